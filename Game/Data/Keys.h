@@ -213,6 +213,8 @@ constexpr const char* kBlocDissolvedKey = "bloc.dissolved";
 constexpr const char* kBlocMemberLeftKey = "bloc.memberLeft";
 constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
 constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
+// Blocs: the default question of a computer nation's proposal to the player.
+constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.

@@ -9,6 +9,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -105,6 +106,10 @@ void BlocManager::Awake()
         integrationCancelledTitleKey = scriptrt::StringNew(Keys::kBlocPopupTitleKey);
     if (integrationCancelledTextKey == nullptr)
         integrationCancelledTextKey = scriptrt::StringNew(Keys::kBlocIntegrationCancelledKey);
+    if (proposalQuestionKey == nullptr)
+        proposalQuestionKey = scriptrt::StringNew(Keys::kBlocProposalQuestionKey);
+    if (details == nullptr)
+        details = ProposalDetails::New();
     if (dissolvedTextKey == nullptr)
         dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
     if (memberLeftTextKey == nullptr)
@@ -113,24 +118,21 @@ void BlocManager::Awake()
 
 BlocScreens BlocManager::Screens;
 
-namespace
-{
-scriptrt::String* BlocManagerText(scriptrt::String* key)
+scriptrt::String* BlocManager::LookUp(scriptrt::String* key)
 {
     TextTable* texts = TextTable::GetInstance();
     return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
 }
-} // namespace
 
 void BlocManager::ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const
 {
     if (Screens.showMessage != nullptr)
-        Screens.showMessage(BlocManagerText(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
+        Screens.showMessage(LookUp(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
 }
 
 void BlocManager::ShowIntegrationCancelled() const
 {
-    ShowPopup(integrationCancelledTitleKey, BlocManagerText(integrationCancelledTextKey));
+    ShowPopup(integrationCancelledTitleKey, LookUp(integrationCancelledTextKey));
 }
 
 void BlocManager::Start()
@@ -151,10 +153,6 @@ void BlocManager::OnDestroy()
 
 namespace
 {
-int32_t BlocManagerToday()
-{
-    return Checked::Ref(TimeGroup::GetClock(), "the game clock").GetDay();
-}
 
 int32_t CatalogueCount(const scriptrt::List<BlocProject*>* catalogue)
 {
@@ -162,9 +160,14 @@ int32_t CatalogueCount(const scriptrt::List<BlocProject*>* catalogue)
 }
 } // namespace
 
+int32_t BlocManager::Today()
+{
+    return Checked::Ref(TimeGroup::GetClock(), "the game clock").GetDay();
+}
+
 void BlocManager::Tick()
 {
-    const int32_t today = BlocManagerToday();
+    const int32_t today = Today();
     for (size_t i = 0; i < trackedProjects.size();)
     {
         BlocProject* project = trackedProjects[i];
@@ -224,7 +227,7 @@ void BlocManager::ToggleProject(BlocProject* project)
 
 void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown)
 {
-    const int32_t cooldownEnd = startCooldown ? AddSaturated(BlocManagerToday(), projectCooldownDays) : 0;
+    const int32_t cooldownEnd = startCooldown ? AddSaturated(Today(), projectCooldownDays) : 0;
     for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
     {
         BlocProject* project = (*projectCatalogue)[i];
@@ -417,7 +420,7 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
         return false;
     if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
     {
-        founder->SetBlocReadyDay(AddSaturated(BlocManagerToday(), proposalCooldownDays));
+        founder->SetBlocReadyDay(AddSaturated(Today(), proposalCooldownDays));
         NotifyRejection(founder, partner, true, nullptr);
         return false;
     }
@@ -443,7 +446,7 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
 void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const
 {
     scriptrt::String* format =
-        BlocManagerText(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
+        LookUp(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
     scriptrt::String* targetName = target->GetDisplayName();
     scriptrt::String* text = scriptrt::StringNew(
         FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
@@ -456,8 +459,7 @@ void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool foundin
             DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
     }
     if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
-        Screens.showMessage(BlocManagerText(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag,
-                            blocIcon);
+        Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag, blocIcon);
 }
 
 bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
@@ -467,7 +469,7 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
     if (Nation* leader = bloc->GetLeader();
         !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
     {
-        leader->SetBlocReadyDay(AddSaturated(BlocManagerToday(), proposalCooldownDays));
+        leader->SetBlocReadyDay(AddSaturated(Today(), proposalCooldownDays));
         NotifyRejection(leader, nation, false, bloc);
         return false;
     }
@@ -613,9 +615,9 @@ void BlocManager::ShowNamedPopup(scriptrt::String* name, scriptrt::String* textK
 {
     if (Screens.showMessage == nullptr)
         return;
-    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(BlocManagerText(textKey));
-    Screens.showMessage(BlocManagerText(scriptrt::StringNew(Keys::kBlocPopupTitleKey)),
-                        scriptrt::StringNew(text.c_str()), style, kPopupFlag, nullptr);
+    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(LookUp(textKey));
+    Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), scriptrt::StringNew(text.c_str()), style,
+                        kPopupFlag, nullptr);
 }
 
 // ---- Relations of the members ----
@@ -830,6 +832,7 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
     c.AddField("integrationCancelledTitleKey", &BlocManager::integrationCancelledTitleKey);
     c.AddField("integrationCancelledTextKey", &BlocManager::integrationCancelledTextKey);
+    c.AddField("proposalQuestionKey", &BlocManager::proposalQuestionKey);
     c.AddField("dissolvedTextKey", &BlocManager::dissolvedTextKey);
     c.AddField("memberLeftTextKey", &BlocManager::memberLeftTextKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);

@@ -25,6 +25,8 @@ class BinaryReader;
 class BinaryWriter;
 class Bloc;
 class BlocProject;
+class ProposalAnswer;
+class ProposalDetails;
 class Nation;
 class NationRelations;
 class ScenarioDefinition;
@@ -65,6 +67,11 @@ struct BlocScreens
 {
     void (*showMessage)(scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag,
                         VantoEngine::Object* image) = nullptr;
+    // A question with two answers: the screen calls the answer's Accept or Decline later.
+    void (*showChoice)(scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag,
+                       ProposalAnswer* answer) = nullptr;
+    // The proposal panel over the manager's record; confirming calls ExecuteProposal when it may proceed.
+    void (*showProposalPanel)(ProposalDetails* details) = nullptr;
 };
 
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -77,6 +84,7 @@ public:
     static constexpr int32_t kPopupFlag = 1;
     static constexpr int32_t kMemberLeftStyle = 22;
     static constexpr int32_t kDissolvedStyle = 23;
+    static constexpr int32_t kProposalStyle = 20;
     static BlocScreens Screens;
 
     // Scene data (the defaults are a new component's).
@@ -105,6 +113,7 @@ public:
     scriptrt::String* blocNameTextKey = nullptr;
     scriptrt::String* integrationCancelledTitleKey = nullptr;
     scriptrt::String* integrationCancelledTextKey = nullptr;
+    scriptrt::String* proposalQuestionKey = nullptr;
     scriptrt::String* dissolvedTextKey = nullptr;
     scriptrt::String* memberLeftTextKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
@@ -180,6 +189,20 @@ public:
     // The nation joins; false when it is already in a bloc or (unless forced) the draw turns it down,
     // which makes the leader wait the proposal cooldown.
     bool JoinBloc(Nation* nation, Bloc* bloc, bool forced = true);
+    // ---- Proposals ----
+    // A computer nation's proposal (after its own roll), from its bloc-ready day on: to the player a
+    // choice popup unless the player is in a bloc or the proposer is in a bloc it does not lead; to a
+    // computer nation accepted at once.
+    void ProposeToNation(Nation* proposer, Nation* target);
+    // The proposer founds a bloc with the target or takes it into its own, without a roll; nothing when
+    // the proposer is in a bloc it does not lead or the target is in a bloc.
+    void AcceptProposal(Nation* proposer, Nation* target);
+    // The proposer waits the proposal cooldown from today.
+    void DeclineProposal(Nation* proposer);
+    // The record of the step filled (relation, strengths, costs, whether it may proceed) and shown.
+    void ShowProposalDetails(Nation* a, Nation* b, ProposalKind kind);
+    ProposalDetails* GetDetails() const { return details; }
+
     // The dated notice of a turned-down proposal, and the player's popup when the player proposed.
     void NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const;
     // False for a nation not in this bloc; the leader leaving dissolves the bloc, and so does a departure that
@@ -244,6 +267,9 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    // The text table's text of the key (the key itself without a table), and the clock's day.
+    static scriptrt::String* LookUp(scriptrt::String* key);
+    static int32_t Today();
     void ClearProjects();
     void Track(BlocProject* project);
     // A completed project revoked (the others have nothing to take back), then idle.
@@ -255,6 +281,7 @@ private:
     GameList<Bloc*> blocs;
     GameList<BlocProject*> trackedProjects;
     BlocProject* currentProject = nullptr;
+    ProposalDetails* details = nullptr;
     WorldRegistry* m_Registry = nullptr;
     NationRelations* m_Relations = nullptr;
     bool m_Joined = false;

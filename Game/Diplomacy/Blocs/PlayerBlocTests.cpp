@@ -11,6 +11,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -36,6 +37,10 @@ using nationtestsupport::Utf8;
 
 // An integer module the day's rules leave alone in these worlds (the debt).
 constexpr int32_t kEffectKind = 7;
+
+// The choice popups and proposal panels the screens were asked to show.
+std::vector<Game::ProposalAnswer*> s_BlocChoices;
+std::vector<Game::ProposalDetails*> s_ProposalPanels;
 
 // The notification list of dated reports.
 constexpr int32_t kReportKind = 1;
@@ -77,6 +82,8 @@ protected:
     {
         Game::BlocManager::Screens = {};
         s_BlocPopups.clear();
+        s_BlocChoices.clear();
+        s_ProposalPanels.clear();
         Game::SetSessionlessModuleWorld({});
         DiplomacyWorldTest::TearDown();
     }
@@ -97,6 +104,15 @@ protected:
             EXPECT_EQ(Game::BlocManager::kPopupFlag, flag);
             s_BlocPopups.push_back({Utf8(title), Utf8(text), style});
         };
+        Game::BlocManager::Screens.showChoice =
+            [](scriptrt::String*, scriptrt::String* text, int32_t style, int32_t, Game::ProposalAnswer* answer)
+        {
+            EXPECT_EQ("bloc.proposal.question", Utf8(text));
+            EXPECT_EQ(Game::BlocManager::kProposalStyle, style);
+            s_BlocChoices.push_back(answer);
+        };
+        Game::BlocManager::Screens.showProposalPanel = [](Game::ProposalDetails* details)
+        { s_ProposalPanels.push_back(details); };
         notifications = static_cast<Game::NotificationManager*>(
             MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
         SetPlayer(N(0));
@@ -626,6 +642,70 @@ TEST_F(PlayerBlocTest, HugeDesignerDayCountsAndASaveListingAProjectTwiceStayInRa
     }
     blocs->RestoreFromSave(*data);
     EXPECT_EQ(1, std::count(blocs->GetTrackedProjects().begin(), blocs->GetTrackedProjects().end(), roads));
+}
+
+TEST_F(PlayerBlocTest, AComputerProposalAsksAFreePlayerAndIsTakenAtOnceByAComputerNation)
+{
+    WatchScreens();
+    SetPlayer(N(2));
+    // A member speaks for no bloc; a leader may ask the player, whose answer comes later.
+    blocs->ProposeToNation(N(1), N(2));
+    EXPECT_TRUE(s_BlocChoices.empty());
+    blocs->ProposeToNation(N(0), N(2));
+    ASSERT_EQ(1u, s_BlocChoices.size());
+    EXPECT_EQ(nullptr, N(2)->GetBloc()) << "nothing before the answer";
+    s_BlocChoices[0]->Decline();
+    EXPECT_EQ(clock->GetDay() + blocs->proposalCooldownDays, N(0)->GetBlocReadyDay());
+    s_BlocChoices[0]->Accept();
+    EXPECT_EQ(west, N(2)->GetBloc()) << "accepted without a roll";
+    blocs->ProposeToNation(N(0), N(2));
+    EXPECT_EQ(1u, s_BlocChoices.size()) << "a player in a bloc is not asked";
+
+    // Between computer nations the proposal is taken at once, founding a bloc; a proposer whose ready
+    // day lies ahead proposes nothing.
+    SetIntValue(N(3)->GetPrimaryModule(), 100);
+    N(3)->SetBlocReadyDay(clock->GetDay() + 5);
+    blocs->ProposeToNation(N(3), N(1));
+    EXPECT_EQ(west, N(1)->GetBloc());
+    ASSERT_TRUE(blocs->LeaveBloc(N(1), west, true));
+    N(3)->SetBlocReadyDay(clock->GetDay());
+    blocs->ProposeToNation(N(3), N(1));
+    ASSERT_NE(nullptr, N(1)->GetBloc());
+    EXPECT_EQ(N(3), N(1)->GetBloc()->GetLeader());
+}
+
+TEST_F(PlayerBlocTest, TheProposalPanelsRecordLetsLeavingAlwaysProceedAndJoiningOnlyWhenAcceptableAndPaid)
+{
+    WatchScreens();
+    blocs->proposalPrimaryCost = 5;
+    blocs->leaderIncomeFactor = 0.5f;
+    blocs->economicWeightFactor = 0.25f;
+    SetIntValue(N(2)->GetStateSet()->GetEconomyModule(), 9);
+    blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::LeaveBloc);
+    ASSERT_EQ(1u, s_ProposalPanels.size());
+    Game::ProposalDetails* details = s_ProposalPanels[0];
+    EXPECT_EQ(details, blocs->GetDetails()) << "one record, reused";
+    EXPECT_TRUE(details->canProceed);
+    EXPECT_EQ(west, details->targetBloc);
+    EXPECT_FLOAT_EQ(40.0f, details->requiredRelation);
+
+    // Inviting n2: the relation toward n2 itself; the costs and the target's figures copied.
+    relations->AddAccumulated(N(0), N(2), 20.0f);
+    SetIntValue(N(0)->GetPrimaryModule(), 4);
+    blocs->ShowProposalDetails(N(0), N(2), Game::ProposalKind::InviteToBloc);
+    EXPECT_EQ(static_cast<int32_t>(Game::ProposalKind::InviteToBloc), details->kind);
+    EXPECT_FLOAT_EQ(relations->GetRelation(N(0), N(2)), details->relation);
+    EXPECT_EQ(5, details->primaryCost);
+    EXPECT_EQ(4, details->leaderIncome) << "0.5 x 9 toward zero";
+    EXPECT_EQ(2, details->economicWeight) << "0.25 x 9 = 2.25";
+    EXPECT_EQ(N(0)->GetBlocReadyDay(), details->proposerReadyDay);
+    EXPECT_FALSE(details->canProceed) << "acceptable, not affordable";
+    SetIntValue(N(0)->GetPrimaryModule(), 5);
+    blocs->ShowProposalDetails(N(0), N(2), Game::ProposalKind::InviteToBloc);
+    EXPECT_TRUE(details->canProceed);
+    west->SetRequiredRelation(100.0f);
+    blocs->ShowProposalDetails(N(0), N(2), Game::ProposalKind::InviteToBloc);
+    EXPECT_FALSE(details->canProceed) << "the relation is below the bloc's threshold";
 }
 
 } // namespace
