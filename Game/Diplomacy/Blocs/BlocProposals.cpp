@@ -36,6 +36,8 @@ int32_t ProposalEconomicValue(const Nation& nation)
 
 void BlocManager::ProposeToNation(Nation* proposer, Nation* target)
 {
+    if (!Nation::IsAlive(proposer) || !Nation::IsAlive(target))
+        return;
     ProposalAnswer* answer = ProposalAnswer::New(proposer, target, this);
     if (!proposer->IsDayReached())
         return;
@@ -76,6 +78,8 @@ void BlocManager::DeclineProposal(Nation* proposer)
 
 void BlocManager::ShowProposalDetails(Nation* a, Nation* b, ProposalKind kind)
 {
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return;
     const NationRelations* relations = GetRelations();
     details->proposer = a;
     details->target = b;

@@ -681,6 +681,9 @@ TEST_F(PlayerBlocTest, TheProposalPanelsRecordLetsLeavingAlwaysProceedAndJoining
     blocs->leaderIncomeFactor = 0.5f;
     blocs->economicWeightFactor = 0.25f;
     SetIntValue(N(2)->GetStateSet()->GetEconomyModule(), 9);
+    blocs->ShowProposalDetails(N(1), nullptr, Game::ProposalKind::LeaveBloc);
+    blocs->ProposeToNation(nullptr, N(0));
+    EXPECT_TRUE(s_ProposalPanels.empty()) << "a missing nation shows nothing";
     blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::LeaveBloc);
     ASSERT_EQ(1u, s_ProposalPanels.size());
     Game::ProposalDetails* details = s_ProposalPanels[0];
