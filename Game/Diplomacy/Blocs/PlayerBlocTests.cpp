@@ -26,6 +26,8 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace
@@ -709,6 +711,22 @@ TEST_F(PlayerBlocTest, TheProposalPanelsRecordLetsLeavingAlwaysProceedAndJoining
     west->SetRequiredRelation(100.0f);
     blocs->ShowProposalDetails(N(0), N(2), Game::ProposalKind::InviteToBloc);
     EXPECT_FALSE(details->canProceed) << "the relation is below the bloc's threshold";
+}
+
+TEST_F(PlayerBlocTest, AnAnswerArrivingAfterItsManagerIsGoneDoesNothing)
+{
+    WatchScreens();
+    SetPlayer(N(2));
+    blocs->ProposeToNation(N(0), N(2));
+    ASSERT_EQ(1u, s_BlocChoices.size());
+    Game::ProposalAnswer* answer = s_BlocChoices[0];
+    const int32_t readyDay = N(0)->GetBlocReadyDay();
+    Game::SetSessionlessModuleWorld({});
+    VantoEngine::Object::DestroyImmediate(blocs->get_gameObject());
+    answer->Accept();
+    answer->Decline();
+    EXPECT_EQ(nullptr, N(2)->GetBloc());
+    EXPECT_EQ(readyDay, N(0)->GetBlocReadyDay());
 }
 
 } // namespace
