@@ -25,9 +25,13 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class EventStage;
+class ModuleCondition;
 class Nation;
+class NationRelationsCritical;
 class NationStageTable;
 class ScenarioDefinition;
+class ScenarioEventDefinition;
 class StateHash;
 class WorldRegistry;
 
@@ -85,8 +89,20 @@ public:
     VantoEngine::AnimationCurve* pactRelationCurve = nullptr;
     VantoEngine::AnimationCurve* pactWarmongerCurve = nullptr;
     float pactWarmongerScale = 1.0f;
+    // Critical pairs: two computer nations at or below the threshold that both pass the condition chain;
+    // the chance curve (by relation) of raising the critical event about one of them, and the days a
+    // pair waits after one (the absolute value). The default threshold lets no pair become critical.
+    float criticalThreshold = -1.0f;
+    VantoEngine::AnimationCurve* criticalChanceCurve = nullptr;
+    int32_t criticalCooldownDays = 1500;
+    bool listCriticalPairs = false;
+    scriptrt::List<scriptrt::String*>* criticalPairTexts = nullptr;
+    scriptrt::List<ModuleCondition*>* criticalConditions = nullptr;
+    EventStage* criticalEventEntry = nullptr;
+    ScenarioEventDefinition* criticalEvent = nullptr;
 
-    // Engine messages: Awake makes the save snapshot; Start joins time group 2; OnDestroy leaves it.
+    // Engine messages: Awake makes the save snapshot and the critical-pair watcher; Start joins time
+    // group 2 (the watcher group 0) and gives the critical event its two options; OnDestroy leaves both.
     void Awake();
     void Start();
     void OnDestroy();
@@ -170,8 +186,12 @@ public:
     void ComputeAttitude(Nation* a, Nation* b, NationRelationsPair& record) const;
     void ComputeOrigin(Nation* a, Nation* b, NationRelationsPair& record) const;
     void ComputeModuleBonus(Nation* a, Nation* b, NationRelationsPair& record) const;
-    // The critical-pair watcher's step; the watcher is not built yet.
+    // The pair enters or leaves the critical set (never with the player's nation or a removed one).
     void UpdateCriticalState(NationRelationsPair& record, Nation* first, Nation* second) const;
+    // The condition chain for one nation: each condition joins the result by and, or by or; an empty
+    // chain passes. False for a missing or removed nation.
+    bool PassesCriticalConditions(Nation* nation) const;
+    NationRelationsCritical* GetCritical() const { return critical; }
 
     using Computation = void (NationRelations::*)(Nation* a, Nation* b, NationRelationsPair& record) const;
     // The computation on every present pair of the nation, by the other nation's index.
@@ -233,6 +253,7 @@ private:
     int32_t rowCursor = 0;
     int32_t columnCursor = 0;
     NationRelationsData* saveData = nullptr;
+    NationRelationsCritical* critical = nullptr;
     int32_t pactCooldownEndDay = 0;
     WorldRegistry* m_Registry = nullptr;
     NationStageTable* m_StageTable = nullptr;

@@ -5,9 +5,12 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -503,6 +506,140 @@ TEST_F(NationRelationsTest, ARebelNationsPairKeepsItsOwnValuesThroughBothSavedFo
     EXPECT_NE(N(1), read->second) << "the rebel side is never bound to main nation 1";
     EXPECT_FLOAT_EQ(7.0f, read->GetFactor(RelationFactor::Accumulated));
     EXPECT_FLOAT_EQ(3.0f, relations->FindPairRecord(N(0), N(1))->GetFactor(RelationFactor::Accumulated));
+}
+
+TEST_F(NationRelationsTest, APairAtOrBelowTheCriticalThresholdIsCriticalUnlessThePlayerIsInIt)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    const auto critical = [this](int32_t a, int32_t b)
+    { return relations->GetCritical()->criticalPairs.Contains(Game::NationRelations::MakePairKey(*N(a), *N(b))); };
+    relations->AddAccumulated(N(0), N(1), -50.0f);
+    relations->ProcessPairs(true);
+    EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count()) << "the default threshold admits nothing";
+
+    relations->criticalThreshold = 20.0f;
+    relations->AddAccumulated(N(0), N(1), 20.0f); // 50 - 30 = 20: at the threshold
+    relations->AddAccumulated(N(0), N(2), -31.0f);
+    N(2)->SetIsPlayer(true);
+    relations->ProcessPairs(true);
+    EXPECT_TRUE(critical(0, 1));
+    EXPECT_FALSE(critical(0, 2)) << "the player's pairs never";
+    EXPECT_FALSE(critical(1, 2));
+    relations->AddAccumulated(N(0), N(1), 1.0f);
+    relations->ProcessPairs(true);
+    EXPECT_FALSE(critical(0, 1)) << "above the threshold it leaves";
+
+    // The condition chain decides for each nation: kind 5's float value against 5.
+    relations->AddAccumulated(N(0), N(1), -1.0f);
+    const auto condition = [](float threshold, int32_t connector)
+    {
+        Game::ModuleCondition* made = Game::ModuleCondition::New();
+        made->moduleKind = 5;
+        made->memberName = Text("Value");
+        made->comparison = 3; // at least
+        made->threshold = threshold;
+        made->connector = connector;
+        return made;
+    };
+    struct Case
+    {
+        float first;
+        int32_t firstConnector;
+        float second;
+        int32_t secondConnector;
+        bool passes;
+    };
+    const Case cases[] = {
+        {100.0f, 0, 0.0f, 1, true},  // false, then true joined by or
+        {0.0f, 0, 100.0f, 1, true},  // true, then false joined by or
+        {0.0f, 0, 100.0f, 0, false}, // true and false
+        {100.0f, 1, 0.0f, 0, false}, // the first's or makes it its own value, false; and true
+    };
+    for (const Case& c : cases)
+    {
+        relations->criticalConditions = scriptrt::List<Game::ModuleCondition*>::New();
+        relations->criticalConditions->Add(condition(c.first, c.firstConnector));
+        relations->criticalConditions->Add(condition(c.second, c.secondConnector));
+        EXPECT_EQ(c.passes, relations->PassesCriticalConditions(N(0))) << c.first << " " << c.second;
+        relations->ProcessPairs(true);
+        EXPECT_EQ(c.passes, critical(0, 1)) << c.first << " " << c.second;
+    }
+    EXPECT_FALSE(relations->PassesCriticalConditions(nullptr));
+}
+
+TEST_F(NationRelationsTest, ADrawSkipsAPairInsideItsCooldownAndStampsThePairItRaisesTheEventFor)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->criticalThreshold = 40.0f;
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    relations->ProcessPairs(true);
+    Game::NationRelationsCritical* critical = relations->GetCritical();
+    ASSERT_EQ(1, critical->criticalPairs.Count());
+    Game::NationRelationsPair* record = relations->FindPairRecord(0, 1);
+    // 800 days since its last event, a cooldown of 1500 (given negative, taken as its size).
+    relations->criticalCooldownDays = -1500;
+    record->lastCriticalDay = clock->GetDay() - 800;
+    EXPECT_EQ(nullptr, critical->PickPair());
+    EXPECT_EQ(0, critical->criticalPairs.Count()) << "out of the set until the walk finds it again";
+    relations->ProcessPairs(true);
+    ASSERT_EQ(1, critical->criticalPairs.Count());
+    EXPECT_EQ(nullptr, critical->PickPair()) << "still inside the cooldown";
+
+    // Past the cooldown, with a chance of 1: drawn, stamped today, out of the set.
+    record->lastCriticalDay = 0;
+    relations->ProcessPairs(true);
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    EXPECT_EQ(record, critical->PickPair());
+    EXPECT_EQ(clock->GetDay(), record->lastCriticalDay);
+    EXPECT_EQ(0, critical->criticalPairs.Count());
+
+    // A chance of 0 draws nothing and keeps the pair.
+    record->lastCriticalDay = 0;
+    relations->ProcessPairs(true);
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 0.0f);
+    VantoEngine::Random::InitState(5);
+    EXPECT_EQ(nullptr, critical->PickPair());
+    EXPECT_EQ(1, critical->criticalPairs.Count());
+
+    // The listed pairs' texts name both nations.
+    relations->listCriticalPairs = true;
+    critical->Tick();
+    ASSERT_EQ(1, relations->criticalPairTexts->Count());
+    EXPECT_NE(std::string::npos, nationtestsupport::Utf8((*relations->criticalPairTexts)[0]).find(" - "));
+}
+
+TEST_F(NationRelationsTest, TheCriticalEventOffersItsEntryFromBothSidesAndNeedsBothOptionsToBeRaised)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->criticalEvent = Game::ScenarioEventDefinition::New();
+    relations->criticalEvent->repeatInterval = 1;
+    relations->Start(); // without an entry: no options
+    EXPECT_EQ(0, relations->criticalEvent->GetStageCount());
+    EXPECT_EQ(2, relations->criticalEvent->repeatInterval) << "at least every second day";
+
+    // A drawn pair is stamped even when the event has too few options to be raised.
+    relations->criticalThreshold = 40.0f;
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    relations->ProcessPairs(true);
+    while (!clock->IsEveryNthDay(2))
+        clock->AdvanceDay();
+    relations->GetCritical()->Tick();
+    EXPECT_EQ(clock->GetDay(), relations->FindPairRecord(0, 1)->lastCriticalDay);
+    EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count());
+
+    relations->criticalEventEntry = Game::EventStage::New();
+    relations->Start();
+    ASSERT_EQ(2, relations->criticalEvent->GetStageCount());
+    EXPECT_EQ(relations->criticalEventEntry, relations->criticalEvent->GetStage(0));
+    EXPECT_NE(relations->criticalEventEntry, relations->criticalEvent->GetStage(1)) << "a copy";
+    Game::NationRelationsCritical::FillEventEntry(*relations->criticalEvent->GetStage(1), N(1), N(0));
+    EXPECT_EQ(N(1), relations->criticalEvent->GetStage(1)->firstNation);
+    EXPECT_EQ(N(0), relations->criticalEvent->GetStage(1)->secondNation);
+    EXPECT_TRUE(relations->criticalEvent->GetStage(1)->twoSided);
 }
 
 } // namespace
