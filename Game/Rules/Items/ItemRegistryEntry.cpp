@@ -7,7 +7,9 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/IntValueModule.h"
@@ -23,7 +25,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Not built here: the camera moves of the result popup's button (MapCameraController), the click sound
-// of a success, the target texts of the player's copies; the ties test of kind 7.
+// of a success; the ties test of kind 7.
 
 namespace Game
 {
@@ -118,7 +120,8 @@ void ItemRegistryEntry::PrepareActions(ItemOrder* order, bool withTargetTexts)
                          (GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string()));
         return;
     }
-    static_cast<void>(withTargetTexts);
+    // The player's own orders name what they act on: the copies' texts for the screens and records.
+    const bool playerTexts = !IsAutomatic() && order->nation != nullptr && order->nation == GetSessionPlayerNation();
     for (int32_t i = 0; i < order->actions->Count(); ++i)
         if (NationActionDefinition* copy = (*order->actions)[i])
         {
@@ -126,6 +129,17 @@ void ItemRegistryEntry::PrepareActions(ItemOrder* order, bool withTargetTexts)
             creation.duration = effectDays;
             creation.sourceName = GetName();
             copy->CreateAction(order->nation, order->targetNation, creation);
+            if (!playerTexts)
+                continue;
+            copy->targetText = copy->GetTargetText(order->nation, order->targetNation);
+            if (withTargetTexts && copy->targetTextSource == kTextOfTargetNation &&
+                Nation::IsAlive(order->targetNation) && order->targetNation->GetDefinition() != nullptr)
+                copy->targetText = order->targetNation->GetDefinition()->key;
+            if (withTargetTexts && copy->targetTextSource == kTextOfProvince && order->province != nullptr &&
+                order->province->GetInfo() != nullptr)
+                copy->targetText = order->province->GetInfo()->key;
+            if (copy->record != nullptr)
+                copy->record->targetText = copy->targetText;
         }
 }
 

@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kPactKind = 30;
     static constexpr int32_t kStartCooldownKind = 31;
     static constexpr int32_t kBlocProjectKind = 32;
+    // Text sources of an action copy that the player's order names with target texts.
+    static constexpr int32_t kTextOfTargetNation = 2;
+    static constexpr int32_t kTextOfProvince = 3;
 
     // Result popup on, both economy shares 0.01, an empty effect list.
     static ItemRegistryEntry* New();
@@ -88,7 +91,9 @@ public:
     bool RollSuccess() const;
     // The builder's marking of an item template: every effect applies once, unflagged.
     void MarkAsItem();
-    // Each action copy of the order is made ready between its source and target.
+    // Each action copy of the order is made ready between its source and target; the player's own
+    // (not automatic) orders also name, with target texts, the target nation or the province in the
+    // copies of those text sources, and hand each copy's text to its record.
     void PrepareActions(ItemOrder* order, bool withTargetTexts);
     // True for a level change with a source; otherwise both nations must be live and not removed.
     static bool IsOperationValid(const ItemOrder* order);

@@ -6,7 +6,10 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -750,6 +753,55 @@ TEST_F(ItemTest, TheOperationAndOwnItemPanelsOfferWhatTheStateAllowsAndConfirmTh
     ASSERT_NE(nullptr, revoke->Confirm());
     EXPECT_FALSE(item->IsCompleted());
     EXPECT_EQ(3u, s_ItemPanels.size()) << "start, cancel, revoke";
+}
+
+TEST_F(ItemTest, ThePlayersOwnOrdersNameTheirTargetNationOrProvinceInTheirCopiesAndRecords)
+{
+    Build();
+    Game::Province* province = b->GetProvinces().front();
+    // An order's copies start with the name key of the target nation (of the province when it has one);
+    // the player's own orders then name what the text source asks for.
+    const std::string targetKey = Utf8(b->GetDefinition()->key);
+    const std::string provinceKey = Utf8(province->GetInfo()->key);
+    const std::string copiedB = Utf8(b->GetDefinition()->nameKey);
+    const std::string copiedA = Utf8(a->GetDefinition()->nameKey);
+    struct Case
+    {
+        const char* name;
+        int32_t source;
+        bool automatic;
+        bool playerActs;
+        bool withProvince;
+        bool withTargetTexts;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the target nation", Game::ItemRegistryEntry::kTextOfTargetNation, false, true, false, true, targetKey},
+        {"the province", Game::ItemRegistryEntry::kTextOfProvince, false, true, true, true, provinceKey},
+        {"no target texts: the copy's own text source (no map here: the copied text)",
+         Game::ItemRegistryEntry::kTextOfTargetNation, false, true, false, false, copiedB},
+        {"an automatic entry keeps the copied text", Game::ItemRegistryEntry::kTextOfTargetNation, true, true, false,
+         true, copiedB},
+        {"another nation's order keeps the copied text", Game::ItemRegistryEntry::kTextOfTargetNation, false, false,
+         false, true, copiedA},
+    };
+    for (const Case& c : cases)
+    {
+        Game::ItemRegistryEntry* entry = Action(50, 2, 3, 0);
+        entry->automatic = c.automatic;
+        Game::NationActionDefinition* effect = Effect(1.0f);
+        effect->targetTextSource = c.source;
+        entry->effects->Add(effect);
+        ItemOrder* order =
+            ItemOrder::New(entry, c.playerActs ? a : b, c.playerActs ? b : a, c.withProvince ? province : nullptr);
+        entry->OnOperationStarted(order, c.withTargetTexts);
+        Game::NationActionDefinition* copy = (*order->actions)[0];
+        EXPECT_EQ(c.text, Utf8(copy->targetText)) << c.name;
+        if (copy->record != nullptr && c.playerActs && !c.automatic)
+        {
+            EXPECT_EQ(c.text, Utf8(copy->record->targetText)) << c.name << ": the record's text";
+        }
+    }
 }
 
 } // namespace itemtests
