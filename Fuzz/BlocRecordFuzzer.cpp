@@ -1,5 +1,6 @@
-// Reads the input as the bloc manager's saved blocs, as a save file's third body record is read: any
-// bytes either read into blocs that hold only saved indices or fail the reader, never more.
+// Reads the input as the bloc manager's saved blocs and project states, as a save file's third body
+// record is read: any bytes either read into blocs that hold only saved indices and projects in one of
+// their four states, or fail the reader, never more.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Model/Base/BinaryStream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -28,6 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (bloc->GetLeader() != nullptr || !bloc->GetMembers().empty() ||
             bloc->GetSavedMemberIndices().size() * 4 > size)
+            std::abort();
+    }
+    // Each saved project takes at least an empty id, three integers and a flag.
+    if (saved->projects.size() * 14 > size)
+        std::abort();
+    for (const Game::BlocProject* project : saved->projects)
+    {
+        if (project->state < Game::BlocProject::kStateIdle || project->state > Game::BlocProject::kStateRevoked ||
+            project->bloc != nullptr)
             std::abort();
     }
     return 0;

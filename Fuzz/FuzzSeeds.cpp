@@ -783,9 +783,10 @@ void AppendSeedText(std::vector<uint8_t>& bytes, const std::string& text)
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-// The relations target: three pair records (indices, spare, factor 0, critical day, twelve factors, the
+// The relations target: three pair records (indices, rebel flags, factor 0, critical day, twelve factors, the
 // bloc contact, three factors, the twenty factors) and the pact day; the same without the pact day.
-// The bloc target: one set-up bloc of three members, one bloc founded in play, no projects.
+// The bloc target: one set-up bloc of three members, one bloc founded in play, with no projects and
+// with two (running, revoked).
 void WriteDiplomacySeeds()
 {
     std::vector<uint8_t> relations;
@@ -823,8 +824,20 @@ void WriteDiplomacySeeds()
     AppendSeedInt(blocs, 1);
     AppendSeedInt(blocs, 4);
     AppendSeedText(blocs, "");
+    std::vector<uint8_t> withProjects = blocs;
     AppendSeedInt(blocs, 0);
     Seed("bloc_record", "two_blocs", blocs);
+    // The same blocs with two catalogue projects: one running, one revoked and cooling down.
+    AppendSeedInt(withProjects, 2);
+    for (const auto& [id, state] : {std::pair{"roads", 1}, std::pair{"ports", 3}})
+    {
+        AppendSeedText(withProjects, id);
+        AppendSeedInt(withProjects, state);
+        withProjects.push_back(state == 1 ? 0 : 1);
+        AppendSeedInt(withProjects, 40);
+        AppendSeedInt(withProjects, 25);
+    }
+    Seed("bloc_record", "two_blocs_two_projects", withProjects);
 
     // Wars: none with one truce; one war between nations 0 and 2 without a front.
     std::vector<uint8_t> peace;

@@ -204,6 +204,21 @@ constexpr const char* kMemberContributionsFieldName = "memberContributions";
 constexpr const char* kBlocNameTextKey = "bloc.name";
 constexpr const char* kBlocNameMarker = "{0}";
 constexpr const char* kBlocNameReadError = " (the bloc's name is built again from its leader)";
+// Blocs: the title of the bloc popups, the cancelled-integration and project-completed texts, and the
+// titles of the dated notices of a nation joining or leaving a bloc.
+constexpr const char* kBlocPopupTitleKey = "bloc.popup.title";
+constexpr const char* kBlocIntegrationCancelledKey = "bloc.integration.cancelled";
+constexpr const char* kBlocProjectCompletedKey = "bloc.project.completed";
+constexpr const char* kBlocJoinedNoticeKey = "bloc.notice.joined";
+constexpr const char* kBlocLeftNoticeKey = "bloc.notice.left";
+// Blocs: the default texts of the dissolved and member-left popups (after the bloc's or the member's
+// name), and the formats ({0} the target) of a turned-down founding or joining proposal.
+constexpr const char* kBlocDissolvedKey = "bloc.dissolved";
+constexpr const char* kBlocMemberLeftKey = "bloc.memberLeft";
+constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
+constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
+// Blocs: the default question of a computer nation's proposal to the player.
+constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.
@@ -238,6 +253,19 @@ constexpr const char* kItemUnknownKeyNationText = " (asked by nation ";
 // Logged for a saved order whose entry is not found again; it is dropped. Followed by the key.
 constexpr const char* kItemOrderEntryLostWarning = "NationItemModule: a saved order names no item, dropped: ";
 // The day texts of orders: the number and the days word; the days word's text key.
+// Item popups: the title of a level change and of a completed item; the result titles and the
+// formats ({0} the item, {1} the target); the title and format ({0} the taker, {1} the item) of a unique
+// item another nation took, when the scenario names none.
+constexpr const char* kItemLevelPopupTitleKey = "items.popup.completed";
+constexpr const char* kItemSuccessTitleKey = "items.popup.success";
+constexpr const char* kItemFailureTitleKey = "items.popup.failure";
+constexpr const char* kItemSuccessFormatKey = "items.popup.success.text";
+constexpr const char* kItemFailureFormatKey = "items.popup.failure.text";
+constexpr const char* kItemTakenTitleKey = "items.popup.taken";
+constexpr const char* kItemTakenFormatKey = "items.popup.taken.text";
+// The titles of the player's dated notices of a finished order: succeeded, failed.
+constexpr const char* kItemDoneNoticeKey = "items.notice.done";
+constexpr const char* kItemFailedNoticeKey = "items.notice.failed";
 constexpr const char* kItemDaysTextPattern = "{0} {1}";
 constexpr const char* kItemDaysWordKey = "items.days";
 // Scenario item data checks (each follows `item data: category "<key>": `).

@@ -6,6 +6,7 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -52,6 +53,14 @@ ItemRegistry* GetSessionItemRegistry()
     GameSession* session = GameSession::GetCurrent();
     ItemRegistry* registry = session != nullptr ? session->GetItemRegistry() : s_SessionlessModuleWorld.itemRegistry;
     return VantoEngine::IsAlive(registry) ? registry : nullptr;
+}
+
+DefinitionDatabase* GetSessionDefinitionDatabase()
+{
+    GameSession* session = GameSession::GetCurrent();
+    DefinitionDatabase* database =
+        session != nullptr ? session->GetDefinitionDatabase() : s_SessionlessModuleWorld.definitions;
+    return VantoEngine::IsAlive(database) ? database : nullptr;
 }
 
 NationRelations* GetSessionRelations()

@@ -5,11 +5,16 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/CapabilityModule.h"
@@ -17,18 +22,18 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the player's popups (a unique item taken by another nation, the leadership window's
-// refresh), the achievement checks after activations, the bloc leadership's requirement check after a
-// revocation, the kind-30 day test against the relations' pact cooldown (always allowed meanwhile), and
-// the log of an item's links (LogLinks).
+// Not built here: the leadership window's refresh, the achievement checks after activations, the bloc leadership's
+// requirement check after a revocation, and the log of an item's links (LogLinks).
 
 namespace Game
 {
@@ -260,8 +265,12 @@ bool NationItemModule::CanStart(Nation* target, const ItemRegistryEntry* entry) 
 {
     if (entry == nullptr)
         return false;
+    // The pact waits only for the game's pact cooldown: no cost and no duplicate test.
     if (entry->GetKind() == ItemRegistryEntry::kPactKind)
-        return true;
+    {
+        const NationRelations* relations = GetSessionRelations();
+        return relations == nullptr || relations->CanProposePact();
+    }
     if (!CanAfford(entry, target))
         return false;
     const ItemOrder* running = FindOrderByKindAndTarget(entry->GetKind(), target);
@@ -625,6 +634,27 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
             break;
         }
     }
+    if (GetNation() == nullptr || GetNation() != GetSessionPlayerNation() || data == nullptr)
+        return;
+    // The scenario's texts, else the game's own.
+    GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    const ScenarioItemData* texts = scenario != nullptr ? scenario->itemData : nullptr;
+    scriptrt::String* titleKey = texts != nullptr && texts->popupTitleKey != nullptr
+                                     ? texts->popupTitleKey
+                                     : scriptrt::StringNew(Keys::kItemTakenTitleKey);
+    scriptrt::String* formatKey = texts != nullptr && texts->popupMessageKey != nullptr
+                                      ? texts->popupMessageKey
+                                      : scriptrt::StringNew(Keys::kItemTakenFormatKey);
+    const NationDefinition* takerDefinition = Nation::IsAlive(taker) ? taker->GetDefinition() : nullptr;
+    scriptrt::String* takerName = takerDefinition != nullptr && takerDefinition->nameKey != nullptr
+                                      ? LookUpItemText(takerDefinition->nameKey)
+                                      : nullptr;
+    scriptrt::String* itemName = data->nameKey != nullptr ? LookUpItemText(data->nameKey) : data->key;
+    std::string message = FillTextSlot(scriptrt::StringToUTF8(LookUpItemText(formatKey)), "{0}",
+                                       takerName != nullptr ? scriptrt::StringToUTF8(takerName) : std::string());
+    message = FillTextSlot(message, "{1}", itemName != nullptr ? scriptrt::StringToUTF8(itemName) : std::string());
+    ItemRegistry::ShowPopup(titleKey, scriptrt::StringNew(message.c_str()), data->iconName, nullptr);
 }
 
 void NationItemModule::Unsubscribe()

@@ -5,6 +5,8 @@
 // System.DateTime, System.Collections.ArrayList/Hashtable, System.Collections.Generic.List`1 and
 // Dictionary`2, and the collection interfaces.
 
+#include <atomic>
+
 #include "Shims/ScriptRuntime/Metadata.h"
 
 namespace scriptrt
@@ -180,12 +182,21 @@ ManagedObject* ObjectNew(Class* klass);
 // Makes objects of a constructed class as the C++ type that C++ code will see them as.
 Class* BindConstruct(Class* klass, ConstructFunction construct);
 
+// Cached without a guarded static: a class with a list of itself asks for this list class again while
+// its own registration, started from here, is still running. Making the class twice is harmless: the
+// runtime keeps one constructed class per argument list.
 template <class T> struct ClassOf<List<T>*>
 {
     static Class* Get()
     {
-        static Class* const klass =
-            BindConstruct(MakeGenericClass(GenericListDefinition(), {ClassFor<T>()}), &ConstructObject<List<T>>);
+        static std::atomic<Class*> cached{nullptr};
+        Class* klass = cached.load(std::memory_order_acquire);
+        if (klass == nullptr)
+        {
+            klass =
+                BindConstruct(MakeGenericClass(GenericListDefinition(), {ClassFor<T>()}), &ConstructObject<List<T>>);
+            cached.store(klass, std::memory_order_release);
+        }
         return klass;
     }
 };

@@ -29,6 +29,38 @@ SCRIPTRT_CLASS(CoreLibraryFinalized, "CoreLibraryTests.dll", "CoreLibrary", "Cor
     c.Finalizer();
 }
 
+// A class holding a list of a class that lists itself, registered first: the list class is asked for
+// again while its own element class registers from inside it.
+class CoreLibraryTreeNode;
+class CoreLibraryTreeHolder final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(CoreLibraryTreeHolder)
+public:
+    scriptrt::List<CoreLibraryTreeNode*>* roots = nullptr;
+};
+class CoreLibraryTreeNode final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(CoreLibraryTreeNode)
+public:
+    scriptrt::List<CoreLibraryTreeNode*>* children = nullptr;
+};
+SCRIPTRT_CLASS(CoreLibraryTreeHolder, "CoreLibraryTests.dll", "CoreLibrary", "CoreLibraryTreeHolder", ManagedObject)
+{
+    c.AddField("roots", &CoreLibraryTreeHolder::roots);
+}
+SCRIPTRT_CLASS(CoreLibraryTreeNode, "CoreLibraryTests.dll", "CoreLibrary", "CoreLibraryTreeNode", ManagedObject)
+{
+    c.AddField("children", &CoreLibraryTreeNode::children);
+}
+
+const scriptrt::Field* CoreLibraryFieldNamed(const scriptrt::Class* klass, const char* name)
+{
+    for (const scriptrt::Field* field : klass->fields)
+        if (field->name == name)
+            return field;
+    return nullptr;
+}
+
 class CoreLibraryTest : public ::testing::Test
 {
 protected:
@@ -349,4 +381,19 @@ TEST_F(CoreLibraryTest, TargetInvocationExceptionsWrapTheirCause)
     auto* empty = static_cast<scriptrt::Exception*>(scriptrt::NewTargetInvocationException(scriptrt::StringNew("x")));
     EXPECT_EQ(nullptr, empty->innerException);
 }
+TEST_F(CoreLibraryTest, AClassListingItselfRegistersWithTheSameListClassAsItsHolder)
+{
+    scriptrt::Class* list = scriptrt::ClassOf<scriptrt::List<CoreLibraryTreeNode*>*>::Get();
+    const scriptrt::Field* roots = CoreLibraryFieldNamed(CoreLibraryTreeHolder::StaticClass(), "roots");
+    const scriptrt::Field* children = CoreLibraryFieldNamed(CoreLibraryTreeNode::StaticClass(), "children");
+    ASSERT_NE(nullptr, roots);
+    ASSERT_NE(nullptr, children);
+    EXPECT_EQ(list, roots->type->klass);
+    EXPECT_EQ(list, children->type->klass);
+    auto* node = static_cast<CoreLibraryTreeNode*>(scriptrt::ObjectNew(CoreLibraryTreeNode::StaticClass()));
+    node->children = scriptrt::List<CoreLibraryTreeNode*>::New();
+    node->children->Add(node);
+    EXPECT_EQ(1, node->children->Count());
+}
+
 } // namespace corelibrarytests

@@ -206,6 +206,8 @@ TEST_F(SampleWorldPlayTest, ANewGameBuildsTheRelationsAndTheScenariosBlocAndThey
                                   "--frames", "1100", "--", "--days", "60"});
     ASSERT_EQ(0, played.exitCode) << played.err;
     EXPECT_NE(std::string::npos, played.out.find("\": 1 relation pairs, 1 blocs\n")) << played.out;
+    // Four item templates from two categories, one of them a child node.
+    EXPECT_NE(std::string::npos, played.out.find("\": 4 item templates, 4 action entries\n")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("HeadlessPlay: played 60 days\n")) << played.out;
 }
 } // namespace sampleworldtests

@@ -7,9 +7,11 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -20,7 +22,13 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 
 namespace Game
@@ -194,7 +202,9 @@ void Bloc::AddMember(Nation* nation, bool silent)
     leader->SetBlocReadyDay(clock.GetDay());
     BlocManager* owner = GetManager();
     if (!silent && owner != nullptr)
-        leader->SetBlocReadyDay(leader->GetBlocReadyDay() + owner->leaderReadyDelayDays);
+        leader->SetBlocReadyDay(AddSaturated(leader->GetBlocReadyDay(), owner->leaderReadyDelayDays));
+    if (!silent)
+        PostMembershipNotification(Keys::kBlocJoinedNoticeKey, nation);
     NationRelations* relations = GetRelations();
     if (relations != nullptr && owner != nullptr && members.size() > 1)
     {
@@ -206,6 +216,7 @@ void Bloc::AddMember(Nation* nation, bool silent)
             owner->AddMemberRelationBonus(*this, true, effect);
         }
     }
+    ApplyCompletedProjects();
     UpdateLeaderPair(relations, leader, nation);
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(leader);
@@ -213,11 +224,19 @@ void Bloc::AddMember(Nation* nation, bool silent)
 
 void Bloc::RemoveMember(Nation* nation, bool notify)
 {
-    static_cast<void>(notify); // the membership notices arrive with the notification items
+    // The leader's integration of the leaving nation stops with it.
+    if (ItemOrder* project = FindIntegrationProject();
+        project != nullptr && project->GetState() == ItemOrderState::Preparing &&
+        Nation::IsAlive(project->targetNation) && project->targetNation->GetIndex() == nation->GetIndex() &&
+        leader == GetSessionPlayerNation())
+        CancelIntegrationProject(*project);
     nation->SetBloc(nullptr);
     if (const auto found = std::find(members.begin(), members.end(), nation); found != members.end())
         members.erase(found);
     MoveLeaderToFront();
+    if (notify)
+        PostMembershipNotification(Keys::kBlocLeftNoticeKey, nation);
+    ApplyCompletedProjects();
     NationRelations* relations = GetRelations();
     UpdateLeaderPair(relations, leader, nation);
     if (relations == nullptr)
@@ -261,6 +280,72 @@ void Bloc::RelinkAfterLoad(const WorldRegistry& registry)
         owner->RefreshMemberRelations(*this, false, 0.0f);
         owner->AddMemberRelationBonus(*this, false, 0.0f);
     }
+}
+
+void Bloc::SetIntegration(float value)
+{
+    integration = value;
+    if (value >= 1.0f || members.size() < 2)
+        return;
+    if (ItemOrder* project = FindIntegrationProject();
+        project != nullptr && project->GetState() == ItemOrderState::Preparing)
+        CancelIntegrationProject(*project);
+}
+
+ItemOrder* Bloc::FindIntegrationProject() const
+{
+    const NationItemModule* items = Nation::IsAlive(leader) ? NationItemModule::Of(leader->GetItemModule()) : nullptr;
+    if (items == nullptr)
+        return nullptr;
+    for (ItemOrder* order : items->orders)
+        if (order != nullptr && order->entry != nullptr &&
+            order->entry->GetKind() == ItemRegistryEntry::kBlocProjectKind)
+            return order;
+    return nullptr;
+}
+
+bool Bloc::CanStartIntegrationProject() const
+{
+    return integration >= 1.0f && FindIntegrationProject() == nullptr;
+}
+
+void Bloc::CancelIntegrationProject(ItemOrder& project) const
+{
+    if (const BlocManager* owner = GetManager())
+        owner->ShowIntegrationCancelled();
+    if (NationItemModule* items = NationItemModule::Of(leader->GetItemModule()))
+        items->CancelOrder(project.entry, project.targetNation);
+}
+
+void Bloc::PostMembershipNotification(const char* titleKey, Nation* nation) const
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (nation == leader || notifications == nullptr)
+        return;
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* key = scriptrt::StringNew(titleKey);
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(VantoEngine::IsAlive(texts) ? texts->Get(key) : key,
+                                               nation->GetDisplayName(),
+                                               Nation::IsAlive(leader) ? leader->GetDisplayName() : nullptr, today));
+}
+
+GameList<BlocProject*> Bloc::GetCompletedProjects() const
+{
+    GameList<BlocProject*> completed;
+    if (const BlocManager* owner = GetManager())
+        for (BlocProject* project : owner->GetTrackedProjects())
+            if (project->bloc == this && project->state == BlocProject::kStateCompleted)
+                completed.push_back(project);
+    return completed;
+}
+
+void Bloc::ApplyCompletedProjects() const
+{
+    for (size_t i = GetCompletedProjects().size(); i > 0; --i)
+        BlocManager::RefreshPlayerModules();
 }
 
 void Bloc::UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation)

@@ -16,6 +16,8 @@ namespace Game
 class BinaryReader;
 class BinaryWriter;
 class BlocManager;
+class BlocProject;
+class ItemOrder;
 class Nation;
 class NationRelations;
 class ScenarioBlocSetup;
@@ -46,7 +48,12 @@ public:
     int32_t GetSavedLeaderIndex() const { return savedLeaderIndex; }
     const GameList<int32_t>& GetSavedMemberIndices() const { return savedMemberIndices; }
     float GetIntegration() const { return integration; }
-    void SetIntegration(float value) { integration = value; }
+    // Below 1 with at least two members, a running integration project is cancelled (with its popup).
+    void SetIntegration(float value);
+    // The leader's first order of the integration entry (kind 32), whatever its phase; null without.
+    ItemOrder* FindIntegrationProject() const;
+    // Integration 1 or more and no integration project order.
+    bool CanStartIntegrationProject() const;
 
     bool HasMember(const Nation* nation) const;
     // The manager's member-share factor (0 without a manager): the share of each other member's
@@ -79,6 +86,13 @@ public:
     // The saved indices resolved: the leader assigned, the members added silently, the same-bloc
     // factors applied again. Without a nation at the saved leader index the bloc stays empty.
     void RelinkAfterLoad(const WorldRegistry& registry);
+    // A dated notice of the nation joining or leaving (the title key says which) with the nation's and
+    // the leader's names; nothing for the leader itself.
+    void PostMembershipNotification(const char* titleKey, Nation* nation) const;
+    // The manager's tracked projects that run for this bloc and are completed, in list order.
+    GameList<BlocProject*> GetCompletedProjects() const;
+    // The player's bloc modules refreshed once per completed project of this bloc.
+    void ApplyCompletedProjects() const;
     // The pair of the two nations updated (not a full pass) when it has a record.
     static void UpdateLeaderPair(NationRelations* relations, Nation* leader, Nation* nation);
 
@@ -94,6 +108,8 @@ public:
 
 private:
     NationRelations* GetRelations() const;
+    // The cancelled-integration popup, then the leader's item module stops the project.
+    void CancelIntegrationProject(ItemOrder& project) const;
 
     BlocManager* manager = nullptr;
     scriptrt::String* name = nullptr;

@@ -1,10 +1,15 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Base/Conversions.h"
 
 #include <algorithm>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -19,10 +24,15 @@
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace Game
 {
@@ -44,14 +54,19 @@ void BlocManagerSaveData::Write(BinaryWriter& writer) const
         if (bloc != nullptr && bloc->GetLeader() != nullptr)
             bloc->Write(writer);
     }
-    writer.WriteInt32(0);
+    writer.WriteInt32(static_cast<int32_t>(projects.size()));
+    for (const BlocProject* project : projects)
+        project->Write(writer);
 }
 
 void BlocManagerSaveData::Read(BinaryReader& reader)
 {
-    // The smallest saved bloc: two one-byte empty texts and two integers.
+    // The smallest saved bloc: two one-byte empty texts and two integers; the smallest saved project: an
+    // empty text, three integers and a flag.
     constexpr uint64_t kSmallestSavedBloc = 1 + 4 + 4 + 1;
+    constexpr uint64_t kSmallestSavedProject = 1 + 4 + 1 + 4 + 4;
     blocs.clear();
+    projects.clear();
     const int32_t count = reader.ReadInt32();
     if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * kSmallestSavedBloc > reader.Remaining())
     {
@@ -64,9 +79,19 @@ void BlocManagerSaveData::Read(BinaryReader& reader)
         bloc->Read(reader);
         blocs.push_back(bloc);
     }
-    // No bloc project is saved yet: a save that lists some is not one this game wrote.
-    if (reader.ReadInt32() != 0)
+    const int32_t projectCount = reader.ReadInt32();
+    if (reader.Failed() || projectCount < 0 ||
+        static_cast<uint64_t>(projectCount) * kSmallestSavedProject > reader.Remaining())
+    {
         reader.MarkFailed();
+        return;
+    }
+    for (int32_t i = 0; i < projectCount && !reader.Failed(); ++i)
+    {
+        BlocProject* project = BlocProject::New();
+        project->Read(reader);
+        projects.push_back(project);
+    }
 }
 
 // ---- Engine messages and world ----
@@ -75,6 +100,39 @@ void BlocManager::Awake()
 {
     if (blocNameTextKey == nullptr)
         blocNameTextKey = scriptrt::StringNew(Keys::kBlocNameTextKey);
+    if (projectCatalogue == nullptr)
+        projectCatalogue = scriptrt::List<BlocProject*>::New();
+    if (integrationCancelledTitleKey == nullptr)
+        integrationCancelledTitleKey = scriptrt::StringNew(Keys::kBlocPopupTitleKey);
+    if (integrationCancelledTextKey == nullptr)
+        integrationCancelledTextKey = scriptrt::StringNew(Keys::kBlocIntegrationCancelledKey);
+    if (proposalQuestionKey == nullptr)
+        proposalQuestionKey = scriptrt::StringNew(Keys::kBlocProposalQuestionKey);
+    if (details == nullptr)
+        details = ProposalDetails::New();
+    if (dissolvedTextKey == nullptr)
+        dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
+    if (memberLeftTextKey == nullptr)
+        memberLeftTextKey = scriptrt::StringNew(Keys::kBlocMemberLeftKey);
+}
+
+BlocScreens BlocManager::Screens;
+
+scriptrt::String* BlocManager::LookUp(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
+}
+
+void BlocManager::ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const
+{
+    if (Screens.showMessage != nullptr)
+        Screens.showMessage(LookUp(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
+}
+
+void BlocManager::ShowIntegrationCancelled() const
+{
+    ShowPopup(integrationCancelledTitleKey, LookUp(integrationCancelledTextKey));
 }
 
 void BlocManager::Start()
@@ -91,6 +149,103 @@ void BlocManager::OnDestroy()
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     m_Joined = false;
+}
+
+namespace
+{
+
+int32_t CatalogueCount(const scriptrt::List<BlocProject*>* catalogue)
+{
+    return catalogue != nullptr ? catalogue->Count() : 0;
+}
+} // namespace
+
+int32_t BlocManager::Today()
+{
+    return Checked::Ref(TimeGroup::GetClock(), "the game clock").GetDay();
+}
+
+void BlocManager::Tick()
+{
+    const int32_t today = Today();
+    for (size_t i = 0; i < trackedProjects.size();)
+    {
+        BlocProject* project = trackedProjects[i];
+        if (project->state == BlocProject::kStateRevoked && today >= project->cooldownEndDay)
+        {
+            project->Reset();
+            // The next project moves into this place and is looked at next.
+            trackedProjects.erase(trackedProjects.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (project->state == BlocProject::kStateRunning && today >= project->completionDay)
+        {
+            project->RunStartActions();
+            RefreshPlayerModules();
+            project->Complete(true);
+            RefreshPlayerModules();
+        }
+        ++i;
+    }
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        RefreshPlayerModules();
+}
+
+void BlocManager::ToggleProject(BlocProject* project)
+{
+    Nation& player = Checked::Ref(GetSessionPlayerNation(), "the player's nation");
+    Bloc* playerBloc = player.GetBloc();
+    if (playerBloc != nullptr && playerBloc->GetLeader() != &player)
+        return;
+    if (const auto tracked = std::find(trackedProjects.begin(), trackedProjects.end(), project);
+        tracked != trackedProjects.end())
+    {
+        if (project->state == BlocProject::kStateRunning)
+        {
+            project->Reset();
+            trackedProjects.erase(std::find(trackedProjects.begin(), trackedProjects.end(), project));
+        }
+        else if (project->state == BlocProject::kStateCompleted)
+        {
+            project->Revoke();
+        }
+        currentProject = nullptr;
+        return;
+    }
+    if (!project->IsIdle())
+        return;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    {
+        const BlocProject* other = (*projectCatalogue)[i];
+        if (other != nullptr && other != project && other->state == BlocProject::kStateRunning)
+            return;
+    }
+    project->Start(playerBloc);
+    Track(project);
+    currentProject = project;
+}
+
+void BlocManager::SetCatalogueAvailability(const BlocProject* except, bool available, bool startCooldown)
+{
+    const int32_t cooldownEnd = startCooldown ? AddSaturated(Today(), projectCooldownDays) : 0;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    {
+        BlocProject* project = (*projectCatalogue)[i];
+        if (project == nullptr || project == except || project->state == BlocProject::kStateCompleted)
+            continue;
+        project->available = available;
+        if (startCooldown)
+        {
+            project->state = BlocProject::kStateRevoked;
+            project->cooldownEndDay = cooldownEnd;
+            Track(project);
+        }
+    }
+}
+
+void BlocManager::RefreshPlayerModules()
+{
+    RefreshBlocModules(GetSessionPlayerNation());
 }
 
 void BlocManager::BindWorld(WorldRegistry* registry, NationRelations* relations)
@@ -149,6 +304,9 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
         for (Nation* member : bloc->GetMembers())
             RefreshBlocModules(member);
     }
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (BlocProject* project = (*projectCatalogue)[i])
+            project->LoadTexts();
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
 }
@@ -193,10 +351,128 @@ void ClearBlocFactors(NationRelations* relations, const Nation* a, const Nation*
 }
 } // namespace
 
-bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
+ProposalKind BlocManager::ClassifyPair(const Nation* a, const Nation* b)
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return ProposalKind::None;
+    const Bloc* own = a->GetBloc();
+    if (own == nullptr)
+        return b->GetBloc() != nullptr ? ProposalKind::JoinTheirBloc : ProposalKind::FormBloc;
+    if (own->GetLeader() == a)
+    {
+        if (b->GetBloc() == nullptr)
+            return ProposalKind::InviteToBloc;
+        return b->GetBloc() == own ? ProposalKind::ExpelMember : ProposalKind::Unrelated;
+    }
+    return b->GetBloc() == own ? ProposalKind::LeaveBloc : ProposalKind::Unrelated;
+}
+
+bool BlocManager::IsJoiningKind(ProposalKind kind)
+{
+    return kind == ProposalKind::FormBloc || kind == ProposalKind::JoinTheirBloc || kind == ProposalKind::InviteToBloc;
+}
+
+void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool forced)
+{
+    if (!Nation::IsAlive(a) || !Nation::IsAlive(b))
+        return;
+    if (IsJoiningKind(kind))
+    {
+        if (!CanAffordProposal(a))
+            return;
+        // Paid before the draw: a turned-down proposal costs as much as an accepted one.
+        NationStateSet* set = a->GetStateSet();
+        if (IntValueModule* treasury = set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr)
+            treasury->SetValue(AddSaturated(treasury->GetValue(), -static_cast<int64_t>(proposalModuleCost)));
+        IntValueModule* primary = IntValueModule::Of(a->GetPrimaryModule());
+        primary->SetValue(AddSaturated(primary->GetValue(), -static_cast<int64_t>(proposalPrimaryCost)));
+    }
+    switch (kind)
+    {
+    case ProposalKind::FormBloc:
+        CreateBloc(a, b, forced);
+        break;
+    case ProposalKind::JoinTheirBloc:
+        if (b->GetBloc() != nullptr)
+            JoinBloc(a, b->GetBloc(), forced);
+        break;
+    case ProposalKind::InviteToBloc:
+        if (a->GetBloc() != nullptr)
+            JoinBloc(b, a->GetBloc(), forced);
+        break;
+    case ProposalKind::LeaveBloc:
+        if (b->GetBloc() != nullptr)
+            LeaveBloc(a, b->GetBloc(), false);
+        break;
+    case ProposalKind::ExpelMember:
+        if (a->GetBloc() != nullptr)
+            LeaveBloc(b, a->GetBloc(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
+{
+    // Either already in a bloc: founding would put it in two.
+    if (founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
+        return false;
+    if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
+    {
+        founder->SetBlocReadyDay(AddSaturated(Today(), proposalCooldownDays));
+        NotifyRejection(founder, partner, true, nullptr);
+        return false;
+    }
+    Bloc* bloc = Bloc::New(this);
+    blocs.push_back(bloc);
+    bloc->AssignLeader(founder);
+    bloc->RefreshName();
+    WarManager* wars = WarManager::Current();
+    if (wars != nullptr)
+        wars->EndSharedWars(founder, partner);
+    bloc->AddMember(partner, false);
+    RefreshMemberRelations(*bloc, false, 0.0f);
+    AddMemberRelationBonus(*bloc, false, 0.0f);
+    if (wars != nullptr)
+    {
+        wars->ApplyBlocJoin(partner);
+        wars->ApplyBlocJoin(founder);
+    }
+    RaiseMembershipChanged(partner, bloc);
+    return true;
+}
+
+void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const
+{
+    scriptrt::String* format =
+        LookUp(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
+    scriptrt::String* targetName = target->GetDisplayName();
+    scriptrt::String* text = scriptrt::StringNew(
+        FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
+    if (NotificationManager* notifications = GetSessionNotifications())
+    {
+        NotificationDate today;
+        if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+            today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+        notifications->Post(
+            DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
+    }
+    if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
+        Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag, blocIcon);
+}
+
+bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
 {
     if (nation->GetBloc() != nullptr)
         return false;
+    if (Nation* leader = bloc->GetLeader();
+        !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
+    {
+        leader->SetBlocReadyDay(AddSaturated(Today(), proposalCooldownDays));
+        NotifyRejection(leader, nation, false, bloc);
+        return false;
+    }
     NationRelations* relations = GetRelations();
     for (Nation* member : bloc->GetMembers())
     {
@@ -219,7 +495,8 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc)
 
 bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
 {
-    if (nation->GetBloc() == nullptr)
+    // A nation leaves only its own bloc: removing it from another would clear the bloc it is in.
+    if (nation->GetBloc() == nullptr || nation->GetBloc() != bloc)
         return false;
     if (nation == bloc->GetLeader())
     {
@@ -235,6 +512,9 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
             wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
+        else if (Nation* player = GetSessionPlayerNation();
+                 !silent && player != nullptr && player != nation && bloc->HasMember(player))
+            ShowNamedPopup(nation->GetDisplayName(), memberLeftTextKey, kMemberLeftStyle);
     }
     RaiseMembershipChanged(nation, bloc);
     return true;
@@ -242,6 +522,25 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
 
 void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
 {
+    // The player's bloc projects end with its bloc: every tracked one revoked, then the whole catalogue
+    // revoked and open again.
+    if (Nation* player = GetSessionPlayerNation(); player != nullptr && bloc->HasMember(player))
+    {
+        while (!trackedProjects.empty())
+        {
+            BlocProject* project = trackedProjects.back();
+            RevokeToIdle(*project);
+            trackedProjects.pop_back();
+        }
+        for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+            if (BlocProject* project = (*projectCatalogue)[i])
+            {
+                RevokeToIdle(*project);
+                project->available = true;
+            }
+    }
+    if (!silent)
+        ShowNamedPopup(bloc->GetName(), dissolvedTextKey, kDissolvedStyle);
     NationRelations* relations = GetRelations();
     while (!bloc->GetMembers().empty())
     {
@@ -284,6 +583,41 @@ void BlocManager::ClearAll()
             DissolveBloc(bloc, true);
     }
     blocs.clear();
+    ClearProjects();
+}
+
+void BlocManager::ClearProjects()
+{
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (BlocProject* project = (*projectCatalogue)[i])
+            RevokeToIdle(*project);
+    trackedProjects.clear();
+    currentProject = nullptr;
+}
+
+void BlocManager::Track(BlocProject* project)
+{
+    // A project is tracked once: a second entry would be reset or completed twice.
+    if (std::find(trackedProjects.begin(), trackedProjects.end(), project) == trackedProjects.end())
+        trackedProjects.push_back(project);
+}
+
+void BlocManager::RevokeToIdle(BlocProject& project)
+{
+    // Only a completed project has anything to take back: revoking a running or idle one would take off
+    // a relation change and an item it never gave.
+    if (project.state == BlocProject::kStateCompleted)
+        project.Revoke();
+    project.state = BlocProject::kStateIdle;
+}
+
+void BlocManager::ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const
+{
+    if (Screens.showMessage == nullptr)
+        return;
+    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(LookUp(textKey));
+    Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), scriptrt::StringNew(text.c_str()), style,
+                        kPopupFlag, nullptr);
 }
 
 // ---- Relations of the members ----
@@ -385,6 +719,9 @@ BlocManagerSaveData* BlocManager::CreateSaveData() const
 {
     BlocManagerSaveData* data = BlocManagerSaveData::New();
     data->blocs = blocs;
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (BlocProject* project = (*projectCatalogue)[i])
+            data->projects.push_back(project);
     return data;
 }
 
@@ -411,6 +748,47 @@ void BlocManager::RestoreFromSave(const BlocManagerSaveData& data)
         blocs.push_back(bloc);
         bloc->RelinkAfterLoad(registry);
     }
+    RestoreProjects(data.projects);
+}
+
+void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
+{
+    const Nation* player = GetSessionPlayerNation();
+    Bloc* playerBloc = player != nullptr ? player->GetBloc() : nullptr;
+    for (const BlocProject* state : saved)
+    {
+        BlocProject* project = nullptr;
+        for (int32_t i = 0; project == nullptr && i < CatalogueCount(projectCatalogue); ++i)
+            if (BlocProject* candidate = (*projectCatalogue)[i];
+                candidate != nullptr && scriptrt::StringEquals(candidate->id, state->id))
+                project = candidate;
+        if (project == nullptr)
+            continue;
+        project->cooldownEndDay = state->cooldownEndDay;
+        project->completionDay = state->completionDay;
+        project->available = state->available;
+        project->state = state->state;
+        project->bloc = playerBloc;
+        if (playerBloc == nullptr)
+            continue;
+        if (project->state == BlocProject::kStateCompleted)
+        {
+            project->RunStartActions();
+            RefreshPlayerModules();
+            project->Complete(false);
+            RefreshPlayerModules();
+            Track(project);
+        }
+        else if (project->state == BlocProject::kStateRunning)
+        {
+            Track(project);
+            currentProject = project;
+        }
+        else if (project->state == BlocProject::kStateRevoked)
+        {
+            Track(project);
+        }
+    }
 }
 
 void BlocManager::AddToStateHash(StateHash& hash) const
@@ -418,13 +796,24 @@ void BlocManager::AddToStateHash(StateHash& hash) const
     hash.AddInt(static_cast<int64_t>(blocs.size()));
     for (const Bloc* bloc : blocs)
         bloc->AddToStateHash(hash);
+    hash.AddInt(CatalogueCount(projectCatalogue));
+    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+        if (const BlocProject* project = (*projectCatalogue)[i])
+            project->AddToStateHash(hash);
+    hash.AddInt(static_cast<int64_t>(trackedProjects.size()));
+    for (const BlocProject* project : trackedProjects)
+        hash.AddText(project->id);
 }
 
 SCRIPTRT_CLASS(BlocManagerSaveData, "Game.dll", "Game", "BlocManagerSaveData", scriptrt::ManagedObject) {}
 
 SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::NovaBehaviour)
 {
+    c.AddField("blocIcon", &BlocManager::blocIcon);
     c.AddField("defaultRequiredRelation", &BlocManager::defaultRequiredRelation);
+    c.AddField("acceptanceCurve", &BlocManager::acceptanceCurve);
+    c.AddField("ownStrengthWeight", &BlocManager::ownStrengthWeight);
+    c.AddField("memberStrengthWeight", &BlocManager::memberStrengthWeight);
     c.AddField("proposalModuleCost", &BlocManager::proposalModuleCost);
     c.AddField("proposalPrimaryCost", &BlocManager::proposalPrimaryCost);
     c.AddField("leaderIncomeFactor", &BlocManager::leaderIncomeFactor);
@@ -435,12 +824,23 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("memberIncomeFactor", &BlocManager::memberIncomeFactor);
     c.AddField("proposalCooldownDays", &BlocManager::proposalCooldownDays);
     c.AddField("economicWeightFactor", &BlocManager::economicWeightFactor);
+    c.AddField("gdpRatioCurve", &BlocManager::gdpRatioCurve);
+    c.AddField("distanceCurve", &BlocManager::distanceCurve);
+    c.AddField("memberCountCurve", &BlocManager::memberCountCurve);
+    c.AddField("sameCivilisationPoints", &BlocManager::sameCivilisationPoints);
+    c.AddField("warProgressCurve", &BlocManager::warProgressCurve);
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
+    c.AddField("integrationCancelledTitleKey", &BlocManager::integrationCancelledTitleKey);
+    c.AddField("integrationCancelledTextKey", &BlocManager::integrationCancelledTextKey);
+    c.AddField("proposalQuestionKey", &BlocManager::proposalQuestionKey);
+    c.AddField("dissolvedTextKey", &BlocManager::dissolvedTextKey);
+    c.AddField("memberLeftTextKey", &BlocManager::memberLeftTextKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);
     c.AddField("memberBonusRate", &BlocManager::memberBonusRate);
     c.AddField("leadershipFee", &BlocManager::leadershipFee);
+    c.AddField("projectCatalogue", &BlocManager::projectCatalogue);
     c.AddMethod<&BlocManager::Awake>("Awake");
     c.AddMethod<&BlocManager::Start>("Start");
     c.AddMethod<&BlocManager::OnDestroy>("OnDestroy");

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -11,6 +13,8 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 
 namespace Game
 {
@@ -57,6 +61,14 @@ void NationRelations::Awake()
 {
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
+    if (critical == nullptr)
+        critical = NationRelationsCritical::New(this);
+    if (criticalChanceCurve == nullptr)
+        criticalChanceCurve = VantoEngine::AnimationCurve::New();
+    if (criticalPairTexts == nullptr)
+        criticalPairTexts = scriptrt::List<scriptrt::String*>::New();
+    if (criticalConditions == nullptr)
+        criticalConditions = scriptrt::List<ModuleCondition*>::New();
 }
 
 void NationRelations::Start()
@@ -64,14 +76,31 @@ void NationRelations::Start()
     if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
     {
         clock->AddToTimeGroup(this, kTimeGroup);
+        clock->AddToTimeGroup(critical, NationRelationsCritical::kTimeGroup);
         m_Joined = true;
+    }
+    // The critical event offers the entry twice, once from each side; its interval is at least 2 days.
+    if (criticalEvent != nullptr)
+    {
+        criticalEvent->stages = scriptrt::List<EventStage*>::New();
+        if (criticalEventEntry != nullptr)
+        {
+            criticalEvent->AddStage(criticalEventEntry);
+            criticalEvent->AddStage(criticalEventEntry->Clone());
+        }
+        criticalEvent->repeatInterval = std::max(2, criticalEvent->repeatInterval);
+        criticalEvent->LoadTexts();
     }
 }
 
 void NationRelations::OnDestroy()
 {
+    // The watcher leaves with its owner: a replaced session's watcher would draw for relations gone.
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
+    {
         clock->RemoveFromTimeGroup(this, kTimeGroup);
+        clock->RemoveFromTimeGroup(critical, NationRelationsCritical::kTimeGroup);
+    }
     m_Joined = false;
 }
 
@@ -236,6 +265,9 @@ void NationRelations::BuildAllPairs()
 
 void NationRelations::Clear()
 {
+    // The critical set holds records of the dictionary: it refills from the new ones.
+    if (critical != nullptr)
+        critical->criticalPairs.Clear();
     pairs.Clear();
     rowCursor = 0;
     columnCursor = 0;
@@ -341,9 +373,45 @@ void NationRelations::UpdatePair(NationRelationsPair& record, Nation* first, Nat
 
 void NationRelations::UpdateCriticalState(NationRelationsPair& record, Nation* first, Nation* second) const
 {
-    static_cast<void>(record);
-    static_cast<void>(first);
-    static_cast<void>(second);
+    // Relations never fall below 0: with a negative threshold no pair enters, and an empty set has
+    // nothing to leave, so the walk pays nothing for the watcher it does not use.
+    if (critical == nullptr || (criticalThreshold < 0.0f && critical->criticalPairs.Count() == 0))
+        return;
+    if (first == second || !Nation::IsAlive(first) || !Nation::IsAlive(second) || first->IsPlayer() ||
+        second->IsPlayer() || !record.HasBothNations())
+        return;
+    const RelationPairKey key = MakePairKey(*first, *second);
+    const bool wasCritical = critical->criticalPairs.Contains(key);
+    const bool isCritical =
+        record.GetTotal() <= criticalThreshold && PassesCriticalConditions(first) && PassesCriticalConditions(second);
+    if (first->IsRemoved() || second->IsRemoved())
+    {
+        if (wasCritical)
+            critical->criticalPairs.Remove(key);
+        return;
+    }
+    if (!wasCritical && isCritical)
+        critical->criticalPairs.Set(key, &record);
+    else if (wasCritical && !isCritical)
+        critical->criticalPairs.Remove(key);
+}
+
+bool NationRelations::PassesCriticalConditions(Nation* nation) const
+{
+    if (!Nation::IsAlive(nation) || nation->IsRemoved())
+        return false;
+    bool result = true;
+    bool seen = false;
+    for (int32_t i = 0; criticalConditions != nullptr && i < criticalConditions->Count(); ++i)
+    {
+        ModuleCondition* condition = (*criticalConditions)[i];
+        if (condition == nullptr)
+            continue;
+        const bool value = condition->Evaluate(nation);
+        result = condition->JoinsWithOr() ? value || (seen && result) : value && result;
+        seen = true;
+    }
+    return result;
 }
 
 void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
@@ -394,8 +462,9 @@ void NationRelations::ApplySaveData()
 {
     for (const NationRelationsPair* saved : saveData->records)
     {
-        if (NationRelationsPair* live = FindPairRecord(saved->firstIndex, saved->secondIndex))
-            live->CopyPersistentFrom(*saved);
+        // By the saved key: a rebel nation's pair never takes a main pair's values of the same indices.
+        if (NationRelationsPair* const* live = pairs.Find(saved->GetKey()); live != nullptr)
+            (*live)->CopyPersistentFrom(*saved);
     }
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
@@ -409,7 +478,7 @@ void NationRelations::WritePairs(BinaryWriter& writer) const
     {
         writer.WriteInt32(record->firstIndex);
         writer.WriteInt32(record->secondIndex);
-        writer.WriteInt32(record->spare);
+        writer.WriteInt32(record->rebelFlags);
         record->WriteValues(writer);
     }
 }
@@ -422,17 +491,17 @@ bool NationRelations::ReadPairs(BinaryReader& reader)
     WorldRegistry* registry = GetWorldRegistry();
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t a = reader.ReadInt32();
-        const int32_t b = reader.ReadInt32();
-        NationRelationsPair* record = NationRelationsPair::New(nullptr, nullptr);
-        record->firstIndex = a;
-        record->secondIndex = b;
-        record->first = registry != nullptr ? registry->GetNationByIndex(a) : nullptr;
-        record->second = registry != nullptr ? registry->GetNationByIndex(b) : nullptr;
-        record->spare = reader.ReadInt32();
+        NationRelationsPair* record = NationRelationsPair::NewEmpty();
+        record->firstIndex = reader.ReadInt32();
+        record->secondIndex = reader.ReadInt32();
+        record->rebelFlags = reader.ReadInt32();
+        record->first = NationRelationsPair::ResolveNation(
+            registry, record->firstIndex, (record->rebelFlags & NationRelationsPair::kFirstIsRebel) != 0);
+        record->second = NationRelationsPair::ResolveNation(
+            registry, record->secondIndex, (record->rebelFlags & NationRelationsPair::kSecondIsRebel) != 0);
         record->ReadValues(reader);
         // A cut record or a key already present (the dictionary's error) ends the read.
-        if (reader.Failed() || !pairs.TryAdd(MakePairKey(a, b), record))
+        if (reader.Failed() || !pairs.TryAdd(record->GetKey(), record))
             return false;
     }
     return true;
@@ -488,6 +557,17 @@ SCRIPTRT_CLASS(NationRelations, "Game.dll", "Game", "NationRelations", VantoEngi
     c.AddField("releaseWarmongerChange", &NationRelations::releaseWarmongerChange);
     c.AddField("batchSize", &NationRelations::batchSize);
     c.AddField("attitudeDeadZone", &NationRelations::attitudeDeadZone);
+    c.AddField("pactEconomyCurve", &NationRelations::pactEconomyCurve);
+    c.AddField("pactRelationCurve", &NationRelations::pactRelationCurve);
+    c.AddField("pactWarmongerCurve", &NationRelations::pactWarmongerCurve);
+    c.AddField("pactWarmongerScale", &NationRelations::pactWarmongerScale);
+    c.AddField("criticalThreshold", &NationRelations::criticalThreshold);
+    c.AddField("criticalChanceCurve", &NationRelations::criticalChanceCurve);
+    c.AddField("criticalCooldownDays", &NationRelations::criticalCooldownDays);
+    c.AddField("listCriticalPairs", &NationRelations::listCriticalPairs);
+    c.AddField("criticalConditions", &NationRelations::criticalConditions);
+    c.AddField("criticalEventEntry", &NationRelations::criticalEventEntry);
+    c.AddField("criticalEvent", &NationRelations::criticalEvent);
     c.AddMethod<&NationRelations::Awake>("Awake");
     c.AddMethod<&NationRelations::Start>("Start");
     c.AddMethod<&NationRelations::OnDestroy>("OnDestroy");

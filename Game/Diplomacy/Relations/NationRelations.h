@@ -16,13 +16,22 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
 namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class EventStage;
+class ModuleCondition;
 class Nation;
+class NationRelationsCritical;
 class NationStageTable;
 class ScenarioDefinition;
+class ScenarioEventDefinition;
 class StateHash;
 class WorldRegistry;
 
@@ -74,8 +83,26 @@ public:
     int32_t releaseWarmongerChange = -1;
     int32_t batchSize = 1;
     float attitudeDeadZone = 0.001f;
+    // The non-aggression pact's acceptance chance: terms read at the economic ratio, the relation and
+    // the proposer's scaled warmonger points (a missing curve adds nothing).
+    VantoEngine::AnimationCurve* pactEconomyCurve = nullptr;
+    VantoEngine::AnimationCurve* pactRelationCurve = nullptr;
+    VantoEngine::AnimationCurve* pactWarmongerCurve = nullptr;
+    float pactWarmongerScale = 1.0f;
+    // Critical pairs: two computer nations at or below the threshold that both pass the condition chain;
+    // the chance curve (by relation) of raising the critical event about one of them, and the days a
+    // pair waits after one (the absolute value). The default threshold lets no pair become critical.
+    float criticalThreshold = -1.0f;
+    VantoEngine::AnimationCurve* criticalChanceCurve = nullptr;
+    int32_t criticalCooldownDays = 1500;
+    bool listCriticalPairs = false;
+    scriptrt::List<scriptrt::String*>* criticalPairTexts = nullptr;
+    scriptrt::List<ModuleCondition*>* criticalConditions = nullptr;
+    EventStage* criticalEventEntry = nullptr;
+    ScenarioEventDefinition* criticalEvent = nullptr;
 
-    // Engine messages: Awake makes the save snapshot; Start joins time group 2; OnDestroy leaves it.
+    // Engine messages: Awake makes the save snapshot and the critical-pair watcher; Start joins time
+    // group 2 (the watcher group 0) and gives the critical event its two options; OnDestroy leaves both.
     void Awake();
     void Start();
     void OnDestroy();
@@ -120,6 +147,18 @@ public:
     void MarkBlocContactsDirty(bool dirty) { blocContactsDirty = dirty; }
     bool AreBlocContactsDirty() const { return blocContactsDirty; }
     int32_t GetPactCooldownEndDay() const { return pactCooldownEndDay; }
+
+    // ---- Non-aggression pact (the item entry of kind 30); one cooldown for the whole game ----
+    // 0..100 from the economic ratio (the proposer's value itself when the target's is 1 or less), the
+    // relation and the proposer's warmonger points; 0 when either nation is missing.
+    float GetPactAcceptanceChance(const Nation* proposer, const Nation* target) const;
+    // A float draw over 0..100 at most the chance.
+    bool RollPactAcceptance(const Nation* proposer, const Nation* target) const;
+    // True from the cooldown's end day on.
+    bool CanProposePact() const;
+    // The cooldown ends today plus the pact entry's duration (its first-phase duration when accepted,
+    // its stored one otherwise); without a pact entry it ends today.
+    void StartPactCooldown(bool accepted);
     int32_t GetReleaseWarmongerChange() const { return releaseWarmongerChange; }
 
     // ---- Building ----
@@ -147,8 +186,12 @@ public:
     void ComputeAttitude(Nation* a, Nation* b, NationRelationsPair& record) const;
     void ComputeOrigin(Nation* a, Nation* b, NationRelationsPair& record) const;
     void ComputeModuleBonus(Nation* a, Nation* b, NationRelationsPair& record) const;
-    // The critical-pair watcher's step; the watcher is not built yet.
+    // The pair enters or leaves the critical set (never with the player's nation or a removed one).
     void UpdateCriticalState(NationRelationsPair& record, Nation* first, Nation* second) const;
+    // The condition chain for one nation: each condition joins the result by and, or by or; an empty
+    // chain passes. False for a missing or removed nation.
+    bool PassesCriticalConditions(Nation* nation) const;
+    NationRelationsCritical* GetCritical() const { return critical; }
 
     using Computation = void (NationRelations::*)(Nation* a, Nation* b, NationRelationsPair& record) const;
     // The computation on every present pair of the nation, by the other nation's index.
@@ -210,6 +253,7 @@ private:
     int32_t rowCursor = 0;
     int32_t columnCursor = 0;
     NationRelationsData* saveData = nullptr;
+    NationRelationsCritical* critical = nullptr;
     int32_t pactCooldownEndDay = 0;
     WorldRegistry* m_Registry = nullptr;
     NationStageTable* m_StageTable = nullptr;

@@ -35,7 +35,22 @@ NationRelationsPair* NationRelationsPair::New(Nation* first, Nation* second)
     pair->second = second;
     pair->firstIndex = first != nullptr ? first->GetIndex() : -1;
     pair->secondIndex = second != nullptr ? second->GetIndex() : -1;
+    pair->rebelFlags = (first != nullptr && first->IsRebel() ? kFirstIsRebel : 0) |
+                       (second != nullptr && second->IsRebel() ? kSecondIsRebel : 0);
     return pair;
+}
+
+RelationPairKey NationRelationsPair::GetKey() const
+{
+    return MakeRelationPairKey(RelationPairSide(firstIndex, (rebelFlags & kFirstIsRebel) != 0),
+                               RelationPairSide(secondIndex, (rebelFlags & kSecondIsRebel) != 0));
+}
+
+Nation* NationRelationsPair::ResolveNation(const WorldRegistry* registry, int32_t index, bool rebel)
+{
+    if (registry == nullptr)
+        return nullptr;
+    return rebel ? registry->FindRebelNationByIndex(index) : registry->GetNationByIndex(index);
 }
 
 bool NationRelationsPair::HasBothNations() const
@@ -60,7 +75,7 @@ void NationRelationsPair::Write(BinaryWriter& writer) const
 {
     writer.WriteInt32(firstIndex);
     writer.WriteInt32(secondIndex);
-    writer.WriteInt32(spare);
+    writer.WriteInt32(rebelFlags);
     writer.WriteFloat(GetFactor(RelationFactor::Accumulated));
     writer.WriteInt32(lastCriticalDay);
     for (RelationFactor kind : kPairSavedMiddleFactors)
@@ -76,9 +91,9 @@ void NationRelationsPair::Read(BinaryReader& reader, const WorldRegistry* regist
     std::fill(std::begin(factors), std::end(factors), 0.0f);
     firstIndex = reader.ReadInt32();
     secondIndex = reader.ReadInt32();
-    first = registry != nullptr ? registry->GetNationByIndex(firstIndex) : nullptr;
-    second = registry != nullptr ? registry->GetNationByIndex(secondIndex) : nullptr;
-    spare = reader.ReadInt32();
+    rebelFlags = reader.ReadInt32();
+    first = ResolveNation(registry, firstIndex, (rebelFlags & kFirstIsRebel) != 0);
+    second = ResolveNation(registry, secondIndex, (rebelFlags & kSecondIsRebel) != 0);
     SetFactor(RelationFactor::Accumulated, reader.ReadFloat());
     lastCriticalDay = reader.ReadInt32();
     for (RelationFactor kind : kPairSavedMiddleFactors)
@@ -111,7 +126,7 @@ void NationRelationsPair::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(firstIndex);
     hash.AddInt(secondIndex);
-    hash.AddInt(spare);
+    hash.AddInt(rebelFlags);
     hash.AddInt(lastCriticalDay);
     hash.AddBool(blocsInContact);
     for (float factor : factors)

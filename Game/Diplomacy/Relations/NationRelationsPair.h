@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Relations/RelationPairKey.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
@@ -33,7 +34,16 @@ public:
     float GetTotal() const;
     bool HasBothNations() const;
 
-    // The saved form: indices, spare, factor 0, the critical day, twelve factors, the bloc contact, three
+    // Bits of rebelFlags.
+    static constexpr int32_t kFirstIsRebel = 1;
+    static constexpr int32_t kSecondIsRebel = 2;
+
+    // The key of the record's two nations, rebel flags included.
+    RelationPairKey GetKey() const;
+    // The registry's nation of a saved side: a rebel nation's index is looked up among the rebels.
+    static Nation* ResolveNation(const WorldRegistry* registry, int32_t index, bool rebel);
+
+    // The saved form: indices, the rebel flags, factor 0, the critical day, twelve factors, the bloc contact, three
     // factors and then the whole list again (the second copy wins on reading). A read binds the nations
     // through the registry's indices (none without a registry).
     void Write(BinaryWriter& writer) const;
@@ -50,7 +60,9 @@ public:
     int32_t secondIndex = -1;
     Nation* first = nullptr;
     Nation* second = nullptr;
-    int32_t spare = 0; // carried through the saved forms; no rule reads it
+    // Which of the two indices number rebel nations (kept apart from the main ones); the third int of
+    // both saved forms, 0 for two main nations, which is what every earlier save holds there.
+    int32_t rebelFlags = 0;
     int32_t lastCriticalDay = 0;
     bool blocsInContact = false;
     float factors[kRelationFactorCount] = {};

@@ -5,9 +5,15 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace
 {
@@ -406,6 +412,234 @@ TEST_F(NationRelationsTest, ThePairListFormAddsItsRecordsAndStopsAtAKeyAlreadyPr
     Game::BinaryReader twice(pairs.Bytes());
     EXPECT_FALSE(relations->ReadPairs(twice));
     EXPECT_EQ(3, relations->GetPairs().Count());
+}
+
+TEST_F(NationRelationsTest, ThePactChanceSumsItsThreeCurvesWithinZeroToOneHundred)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    // Each curve is the identity times a factor, so each term shows through on its own.
+    relations->pactEconomyCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1000.0f, 1000.0f);
+    relations->pactWarmongerScale = 0.1f;
+    struct Row
+    {
+        int32_t proposerEconomy;
+        int32_t targetEconomy;
+        int32_t warmonger;
+        float warmongerTerm; // the warmonger curve's top at 1
+        float chance;
+    };
+    const Row rows[] = {
+        {40, 4, 0, 0.0f, 10.0f},    // the ratio 40 / 4
+        {40, 1, 0, 0.0f, 40.0f},    // a target at 1 or less: the proposer's value itself
+        {40, 0, 0, 0.0f, 40.0f},    //
+        {900, 2, 0, 0.0f, 100.0f},  // clamped above
+        {30, 10, 5, 20.0f, 13.0f},  // 3 + the warmonger term at 0.5
+        {30, 10, 50, 20.0f, 23.0f}, // 0.1 x 50 clamped to 1
+        {30, 10, 5, -60.0f, 0.0f},  // clamped below
+    };
+    for (const Row& row : rows)
+    {
+        SetIntValue(N(0)->GetStateSet()->GetEconomyModule(), row.proposerEconomy);
+        SetIntValue(N(1)->GetStateSet()->GetEconomyModule(), row.targetEconomy);
+        SetIntValue(N(0)->GetKind4Module(), row.warmonger);
+        relations->pactWarmongerCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, row.warmongerTerm);
+        EXPECT_NEAR(row.chance, relations->GetPactAcceptanceChance(N(0), N(1)), 1e-4f)
+            << row.proposerEconomy << " " << row.targetEconomy << " " << row.warmonger;
+    }
+    // The relation term reads the pair's relation (50 for a fresh pair).
+    relations->pactEconomyCurve = nullptr;
+    relations->pactWarmongerCurve = nullptr;
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 100.0f);
+    EXPECT_NEAR(50.0f, relations->GetPactAcceptanceChance(N(0), N(1)), 1e-4f);
+    EXPECT_FLOAT_EQ(0.0f, relations->GetPactAcceptanceChance(N(0), nullptr));
+    // A chance of 100 accepts on every draw.
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 100.0f, 100.0f, 100.0f);
+    for (int32_t seed = 1; seed <= 200; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        EXPECT_TRUE(relations->RollPactAcceptance(N(0), N(1))) << seed;
+    }
+}
+
+TEST_F(NationRelationsTest, APactMayBeProposedAgainOnTheCooldownsEndDay)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    EXPECT_TRUE(relations->CanProposePact()) << "no cooldown before the first pact";
+    relations->StartPactCooldown(true); // no item registry: the cooldown ends today
+    EXPECT_EQ(clock->GetDay(), relations->GetPactCooldownEndDay());
+    EXPECT_TRUE(relations->CanProposePact());
+}
+
+TEST_F(NationRelationsTest, ARebelNationsPairKeepsItsOwnValuesThroughBothSavedForms)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    // Rebel 1 beside main nation 1: the same indices, two different pairs with main nation 0. (Rebel
+    // nations come from the session's prefab, so this one stays outside the registry: its saved
+    // records are bound to no nation and are found by their key alone.)
+    Game::Nation* rebel = MakeNation("r1");
+    rebel->SetIndex(1);
+    rebel->SetIsRebel(true);
+    relations->EnsurePair(N(0), rebel, false);
+    relations->AddAccumulated(N(0), N(1), 3.0f);
+    relations->AddAccumulated(N(0), rebel, 7.0f);
+
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    Game::BinaryWriter list;
+    relations->WritePairs(list);
+    relations->AddAccumulated(N(0), N(1), 100.0f);
+    relations->AddAccumulated(N(0), rebel, 100.0f);
+    Game::BinaryReader reader(saved.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_FLOAT_EQ(3.0f, relations->FindPairRecord(N(0), N(1))->GetFactor(RelationFactor::Accumulated));
+    EXPECT_FLOAT_EQ(7.0f, relations->FindPairRecord(N(0), rebel)->GetFactor(RelationFactor::Accumulated));
+
+    relations->Clear();
+    Game::BinaryReader pairs(list.Bytes());
+    ASSERT_TRUE(relations->ReadPairs(pairs)) << "the two pairs have different keys";
+    ASSERT_EQ(2, relations->GetPairs().Count());
+    const Game::NationRelationsPair* read = relations->FindPairRecord(N(0), rebel);
+    ASSERT_NE(nullptr, read);
+    EXPECT_NE(N(1), read->second) << "the rebel side is never bound to main nation 1";
+    EXPECT_FLOAT_EQ(7.0f, read->GetFactor(RelationFactor::Accumulated));
+    EXPECT_FLOAT_EQ(3.0f, relations->FindPairRecord(N(0), N(1))->GetFactor(RelationFactor::Accumulated));
+}
+
+TEST_F(NationRelationsTest, APairAtOrBelowTheCriticalThresholdIsCriticalUnlessThePlayerIsInIt)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    const auto critical = [this](int32_t a, int32_t b)
+    { return relations->GetCritical()->criticalPairs.Contains(Game::NationRelations::MakePairKey(*N(a), *N(b))); };
+    relations->AddAccumulated(N(0), N(1), -50.0f);
+    relations->ProcessPairs(true);
+    EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count()) << "the default threshold admits nothing";
+
+    relations->criticalThreshold = 20.0f;
+    relations->AddAccumulated(N(0), N(1), 20.0f); // 50 - 30 = 20: at the threshold
+    relations->AddAccumulated(N(0), N(2), -31.0f);
+    N(2)->SetIsPlayer(true);
+    relations->ProcessPairs(true);
+    EXPECT_TRUE(critical(0, 1));
+    EXPECT_FALSE(critical(0, 2)) << "the player's pairs never";
+    EXPECT_FALSE(critical(1, 2));
+    relations->AddAccumulated(N(0), N(1), 1.0f);
+    relations->ProcessPairs(true);
+    EXPECT_FALSE(critical(0, 1)) << "above the threshold it leaves";
+
+    // The condition chain decides for each nation: kind 5's float value against 5.
+    relations->AddAccumulated(N(0), N(1), -1.0f);
+    const auto condition = [](float threshold, int32_t connector)
+    {
+        Game::ModuleCondition* made = Game::ModuleCondition::New();
+        made->moduleKind = 5;
+        made->memberName = Text("Value");
+        made->comparison = 3; // at least
+        made->threshold = threshold;
+        made->connector = connector;
+        return made;
+    };
+    struct Case
+    {
+        float first;
+        int32_t firstConnector;
+        float second;
+        int32_t secondConnector;
+        bool passes;
+    };
+    const Case cases[] = {
+        {100.0f, 0, 0.0f, 1, true},  // false, then true joined by or
+        {0.0f, 0, 100.0f, 1, true},  // true, then false joined by or
+        {0.0f, 0, 100.0f, 0, false}, // true and false
+        {100.0f, 1, 0.0f, 0, false}, // the first's or makes it its own value, false; and true
+    };
+    for (const Case& c : cases)
+    {
+        relations->criticalConditions = scriptrt::List<Game::ModuleCondition*>::New();
+        relations->criticalConditions->Add(condition(c.first, c.firstConnector));
+        relations->criticalConditions->Add(condition(c.second, c.secondConnector));
+        EXPECT_EQ(c.passes, relations->PassesCriticalConditions(N(0))) << c.first << " " << c.second;
+        relations->ProcessPairs(true);
+        EXPECT_EQ(c.passes, critical(0, 1)) << c.first << " " << c.second;
+    }
+    EXPECT_FALSE(relations->PassesCriticalConditions(nullptr));
+}
+
+TEST_F(NationRelationsTest, ADrawSkipsAPairInsideItsCooldownAndStampsThePairItRaisesTheEventFor)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->criticalThreshold = 40.0f;
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    relations->ProcessPairs(true);
+    Game::NationRelationsCritical* critical = relations->GetCritical();
+    ASSERT_EQ(1, critical->criticalPairs.Count());
+    Game::NationRelationsPair* record = relations->FindPairRecord(0, 1);
+    // 800 days since its last event, a cooldown of 1500 (given negative, taken as its size).
+    relations->criticalCooldownDays = -1500;
+    record->lastCriticalDay = clock->GetDay() - 800;
+    EXPECT_EQ(nullptr, critical->PickPair());
+    EXPECT_EQ(0, critical->criticalPairs.Count()) << "out of the set until the walk finds it again";
+    relations->ProcessPairs(true);
+    ASSERT_EQ(1, critical->criticalPairs.Count());
+    EXPECT_EQ(nullptr, critical->PickPair()) << "still inside the cooldown";
+
+    // Past the cooldown, with a chance of 1: drawn, stamped today, out of the set.
+    record->lastCriticalDay = 0;
+    relations->ProcessPairs(true);
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    EXPECT_EQ(record, critical->PickPair());
+    EXPECT_EQ(clock->GetDay(), record->lastCriticalDay);
+    EXPECT_EQ(0, critical->criticalPairs.Count());
+
+    // A chance of 0 draws nothing and keeps the pair.
+    record->lastCriticalDay = 0;
+    relations->ProcessPairs(true);
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 0.0f);
+    VantoEngine::Random::InitState(5);
+    EXPECT_EQ(nullptr, critical->PickPair());
+    EXPECT_EQ(1, critical->criticalPairs.Count());
+
+    // The listed pairs' texts name both nations.
+    relations->listCriticalPairs = true;
+    critical->Tick();
+    ASSERT_EQ(1, relations->criticalPairTexts->Count());
+    EXPECT_NE(std::string::npos, nationtestsupport::Utf8((*relations->criticalPairTexts)[0]).find(" - "));
+}
+
+TEST_F(NationRelationsTest, TheCriticalEventOffersItsEntryFromBothSidesAndNeedsBothOptionsToBeRaised)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->criticalEvent = Game::ScenarioEventDefinition::New();
+    relations->criticalEvent->repeatInterval = 1;
+    relations->Start(); // without an entry: no options
+    EXPECT_EQ(0, relations->criticalEvent->GetStageCount());
+    EXPECT_EQ(2, relations->criticalEvent->repeatInterval) << "at least every second day";
+
+    // A drawn pair is stamped even when the event has too few options to be raised.
+    relations->criticalThreshold = 40.0f;
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    relations->ProcessPairs(true);
+    while (!clock->IsEveryNthDay(2))
+        clock->AdvanceDay();
+    relations->GetCritical()->Tick();
+    EXPECT_EQ(clock->GetDay(), relations->FindPairRecord(0, 1)->lastCriticalDay);
+    EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count());
+
+    relations->criticalEventEntry = Game::EventStage::New();
+    relations->Start();
+    ASSERT_EQ(2, relations->criticalEvent->GetStageCount());
+    EXPECT_EQ(relations->criticalEventEntry, relations->criticalEvent->GetStage(0));
+    EXPECT_NE(relations->criticalEventEntry, relations->criticalEvent->GetStage(1)) << "a copy";
+    Game::NationRelationsCritical::FillEventEntry(*relations->criticalEvent->GetStage(1), N(1), N(0));
+    EXPECT_EQ(N(1), relations->criticalEvent->GetStage(1)->firstNation);
+    EXPECT_EQ(N(0), relations->criticalEvent->GetStage(1)->secondNation);
+    EXPECT_TRUE(relations->criticalEvent->GetStage(1)->twoSided);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// Float-to-integer conversions of the game: they saturate at the int32 limits and take NaN as 0,
-// so no float out of range reaches a conversion that is undefined for it.
+// Conversions to the game's integers: they saturate at the int32 limits (floats take NaN as 0), so no
+// value out of range reaches a conversion or a sum that is undefined for it.
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +19,17 @@ inline int32_t TruncateToInt32(double value)
     if (value <= -2147483648.0)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
+}
+
+// A day or amount plus a count that designer data may make as large as it likes.
+inline int32_t AddSaturated(int32_t value, int64_t amount)
+{
+    const int64_t sum = static_cast<int64_t>(value) + amount;
+    if (sum >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (sum <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
 }
 
 // To the nearest integer, halves to the even one.

@@ -104,6 +104,7 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("stabilityStep", &DefinitionTuning::stabilityStep);
     c.AddField("provinceScoreFactor", &DefinitionTuning::provinceScoreFactor);
     c.AddField("growthScoreFactor", &DefinitionTuning::growthScoreFactor);
+    c.AddField("maximumPrimaryCost", &DefinitionTuning::maximumPrimaryCost);
 }
 
 scriptrt::String* DefinitionDatabase::GetNamePattern(int32_t index, bool forDisplay) const

@@ -5,6 +5,7 @@
 // read (kept in step by SyncNames1..7).
 
 #include <cstdint>
+#include <limits>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -34,6 +35,8 @@ public:
     // A nation's monthly score: points per province figure and per percent of province growth.
     float provinceScoreFactor = 1.0f;
     float growthScoreFactor = 1.0f;
+    // No nation item costs more points than this.
+    int32_t maximumPrimaryCost = std::numeric_limits<int32_t>::max();
 };
 
 class DefinitionDatabase : public VantoEngine::NovaBehaviour

@@ -445,6 +445,11 @@ void GameSession::SetUp()
         m_ItemRegistry->Initialize();
         if (scenario->itemData != nullptr)
             scenario->itemData->BuildTrees(*m_ItemRegistry);
+        const std::string text = "GameSession \"" + SessionObjectName(this) +
+                                 "\": " + std::to_string(m_ItemRegistry->GetItemTemplates()->Count()) +
+                                 " item templates, " + std::to_string(m_ItemRegistry->actionEntries->Count()) +
+                                 " action entries";
+        VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
     }
     // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
     // when destroyed).

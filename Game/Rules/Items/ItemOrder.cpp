@@ -23,11 +23,12 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the completion notification of the player's orders (NotificationManager's dated
-// notices of the item settings), the named-value persistence form (saves carry the binary forms only),
-// and the kind-32 refresh of the entry's value from the bloc manager.
+// Not built here: the named-value persistence form (saves carry the binary forms only) and the kind-32
+// refresh of the entry's value from the bloc manager.
 
 namespace Game
 {
@@ -130,14 +131,31 @@ void ItemOrder::Start(bool immediately)
 
 void ItemOrder::Activate(int32_t first, bool quiet, int32_t second)
 {
-    static_cast<void>(quiet);
     state = ItemOrderState::Active;
-    entry->Resolve(this, first != 0, second != 0);
+    const bool success = entry->Resolve(this, first != 0, second != 0);
     if (failed)
     {
         cooldownEndDay = startDay + entry->GetFailureDelay();
         state = ItemOrderState::CoolingDown;
     }
+    if (!quiet)
+        PostCompletionNotice(success);
+}
+
+void ItemOrder::PostCompletionNotice(bool success) const
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr || entry->IsAutomatic() || entry->IsItemLike() || entry->IsLevelChange() ||
+        nation == nullptr || nation != GetSessionPlayerNation())
+        return;
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    scriptrt::String* title =
+        LookUpItemText(scriptrt::StringNew(success ? Keys::kItemDoneNoticeKey : Keys::kItemFailedNoticeKey));
+    scriptrt::String* targetName =
+        Nation::IsAlive(targetNation) ? targetNation->GetDisplayName() : scriptrt::StringNew("");
+    notifications->Post(DatedNotification::New(title, entry->GetName(), targetName, today));
 }
 
 void ItemOrder::EndActive()

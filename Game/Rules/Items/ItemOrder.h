@@ -68,6 +68,7 @@ public:
     void Start(bool immediately);
     // Active; the entry resolves (skip draw = first, check texts = second); a failed order cools down
     // from its start day at once.
+    // Active, the entry resolved; unless quiet, the player's dated notice of the outcome.
     void Activate(int32_t first, bool quiet, int32_t second);
     void EndActive();
     void Reset();
@@ -102,6 +103,9 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    // The player's dated notice of a finished preparation; none for automatic entries, nation items and
+    // level changes.
+    void PostCompletionNotice(bool success) const;
     int32_t PreparationDaysFor(Nation* moduleNation) const;
     void RecalculateBudget() const;
     scriptrt::String* DaysText(int32_t days);

@@ -14,17 +14,26 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Items/ItemRequest.h"
+#include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the confirmation panel (ItemActionPanel) with its other opening operations and the
-// map's selected province that a request records (the map camera), the secondary entries' own class
-// and its risk rules, the look-ups by secondary name.
+// Not built here: the panel's opening by secondary kind and the map's selected province that a request records (the map
+// camera), the secondary entries' own class and its risk rules, the look-ups by secondary name.
 
 namespace Game
 {
+ItemScreens ItemRegistry::Screens;
+
+void ItemRegistry::ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
+                             scriptrt::List<NationActionDefinition*>* effects)
+{
+    if (Screens.showMessage != nullptr)
+        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects);
+}
+
 ItemRegistry* ItemRegistry::GetCurrent()
 {
     return GetSessionItemRegistry();
@@ -208,7 +217,48 @@ ItemRequest* ItemRegistry::OpenForNation(Nation* source, Nation* target, int32_t
     const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
     if ((items == nullptr || !items->CanStartToward(target, entry)) && kind != kAlwaysShownKind)
         return nullptr;
-    return ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target));
+    return ShowRequest(ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target)));
+}
+
+ItemRequest* ItemRegistry::ShowRequest(ItemRequest* request)
+{
+    if (Screens.showPanel != nullptr)
+        Screens.showPanel(request);
+    return request;
+}
+
+ItemRequest* ItemRegistry::OpenOperationPanel(ItemOrder* order)
+{
+    if (order == nullptr || order->nation == nullptr)
+        return nullptr;
+    return ShowRequest(ItemRequest::New(order->nation, order->targetNation, order->entry, order->province, true,
+                                        ItemRequest::Action::CancelOrder));
+}
+
+namespace
+{
+NationItemEntry* ItemRegistryOwnItem(Nation* nation, int32_t id)
+{
+    const NationItemModule* items = nation != nullptr ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+    return items != nullptr ? items->FindEntryById(id) : nullptr;
+}
+} // namespace
+
+ItemRequest* ItemRegistry::OpenItemStartPanel(Nation* nation, int32_t id)
+{
+    NationItemEntry* item = ItemRegistryOwnItem(nation, id);
+    if (item == nullptr || !item->IsNotStarted())
+        return nullptr;
+    return ShowRequest(ItemRequest::New(nation, nullptr, item, nullptr, item->CanPerform(nation, nullptr),
+                                        ItemRequest::Action::StartItem));
+}
+
+ItemRequest* ItemRegistry::OpenItemRevokePanel(Nation* nation, int32_t id)
+{
+    NationItemEntry* item = ItemRegistryOwnItem(nation, id);
+    if (item == nullptr || !item->IsCompleted())
+        return nullptr;
+    return ShowRequest(ItemRequest::New(nation, nullptr, item, nullptr, true, ItemRequest::Action::RevokeItem));
 }
 
 bool ItemRegistry::StartItemByKey(Nation* nation, const scriptrt::String* key) const

@@ -22,8 +22,19 @@ class ItemOrder;
 class ItemRegistryEntry;
 class ItemRequest;
 class Nation;
+class NationActionDefinition;
 class NationItemEntry;
 class NationItemModule;
+
+// What the item system asks of the screens: the popup window (a title, a message, an image name and the
+// effects an item brought, shown at once) and the item panel (a request to show, which it confirms).
+// The screens set the hooks they have; a hook left unset is skipped.
+struct ItemScreens
+{
+    void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
+                        scriptrt::List<NationActionDefinition*>* effects) = nullptr;
+    void (*showPanel)(ItemRequest* request) = nullptr;
+};
 
 class ItemRegistry : public VantoEngine::NovaBehaviour
 {
@@ -34,6 +45,11 @@ public:
     static constexpr int32_t kItemIdsPerCategory = 500;
 
     using ClaimedHandler = void (*)(ItemNode* data, Nation* taker, void* context);
+
+    static ItemScreens Screens;
+    // The popup window's message when the screens have one: the title's and message's texts looked up.
+    static void ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
+                          scriptrt::List<NationActionDefinition*>* effects);
 
     // The session's registry: the running session's, else the one a world without a session was given.
     static ItemRegistry* GetCurrent();
@@ -88,10 +104,19 @@ public:
     // The item of the kind opened for the source (toward the target, none for its own items): the
     // request the item panel shows and confirms. A day count above 0 becomes the shared entry's first
     // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
-    // the source's item module may not start now (kind 32 opens even then).
+    // the source's item module may not start now (kind 32 opens even then). The screens' panel shows it.
     ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
+    // A running order offered for cancelling (always allowed); null without a source.
+    static ItemRequest* OpenOperationPanel(ItemOrder* order);
+    // The nation's own item of the id offered for starting (allowed when the nation can perform it),
+    // only while not started; or, completed, for revocation.
+    static ItemRequest* OpenItemStartPanel(Nation* nation, int32_t id);
+    static ItemRequest* OpenItemRevokePanel(Nation* nation, int32_t id);
 
 private:
+    // The request handed to the screens' panel.
+    static ItemRequest* ShowRequest(ItemRequest* request);
+
     struct UniqueOwner
     {
         ItemNode* data = nullptr;

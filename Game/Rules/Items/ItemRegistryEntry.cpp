@@ -3,8 +3,13 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/IntValueModule.h"
@@ -14,14 +19,13 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the result and level popups (PopupWindow, PanelManager), the camera moves of their
-// callbacks (MapCameraController) and the target texts of the player's copies; the kind-30 relation
-// draw and cooldown (NationRelations' pact rules), which uses the ordinary risk draw meanwhile; the
-// bloc and ties tests of kinds 7 and 8.
+// Not built here: the camera moves of the result popup's button (MapCameraController), the click sound
+// of a success; the ties test of kind 7.
 
 namespace Game
 {
@@ -116,7 +120,8 @@ void ItemRegistryEntry::PrepareActions(ItemOrder* order, bool withTargetTexts)
                          (GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string()));
         return;
     }
-    static_cast<void>(withTargetTexts);
+    // The player's own orders name what they act on: the copies' texts for the screens and records.
+    const bool playerTexts = !IsAutomatic() && order->nation != nullptr && order->nation == GetSessionPlayerNation();
     for (int32_t i = 0; i < order->actions->Count(); ++i)
         if (NationActionDefinition* copy = (*order->actions)[i])
         {
@@ -124,6 +129,17 @@ void ItemRegistryEntry::PrepareActions(ItemOrder* order, bool withTargetTexts)
             creation.duration = effectDays;
             creation.sourceName = GetName();
             copy->CreateAction(order->nation, order->targetNation, creation);
+            if (!playerTexts)
+                continue;
+            copy->targetText = copy->GetTargetText(order->nation, order->targetNation);
+            if (withTargetTexts && copy->targetTextSource == kTextOfTargetNation &&
+                Nation::IsAlive(order->targetNation) && order->targetNation->GetDefinition() != nullptr)
+                copy->targetText = order->targetNation->GetDefinition()->key;
+            if (withTargetTexts && copy->targetTextSource == kTextOfProvince && order->province != nullptr &&
+                order->province->GetInfo() != nullptr)
+                copy->targetText = order->province->GetInfo()->key;
+            if (copy->record != nullptr)
+                copy->record->targetText = copy->targetText;
         }
 }
 
@@ -165,8 +181,12 @@ bool ItemRegistryEntry::CanAffordPrimaryCost(Nation* source, Nation* target) con
 bool ItemRegistryEntry::IsAllowed(Nation* source, Nation* target, int32_t kindArgument) const
 {
     static_cast<void>(kindArgument);
-    if (kind == 7 || kind == 8)
-        return !ItemRegistry::HasOperationToward(source, target, 7);
+    if (kind == kBlocMemberKind)
+        if (const Bloc* bloc = source != nullptr ? source->GetBloc() : nullptr;
+            bloc != nullptr && bloc->HasMember(target))
+            return false;
+    if (kind == kTiesKind || kind == kBlocMemberKind)
+        return !ItemRegistry::HasOperationToward(source, target, kTiesKind);
     return true;
 }
 
@@ -180,16 +200,57 @@ bool ItemRegistryEntry::Resolve(ItemOrder* order, bool skipDraw, bool checkTexts
     static_cast<void>(checkTexts);
     if (!IsOperationValid(order))
         return false;
-    const bool success = skipDraw || RollSuccess();
+    bool success = skipDraw || RollSuccess();
+    // The pact is the relations' to decide: their acceptance draw replaces the risk draw, and its outcome
+    // starts the game's one pact cooldown either way.
+    if (kind == kPactKind && !skipDraw)
+        if (NationRelations* relations = GetSessionRelations())
+        {
+            success = relations->RollPactAcceptance(order->nation, order->targetNation);
+            relations->StartPactCooldown(success);
+        }
     order->failed = !success;
-    if (!success)
-        return false;
-    for (int32_t i = 0; i < order->actions->Count(); ++i)
-        if (NationActionDefinition* copy = (*order->actions)[i])
-            copy->Apply(order->nation, order->targetNation, copy->targetText, true);
-    if (IsLevelChange() && order->nation->GetStateSet() != nullptr)
-        order->nation->GetStateSet()->SetLevelForced(kind - kFirstLevelKind);
-    return true;
+    if (success)
+    {
+        for (int32_t i = 0; i < order->actions->Count(); ++i)
+            if (NationActionDefinition* copy = (*order->actions)[i])
+                copy->Apply(order->nation, order->targetNation, copy->targetText, true);
+        if (IsLevelChange())
+        {
+            ForceLevel(*order->nation);
+            return true;
+        }
+    }
+    ShowResultPopup(*order, success);
+    return success;
+}
+
+void ItemRegistryEntry::ForceLevel(Nation& source) const
+{
+    NationStateSet* set = source.GetStateSet();
+    if (set == nullptr)
+        return;
+    const KeyedEntry* before = set->GetRegistryEntry();
+    set->SetLevelForced(kind - kFirstLevelKind);
+    const KeyedEntry* after = set->GetRegistryEntry();
+    if (!levelPopupSuppressed && &source == GetSessionPlayerNation() && after != nullptr && after != before)
+        ItemRegistry::ShowPopup(scriptrt::StringNew(Keys::kItemLevelPopupTitleKey), LookUpItemText(after->key), nullptr,
+                                nullptr);
+}
+
+void ItemRegistryEntry::ShowResultPopup(const ItemOrder& order, bool success) const
+{
+    if (!resultPopup || order.nation == nullptr || order.nation != GetSessionPlayerNation() ||
+        (success && kind == kSilentSuccessKind) || kind == kSilentKind)
+        return;
+    scriptrt::String* format =
+        LookUpItemText(scriptrt::StringNew(success ? Keys::kItemSuccessFormatKey : Keys::kItemFailureFormatKey));
+    scriptrt::String* targetName = Nation::IsAlive(order.targetNation) ? order.targetNation->GetDisplayName() : nullptr;
+    std::string message = FillTextSlot(scriptrt::StringToUTF8(format), "{0}",
+                                       GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string());
+    message = FillTextSlot(message, "{1}", targetName != nullptr ? scriptrt::StringToUTF8(targetName) : std::string());
+    ItemRegistry::ShowPopup(scriptrt::StringNew(success ? Keys::kItemSuccessTitleKey : Keys::kItemFailureTitleKey),
+                            scriptrt::StringNew(message.c_str()), iconName, success ? GetEffects() : nullptr);
 }
 
 int32_t ItemRegistryEntry::GetResourceCost(Nation* source, Nation* target) const

@@ -33,9 +33,14 @@ public:
     static constexpr int32_t kLastLevelKind = 12;
     static constexpr int32_t kSilentSuccessKind = 9;
     static constexpr int32_t kSilentKind = 23;
+    static constexpr int32_t kTiesKind = 7;       // refused toward a nation the source has a flagged tie with
+    static constexpr int32_t kBlocMemberKind = 8; // refused toward a member of the source's bloc
     static constexpr int32_t kPactKind = 30;
     static constexpr int32_t kStartCooldownKind = 31;
     static constexpr int32_t kBlocProjectKind = 32;
+    // Text sources of an action copy that the player's order names with target texts.
+    static constexpr int32_t kTextOfTargetNation = 2;
+    static constexpr int32_t kTextOfProvince = 3;
 
     // Result popup on, both economy shares 0.01, an empty effect list.
     static ItemRegistryEntry* New();
@@ -86,7 +91,9 @@ public:
     bool RollSuccess() const;
     // The builder's marking of an item template: every effect applies once, unflagged.
     void MarkAsItem();
-    // Each action copy of the order is made ready between its source and target.
+    // Each action copy of the order is made ready between its source and target; the player's own
+    // (not automatic) orders also name, with target texts, the target nation or the province in the
+    // copies of those text sources, and hand each copy's text to its record.
     void PrepareActions(ItemOrder* order, bool withTargetTexts);
     // True for a level change with a source; otherwise both nations must be live and not removed.
     static bool IsOperationValid(const ItemOrder* order);
@@ -129,5 +136,11 @@ public:
 
 protected:
     void Construct();
+
+private:
+    // The source's level set without the usual checks; the player's level popup unless suppressed.
+    void ForceLevel(Nation& source) const;
+    // The result popup of the player's order, unless the entry shows none or the kind is silent.
+    void ShowResultPopup(const ItemOrder& order, bool success) const;
 };
 } // namespace Game

@@ -4,6 +4,7 @@
 // item registry given to the session look-ups, helpers that author item nodes and categories, and the
 // nations' item modules rebuilt once the registry holds its templates.
 
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
@@ -115,7 +116,19 @@ protected:
         return entry;
     }
 
+    // Relations over both nations, given to the session look-ups beside the registry.
+    Game::NationRelations* MakeRelations()
+    {
+        relations = static_cast<Game::NationRelations*>(
+            MakeBehaviour(Game::NationRelations::StaticClass(), "Relations").GetInstance());
+        relations->BindWorld(registry, table);
+        relations->Rebuild();
+        Game::SetSessionlessModuleWorld({table, cycle, registry, a, items, relations});
+        return relations;
+    }
+
     Game::ItemRegistry* items = nullptr;
+    Game::NationRelations* relations = nullptr;
     Game::ScenarioItemData* data = nullptr;
     Game::NationItemModule* moduleA = nullptr;
     Game::NationItemModule* moduleB = nullptr;

@@ -4,8 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace itemtests
@@ -16,8 +26,36 @@ using Game::NationItemEntry;
 using nationtestsupport::Text;
 using nationtestsupport::Utf8;
 
+// The popups the screens were asked to show: title, message, image name, whether effects came along.
+struct ShownPopup
+{
+    std::string title;
+    std::string message;
+    std::string image;
+    bool effects = false;
+};
+std::vector<ShownPopup> s_ItemPopups;
+std::vector<Game::ItemRequest*> s_ItemPanels;
+
 class ItemTest : public itemtestsupport::ItemWorldTest
 {
+protected:
+    void TearDown() override
+    {
+        Game::ItemRegistry::Screens = {};
+        s_ItemPopups.clear();
+        s_ItemPanels.clear();
+        ItemWorldTest::TearDown();
+    }
+
+    static void WatchPopups()
+    {
+        Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message,
+                                                     scriptrt::String* image,
+                                                     scriptrt::List<Game::NationActionDefinition*>* effects) {
+            s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
+        };
+    }
 };
 
 TEST_F(ItemTest, CategoriesRegisterTheirTreesInPreOrderFromTheirFirstIds)
@@ -346,6 +384,23 @@ TEST_F(ItemTest, CostsScaleByTheSwitchedOnTerms)
         EXPECT_EQ(c.primary, item->GetItemPrimaryCost(a)) << c.name;
         EXPECT_EQ(c.resource, item->GetItemResourceCost(a)) << c.name;
     }
+
+    // The database's maximum caps the primary cost alone, and what the nation must afford with it.
+    for (Game::ItemTerm& term : node->costTerms)
+        term = {};
+    node->costTerms[1] = {true, 1.5f};
+    auto* definitions = static_cast<Game::DefinitionDatabase*>(
+        MakeBehaviour(Game::DefinitionDatabase::StaticClass(), "Definitions").GetInstance());
+    definitions->tuning->maximumPrimaryCost = 25;
+    Game::SetSessionlessModuleWorld(
+        {table, cycle, registry, a, items, nullptr, nullptr, nullptr, nullptr, 0, nullptr, definitions});
+    EXPECT_EQ(25, item->GetItemPrimaryCost(a));
+    EXPECT_EQ(25, item->GetPrimaryCost(a, nullptr));
+    EXPECT_EQ(30, item->GetItemResourceCost(a));
+    Primary(a)->SetValue(25);
+    EXPECT_TRUE(item->CanAffordPrimary(a));
+    Primary(a)->SetValue(24);
+    EXPECT_FALSE(item->CanAffordPrimary(a));
 }
 
 TEST_F(ItemTest, UpkeepTermsAreRoundedUpEachOnItsOwn)
@@ -419,4 +474,334 @@ TEST_F(ItemTest, ABudgetCostOfZeroPassesEvenWithANegativeFreeBudget)
     Build();
     EXPECT_TRUE(Item(moduleA, "free")->CanAffordBudget(a));
 }
+TEST_F(ItemTest, APactIsDecidedByTheRelationsDrawAloneAndStartsThePactCooldownEitherWay)
+{
+    Build();
+    MakeRelations();
+    Game::ItemRegistryEntry* pact = Action(Game::ItemRegistryEntry::kPactKind, 0, 0, 0);
+    pact->duration = 12;
+    pact->riskPercent = 100; // the risk draw would fail nearly always: it is not the one asked
+    relations->pactRelationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 100.0f, 100.0f, 100.0f);
+    const int32_t today = clock->GetDay();
+    for (int32_t seed = 1; seed <= 20; ++seed)
+    {
+        VantoEngine::Random::InitState(seed);
+        ItemOrder* order = ItemOrder::New(pact, a, b, nullptr);
+        EXPECT_TRUE(pact->Resolve(order, false, false)) << seed;
+        EXPECT_FALSE(order->failed);
+    }
+    EXPECT_EQ(today + 12, relations->GetPactCooldownEndDay());
+    EXPECT_FALSE(moduleA->CanStart(b, pact)) << "the cooldown runs for every nation";
+    EXPECT_FALSE(moduleB->CanStart(a, pact));
+
+    // Refused by a chance of 0 (the risk of 0 would always succeed); the cooldown starts as well.
+    for (int32_t day = 0; day < 12; ++day)
+        clock->AdvanceDay();
+    EXPECT_TRUE(moduleA->CanStart(b, pact)) << "open again on the end day itself";
+    relations->pactRelationCurve = nullptr;
+    pact->riskPercent = 0;
+    VantoEngine::Random::InitState(7);
+    ItemOrder* refused = ItemOrder::New(pact, a, b, nullptr);
+    EXPECT_FALSE(pact->Resolve(refused, false, false));
+    EXPECT_TRUE(refused->failed);
+    EXPECT_EQ(today + 24, relations->GetPactCooldownEndDay());
+
+    // A free resolution skips the draw and leaves the cooldown alone.
+    ItemOrder* granted = ItemOrder::New(pact, a, b, nullptr);
+    EXPECT_TRUE(pact->Resolve(granted, true, false));
+    EXPECT_EQ(today + 24, relations->GetPactCooldownEndDay());
+}
+
+TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSourcesBlocMembers)
+{
+    Build();
+    Game::ItemRegistryEntry* ties = Action(Game::ItemRegistryEntry::kTiesKind, 5, 0, 0);
+    Game::ItemRegistryEntry* member = Action(Game::ItemRegistryEntry::kBlocMemberKind, 5, 0, 0);
+    Game::ItemRegistryEntry* other = Action(40, 5, 0, 0);
+    EXPECT_TRUE(ties->IsAllowed(a, b, 0));
+    EXPECT_TRUE(member->IsAllowed(a, b, 0));
+
+    Game::Bloc* bloc = Game::Bloc::New(nullptr);
+    bloc->AssignLeader(a);
+    bloc->AddMember(b, true);
+    EXPECT_FALSE(member->IsAllowed(a, b, 0)) << "b is in a's bloc";
+    EXPECT_FALSE(member->IsAllowed(b, a, 0));
+    EXPECT_TRUE(ties->IsAllowed(a, b, 0)) << "the bloc test is kind 8's alone";
+    EXPECT_TRUE(other->IsAllowed(a, b, 0));
+    bloc->RemoveMember(b, false);
+    EXPECT_TRUE(member->IsAllowed(a, b, 0));
+
+    ASSERT_NE(nullptr, moduleA->StartOrder(ties, b, nullptr, true, -1));
+    EXPECT_FALSE(ties->IsAllowed(a, b, 0));
+    EXPECT_FALSE(member->IsAllowed(a, b, 0));
+    EXPECT_TRUE(other->IsAllowed(a, b, 0));
+    EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
+}
+
+TEST_F(ItemTest, ThePlayersResultsAskForAPopupUnlessTheKindOrTheEntryKeepsSilent)
+{
+    Build();
+    WatchPopups();
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        int32_t risk; // 0 succeeds, 100 fails on all but a draw of 0
+        bool resultPopup;
+        bool playerActs;
+        const char* title; // null: no popup
+    };
+    const Case cases[] = {
+        {"a success of the player", 40, 0, true, true, "items.popup.success"},
+        {"a failure of the player", 40, 100, true, true, "items.popup.failure"},
+        {"another nation's result", 40, 0, true, false, nullptr},
+        {"an entry without result popups", 40, 0, false, true, nullptr},
+        {"a successful kind 9", 9, 0, true, true, nullptr},
+        {"a failed kind 9", 9, 100, true, true, "items.popup.failure"},
+        {"kind 23", 23, 0, true, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        s_ItemPopups.clear();
+        Game::ItemRegistryEntry* entry = Action(c.kind, 0, 0, 0);
+        entry->riskPercent = c.risk;
+        entry->resultPopup = c.resultPopup;
+        entry->iconName = Text("seal");
+        entry->effects->Add(Effect(1.0f));
+        Game::Nation* source = c.playerActs ? a : b;
+        VantoEngine::Random::InitState(3); // draws above 0
+        ItemOrder* order = ItemOrder::New(entry, source, c.playerActs ? b : a, nullptr);
+        entry->Resolve(order, false, false);
+        if (c.title == nullptr)
+        {
+            EXPECT_TRUE(s_ItemPopups.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(1u, s_ItemPopups.size()) << c.name;
+        EXPECT_EQ(c.title, s_ItemPopups[0].title) << c.name;
+        EXPECT_EQ("seal", s_ItemPopups[0].image) << c.name;
+        EXPECT_EQ(c.risk == 0, s_ItemPopups[0].effects) << c.name << ": a success shows the effects it ran";
+    }
+}
+
+TEST_F(ItemTest, ALevelChangeOfThePlayerShowsTheNewLevelOnlyWhenItChangedAndIsNotSuppressed)
+{
+    Build();
+    cycle->entries->Add(Game::KeyedEntry::New("level.low", 0));
+    cycle->entries->Add(Game::KeyedEntry::New("level.mid", 1));
+    WatchPopups();
+    Game::ItemRegistryEntry* raise = Action(11, 0, 0, 0);
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, a, nullptr, nullptr), true, false));
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.completed", s_ItemPopups[0].title);
+    EXPECT_EQ("level.mid", s_ItemPopups[0].message);
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, a, nullptr, nullptr), true, false));
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "the level did not change";
+    Game::ItemRegistryEntry* lower = Action(10, 0, 0, 0);
+    lower->levelPopupSuppressed = true;
+    ASSERT_TRUE(lower->Resolve(ItemOrder::New(lower, a, nullptr, nullptr), true, false));
+    EXPECT_EQ(0, a->GetStateSet()->GetLevel());
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "suppressed";
+    ASSERT_TRUE(raise->Resolve(ItemOrder::New(raise, b, nullptr, nullptr), true, false));
+    EXPECT_EQ(1u, s_ItemPopups.size()) << "not the player's nation";
+}
+
+TEST_F(ItemTest, ThePlayersCompletedItemAndAUniqueItemTakenFromItAskForPopups)
+{
+    Game::ItemNode* census = Node("census", 2);
+    census->unique = true;
+    census->iconName = Text("scroll");
+    Game::ItemNode* roads = Node("roads", 2);
+    roads->iconName = Text("road");
+    roads->actions->Add(Effect(1.0f));
+    Category({census, roads});
+    Build();
+    WatchPopups();
+    // Another nation takes the unique item the player is preparing: the player's order stops, and it
+    // hears who took what.
+    ItemOrder* preparing = moduleA->StartOrder(Item(moduleA, "census"), nullptr, nullptr, false, -1);
+    ASSERT_NE(nullptr, preparing);
+    moduleB->AddEntry(Text("census"));
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.taken", s_ItemPopups[0].title);
+    EXPECT_EQ("scroll", s_ItemPopups[0].image);
+    EXPECT_NE(ItemOrderState::Preparing, preparing->GetState());
+    // b hears nothing of its own completions; the player hears of its own, with the item's effects.
+    s_ItemPopups.clear();
+    ASSERT_NE(nullptr, moduleB->StartOrder(Item(moduleB, "roads"), nullptr, nullptr, false, -1));
+    ASSERT_NE(nullptr, moduleA->StartOrder(Item(moduleA, "roads"), nullptr, nullptr, false, -1));
+    for (int32_t day = 0; day < 3; ++day)
+        clock->AdvanceDay();
+    ASSERT_TRUE(Item(moduleA, "roads")->IsCompleted());
+    ASSERT_TRUE(Item(moduleB, "roads")->IsCompleted());
+    ASSERT_EQ(1u, s_ItemPopups.size());
+    EXPECT_EQ("items.popup.completed", s_ItemPopups[0].title);
+    EXPECT_EQ("road", s_ItemPopups[0].image);
+    EXPECT_TRUE(s_ItemPopups[0].effects);
+}
+
+TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* embassy = Action(40, 3, 5, 0);
+    Game::ItemRegistryEntry* project = Action(Game::ItemRegistryEntry::kBlocProjectKind, 3, 0, 0);
+    EXPECT_EQ(nullptr, items->OpenForNation(a, a, 40, 0)) << "the source is its own target";
+    EXPECT_EQ(nullptr, items->OpenForNation(nullptr, b, 40, 0));
+    EXPECT_EQ(nullptr, items->OpenForNation(a, b, 41, 0)) << "no entry of the kind";
+    EXPECT_TRUE(s_ItemPanels.empty());
+
+    Game::ItemRequest* request = items->OpenForNation(a, b, 40, 9);
+    ASSERT_NE(nullptr, request);
+    ASSERT_EQ(std::vector<Game::ItemRequest*>{request}, s_ItemPanels);
+    EXPECT_EQ(9, embassy->GetDuration()) << "the day count stays on the shared entry";
+    ItemOrder* order = request->Confirm();
+    ASSERT_NE(nullptr, order);
+    EXPECT_EQ(embassy, order->entry);
+    EXPECT_EQ(nullptr, items->OpenForNation(a, b, 40, 0)) << "its order runs: the module refuses a second";
+    ASSERT_NE(nullptr, moduleA->StartOrder(project, b, nullptr, false, -1));
+    EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
+        << "kind 32 opens even when refused";
+    EXPECT_EQ(2u, s_ItemPanels.size());
+}
+
+TEST_F(ItemTest, ThePlayersFinishedOrdersPostADatedNoticeOfTheirOutcome)
+{
+    Build();
+    auto* notifications = static_cast<Game::NotificationManager*>(
+        MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
+    Game::SessionlessModuleWorld world{table, cycle, registry, a, items};
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    constexpr int32_t kReports = 1;
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        int32_t risk;
+        bool automatic;
+        bool playerActs;
+        bool quiet;
+        const char* title; // null: no notice
+    };
+    const Case cases[] = {
+        {"a success", 40, 0, false, true, false, "items.notice.done"},
+        {"a failure", 40, 100, false, true, false, "items.notice.failed"},
+        {"an automatic entry", 40, 0, true, true, false, nullptr},
+        {"a level change", 11, 0, false, true, false, nullptr},
+        {"another nation's order", 40, 0, false, false, false, nullptr},
+        {"a quiet activation", 40, 0, false, true, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Game::ItemRegistryEntry* entry = Action(c.kind, 2, 3, 0);
+        entry->riskPercent = c.risk;
+        entry->automatic = c.automatic;
+        ItemOrder* order = ItemOrder::New(entry, c.playerActs ? a : b, c.playerActs ? b : a, nullptr);
+        Game::Notification* before = notifications->GetNewest(kReports);
+        VantoEngine::Random::InitState(3);
+        order->Activate(0, c.quiet, 0);
+        Game::Notification* newest = notifications->GetNewest(kReports);
+        if (c.title == nullptr)
+        {
+            EXPECT_EQ(before, newest) << c.name;
+            continue;
+        }
+        ASSERT_NE(before, newest) << c.name;
+        auto* notice = static_cast<Game::DatedNotification*>(newest);
+        EXPECT_EQ(c.title, Utf8(notice->GetTitle())) << c.name;
+        EXPECT_EQ(Utf8(entry->GetName()), Utf8(static_cast<scriptrt::String*>(notice->GetPayload()))) << c.name;
+        EXPECT_EQ(Utf8(b->GetDisplayName()), Utf8(static_cast<scriptrt::String*>(notice->GetSecondPayload())))
+            << c.name;
+    }
+}
+
+TEST_F(ItemTest, TheOperationAndOwnItemPanelsOfferWhatTheStateAllowsAndConfirmThroughTheModule)
+{
+    Game::ItemNode* census = Node("census", 2);
+    Category({census});
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    NationItemEntry* item = Item(moduleA, "census");
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemRevokePanel(a, item->GetIdentifier())) << "not completed";
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemStartPanel(a, 99999)) << "no such item";
+    Game::ItemRequest* start = Game::ItemRegistry::OpenItemStartPanel(a, item->GetIdentifier());
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ(Game::ItemRequest::Action::StartItem, start->GetAction());
+    ASSERT_NE(nullptr, start->Confirm());
+    EXPECT_NE(nullptr, item->GetOperation());
+    clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusRunning, item->GetStatus());
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenItemStartPanel(a, item->GetIdentifier())) << "running";
+
+    // The running order offered for cancelling; confirming stops it.
+    Game::ItemRegistryEntry* embassy = Action(40, 3, 5, 0);
+    ItemOrder* order = moduleA->StartOrder(embassy, b, nullptr, false, -1);
+    ASSERT_NE(nullptr, order);
+    Game::ItemRequest* cancel = Game::ItemRegistry::OpenOperationPanel(order);
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(cancel->IsAllowed());
+    EXPECT_EQ(order, cancel->Confirm());
+    EXPECT_EQ(nullptr, moduleA->FindOrderByIdAndTarget(embassy->GetIdentifier(), b)) << "cancelled";
+    EXPECT_EQ(nullptr, Game::ItemRegistry::OpenOperationPanel(nullptr));
+
+    for (int32_t day = 0; day < 2; ++day)
+        clock->AdvanceDay();
+    ASSERT_TRUE(item->IsCompleted());
+    Game::ItemRequest* revoke = Game::ItemRegistry::OpenItemRevokePanel(a, item->GetIdentifier());
+    ASSERT_NE(nullptr, revoke);
+    ASSERT_NE(nullptr, revoke->Confirm());
+    EXPECT_FALSE(item->IsCompleted());
+    EXPECT_EQ(3u, s_ItemPanels.size()) << "start, cancel, revoke";
+}
+
+TEST_F(ItemTest, ThePlayersOwnOrdersNameTheirTargetNationOrProvinceInTheirCopiesAndRecords)
+{
+    Build();
+    Game::Province* province = b->GetProvinces().front();
+    // An order's copies start with the name key of the target nation (of the province when it has one);
+    // the player's own orders then name what the text source asks for.
+    const std::string targetKey = Utf8(b->GetDefinition()->key);
+    const std::string provinceKey = Utf8(province->GetInfo()->key);
+    const std::string copiedB = Utf8(b->GetDefinition()->nameKey);
+    const std::string copiedA = Utf8(a->GetDefinition()->nameKey);
+    struct Case
+    {
+        const char* name;
+        int32_t source;
+        bool automatic;
+        bool playerActs;
+        bool withProvince;
+        bool withTargetTexts;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the target nation", Game::ItemRegistryEntry::kTextOfTargetNation, false, true, false, true, targetKey},
+        {"the province", Game::ItemRegistryEntry::kTextOfProvince, false, true, true, true, provinceKey},
+        {"no target texts: the copy's own text source (no map here: the copied text)",
+         Game::ItemRegistryEntry::kTextOfTargetNation, false, true, false, false, copiedB},
+        {"an automatic entry keeps the copied text", Game::ItemRegistryEntry::kTextOfTargetNation, true, true, false,
+         true, copiedB},
+        {"another nation's order keeps the copied text", Game::ItemRegistryEntry::kTextOfTargetNation, false, false,
+         false, true, copiedA},
+    };
+    for (const Case& c : cases)
+    {
+        Game::ItemRegistryEntry* entry = Action(50, 2, 3, 0);
+        entry->automatic = c.automatic;
+        Game::NationActionDefinition* effect = Effect(1.0f);
+        effect->targetTextSource = c.source;
+        entry->effects->Add(effect);
+        ItemOrder* order =
+            ItemOrder::New(entry, c.playerActs ? a : b, c.playerActs ? b : a, c.withProvince ? province : nullptr);
+        entry->OnOperationStarted(order, c.withTargetTexts);
+        Game::NationActionDefinition* copy = (*order->actions)[0];
+        EXPECT_EQ(c.text, Utf8(copy->targetText)) << c.name;
+        if (copy->record != nullptr && c.playerActs && !c.automatic)
+        {
+            EXPECT_EQ(c.text, Utf8(copy->record->targetText)) << c.name << ": the record's text";
+        }
+    }
+}
+
 } // namespace itemtests

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -17,8 +20,7 @@
 #include "Game/Rules/Items/ItemText.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the completion popup of the player's nation (PopupWindow), the game's maximum primary
-// cost (no setting carries it yet, so the cost is not capped), the item screens' texts.
+// Not built here: the item screens' texts and the session's item popup image.
 
 namespace Game
 {
@@ -304,7 +306,10 @@ int32_t NationItemEntry::ScaleByTerms(Nation* owner, bool fixedFactors, float va
 
 int32_t NationItemEntry::GetItemPrimaryCost(Nation* owner) const
 {
-    return CeilToInt32(static_cast<double>(GetFixedPrimaryCost()) * GetCostMultiplier(owner));
+    const int32_t cost = CeilToInt32(static_cast<double>(GetFixedPrimaryCost()) * GetCostMultiplier(owner));
+    const DefinitionDatabase* database = GetSessionDefinitionDatabase();
+    return database != nullptr && database->tuning != nullptr ? std::min(database->tuning->maximumPrimaryCost, cost)
+                                                              : cost;
 }
 
 int32_t NationItemEntry::GetItemResourceCost(Nation* owner) const
@@ -509,6 +514,13 @@ bool NationItemEntry::Resolve(ItemOrder* order, bool skipDraw, bool checkTexts)
     RunEffects(owner, false, false);
     if (ItemRegistry* registry = ItemRegistry::GetCurrent())
         registry->ClaimUnique(owner, this);
+    if (owner != nullptr && owner == GetSessionPlayerNation())
+    {
+        scriptrt::List<NationActionDefinition*>* effects = GetEffects();
+        ItemRegistry::ShowPopup(scriptrt::StringNew(Keys::kItemLevelPopupTitleKey), GetDisplayName(),
+                                data != nullptr ? data->iconName : nullptr,
+                                effects != nullptr && effects->Count() > 0 ? effects : nullptr);
+    }
     return true;
 }
 
