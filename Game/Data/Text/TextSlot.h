@@ -1,6 +1,6 @@
 #pragma once
 
-// Fills a numbered slot ("{0}", "{1}", ...) of a text-table text: the first occurrence is replaced.
+// Fills a numbered slot ("{0}", "{1}", ...) of a text-table text: the first occurrence, or every one.
 
 #include <string>
 
@@ -11,6 +11,14 @@ inline std::string FillTextSlot(std::string text, const char* slot, const std::s
     const size_t at = text.find(slot);
     if (at != std::string::npos)
         text.replace(at, std::char_traits<char>::length(slot), with);
+    return text;
+}
+
+inline std::string FillEveryTextSlot(std::string text, const char* slot, const std::string& with)
+{
+    const size_t length = std::char_traits<char>::length(slot);
+    for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + with.size()))
+        text.replace(at, length, with);
     return text;
 }
 } // namespace Game

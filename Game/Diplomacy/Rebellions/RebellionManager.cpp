@@ -5,6 +5,7 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -83,11 +84,7 @@ scriptrt::String* RebellionProvinceName(const Province* province)
 // "{0}" in the text becomes the argument.
 scriptrt::String* RebellionFormat(const scriptrt::String* text, const scriptrt::String* argument)
 {
-    std::string result = RebellionUtf8(text);
-    const std::string value = RebellionUtf8(argument);
-    for (size_t at = result.find("{0}"); at != std::string::npos; at = result.find("{0}", at + value.size()))
-        result.replace(at, 3, value);
-    return scriptrt::StringNew(result.c_str());
+    return scriptrt::StringNew(FillEveryTextSlot(RebellionUtf8(text), "{0}", RebellionUtf8(argument)).c_str());
 }
 
 Nation* RebellionOwnerSide(const War& war)

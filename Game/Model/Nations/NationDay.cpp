@@ -8,6 +8,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -100,12 +101,6 @@ std::string NationDayStageTitle(const NationStage* stage)
                : std::string();
 }
 
-void NationDayReplace(std::string& text, const char* placeholder, const std::string& value)
-{
-    if (const size_t at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, std::char_traits<char>::length(placeholder), value);
-}
-
 // Step 12: a bloc partner of the player whose stage changed since yesterday is announced.
 void NationDayAnnounceStageChange(Nation& nation, const NationStage* before, const NationStage* now)
 {
@@ -121,9 +116,10 @@ void NationDayAnnounceStageChange(Nation& nation, const NationStage* before, con
                                          ? scriptrt::StringToUTF8(table->tierNoticeKey).c_str()
                                          : Keys::kStageChangeNoticeTextKey);
     const NationDefinition* definition = nation.GetDefinition();
-    NationDayReplace(text, "{0}", definition != nullptr ? scriptrt::StringToUTF8(definition->displayName) : "");
-    NationDayReplace(text, "{1}", NationDayStageTitle(before));
-    NationDayReplace(text, "{2}", NationDayStageTitle(now));
+    text = FillTextSlot(std::move(text), "{0}",
+                        definition != nullptr ? scriptrt::StringToUTF8(definition->displayName) : "");
+    text = FillTextSlot(std::move(text), "{1}", NationDayStageTitle(before));
+    text = FillTextSlot(std::move(text), "{2}", NationDayStageTitle(now));
     NotificationDate today;
     if (const GameClock* clock = TimeGroup::GetClock())
         today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -267,11 +268,9 @@ scriptrt::String* VoteScoring::GetItemReasonLabel(const Nation* voter) const
     const NationItemModule* items = voter != nullptr ? NationItemModule::Of(voter->GetItemModule()) : nullptr;
     const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
     if (entry == nullptr)
-        return scriptrt::StringNew(("[" + scriptrt::StringToUTF8(itemKey) + "]").c_str());
-    const std::string format = scriptrt::StringToUTF8(CouncilText(kReasonItem));
-    std::string text = format;
-    if (const size_t at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, scriptrt::StringToUTF8(entry->GetDisplayName()));
+        return scriptrt::StringNew(FillTextSlot("[{0}]", "{0}", scriptrt::StringToUTF8(itemKey)).c_str());
+    const std::string text = FillTextSlot(scriptrt::StringToUTF8(CouncilText(kReasonItem)), "{0}",
+                                          scriptrt::StringToUTF8(entry->GetDisplayName()));
     return scriptrt::StringNew(text.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -53,14 +54,9 @@ scriptrt::String* CouncilLookUp(scriptrt::String* key)
 scriptrt::String* CouncilFormat(scriptrt::String* format, const scriptrt::String* first, const scriptrt::String* second)
 {
     std::string text = format != nullptr ? scriptrt::StringToUTF8(format) : std::string();
-    const std::string values[2] = {first != nullptr ? scriptrt::StringToUTF8(first) : std::string(),
-                                   second != nullptr ? scriptrt::StringToUTF8(second) : std::string()};
-    for (int i = 0; i < 2; ++i)
-    {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
-            text.replace(at, mark.size(), values[i]);
-    }
+    text = FillEveryTextSlot(std::move(text), "{0}", first != nullptr ? scriptrt::StringToUTF8(first) : std::string());
+    text =
+        FillEveryTextSlot(std::move(text), "{1}", second != nullptr ? scriptrt::StringToUTF8(second) : std::string());
     return scriptrt::StringNew(text.c_str());
 }
 
