@@ -54,6 +54,10 @@ public:
     static constexpr size_t kSlotAlignment = 16;
     static constexpr size_t kLargestSlot = 4096;
     static constexpr unsigned kSizeClassCount = 32;
+    // A page's header sits this many cache lines into it, by the page's number modulo
+    // kHeaderColors: headers at one offset of 64 KB-aligned pages would all share one cache set.
+    static constexpr size_t kHeaderColors = 16;
+    static constexpr size_t kHeaderColorStep = 64;
 
     // Single-writer figures of one thread's work, summed on read by the owner of the heap.
     // A row can go negative (a block freed on another thread than the one that made it).
@@ -167,10 +171,11 @@ private:
     // Class of a slot of at least n bytes, indexed by n rounded up to 16, over 16.
     static constexpr std::array<uint8_t, kLargestSlot / 16 + 1> kClassOfSixteenths = SizeClassTables::MakeClassTable();
 
-    static Page* PageOf(const void* p)
+    static Page* PageAt(uintptr_t pageStart)
     {
-        return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1));
+        return reinterpret_cast<Page*>(pageStart + (pageStart / kPageSize % kHeaderColors) * kHeaderColorStep);
     }
+    static Page* PageOf(const void* p) { return PageAt(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1)); }
     // A free or untouched slot of the page, recorded live; null when the page is full.
     static char* TakeSlot(ThreadHeap& heap, Page& page, size_t userOffset);
     void LocalFree(ThreadHeap& heap, Page& page, FreeSlot* slot);
@@ -190,6 +195,8 @@ private:
     friend struct SizeClassHeapThreadExit;
 
     ThreadHeap* AttachThreadHeap();
+    static void BeforeFork();
+    static void AfterFork();
     // The thread let go of the heap (it exited, or its cache evicted it).
     void Orphan(ThreadHeap* heap);
     Page* AcquirePage(ThreadHeap& heap, unsigned sizeClass);
@@ -352,16 +359,18 @@ inline SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) cons
         return {nullptr, 0};
     Page* page = PageOf(user);
     const uint32_t count = page->slotCount.load(std::memory_order_acquire);
-    const size_t offset = reinterpret_cast<uintptr_t>(user) - reinterpret_cast<uintptr_t>(page);
+    // Before the header is the page's unused colour gap.
+    const intptr_t offset = reinterpret_cast<intptr_t>(user) - reinterpret_cast<intptr_t>(page);
     const uint32_t firstSlot = page->firstSlot.load(std::memory_order_relaxed);
-    if (count == 0 || offset < firstSlot)
+    if (count == 0 || offset < static_cast<intptr_t>(firstSlot))
         return {nullptr, 0};
-    const size_t index = ((offset - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
+    const size_t index =
+        ((static_cast<size_t>(offset) - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
     if (index >= count)
         return {nullptr, 0};
     const uint8_t presence = std::atomic_ref<uint8_t>(page->Presence()[index]).load(std::memory_order_relaxed);
     const size_t slotStart = firstSlot + index * page->slotSize.load(std::memory_order_relaxed);
-    if (presence == 0 || slotStart + size_t{presence} * 8 != offset)
+    if (presence == 0 || slotStart + size_t{presence} * 8 != static_cast<size_t>(offset))
         return {nullptr, 0};
     return {page, static_cast<uint32_t>(index)};
 }

@@ -70,9 +70,9 @@ void ProcessBarrier()
 #endif
 }
 
-// The instances that keep a total; guarded by s_TrackingMutex.
-std::mutex s_TrackingMutex;
-VantoDefaultAllocator* s_Tracking = nullptr;
+// The live instances, for the fork handlers; guarded by s_InstancesMutex.
+std::mutex s_InstancesMutex;
+VantoDefaultAllocator* s_Instances = nullptr;
 
 // Blocks that fit a size-class slot: the 16-byte slots give the gap of up to 16-byte alignments.
 bool FitsSlot(size_t size, int align)
@@ -155,60 +155,65 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
     : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
-    if (!m_TrackPeak)
-        return;
 #if defined(__linux__)
     static const bool forkHandlers =
         pthread_atfork(&VantoDefaultAllocator::BeforeFork, &VantoDefaultAllocator::AfterForkInParent,
                        &VantoDefaultAllocator::AfterForkInChild) == 0;
     VANTO_ASSERT(forkHandlers);
 #endif
-    std::lock_guard<std::mutex> lock(s_TrackingMutex);
-    m_NextTracking = s_Tracking;
-    s_Tracking = this;
+    std::lock_guard<std::mutex> lock(s_InstancesMutex);
+    m_NextInstance = s_Instances;
+    s_Instances = this;
 }
 
 VantoDefaultAllocator::~VantoDefaultAllocator()
 {
-    if (!m_TrackPeak)
-        return;
-    std::lock_guard<std::mutex> lock(s_TrackingMutex);
-    for (VantoDefaultAllocator** link = &s_Tracking; *link != nullptr; link = &(*link)->m_NextTracking)
+    std::lock_guard<std::mutex> lock(s_InstancesMutex);
+    for (VantoDefaultAllocator** link = &s_Instances; *link != nullptr; link = &(*link)->m_NextInstance)
     {
         if (*link == this)
         {
-            *link = m_NextTracking;
+            *link = m_NextInstance;
             break;
         }
     }
 }
 
+// A child has only the forking thread: every lock another thread held at the fork would stay
+// held there for good, so none is held across it.
 void VantoDefaultAllocator::BeforeFork()
 {
-    s_TrackingMutex.lock();
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    s_InstancesMutex.lock();
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
+    {
         allocator->m_TotalMutex.lock();
+        allocator->m_Mutex.lock();
+    }
 }
 
 void VantoDefaultAllocator::AfterForkInParent()
 {
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
+    {
+        allocator->m_Mutex.unlock();
         allocator->m_TotalMutex.unlock();
-    s_TrackingMutex.unlock();
+    }
+    s_InstancesMutex.unlock();
 }
 
 void VantoDefaultAllocator::AfterForkInChild()
 {
     // Whatever another thread was doing to the total was cut off with it; the forking thread
     // itself is in no update.
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
     {
         allocator->m_TotalOwner.store(nullptr, std::memory_order_relaxed);
         allocator->m_Pages.ForEachThreadHeap([](SizeClassHeap::ThreadHeap& heap)
                                              { heap.inTotalUpdate.store(0, std::memory_order_relaxed); });
+        allocator->m_Mutex.unlock();
         allocator->m_TotalMutex.unlock();
     }
-    s_TrackingMutex.unlock();
+    s_InstancesMutex.unlock();
 }
 
 [[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,
@@ -224,7 +229,7 @@ void VantoDefaultAllocator::AfterForkInChild()
 
 void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_SharedRow.Add(count, bytes, cumulative);
 }
 
@@ -464,7 +469,7 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     // Unrecorded before the resize: once the system heap has released the old address it
     // may hand it to another thread, whose block must not find it still marked.
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
@@ -525,7 +530,7 @@ bool VantoDefaultAllocator::TryDeallocate(void* p)
         return false;
     BlockInfo info;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         if (!m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p)))
             return false;
@@ -544,7 +549,7 @@ bool VantoDefaultAllocator::Contains(const void* p) const
         return m_Pages.IsLiveBlock(p);
     if ((reinterpret_cast<uintptr_t>(p) & (kSystemBlockAlignment - 1)) != 0)
         return false;
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_SystemBlocks.Contains(reinterpret_cast<uintptr_t>(p));
 }
 
@@ -557,7 +562,7 @@ size_t VantoDefaultAllocator::GetPtrSize(const void* p) const
 void VantoDefaultAllocator::ReleaseSystemBlock(void* p, size_t gap)
 {
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
@@ -569,7 +574,7 @@ void VantoDefaultAllocator::RecordSystemBlock(uintptr_t address)
 {
     AddressPresenceMap::RegisterResult result;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         result = m_SystemBlocks.Register(address);
         m_MapNodeBytes.fetch_add(m_SystemBlocks.GetNodeBytes() - nodeBytes, std::memory_order_relaxed);
@@ -588,7 +593,7 @@ void VantoDefaultAllocator::RegisterBlock(const void* p, size_t size)
 void VantoDefaultAllocator::UnregisterBlock(const void* p, size_t size)
 {
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);

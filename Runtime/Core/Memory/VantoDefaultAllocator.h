@@ -6,7 +6,6 @@
 #include "Runtime/Core/Memory/AddressPresenceMap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/SizeClassHeap.h"
-#include "Runtime/Core/Threads/Mutex.h"
 
 // The general heap behind "ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX" and
 // "ALLOC_PROFILER". Every block has an 8-byte header (and a 0xAA-filled alignment gap before
@@ -75,8 +74,9 @@ private:
     void TryToOwnTotal(SizeClassHeap::ThreadHeap& heap);
     // The caller holds m_TotalMutex.
     void ReleaseTotalOwner();
-    // Around fork: no hand-over is half done when the process is copied, and the child, which has
-    // only the forking thread, forgets the owner and the update flags of threads it does not have.
+    // Around fork: no lock is held and no hand-over half done when the process is copied, and the
+    // child, which has only the forking thread, forgets the owner and the update flags of threads
+    // it does not have.
     static void BeforeFork();
     static void AfterForkInParent();
     static void AfterForkInChild();
@@ -92,10 +92,11 @@ private:
     std::atomic<uint32_t> m_QuietUpdatesToOwn{1024};
     // Serialises hand-overs of the total and the updates of threads that have no heap.
     std::mutex m_TotalMutex;
-    // The live instances that keep a total, for the fork handlers.
-    VantoDefaultAllocator* m_NextTracking = nullptr;
+    // The next live instance, for the fork handlers.
+    VantoDefaultAllocator* m_NextInstance = nullptr;
     // Guards the address map and the counter row of threads that have no heap of their own.
-    mutable Mutex m_Mutex;
+    // Not recursive: a child process must be able to release it after a fork.
+    mutable std::mutex m_Mutex;
     AddressPresenceMap m_SystemBlocks;
     std::atomic<size_t> m_MapNodeBytes{0};
     SizeClassHeap::CounterRow m_SharedRow;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -1070,3 +1071,80 @@ TEST(VantoDefaultAllocatorPeak, AChildForkedDuringAnUpdateOfAnotherThreadCarries
     busy.join();
     EXPECT_EQ(stuck, 0);
 }
+
+// A process forked while another thread holds one of the heap's locks (the address map of the
+// large blocks, the pool of pages) copies that lock held, by a thread the child does not have:
+// the child's first allocation that needs it must not wait for good.
+struct ForkDuringLockedWork
+{
+    const char* name;
+    // One step of the busy thread; the child repeats it.
+    void (*step)(VantoDefaultAllocator&);
+};
+
+void PrintTo(const ForkDuringLockedWork& work, std::ostream* out)
+{
+    *out << work.name;
+}
+
+class VantoDefaultAllocatorForkedChild : public testing::TestWithParam<ForkDuringLockedWork>
+{
+};
+
+TEST_P(VantoDefaultAllocatorForkedChild, AllocatesWhileAnotherThreadHeldAHeapLockAtTheFork)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    const ForkDuringLockedWork work = GetParam();
+    std::atomic<bool> stop{false};
+    std::atomic<int> steps{0};
+    std::thread busy(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                work.step(allocator);
+                steps.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    while (steps.load() < 100)
+        std::this_thread::yield();
+    int stuck = 0;
+    for (int attempt = 0; attempt < 40 && stuck == 0; ++attempt)
+    {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            // A child that waits on a lock no thread of it will ever release is ended by the alarm.
+            alarm(5);
+            for (int i = 0; i < 20; ++i)
+                work.step(allocator);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++stuck;
+    }
+    stop = true;
+    busy.join();
+    EXPECT_EQ(stuck, 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, VantoDefaultAllocatorForkedChild,
+    testing::Values(ForkDuringLockedWork{"LargeBlocks",
+                                         [](VantoDefaultAllocator& allocator)
+                                         { allocator.Deallocate(allocator.Allocate(16 * 1024, 16)); }},
+                    // Enough blocks of the largest slots to take pages from the pool and give them back.
+                    ForkDuringLockedWork{"FreshPages",
+                                         [](VantoDefaultAllocator& allocator)
+                                         {
+                                             void* blocks[64];
+                                             for (void*& block : blocks)
+                                                 block = allocator.Allocate(3000, 16);
+                                             for (void* block : blocks)
+                                                 allocator.Deallocate(block);
+                                         }}),
+    [](const testing::TestParamInfo<ForkDuringLockedWork>& info) { return std::string(info.param.name); });
