@@ -119,12 +119,19 @@ public:
     // while the thread is exiting or when no heap object can be had.
     ThreadHeap* CurrentThreadHeap()
     {
+        if (ThreadHeap* heap = AttachedThreadHeap())
+            return heap;
+        return AttachThreadHeap();
+    }
+    // The calling thread's heap when it has one attached already; null otherwise.
+    ThreadHeap* AttachedThreadHeap() const
+    {
         for (const ThreadHeapEntry& entry : t_ThreadHeaps)
         {
             if (entry.serial == m_Serial)
                 return entry.heap;
         }
-        return AttachThreadHeap();
+        return nullptr;
     }
     static CounterRow& RowOf(ThreadHeap& heap);
 
@@ -138,6 +145,12 @@ public:
     // calling `beforeFree` once the block is known live and before its slot can be reused;
     // false (and nothing called or changed) otherwise.
     template <typename BeforeFree> bool FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree);
+    // The allocation and release of the common case, which never leave the calling thread's heap
+    // (no call, no lock): a slot from the first page of its class, or the release of a live block
+    // of a page of `heap` that keeps other blocks. `before` runs once the block qualifies and may
+    // still refuse. Null or false, with nothing changed, when the full path has to do it.
+    char* AllocateFromFirstPage(ThreadHeap& heap, size_t bytes, size_t userOffset);
+    template <typename BeforeFree> bool FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before);
     static unsigned SizeClassOf(size_t bytes) { return kClassOfSixteenths[(bytes + 15) >> 4]; }
 
     // Whether the address lies in a page of this heap; never dereferences it.
@@ -350,6 +363,28 @@ inline bool SizeClassHeap::FreeIfLive(ThreadHeap* heap, const void* user, Before
         LocalFree(*heap, page, slot);
     else
         ReturnToOwner(page, slot);
+    return true;
+}
+
+inline char* SizeClassHeap::AllocateFromFirstPage(ThreadHeap& heap, size_t bytes, size_t userOffset)
+{
+    Page* page = heap.classes[SizeClassOf(bytes)];
+    return page != nullptr ? TakeSlot(heap, *page, userOffset) : nullptr;
+}
+
+template <typename BeforeFree>
+inline bool SizeClassHeap::FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before)
+{
+    const SlotRef ref = FindLiveSlot(user);
+    Page* page = ref.page;
+    if (page == nullptr || page->owner != &heap || !page->listed || page->used <= 1 || !before())
+        return false;
+    page->SetPresence(ref.index, 0);
+    auto* slot = reinterpret_cast<FreeSlot*>(page->Base() + page->firstSlot.load(std::memory_order_relaxed) +
+                                             size_t{ref.index} * kSlotSizes[page->sizeClass]);
+    slot->next = page->freeSlots;
+    page->freeSlots = slot;
+    --page->used;
     return true;
 }
 

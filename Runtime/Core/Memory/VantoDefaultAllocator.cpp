@@ -121,6 +121,19 @@ char* WriteBlock(char* raw, size_t size, size_t gap)
     return raw + gap + kDefaultHeaderSize;
 }
 
+// WriteBlock for a slot, whose gap is 0 or 8 bytes.
+char* WriteSlotBlock(char* slot, size_t size, size_t gap)
+{
+    if (gap != 0)
+    {
+        const uint64_t fillAndLength = 0xAAAAAAAAu | (uint64_t{8} << 32);
+        std::memcpy(slot, &fillAndLength, sizeof(fillAndLength));
+    }
+    const uint64_t header = (static_cast<uint64_t>(size) << 1) | (gap != 0 ? 1u : 0u);
+    std::memcpy(slot + gap, &header, sizeof(header));
+    return slot + gap + kDefaultHeaderSize;
+}
+
 struct BlockInfo
 {
     size_t size;
@@ -238,6 +251,41 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
 // mutex, which hands the total back to shared atomic updates first. A hand-over is the
 // two-sided handshake of a flag and an ownership word, whose fence on the owner's side is the
 // process-wide barrier the taking side issues: the owner's fast path has no locked step at all.
+// Raises the heap's update flag and reads the owner; the owner's own update then needs no call.
+[[gnu::always_inline]] inline SizeClassHeap::ThreadHeap*
+VantoDefaultAllocator::BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap)
+{
+    heap.inTotalUpdate.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return m_TotalOwner.load(std::memory_order_relaxed);
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::EndOwnedTotalUpdate(SizeClassHeap::ThreadHeap& heap,
+                                                                              int64_t bytes)
+{
+    const size_t live = m_LiveBytes.load(std::memory_order_relaxed) + static_cast<size_t>(bytes);
+    m_LiveBytes.store(live, std::memory_order_relaxed);
+    if (live > m_PeakBytes.load(std::memory_order_relaxed))
+        m_PeakBytes.store(live, std::memory_order_relaxed);
+    heap.inTotalUpdate.store(0, std::memory_order_release);
+}
+
+// True when the total needs no update or this thread owns it and updated it; false, with nothing
+// changed, when the full path has to.
+[[gnu::always_inline]] inline bool VantoDefaultAllocator::FollowOwnedTotal(SizeClassHeap::ThreadHeap& heap,
+                                                                           int64_t bytes)
+{
+    if (!m_TrackPeak)
+        return true;
+    if (BeginTotalUpdate(heap) != &heap) [[unlikely]]
+    {
+        heap.inTotalUpdate.store(0, std::memory_order_release);
+        return false;
+    }
+    EndOwnedTotalUpdate(heap, bytes);
+    return true;
+}
+
 [[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes)
 {
     if (!m_TrackPeak)
@@ -247,16 +295,10 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
         FollowTotalLocked(bytes);
         return;
     }
-    heap->inTotalUpdate.store(1, std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    SizeClassHeap::ThreadHeap* owner = m_TotalOwner.load(std::memory_order_relaxed);
+    SizeClassHeap::ThreadHeap* owner = BeginTotalUpdate(*heap);
     if (owner == heap) [[likely]]
     {
-        const size_t live = m_LiveBytes.load(std::memory_order_relaxed) + static_cast<size_t>(bytes);
-        m_LiveBytes.store(live, std::memory_order_relaxed);
-        if (live > m_PeakBytes.load(std::memory_order_relaxed))
-            m_PeakBytes.store(live, std::memory_order_relaxed);
-        heap->inTotalUpdate.store(0, std::memory_order_release);
+        EndOwnedTotalUpdate(*heap, bytes);
         return;
     }
     if (owner == nullptr)
@@ -386,7 +428,34 @@ char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t
     return raw;
 }
 
+// The common case of the three entry points below stays within the thread's heap, without a call,
+// so that it also saves no registers; anything else takes the full path.
 void* VantoDefaultAllocator::Allocate(size_t size, int align)
+{
+    SizeClassHeap::ThreadHeap* heap = m_Pages.AttachedThreadHeap();
+    if (heap != nullptr && FitsSlot(size, align) && IsPowerOfTwo(align)) [[likely]]
+    {
+        const size_t slotGap = SlotGapFor(align);
+        // The slot is taken inside the owner's update: should the total not be this thread's,
+        // nothing has changed yet.
+        if (!m_TrackPeak || BeginTotalUpdate(*heap) == heap) [[likely]]
+        {
+            if (char* slot = m_Pages.AllocateFromFirstPage(*heap, SlotBytesFor(size, align),
+                                                           slotGap + kDefaultHeaderSize)) [[likely]]
+            {
+                if (m_TrackPeak)
+                    EndOwnedTotalUpdate(*heap, static_cast<int64_t>(size));
+                SizeClassHeap::RowOf(*heap).Add(1, static_cast<int64_t>(size), size);
+                return WriteSlotBlock(slot, size, slotGap);
+            }
+        }
+        if (m_TrackPeak)
+            heap->inTotalUpdate.store(0, std::memory_order_release);
+    }
+    return AllocateFully(size, align);
+}
+
+void* VantoDefaultAllocator::AllocateFully(size_t size, int align)
 {
     VANTO_ASSERT(IsPowerOfTwo(align));
     SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
@@ -493,6 +562,35 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
 
 void VantoDefaultAllocator::Deallocate(void* p)
 {
+    if (!FreeLocalSlot(p))
+        DeallocateFully(p);
+}
+
+bool VantoDefaultAllocator::TryDeallocate(void* p)
+{
+    return FreeLocalSlot(p) || TryDeallocateFully(p);
+}
+
+// The bytes leave the total before the slot can be taken again.
+[[gnu::always_inline]] inline bool VantoDefaultAllocator::FreeLocalSlot(void* p)
+{
+    SizeClassHeap::ThreadHeap* heap = m_Pages.AttachedThreadHeap();
+    if (heap == nullptr || !m_Pages.Owns(p)) [[unlikely]]
+        return false;
+    size_t size = 0;
+    if (!m_Pages.FreeLocalIfLive(*heap, p,
+                                 [&]
+                                 {
+                                     size = ReadSize(p);
+                                     return FollowOwnedTotal(*heap, -static_cast<int64_t>(size));
+                                 })) [[unlikely]]
+        return false;
+    SizeClassHeap::RowOf(*heap).Add(-1, -static_cast<int64_t>(size), 0);
+    return true;
+}
+
+void VantoDefaultAllocator::DeallocateFully(void* p)
+{
     if (p == nullptr)
         return;
     SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
@@ -509,7 +607,7 @@ void VantoDefaultAllocator::Deallocate(void* p)
     CountDeallocation(heap, info.size);
 }
 
-bool VantoDefaultAllocator::TryDeallocate(void* p)
+bool VantoDefaultAllocator::TryDeallocateFully(void* p)
 {
     if (m_Pages.Owns(p)) [[likely]]
     {

@@ -58,6 +58,12 @@ protected:
     void UnregisterBlock(const void* p, size_t size);
 
 private:
+    [[gnu::noinline]] void* AllocateFully(size_t size, int align);
+    [[gnu::noinline]] void DeallocateFully(void* p);
+    [[gnu::noinline]] bool TryDeallocateFully(void* p);
+    // Frees a live slot of the calling thread's pages while it owns the total (or none is kept)
+    // without any call; false, with nothing changed, otherwise.
+    bool FreeLocalSlot(void* p);
     char* AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap);
     void ReleaseSystemBlock(void* p, size_t gap);
     // By address: the block's bytes are not read (they may not be written yet).
@@ -68,6 +74,9 @@ private:
     void AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative);
     void AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative);
     void FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes);
+    SizeClassHeap::ThreadHeap* BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap);
+    void EndOwnedTotalUpdate(SizeClassHeap::ThreadHeap& heap, int64_t bytes);
+    bool FollowOwnedTotal(SizeClassHeap::ThreadHeap& heap, int64_t bytes);
     void AddToSharedTotal(int64_t bytes);
     void FollowTotalLocked(int64_t bytes);
     void CountSharedUpdate(SizeClassHeap::ThreadHeap& heap);

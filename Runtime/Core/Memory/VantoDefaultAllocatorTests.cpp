@@ -1134,8 +1134,7 @@ TEST_P(VantoDefaultAllocatorForkedChild, AllocatesWhileAnotherThreadHeldAHeapLoc
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, VantoDefaultAllocatorForkedChild,
-    testing::Values(ForkDuringLockedWork{"LargeBlocks",
-                                         [](VantoDefaultAllocator& allocator)
+    testing::Values(ForkDuringLockedWork{"LargeBlocks", [](VantoDefaultAllocator& allocator)
                                          { allocator.Deallocate(allocator.Allocate(16 * 1024, 16)); }},
                     // Enough blocks of the largest slots to take pages from the pool and give them back.
                     ForkDuringLockedWork{"FreshPages",
