@@ -246,11 +246,6 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
     m_SharedRow.Add(count, bytes, cumulative);
 }
 
-// The total and its peak have one owner thread, or none. The owner updates them with plain
-// stores between raising and lowering its heap's update flag; everyone else goes through the
-// mutex, which hands the total back to shared atomic updates first. A hand-over is the
-// two-sided handshake of a flag and an ownership word, whose fence on the owner's side is the
-// process-wide barrier the taking side issues: the owner's fast path has no locked step at all.
 // Raises the heap's update flag and reads the owner; the owner's own update then needs no call.
 [[gnu::always_inline]] inline SizeClassHeap::ThreadHeap*
 VantoDefaultAllocator::BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap)
@@ -286,6 +281,11 @@ VantoDefaultAllocator::BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap)
     return true;
 }
 
+// The total and its peak have one owner thread, or none. The owner updates them with plain
+// stores between raising and lowering its heap's update flag; everyone else goes through the
+// mutex, which hands the total back to shared atomic updates first. A hand-over is the
+// two-sided handshake of a flag and an ownership word, whose fence on the owner's side is the
+// process-wide barrier the taking side issues: the owner's fast path has no locked step at all.
 [[gnu::always_inline]] inline void VantoDefaultAllocator::FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes)
 {
     if (!m_TrackPeak)
@@ -560,17 +560,6 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     return block;
 }
 
-void VantoDefaultAllocator::Deallocate(void* p)
-{
-    if (!FreeLocalSlot(p))
-        DeallocateFully(p);
-}
-
-bool VantoDefaultAllocator::TryDeallocate(void* p)
-{
-    return FreeLocalSlot(p) || TryDeallocateFully(p);
-}
-
 // The bytes leave the total before the slot can be taken again.
 [[gnu::always_inline]] inline bool VantoDefaultAllocator::FreeLocalSlot(void* p)
 {
@@ -587,6 +576,17 @@ bool VantoDefaultAllocator::TryDeallocate(void* p)
         return false;
     SizeClassHeap::RowOf(*heap).Add(-1, -static_cast<int64_t>(size), 0);
     return true;
+}
+
+void VantoDefaultAllocator::Deallocate(void* p)
+{
+    if (!FreeLocalSlot(p))
+        DeallocateFully(p);
+}
+
+bool VantoDefaultAllocator::TryDeallocate(void* p)
+{
+    return FreeLocalSlot(p) || TryDeallocateFully(p);
 }
 
 void VantoDefaultAllocator::DeallocateFully(void* p)
