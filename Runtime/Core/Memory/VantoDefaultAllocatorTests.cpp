@@ -609,13 +609,22 @@ TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
                 EXPECT_FALSE(allocator.Contains(bytes + delta)) << size << " " << delta;
                 EXPECT_FALSE(allocator.TryDeallocate(bytes + delta)) << size << " " << delta;
             }
-            // A page's header is never a block. The same arithmetic on a system block names an
-            // arbitrary address, which may be the block itself or another live one.
+            // A page's unused start, header and presence bytes are never a block. The same
+            // arithmetic on a system block names an arbitrary address, which may be the block
+            // itself or another live one.
             if (TakesSlot(size, align))
             {
                 const auto page = reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1);
-                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page))) << size;
-                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + 64))) << size;
+                // The header sits at one of several cache-line offsets, by the page's number.
+                const size_t headerStart =
+                    page / SizeClassHeap::kPageSize % SizeClassHeap::kHeaderColors * SizeClassHeap::kHeaderColorStep;
+                const size_t headerEnd = headerStart + BookkeepingOfLoneBlock(size, align);
+                for (size_t offset = 0; offset < headerEnd; offset += 8)
+                {
+                    EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + offset))) << size << " " << offset;
+                    EXPECT_FALSE(allocator.TryDeallocate(reinterpret_cast<void*>(page + offset)))
+                        << size << " " << offset;
+                }
             }
         }
     }
