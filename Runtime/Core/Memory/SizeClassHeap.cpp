@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include <pthread.h>
+
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
 namespace
@@ -52,8 +55,26 @@ namespace
 thread_local SizeClassHeapThreadExit t_SizeClassHeapThreadExit;
 } // namespace
 
+// A child has only the forking thread, so no lock may be held by another thread across a fork.
+void SizeClassHeap::BeforeFork()
+{
+    s_LiveMutex.lock();
+    for (SizeClassHeap* live = s_LiveHeaps; live != nullptr; live = live->m_NextLive)
+        live->m_Mutex.lock();
+}
+
+void SizeClassHeap::AfterFork()
+{
+    for (SizeClassHeap* live = s_LiveHeaps; live != nullptr; live = live->m_NextLive)
+        live->m_Mutex.unlock();
+    s_LiveMutex.unlock();
+}
+
 SizeClassHeap::SizeClassHeap() : m_Serial(s_NextSerial.fetch_add(1))
 {
+    static const bool forkHandlers =
+        pthread_atfork(&SizeClassHeap::BeforeFork, &SizeClassHeap::AfterFork, &SizeClassHeap::AfterFork) == 0;
+    VANTO_ASSERT(forkHandlers);
     std::lock_guard<std::mutex> lock(s_LiveMutex);
     m_NextLive = s_LiveHeaps;
     s_LiveHeaps = this;
@@ -78,7 +99,7 @@ SizeClassHeap::~SizeClassHeap()
     bool anyLive = false;
     for (size_t offset = 0; offset < m_PagesHandedOut * kPageSize; offset += kPageSize)
     {
-        const Page* page = reinterpret_cast<const Page*>(m_Base + offset);
+        const Page* page = PageAt(m_Base + offset);
         if (page->slotCount.load(std::memory_order_relaxed) != 0 && page->used != 0)
             anyLive = true;
     }
@@ -99,11 +120,12 @@ SizeClassHeap::~SizeClassHeap()
 SizeClassHeap::PageLayout SizeClassHeap::LayoutFor(size_t bytes)
 {
     const uint32_t slotSize = kSlotSizes[SizeClassOf(bytes)];
-    // As many slots as fit after the header and one presence byte each.
-    uint32_t slotCount = static_cast<uint32_t>((kPageSize - sizeof(Page)) / (slotSize + 1));
+    // As many slots as fit after the header and one presence byte each, behind the widest colour gap.
+    constexpr size_t kRoom = kPageSize - (kHeaderColors - 1) * kHeaderColorStep;
+    uint32_t slotCount = static_cast<uint32_t>((kRoom - sizeof(Page)) / (slotSize + 1));
     auto firstSlotFor = [](uint32_t count)
     { return static_cast<uint32_t>((sizeof(Page) + count + kSlotAlignment - 1) & ~(kSlotAlignment - 1)); };
-    while (firstSlotFor(slotCount) + size_t{slotCount} * slotSize > kPageSize)
+    while (firstSlotFor(slotCount) + size_t{slotCount} * slotSize > kRoom)
         --slotCount;
     return {slotSize, slotCount, firstSlotFor(slotCount)};
 }
@@ -210,7 +232,7 @@ SizeClassHeap::Page* SizeClassHeap::AcquirePage(ThreadHeap& heap, unsigned sizeC
             if ((m_PagesHandedOut + 1) * kPageSize > m_CommittedBytes.load(std::memory_order_relaxed) &&
                 !CommitMorePages())
                 return nullptr;
-            page = reinterpret_cast<Page*>(m_Base + m_PagesHandedOut * kPageSize);
+            page = PageAt(m_Base + m_PagesHandedOut * kPageSize);
             ++m_PagesHandedOut;
         }
     }

@@ -54,6 +54,10 @@ public:
     static constexpr size_t kSlotAlignment = 16;
     static constexpr size_t kLargestSlot = 4096;
     static constexpr unsigned kSizeClassCount = 32;
+    // A page's header sits this many cache lines into it, by the page's number modulo
+    // kHeaderColors: headers at one offset of 64 KB-aligned pages would all share one cache set.
+    static constexpr size_t kHeaderColors = 16;
+    static constexpr size_t kHeaderColorStep = 64;
 
     // Single-writer figures of one thread's work, summed on read by the owner of the heap.
     // A row can go negative (a block freed on another thread than the one that made it).
@@ -115,12 +119,19 @@ public:
     // while the thread is exiting or when no heap object can be had.
     ThreadHeap* CurrentThreadHeap()
     {
+        if (ThreadHeap* heap = AttachedThreadHeap())
+            return heap;
+        return AttachThreadHeap();
+    }
+    // The calling thread's heap when it has one attached already; null otherwise.
+    ThreadHeap* AttachedThreadHeap() const
+    {
         for (const ThreadHeapEntry& entry : t_ThreadHeaps)
         {
             if (entry.serial == m_Serial)
                 return entry.heap;
         }
-        return AttachThreadHeap();
+        return nullptr;
     }
     static CounterRow& RowOf(ThreadHeap& heap);
 
@@ -134,6 +145,12 @@ public:
     // calling `beforeFree` once the block is known live and before its slot can be reused;
     // false (and nothing called or changed) otherwise.
     template <typename BeforeFree> bool FreeIfLive(ThreadHeap* heap, const void* user, BeforeFree beforeFree);
+    // The allocation and release of the common case, which never leave the calling thread's heap
+    // (no call, no lock): a slot from the first page of its class, or the release of a live block
+    // of a page of `heap` that keeps other blocks. `before` runs once the block qualifies and may
+    // still refuse. Null or false, with nothing changed, when the full path has to do it.
+    char* AllocateFromFirstPage(ThreadHeap& heap, size_t bytes, size_t userOffset);
+    template <typename BeforeFree> bool FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before);
     static unsigned SizeClassOf(size_t bytes) { return kClassOfSixteenths[(bytes + 15) >> 4]; }
 
     // Whether the address lies in a page of this heap; never dereferences it.
@@ -167,10 +184,11 @@ private:
     // Class of a slot of at least n bytes, indexed by n rounded up to 16, over 16.
     static constexpr std::array<uint8_t, kLargestSlot / 16 + 1> kClassOfSixteenths = SizeClassTables::MakeClassTable();
 
-    static Page* PageOf(const void* p)
+    static Page* PageAt(uintptr_t pageStart)
     {
-        return reinterpret_cast<Page*>(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1));
+        return reinterpret_cast<Page*>(pageStart + (pageStart / kPageSize % kHeaderColors) * kHeaderColorStep);
     }
+    static Page* PageOf(const void* p) { return PageAt(reinterpret_cast<uintptr_t>(p) & ~(kPageSize - 1)); }
     // A free or untouched slot of the page, recorded live; null when the page is full.
     static char* TakeSlot(ThreadHeap& heap, Page& page, size_t userOffset);
     void LocalFree(ThreadHeap& heap, Page& page, FreeSlot* slot);
@@ -190,6 +208,8 @@ private:
     friend struct SizeClassHeapThreadExit;
 
     ThreadHeap* AttachThreadHeap();
+    static void BeforeFork();
+    static void AfterFork();
     // The thread let go of the heap (it exited, or its cache evicted it).
     void Orphan(ThreadHeap* heap);
     Page* AcquirePage(ThreadHeap& heap, unsigned sizeClass);
@@ -346,22 +366,46 @@ inline bool SizeClassHeap::FreeIfLive(ThreadHeap* heap, const void* user, Before
     return true;
 }
 
+inline char* SizeClassHeap::AllocateFromFirstPage(ThreadHeap& heap, size_t bytes, size_t userOffset)
+{
+    Page* page = heap.classes[SizeClassOf(bytes)];
+    return page != nullptr ? TakeSlot(heap, *page, userOffset) : nullptr;
+}
+
+template <typename BeforeFree>
+inline bool SizeClassHeap::FreeLocalIfLive(ThreadHeap& heap, const void* user, BeforeFree before)
+{
+    const SlotRef ref = FindLiveSlot(user);
+    Page* page = ref.page;
+    if (page == nullptr || page->owner != &heap || !page->listed || page->used <= 1 || !before())
+        return false;
+    page->SetPresence(ref.index, 0);
+    auto* slot = reinterpret_cast<FreeSlot*>(page->Base() + page->firstSlot.load(std::memory_order_relaxed) +
+                                             size_t{ref.index} * kSlotSizes[page->sizeClass]);
+    slot->next = page->freeSlots;
+    page->freeSlots = slot;
+    --page->used;
+    return true;
+}
+
 inline SizeClassHeap::SlotRef SizeClassHeap::FindLiveSlot(const void* user) const
 {
     if (!Owns(user))
         return {nullptr, 0};
     Page* page = PageOf(user);
     const uint32_t count = page->slotCount.load(std::memory_order_acquire);
-    const size_t offset = reinterpret_cast<uintptr_t>(user) - reinterpret_cast<uintptr_t>(page);
+    // Before the header is the page's unused colour gap.
+    const intptr_t offset = reinterpret_cast<intptr_t>(user) - reinterpret_cast<intptr_t>(page);
     const uint32_t firstSlot = page->firstSlot.load(std::memory_order_relaxed);
-    if (count == 0 || offset < firstSlot)
+    if (count == 0 || offset < static_cast<intptr_t>(firstSlot))
         return {nullptr, 0};
-    const size_t index = ((offset - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
+    const size_t index =
+        ((static_cast<size_t>(offset) - firstSlot) * page->slotReciprocal.load(std::memory_order_relaxed)) >> 32;
     if (index >= count)
         return {nullptr, 0};
     const uint8_t presence = std::atomic_ref<uint8_t>(page->Presence()[index]).load(std::memory_order_relaxed);
     const size_t slotStart = firstSlot + index * page->slotSize.load(std::memory_order_relaxed);
-    if (presence == 0 || slotStart + size_t{presence} * 8 != offset)
+    if (presence == 0 || slotStart + size_t{presence} * 8 != static_cast<size_t>(offset))
         return {nullptr, 0};
     return {page, static_cast<uint32_t>(index)};
 }

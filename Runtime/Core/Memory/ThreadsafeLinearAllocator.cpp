@@ -327,43 +327,47 @@ void ThreadsafeLinearAllocator::RetireRun(ThreadRun& run)
     ReleaseUsers(index, users);
 }
 
-void ThreadsafeLinearAllocator::RetireOwnRun(FrameCounts& counts)
+void ThreadsafeLinearAllocator::RetireOrReclaim(ThreadRun& run, std::atomic<uint64_t>& slot)
 {
-    RetireRun(counts.previous);
-    if (!counts.run.parked)
+    if (!run.parked)
     {
-        RetireRun(counts.run);
+        RetireRun(run);
         return;
     }
-    counts.run = ThreadRun{};
-    ReclaimParkedRun(counts);
+    run = ThreadRun{};
+    ReclaimParkedRun(slot);
+}
+
+void ThreadsafeLinearAllocator::RetireOwnRun(FrameCounts& counts)
+{
+    RetireOrReclaim(counts.previous, counts.parkedPrevious);
+    RetireOrReclaim(counts.run, counts.parkedRun);
 }
 
 // An emptied run is kept rather than retired: the thread's next allocations reuse its bytes,
 // still in cache, instead of reserving a cold run with an atomic step on the shared block.
-void ThreadsafeLinearAllocator::ParkRun(FrameCounts& counts)
+void ThreadsafeLinearAllocator::ParkRun(ThreadRun& run, std::atomic<uint64_t>& slot)
 {
-    ThreadRun& run = counts.run;
     run.cursor = run.begin;
     run.parked = true;
     const uint64_t users = kRunUsers + run.released;
-    counts.parkedRun.store((static_cast<uint64_t>(run.block) << 32) | users, std::memory_order_release);
+    slot.store((static_cast<uint64_t>(run.block) << 32) | users, std::memory_order_release);
 }
 
-bool ThreadsafeLinearAllocator::UnparkRun(FrameCounts& counts)
+bool ThreadsafeLinearAllocator::UnparkRun(ThreadRun& run, std::atomic<uint64_t>& slot)
 {
-    counts.run.parked = false;
-    if (counts.parkedRun.exchange(0, std::memory_order_acq_rel) != 0)
+    run.parked = false;
+    if (slot.exchange(0, std::memory_order_acq_rel) != 0)
         return true;
-    counts.run = ThreadRun{};
+    run = ThreadRun{};
     return false;
 }
 
-void ThreadsafeLinearAllocator::ReclaimParkedRun(FrameCounts& counts)
+void ThreadsafeLinearAllocator::ReclaimParkedRun(std::atomic<uint64_t>& slot)
 {
-    if (counts.parkedRun.load(std::memory_order_relaxed) == 0)
+    if (slot.load(std::memory_order_relaxed) == 0)
         return;
-    const uint64_t parked = counts.parkedRun.exchange(0, std::memory_order_acq_rel);
+    const uint64_t parked = slot.exchange(0, std::memory_order_acq_rel);
     if (parked != 0)
         ReleaseUsers(static_cast<int>(parked >> 32), static_cast<uint32_t>(parked));
 }
@@ -384,31 +388,35 @@ template <typename Run> bool InRun(const Run& run, const void* p)
 {
     ThreadRun& run = counts.run;
     ThreadRun& previous = counts.previous;
-    if (run.block == index && !run.parked && InRun(run, p))
+    // A parked run's range is empty (its cursor is back at its start).
+    if (run.block == index && InRun(run, p))
     {
         if (--run.live == 0)
-            ParkRun(counts);
+            ParkRun(run, counts.parkedRun);
         return true;
     }
     if (previous.block == index && InRun(previous, p))
     {
         if (--previous.live == 0)
-            RetireRun(previous);
+            ParkRun(previous, counts.parkedPrevious);
         return true;
     }
     // Another allocation of a run's block: the run keeps the block in use anyway, so its user
     // goes when the run is retired.
     const bool wasParked = run.parked;
-    if (run.block == index && (!wasParked || UnparkRun(counts)))
+    if (run.block == index && (!wasParked || UnparkRun(run, counts.parkedRun)))
     {
         ++run.released;
         if (wasParked)
-            ParkRun(counts);
+            ParkRun(run, counts.parkedRun);
         return true;
     }
-    if (previous.block == index)
+    const bool previousWasParked = previous.parked;
+    if (previous.block == index && (!previousWasParked || UnparkRun(previous, counts.parkedPrevious)))
     {
         ++previous.released;
+        if (previousWasParked)
+            ParkRun(previous, counts.parkedPrevious);
         return true;
     }
     return false;
@@ -421,9 +429,13 @@ uint32_t ThreadsafeLinearAllocator::ParkedUsersOf(int block) const
         return 0;
     for (int row = 0; row < kThreadRowCount; ++row)
     {
-        const uint64_t parked = m_ThreadFrameCounts[row].parkedRun.load(std::memory_order_acquire);
-        if (parked != 0 && static_cast<int>(parked >> 32) == block)
-            users += static_cast<uint32_t>(parked);
+        for (const std::atomic<uint64_t>* slot :
+             {&m_ThreadFrameCounts[row].parkedRun, &m_ThreadFrameCounts[row].parkedPrevious})
+        {
+            const uint64_t parked = slot->load(std::memory_order_acquire);
+            if (parked != 0 && static_cast<int>(parked >> 32) == block)
+                users += static_cast<uint32_t>(parked);
+        }
     }
     return users;
 }
@@ -440,16 +452,24 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, int align)
     {
         ThreadRun& run = counts->run;
         if (run.parked) [[unlikely]]
-            static_cast<void>(UnparkRun(*counts));
+            static_cast<void>(UnparkRun(run, counts->parkedRun));
         if (run.block == -1 || run.end - run.cursor < need) [[unlikely]]
         {
+            ThreadRun& previous = counts->previous;
             if (run.block != -1)
             {
-                RetireRun(counts->previous);
-                counts->previous = run;
-                run = ThreadRun{};
+                // The emptied previous run, if this thread still has it, takes over.
+                ThreadRun usedUp = run;
+                if (previous.parked && UnparkRun(previous, counts->parkedPrevious))
+                    run = previous;
+                else
+                {
+                    RetireRun(previous);
+                    run = ThreadRun{};
+                }
+                previous = usedUp;
             }
-            if (!StartRun(run))
+            if (run.block == -1 && !StartRun(run))
                 return AllocateOverflow(size, alignment, need);
         }
         char* reserved = run.memory + run.cursor;
@@ -597,7 +617,10 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     if (m_ThreadFrameCounts != nullptr)
     {
         for (int row = 0; row < kThreadRowCount; ++row)
-            ReclaimParkedRun(m_ThreadFrameCounts[row]);
+        {
+            ReclaimParkedRun(m_ThreadFrameCounts[row].parkedRun);
+            ReclaimParkedRun(m_ThreadFrameCounts[row].parkedPrevious);
+        }
     }
     if (!cleanup)
         return;

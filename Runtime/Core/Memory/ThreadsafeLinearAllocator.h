@@ -113,12 +113,15 @@ private:
         ThreadRun run;
         // The run used up before `run`, kept until its allocations are back (or the next run is
         // used up), so that freeing them on this thread takes no atomic step on a shared block.
+        // Once they are back it is parked: the next run this thread needs is this one again,
+        // whose memory is still in this thread's cache, not a stretch another thread last wrote.
         ThreadRun previous;
-        // While the run is parked: its block index above 32 bits, the users it holds below; 0
+        // While a run is parked: its block index above 32 bits, the users it holds below; 0
         // otherwise. Whoever exchanges it for 0 first (the thread or the maintenance) has it.
         std::atomic<uint64_t> parkedRun{0};
+        std::atomic<uint64_t> parkedPrevious{0};
         // Keeps the rows of different threads off each other's cache lines.
-        char padding[24];
+        char padding[16];
     };
     static_assert(sizeof(FrameCounts) == 128);
     // Reserves a fresh run from the current block; false when no block can give one.
@@ -129,11 +132,14 @@ private:
     bool FreeInOwnRuns(FrameCounts& counts, int index, const void* p);
     // The calling thread's own row: retires its runs, parked or not.
     void RetireOwnRun(FrameCounts& counts);
-    static void ParkRun(FrameCounts& counts);
+    // A run without live allocations, with the slot of the row that records it while parked.
+    static void ParkRun(ThreadRun& run, std::atomic<uint64_t>& slot);
     // False when the maintenance reclaimed the run meanwhile; the run is then gone.
-    static bool UnparkRun(FrameCounts& counts);
-    // From any thread: gives back the users of a parked run of the row, if it has one.
-    void ReclaimParkedRun(FrameCounts& counts);
+    static bool UnparkRun(ThreadRun& run, std::atomic<uint64_t>& slot);
+    // From any thread: gives back the users of a parked run, if the slot has one.
+    void ReclaimParkedRun(std::atomic<uint64_t>& slot);
+    // A run of the row, parked or not, is given back.
+    void RetireOrReclaim(ThreadRun& run, std::atomic<uint64_t>& slot);
     // The users that parked runs hold on the block.
     uint32_t ParkedUsersOf(int block) const;
     // The calling thread's row; null when it has none (the shared row counts for it).

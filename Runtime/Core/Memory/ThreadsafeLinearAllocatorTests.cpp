@@ -505,6 +505,83 @@ TEST(ThreadsafeLinearAllocatorRuns, RunParkedByAnIdleThreadIsReclaimedAtTheFrame
     EXPECT_EQ(capture.Count(), 0u);
 }
 
+// A thread whose used-up run has all its allocations back takes that run up again when the next
+// one is used up: a steady window of job temporaries keeps to two runs' memory (which stays in
+// that thread's cache) instead of walking through every block.
+TEST(ThreadsafeLinearAllocatorRuns, EmptiedPreviousRunIsTakenUpAgainByItsThread)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    constexpr size_t kWindow = 16;
+    constexpr size_t kRunBytes = kJobBlock / 8;
+    std::vector<char*> window;
+    uintptr_t lowest = UINTPTR_MAX;
+    uintptr_t highest = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto* p = static_cast<char*>(allocator.Allocate(100, 16));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, static_cast<char>(i), 100);
+        lowest = std::min(lowest, reinterpret_cast<uintptr_t>(p));
+        highest = std::max(highest, reinterpret_cast<uintptr_t>(p) + 100);
+        window.push_back(p);
+        if (window.size() > kWindow)
+        {
+            ASSERT_EQ(window.front()[99], static_cast<char>(i - static_cast<int>(kWindow)));
+            allocator.Deallocate(window.front());
+            window.erase(window.begin());
+        }
+    }
+    for (char* p : window)
+        allocator.Deallocate(p);
+    // 20000 allocations of 131 reserved bytes each would pass through ten blocks.
+    EXPECT_LE(highest - lowest, 2 * kRunBytes);
+    EXPECT_EQ(allocator.GetBlockCount(), 1);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
+// Both runs of a thread that went idle with nothing live are parked, and the frame maintenance
+// takes both back: nothing is left in use at cleanup while the thread still exists, and its next
+// allocations start afresh.
+TEST(ThreadsafeLinearAllocatorRuns, BothParkedRunsOfAnIdleThreadAreReclaimedAtTheFrameMaintenance)
+{
+    ThreadsafeLinearAllocator allocator(kJobBlock, 4, "ALLOC_TEST");
+    std::atomic<int> step{0};
+    bool intact = false;
+    std::thread idle(
+        [&]
+        {
+            // More than one run's worth, freed in order: the first run empties while the second
+            // is current, then the second.
+            std::vector<void*> blocks;
+            for (int i = 0; i < 400; ++i)
+                blocks.push_back(allocator.Allocate(100, 16));
+            for (void* block : blocks)
+                allocator.Deallocate(block);
+            step.store(1);
+            while (step.load() != 2)
+                std::this_thread::yield();
+            auto* again = static_cast<char*>(allocator.Allocate(64, 16));
+            std::memset(again, 0x5A, 64);
+            intact = again[0] == 0x5A && again[63] == 0x5A;
+            allocator.Deallocate(again);
+        });
+    while (step.load() != 1)
+        std::this_thread::yield();
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    LogCapture capture;
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+    step.store(2);
+    idle.join();
+    EXPECT_TRUE(intact);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    allocator.FrameMaintenance(true);
+    EXPECT_EQ(capture.Count(), 0u);
+}
+
 // Threads taking and parking runs in nested batches while the maintenance keeps reclaiming
 // them: no range is handed out twice, and every block balances at the end.
 TEST(ThreadsafeLinearAllocatorRuns, NestedBatchesStayDisjointWhileTheMaintenanceReclaimsRuns)

@@ -70,9 +70,9 @@ void ProcessBarrier()
 #endif
 }
 
-// The instances that keep a total; guarded by s_TrackingMutex.
-std::mutex s_TrackingMutex;
-VantoDefaultAllocator* s_Tracking = nullptr;
+// The live instances, for the fork handlers; guarded by s_InstancesMutex.
+std::mutex s_InstancesMutex;
+VantoDefaultAllocator* s_Instances = nullptr;
 
 // Blocks that fit a size-class slot: the 16-byte slots give the gap of up to 16-byte alignments.
 bool FitsSlot(size_t size, int align)
@@ -121,6 +121,19 @@ char* WriteBlock(char* raw, size_t size, size_t gap)
     return raw + gap + kDefaultHeaderSize;
 }
 
+// WriteBlock for a slot, whose gap is 0 or 8 bytes.
+char* WriteSlotBlock(char* slot, size_t size, size_t gap)
+{
+    if (gap != 0)
+    {
+        const uint64_t fillAndLength = 0xAAAAAAAAu | (uint64_t{8} << 32);
+        std::memcpy(slot, &fillAndLength, sizeof(fillAndLength));
+    }
+    const uint64_t header = (static_cast<uint64_t>(size) << 1) | (gap != 0 ? 1u : 0u);
+    std::memcpy(slot + gap, &header, sizeof(header));
+    return slot + gap + kDefaultHeaderSize;
+}
+
 struct BlockInfo
 {
     size_t size;
@@ -155,60 +168,65 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
     : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
-    if (!m_TrackPeak)
-        return;
 #if defined(__linux__)
     static const bool forkHandlers =
         pthread_atfork(&VantoDefaultAllocator::BeforeFork, &VantoDefaultAllocator::AfterForkInParent,
                        &VantoDefaultAllocator::AfterForkInChild) == 0;
     VANTO_ASSERT(forkHandlers);
 #endif
-    std::lock_guard<std::mutex> lock(s_TrackingMutex);
-    m_NextTracking = s_Tracking;
-    s_Tracking = this;
+    std::lock_guard<std::mutex> lock(s_InstancesMutex);
+    m_NextInstance = s_Instances;
+    s_Instances = this;
 }
 
 VantoDefaultAllocator::~VantoDefaultAllocator()
 {
-    if (!m_TrackPeak)
-        return;
-    std::lock_guard<std::mutex> lock(s_TrackingMutex);
-    for (VantoDefaultAllocator** link = &s_Tracking; *link != nullptr; link = &(*link)->m_NextTracking)
+    std::lock_guard<std::mutex> lock(s_InstancesMutex);
+    for (VantoDefaultAllocator** link = &s_Instances; *link != nullptr; link = &(*link)->m_NextInstance)
     {
         if (*link == this)
         {
-            *link = m_NextTracking;
+            *link = m_NextInstance;
             break;
         }
     }
 }
 
+// A child has only the forking thread: every lock another thread held at the fork would stay
+// held there for good, so none is held across it.
 void VantoDefaultAllocator::BeforeFork()
 {
-    s_TrackingMutex.lock();
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    s_InstancesMutex.lock();
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
+    {
         allocator->m_TotalMutex.lock();
+        allocator->m_Mutex.lock();
+    }
 }
 
 void VantoDefaultAllocator::AfterForkInParent()
 {
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
+    {
+        allocator->m_Mutex.unlock();
         allocator->m_TotalMutex.unlock();
-    s_TrackingMutex.unlock();
+    }
+    s_InstancesMutex.unlock();
 }
 
 void VantoDefaultAllocator::AfterForkInChild()
 {
     // Whatever another thread was doing to the total was cut off with it; the forking thread
     // itself is in no update.
-    for (VantoDefaultAllocator* allocator = s_Tracking; allocator != nullptr; allocator = allocator->m_NextTracking)
+    for (VantoDefaultAllocator* allocator = s_Instances; allocator != nullptr; allocator = allocator->m_NextInstance)
     {
         allocator->m_TotalOwner.store(nullptr, std::memory_order_relaxed);
         allocator->m_Pages.ForEachThreadHeap([](SizeClassHeap::ThreadHeap& heap)
                                              { heap.inTotalUpdate.store(0, std::memory_order_relaxed); });
+        allocator->m_Mutex.unlock();
         allocator->m_TotalMutex.unlock();
     }
-    s_TrackingMutex.unlock();
+    s_InstancesMutex.unlock();
 }
 
 [[gnu::always_inline]] inline void VantoDefaultAllocator::AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count,
@@ -224,8 +242,43 @@ void VantoDefaultAllocator::AfterForkInChild()
 
 void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_SharedRow.Add(count, bytes, cumulative);
+}
+
+// Raises the heap's update flag and reads the owner; the owner's own update then needs no call.
+[[gnu::always_inline]] inline SizeClassHeap::ThreadHeap*
+VantoDefaultAllocator::BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap)
+{
+    heap.inTotalUpdate.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return m_TotalOwner.load(std::memory_order_relaxed);
+}
+
+[[gnu::always_inline]] inline void VantoDefaultAllocator::EndOwnedTotalUpdate(SizeClassHeap::ThreadHeap& heap,
+                                                                              int64_t bytes)
+{
+    const size_t live = m_LiveBytes.load(std::memory_order_relaxed) + static_cast<size_t>(bytes);
+    m_LiveBytes.store(live, std::memory_order_relaxed);
+    if (live > m_PeakBytes.load(std::memory_order_relaxed))
+        m_PeakBytes.store(live, std::memory_order_relaxed);
+    heap.inTotalUpdate.store(0, std::memory_order_release);
+}
+
+// True when the total needs no update or this thread owns it and updated it; false, with nothing
+// changed, when the full path has to.
+[[gnu::always_inline]] inline bool VantoDefaultAllocator::FollowOwnedTotal(SizeClassHeap::ThreadHeap& heap,
+                                                                           int64_t bytes)
+{
+    if (!m_TrackPeak)
+        return true;
+    if (BeginTotalUpdate(heap) != &heap) [[unlikely]]
+    {
+        heap.inTotalUpdate.store(0, std::memory_order_release);
+        return false;
+    }
+    EndOwnedTotalUpdate(heap, bytes);
+    return true;
 }
 
 // The total and its peak have one owner thread, or none. The owner updates them with plain
@@ -242,16 +295,10 @@ void VantoDefaultAllocator::AddToSharedRow(int64_t count, int64_t bytes, uint64_
         FollowTotalLocked(bytes);
         return;
     }
-    heap->inTotalUpdate.store(1, std::memory_order_relaxed);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    SizeClassHeap::ThreadHeap* owner = m_TotalOwner.load(std::memory_order_relaxed);
+    SizeClassHeap::ThreadHeap* owner = BeginTotalUpdate(*heap);
     if (owner == heap) [[likely]]
     {
-        const size_t live = m_LiveBytes.load(std::memory_order_relaxed) + static_cast<size_t>(bytes);
-        m_LiveBytes.store(live, std::memory_order_relaxed);
-        if (live > m_PeakBytes.load(std::memory_order_relaxed))
-            m_PeakBytes.store(live, std::memory_order_relaxed);
-        heap->inTotalUpdate.store(0, std::memory_order_release);
+        EndOwnedTotalUpdate(*heap, bytes);
         return;
     }
     if (owner == nullptr)
@@ -381,7 +428,34 @@ char* VantoDefaultAllocator::AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t
     return raw;
 }
 
+// The common case of the three entry points below stays within the thread's heap, without a call,
+// so that it also saves no registers; anything else takes the full path.
 void* VantoDefaultAllocator::Allocate(size_t size, int align)
+{
+    SizeClassHeap::ThreadHeap* heap = m_Pages.AttachedThreadHeap();
+    if (heap != nullptr && FitsSlot(size, align) && IsPowerOfTwo(align)) [[likely]]
+    {
+        const size_t slotGap = SlotGapFor(align);
+        // The slot is taken inside the owner's update: should the total not be this thread's,
+        // nothing has changed yet.
+        if (!m_TrackPeak || BeginTotalUpdate(*heap) == heap) [[likely]]
+        {
+            if (char* slot = m_Pages.AllocateFromFirstPage(*heap, SlotBytesFor(size, align),
+                                                           slotGap + kDefaultHeaderSize)) [[likely]]
+            {
+                if (m_TrackPeak)
+                    EndOwnedTotalUpdate(*heap, static_cast<int64_t>(size));
+                SizeClassHeap::RowOf(*heap).Add(1, static_cast<int64_t>(size), size);
+                return WriteSlotBlock(slot, size, slotGap);
+            }
+        }
+        if (m_TrackPeak)
+            heap->inTotalUpdate.store(0, std::memory_order_release);
+    }
+    return AllocateFully(size, align);
+}
+
+void* VantoDefaultAllocator::AllocateFully(size_t size, int align)
 {
     VANTO_ASSERT(IsPowerOfTwo(align));
     SizeClassHeap::ThreadHeap* heap = m_Pages.CurrentThreadHeap();
@@ -464,7 +538,7 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     // Unrecorded before the resize: once the system heap has released the old address it
     // may hand it to another thread, whose block must not find it still marked.
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
@@ -486,7 +560,36 @@ void* VantoDefaultAllocator::Reallocate(void* p, size_t size, int align)
     return block;
 }
 
+// The bytes leave the total before the slot can be taken again.
+[[gnu::always_inline]] inline bool VantoDefaultAllocator::FreeLocalSlot(void* p)
+{
+    SizeClassHeap::ThreadHeap* heap = m_Pages.AttachedThreadHeap();
+    if (heap == nullptr || !m_Pages.Owns(p)) [[unlikely]]
+        return false;
+    size_t size = 0;
+    if (!m_Pages.FreeLocalIfLive(*heap, p,
+                                 [&]
+                                 {
+                                     size = ReadSize(p);
+                                     return FollowOwnedTotal(*heap, -static_cast<int64_t>(size));
+                                 })) [[unlikely]]
+        return false;
+    SizeClassHeap::RowOf(*heap).Add(-1, -static_cast<int64_t>(size), 0);
+    return true;
+}
+
 void VantoDefaultAllocator::Deallocate(void* p)
+{
+    if (!FreeLocalSlot(p))
+        DeallocateFully(p);
+}
+
+bool VantoDefaultAllocator::TryDeallocate(void* p)
+{
+    return FreeLocalSlot(p) || TryDeallocateFully(p);
+}
+
+void VantoDefaultAllocator::DeallocateFully(void* p)
 {
     if (p == nullptr)
         return;
@@ -504,7 +607,7 @@ void VantoDefaultAllocator::Deallocate(void* p)
     CountDeallocation(heap, info.size);
 }
 
-bool VantoDefaultAllocator::TryDeallocate(void* p)
+bool VantoDefaultAllocator::TryDeallocateFully(void* p)
 {
     if (m_Pages.Owns(p)) [[likely]]
     {
@@ -525,7 +628,7 @@ bool VantoDefaultAllocator::TryDeallocate(void* p)
         return false;
     BlockInfo info;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         if (!m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p)))
             return false;
@@ -544,7 +647,7 @@ bool VantoDefaultAllocator::Contains(const void* p) const
         return m_Pages.IsLiveBlock(p);
     if ((reinterpret_cast<uintptr_t>(p) & (kSystemBlockAlignment - 1)) != 0)
         return false;
-    Mutex::AutoLock lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_SystemBlocks.Contains(reinterpret_cast<uintptr_t>(p));
 }
 
@@ -557,7 +660,7 @@ size_t VantoDefaultAllocator::GetPtrSize(const void* p) const
 void VantoDefaultAllocator::ReleaseSystemBlock(void* p, size_t gap)
 {
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);
@@ -569,7 +672,7 @@ void VantoDefaultAllocator::RecordSystemBlock(uintptr_t address)
 {
     AddressPresenceMap::RegisterResult result;
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         result = m_SystemBlocks.Register(address);
         m_MapNodeBytes.fetch_add(m_SystemBlocks.GetNodeBytes() - nodeBytes, std::memory_order_relaxed);
@@ -588,7 +691,7 @@ void VantoDefaultAllocator::RegisterBlock(const void* p, size_t size)
 void VantoDefaultAllocator::UnregisterBlock(const void* p, size_t size)
 {
     {
-        Mutex::AutoLock lock(m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         const size_t nodeBytes = m_SystemBlocks.GetNodeBytes();
         m_SystemBlocks.Unregister(reinterpret_cast<uintptr_t>(p));
         m_MapNodeBytes.fetch_sub(nodeBytes - m_SystemBlocks.GetNodeBytes(), std::memory_order_relaxed);

@@ -6,7 +6,6 @@
 #include "Runtime/Core/Memory/AddressPresenceMap.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/SizeClassHeap.h"
-#include "Runtime/Core/Threads/Mutex.h"
 
 // The general heap behind "ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX" and
 // "ALLOC_PROFILER". Every block has an 8-byte header (and a 0xAA-filled alignment gap before
@@ -59,6 +58,12 @@ protected:
     void UnregisterBlock(const void* p, size_t size);
 
 private:
+    [[gnu::noinline]] void* AllocateFully(size_t size, int align);
+    [[gnu::noinline]] void DeallocateFully(void* p);
+    [[gnu::noinline]] bool TryDeallocateFully(void* p);
+    // Frees a live slot of the calling thread's pages while it owns the total (or none is kept)
+    // without any call; false, with nothing changed, otherwise.
+    bool FreeLocalSlot(void* p);
     char* AllocateRaw(SizeClassHeap::ThreadHeap* heap, size_t size, int align, size_t& gap);
     void ReleaseSystemBlock(void* p, size_t gap);
     // By address: the block's bytes are not read (they may not be written yet).
@@ -69,14 +74,18 @@ private:
     void AddToRow(SizeClassHeap::ThreadHeap* heap, int64_t count, int64_t bytes, uint64_t cumulative);
     void AddToSharedRow(int64_t count, int64_t bytes, uint64_t cumulative);
     void FollowTotal(SizeClassHeap::ThreadHeap* heap, int64_t bytes);
+    SizeClassHeap::ThreadHeap* BeginTotalUpdate(SizeClassHeap::ThreadHeap& heap);
+    void EndOwnedTotalUpdate(SizeClassHeap::ThreadHeap& heap, int64_t bytes);
+    bool FollowOwnedTotal(SizeClassHeap::ThreadHeap& heap, int64_t bytes);
     void AddToSharedTotal(int64_t bytes);
     void FollowTotalLocked(int64_t bytes);
     void CountSharedUpdate(SizeClassHeap::ThreadHeap& heap);
     void TryToOwnTotal(SizeClassHeap::ThreadHeap& heap);
     // The caller holds m_TotalMutex.
     void ReleaseTotalOwner();
-    // Around fork: no hand-over is half done when the process is copied, and the child, which has
-    // only the forking thread, forgets the owner and the update flags of threads it does not have.
+    // Around fork: no lock is held and no hand-over half done when the process is copied, and the
+    // child, which has only the forking thread, forgets the owner and the update flags of threads
+    // it does not have.
     static void BeforeFork();
     static void AfterForkInParent();
     static void AfterForkInChild();
@@ -92,10 +101,11 @@ private:
     std::atomic<uint32_t> m_QuietUpdatesToOwn{1024};
     // Serialises hand-overs of the total and the updates of threads that have no heap.
     std::mutex m_TotalMutex;
-    // The live instances that keep a total, for the fork handlers.
-    VantoDefaultAllocator* m_NextTracking = nullptr;
+    // The next live instance, for the fork handlers.
+    VantoDefaultAllocator* m_NextInstance = nullptr;
     // Guards the address map and the counter row of threads that have no heap of their own.
-    mutable Mutex m_Mutex;
+    // Not recursive: a child process must be able to release it after a fork.
+    mutable std::mutex m_Mutex;
     AddressPresenceMap m_SystemBlocks;
     std::atomic<size_t> m_MapNodeBytes{0};
     SizeClassHeap::CounterRow m_SharedRow;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -608,13 +609,22 @@ TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
                 EXPECT_FALSE(allocator.Contains(bytes + delta)) << size << " " << delta;
                 EXPECT_FALSE(allocator.TryDeallocate(bytes + delta)) << size << " " << delta;
             }
-            // A page's header is never a block. The same arithmetic on a system block names an
-            // arbitrary address, which may be the block itself or another live one.
+            // A page's unused start, header and presence bytes are never a block. The same
+            // arithmetic on a system block names an arbitrary address, which may be the block
+            // itself or another live one.
             if (TakesSlot(size, align))
             {
                 const auto page = reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1);
-                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page))) << size;
-                EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + 64))) << size;
+                // The header sits at one of several cache-line offsets, by the page's number.
+                const size_t headerStart =
+                    page / SizeClassHeap::kPageSize % SizeClassHeap::kHeaderColors * SizeClassHeap::kHeaderColorStep;
+                const size_t headerEnd = headerStart + BookkeepingOfLoneBlock(size, align);
+                for (size_t offset = 0; offset < headerEnd; offset += 8)
+                {
+                    EXPECT_FALSE(allocator.Contains(reinterpret_cast<void*>(page + offset))) << size << " " << offset;
+                    EXPECT_FALSE(allocator.TryDeallocate(reinterpret_cast<void*>(page + offset)))
+                        << size << " " << offset;
+                }
             }
         }
     }
@@ -1070,3 +1080,79 @@ TEST(VantoDefaultAllocatorPeak, AChildForkedDuringAnUpdateOfAnotherThreadCarries
     busy.join();
     EXPECT_EQ(stuck, 0);
 }
+
+// A process forked while another thread holds one of the heap's locks (the address map of the
+// large blocks, the pool of pages) copies that lock held, by a thread the child does not have:
+// the child's first allocation that needs it must not wait for good.
+struct ForkDuringLockedWork
+{
+    const char* name;
+    // One step of the busy thread; the child repeats it.
+    void (*step)(VantoDefaultAllocator&);
+};
+
+void PrintTo(const ForkDuringLockedWork& work, std::ostream* out)
+{
+    *out << work.name;
+}
+
+class VantoDefaultAllocatorForkedChild : public testing::TestWithParam<ForkDuringLockedWork>
+{
+};
+
+TEST_P(VantoDefaultAllocatorForkedChild, AllocatesWhileAnotherThreadHeldAHeapLockAtTheFork)
+{
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    const ForkDuringLockedWork work = GetParam();
+    std::atomic<bool> stop{false};
+    std::atomic<int> steps{0};
+    std::thread busy(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                work.step(allocator);
+                steps.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    while (steps.load() < 100)
+        std::this_thread::yield();
+    int stuck = 0;
+    for (int attempt = 0; attempt < 40 && stuck == 0; ++attempt)
+    {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            // A child that waits on a lock no thread of it will ever release is ended by the alarm.
+            alarm(5);
+            for (int i = 0; i < 20; ++i)
+                work.step(allocator);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++stuck;
+    }
+    stop = true;
+    busy.join();
+    EXPECT_EQ(stuck, 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, VantoDefaultAllocatorForkedChild,
+    testing::Values(ForkDuringLockedWork{"LargeBlocks", [](VantoDefaultAllocator& allocator)
+                                         { allocator.Deallocate(allocator.Allocate(16 * 1024, 16)); }},
+                    // Enough blocks of the largest slots to take pages from the pool and give them back.
+                    ForkDuringLockedWork{"FreshPages",
+                                         [](VantoDefaultAllocator& allocator)
+                                         {
+                                             void* blocks[64];
+                                             for (void*& block : blocks)
+                                                 block = allocator.Allocate(3000, 16);
+                                             for (void* block : blocks)
+                                                 allocator.Deallocate(block);
+                                         }}),
+    [](const testing::TestParamInfo<ForkDuringLockedWork>& info) { return std::string(info.param.name); });
