@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -498,6 +500,14 @@ void Camera::Cull(CullResults& results)
 {
     if (s_CameraRenderEntry.cull != nullptr)
         s_CameraRenderEntry.cull(*this, results);
+}
+
+bool Camera::IsStereoEnabled() const
+{
+    const IVRDevice* device = GetIVRDevice();
+    if (device == nullptr || !device->GetEnabled() || m_TargetEye == 0)
+        return false;
+    return GetTargetTexture() == nullptr;
 }
 
 void Camera::CleanupBeforeDestroy()

@@ -142,8 +142,9 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     int32_t GetCameraType() const { return m_CameraType; }
-    // No stereo device exists on this platform.
-    bool IsStereoEnabled() const { return false; }
+    // An enabled VR device and an eye to render, for a camera drawing to the screen. No such device exists on
+    // this platform, and its screens are never stereoscopic.
+    bool IsStereoEnabled() const;
     // Renders into cube-map faces nest; while any is in progress the sky is drawn without the sun's colour.
     static int GetCubemapRenderDepth();
     static void BeginCubemapRender();

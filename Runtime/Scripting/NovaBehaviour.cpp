@@ -501,7 +501,10 @@ void NovaBehaviour::RenderImageFilter(Object* behaviour, RenderTexture* source, 
     self.RunDeferredStart();
     if (!Survives(instance, &self))
         return;
-    ScriptingInvocation invocation(instance, self.Method(kScriptSlotRenderImage));
+    const ScriptingMethod method = self.Method(kScriptSlotRenderImage);
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(instance, method);
     invocation.instanceID = self.GetInstanceID();
     invocation.arguments.AddObject(source != nullptr ? GetOrCreateScriptingWrapper(source) : nullptr);
     invocation.arguments.AddObject(destination != nullptr ? GetOrCreateScriptingWrapper(destination) : nullptr);
