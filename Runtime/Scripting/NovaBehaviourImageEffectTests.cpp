@@ -157,6 +157,38 @@ TEST_F(NovaBehaviourImageEffectTest, ACameraJoiningAnEnabledEffectTakesItsFilter
     EXPECT_EQ(1u, FilterCount(camera));
 }
 
+TEST_F(NovaBehaviourImageEffectTest, ACameraJoiningAnInactiveEffectWaitsForItsActivation)
+{
+    NovaBehaviour& effect = Make(Effect::StaticClass());
+    Camera& camera = AddCamera(effect.GetGameObject());
+    camera.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(0u, FilterCount(camera)) << "not registered while its game object is inactive";
+    effect.GetGameObject().Activate();
+    EXPECT_EQ(1u, FilterCount(camera));
+}
+
+TEST_F(NovaBehaviourImageEffectTest, CameraAndEffectGoTogetherInEitherOrder)
+{
+    NovaBehaviour& effectFirst = Make(Effect::StaticClass());
+    AddCamera(effectFirst.GetGameObject());
+    GameObject& cameraFirst = CreateGameObjectWithHideFlags("CameraFirst", false, 0, {"Transform"});
+    Track(cameraFirst);
+    Camera& camera = AddCamera(cameraFirst);
+    EngineString error;
+    auto* effectSecond = static_cast<NovaBehaviour*>(AddComponentInternal(cameraFirst, 114, &error));
+    ASSERT_NE(nullptr, effectSecond) << error.c_str();
+    effectSecond->SetScriptClass(Effect::StaticClass());
+    effectFirst.GetGameObject().Activate();
+    cameraFirst.Activate();
+    EXPECT_EQ(1u, FilterCount(camera));
+
+    DestroyGameObjectHierarchy(effectFirst.GetGameObject());
+    DestroyObjectWithChecks(&camera);
+    effectSecond->SetEnabled(false); // no camera left to leave
+    DestroyGameObjectHierarchy(cameraFirst);
+    EXPECT_TRUE(s_EffectCalls.empty());
+}
+
 TEST_F(NovaBehaviourImageEffectTest, WithoutACameraNothingIsFiledAndADisabledEffectStaysOut)
 {
     NovaBehaviour& effect = Make(Effect::StaticClass(), true);
