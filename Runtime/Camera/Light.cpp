@@ -114,55 +114,6 @@ const LightShaderPropertyIds& GetLightShaderPropertyIds()
     return s_LightShaderPropertyIds;
 }
 
-CommandBufferEventLists::CommandBufferEventLists()
-    : m_Lists{
-          dynamic_array<ThreadSharedObject*>(kMemDynamicArray), dynamic_array<ThreadSharedObject*>(kMemDynamicArray),
-          dynamic_array<ThreadSharedObject*>(kMemDynamicArray), dynamic_array<ThreadSharedObject*>(kMemDynamicArray)}
-{
-}
-
-void CommandBufferEventLists::CopyFrom(const CommandBufferEventLists& other)
-{
-    if (&other == this)
-        return;
-    Clear();
-    for (int event = 0; event < kEventCount; ++event)
-        for (ThreadSharedObject* buffer : other.m_Lists[event])
-        {
-            buffer->AddRef();
-            m_Lists[event].push_back(buffer);
-        }
-}
-
-bool CommandBufferEventLists::Add(int event, ThreadSharedObject& buffer)
-{
-    if (event < 0 || event >= kEventCount)
-        return false;
-    buffer.AddRef();
-    m_Lists[event].push_back(&buffer);
-    return true;
-}
-
-void CommandBufferEventLists::Clear()
-{
-    for (dynamic_array<ThreadSharedObject*>& list : m_Lists)
-    {
-        for (ThreadSharedObject* buffer : list)
-            buffer->Release();
-        list.clear();
-    }
-}
-
-int CommandBufferEventLists::GetCount(int event) const
-{
-    return event >= 0 && event < kEventCount ? static_cast<int>(m_Lists[event].size()) : 0;
-}
-
-ThreadSharedObject* const* CommandBufferEventLists::GetBuffers(int event) const
-{
-    return event >= 0 && event < kEventCount ? m_Lists[event].data() : nullptr;
-}
-
 int32_t GetEffectiveShadowResolution(const SharedLightData& data)
 {
     if (data.m_Shadows.m_Resolution != -1)

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector4f.h"
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferEventLists.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ListNode.h"
 
@@ -65,31 +66,6 @@ struct LightRenderConstants
     float intensity = 1.0f;
 };
 
-// The command buffers attached to a light, per light event (0 before its shadow map is drawn, 1 after it,
-// 2 and 3 for the screen-space shadow steps). Each entry holds one reference on its buffer.
-class CommandBufferEventLists
-{
-public:
-    static constexpr int kEventCount = 4;
-
-    CommandBufferEventLists();
-    ~CommandBufferEventLists() { Clear(); }
-    CommandBufferEventLists(const CommandBufferEventLists&) = delete;
-    CommandBufferEventLists& operator=(const CommandBufferEventLists&) = delete;
-
-    // The other record's buffers, each with a reference of this one's; what this one held is released first.
-    void CopyFrom(const CommandBufferEventLists& other);
-    // Takes a reference on the buffer; an event outside 0..3 is refused (false).
-    bool Add(int event, ThreadSharedObject& buffer);
-    // Releases every buffer of every event.
-    void Clear();
-    int GetCount(int event) const;
-    ThreadSharedObject* const* GetBuffers(int event) const;
-
-private:
-    dynamic_array<ThreadSharedObject*> m_Lists[kEventCount];
-};
-
 // A light's settings, shared by reference count with the culling and the render jobs that read them.
 // The light writes only a record nobody else holds (copy on write), so a reader keeps the values it
 // started with for as long as it holds its reference.
@@ -141,7 +117,8 @@ public:
     LightRenderConstants m_RenderConstants;
     ColorRGBAf m_LinearColor{1.0f, 1.0f, 1.0f, 1.0f};
     float m_AreaRange = 7.0533681f;
-    CommandBufferEventLists m_CommandBuffers;
+    // Events 0 and 1 before and after its shadow map is drawn, 2 and 3 around the screen-space shadow steps.
+    CommandBufferEventLists m_CommandBuffers{CommandBufferEventLists::kLightEventCount};
     Matrix4x4f m_LightToWorld = Matrix4x4f::identity;
     Matrix4x4f m_WorldToLight = Matrix4x4f::identity;
 };

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -225,9 +226,12 @@ void RenderSettings::ApplyToGlobalState()
                                        halo != nullptr ? halo : builtins.GetHaloTexture());
     }
     RefreshLightHalosAndFlares(0);
-    // The reflection probes take this default when they arrive; until then it is only kept here.
-    m_DefaultReflection = m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection;
-    m_DefaultReflectionIntensity = m_ReflectionIntensity;
+    if (ReflectionProbeManager* probes = GetReflectionProbeManagerPtr())
+    {
+        probes->SetDefaultReflection(m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection,
+                                     m_ReflectionIntensity);
+        probes->Update();
+    }
     UpdateIndirectSpecularColor();
 }
 

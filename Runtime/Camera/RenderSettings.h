@@ -77,9 +77,6 @@ public:
     int32_t GetSkyboxMaterial() const { return m_SkyboxMaterial; }
     const SphericalHarmonicsL2& GetAmbientProbeForRendering() const { return m_AmbientProbeForRendering; }
     const ColorRGBAf& GetIndirectSpecularColor() const { return m_IndirectSpecularColor; }
-    // The default reflection cubemap and intensity handed to the reflection probes; 0 while unset.
-    int32_t GetDefaultReflection() const { return m_DefaultReflection; }
-    float GetDefaultReflectionIntensity() const { return m_DefaultReflectionIntensity; }
 
     bool m_Fog = false;
     ColorRGBAf m_FogColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -112,8 +109,6 @@ private:
     void UpdateIndirectSpecularColor();
 
     SphericalHarmonicsL2 m_AmbientProbeForRendering;
-    int32_t m_DefaultReflection = 0;
-    float m_DefaultReflectionIntensity = 1.0f;
 };
 
 // The active scene's render settings (manager slot 25), or null.

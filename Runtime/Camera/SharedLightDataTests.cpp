@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/CommandBuffer/RenderingCommandBuffer.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -24,10 +25,13 @@ namespace
 const char* const kSpotCookieMessage = "Spotlight cookies must be square (width and height must be equal)";
 
 // A reference-counted stand-in for a command buffer; counts its own destruction.
-class SharedLightTestBuffer final : public ThreadSharedObject
+class SharedLightTestBuffer final : public RenderingCommandBuffer
 {
 public:
-    explicit SharedLightTestBuffer(int* destroyed) : ThreadSharedObject(kMemTest), m_Destroyed(destroyed) {}
+    explicit SharedLightTestBuffer(int* destroyed)
+        : RenderingCommandBuffer(kMemTest, "Light test"), m_Destroyed(destroyed)
+    {
+    }
 
 protected:
     ~SharedLightTestBuffer() override { ++*m_Destroyed; }

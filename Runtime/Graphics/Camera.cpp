@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Interfaces/IVRDevice.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -107,6 +111,18 @@ void Camera::AwakeFromLoad(int32_t awakeMode)
     // target.
     if ((awakeMode & 1) == 0 && IsAddedToManager())
         ReregisterWithRenderManager();
+    // A clone's behaviours were enabled before their camera existed: their image filters join it now.
+    if ((awakeMode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
+        if (const GameObject* gameObject = GetGameObjectPtr())
+            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                Vanto::Component& component = gameObject->GetComponentAtIndex(i);
+                if (!component.IsDerivedFrom(&TypeOf::NovaBehaviour))
+                    continue;
+                NovaBehaviour& behaviour = static_cast<NovaBehaviour&>(component);
+                if (behaviour.GetEnabled() && behaviour.IsAddedToManager())
+                    behaviour.AddImageEffect();
+            }
     m_DirtyWorldToCamera = m_DirtyProjection = m_DirtyWorldToClip = m_DirtySkyboxProjection = true;
     if (m_AutoAspect)
         UpdateAspect();
@@ -486,14 +502,23 @@ void Camera::Cull(CullResults& results)
         s_CameraRenderEntry.cull(*this, results);
 }
 
+bool Camera::IsStereoEnabled() const
+{
+    const IVRDevice* device = GetIVRDevice();
+    if (device == nullptr || !device->GetEnabled() || m_TargetEye == 0)
+        return false;
+    return GetTargetTexture() == nullptr;
+}
+
 void Camera::CleanupBeforeDestroy()
 {
     Behaviour::CleanupBeforeDestroy();
-    // Command buffers and per-camera level-of-detail data have no owners in this system: nothing else to drop.
+    m_CommandBuffers.Clear();
     if (Texture* target = GetTargetTexture())
         static_cast<RenderTexture*>(target)->Release();
     if (s_CameraRenderEntry.releaseRenderTemporaries != nullptr)
         s_CameraRenderEntry.releaseRenderTemporaries(*this);
+    // No owner of per-camera level-of-detail data exists yet (no LOD groups, no terrain): none to tell.
 }
 
 Camera::~Camera()

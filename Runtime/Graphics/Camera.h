@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferEventLists.h"
 #include "Runtime/Graphics/CullResults.h"
 #include "Runtime/Graphics/ImageFilters.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -141,8 +142,9 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     int32_t GetCameraType() const { return m_CameraType; }
-    // No stereo device exists on this platform.
-    bool IsStereoEnabled() const { return false; }
+    // An enabled VR device and an eye to render, for a camera drawing to the screen. No such device exists on
+    // this platform, and its screens are never stereoscopic.
+    bool IsStereoEnabled() const;
     // Renders into cube-map faces nest; while any is in progress the sky is drawn without the sun's colour.
     static int GetCubemapRenderDepth();
     static void BeginCubemapRender();
@@ -215,6 +217,8 @@ public:
         m_RenderData = data;
         m_ReleaseRenderData = release;
     }
+    // Command buffers attached to the events of this camera's render; released when the camera goes, never copied.
+    CommandBufferEventLists& GetCommandBuffers() { return m_CommandBuffers; }
     // Draws issued for this camera alone; emptied after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
     ~Camera() override;
@@ -346,6 +350,7 @@ private:
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
     int32_t m_CurrentTargetTexture = 0;
     ImageFilterLists m_ImageFilters;
+    CommandBufferEventLists m_CommandBuffers{CommandBufferEventLists::kCameraEventCount};
     CameraRenderData* m_RenderData = nullptr;
     void (*m_ReleaseRenderData)(CameraRenderData*) = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/CommandBuffer/CommandBufferTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Testing/LogCapture.h"
@@ -290,6 +291,26 @@ TEST_F(CameraComponentTest, CopyFromTakesTransformSettingsAndTarget)
     EXPECT_EQ(Camera::kDepthTextureDepth, copy.GetDepthTextureMode());
     EXPECT_EQ(&texture, copy.GetTargetTexture());
     EXPECT_EQ(2u, GetRenderManager().GetOffscreenCameras().size()) << "the copy moved to the texture cameras";
+}
+
+TEST_F(CameraComponentTest, CommandBuffersGoWithTheCameraAndAreNeverCopied)
+{
+    int destroyed = 0;
+    CountedCommandBuffer* buffer = CountedCommandBuffer::Make("outline", &destroyed);
+    Camera& source = MakeCamera("source");
+    Camera& copy = MakeCamera("copy");
+    EXPECT_EQ(CommandBufferEventLists::kCameraEventCount, source.GetCommandBuffers().GetEventCount());
+    ASSERT_TRUE(source.GetCommandBuffers().Add(20, *buffer));
+    ASSERT_TRUE(source.GetCommandBuffers().Add(10, *buffer));
+    ASSERT_FALSE(source.GetCommandBuffers().Add(CommandBufferEventLists::kCameraEventCount, *buffer));
+    buffer->Release();
+
+    copy.CopyFrom(source);
+    EXPECT_EQ(0, copy.GetCommandBuffers().GetCount(20));
+    EXPECT_EQ(2, buffer->GetRefCount());
+
+    DestroyGameObjectHierarchy(source.GetGameObject());
+    EXPECT_EQ(1, destroyed) << "released before the camera is destroyed";
 }
 
 TEST_F(CameraComponentTest, MovingTheTransformMarksTheViewStale)

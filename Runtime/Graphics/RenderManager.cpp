@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/HaloManager.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/LightProbeProxyVolumes.h"
+#include "Runtime/Graphics/ReflectionProbeManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Texture.h"
@@ -175,8 +176,23 @@ void RenderManager::RenderTextureTargetCameras()
             EndCameraTurn(instanceID);
         }
     }
+    UpdateReflectionProbes();
     m_InsideRenderLoop = false;
     ApplyQueuedChanges();
+}
+
+void RenderManager::UpdateReflectionProbes()
+{
+    ReflectionProbeManager* probes = GetReflectionProbeManagerPtr();
+    if (probes == nullptr)
+        return;
+    // A request never changes the registry, so walking it directly is safe.
+    for (ReflectionProbeRecord* probe : probes->GetProbes())
+        if (probe->mode == ReflectionProbeRecord::kModeRealtime &&
+            probe->refreshMode == ReflectionProbeRecord::kRefreshEveryFrame)
+            probes->RequestProbeUpdate(*probe, probe->timeSlicing, 0, false);
+    probes->Update();
+    probes->ProcessTasks();
 }
 
 void RenderManager::RenderScreenCameras(int displayIndex, ScreenCameraCallback callback, void* userData)

@@ -38,7 +38,8 @@ public:
     Camera* GetCurrentCamera() const;
     void SetCurrentCamera(Camera* camera);
 
-    // Culls and renders every off-screen camera in order.
+    // Culls and renders every off-screen camera in order, then updates the realtime reflection probes that
+    // refresh every frame.
     void RenderTextureTargetCameras();
     // Culls and renders every on-screen camera of the display; only display 0 renders here.
     void RenderScreenCameras(int displayIndex, ScreenCameraCallback callback = nullptr, void* userData = nullptr);
@@ -82,6 +83,7 @@ private:
     // The end of a camera's turn: its own draws go and removals deferred while it rendered apply.
     void EndCameraTurn(int32_t instanceID);
     void RemoveCameraID(int32_t instanceID);
+    void UpdateReflectionProbes();
     void ApplyQueuedChanges();
 
     int32_t m_CurrentCamera = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/IParticleSystem.h"
+#include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
@@ -54,6 +55,37 @@ TEST_F(RenderManagerTest, EqualDepthsRenderInTheOrderTheyWereAdded)
     MakeCamera("minus", -2.0f);
     EXPECT_EQ((RenderOrder{"minus", "zero", "first1", "second1"}), ScreenPass());
     EXPECT_EQ(RenderOrder{}, TexturePass());
+}
+
+// A VR device that is loaded or not; it never renders eyes.
+class RenderManagerFakeVRDevice final : public IVRDevice
+{
+public:
+    bool AcceptPlayerPause(int) override { return true; }
+    void PlayerPauseChanged(bool) override {}
+    bool ClaimRunInBackground(bool) override { return false; }
+    bool GetEnabled() const override { return enabled; }
+    bool enabled = true;
+};
+
+TEST_F(RenderManagerTest, AStereoCameraIsMadeCurrentButNotRenderedWithoutAStereoRender)
+{
+    RenderManagerFakeVRDevice device;
+    IVRDevice* previous = GetIVRDevice();
+    SetIVRDevice(&device);
+    Camera& screen = MakeCamera("screen");
+    Camera& texture = MakeCamera("texture");
+    texture.SetTargetTexture(&MakeTargetTexture(16, 16));
+    EXPECT_TRUE(screen.IsStereoEnabled());
+    EXPECT_FALSE(texture.IsStereoEnabled()) << "a texture camera renders one eye";
+    EXPECT_EQ(RenderOrder{}, ScreenPass());
+    EXPECT_EQ(&screen, GetRenderManager().GetCurrentCamera());
+    EXPECT_EQ(RenderOrder{"texture"}, TexturePass());
+
+    device.enabled = false;
+    EXPECT_FALSE(screen.IsStereoEnabled());
+    EXPECT_EQ(RenderOrder{"screen"}, ScreenPass());
+    SetIVRDevice(previous);
 }
 
 TEST_F(RenderManagerTest, TargetTextureCamerasRenderOnlyInTheTexturePass)

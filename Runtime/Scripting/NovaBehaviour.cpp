@@ -8,7 +8,9 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -21,6 +23,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/AsyncOperation.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/NovaScript.h"
@@ -301,14 +304,14 @@ void NovaBehaviour::AddToManager()
         if (!Survives(instance, this) || !GetEnabled())
             return;
     }
-    // The image effect joins the game object's camera here once cameras exist.
+    AddImageEffect();
     SetAudioFilterBypass(false);
 }
 
 void NovaBehaviour::RemoveFromManager()
 {
     UnlinkFromAllLists();
-    // The image effect leaves the game object's camera here once cameras exist.
+    RemoveImageEffect();
     if (GetInstance() == nullptr || IsStateMachineBehaviour())
         return;
     ScriptingObject* instance = GetInstance();
@@ -451,6 +454,62 @@ void NovaBehaviour::CallOnRenderObject()
     const ScriptingMethod method = Method(kScriptSlotRenderObject);
     if (!method.IsNull() && GameObjectIsActive())
         InvokeParameterless(method);
+}
+
+bool NovaBehaviour::MakeImageFilter(ImageFilter& filter) const
+{
+    const ScriptingMethod method = Method(kScriptSlotRenderImage);
+    if (GetInstance() == nullptr || method.IsNull())
+        return false;
+    const CommonScriptingClasses* classes = GetCommonScriptingClasses();
+    // A missing attribute class counts as an absent attribute.
+    const auto carries = [method](const ScriptingClass* attribute)
+    { return attribute != nullptr && ScriptingMethodHasAttribute(method, attribute); };
+    filter.behaviour = const_cast<NovaBehaviour*>(this);
+    filter.callback = &NovaBehaviour::RenderImageFilter;
+    filter.transformsToLDR = classes != nullptr && carries(classes->imageEffectTransformsToLDR) ? 1 : 0;
+    filter.afterOpaque = classes != nullptr && carries(classes->imageEffectOpaque) ? 1 : 0;
+    return true;
+}
+
+void NovaBehaviour::AddImageEffect()
+{
+    ImageFilter filter;
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !MakeImageFilter(filter))
+        return;
+    if (Vanto::Component* camera = gameObject->QueryComponentByType(&TypeOf::Camera))
+        static_cast<Camera*>(camera)->AddImageFilter(filter);
+}
+
+void NovaBehaviour::RemoveImageEffect()
+{
+    ImageFilter filter;
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !MakeImageFilter(filter))
+        return;
+    if (Vanto::Component* camera = gameObject->QueryComponentByType(&TypeOf::Camera))
+        static_cast<Camera*>(camera)->RemoveImageFilter(filter);
+}
+
+void NovaBehaviour::RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    NovaBehaviour& self = *static_cast<NovaBehaviour*>(behaviour);
+    ScriptingObject* instance = self.GetInstance();
+    if (instance == nullptr || self.IsStateMachineBehaviour())
+        return;
+    self.RunDeferredStart();
+    if (!Survives(instance, &self))
+        return;
+    const ScriptingMethod method = self.Method(kScriptSlotRenderImage);
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(instance, method);
+    invocation.instanceID = self.GetInstanceID();
+    invocation.arguments.AddObject(source != nullptr ? GetOrCreateScriptingWrapper(source) : nullptr);
+    invocation.arguments.AddObject(destination != nullptr ? GetOrCreateScriptingWrapper(destination) : nullptr);
+    ScriptingObject* exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 bool NovaBehaviour::CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t stateIndex)

@@ -14,6 +14,8 @@
 class AudioCustomFilter;
 class AudioDSP;
 class NovaScript;
+class RenderTexture;
+struct ImageFilter;
 struct Coroutine;
 struct ObjectGUIState;
 struct MessageData;
@@ -46,6 +48,11 @@ public:
     // ---- Render, GUI and audio hooks -----------------------------------------------------------
     // The render manager's walk of its behaviours with OnRenderObject.
     void CallOnRenderObject();
+    // Files the script's OnRenderImage with the game object's camera as one of its image filters; nothing
+    // without either. Enabling does it, and so does a cloned camera's awake.
+    void AddImageEffect();
+    // The filter's callback: the script's OnRenderImage (source, destination), after a pending Start.
+    static void RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination);
     // The immediate-mode GUI module's call of OnGUI. False without a managed instance, without
     // OnGUI or without the module; else what the module's dispatch answers.
     bool CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t stateIndex);
@@ -153,6 +160,9 @@ private:
     void RunUpdateSlot(int slot);
     void RegisterUpdateCallbacks();
     void UnlinkFromAllLists();
+    // False without a managed instance or OnRenderImage.
+    bool MakeImageFilter(ImageFilter& filter) const;
+    void RemoveImageEffect();
     bool RebuildInstance(ScriptingClass* klass, ScriptingObject* existing);
     bool CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script);
     void AcquireScriptCache(ScriptingClass* klass, NovaScript* script);

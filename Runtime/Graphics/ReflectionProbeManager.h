@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class GameObject;
+
+// What the manager reads of one reflection probe's settings, and the state of its updates it writes.
+struct ReflectionProbeRecord
+{
+    enum Type : int32_t
+    {
+        kTypeCube = 0,
+        kTypePlanar = 1,
+    };
+    enum Mode : int32_t
+    {
+        kModeBaked = 0,
+        kModeRealtime = 1,
+        kModeCustom = 2,
+    };
+    enum RefreshMode : int32_t
+    {
+        kRefreshWhenReady = 0,
+        kRefreshEveryFrame = 1,
+    };
+    enum TimeSlicing : int32_t
+    {
+        kTimeSlicingAllFacesAtOnce = 0,
+        kTimeSlicingIndividualFaces = 1,
+        kTimeSlicingNone = 2,
+    };
+
+    int32_t instanceID = 0;
+    GameObject* gameObject = nullptr;
+    int32_t type = kTypeCube;
+    int32_t mode = kModeBaked;
+    int32_t refreshMode = kRefreshEveryFrame;
+    int32_t timeSlicing = kTimeSlicingAllFacesAtOnce;
+    int32_t importance = 1;
+    Vector3f boxSize{10.0f, 10.0f, 10.0f};
+    Vector3f boxOffset = Vector3f::zero;
+    bool boxProjection = false;
+    int32_t bakedTexture = 0;
+    int32_t customTexture = 0;
+
+    // Written by the manager.
+    int32_t index = 0;        // place in the published arrays of its type
+    int32_t renderID = 0;     // frame of the last accepted update request
+    int32_t lastFinished = 0; // frame its last update finished
+    bool rendering = false;
+    bool updating = false;
+    int32_t targetTexture = 0;
+    int32_t realtimeTexture = 0;
+    bool hasTexture = false;
+};
+
+// The one registry of the scene's reflection probes: it publishes the default reflection and every registered
+// probe's bounds and texture for the render loops, and runs realtime probe updates as tasks spread over frames
+// or done at once. Main thread only.
+class ReflectionProbeManager
+{
+public:
+    struct CubeProbeData
+    {
+        TextureID texture = 0;
+        Vector3f position = Vector3f::zero;
+        float boxProjection = 0.0f;
+        int32_t importance = 0;
+    };
+    struct PlanarProbeFrame
+    {
+        Vector3f position = Vector3f::zero;
+        Vector3f forward = Vector3f::zero;
+    };
+    struct PlanarProbeData
+    {
+        TextureID texture = 0;
+    };
+    // One step of a probe update: faces rendered (mask bit i for cube face i), the two convolution steps, or
+    // all of it at once.
+    struct ProbeTask
+    {
+        enum Type : int32_t
+        {
+            kRenderFaces = 0,
+            kConvolveFirst = 1,
+            kConvolveAndFinish = 2,
+            kCompleteUpdate = 3,
+        };
+        ReflectionProbeRecord* probe = nullptr;
+        int32_t faceMask = 0;
+        int32_t type = kRenderFaces;
+    };
+    static constexpr int32_t kAllFaces = 63;
+
+    ReflectionProbeManager();
+
+    // The scene's reflection where no probe covers a renderer; published by the next Update.
+    void SetDefaultReflection(int32_t cubemapInstanceID, float intensity);
+    int32_t GetDefaultReflection() const { return m_DefaultReflection; }
+    float GetDefaultReflectionIntensity() const { return m_DefaultReflectionIntensity; }
+
+    // The probe component's side: a registered probe is published and may be updated. Removal drops its tasks.
+    void AddProbe(ReflectionProbeRecord& probe);
+    void RemoveProbe(ReflectionProbeRecord& probe);
+    const dynamic_array<ReflectionProbeRecord*>& GetProbes() const { return m_Probes; }
+
+    // Rebuilds what the render loops read: the default reflection's texture, and each registered probe's index,
+    // bounds and texture.
+    void Update();
+    // Queues an update of the probe unless one is under way and `force` is false; the frame of the request.
+    int32_t RequestProbeUpdate(ReflectionProbeRecord& probe, int32_t timeSlicing, int32_t targetTexture, bool force);
+    // Runs every immediate task and the front time-sliced one; true when that one finished a probe. While the
+    // quality level turns realtime probes off nothing runs and the queues keep their tasks.
+    bool ProcessTasks();
+    // The texture a probe shows: its custom one, its latest realtime result, else its baked one.
+    int32_t GetProbeTexture(const ReflectionProbeRecord& probe) const;
+
+    TextureID GetDefaultReflectionTextureID() const { return m_DefaultTexture; }
+    const dynamic_array<AABB>& GetCubeProbeBounds() const { return m_CubeBounds; }
+    const dynamic_array<CubeProbeData>& GetCubeProbeData() const { return m_CubeData; }
+    const dynamic_array<PlanarProbeFrame>& GetPlanarProbeFrames() const { return m_PlanarFrames; }
+    const dynamic_array<PlanarProbeData>& GetPlanarProbeData() const { return m_PlanarData; }
+    size_t GetPendingTaskCount() const { return m_ImmediateTasks.size() + m_TimeSlicedTasks.size(); }
+
+private:
+    bool IsRegistered(const ReflectionProbeRecord& probe) const;
+    void EnqueueTask(const ProbeTask& task);
+    void ExecuteTask(const ProbeTask& task);
+    void FinishProbeUpdate(ReflectionProbeRecord& probe);
+    void UpdateProbeData(const ReflectionProbeRecord& probe);
+
+    int32_t m_DefaultReflection = 0;
+    float m_DefaultReflectionIntensity = 1.0f;
+    dynamic_array<ReflectionProbeRecord*> m_Probes;
+    dynamic_array<ProbeTask> m_ImmediateTasks;
+    std::deque<ProbeTask> m_TimeSlicedTasks;
+    TextureID m_DefaultTexture = 0;
+    // The quality level's realtime-probe switch as last seen; -1 before the first ProcessTasks.
+    int32_t m_RealtimeProbesSwitch = -1;
+    dynamic_array<AABB> m_CubeBounds;
+    dynamic_array<CubeProbeData> m_CubeData;
+    dynamic_array<PlanarProbeFrame> m_PlanarFrames;
+    dynamic_array<PlanarProbeData> m_PlanarData;
+};
+
+// Exists from the engine's init phase to its cleanup; null outside it.
+ReflectionProbeManager* GetReflectionProbeManagerPtr();
+ReflectionProbeManager& GetReflectionProbeManager();

@@ -1,0 +1,226 @@
+#include "Runtime/Graphics/ReflectionProbeManager.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Graphics/BuiltinTextures.h"
+#include "Runtime/Graphics/CameraTestSupport.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+// Realtime probes on or off as the current quality level says; the engine's quality settings come back after.
+class ReflectionProbeManagerTest : public CameraTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CameraTestBase::SetUp();
+        m_Quality.Reset();
+        m_Previous = GetManagerByIndex(ManagerContext::kQualitySettings);
+        SetManagerByIndex(ManagerContext::kQualitySettings, &m_Quality);
+        SetRealtimeProbes(true);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kQualitySettings, m_Previous);
+        CameraTestBase::TearDown();
+    }
+    void SetRealtimeProbes(bool on) { m_Quality.GetCurrent().realtimeReflectionProbes = on; }
+    static ReflectionProbeRecord RealtimeProbe(int32_t timeSlicing)
+    {
+        ReflectionProbeRecord probe;
+        probe.instanceID = 77;
+        probe.mode = ReflectionProbeRecord::kModeRealtime;
+        probe.timeSlicing = timeSlicing;
+        return probe;
+    }
+
+    QualitySettings m_Quality{kMemTest};
+    Object* m_Previous = nullptr;
+};
+
+TEST_F(ReflectionProbeManagerTest, WithoutProbesOnlyTheDefaultReflectionIsPublished)
+{
+    ReflectionProbeManager manager;
+    manager.SetDefaultReflection(123456, 0.5f); // resolves to nothing
+    manager.Update();
+    EXPECT_TRUE(manager.GetCubeProbeBounds().empty());
+    EXPECT_TRUE(manager.GetCubeProbeData().empty());
+    EXPECT_TRUE(manager.GetPlanarProbeFrames().empty());
+    EXPECT_TRUE(manager.GetPlanarProbeData().empty());
+    EXPECT_EQ(GetBuiltinTextures().GetBlackCubeTextureID(), manager.GetDefaultReflectionTextureID());
+    EXPECT_EQ(0.5f, manager.GetDefaultReflectionIntensity());
+}
+
+TEST_F(ReflectionProbeManagerTest, ProbesArePublishedInRegistrationOrderByType)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord cube;
+    cube.boxSize = Vector3f(-4.0f, 2.0f, 6.0f);
+    cube.boxOffset = Vector3f(1.0f, 0.0f, 0.0f);
+    cube.boxProjection = true;
+    cube.importance = 3;
+    ReflectionProbeRecord planar;
+    planar.type = ReflectionProbeRecord::kTypePlanar;
+    ReflectionProbeRecord unknown;
+    unknown.type = 5;
+    ReflectionProbeRecord secondCube;
+    for (ReflectionProbeRecord* probe : {&cube, &planar, &unknown, &secondCube})
+        manager.AddProbe(*probe);
+    manager.AddProbe(cube); // once only
+    manager.Update();
+    ASSERT_EQ(2u, manager.GetCubeProbeBounds().size());
+    EXPECT_EQ(1u, manager.GetPlanarProbeFrames().size());
+    EXPECT_EQ(0, cube.index);
+    EXPECT_EQ(0, planar.index);
+    EXPECT_EQ(0, unknown.index);
+    EXPECT_EQ(1, secondCube.index);
+    EXPECT_EQ(Vector3f(1.0f, 0.0f, 0.0f), manager.GetCubeProbeBounds()[0].m_Center);
+    EXPECT_EQ(Vector3f(2.0f, 1.0f, 3.0f), manager.GetCubeProbeBounds()[0].m_Extent);
+    EXPECT_EQ(1.0f, manager.GetCubeProbeData()[0].boxProjection);
+    EXPECT_EQ(3, manager.GetCubeProbeData()[0].importance);
+    EXPECT_EQ(GetBuiltinTextures().GetBlackCubeTextureID(), manager.GetCubeProbeData()[0].texture)
+        << "a probe without a texture shows the black cube";
+}
+
+TEST_F(ReflectionProbeManagerTest, TimeSlicingSetsHowManyFramesAnUpdateTakes)
+{
+    struct Case
+    {
+        int32_t timeSlicing;
+        int frames;
+    };
+    const Case cases[] = {
+        {ReflectionProbeRecord::kTimeSlicingIndividualFaces, 8},
+        {ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce, 3},
+        {ReflectionProbeRecord::kTimeSlicingNone, 1},
+    };
+    for (const Case& c : cases)
+    {
+        ReflectionProbeManager manager;
+        ReflectionProbeRecord probe = RealtimeProbe(c.timeSlicing);
+        manager.AddProbe(probe);
+        manager.RequestProbeUpdate(probe, c.timeSlicing, 0, false);
+        EXPECT_TRUE(probe.rendering);
+        int frames = 0;
+        bool finishedBySlice = false;
+        while (probe.rendering && frames < 20)
+        {
+            finishedBySlice = manager.ProcessTasks();
+            ++frames;
+        }
+        EXPECT_EQ(c.frames, frames) << "time slicing " << c.timeSlicing;
+        EXPECT_FALSE(probe.updating);
+        EXPECT_EQ(c.timeSlicing != ReflectionProbeRecord::kTimeSlicingNone, finishedBySlice);
+        EXPECT_EQ(0u, manager.GetPendingTaskCount());
+    }
+}
+
+TEST_F(ReflectionProbeManagerTest, AnUpdateUnderWayIsRestartedOnlyWhenForced)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce);
+    manager.AddProbe(probe);
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    EXPECT_EQ(3u, manager.GetPendingTaskCount());
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    EXPECT_EQ(3u, manager.GetPendingTaskCount());
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, true);
+    EXPECT_EQ(6u, manager.GetPendingTaskCount());
+    // Removing the probe drops its queued work.
+    manager.RemoveProbe(probe);
+    EXPECT_EQ(0u, manager.GetPendingTaskCount());
+    EXPECT_FALSE(manager.ProcessTasks());
+}
+
+TEST_F(ReflectionProbeManagerTest, AnUnregisteredProbeIsRefusedWithAWarning)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    probe.renderID = 9;
+    LogCapture log;
+    EXPECT_EQ(9, manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, true));
+    EXPECT_TRUE(log.Contains("Attempting to update a disabled Reflection Probe. Action will be ignored."));
+    EXPECT_FALSE(probe.rendering);
+    EXPECT_EQ(0u, manager.GetPendingTaskCount());
+}
+
+TEST_F(ReflectionProbeManagerTest, WithRealtimeProbesOffTheQueuesWait)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    manager.AddProbe(probe);
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    SetRealtimeProbes(false);
+    EXPECT_FALSE(manager.ProcessTasks());
+    EXPECT_EQ(1u, manager.GetPendingTaskCount());
+    EXPECT_TRUE(probe.rendering);
+    SetRealtimeProbes(true);
+    manager.ProcessTasks();
+    EXPECT_FALSE(probe.rendering);
+}
+
+TEST_F(ReflectionProbeManagerTest, AProbeWaitingForGlobalIlluminationKeepsItsCompleteUpdate)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord probe = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingNone);
+    probe.refreshMode = ReflectionProbeRecord::kRefreshWhenReady;
+    manager.AddProbe(probe);
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, false);
+    manager.RequestProbeUpdate(probe, probe.timeSlicing, 0, true);
+    EXPECT_EQ(1u, manager.GetPendingTaskCount()) << "a complete update is queued once";
+    manager.ProcessTasks();
+    EXPECT_EQ(1u, manager.GetPendingTaskCount());
+    EXPECT_TRUE(probe.rendering);
+}
+
+TEST_F(ReflectionProbeManagerTest, TheProbesTextureFollowsItsMode)
+{
+    ReflectionProbeManager manager;
+    ReflectionProbeRecord probe;
+    probe.bakedTexture = 11;
+    probe.customTexture = 22;
+    probe.realtimeTexture = 33;
+    EXPECT_EQ(11, manager.GetProbeTexture(probe));
+    probe.mode = ReflectionProbeRecord::kModeCustom;
+    EXPECT_EQ(22, manager.GetProbeTexture(probe));
+    probe.mode = ReflectionProbeRecord::kModeRealtime;
+    EXPECT_EQ(11, manager.GetProbeTexture(probe)) << "no realtime result yet";
+    probe.hasTexture = true;
+    EXPECT_EQ(33, manager.GetProbeTexture(probe));
+    probe.mode = 7;
+    LogCapture log;
+    EXPECT_EQ(0, manager.GetProbeTexture(probe));
+    EXPECT_TRUE(log.Contains("Unknown probe mode: 7"));
+}
+
+// The render manager's texture pass asks for the frame's updates of realtime probes that refresh every frame.
+TEST_F(ReflectionProbeManagerTest, TheTexturePassUpdatesRealtimeProbesThatRefreshEveryFrame)
+{
+    ReflectionProbeManager& manager = GetReflectionProbeManager();
+    ReflectionProbeRecord everyFrame = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce);
+    ReflectionProbeRecord baked;
+    ReflectionProbeRecord whenReady = RealtimeProbe(ReflectionProbeRecord::kTimeSlicingAllFacesAtOnce);
+    whenReady.refreshMode = ReflectionProbeRecord::kRefreshWhenReady;
+    for (ReflectionProbeRecord* probe : {&everyFrame, &baked, &whenReady})
+        manager.AddProbe(*probe);
+
+    GetRenderManager().RenderTextureTargetCameras();
+    EXPECT_TRUE(everyFrame.updating);
+    EXPECT_FALSE(baked.rendering);
+    EXPECT_FALSE(whenReady.rendering);
+    EXPECT_EQ(2u, manager.GetPendingTaskCount()) << "the frame ran the first of its three steps";
+    GetRenderManager().RenderTextureTargetCameras();
+    GetRenderManager().RenderTextureTargetCameras();
+    EXPECT_FALSE(everyFrame.rendering) << "finished on the third frame";
+    GetRenderManager().RenderTextureTargetCameras();
+    EXPECT_TRUE(everyFrame.updating) << "and asked again the next";
+
+    for (ReflectionProbeRecord* probe : {&everyFrame, &baked, &whenReady})
+        manager.RemoveProbe(*probe);
+    EXPECT_EQ(0u, manager.GetPendingTaskCount());
+}
+} // namespace
