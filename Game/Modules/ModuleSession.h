@@ -2,7 +2,8 @@
 
 // What the nation modules read of the running session: its stage table (the component settings), its
 // world cycle manager (the tier settings), its player's nation, its relations, bloc, war and notification
-// managers, its scenario's army settings, and a nation found by the name a scenario action gives. Without a
+// managers, its map camera, its scenario's army settings, and a nation found by the name a scenario
+// action gives. Without a
 // running session they answer what a world without a session was given (tools and tests), else null.
 
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace Game
 class ArmySettings;
 class BlocManager;
 class ItemRegistry;
+class MapCameraController;
 class Nation;
 class NationRelations;
 class NotificationManager;
@@ -38,6 +40,7 @@ struct SessionlessModuleWorld
     ArmySettings* armySettings = nullptr;
     int32_t defaultArmyUnits = 0;
     NotificationManager* notifications = nullptr;
+    MapCameraController* mapCamera = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -54,6 +57,8 @@ ArmySettings* GetSessionArmySettings();
 int32_t GetSessionDefaultArmyUnits();
 // The session's notification manager; null when there is none or it is gone.
 NotificationManager* GetSessionNotifications();
+// The session's map camera; null when there is none or it is gone.
+MapCameraController* GetSessionMapCamera();
 // The session's world registry (the sessionless world's without a session).
 WorldRegistry* GetSessionWorldRegistry();
 // The registry's nation whose definition key is the name without its surrounding white space.
