@@ -131,6 +131,7 @@ const ModuleMember kRelationStandingMembers[] = {
 };
 const ModuleMemberTable kRelationStandingMemberTable{kRelationStandingMembers, &FloatValueModule::MemberTable(),
                                                      kRelationStandingQueries};
+
 // The breakdown's lines after the neutral base, each showing one factor of the pair record; the line
 // between the last of them and the shared term's line stays unused.
 struct BreakdownLine
