@@ -241,6 +241,10 @@ constexpr const char* kRelationStandingStatNames[] = {
     "stat.relation.term8",  "stat.relation.term9",  "stat.relation.term10", "stat.relation.term11",
     "stat.relation.term12", "stat.relation.term13", "stat.relation.term14", "stat.relation.term15",
     "stat.relation.term16", "stat.relation.spare",  "stat.relation.shared"};
+constexpr const char* kProvinceAggregateStatNames[] = {
+    "stat.stability.policy",   "stat.stability.tierBonus", "stat.stability.drift",
+    "stat.stability.stage",    "stat.stability.war",       "stat.stability.penalties",
+    "stat.stability.province", "stat.stability.level",     "stat.stability.conversion"};
 constexpr const char* kPolicyRateStatNames[] = {"stat.policy.level"};
 constexpr const char* kNationRateStatNames[] = {"stat.nationRate.component"};
 // Items. The separator of an item node's full name (category key, separator, node key).

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -31,6 +34,7 @@
 #include "Game/Modules/WarmongerModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 
 namespace diplomacymoduletests
@@ -284,6 +288,54 @@ TEST_F(DiplomacyModuleTest, TheRelationStandingsBonusesAndActionsReachThePairRec
 
 // The third drift component above the relations' level threshold publishes the high-level amount, and
 // its change reaches the high-level term of the nation's pairs at once.
+// The relation standing shows the relation toward the nation the map camera focuses: the neutral base
+// and the pair record's factors in their lines, answering the shared term. The owner itself focused, or
+// no focus, answers 0 and leaves the lines; the rules read the stored value whatever is focused.
+TEST_F(DiplomacyModuleTest, TheRelationStandingBreaksDownTheRelationTowardTheFocusedNation)
+{
+    Game::RelationStandingModule* standing = Game::RelationStandingModule::Of(N(0)->GetKind19Module());
+    ASSERT_NE(standing, nullptr);
+    ASSERT_EQ(19, standing->stats->Count());
+    Game::NationRelationsPair* record = relations->FindPairRecord(N(0), N(1));
+    ASSERT_NE(record, nullptr);
+    const auto factor = [](int32_t kind) { return static_cast<float>(kind + 1) * 0.5f; };
+    for (int32_t kind = 0; kind < Game::kRelationFactorCount; ++kind)
+        record->factors[kind] = factor(kind);
+    standing->SetValue(7.0f);
+    const auto lines = [&]
+    {
+        std::vector<float> values;
+        for (int32_t i = 0; i < standing->stats->Count(); ++i)
+            values.push_back((*standing->stats)[i]->value);
+        return values;
+    };
+    for (int32_t i = 0; i < standing->stats->Count(); ++i)
+        (*standing->stats)[i]->value = -1.0f;
+    const std::vector<float> untouched = lines();
+
+    auto* camera = static_cast<Game::MapCameraController*>(
+        MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+    Game::SessionlessModuleWorld world{table, nullptr, registry, nullptr, nullptr, relations, blocs, wars};
+    world.mapCamera = camera;
+    Game::SetSessionlessModuleWorld(world);
+    EXPECT_EQ(0.0f, standing->GetValue()) << "nothing selected";
+    camera->SelectProvinceView(N(0)->GetProvinceViews()[0]);
+    EXPECT_EQ(0.0f, standing->GetValue()) << "the owner has no pair record with itself";
+    EXPECT_EQ(untouched, lines());
+
+    camera->SelectProvinceView(N(1)->GetProvinceViews()[0]);
+    EXPECT_EQ(factor(19), standing->GetValue()) << "the shared term";
+    EXPECT_EQ((std::vector<float>{50.0f, factor(3), factor(4), factor(5), factor(2), factor(6), factor(7), factor(1),
+                                  factor(8), factor(9), factor(10), factor(11), factor(12), factor(13), factor(14),
+                                  factor(15), factor(16), -1.0f, factor(19)}),
+              lines());
+
+    EXPECT_EQ(7.0f, standing->GetValueObject().floatValue) << "rules read the stored value";
+    EXPECT_EQ(7.0f, standing->GetFieldValue(Text("Value")).floatValue);
+    standing->ApplyAction(Game::kModifierAdd, 1.0f);
+    EXPECT_EQ(8.0f, standing->Value) << "an action adds to the stored value, not to the breakdown";
+}
+
 TEST_F(DiplomacyModuleTest, TheThirdComponentAboveTheLevelThresholdRaisesTheHighLevelTerm)
 {
     relations->levelThreshold = 15;

@@ -8,13 +8,16 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -34,11 +37,12 @@ enum DriftCStat : int32_t
     kDriftCStatWar,
 };
 
-UnitType* DriftCFindUnitType(const Nation* owner, scriptrt::String* key)
+UnitType* DriftCFindUnitType(const Nation* owner, const scriptrt::String* key)
 {
     const WorldRegistry* registry = owner != nullptr ? owner->GetWorldRegistry() : nullptr;
     const WorldIndex* world = registry != nullptr ? registry->GetWorldIndex() : nullptr;
-    return world != nullptr && key != nullptr ? world->Find(key) : nullptr;
+    // The index's lookup only reads the key.
+    return world != nullptr && key != nullptr ? world->Find(const_cast<scriptrt::String*>(key)) : nullptr;
 }
 
 // Units of the type taken one at a time from the owner's war sides that hold some, pass after pass,
@@ -103,7 +107,24 @@ const ModuleMember kDriftComponentCMembers[] = {
      },
      kMemberPlain},
 };
-const ModuleMemberTable kDriftComponentCMemberTable{kDriftComponentCMembers, &DriftComponent::MemberTable()};
+const DriftComponentC& ComponentCOf(NationModule& module)
+{
+    return static_cast<const DriftComponentC&>(module);
+}
+
+const ModuleQuery kDriftComponentCQueries[] = {
+    {"IsItemAvailable", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     { return MemberValue::Bool(ComponentCOf(m).IsItemAvailable(a.ArgumentText())); }},
+    {"IsItemUnlocked", QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
+     {
+         const UnitType* type = DriftCFindUnitType(m.GetNation(), a.ArgumentText());
+         return MemberValue::Bool(ComponentCOf(m).IsItemUnlocked(type));
+     }},
+};
+const ModuleMemberTable kDriftComponentCMemberTable{kDriftComponentCMembers, &DriftComponent::MemberTable(),
+                                                    kDriftComponentCQueries};
 } // namespace
 
 DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
@@ -202,6 +223,30 @@ void DriftComponentC::AddHostBonus(scriptrt::String* unitTypeKey, int32_t amount
     NationModuleHost* host = owner != nullptr ? owner->GetModuleHost() : nullptr;
     if (DriftCFindUnitType(owner, unitTypeKey) != nullptr && host != nullptr)
         host->AddBonus(unitTypeKey, amount);
+}
+
+bool DriftComponentC::IsItemAvailable(const scriptrt::String* unitTypeKey) const
+{
+    const UnitType* type = DriftCFindUnitType(owner, unitTypeKey);
+    if (type == nullptr)
+        return false;
+    if (!type->itemNeeded)
+        return true;
+    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    if (items != nullptr && (items->IsCompleted(type->itemKey) || items->IsStatusOne(type->itemKey)))
+        return true;
+    const ItemRegistry* registry = GetSessionItemRegistry();
+    return registry != nullptr && registry->IsAvailableFor(type->itemKey, owner);
+}
+
+bool DriftComponentC::IsItemUnlocked(const UnitType* type) const
+{
+    if (type == nullptr)
+        return false;
+    if (!type->itemNeeded)
+        return true;
+    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    return items != nullptr && items->IsCompleted(type->itemKey);
 }
 
 void DriftComponentC::WriteBinary(BinaryWriter& writer)

@@ -9,6 +9,8 @@
 
 namespace Game
 {
+class UnitType;
+
 class DriftComponentC : public DriftComponent
 {
     SCRIPTRT_MANAGED_CLASS(DriftComponentC)
@@ -27,7 +29,8 @@ public:
     static void AddToBonusCount(const scriptrt::String* nationName, int32_t amount);
     // The scenario actions by name, beside the components' "PullToward": "AddToBonusCount" (key text:
     // the nation), "ChangeItemCount" (second text: the unit type), "AddToHostItem" (key text: the
-    // stock's type, second text: the component's) and "AddHostBonus" (key text: the type).
+    // stock's type, second text: the component's) and "AddHostBonus" (key text: the type); and the
+    // conditions "IsItemAvailable" and "IsItemUnlocked" (the condition's argument names the type).
     const ModuleMemberTable& GetMemberTable() const override;
     // Units of the unit type named by the key: added, or for a negative amount removed, forced: first
     // from the nation's war sides that hold some, the rest from its stock.
@@ -36,6 +39,12 @@ public:
     void AddToHostItem(scriptrt::String* unitTypeKey, scriptrt::String* componentKey, int32_t amount);
     // The stock record of the type named by the key gains bonus units.
     void AddHostBonus(scriptrt::String* unitTypeKey, int32_t amount);
+    // The owner may use the unit type under the key: false for a key naming no type; true for a type
+    // that needs no item; else while its item is completed or running in the owner's item module, or the
+    // item registry has it available for the owner.
+    bool IsItemAvailable(const scriptrt::String* unitTypeKey) const;
+    // The type exists and needs no item, or the owner's item module has its item completed.
+    bool IsItemUnlocked(const UnitType* type) const;
 
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

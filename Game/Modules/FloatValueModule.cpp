@@ -12,7 +12,7 @@ namespace
 {
 MemberValue FloatValueModuleGetValue(NationModule& module)
 {
-    return MemberValue::Float(static_cast<FloatValueModule&>(module).GetValue());
+    return MemberValue::Float(static_cast<FloatValueModule&>(module).Value);
 }
 void FloatValueModuleSetValue(NationModule& module, const MemberValue& value)
 {
@@ -60,7 +60,7 @@ void FloatValueModule::SetValue(float x)
 void FloatValueModule::ApplyAction(int32_t operation, float amount)
 {
     if (operation == kModifierAdd || operation == kModifierMultiply || operation == kModifierSet)
-        SetValue(CombineFloat(GetValue(), operation, amount));
+        SetValue(CombineFloat(Value, operation, amount));
 }
 
 scriptrt::String* FloatValueModule::FormatText()

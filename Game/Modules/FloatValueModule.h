@@ -18,12 +18,15 @@ public:
 
     float Value = 0.0f;
 
+    // The value as shown; a module may show something other than what it stores. The "Value" member and
+    // ApplyAction work on the stored value.
     virtual float GetValue() { return Value; }
     // Stores, clamps to the bounds, OnValueChanged, rebuilds the text, OnTextChanged.
     virtual void SetValue(float x);
     // Stores without clamping, text or notification.
     void SetRawValue(float x) { Value = x; }
-    // Adds (operation 0), multiplies (1) or sets (2) through SetValue; any other operation does nothing.
+    // Adds to (operation 0), multiplies (1) or sets (2) the stored value through SetValue; any other
+    // operation does nothing.
     void ApplyAction(int32_t operation, float amount);
     scriptrt::String* FormatText();
 

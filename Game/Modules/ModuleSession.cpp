@@ -10,6 +10,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -108,6 +109,13 @@ NotificationManager* GetSessionNotifications()
     NotificationManager* notifications =
         session != nullptr ? session->GetNotifications() : s_SessionlessModuleWorld.notifications;
     return VantoEngine::IsAlive(notifications) ? notifications : nullptr;
+}
+
+MapCameraController* GetSessionMapCamera()
+{
+    GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : s_SessionlessModuleWorld.mapCamera;
+    return VantoEngine::IsAlive(camera) ? camera : nullptr;
 }
 
 WorldRegistry* GetSessionWorldRegistry()

@@ -2,8 +2,9 @@
 
 // What the nation modules read of the running session: its stage table (the component settings), its
 // world cycle manager (the tier settings), its player's nation, its relations, bloc, war and notification
-// managers, its scenario's army settings and definition database, and a nation found by the name a scenario action
-// gives. Without a running session they answer what a world without a session was given (tools and tests), else null.
+// managers, its map camera, its scenario's army settings and definition database, and a nation found by the
+// name a scenario action gives. Without a running session they answer what a world without a session was given
+// (tools and tests), else null.
 
 #include <cstdint>
 
@@ -18,6 +19,7 @@ class ArmySettings;
 class BlocManager;
 class DefinitionDatabase;
 class ItemRegistry;
+class MapCameraController;
 class Nation;
 class NationRelations;
 class NotificationManager;
@@ -40,6 +42,7 @@ struct SessionlessModuleWorld
     int32_t defaultArmyUnits = 0;
     NotificationManager* notifications = nullptr;
     DefinitionDatabase* definitions = nullptr;
+    MapCameraController* mapCamera = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -58,6 +61,8 @@ int32_t GetSessionDefaultArmyUnits();
 NotificationManager* GetSessionNotifications();
 // The session's definition database; null when there is none or it is gone.
 DefinitionDatabase* GetSessionDefinitionDatabase();
+// The session's map camera; null when there is none or it is gone.
+MapCameraController* GetSessionMapCamera();
 // The session's world registry (the sessionless world's without a session).
 WorldRegistry* GetSessionWorldRegistry();
 // The registry's nation whose definition key is the name without its surrounding white space.

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/DriftComponentC.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -316,5 +319,51 @@ TEST_F(NationItemModuleTest, TruncatedSavesFailTheReader)
         Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr)->ReadBinary(reader);
         EXPECT_TRUE(reader.Failed()) << cut;
     }
+}
+// A unit type that needs no item is available to the third drift component's nation and unlocked; one
+// that needs an item is available while the registry offers the item to the nation (not a unique item
+// another nation holds) and unlocked once the nation completes it. Conditions ask both by name.
+TEST_F(NationItemModuleTest, AUnitTypesItemDecidesWhetherItIsAvailableAndUnlocked)
+{
+    Game::ItemNode* rifles = Node("rifles", 2, 0);
+    rifles->unique = true;
+    Category({rifles});
+    Build();
+    Game::DriftComponentC* component = Game::DriftComponentC::Of(a->GetKind15Module());
+    ASSERT_NE(nullptr, component);
+    Game::UnitType* infantry = index->Find(Text("infantry"));
+    ASSERT_NE(nullptr, infantry);
+    const auto ask = [&](const char* name, const char* key)
+    {
+        Game::QueryArguments arguments;
+        arguments.argument = Text(key);
+        const Game::ModuleQuery* query = component->GetMemberTable().FindQuery(Text(name));
+        return query != nullptr && query->call(*component, arguments).boolValue;
+    };
+
+    EXPECT_FALSE(component->IsItemAvailable(Text("cavalry"))) << "no such type";
+    EXPECT_FALSE(component->IsItemUnlocked(nullptr));
+    EXPECT_TRUE(component->IsItemAvailable(Text("infantry")));
+    EXPECT_TRUE(component->IsItemUnlocked(infantry)) << "needs no item";
+
+    infantry->itemNeeded = true;
+    infantry->itemKey = Text("rifles");
+    EXPECT_TRUE(ask("IsItemAvailable", "infantry")) << "the unique item is free";
+    EXPECT_FALSE(ask("IsItemUnlocked", "infantry"));
+    items->ClaimUnique(b, Item(moduleB, "rifles"));
+    EXPECT_FALSE(component->IsItemAvailable(Text("infantry"))) << "b holds the unique item";
+    EXPECT_TRUE(Game::DriftComponentC::Of(b->GetKind15Module())->IsItemAvailable(Text("infantry")));
+    items->ReleaseUnique(rifles);
+
+    ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, "rifles")));
+    for (int32_t day = 0; day < 3; ++day)
+        clock->AdvanceDay();
+    ASSERT_EQ(NationItemEntry::kStatusCompleted, Item(moduleA, "rifles")->GetStatus());
+    EXPECT_TRUE(ask("IsItemUnlocked", "infantry"));
+    EXPECT_TRUE(ask("IsItemAvailable", "infantry"));
+
+    infantry->itemKey = Text("muskets");
+    EXPECT_FALSE(component->IsItemAvailable(Text("infantry"))) << "an item the registry does not have";
+    EXPECT_FALSE(component->IsItemUnlocked(infantry));
 }
 } // namespace nationitemmoduletests

@@ -1,5 +1,7 @@
 #include "Game/Modules/ProvinceAggregateModule.h"
 
+#include <iterator>
+
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -10,6 +12,8 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -142,6 +146,30 @@ bool ProvinceAggregateModule::IsOtherAction(const NationActionRecord* record, co
     return province != nullptr && record->province == static_cast<const scriptrt::ManagedObject*>(province);
 }
 
+void ProvinceAggregateModule::UpdateBreakdown()
+{
+    if (owner == nullptr)
+        return;
+    const MapCameraController* camera = GetSessionMapCamera();
+    const Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    const ProvinceModifierTerms terms = Province::ComputeModifierTerms(focused != nullptr ? *focused : *owner);
+    const Province* selected = camera != nullptr ? camera->GetSelectedProvince() : nullptr;
+    const ProvinceSeparatism* separatism = selected != nullptr ? selected->GetSeparatism() : nullptr;
+    const float lines[] = {
+        terms.policy,
+        terms.tierBonus,
+        terms.drift,
+        terms.stage,
+        terms.war,
+        selected != nullptr ? selected->GetPenaltyTotal() : 0.0f,
+        selected != nullptr ? selected->termC : 0.0f,
+        separatism != nullptr ? separatism->GetLevelModifier() : 0.0f,
+        separatism != nullptr ? separatism->GetConversionModifier() : 0.0f,
+    };
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(lines)); ++i)
+        TrackFloat(stats != nullptr && i < stats->Count() ? (*stats)[i] : nullptr, lines[i]);
+}
+
 void ProvinceAggregateModule::Refresh()
 {
     RecomputeActionSum();
@@ -150,6 +178,12 @@ void ProvinceAggregateModule::Refresh()
             if (province != nullptr)
                 province->RecomputeModifier();
     ComputeProvinceStats();
+    UpdateBreakdown();
+}
+
+std::span<const char* const> ProvinceAggregateModule::GetStatNamesType() const
+{
+    return Keys::kProvinceAggregateStatNames;
 }
 
 const ModuleMemberTable& ProvinceAggregateModule::GetMemberTable() const

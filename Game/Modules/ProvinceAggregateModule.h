@@ -2,7 +2,7 @@
 
 // A nation's province aggregate (kind 20): a float value, the average and the largest stability of
 // its provinces (and which province holds it), the sum of the amounts its running actions applied,
-// and two totals.
+// two totals, and the breakdown of the stability terms of the nation and province the map shows.
 
 #include "Game/Modules/FloatValueModule.h"
 
@@ -52,9 +52,15 @@ public:
     static void ApplyToNamedNation(const scriptrt::String* nationName, float x);
     // The record is another action than the named-province one, or one of that province.
     static bool IsOtherAction(const NationActionRecord* record, const Province* province);
-    // The action sum again, the provinces' stability terms recomputed, the statistics again: after an
-    // action of this kind starts or ends.
+    // The stat lines show the stability modifier's parts of the nation the map camera focuses (the
+    // owner when none is focused), then the selected province's own parts: its mismatch penalties, its
+    // third term, and its separatism level and conversion terms (0 each without a selected province).
+    // Display only; nothing without an owner.
+    void UpdateBreakdown();
+    // The action sum again, the provinces' stability terms recomputed, the statistics and the breakdown
+    // again: after an action of this kind starts or ends.
     void Refresh() override;
+    std::span<const char* const> GetStatNamesType() const override;
     // ApplyToNamedNation as the scenario action "ApplyToNamedNation" (key text, float amount).
     const ModuleMemberTable& GetMemberTable() const override;
 

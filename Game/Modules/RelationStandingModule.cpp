@@ -7,6 +7,7 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -16,6 +17,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -129,6 +131,25 @@ const ModuleMember kRelationStandingMembers[] = {
 };
 const ModuleMemberTable kRelationStandingMemberTable{kRelationStandingMembers, &FloatValueModule::MemberTable(),
                                                      kRelationStandingQueries};
+
+// The breakdown's lines after the neutral base, each showing one factor of the pair record; the line
+// between the last of them and the shared term's line stays unused.
+struct BreakdownLine
+{
+    int32_t index;
+    RelationFactor factor;
+};
+constexpr BreakdownLine kBreakdownLines[] = {
+    {1, RelationFactor::SharedTrait},   {2, RelationFactor::SharedCivilisation},
+    {3, RelationFactor::Claims},        {4, RelationFactor::Reserved2},
+    {5, RelationFactor::StageContrast}, {6, RelationFactor::HighLevel},
+    {7, RelationFactor::SameBloc},      {8, RelationFactor::Reserved8},
+    {9, RelationFactor::WarEnemies},    {10, RelationFactor::WarAllies},
+    {11, RelationFactor::Attitude},     {12, RelationFactor::RivalBlocLeaders},
+    {13, RelationFactor::ParentNation}, {14, RelationFactor::Scenario},
+    {15, RelationFactor::Seceded},      {16, RelationFactor::BlocLeadership},
+};
+constexpr int32_t kSharedTermLine = 18;
 } // namespace
 
 RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* moduleOwner)
@@ -147,9 +168,24 @@ RelationStandingModule* RelationStandingModule::Of(NationModule* module)
 
 float RelationStandingModule::GetValue()
 {
-    // The breakdown needs the map camera's focused nation and the relations manager's pair record;
-    // neither exists, so no nation is focused.
-    return 0.0f;
+    const MapCameraController* camera = GetSessionMapCamera();
+    const Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
+    const NationRelations* relations = GetSessionRelations();
+    const NationRelationsPair* record =
+        relations != nullptr && owner != nullptr ? relations->FindPairRecord(owner, focused) : nullptr;
+    if (record == nullptr)
+        return 0.0f;
+    const auto line = [this](int32_t index, float amount)
+    { return TrackFloat(stats != nullptr && index < stats->Count() ? (*stats)[index] : nullptr, amount); };
+    line(0, kNeutralRelation);
+    for (const auto& [index, factor] : kBreakdownLines)
+        line(index, record->GetFactor(factor));
+    return line(kSharedTermLine, record->GetFactor(RelationFactor::ModuleBonus));
+}
+
+MemberValue RelationStandingModule::GetValueObject()
+{
+    return MemberValue::Float(Value);
 }
 
 void RelationStandingModule::AddPlayerSharedTerm(float amount)

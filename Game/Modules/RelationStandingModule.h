@@ -23,9 +23,12 @@ public:
     float relationBonus = 0.0f; // not saved
     float sharedTerm = 0.0f;    // not saved
 
-    // The breakdown toward the map's focused nation; 0 (stat lines untouched) while no nation is
-    // focused, which is always so without a map camera. Display only: no rule reads it.
+    // The relation toward the nation the map camera focuses, broken down into the stat lines (the
+    // neutral base and the pair record's factors), answering the shared term's line; 0 with the stat
+    // lines untouched without a focused nation or without a pair record for the two (the owner itself
+    // focused). Display only: the rules read the stored value (GetValueObject).
     float GetValue() override;
+    MemberValue GetValueObject() override;
 
     // The player's nation's shared term grows by the amount; nothing without a player nation.
     static void AddPlayerSharedTerm(float amount);

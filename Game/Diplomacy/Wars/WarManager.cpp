@@ -25,7 +25,10 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
@@ -554,6 +557,17 @@ void WarManager::OpenPlayerLink(War* war)
     WarFront* front = war->CreateLink(1);
     if (!ManagerIsPlayer(war->GetDefender()))
         front->Start();
+}
+
+bool WarManager::FocusAttackerCapital(const War* war)
+{
+    const Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;
+    ProvinceView* capital = Nation::IsAlive(attacker) ? attacker->GetCapitalView() : nullptr;
+    MapCameraController* camera = GetSessionMapCamera();
+    if (!VantoEngine::IsAlive(capital) || camera == nullptr)
+        return false;
+    camera->MoveTo(capital->GetAnchorPosition());
+    return true;
 }
 
 void WarManager::EndAgreementsBetween(Nation* a, Nation* b)

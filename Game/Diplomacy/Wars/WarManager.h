@@ -183,6 +183,9 @@ public:
     static void AddWarToMembers(Nation* nation, War* war);
     // Pauses the clock and opens the war's front (started unless the player defends).
     void OpenPlayerLink(War* war);
+    // The session's map camera glides to the anchor of the attacker's capital view; false (nothing
+    // moves) without the war, its attacker, that view or a map camera.
+    static bool FocusAttackerCapital(const War* war);
     void RaiseFrontOpened(War* war) { FrontOpened.Raise(war); }
     // A kind-0 agreement between the pair for agreementLengthDays.
     void MakeTruce(Nation* a, Nation* b);

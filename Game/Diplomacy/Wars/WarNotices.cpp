@@ -6,6 +6,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -64,8 +65,7 @@ WarFocusAction* WarFocusAction::New(War* war)
 
 bool WarFocusAction::Open()
 {
-    // The map camera that moves to the attacker's capital view is not part of the game yet.
-    return false;
+    return WarManager::FocusAttackerCapital(war);
 }
 
 void WarNotices::PostDeclarationAlert(War* war, Nation* attacker, Nation* defender)

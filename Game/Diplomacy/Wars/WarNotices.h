@@ -18,7 +18,7 @@ class WarFocusAction : public NotificationAction
     SCRIPTRT_MANAGED_CLASS(WarFocusAction)
 public:
     static WarFocusAction* New(War* war);
-    // False: the game has no map camera to move yet.
+    // The map camera glides to the attacker's capital (WarManager::FocusAttackerCapital).
     bool Open() override;
 
     War* war = nullptr; // whose attacker's capital the camera is to look at

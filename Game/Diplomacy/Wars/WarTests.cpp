@@ -34,6 +34,7 @@
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -1143,6 +1144,43 @@ TEST_F(WarTest, ComputerLedSidesLaunchTheirBestOperationAndThePlayersSideWaits)
 
 namespace wartests
 {
+// The declaration alert's button glides the map camera to the attacker's capital; without the camera
+// or without a capital view nothing moves and nothing is opened.
+TEST_F(WarTest, TheDeclarationAlertsButtonLooksAtTheAttackersCapital)
+{
+    MakeWarWorld(4);
+    NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    auto* camera = static_cast<Game::MapCameraController*>(
+        MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+    Game::SessionlessModuleWorld world{nullptr, nullptr, registry, nullptr, nullptr,      relations,
+                                       blocs,   wars,    nullptr,  0,       notifications};
+    Game::SetSessionlessModuleWorld(world);
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    ASSERT_NE(wars->StartWar(N(0), N(2), true, true), nullptr);
+    Game::NotificationList& alerts = notifications->GetList(Game::kNotificationAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    N(0)->SetCapitalView(nullptr);
+    world.mapCamera = camera;
+    Game::SetSessionlessModuleWorld(world);
+    EXPECT_FALSE(alerts.front()->Activate()) << "the attacker has no capital view";
+    EXPECT_FALSE(camera->IsGliding());
+
+    Game::ProvinceView* capital = N(0)->GetProvinceViews()[0];
+    N(0)->SetCapitalView(capital);
+    EXPECT_TRUE(alerts.front()->Activate());
+    EXPECT_TRUE(camera->IsGliding());
+    const VantoEngine::Vector3 anchor = capital->GetAnchorPosition();
+    EXPECT_EQ(camera->GetDestination().x, anchor.x);
+    EXPECT_EQ(camera->GetDestination().z, anchor.z);
+
+    VantoEngine::Object::DestroyImmediate(camera->get_gameObject());
+    EXPECT_FALSE(alerts.front()->Activate()) << "a destroyed camera is none";
+}
+
 // Wars are heard of through the notification manager when there is one: a declaration between
 // computer nations as an alert with its message, the declaration and the end as dated reports, and
 // the truce of two leaders; a rebel war's end is not reported.

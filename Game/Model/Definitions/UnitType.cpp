@@ -31,5 +31,7 @@ SCRIPTRT_CLASS(UnitType, "Game.dll", "Game", "UnitType", DefinitionRecord)
     c.AddField("budgetRequirement", &UnitType::budgetRequirement);
     c.AddField("special", &UnitType::special);
     c.AddField("components", &UnitType::components);
+    c.AddField("itemNeeded", &UnitType::itemNeeded);
+    c.AddField("itemKey", &UnitType::itemKey);
 }
 } // namespace Game

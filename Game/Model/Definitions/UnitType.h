@@ -38,6 +38,8 @@ public:
     int32_t budgetRequirement = 0; // budget committed per unit ordered or owned
     bool special = false;          // counted apart and spared by proportional cuts
     scriptrt::List<UnitCount*>* components = nullptr;
+    bool itemNeeded = false;             // a nation uses the type only with the item under itemKey
+    scriptrt::String* itemKey = nullptr; // the item registry's item
 
     // displayName is the text of nameKey, whatever it is.
     void PrepareTexts(TextLookup text) override { displayName = LookUpText(text, nameKey); }

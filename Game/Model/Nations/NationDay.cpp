@@ -384,7 +384,10 @@ void Nation::GrowProvinces()
     NationModule& growth = Checked::Ref(module3, "module 3");
     growth.UpdateRate();
     if (ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(module20))
+    {
         aggregate->ComputeProvinceStats();
+        aggregate->UpdateBreakdown();
+    }
     NationDaySetValue(&growth, 0);
     int64_t total = 0;
     for (Province* province : provinces)

@@ -27,6 +27,17 @@ class StateHash;
 class WorldCycleManager;
 class WorldIndex;
 
+// The parts of the stability modifier a province takes from its owner, in the order they add up.
+struct ProvinceModifierTerms
+{
+    float policy = 0.0f;    // the tier settings' stability curve at the owner's policy level
+    float drift = 0.0f;     // the component settings' curve 6 at the owner's second drift component
+    float tierBonus = 0.0f; // the tier settings' bonus while the owner is above its economic tier's threshold
+    float stage = 0.0f;     // the third term of the owner's stage record
+    float war = 0.0f;       // the war manager's module-value curve for the owner
+    float Sum() const { return policy + drift + tierBonus + stage + war; }
+};
+
 // What a province's owner-dependent terms take from the owner: the mismatch penalties its kind-20
 // module charges (known once the session has relations) and the stability modifier.
 struct ProvinceOwnerTerms
@@ -74,6 +85,7 @@ public:
     void RecomputeModifier();
     // The owner's part of the terms, the same for each of its provinces (a nation's day makes them once).
     static ProvinceOwnerTerms ComputeOwnerTerms(const Nation& owner);
+    static ProvinceModifierTerms ComputeModifierTerms(const Nation& owner);
     // The terms that follow the owner: the penalties and the stability modifier.
     void UpdateDerivedValues(const ProvinceOwnerTerms& terms);
     // The province is its owner's capital (its view is the owner's capital view).

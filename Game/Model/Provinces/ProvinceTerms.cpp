@@ -97,13 +97,21 @@ ProvinceOwnerTerms Province::ComputeOwnerTerms(const Nation& owner)
     const MismatchPenalties penalties = OwnerMismatchPenalties(owner);
     terms.culturePenalty = penalties.culture;
     terms.civilisationPenalty = penalties.civilisation;
+    terms.modifier = ComputeModifierTerms(owner).Sum();
+    return terms;
+}
+
+ProvinceModifierTerms Province::ComputeModifierTerms(const Nation& owner)
+{
+    ProvinceModifierTerms terms;
     const WorldCycleManager* tiers = GetTierSettings();
-    terms.modifier = PolicyStabilityTerm(owner, tiers) + DriftComponentTerm(owner);
-    if (tiers != nullptr && AboveTierThreshold(owner, terms.modifier))
-        terms.modifier += tiers->stabilityBonus;
-    terms.modifier += IndexedRecordTerm(owner);
+    terms.policy = PolicyStabilityTerm(owner, tiers);
+    terms.drift = DriftComponentTerm(owner);
+    if (tiers != nullptr && AboveTierThreshold(owner, terms.policy + terms.drift))
+        terms.tierBonus = tiers->stabilityBonus;
+    terms.stage = IndexedRecordTerm(owner);
     if (const WarManager* wars = GetSessionWarManager())
-        terms.modifier += wars->EvaluateModuleCurve(&owner);
+        terms.war = wars->EvaluateModuleCurve(&owner);
     return terms;
 }
 

@@ -1,8 +1,10 @@
 // The province terms that read the owner: the capital test, the capital's attraction, the stability
-// modifier from the tier settings, the owner's drift component and stage record, and whether a
-// building may start.
+// modifier from the tier settings, the owner's drift component and stage record, the province
+// aggregate's breakdown of them, and whether a building may start.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Nations/Nation.h"
@@ -15,7 +17,11 @@
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
+#include "Game/Rules/Separatism/SeparatismLevel.h"
 
 namespace provincetermstests
 {
@@ -126,6 +132,55 @@ TEST_F(ProvinceTermsTest, TheModifierAddsThePolicyLevelsStabilityTermAndTheTierB
     rate->SetValue(0.0f);
     province->RecomputeModifier();
     EXPECT_FLOAT_EQ(0.0f, province->GetModifier()) << "no curve, no term";
+}
+
+// The aggregate's stat lines show the modifier parts of the nation the map camera focuses (the
+// aggregate's own nation while none is) and the selected province's own parts; a refresh redraws them.
+TEST_F(ProvinceTermsTest, TheAggregatesBreakdownFollowsTheMapCamerasFocusAndSelection)
+{
+    cycle->stabilityCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    cycle->stabilityCurveScale = 0.5f;
+    Game::PolicyRateModule::Of(a->GetStateSet()->GetPolicyRate())->level = 0.5f;
+    Game::PolicyRateModule::Of(b->GetStateSet()->GetPolicyRate())->level = 1.0f;
+    Game::DriftComponentB::Of(a->GetKind14Module())->SetValue(10);
+    Game::DriftComponentB::Of(b->GetKind14Module())->SetValue(0);
+    Province* selected = ProvinceOf("p3");
+    selected->penaltyTotal = 0.125f;
+    selected->termC = 0.5f;
+    Game::SeparatismLevel* level = Game::SeparatismLevel::New();
+    level->provinceModifier = -0.25f;
+    selected->SetSeparatism(Game::ProvinceSeparatism::New(selected, level, nullptr));
+    Game::ProvinceAggregateModule* aggregate = Game::ProvinceAggregateModule::Of(a->GetKind20Module());
+    ASSERT_NE(nullptr, aggregate);
+    ASSERT_EQ(9, aggregate->stats->Count());
+    const auto lines = [&]
+    {
+        std::vector<float> values;
+        for (int32_t i = 0; i < aggregate->stats->Count(); ++i)
+            values.push_back((*aggregate->stats)[i]->value);
+        return values;
+    };
+
+    aggregate->UpdateBreakdown();
+    EXPECT_EQ((std::vector<float>{0.25f, 0.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}), lines())
+        << "no map camera: the own nation's parts, no province";
+
+    auto* camera = static_cast<Game::MapCameraController*>(
+        MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+    Game::SessionlessModuleWorld world{table, cycle, registry, a};
+    world.mapCamera = camera;
+    Game::SetSessionlessModuleWorld(world);
+    camera->SelectProvinceView(View("p3"));
+    aggregate->Refresh();
+    EXPECT_EQ((std::vector<float>{0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.125f, 0.5f, -0.25f, 0.0f}), lines())
+        << "b focused, its province p3 selected";
+
+    selected->SetOwner(nullptr);
+    aggregate->UpdateBreakdown();
+    EXPECT_EQ((std::vector<float>{0.25f, 0.0f, 30.0f, 0.0f, 0.0f, 0.125f, 0.5f, -0.25f, 0.0f}), lines())
+        << "an ownerless selection focuses no nation, yet it is the selected province";
+    selected->SetOwner(b);
+    cycle->stabilityCurve = nullptr;
 }
 
 TEST_F(ProvinceTermsTest, ABuildingMayStartOnlyWhereNeitherItNorAnyConstructionIs)

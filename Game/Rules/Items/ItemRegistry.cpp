@@ -164,6 +164,14 @@ bool ItemRegistry::IsUniqueFree(const NationItemEntry* item) const
     return data == nullptr || !data->unique || GetUniqueOwner(data) == nullptr;
 }
 
+bool ItemRegistry::IsAvailableFor(const scriptrt::String* key, const Nation* nation) const
+{
+    const NationItemEntry* item = AddEntry(key);
+    if (item == nullptr)
+        return false;
+    return IsUniqueFree(item) || GetUniqueOwner(item->GetData()) == nation;
+}
+
 void ItemRegistry::ReleaseUnique(const ItemNode* data)
 {
     std::erase_if(uniqueOwners, [data](const UniqueOwner& owner) { return owner.data == data; });

@@ -88,6 +88,9 @@ public:
     void ClaimUnique(Nation* nation, NationItemEntry* item);
     bool IsUniqueFree(const NationItemEntry* item) const;
     Nation* GetUniqueOwner(const ItemNode* data) const;
+    // The item under the key is one the nation may take: it exists, and it is not a unique item another
+    // nation holds.
+    bool IsAvailableFor(const scriptrt::String* key, const Nation* nation) const;
     void ReleaseUnique(const ItemNode* data);
     void AddUniqueClaimedHandler(ClaimedHandler handler, void* context);
     void RemoveUniqueClaimedHandler(ClaimedHandler handler, void* context);
