@@ -47,12 +47,24 @@ class ManagedTexException : public scriptrt::Exception
 {
     SCRIPTRT_MANAGED_CLASS(ManagedTexException)
 };
+struct TexColor
+{
+    SCRIPTRT_MANAGED_CLASS(TexColor)
+    float r = 0, g = 0, b = 0, a = 0;
+};
+struct TexColor32
+{
+    SCRIPTRT_MANAGED_CLASS(TexColor32)
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
 } // namespace tex2dbindtests
 
 using tex2dbindtests::ManagedTex2D;
 using tex2dbindtests::ManagedTex3D;
 using tex2dbindtests::ManagedTexException;
 using tex2dbindtests::ManagedTexObject;
+using tex2dbindtests::TexColor;
+using tex2dbindtests::TexColor32;
 
 SCRIPTRT_CLASS(ManagedTexObject, "Texture2DBindingsTests.dll", "VantoEngine", "Object", ::scriptrt::ManagedObject)
 {
@@ -64,6 +76,9 @@ SCRIPTRT_CLASS(ManagedTexException, "Texture2DBindingsTests.dll", "VantoEngine",
                ::scriptrt::Exception)
 {
 }
+
+SCRIPTRT_VALUE_TYPE(TexColor, "Texture2DBindingsTests.dll", "VantoEngine", "Color") {}
+SCRIPTRT_VALUE_TYPE(TexColor32, "Texture2DBindingsTests.dll", "VantoEngine", "Color32") {}
 
 namespace
 {
@@ -112,10 +127,10 @@ protected:
         SetScriptingClassForNativeType(TypeOf::Texture2D, ManagedTex2D::StaticClass());
         SetScriptingClassForNativeType(TypeOf::Texture3D, ManagedTex3D::StaticClass());
         RegisterAllInternalCalls();
-        // The colour arrays GetPixels makes need a class; any managed class serves here.
+        // The colour arrays GetPixels makes take the script side's colour class.
         CommonScriptingClasses::Destroy();
         LogCapture missing;
-        GetCommonScriptingClasses()->color = ManagedTex2D::StaticClass();
+        GetCommonScriptingClasses()->color = TexColor::StaticClass();
     }
     void TearDown() override
     {
@@ -151,8 +166,8 @@ TEST_F(Texture2DBindingsTest, EveryPixelAccessOfANonReadableTextureRaisesBeforeA
     const std::string expected =
         "VantoEngine.VantoException: Texture 'Locked' is not readable, the texture memory can not be accessed "
         "from scripts. You can make the texture readable in the Texture Import Settings.";
-    ScriptingArray* colors32 = CreateScriptingArray(ManagedTex2D::StaticClass(), sizeof(ColorRGBA32), 16);
-    ScriptingArray* colors = CreateScriptingArray(ManagedTex2D::StaticClass(), sizeof(ColorRGBAf), 16);
+    ScriptingArray* colors32 = CreateScriptingArray(TexColor32::StaticClass(), sizeof(ColorRGBA32), 16);
+    ScriptingArray* colors = CreateScriptingArray(TexColor::StaticClass(), sizeof(ColorRGBAf), 16);
     const ColorRGBAf red(1, 0, 0, 1);
     ColorRGBAf out;
     const Rectf rect{0, 0, 2, 2};
@@ -229,8 +244,8 @@ TEST_F(Texture2DBindingsTest, Pixels32SettersRefuseBadMipLevelsAndShortArrays)
         Texture2DNative<void(ScriptingObject*, ScriptingArray*, int)>("VantoEngine.Texture2D::SetAllPixels32");
     auto* setBlock = Texture2DNative<void(ScriptingObject*, int, int, int, int, ScriptingArray*, int)>(
         "VantoEngine.Texture2D::SetBlockOfPixels32");
-    ScriptingArray* sixteen = CreateScriptingArray(ManagedTex2D::StaticClass(), sizeof(ColorRGBA32), 16);
-    ScriptingArray* fifteen = CreateScriptingArray(ManagedTex2D::StaticClass(), sizeof(ColorRGBA32), 15);
+    ScriptingArray* sixteen = CreateScriptingArray(TexColor32::StaticClass(), sizeof(ColorRGBA32), 16);
+    ScriptingArray* fifteen = CreateScriptingArray(TexColor32::StaticClass(), sizeof(ColorRGBA32), 15);
     struct Case
     {
         std::function<void()> call;

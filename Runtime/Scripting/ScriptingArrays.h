@@ -12,7 +12,7 @@
 constexpr size_t kScriptingArrayHeaderSize = 32;
 constexpr size_t kScriptingArrayLengthOffset = 24;
 
-// The element size is not used: the runtime knows it from the class.
+// The runtime sizes the elements from the class; the size the caller writes with must be that size.
 ScriptingArray* CreateScriptingArray(ScriptingClass* elementClass, size_t elementSize, size_t length);
 
 // The array must not be null.

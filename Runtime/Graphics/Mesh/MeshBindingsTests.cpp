@@ -58,6 +58,13 @@ struct MeshColor32
     SCRIPTRT_MANAGED_CLASS(MeshColor32)
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
+struct MeshCombineInstance
+{
+    SCRIPTRT_MANAGED_CLASS(MeshCombineInstance)
+    int32_t meshInstanceID = 0;
+    int32_t subMeshIndex = 0;
+    float transform[16] = {};
+};
 } // namespace meshbindtests
 
 using meshbindtests::ManagedMesh;
@@ -70,6 +77,7 @@ SCRIPTRT_CLASS(ManagedMeshObject, "MeshBindingsTests.dll", "VantoEngine", "Objec
 SCRIPTRT_CLASS(ManagedMesh, "MeshBindingsTests.dll", "VantoEngine", "Mesh", ManagedMeshObject) {}
 using meshbindtests::MeshColor;
 using meshbindtests::MeshColor32;
+using meshbindtests::MeshCombineInstance;
 using meshbindtests::MeshVector2;
 using meshbindtests::MeshVector3;
 using meshbindtests::MeshVector4;
@@ -78,6 +86,7 @@ SCRIPTRT_VALUE_TYPE(MeshVector3, "MeshBindingsTests.dll", "VantoEngine", "Vector
 SCRIPTRT_VALUE_TYPE(MeshVector4, "MeshBindingsTests.dll", "VantoEngine", "Vector4") {}
 SCRIPTRT_VALUE_TYPE(MeshColor, "MeshBindingsTests.dll", "VantoEngine", "Color") {}
 SCRIPTRT_VALUE_TYPE(MeshColor32, "MeshBindingsTests.dll", "VantoEngine", "Color32") {}
+SCRIPTRT_VALUE_TYPE(MeshCombineInstance, "MeshBindingsTests.dll", "VantoEngine", "CombineInstance") {}
 
 namespace
 {
@@ -87,13 +96,6 @@ template <class Signature> Signature* MeshNative(const char* name)
 {
     return reinterpret_cast<Signature*>(scriptrt::ResolveInternalCall(name));
 }
-
-struct MeshBindingCombineRecord
-{
-    int32_t meshInstanceID;
-    int32_t subMeshIndex;
-    float transform[16];
-};
 
 class MeshBindingsTest : public MeshDeviceTest
 {
@@ -274,11 +276,11 @@ TEST_F(MeshBindingsTest, CombineMeshesResolvesEachRecordAndPassesDestroyedMeshes
     m_Meshes.pop_back();
     DestroyAndFreeObject(&gone);
     Mesh& target = MakeMesh();
-    ScriptingArray* records = CreateScriptingArray(ManagedMesh::StaticClass(), sizeof(MeshBindingCombineRecord), 2);
-    auto* at = GetScriptingArrayStart<MeshBindingCombineRecord>(records);
+    ScriptingArray* records = CreateScriptingArray(MeshCombineInstance::StaticClass(), sizeof(MeshCombineInstance), 2);
+    auto* at = GetScriptingArrayStart<MeshCombineInstance>(records);
     const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
-    at[0] = {goneID, 0, {}};
-    at[1] = {a.GetInstanceID(), 0, {}};
+    at[0].meshInstanceID = goneID;
+    at[1].meshInstanceID = a.GetInstanceID();
     std::memcpy(at[1].transform, translate, sizeof(translate));
     LogCapture log;
     MeshNative<void(ScriptingObject*, ScriptingArray*, bool, bool)>("VantoEngine.Mesh::CombineMeshes")(
