@@ -789,9 +789,12 @@ void GfxDeviceGLES::ReloadResources()
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();
     GetDynamicVBO();
-    // The same for textures: unloading one before its new upload must not delete a texture of the new context.
+    // The same for textures: unloading one before its new upload must not delete a texture of the new context;
+    // nor may a surface of the lost context delete its renderbuffers when it goes.
     ForgetAllTextureNamesGLES();
     ForgetSamplersGLES(m_State);
+    m_LostSurfaceStorage.merge(m_SurfaceStorage);
+    m_SurfaceStorage.clear();
     // The wrapper forgets the old context's bindings before anything is made again: a binding it still
     // believed in would skip the bind of a new object under a reused name.
     m_Contexts->ResetAll();
@@ -804,6 +807,13 @@ void GfxDeviceGLES::ReloadResources()
     RequestGfxDeviceResourceRelease();
     ReloadGraphicsResources(kGfxReloadAll);
     InvalidateState();
+}
+
+bool GfxDeviceGLES::ForgetSurfaceStorage(const int32_t* storage)
+{
+    if (m_SurfaceStorage.erase(storage) != 0)
+        return false;
+    return m_LostSurfaceStorage.erase(storage) != 0;
 }
 
 void GfxDeviceGLES::Flush()
