@@ -332,6 +332,8 @@ void DestroyGfxDevice()
     VantoDelete(device, kMemGfxDevice);
     s_CurrentDevice = nullptr;
     s_PlayerLoopStep = nullptr;
+    // A reload owed to the device that went is owed to no one: a next device starts with fresh objects.
+    s_GfxDeviceReloadRequested.store(0, std::memory_order_release);
     s_GfxDeviceDestroyed.Invoke();
     GetGraphicsCaps().ReleaseStrings();
     GetGraphicsCaps() = GraphicsCaps();

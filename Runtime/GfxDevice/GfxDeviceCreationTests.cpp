@@ -459,6 +459,13 @@ TEST(GfxDeviceReload, RunsTheListsOfTheKindsAskedForAndReportsShaders)
     EXPECT_FALSE(RunRequestedGfxDeviceResourceReload());
     SetRealGfxDevice(nullptr);
     SetGfxDevice(nullptr);
+    // A reload still owed when the device goes is dropped with it.
+    s_GfxReloadOrder.clear();
+    SetGfxDevice(VANTO_NEW(LoggingGfxDevice, kMemGfxDevice)());
+    RequestGfxDeviceResourceReload(kGfxReloadAll);
+    DestroyGfxDevice();
+    EXPECT_FALSE(RunRequestedGfxDeviceResourceReload());
+    EXPECT_TRUE(s_GfxReloadOrder.empty());
     GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&CountGfxRenderTargetsReload);
     GetGfxDeviceTexturesReloadCallbacks().Unregister(&CountGfxTexturesReload);
 }
