@@ -15,6 +15,7 @@
 #include "Runtime/Core/Threads/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativePluginCallbacks.h"
@@ -576,6 +577,17 @@ void GfxDevice::ReleaseMainThreadDynamicVBO()
 {
     if (m_DynamicVBO != nullptr && !m_DynamicVBO->IsOffMainThread())
         ReleaseDynamicVBO();
+}
+
+void GfxDevice::ReloadGraphicsResources(unsigned flags)
+{
+    if ((flags & kGfxReloadShaders) != 0)
+        ErrorString("Cannot reload shaders on this platform");
+    // Textures and render textures are main-thread objects; behind a client this runs on the worker.
+    if (GetUncheckedGfxDevice() == this)
+        RunGfxDeviceResourceReload(flags);
+    else if (GetUncheckedRealGfxDevice() == this)
+        RequestGfxDeviceResourceReload(flags);
 }
 
 void GfxDevice::SetRenderTargets(const RenderTargetSetup& setup)

@@ -112,6 +112,11 @@ public:
     // that drives the device makes its own.
     void ReleaseMainThreadDynamicVBO();
 
+    // After the device re-created its API objects (context loss): the engine's objects of the kinds in
+    // `flags` (GfxReloadFlags) are made again on the main thread, at once when this is the current device,
+    // else at the main thread's next chance. Shaders cannot be; asking for them is reported.
+    void ReloadGraphicsResources(unsigned flags);
+
     // Stores the setup's mip level, cube face and depth slice, then makes it current.
     void SetRenderTargets(const RenderTargetSetup& setup);
     // Width and height are not above the capabilities' maximum render-texture size.

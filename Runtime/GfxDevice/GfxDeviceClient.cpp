@@ -1350,7 +1350,7 @@ bool GfxDeviceClient::RestoreDevice()
     ReleaseThreadOwnership();
     // A reload the restore made is owed to this (the main) thread: its render targets go now, before the
     // frame goes on drawing into them.
-    RunRequestedGfxDeviceRenderTargetsReload();
+    RunRequestedGfxDeviceResourceReload();
     if (wasInsideFrame && restored)
     {
         BeginFrame();

@@ -29,10 +29,11 @@ constinit GfxDevicePlayerLoopStep s_PlayerLoopStep = nullptr;
 constinit int s_RenderingApi = 0;
 constinit GraphicsJobsQuery s_GraphicsJobsQuery = nullptr;
 constinit CallbackArray<> s_GfxDeviceDestroyed;
+constinit CallbackArray<> s_GfxDeviceTexturesReload;
 constinit CallbackArray<> s_GfxDeviceRenderTargetsReload;
 constinit CallbackArray<> s_GfxDeviceReleaseResources;
 std::atomic<bool> s_GfxDeviceReleaseRequested{false};
-std::atomic<bool> s_GfxDeviceReloadRequested{false};
+std::atomic<unsigned> s_GfxDeviceReloadRequested{0};
 
 GfxDevice* CreateNullDeviceForGLES(GfxDeviceRenderer)
 {
@@ -272,6 +273,11 @@ CallbackArray<>& GetGfxDeviceDestroyedCallbacks()
     return s_GfxDeviceDestroyed;
 }
 
+CallbackArray<>& GetGfxDeviceTexturesReloadCallbacks()
+{
+    return s_GfxDeviceTexturesReload;
+}
+
 CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks()
 {
     return s_GfxDeviceRenderTargetsReload;
@@ -287,22 +293,33 @@ void RequestGfxDeviceResourceRelease()
     s_GfxDeviceReleaseRequested.store(true, std::memory_order_release);
 }
 
-void RequestGfxDeviceRenderTargetsReload()
+void RunGfxDeviceResourceReload(unsigned flags)
 {
-    s_GfxDeviceReloadRequested.store(true, std::memory_order_release);
+    // Textures first: the holders of render targets and meshes may draw with them once they are made again.
+    if ((flags & kGfxReloadTextures) != 0)
+        s_GfxDeviceTexturesReload.Invoke();
+    if ((flags & kGfxReloadRenderTargets) != 0)
+        s_GfxDeviceRenderTargetsReload.Invoke();
 }
 
-bool RunRequestedGfxDeviceRenderTargetsReload()
+void RequestGfxDeviceResourceReload(unsigned flags)
 {
-    if (!s_GfxDeviceReloadRequested.exchange(false, std::memory_order_acq_rel))
+    s_GfxDeviceReloadRequested.fetch_or(flags & (kGfxReloadTextures | kGfxReloadRenderTargets),
+                                        std::memory_order_acq_rel);
+}
+
+bool RunRequestedGfxDeviceResourceReload()
+{
+    const unsigned flags = s_GfxDeviceReloadRequested.exchange(0, std::memory_order_acq_rel);
+    if (flags == 0)
         return false;
-    s_GfxDeviceRenderTargetsReload.Invoke();
+    RunGfxDeviceResourceReload(flags);
     return true;
 }
 
 void RunGfxDeviceFrameEndCallbacks()
 {
-    RunRequestedGfxDeviceRenderTargetsReload();
+    RunRequestedGfxDeviceResourceReload();
     if (s_GfxDeviceReleaseRequested.exchange(false, std::memory_order_acq_rel))
         s_GfxDeviceReleaseResources.Invoke();
 }
@@ -315,6 +332,8 @@ void DestroyGfxDevice()
     VantoDelete(device, kMemGfxDevice);
     s_CurrentDevice = nullptr;
     s_PlayerLoopStep = nullptr;
+    // A reload owed to the device that went is owed to no one: a next device starts with fresh objects.
+    s_GfxDeviceReloadRequested.store(0, std::memory_order_release);
     s_GfxDeviceDestroyed.Invoke();
     GetGraphicsCaps().ReleaseStrings();
     GetGraphicsCaps() = GraphicsCaps();

@@ -76,14 +76,20 @@ GfxDevice* CreateRealGfxDevice(int kind);
 void DestroyGfxDevice();
 // Called after the current device was deleted: whoever holds objects it made lets go of them. Main thread.
 CallbackArray<>& GetGfxDeviceDestroyedCallbacks();
+// Called after the device re-created its API objects (context loss): every texture uploads its pixels
+// again. Main thread.
+CallbackArray<>& GetGfxDeviceTexturesReloadCallbacks();
 // Called after the device re-created its API objects (context loss): holders of render targets let
 // their surfaces go, to be made again on next use, and the back buffer becomes the target. Main thread.
 CallbackArray<>& GetGfxDeviceRenderTargetsReloadCallbacks();
-// A reload on a device that is not the current one (behind a client, often on its worker): the reload list
-// is owed to the main thread, which runs it at its next chance (RunRequestedGfxDeviceRenderTargetsReload).
-void RequestGfxDeviceRenderTargetsReload();
-// Main thread: runs the reload list once when a reload was requested since; whether it ran.
-bool RunRequestedGfxDeviceRenderTargetsReload();
+// Main thread: the texture list for kGfxReloadTextures, then the render-target list for
+// kGfxReloadRenderTargets.
+void RunGfxDeviceResourceReload(unsigned flags);
+// A reload on a device that is not the current one (behind a client, often on its worker): the lists are owed
+// to the main thread, which runs them at its next chance (RunRequestedGfxDeviceResourceReload). Requests add up.
+void RequestGfxDeviceResourceReload(unsigned flags);
+// Main thread: runs the lists requested since the last run, once; whether any ran.
+bool RunRequestedGfxDeviceResourceReload();
 // Holders of GPU resources they can rebuild (canvas batches, font textures) let them go. The list
 // runs on the main thread at the end of a frame for which a release was requested; a request may
 // come from any thread (a context loss is handled on the device's worker when it is threaded).

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Testing/LogCapture.h"
 #include "Testing/ScopedCommandLine.h"
 
 namespace
@@ -397,4 +398,74 @@ TEST_F(GfxDeviceCreationTest, ATestSwapLeavesTheRealSlotAsItFoundIt)
         EXPECT_EQ(real, GetUncheckedRealGfxDevice());
     }
     SetRealGfxDevice(nullptr);
+}
+
+namespace
+{
+std::vector<char> s_GfxReloadOrder;
+void CountGfxTexturesReload()
+{
+    s_GfxReloadOrder.push_back('t');
+}
+void CountGfxRenderTargetsReload()
+{
+    s_GfxReloadOrder.push_back('r');
+}
+} // namespace
+
+// The current device runs the reload lists at once, textures before render targets, only those asked for; a
+// real device behind a client leaves them to the main thread, its requests adding up until they run once.
+TEST(GfxDeviceReload, RunsTheListsOfTheKindsAskedForAndReportsShaders)
+{
+    GetGfxDeviceTexturesReloadCallbacks().Register(&CountGfxTexturesReload);
+    GetGfxDeviceRenderTargetsReloadCallbacks().Register(&CountGfxRenderTargetsReload);
+    LoggingGfxDevice current;
+    LoggingGfxDevice real;
+    SetGfxDevice(&current);
+    struct Case
+    {
+        unsigned flags;
+        const char* order;
+        bool shaderMessage;
+    };
+    for (const Case& c : {Case{kGfxReloadAll, "tr", true}, Case{kGfxReloadRenderTargets, "r", false},
+                          Case{kGfxReloadTextures, "t", false}, Case{kGfxReloadShaders, "", true}})
+    {
+        SCOPED_TRACE(c.flags);
+        s_GfxReloadOrder.clear();
+        LogCapture log;
+        current.ReloadGraphicsResources(c.flags);
+        EXPECT_EQ(std::string(s_GfxReloadOrder.begin(), s_GfxReloadOrder.end()), c.order);
+        EXPECT_EQ(log.CountOf("Cannot reload shaders on this platform"), c.shaderMessage ? 1u : 0u);
+    }
+
+    SetRealGfxDevice(&real);
+    s_GfxReloadOrder.clear();
+    {
+        LogCapture log;
+        real.ReloadGraphicsResources(kGfxReloadRenderTargets);
+        real.ReloadGraphicsResources(kGfxReloadTextures);
+    }
+    EXPECT_TRUE(s_GfxReloadOrder.empty());
+    EXPECT_TRUE(RunRequestedGfxDeviceResourceReload());
+    EXPECT_EQ(std::string(s_GfxReloadOrder.begin(), s_GfxReloadOrder.end()), "tr");
+    EXPECT_FALSE(RunRequestedGfxDeviceResourceReload());
+    // A device that is neither asks for nothing.
+    LoggingGfxDevice other;
+    {
+        LogCapture log;
+        other.ReloadGraphicsResources(kGfxReloadAll);
+    }
+    EXPECT_FALSE(RunRequestedGfxDeviceResourceReload());
+    SetRealGfxDevice(nullptr);
+    SetGfxDevice(nullptr);
+    // A reload still owed when the device goes is dropped with it.
+    s_GfxReloadOrder.clear();
+    SetGfxDevice(VANTO_NEW(LoggingGfxDevice, kMemGfxDevice)());
+    RequestGfxDeviceResourceReload(kGfxReloadAll);
+    DestroyGfxDevice();
+    EXPECT_FALSE(RunRequestedGfxDeviceResourceReload());
+    EXPECT_TRUE(s_GfxReloadOrder.empty());
+    GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&CountGfxRenderTargetsReload);
+    GetGfxDeviceTexturesReloadCallbacks().Unregister(&CountGfxTexturesReload);
 }

@@ -12,6 +12,15 @@ enum GfxDeviceRenderer : int32_t
     kGfxRendererOpenGLCore = 17, // set by the GLES device when initialised with a desktop context level
 };
 
+// What a resource reload after a context loss makes again (GfxDevice::ReloadGraphicsResources).
+enum GfxReloadFlags : unsigned
+{
+    kGfxReloadRenderTargets = 1, // the back buffer becomes the target; render textures are made again on next use
+    kGfxReloadShaders = 2,
+    kGfxReloadTextures = 4, // every texture uploads its pixels again
+    kGfxReloadAll = 7,
+};
+
 enum GfxPrimitiveType : int32_t
 {
     kPrimitiveTriangles = 0,

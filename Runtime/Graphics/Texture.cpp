@@ -1,8 +1,10 @@
 #include "Runtime/Graphics/Texture.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -31,6 +33,24 @@ dynamic_array<Object*> LoadedTextures(bool sorted)
     Object::FindObjectsOfType(&TypeOf::Texture, textures, sorted);
     return textures;
 }
+
+// Runs on the main thread after the device re-created its API objects.
+void ReloadTexturesAfterDeviceReload()
+{
+    Texture::ReloadAll(true, true, false);
+}
+
+void InitializeTextureReload(void*)
+{
+    GetGfxDeviceTexturesReloadCallbacks().Register(&ReloadTexturesAfterDeviceReload);
+}
+
+void CleanupTextureReload(void*)
+{
+    GetGfxDeviceTexturesReloadCallbacks().Unregister(&ReloadTexturesAfterDeviceReload);
+}
+
+const InitCleanupRegistrar s_TextureReloadRegistrar(&InitializeTextureReload, &CleanupTextureReload, 0);
 } // namespace
 
 Texture::Texture(MemLabelIdentifier label) : NamedObject(label)

@@ -340,4 +340,68 @@ TEST(Texture2DGLES, SRGBTexturesDecodeWhenSampledAndReadStoredValuesOtherwise)
     gfx.DeleteTexture(texture);
 }
 
+// A lost context takes every GL texture with it; the reload uploads each texture's pixels again under a new
+// name and never deletes under a dead one, which may already name an object of the new context.
+TEST_P(Texture2DGLESTest, AfterAContextLossTexturesDrawTheSamePixelsAgain)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    const GLESEntryPoints& raw = device.Context().Raw();
+    Texture2D* textures[2] = {MakeRampTexture(4, 4), MakeRampTexture(2, 2)};
+    for (Texture2D* texture : textures)
+    {
+        texture->SetFilterMode(0);
+        texture->Apply(false, false);
+    }
+    const auto draw = [&](Texture2D* texture)
+    {
+        BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+        EXPECT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputOpaque, false));
+        TargetReadback target(gfx, 8);
+        BlitTexture(api, gfx, blit, texture->GetTextureID());
+        EXPECT_TRUE(target.ReadbackAll());
+        return target.pixels;
+    };
+    const std::vector<uint8_t> before[2] = {draw(textures[0]), draw(textures[1])};
+    ASSERT_NE(before[0], before[1]);
+
+    GLuint dead[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        dead[i] = QueryTextureGLES(textures[i]->GetTextureID())->name;
+        raw.glDeleteTextures(1, &dead[i]);
+    }
+    // The new context has already made a texture of its own under the second texture's dead name.
+    const uint8_t survivor[4] = {200, 100, 50, 255};
+    raw.glBindTexture(GL_TEXTURE_2D, dead[1]);
+    raw.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    raw.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    raw.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, survivor);
+    raw.glBindTexture(GL_TEXTURE_2D, 0);
+    {
+        LogCapture log;
+        gfx.ReloadResources();
+        EXPECT_EQ(log.CountOf("Cannot reload shaders on this platform"), 1u);
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(draw(textures[i]), before[i]) << "texture " << i;
+    const TextureID adopted = gfx.AllocTextureID();
+    gfx.RegisterNativeTexture(adopted, reinterpret_cast<void*>(static_cast<uintptr_t>(dead[1])), 2);
+    {
+        BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+        TargetReadback target(gfx, 2);
+        BlitTexture(api, gfx, blit, adopted);
+        ASSERT_TRUE(target.ReadbackAll());
+        EXPECT_EQ(0, std::memcmp(target.Pixel(1, 1), survivor, 4));
+    }
+    gfx.UnregisterNativeTexture(adopted);
+    gfx.FreeTextureID(adopted);
+    raw.glDeleteTextures(1, &dead[1]);
+    for (Texture2D* texture : textures)
+        DestroyAndFreeObject(texture);
+}
+
 INSTANTIATE_TEST_SUITE_P(Api, Texture2DGLESTest, testing::Values(2, 3));

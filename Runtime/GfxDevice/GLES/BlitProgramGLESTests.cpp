@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,59 @@ TEST_P(BlitProgramGLESLevelTest, ARectangleBlitLandsInItsDestinationAndRestoresV
     EXPECT_TRUE(viewport == gfx.GetViewport());
     EXPECT_TRUE(gfx.IsScissorEnabled());
     EXPECT_TRUE(scissor == gfx.GetScissorRect());
+    gfx.DeleteTexture(texture);
+}
+
+// A lost context takes the blitter's names with it; the reload forgets them without deleting one the new
+// context already uses again, and the next blit makes the program afresh.
+TEST_P(BlitProgramGLESLevelTest, AContextLossForgetsTheBlitterWithoutDeletingUnderItsNames)
+{
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    ApiGLES& api = gfx.GetApi();
+    const GLESEntryPoints& raw = device.Context().Raw();
+    BlitProgramGLES& blit = gfx.GetFrameBuffer().Blitter();
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputOpaque, false));
+    GLuint vertexBuffer = blit.vertexBuffer;
+    const GLuint indexBuffer = blit.indexBuffer;
+    api.UseProgram(0, false);
+    raw.glDeleteProgram(blit.program);
+    raw.glDeleteBuffers(1, &vertexBuffer);
+    raw.glDeleteBuffers(1, &indexBuffer);
+    const uint8_t kept[4] = {9, 8, 7, 6};
+    raw.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    raw.glBufferData(GL_ARRAY_BUFFER, sizeof kept, kept, GL_STATIC_DRAW);
+    raw.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    {
+        LogCapture log;
+        gfx.ReloadResources();
+    }
+    EXPECT_EQ(blit.program, 0u);
+    raw.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const void* mapped = raw.glMapBufferRange(GL_ARRAY_BUFFER, 0, sizeof kept, GL_MAP_READ_BIT);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(0, std::memcmp(mapped, kept, sizeof kept));
+    raw.glUnmapBuffer(GL_ARRAY_BUFFER);
+    raw.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    raw.glDeleteBuffers(1, &vertexBuffer);
+
+    ASSERT_TRUE(CreateBlitProgram(api, gfx, blit, kBlitOutputOpaque, false));
+    const uint8_t texels[16] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+    const TextureID texture = gfx.AllocTextureID();
+    gfx.UploadTexture2D(texture, 2, texels, sizeof texels, 2, 2, 4, 1, 0, 0, 0);
+    gfx.SetTextureParams(texture, 2, 0, 1, 0, false, false, 0.0f, 1);
+    RenderSurfaceBase* target = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 2, 2, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, target, nullptr);
+    setup.flags = kRenderTargetApplyNow;
+    gfx.SetRenderTargets(setup);
+    BlitTexture(api, gfx, blit, texture);
+    uint8_t pixels[16] = {};
+    ImageReference image(2, 2, 8, 4, pixels);
+    ASSERT_TRUE(gfx.ReadbackImage(image, 0, 0, 2, 2, 0, 0));
+    EXPECT_EQ(0, std::memcmp(pixels, texels, sizeof texels));
+    gfx.DestroyRenderSurface(target);
     gfx.DeleteTexture(texture);
 }
 

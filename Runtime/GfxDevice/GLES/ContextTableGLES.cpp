@@ -65,7 +65,9 @@ void ContextTableGLES::ResetAll()
     {
         GraphicsContextGLES& context = *entry.second;
         context.framebuffer->ForgetFramebuffers();
-        ReleaseBlitProgram(m_Api, context.framebuffer->Blitter());
+        // Its names died with the context and may already name the new context's objects (the shell's own
+        // blitter is made before the device reloads): forgotten, never deleted.
+        context.framebuffer->Blitter() = BlitProgramGLES();
         m_Api.BindVertexArray(context.vertexArray);
     }
     m_Current = nullptr;

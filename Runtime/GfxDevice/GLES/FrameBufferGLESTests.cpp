@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/GLES/GLESTestContext.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "Testing/LogCapture.h"
 
@@ -153,6 +154,44 @@ TEST(FrameBufferGLES, DestroyingTheActiveTargetWarnsAndFallsBackToTheBackBuffer)
     gfx.Clear(1, &green, 1.0f, 0);
     EXPECT_EQ(0xFF00FF00u, device.ReadPixel(2, 2));
     EXPECT_EQ(device.Context().Record().defaultFramebuffer.name, gfx.GetApi().GetFramebufferBinding(0).name);
+}
+
+// Framebuffers belong to the context that made them: one of another context is deleted only once that
+// context is current again.
+TEST(FrameBufferGLES, DestroyingASurfaceWhileAnotherContextIsCurrentDefersThatContextsFramebuffers)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    FrameBufferGLES& first = gfx.GetFrameBuffer();
+    RenderSurfaceBase* color = gfx.CreateRenderColorSurface(gfx.AllocTextureID(), 8, 8, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    InitRenderPassSetupGLES(setup, color, nullptr);
+    gfx.SetRenderTargets(setup);
+    const ColorRGBAf blue(0, 0, 1, 1);
+    gfx.Clear(1, &blue, 1.0f, 0);
+    const size_t cached = first.CachedFramebufferCount();
+    {
+        GLESTestContext other;
+        ASSERT_TRUE(other.Valid()) << other.Reason();
+        gfx.GetContexts().MakeContextCurrent(other.NativeHandle());
+        ASSERT_NE(&first, &gfx.GetFrameBuffer());
+        gfx.DestroyRenderSurface(color);
+        EXPECT_EQ(cached, first.CachedFramebufferCount());
+        EXPECT_FALSE(first.IsActiveValid());
+        ASSERT_TRUE(device.Context().MakeCurrent());
+        gfx.OnDeviceCreated(false);
+        ASSERT_EQ(&first, &gfx.GetFrameBuffer());
+        EXPECT_EQ(cached - 1, first.CachedFramebufferCount());
+        // The other context deletes its own back buffer as it goes, and leaves no context current.
+        ASSERT_TRUE(other.MakeCurrent());
+    }
+    ASSERT_TRUE(device.Context().MakeCurrent());
+    gfx.OnDeviceCreated(false);
+    // The first context draws to its back buffer again.
+    const ColorRGBAf green(0, 1, 0, 1);
+    gfx.Clear(1, &green, 1.0f, 0);
+    EXPECT_EQ(0xFF00FF00u, device.ReadPixel(2, 2));
 }
 
 TEST(FrameBufferGLES, DiscardedContentsAreInvalidatedWhenTheTargetIsLeft)

@@ -385,7 +385,7 @@ struct ClientGLESReloadListener
     ~ClientGLESReloadListener()
     {
         GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&CountClientGLESReload);
-        (void)RunRequestedGfxDeviceRenderTargetsReload();
+        (void)RunRequestedGfxDeviceResourceReload();
         RunGfxDeviceFrameEndCallbacks();
     }
 };
@@ -416,7 +416,7 @@ TEST(GfxDeviceClientGLES, AReloadOnTheWorkerLetsTheMainThreadReleaseTheRenderTar
         client.AcquireThreadOwnership();
         device.Device().ReloadResources();
         client.ReleaseThreadOwnership();
-        EXPECT_TRUE(RunRequestedGfxDeviceRenderTargetsReload());
+        EXPECT_TRUE(RunRequestedGfxDeviceResourceReload());
         EXPECT_EQ(2, s_ClientGLESReloads.load());
         // The dynamic buffer the reload made on this thread is not the one the worker fills the next chunks of.
         DynamicVBOChunkHandle chunk;

@@ -789,23 +789,31 @@ void GfxDeviceGLES::ReloadResources()
     ReleaseDefaultVertexStreams();
     ReleaseDynamicVBO();
     GetDynamicVBO();
+    // The same for textures: unloading one before its new upload must not delete a texture of the new context;
+    // nor may a surface of the lost context delete its renderbuffers when it goes.
+    ForgetAllTextureNamesGLES();
+    ForgetSamplersGLES(m_State);
+    m_LostSurfaceStorage.merge(m_SurfaceStorage);
+    m_SurfaceStorage.clear();
+    // The wrapper forgets the old context's bindings before anything is made again: a binding it still
+    // believed in would skip the bind of a new object under a reused name.
     m_Contexts->ResetAll();
     m_Contexts->MakeContextCurrent(kGLESCurrentContextMarker);
-    // Once the wrapper forgot the old context's bindings, the survivors get zeroed stores of their sizes, which
-    // draws read until the buffers' owners fill them again.
+    // The survivors get zeroed stores of their sizes, which draws read until the buffers' owners fill them again.
     for (GfxBufferKind kind : {kGfxBufferVertex, kGfxBufferIndex})
         for (GfxBuffer* buffer = GetFirstBuffer(kind); buffer != nullptr; buffer = buffer->next)
             static_cast<DrawBufferGLES*>(buffer)->ZeroFillLostStore();
-    InvalidateState();
     // Rebuildable resources made in the lost context go at the main thread's next frame end.
     RequestGfxDeviceResourceRelease();
-    // Render textures lost their framebuffers with the context; they are made again when next used.
-    // Behind a client this may run on the worker, which must not touch the main thread's textures: the main
-    // thread is asked to do it.
-    if (GetUncheckedGfxDevice() == this)
-        GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
-    else if (GetUncheckedRealGfxDevice() == this)
-        RequestGfxDeviceRenderTargetsReload();
+    ReloadGraphicsResources(kGfxReloadAll);
+    InvalidateState();
+}
+
+bool GfxDeviceGLES::ForgetSurfaceStorage(const int32_t* storage)
+{
+    if (m_SurfaceStorage.erase(storage) != 0)
+        return false;
+    return m_LostSurfaceStorage.erase(storage) != 0;
 }
 
 void GfxDeviceGLES::Flush()

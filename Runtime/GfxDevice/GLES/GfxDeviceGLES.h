@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/ApplyShaderProperties.h"
@@ -185,6 +186,10 @@ public:
     void AddPendingMipmap(RenderSurfaceBase* surface);
     void GeneratePendingMipmaps();
     const dynamic_array<RenderSurfaceBase*>& GetPendingMipmaps() const { return m_PendingMipmaps; }
+    // Surface storage (by its shared count) whose renderbuffers the device made or was handed.
+    void TrackSurfaceStorage(const int32_t* storage) { m_SurfaceStorage.insert(storage); }
+    // The storage goes; whether it outlived a context loss, which took its renderbuffer names with it.
+    bool ForgetSurfaceStorage(const int32_t* storage);
 
 private:
     void InitStateCache();
@@ -211,6 +216,8 @@ private:
     DeviceStateGLES m_State;
     ConstantBufferCacheGLES m_ConstantBuffers;
     dynamic_array<RenderSurfaceBase*> m_PendingMipmaps{kMemGfxDevice};
+    std::unordered_set<const int32_t*> m_SurfaceStorage;
+    std::unordered_set<const int32_t*> m_LostSurfaceStorage;
     VertexDeclarationCacheGLES m_VertexDeclarations;
     AppliedParameterBlock m_PropertyScratch{kMemGfxDevice};
     bool m_ReportedGeometryTopology = false;

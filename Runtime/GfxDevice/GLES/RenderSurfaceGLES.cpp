@@ -31,7 +31,10 @@ void PrepareSurface(GfxDeviceGLES& device, RenderSurfaceGLES& surface, int forma
 {
     surface.formatIndex = formatIndex;
     if (surface.sharedCount == nullptr)
+    {
         surface.sharedCount = AllocateSharedCount();
+        device.TrackSurfaceStorage(surface.sharedCount);
+    }
     surface.samples = std::clamp(surface.samples, 1, std::max(GetGraphicsCaps().maxAntiAliasing, 1));
     if (surface.textureID != 0 && surface.buffer == 0)
     {
@@ -150,12 +153,17 @@ void DestroyRenderSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceGLES& surfa
             : 0;
     if (remaining <= 0)
     {
+        const bool lost = device.ForgetSurfaceStorage(surface.sharedCount);
         VANTO_FREE(kMemGfxDevice, surface.sharedCount);
         surface.sharedCount = nullptr;
         if (surface.textureID != 0)
             device.DeleteTexture(surface.textureID);
-        device.GetApi().DeleteRenderbuffer(surface.buffer);
-        device.GetApi().DeleteRenderbuffer(surface.stencilBuffer);
+        // Names of a lost context may already be the new context's renderbuffers.
+        if (!lost)
+        {
+            device.GetApi().DeleteRenderbuffer(surface.buffer);
+            device.GetApi().DeleteRenderbuffer(surface.stencilBuffer);
+        }
         return;
     }
     // Another holder keeps the GL texture; only this identifier's record goes.
@@ -237,7 +245,10 @@ RenderSurfaceGLES* CreateShellSurfaceFromGLFormat(GfxDeviceGLES& device, RenderS
     surface->contentsState = 0;
     surface->storeAction = 0;
     if (surface->sharedCount == nullptr)
+    {
         surface->sharedCount = AllocateSharedCount();
+        device.TrackSurfaceStorage(surface->sharedCount);
+    }
     surface->samples = std::clamp(desc.samples, 1, std::max(GetGraphicsCaps().maxAntiAliasing, 1));
     surface->buffer = colorRenderbuffer;
     surface->formatIndex = formatIndex;

@@ -212,6 +212,42 @@ TEST(RenderSurfaceGLES, DepthStencilWithoutPackedFormatsGetsAStencilBuffer)
     gfx.DestroyRenderSurface(separate);
 }
 
+// A surface that outlives a context loss goes without deleting under its dead renderbuffer names, which the
+// new context may already use; a surface made after the loss deletes its own.
+TEST(RenderSurfaceGLES, ASurfaceOfALostContextLeavesTheNewContextsRenderbuffers)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const GLESEntryPoints& raw = device.Context().Raw();
+    const GLESSymbolLookup lookup = GetProcessGLESSymbolLookup();
+    const auto isRenderbuffer =
+        reinterpret_cast<PFNGLISRENDERBUFFERPROC>(lookup.symbol("glIsRenderbuffer", lookup.userData));
+    ASSERT_NE(isRenderbuffer, nullptr);
+    RenderSurfaceBase* old = gfx.CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    const GLuint name = AsGLES(old)->buffer;
+    ASSERT_NE(name, 0u);
+    raw.glDeleteRenderbuffers(1, &name);
+    {
+        LogCapture log;
+        gfx.ReloadResources();
+    }
+    // The new context's renderbuffer under the dead name.
+    raw.glBindRenderbuffer(GL_RENDERBUFFER, name);
+    raw.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+    raw.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    ASSERT_TRUE(isRenderbuffer(name));
+    gfx.DestroyRenderSurface(old);
+    EXPECT_TRUE(isRenderbuffer(name));
+    raw.glDeleteRenderbuffers(1, &name);
+
+    RenderSurfaceBase* fresh = gfx.CreateRenderDepthSurface(0, 8, 8, 1, 2, 2, 0);
+    const GLuint freshName = AsGLES(fresh)->buffer;
+    ASSERT_TRUE(isRenderbuffer(freshName));
+    gfx.DestroyRenderSurface(fresh);
+    EXPECT_FALSE(isRenderbuffer(freshName));
+}
+
 TEST(RenderSurfaceGLES, GrabCopiesTheBackBufferIntoARenderTexture)
 {
     GLESTestDevice device;

@@ -74,6 +74,14 @@ void DeleteAllTexturesGLES(ApiGLES& api)
         DeleteTextureGLES(api, texture);
 }
 
+void ForgetAllTextureNamesGLES()
+{
+    if (!TextureIdMap::IsCreated())
+        return;
+    for (TextureIdMap::Iterator it = TextureIdMap::Begin(); it != TextureIdMap::End(); ++it)
+        static_cast<TextureGLES*>(it->second)->name = 0;
+}
+
 void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int unit, int sampler)
 {
     // The upload code and the blitter bind through the wrapper too: its per-unit record, not this cache, knows
@@ -115,4 +123,10 @@ void DeleteSamplersGLES(DeviceStateGLES& state)
             DeleteSamplerGLES(*state.api, name);
             sampler = 0;
         }
+}
+
+void ForgetSamplersGLES(DeviceStateGLES& state)
+{
+    for (uint32_t& sampler : state.samplers)
+        sampler = 0;
 }

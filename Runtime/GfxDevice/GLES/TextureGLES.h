@@ -37,6 +37,9 @@ void ForgetTextureGLES(TextureID texture);
 void DeleteTextureGLES(ApiGLES& api, TextureID texture);
 // Deletes every texture the map still holds (the device's, when it goes).
 void DeleteAllTexturesGLES(ApiGLES& api);
+// After a context loss: every record keeps its identifier but forgets its dead GL name, which may already
+// name an object of the new context; the next upload generates a new one.
+void ForgetAllTextureNamesGLES();
 
 // Predefined sampler objects by index: 0 point and clamp, 1 bilinear and clamp, 2 point and repeat,
 // 3 bilinear and repeat; DeviceStateGLES::kNoSampler binds none.
@@ -50,3 +53,5 @@ inline constexpr int kSamplerBilinearRepeat = 3;
 void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int unit, int sampler);
 // Deletes the predefined sampler objects made so far.
 void DeleteSamplersGLES(DeviceStateGLES& state);
+// After a context loss: forgets them without deleting; they are made again on first use.
+void ForgetSamplersGLES(DeviceStateGLES& state);
