@@ -3175,6 +3175,38 @@ TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievem
     EXPECT_EQ(achievements->warOutcomeCrushed, achievements->GetReported()[1]);
 }
 
+// Only a new resolution the player's nation proposed earns the resolution achievement when it comes into
+// force; a computer's and a repeal's do not.
+TEST_F(RebellionSessionTest, APassedResolutionOfThePlayerIsTheResolutionAchievementOnce)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::Nation* player = session->GetPlayerNation();
+    Game::ResolutionDefinition* definition = Game::ResolutionDefinition::New("open");
+    const auto enact = [definition](Game::Nation* proposer, bool repeal)
+    {
+        Game::Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = proposer;
+        resolution->IsRepealVote = repeal;
+        resolution->Enact();
+    };
+    LogCapture quiet;
+    enact(owner, false);
+    enact(player, true);
+    enact(nullptr, false);
+    EXPECT_TRUE(achievements->GetReported().empty());
+    enact(player, false);
+    enact(player, false);
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->resolutionPassed, achievements->GetReported()[0]);
+}
+
 TEST_F(RebellionSessionTest, AProvinceItsOwnerClaimsWithItsOwnCultureStaysWhenTheRebelsWin)
 {
     Prepare();
