@@ -3,6 +3,8 @@
 #include "Game/Rules/Items/ItemCategory.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
@@ -121,6 +123,14 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
                            std::to_string(startMonth) + "-" + std::to_string(startDay) + " is not a calendar date");
     if (!VantoEngine::IsAlive(definitionDatabase))
         problems.push_back(self + "definitionDatabase: the prefab is not set");
+    if (VantoEngine::IsAlive(nationObjectManagerPrefab))
+    {
+        NationObjectManager* objects = nationObjectManagerPrefab->GetComponent<NationObjectManager>();
+        if (!VantoEngine::IsAlive(objects))
+            problems.push_back(self + "nationObjectManagerPrefab: the prefab has no NationObjectManager");
+        else if (!VantoEngine::IsAlive(objects->prefab))
+            problems.push_back(self + "nationObjectManagerPrefab: its NationObjectManager has no object prefab");
+    }
     if (itemData != nullptr)
     {
         std::vector<std::string> itemProblems;
@@ -385,6 +395,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
+    c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

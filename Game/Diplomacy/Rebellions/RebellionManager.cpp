@@ -5,6 +5,7 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
@@ -37,11 +38,9 @@
 
 // Steps that wait for their classes, in one place:
 //   StartRebellion 3: the separatism manager's reset (no such class yet); 5: the database's default
-//     texture (its settings record holds none); 7: the rebel's scene object (nation object factory);
-//     11: peace terms handed to the war (the war manager keeps none); 13: the player's popup (the
-//     screens): without a popup window the player's war is confirmed at once, as a declaration without
-//     one is;
-//     14: the rebellion sound (float settings). The start context's show action and FocusWarAttacker
+//     texture (its settings record holds none); 11: peace terms handed to the war (the war manager keeps none); 13: the
+//     player's popup (the screens): without a popup window the player's war is confirmed at once, as a declaration
+//     without one is; 14: the rebellion sound (float settings). The start context's show action and FocusWarAttacker
 //     (the map camera).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
 //     the reinforced outcome waits for a reinforced side record (the war's side records have no such
@@ -220,6 +219,10 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     definition.RefreshDisplayName();
     // 6.
     rebel->AddProvince(province);
+    // 7.
+    if (GameSession* current = GameSession::GetCurrent(); current != nullptr)
+        if (NationObjectManager* objects = current->GetNationObjectManager(); VantoEngine::IsAlive(objects))
+            objects->SpawnFromEntry(rebel->get_gameObject()->get_name(), objects->rebelEntry, true, rebel);
     // 8.
     EquipRebels(rebel, owner);
     // 9.-10.

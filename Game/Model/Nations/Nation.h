@@ -25,6 +25,7 @@ class Civilisation;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
+class NationObject;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
@@ -317,6 +318,20 @@ public:
     // granted in order without their completion checks; nothing without an item module.
     void GrantStartingItems();
 
+    // ---- Scene objects ----
+    // With an enabled nation-object manager: an object from its current entry, named with the
+    // definition's display name (a manager without a current entry is an error).
+    void SpawnNationObject();
+    // The player's nation lists the objects under its game object and activates the saved choice
+    // (consumed); every other nation lists none.
+    void CollectNationObjects();
+    // The object shown for the nation: the previous one leaves its time group, the new one is bound to
+    // this nation and joins its group again.
+    void SetActiveNationObject(NationObject* object);
+    NationObject* GetActiveNationObject() const { return activeNationObject; }
+    const GameList<NationObject*>& GetNationObjects() const { return nationObjects; }
+    void SetSavedObjectIndex(int32_t value) { savedObjectIndex = value; }
+
     // ---- Daily and monthly processing ----
     // The nation's day: its modules' and provinces' daily steps, the economy (ProcessDailyEconomy),
     // the renewal of the stage period, the rebellion cooldown, the player's end-of-game check and the
@@ -429,6 +444,9 @@ private:
     bool isSpawned = false;
     Nation* rebelNation = nullptr;
     int32_t rebelNationIndex = -1;
+    NationObject* activeNationObject = nullptr;
+    GameList<NationObject*> nationObjects;
+    int32_t savedObjectIndex = -1;
     Nation* parentNation = nullptr;
     int32_t parentNationIndex = -1;
     OrderedMap<int32_t, float> distances;

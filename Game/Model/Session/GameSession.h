@@ -37,6 +37,7 @@ class ScenarioEventManager;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
+class NationObjectManager;
 class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
@@ -131,6 +132,8 @@ public:
     WarManager* GetWarManager() const { return m_WarManager; }
     RebellionManager* GetRebellions() const { return m_Rebellions; }
     GoalManager* GetGoals() const { return m_Goals; }
+    // The scenario's manager of the nations' scene objects (null when the scenario has no prefab for it).
+    NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -231,6 +234,7 @@ private:
     WarManager* m_WarManager = nullptr;
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
+    NationObjectManager* m_NationObjectManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;

@@ -15,6 +15,9 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Data/NationObjects/NationObjectEntry.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -1319,6 +1322,8 @@ protected:
             AddRatioEventCycle(*session);
         if (m_WithRebellions)
             AddRebellions(*scenario);
+        if (m_WithNationObjects)
+            AddNationObjects(*scenario);
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -1413,6 +1418,24 @@ protected:
     // A war manager and a rebellion manager that tests every nation each day: a province rises when its
     // unhappiness is at least 0.5 (always, with the factor 1); its rebels get a force of the owner's
     // size in the database's first unit kind.
+    // A nation-object manager whose current entry gives "coin" and "seal", and whose rebel entry
+    // gives "torch".
+    void AddNationObjects(ScenarioDefinition& scenario)
+    {
+        auto* objects = Instance<Game::NationObjectManager>(
+            MakePrefab(Game::NationObjectManager::StaticClass(), "Nation Object Manager Prefab"));
+        objects->prefab =
+            Instance<Game::NationObject>(MakePrefab(Game::NationObject::StaticClass(), "Nation Object Prefab"));
+        Game::NationObjectEntry* entry = Game::NationObjectEntry::New();
+        entry->firstKeys->Add(StringNew("coin"));
+        entry->secondKeys->Add(StringNew("seal"));
+        objects->entries = scriptrt::List<Game::NationObjectEntry*>::New();
+        objects->entries->Add(entry);
+        objects->rebelEntry = Game::NationObjectEntry::New();
+        objects->rebelEntry->firstKeys->Add(StringNew("torch"));
+        scenario.nationObjectManagerPrefab = objects->get_gameObject();
+    }
+
     void AddRebellions(ScenarioDefinition& scenario)
     {
         scenario.warManagerPrefab =
@@ -1479,6 +1502,7 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    bool m_WithNationObjects = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3258,6 +3282,126 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
 }
 
 // ---- Scenario goals ----
+
+class NationObjectSessionTest : public RebellionSessionTest
+{
+protected:
+    static std::vector<std::string> Keys(scriptrt::List<scriptrt::String*>* list)
+    {
+        std::vector<std::string> keys;
+        for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+            keys.push_back(scriptrt::StringToUTF8((*list)[i]));
+        return keys;
+    }
+
+    // The nation objects directly under the nation's game object.
+    static std::vector<Game::NationObject*> ObjectsUnder(Game::Nation* nation)
+    {
+        std::vector<Game::NationObject*> found;
+        scriptrt::TypedArray<Game::NationObject*>* all =
+            nation->get_gameObject()->GetComponentsInChildren<Game::NationObject>(true);
+        for (size_t i = 0; all != nullptr && i < all->Length(); ++i)
+            found.push_back((*all)[i]);
+        return found;
+    }
+};
+
+// A new game gives every nation one object under it, named after it and bound to it, with the current
+// entry's keys; the player's nation lists its own, with none shown until a saved choice names one.
+TEST_F(NationObjectSessionTest, ANewGameGivesEveryNationItsObjectAndThePlayerListsIts)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    ASSERT_TRUE(VantoEngine::IsAlive(objects));
+    EXPECT_EQ(session->get_transform(), ParentOf(objects));
+    EXPECT_EQ(session->GetCurrentScenario(), objects->GetScenario());
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    const auto& nations = registry->GetNations();
+    EXPECT_EQ(nations.size(), objects->GetObjects().size());
+    for (Game::Nation* nation : nations)
+    {
+        const std::vector<Game::NationObject*> under = ObjectsUnder(nation);
+        ASSERT_EQ(1u, under.size()) << scriptrt::StringToUTF8(nation->get_name());
+        Game::NationObject* object = under[0];
+        EXPECT_EQ(nation, object->GetNation());
+        EXPECT_EQ(scriptrt::StringToUTF8(nation->GetDefinition()->displayName),
+                  scriptrt::StringToUTF8(object->get_name()));
+        EXPECT_EQ(std::vector<std::string>{"coin"}, Keys(object->firstKeys));
+        EXPECT_EQ(std::vector<std::string>{"seal"}, Keys(object->secondKeys));
+        EXPECT_EQ(nation->IsPlayer() ? 1u : 0u, nation->GetNationObjects().size());
+        EXPECT_EQ(nullptr, nation->GetActiveNationObject());
+    }
+    // The copies' lists are their own.
+    (*objects->entries)[0]->firstKeys->Add(StringNew("later"));
+    EXPECT_EQ(std::vector<std::string>{"coin"}, Keys(objects->GetObjects()[0]->firstKeys));
+
+    // A saved choice is shown once and consumed.
+    Game::Nation* player = session->GetPlayerNation();
+    player->SetSavedObjectIndex(0);
+    player->CollectNationObjects();
+    EXPECT_EQ(ObjectsUnder(player)[0], player->GetActiveNationObject());
+    player->CollectNationObjects();
+    EXPECT_EQ(nullptr, player->GetActiveNationObject());
+}
+
+TEST_F(NationObjectSessionTest, ADisabledManagerOrALoadedGameMakesNoObjects)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    LogCapture quiet;
+    session->GetNationObjectManager()->StartPlay(session->GetCurrentScenario(), registry, true);
+    EXPECT_TRUE(session->GetNationObjectManager()->GetObjects().empty());
+    session->GetNationObjectManager()->enabled = false;
+    session->StartPlay(false);
+    EXPECT_TRUE(session->GetNationObjectManager()->GetObjects().empty());
+    for (Game::Nation* nation : registry->GetNations())
+        EXPECT_TRUE(ObjectsUnder(nation).empty());
+}
+
+TEST_F(NationObjectSessionTest, AnEnabledManagerWithoutACurrentEntryIsANullReference)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    session->GetNationObjectManager()->currentIndex = 1;
+    EXPECT_EQ(nullptr, session->GetNationObjectManager()->GetCurrentEntry());
+    EXPECT_EQ("NullReferenceException: the nation-object manager's current entry is null.",
+              gametestsupport::RaisedBy([&] { owner->SpawnNationObject(); }));
+    EXPECT_TRUE(ObjectsUnder(owner).empty());
+}
+
+// A rebel nation shows the rebel entry's object from its rising; when the rebels are crushed and
+// leave play the object is destroyed with them.
+TEST_F(NationObjectSessionTest, ARebelNationShowsItsObjectUntilItLeavesPlay)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    const size_t before = objects->GetObjects().size();
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::NationObject* shown = rebel->GetActiveNationObject();
+    ASSERT_TRUE(VantoEngine::IsAlive(shown));
+    EXPECT_EQ(rebel, shown->GetNation());
+    EXPECT_EQ(rebel->get_transform(), ParentOf(shown));
+    EXPECT_EQ(std::vector<std::string>{"torch"}, Keys(shown->firstKeys));
+    EXPECT_EQ(before + 1, objects->GetObjects().size());
+
+    owner->ReleaseRebelNation();
+    EXPECT_EQ(before, objects->GetObjects().size());
+    EXPECT_EQ(nullptr, shown->GetNation());
+    Frame();
+    EXPECT_FALSE(VantoEngine::IsAlive(shown));
+}
 
 class GoalSessionTest : public SaveGameSessionTest
 {
