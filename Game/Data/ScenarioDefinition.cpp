@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -131,6 +132,9 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
         else if (!VantoEngine::IsAlive(objects->prefab))
             problems.push_back(self + "nationObjectManagerPrefab: its NationObjectManager has no object prefab");
     }
+    if (VantoEngine::IsAlive(separatismManagerPrefab) &&
+        !VantoEngine::IsAlive(separatismManagerPrefab->GetComponent<SeparatismManager>()))
+        problems.push_back(self + "separatismManagerPrefab: the prefab has no SeparatismManager");
     if (itemData != nullptr)
     {
         std::vector<std::string> itemProblems;
@@ -396,6 +400,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
     c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
+    c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

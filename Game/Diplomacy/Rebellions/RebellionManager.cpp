@@ -31,14 +31,15 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place:
-//   StartRebellion 3: the separatism manager's reset (no such class yet); 5: the database's default
-//     texture (its settings record holds none); 11: peace terms handed to the war (the war manager keeps none); 13: the
+//   StartRebellion 5: the database's default texture (its settings record holds none); 11: peace terms handed to the
+//   war (the war manager keeps none); 13: the
 //     player's popup (the screens): without a popup window the player's war is confirmed at once, as a declaration
 //     without one is; 14: the rebellion sound (float settings). The start context's show action and FocusWarAttacker
 //     (the map camera).
@@ -204,6 +205,11 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (rebel == nullptr)
         return;
     rebel->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+    // 3. The player's separatism starts again from the first level.
+    if (owner->IsPlayer())
+        if (GameSession* current = GameSession::GetCurrent(); current != nullptr)
+            if (SeparatismManager* separatism = current->GetProvinceManager(); VantoEngine::IsAlive(separatism))
+                separatism->ResetAllRecords();
     // 4.
     owner->SetRebelNation(rebel);
     rebel->SetIsRebel(true);

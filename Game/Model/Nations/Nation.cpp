@@ -902,6 +902,12 @@ void Nation::ApplyTemplate(const NationSetupRecord* setup)
     SpawnNationObject();
 }
 
+bool Nation::SharesProvinceCulture(const Province* province) const
+{
+    const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+    return definition != nullptr && info != nullptr && definition->HasTraitKey(info->cultureKey);
+}
+
 void Nation::SpawnNationObject()
 {
     GameSession* session = GameSession::GetCurrent();

@@ -231,6 +231,8 @@ public:
     const OrderedMap<int32_t, float>& GetDistances() const { return distances; }
 
     // ---- Provinces ----
+    // One entry of the definition's culture list is the province's culture.
+    bool SharesProvinceCulture(const Province* province) const;
     GameList<Province*>& GetProvinces() { return provinces; }
     const GameList<Province*>& GetProvinces() const { return provinces; }
     GameList<ProvinceView*>& GetProvinceViews() { return provinceViews; }

@@ -36,6 +36,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -54,10 +55,10 @@
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
 //   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
-//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
+//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–4, 6–9, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, campaigns, panels,
-//     debug, provinces, kind-24 module, entries, music).
+//   StartPlay 2–4, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, campaigns, panels,
+//     debug, kind-24 module, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -497,6 +498,17 @@ void GameSession::SetUp()
         sessionClock.RemoveFromTimeGroup(m_SessionStateSet, 0);
     m_SessionStateSet = NationStateSet::New(nullptr, GetModuleTemplates());
     sessionClock.AddToTimeGroup(m_SessionStateSet, 0);
+    // 20. The scenario's separatism manager (optional), the old one shut down and detached first.
+    if (VantoEngine::IsAlive(m_ProvinceManager))
+    {
+        m_ProvinceManager->Shutdown();
+        m_ProvinceManager->get_transform()->set_parent(nullptr);
+        VantoEngine::Object::Destroy(m_ProvinceManager->get_gameObject());
+    }
+    m_ProvinceManager = nullptr;
+    scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
+    if (VantoEngine::IsAlive(scenario->separatismManagerPrefab))
+        m_ProvinceManager = InstantiateAdopted(scenario->separatismManagerPrefab)->GetComponent<SeparatismManager>();
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -517,6 +529,9 @@ void GameSession::StartPlay(bool loaded)
     // 5.
     if (VantoEngine::IsAlive(m_NationObjectManager))
         m_NationObjectManager->StartPlay(GetCurrentScenario(), m_WorldRegistry, loaded);
+    // 9. A new game's separatism records (a loaded game's come with its save).
+    if (VantoEngine::IsAlive(m_ProvinceManager) && !loaded)
+        m_ProvinceManager->Init(false);
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();

@@ -38,6 +38,7 @@ class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
 class NationObjectManager;
+class SeparatismManager;
 class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
@@ -134,6 +135,8 @@ public:
     GoalManager* GetGoals() const { return m_Goals; }
     // The scenario's manager of the nations' scene objects (null when the scenario has no prefab for it).
     NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
+    // The scenario's separatism manager (null when the scenario has no prefab for it).
+    SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -235,6 +238,7 @@ private:
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
     NationObjectManager* m_NationObjectManager = nullptr;
+    SeparatismManager* m_ProvinceManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;

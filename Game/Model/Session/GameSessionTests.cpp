@@ -99,6 +99,9 @@
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
+#include "Game/Rules/Separatism/SeparatismLevel.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -1324,6 +1327,19 @@ protected:
             AddRebellions(*scenario);
         if (m_WithNationObjects)
             AddNationObjects(*scenario);
+        if (m_SeparatismLevels >= 0)
+        {
+            auto* separatism = Instance<Game::SeparatismManager>(
+                MakePrefab(Game::SeparatismManager::StaticClass(), "Separatism Prefab"));
+            for (int32_t i = 0; i < m_SeparatismLevels; ++i)
+            {
+                Game::SeparatismLevel* level = Game::SeparatismLevel::New();
+                level->id = StringNew(("level" + std::to_string(i)).c_str());
+                level->daysToNextLevel = 10 + i;
+                separatism->levels->Add(level);
+            }
+            scenario->separatismManagerPrefab = separatism->get_gameObject();
+        }
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -1503,6 +1519,7 @@ protected:
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
     bool m_WithNationObjects = false;
+    int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3401,6 +3418,124 @@ TEST_F(NationObjectSessionTest, ARebelNationShowsItsObjectUntilItLeavesPlay)
     EXPECT_EQ(nullptr, shown->GetNation());
     Frame();
     EXPECT_FALSE(VantoEngine::IsAlive(shown));
+}
+
+class SeparatismSessionTest : public RebellionSessionTest
+{
+protected:
+    // The player's nation shares the culture of its first province only.
+    void PrepareSeparatism(int32_t levels)
+    {
+        m_SeparatismLevels = levels;
+        Prepare();
+        player = session->GetPlayerNation();
+        Game::NationDefinition* definition = player->GetDefinition();
+        definition->traitKeys = Game::NationDefinition::KeyList::New();
+        definition->traitKeys->Add(Game::ProvinceKeyEntry::New(player->GetProvinces()[0]->GetInfo()->cultureKey));
+        separatism = session->GetProvinceManager();
+        ASSERT_TRUE(VantoEngine::IsAlive(separatism));
+    }
+
+    size_t ForeignProvinces() const
+    {
+        size_t count = 0;
+        const scriptrt::String* own = player->GetProvinces()[0]->GetInfo()->cultureKey;
+        for (const Game::Province* province : player->GetProvinces())
+            count += scriptrt::StringEquals(province->GetInfo()->cultureKey, own) ? 0 : 1;
+        return count;
+    }
+
+    Game::Nation* player = nullptr;
+    Game::SeparatismManager* separatism = nullptr;
+};
+
+// A new game gives each player province of a foreign culture a record at the first level with its
+// full countdown; a loaded game waits for its save.
+TEST_F(SeparatismSessionTest, ANewGameGivesThePlayersForeignProvincesTheirRecordsAtTheFirstLevel)
+{
+    PrepareSeparatism(3);
+    EXPECT_EQ(session->get_transform(), ParentOf(separatism));
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    EXPECT_TRUE(separatism->GetRecords().empty());
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_NE(nullptr, separatism->GetFirstLevel());
+    EXPECT_EQ("level0", scriptrt::StringToUTF8(separatism->GetFirstLevel()->id));
+    EXPECT_EQ(2, separatism->GetFirstLevel()->next->next->index);
+    EXPECT_EQ(ForeignProvinces(), separatism->GetRecords().size());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_FALSE(player->SharesProvinceCulture(record->GetProvince()));
+        EXPECT_EQ(record, record->GetProvince()->GetSeparatism());
+        EXPECT_EQ(separatism->GetFirstLevel(), record->GetLevel());
+        EXPECT_EQ(10, record->daysLeft);
+    }
+}
+
+TEST_F(SeparatismSessionTest, WithFewerThanTwoLevelsSeparatismIsOff)
+{
+    PrepareSeparatism(1);
+    LogCapture quiet;
+    session->StartPlay(false);
+    EXPECT_EQ(nullptr, separatism->GetFirstLevel());
+    EXPECT_TRUE(separatism->GetRecords().empty());
+}
+
+// A rising in the player's nation sends every record back to the first level and clears the alerts;
+// one in a computer nation leaves them.
+TEST_F(SeparatismSessionTest, ARebellionOfThePlayerResetsEveryRecordAndTheAlerts)
+{
+    PrepareSeparatism(3);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::SeparatismLevel* top = separatism->GetFirstLevel()->next->next;
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        record->level = top;
+        record->daysLeft = 3;
+    }
+    separatism->GetAlerts().push_back(separatism->GetRecords()[0]->GetProvince());
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(top, separatism->GetRecords()[0]->GetLevel());
+    EXPECT_EQ(1u, separatism->GetAlerts().size());
+
+    Game::Province* rising = separatism->GetRecords().back()->GetProvince();
+    rising->SetUnhappiness(1.0f);
+    rebellions->CheckNation(player);
+    ASSERT_NE(nullptr, player->GetRebelNation());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_EQ(separatism->GetFirstLevel(), record->GetLevel());
+        EXPECT_EQ(10, record->daysLeft);
+    }
+    EXPECT_TRUE(separatism->GetAlerts().empty());
+}
+
+// A new set-up shuts the old manager down (its records dropped) before it is destroyed.
+TEST_F(SeparatismSessionTest, ANewSetUpShutsTheOldManagerDown)
+{
+    PrepareSeparatism(2);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::Province* linked = separatism->GetRecords()[0]->GetProvince();
+    session->SetUp();
+    EXPECT_TRUE(separatism->GetRecords().empty());
+    EXPECT_EQ(nullptr, linked->GetSeparatism()) << "no province keeps a dropped record";
+    EXPECT_NE(separatism, session->GetProvinceManager());
+    EXPECT_EQ(nullptr, separatism->get_transform()->get_parent());
 }
 
 class GoalSessionTest : public SaveGameSessionTest
