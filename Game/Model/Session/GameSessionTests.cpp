@@ -3595,6 +3595,40 @@ protected:
     Game::ScenarioGoals* goalsPrefab = nullptr;
 };
 
+// A loaded game makes the player's set again with every goal available (the save holds no goal
+// state): it goes on where a new game would, without the start values, and is not won on its first day.
+TEST_F(GoalSessionTest, ALoadedGameRestoresTheSetWithEveryGoalAvailableAndGrantsNoStartValues)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(5000000)));
+    set->goals->Add(Goal("first", TreasuryAbove(5000000)));
+    set->grantStartSlot1 = true;
+    set->startSlot1Value = 777;
+    session = PlayNewGame(0);
+    player = session->GetPlayerNation();
+    set->key = StringNew("main");
+    player->GetDefinition()->goalSets->Add(set);
+    player->GetDefinition()->goalSetKey = StringNew("main");
+    SetTreasury(5);
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    EXPECT_EQ(3u, goals->GetAvailable().size());
+    EXPECT_EQ((*goals->goals)[0], goals->FindGoal(StringNew("first"))) << "the first of a key, without a warning";
+    EXPECT_EQ(5, Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_GT(goals->GetDeadlineDay(), session->GetClock()->GetDay());
+
+    PlayDays(1);
+    EXPECT_EQ(0, goals->GetResult());
+    EXPECT_FALSE(player->IsGameOver());
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(goals->FindGoal(StringNew("first")), goals->GetCurrent()[0]);
+}
+
 TEST_F(GoalSessionTest, GoalsOpenOneAtATimeAndTheSetIsWonWhenEveryGoalIsCompleted)
 {
     Game::ScenarioGoals* set = NewSet();
