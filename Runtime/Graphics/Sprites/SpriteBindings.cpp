@@ -1,0 +1,44 @@
+// Natives of VantoEngine.Sprite: a sprite made at run time over a texture.
+#include "Runtime/Core/Math/Rectf.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Math/Vector4f.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+
+namespace
+{
+constexpr int kSpriteScriptCreationAwakeMode = 4;
+constexpr float kSpriteAutomaticDetail = -1.0f;
+
+ScriptingObject* Sprite_INTERNAL_CALL_Create(ScriptingObject* textureObject, const Rectf* rect, const Vector2f* pivot,
+                                             float pixelsPerUnit, uint32_t extrude, int32_t meshType,
+                                             const Vector4f* border)
+{
+    Object* native = ScriptingObjectToNativePtr(textureObject);
+    if (native == nullptr || !native->IsDerivedFrom(&TypeOf::Texture2D))
+        return nullptr;
+    auto* texture = static_cast<Texture2D*>(native);
+    if (rect->x + rect->width > static_cast<float>(texture->GetDataWidth()) ||
+        rect->y + rect->height > static_cast<float>(texture->GetDataHeight()))
+        RaiseArgumentException("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.", rect->x, rect->y,
+                               rect->width, rect->height, texture->GetDataWidth(), texture->GetDataHeight());
+    if (!(pixelsPerUnit > 0.0f))
+        RaiseArgumentException("PixelToUnits must be set to a positive non-zero value.");
+    auto* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemBaseObject)(kMemBaseObject)));
+    sprite->Initialize(texture, *rect, *pivot, pixelsPerUnit, extrude, meshType, *border, false,
+                       kSpriteAutomaticDetail);
+    sprite->AwakeFromLoad(kSpriteScriptCreationAwakeMode);
+    return GetOrCreateScriptingWrapper(sprite);
+}
+
+const InternalCallEntry kSpriteCalls[] = {
+    {"INTERNAL_CALL_Create", reinterpret_cast<const void*>(&Sprite_INTERNAL_CALL_Create)},
+};
+const InternalCallRegistrar s_SpriteCalls("VantoEngine.Sprite", kSpriteCalls);
+} // namespace
