@@ -7,6 +7,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Testing/LogCapture.h"
 
@@ -317,6 +318,13 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     for (int32_t x = 0; x < 4; ++x)
         for (int32_t y = 0; y < 2; ++y)
             EXPECT_TRUE(flag->GetPixel(x, y) == expected[x]) << x << "," << y;
+    // The flag's sprite covers the whole painted texture.
+    auto* sprite = static_cast<VantoEngine::Sprite*>(definition->flagSprite);
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(flag, sprite->get_texture());
+    EXPECT_EQ(4.0f, sprite->get_rect().get_width());
+    EXPECT_EQ(2.0f, sprite->get_rect().get_height());
+    EXPECT_EQ(100.0f, sprite->get_pixelsPerUnit());
 
     // Painted again from the stored choices at the class size; an index past the templates paints nothing.
     definition->RebuildFlag(templates);
@@ -324,6 +332,7 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     ASSERT_NE(flag, rebuilt);
     EXPECT_EQ(NationDefinition::kFlagWidth, rebuilt->get_width());
     EXPECT_TRUE(rebuilt->GetPixel(0, 0) == definition->flagColour2);
+    EXPECT_EQ(rebuilt, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_texture());
     definition->flagTemplateIndex = 1;
     definition->RebuildFlag(templates);
     EXPECT_EQ(rebuilt, definition->flagTexture);

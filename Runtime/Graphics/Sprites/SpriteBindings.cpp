@@ -1,4 +1,5 @@
-// Natives of VantoEngine.Sprite: a sprite made at run time over a texture.
+// Natives of VantoEngine.Sprite: a sprite made at run time over a texture, and its rectangle, scale and
+// texture.
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector4f.h"
@@ -37,8 +38,27 @@ ScriptingObject* Sprite_INTERNAL_CALL_Create(ScriptingObject* textureObject, con
     return GetOrCreateScriptingWrapper(sprite);
 }
 
+void Sprite_INTERNAL_get_rect(ScriptingObject* self, Rectf* out)
+{
+    *out = RequireNativeObject<Sprite>(self)->GetRect();
+}
+
+float Sprite_get_pixelsPerUnit(ScriptingObject* self)
+{
+    return RequireNativeObject<Sprite>(self)->GetPixelsToUnits();
+}
+
+ScriptingObject* Sprite_get_texture(ScriptingObject* self)
+{
+    Texture2D* texture = RequireNativeObject<Sprite>(self)->GetRenderData().GetTexture();
+    return texture != nullptr ? GetOrCreateScriptingWrapper(texture) : nullptr;
+}
+
 const InternalCallEntry kSpriteCalls[] = {
     {"INTERNAL_CALL_Create", reinterpret_cast<const void*>(&Sprite_INTERNAL_CALL_Create)},
+    {"INTERNAL_get_rect", reinterpret_cast<const void*>(&Sprite_INTERNAL_get_rect)},
+    {"get_pixelsPerUnit", reinterpret_cast<const void*>(&Sprite_get_pixelsPerUnit)},
+    {"get_texture", reinterpret_cast<const void*>(&Sprite_get_texture)},
 };
 const InternalCallRegistrar s_SpriteCalls("VantoEngine.Sprite", kSpriteCalls);
 } // namespace
