@@ -600,6 +600,23 @@ void NationDefinition::SetPaintedFlag(VantoEngine::Texture2D* flag, int32_t widt
         VantoEngine::Vector2{0.5f, 0.5f});
 }
 
+void NationDefinition::SetFlagTexture(VantoEngine::Texture2D* texture, bool generated)
+{
+    if (!VantoEngine::IsAlive(texture))
+    {
+        GameLog::Warning("nation \"" + DefinitionUtf8(key) + "\": " + Keys::kNationNoFlagTexture);
+        return;
+    }
+    hasGeneratedFlag = generated;
+    SetPaintedFlag(texture, std::min(kFlagWidth, texture->get_width()), std::min(kFlagHeight, texture->get_height()));
+}
+
+void NationDefinition::RegenerateFlag(const NationModuleTemplates* templates)
+{
+    if (VantoEngine::IsAlive(flagSprite))
+        GenerateFlag(kFlagWidth, kFlagHeight, templates);
+}
+
 void NationDefinition::SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name)
 {
     traits.clear();

@@ -333,8 +333,28 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     EXPECT_EQ(NationDefinition::kFlagWidth, rebuilt->get_width());
     EXPECT_TRUE(rebuilt->GetPixel(0, 0) == definition->flagColour2);
     EXPECT_EQ(rebuilt, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_texture());
+
+    // A chosen texture smaller than the class size is shown whole; a missing one only warns; a new flag
+    // is painted for a definition that shows one.
+    definition->SetFlagTexture(pattern, false);
+    EXPECT_EQ(pattern, definition->flagTexture);
+    EXPECT_FALSE(definition->hasGeneratedFlag);
+    EXPECT_EQ(4.0f, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_rect().get_width());
+    {
+        LogCapture log;
+        definition->SetFlagTexture(nullptr, true);
+        EXPECT_EQ(1u, log.Messages().size());
+    }
+    EXPECT_EQ(pattern, definition->flagTexture);
+    definition->RegenerateFlag(templates);
+    EXPECT_TRUE(definition->hasGeneratedFlag);
+    EXPECT_EQ(NationDefinition::kFlagWidth, static_cast<VantoEngine::Texture2D*>(definition->flagTexture)->get_width());
+    NationDefinition* plain = NationDefinition::New();
+    plain->RegenerateFlag(templates);
+    EXPECT_EQ(nullptr, plain->flagTexture);
+    VantoEngine::Object* regenerated = definition->flagTexture;
     definition->flagTemplateIndex = 1;
     definition->RebuildFlag(templates);
-    EXPECT_EQ(rebuilt, definition->flagTexture);
+    EXPECT_EQ(regenerated, definition->flagTexture);
 }
 } // namespace

@@ -3420,6 +3420,36 @@ TEST_F(NationObjectSessionTest, ARebelNationShowsItsObjectUntilItLeavesPlay)
     EXPECT_FALSE(VantoEngine::IsAlive(shown));
 }
 
+// An object destroyed on its own before its rebels leave play is let go; a session destroyed with
+// the nations' objects and a rebel's object in play tears down cleanly.
+TEST_F(NationObjectSessionTest, ObjectsDestroyedEarlyOrWithTheSessionAreLetGoCleanly)
+{
+    m_WithNationObjects = true;
+    m_SeparatismLevels = 2;
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::NationObject* shown = rebel->GetActiveNationObject();
+    VantoEngine::Object::DestroyImmediate(shown->get_gameObject());
+    owner->ReleaseRebelNation();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(registry->GetNations().size(), objects->GetObjects().size());
+
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    PlayDays(1);
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+}
+
 class SeparatismSessionTest : public RebellionSessionTest
 {
 protected:
