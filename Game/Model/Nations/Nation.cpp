@@ -54,8 +54,7 @@
 //     re-check and the item module's recompute (its class has no such step); linked twin views.
 //   CopyFrom (nations made from a province): the secondary component values (the drift components
 //     derive theirs).
-//   War marker (map markers),
-//     GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
+//   GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
 //     are the screens and the rules of nations made from provinces).
 
 namespace Game
