@@ -325,6 +325,11 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     EXPECT_EQ(4.0f, sprite->get_rect().get_width());
     EXPECT_EQ(2.0f, sprite->get_rect().get_height());
     EXPECT_EQ(100.0f, sprite->get_pixelsPerUnit());
+    EXPECT_EQ(4.0f, sprite->get_textureRect().get_width());
+    EXPECT_EQ(0.0f, sprite->get_textureRectOffset().x);
+    EXPECT_EQ(0.0f, sprite->get_border().x);
+    EXPECT_FALSE(sprite->get_packed());
+    EXPECT_EQ(nullptr, sprite->get_associatedAlphaSplitTexture());
 
     // Painted again from the stored choices at the class size; an index past the templates paints nothing.
     definition->RebuildFlag(templates);

@@ -1,5 +1,5 @@
-// Natives of VantoEngine.Sprite: a sprite made at run time over a texture, and its rectangle, scale and
-// texture.
+// Natives of VantoEngine.Sprite: a sprite made at run time over a texture, and what its readers ask of
+// it (rectangle, scale, textures, texture rectangle and offset, packing, border).
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector4f.h"
@@ -54,11 +54,52 @@ ScriptingObject* Sprite_get_texture(ScriptingObject* self)
     return texture != nullptr ? GetOrCreateScriptingWrapper(texture) : nullptr;
 }
 
+ScriptingObject* Sprite_get_associatedAlphaSplitTexture(ScriptingObject* self)
+{
+    Texture2D* texture = RequireNativeObject<Sprite>(self)->GetRenderData().alphaTexture;
+    return texture != nullptr ? GetOrCreateScriptingWrapper(texture) : nullptr;
+}
+
+// Tightly packed (packed, not as a rectangle): the texture rectangle does not describe the sprite.
+const SpriteRenderData& RectanglePackedData(const Sprite& sprite, const char* what)
+{
+    const SpriteRenderData& data = sprite.GetRenderData();
+    if ((data.settingsRaw & SpriteRenderData::kPackedBit) != 0 &&
+        (data.settingsRaw & SpriteRenderData::kRectanglePackedBit) == 0)
+        RaiseVantoException("Sprite is not rectangle-packed. %s is invalid.", what);
+    return data;
+}
+
+void Sprite_INTERNAL_get_textureRect(ScriptingObject* self, Rectf* out)
+{
+    *out = RectanglePackedData(*RequireNativeObject<Sprite>(self), "TextureRect").textureRect;
+}
+
+bool Sprite_get_packed(ScriptingObject* self)
+{
+    return (RequireNativeObject<Sprite>(self)->GetRenderData().settingsRaw & SpriteRenderData::kPackedBit) != 0;
+}
+
+void Sprite_Internal_GetTextureRectOffset(ScriptingObject* sprite, Vector2f* out)
+{
+    *out = RectanglePackedData(*RequireNativeObject<Sprite>(sprite), "TextureRectOffset").textureRectOffset;
+}
+
+void Sprite_INTERNAL_get_border(ScriptingObject* self, Vector4f* out)
+{
+    *out = RequireNativeObject<Sprite>(self)->GetBorder();
+}
+
 const InternalCallEntry kSpriteCalls[] = {
     {"INTERNAL_CALL_Create", reinterpret_cast<const void*>(&Sprite_INTERNAL_CALL_Create)},
     {"INTERNAL_get_rect", reinterpret_cast<const void*>(&Sprite_INTERNAL_get_rect)},
     {"get_pixelsPerUnit", reinterpret_cast<const void*>(&Sprite_get_pixelsPerUnit)},
     {"get_texture", reinterpret_cast<const void*>(&Sprite_get_texture)},
+    {"get_associatedAlphaSplitTexture", reinterpret_cast<const void*>(&Sprite_get_associatedAlphaSplitTexture)},
+    {"INTERNAL_get_textureRect", reinterpret_cast<const void*>(&Sprite_INTERNAL_get_textureRect)},
+    {"get_packed", reinterpret_cast<const void*>(&Sprite_get_packed)},
+    {"Internal_GetTextureRectOffset", reinterpret_cast<const void*>(&Sprite_Internal_GetTextureRectOffset)},
+    {"INTERNAL_get_border", reinterpret_cast<const void*>(&Sprite_INTERNAL_get_border)},
 };
 const InternalCallRegistrar s_SpriteCalls("VantoEngine.Sprite", kSpriteCalls);
 } // namespace
