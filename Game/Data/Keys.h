@@ -105,6 +105,7 @@ constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
 constexpr const char* kNationUnknownTrait = "names no culture; the trait is skipped";
 constexpr const char* kNationNoFlagTemplates = "no flag templates to paint a flag from";
+constexpr const char* kNationNoFlagTexture = "no flag texture to show";
 constexpr const char* kNationMissingReference = "NationDefinition: a reference is missing: ";
 // Text keys of the name kinds 2 ("<text> <province>") and 3 ("<text><province>").
 constexpr const char* kNationOfProvinceTextKey = "nation.nameOfProvince";

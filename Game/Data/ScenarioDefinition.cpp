@@ -3,6 +3,8 @@
 #include "Game/Rules/Items/ItemCategory.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
@@ -10,6 +12,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -121,6 +124,17 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
                            std::to_string(startMonth) + "-" + std::to_string(startDay) + " is not a calendar date");
     if (!VantoEngine::IsAlive(definitionDatabase))
         problems.push_back(self + "definitionDatabase: the prefab is not set");
+    if (VantoEngine::IsAlive(nationObjectManagerPrefab))
+    {
+        NationObjectManager* objects = nationObjectManagerPrefab->GetComponent<NationObjectManager>();
+        if (!VantoEngine::IsAlive(objects))
+            problems.push_back(self + "nationObjectManagerPrefab: the prefab has no NationObjectManager");
+        else if (!VantoEngine::IsAlive(objects->prefab))
+            problems.push_back(self + "nationObjectManagerPrefab: its NationObjectManager has no object prefab");
+    }
+    if (VantoEngine::IsAlive(separatismManagerPrefab) &&
+        !VantoEngine::IsAlive(separatismManagerPrefab->GetComponent<SeparatismManager>()))
+        problems.push_back(self + "separatismManagerPrefab: the prefab has no SeparatismManager");
     if (itemData != nullptr)
     {
         std::vector<std::string> itemProblems;
@@ -385,6 +399,8 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("blocManagerPrefab", &ScenarioDefinition::blocManagerPrefab);
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
+    c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
+    c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

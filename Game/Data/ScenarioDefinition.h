@@ -178,6 +178,12 @@ public:
     VantoEngine::GameObject* warManagerPrefab = nullptr;
     // The prefab of the scenario's rebellion manager (optional: without it no province rises).
     VantoEngine::GameObject* rebellionManagerPrefab = nullptr;
+    // The prefab of the scenario's nation-object manager (optional: without it nations have no scene
+    // objects).
+    VantoEngine::GameObject* nationObjectManagerPrefab = nullptr;
+    // The prefab of the scenario's separatism manager (optional: without it provinces have no
+    // separatism).
+    VantoEngine::GameObject* separatismManagerPrefab = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).

@@ -48,7 +48,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Graphics::Internal_SetNullRT", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRTSimple", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", "Runtime/Graphics"},
-    {"VantoEngine.Sprite", "Runtime/Graphics (sprites)"},
     {"VantoEngine.SpriteRenderer", "Runtime/Graphics (sprites)"},
     {"VantoEngine.Sprites.DataUtility", "Runtime/Graphics (sprites)"},
     {"VantoEngine.Canvas::GetDefaultCanvasMaterial", "Runtime/UI (canvas materials)"},

@@ -59,7 +59,8 @@ void Achievement::Unlock(AchievementManager* manager)
 
 void AchievementManager::Awake()
 {
-    for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised})
+    for (Achievement** slot :
+         {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed})
         if (*slot == nullptr)
             *slot = Achievement::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
@@ -83,7 +84,8 @@ AchievementManager* AchievementManager::GetInstance()
 void AchievementManager::BuildAllList()
 {
     all.clear();
-    for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised})
+    for (Achievement* achievement :
+         {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed})
         if (achievement != nullptr)
             all.push_back(achievement);
 }
@@ -128,6 +130,7 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("conquest", &AchievementManager::conquest);
     c.AddField("levelChanged", &AchievementManager::levelChanged);
     c.AddField("levelRaised", &AchievementManager::levelRaised);
+    c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
 }

@@ -49,6 +49,7 @@ public:
     Achievement* conquest = nullptr;             // a province taken by the player's nation
     Achievement* levelChanged = nullptr;         // the player's nation changed its stage
     Achievement* levelRaised = nullptr;          // the player's state set raised its level
+    Achievement* resolutionPassed = nullptr;     // a resolution the player's nation proposed came into force
 
     // Engine messages: the first manager survives scene loads, becomes the instance and lists every
     // achievement; a second changes nothing.

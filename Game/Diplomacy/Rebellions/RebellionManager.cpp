@@ -5,6 +5,7 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
@@ -30,19 +31,18 @@
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place:
-//   StartRebellion 3: the separatism manager's reset (no such class yet); 5: the database's default
-//     texture (its settings record holds none); 7: the rebel's scene object (nation object factory);
-//     11: peace terms handed to the war (the war manager keeps none); 13: the player's popup (the
-//     screens): without a popup window the player's war is confirmed at once, as a declaration without
-//     one is;
-//     14: the rebellion sound (float settings). The start context's show action and FocusWarAttacker
-//     (the map camera).
+//   StartRebellion 5: the database's default texture (its settings record holds none); 11: peace terms
+//     handed to the war (the war manager keeps none); 13: the player's popup (the screens): without a
+//     popup window the player's war is confirmed at once, as a declaration without one is; 14: the
+//     rebellion sound (float settings). The start context's show action and FocusWarAttacker (the map
+//     camera).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
 //     the reinforced outcome waits for a reinforced side record (the war's side records have no such
 //     mark yet), so a decided rebel war is settled as crushed or won.
@@ -205,6 +205,11 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (rebel == nullptr)
         return;
     rebel->get_gameObject()->set_name(scriptrt::StringNew(name.c_str()));
+    // 3. The player's separatism starts again from the first level.
+    if (owner->IsPlayer())
+        if (GameSession* current = GameSession::GetCurrent(); current != nullptr)
+            if (SeparatismManager* separatism = current->GetProvinceManager(); VantoEngine::IsAlive(separatism))
+                separatism->ResetAllRecords();
     // 4.
     owner->SetRebelNation(rebel);
     rebel->SetIsRebel(true);
@@ -220,6 +225,10 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     definition.RefreshDisplayName();
     // 6.
     rebel->AddProvince(province);
+    // 7.
+    if (GameSession* current = GameSession::GetCurrent(); current != nullptr)
+        if (NationObjectManager* objects = current->GetNationObjectManager(); VantoEngine::IsAlive(objects))
+            objects->SpawnFromEntry(rebel->get_gameObject()->get_name(), objects->rebelEntry, true, rebel);
     // 8.
     EquipRebels(rebel, owner);
     // 9.-10.

@@ -18,12 +18,16 @@ void GoalManager::StartPlay(bool loaded)
     const Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
     const NationDefinition* definition = Nation::IsAlive(player) ? player->GetDefinition() : nullptr;
     ScenarioGoals* prefab = definition != nullptr ? definition->GetCurrentGoalSet() : nullptr;
-    if (loaded || !VantoEngine::IsAlive(prefab))
+    if (!VantoEngine::IsAlive(prefab))
         return;
     VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(prefab->get_gameObject());
     copy->get_transform()->SetParent(get_transform(), false);
     activeGoals = copy->GetComponent<ScenarioGoals>();
-    if (activeGoals != nullptr)
+    if (activeGoals == nullptr)
+        return;
+    if (loaded)
+        activeGoals->Restore();
+    else
         activeGoals->Begin();
 }
 

@@ -15,8 +15,8 @@ class GoalManager : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(GoalManager)
 public:
-    // The start of play of a new game: the player's current goal set instantiated and begun (none for a
-    // player whose definition names no set). A loaded game restores its set from the save.
+    // The start of play: the player's current goal set instantiated (none for a player whose definition
+    // names no set), begun for a new game and restored for a loaded one.
     void StartPlay(bool loaded);
     ScenarioGoals* GetActiveGoals() const;
 

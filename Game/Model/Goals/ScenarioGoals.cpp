@@ -20,7 +20,7 @@
 // Steps that wait for their classes, in one place: the goal screens (the goal window, the completed
 // window, the result screen: a log line meanwhile), the input controller's hints, the random numbers
 // of randomised goals (no goal reads them yet), a campaign's won goal set (campaign scenarios), and
-// Restore with a saved goal state (the goal record of a saved game).
+// the goals' saved state (no record of a saved game holds one).
 
 namespace Game
 {
@@ -81,6 +81,27 @@ void ScenarioGoals::Begin()
     if (GameClock* today = TimeGroup::GetClock(); VantoEngine::IsAlive(today))
         today->AddToTimeGroup(this, kTimeGroup);
     Initialise(false);
+}
+
+void ScenarioGoals::Restore()
+{
+    if (goalsByKey.Count() == 0)
+    {
+        for (int32_t i = 0; i < goals->Count(); ++i)
+            if (ScenarioGoal* goal = (*goals)[i]; goal != nullptr && goal->key != nullptr)
+                goalsByKey.TryAdd(goal->key, goal);
+        if (GameClock* today = TimeGroup::GetClock(); VantoEngine::IsAlive(today))
+            today->AddToTimeGroup(this, kTimeGroup);
+    }
+    for (int32_t i = 0; i < goals->Count(); ++i)
+    {
+        ScenarioGoal* goal = (*goals)[i];
+        if (goal == nullptr || goal->registered)
+            continue;
+        goal->registered = true;
+        available.push_back(goal);
+    }
+    Initialise(true);
 }
 
 void ScenarioGoals::Initialise(bool restoring)

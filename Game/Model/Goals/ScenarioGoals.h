@@ -48,6 +48,11 @@ public:
     // The first start of a game: the goals registered (a repeated key warned of, the first kept), the
     // clock's group joined, then Initialise(false).
     void Begin();
+    // The start of a loaded game: the goals entered by key (the first of a key kept, without a
+    // warning) and the clock's group joined, then Initialise(true). The save holds no goal state, so
+    // every goal is available again: left empty, the set would count as completed and be won on its
+    // first check.
+    void Restore();
     // The deadline day from today, each goal's title and deadline, and at a new game's first start the
     // player's start values.
     void Initialise(bool restoring);

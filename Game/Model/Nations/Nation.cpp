@@ -5,6 +5,9 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Data/NationObjects/NationObjectEntry.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Checked.h"
@@ -49,12 +52,9 @@
 //   Awake: the type check of each slot (the module classes of kinds 1 to 27).
 //   RebuildProvincesFromMap 5 and RecomputeTotals 2: Province::UpdateDerivedValues, the achievement
 //     re-check and the item module's recompute (its class has no such step); linked twin views.
-//   CopyFrom and ApplyTemplate (nations made from a province, which no built rule makes yet): the
-//     secondary component values (the drift components derive theirs) and SpawnNationObject
-//     (NationObjectManager); ApplyTemplate itself.
-//   SetTierIndex: the rule-list manager's re-evaluation (no issue names the rule lists yet).
-//   War marker and nation scene objects with their operations (map markers, NationObjectManager),
-//     GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
+//   CopyFrom (nations made from a province): the secondary component values (the drift components
+//     derive theirs).
+//   GetGroupValue, GetTwoValueSum, CanClaimProvince, ApplyDominantGroup, ShowTierPanel (their callers
 //     are the screens and the rules of nations made from provinces).
 
 namespace Game
@@ -157,6 +157,8 @@ void Nation::Awake()
         worldRegistry = session->GetWorldRegistry();
     ownGroup.clear();
     ownGroup.push_back(this);
+    nationObjects.clear();
+    savedObjectIndex = -1;
 }
 
 void Nation::OnDestroy()
@@ -264,13 +266,14 @@ void Nation::SetTierIndex(int32_t value)
     if (value == tierIndex)
         return;
     tierIndex = value;
-    // The stage contrast of the nation's pairs reads the stage index.
+    // The council's resolutions in force re-check their targets first, then the stage contrast of the
+    // nation's pairs reads the stage index.
+    RecheckResolutions();
     if (GameSession* session = GameSession::GetCurrent(); session != nullptr)
     {
         if (NationRelations* relations = session->GetRelations(); VantoEngine::IsAlive(relations))
             relations->RecomputeStageContrastFor(this);
     }
-    RecheckResolutions();
     TierChanged.Raise(value);
 }
 
@@ -333,6 +336,9 @@ void Nation::ReleaseRebelNation()
     Nation* rebel = rebelNation;
     rebelNation = nullptr;
     rebelNationIndex = -1;
+    if (GameSession* session = GameSession::GetCurrent(); session != nullptr && Nation::IsAlive(rebel))
+        if (NationObjectManager* objects = session->GetNationObjectManager(); VantoEngine::IsAlive(objects))
+            objects->Despawn(rebel->activeNationObject);
     if (worldRegistry != nullptr)
         worldRegistry->RemoveRebelNation(rebel);
 }
@@ -861,6 +867,7 @@ void Nation::CopyFrom(Nation& source)
     own.SetLevelForced(from.GetLevel());
     // 7.
     GrantStartingItems();
+    SpawnNationObject();
 }
 
 void Nation::ApplyTemplate(const NationSetupRecord* setup)
@@ -891,6 +898,56 @@ void Nation::ApplyTemplate(const NationSetupRecord* setup)
             definition->startingItemKeys->Add((*setup->itemKeys)[i]);
     }
     GrantStartingItems();
+    SpawnNationObject();
+}
+
+bool Nation::SharesProvinceCulture(const Province* province) const
+{
+    const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+    return definition != nullptr && info != nullptr && definition->HasTraitKey(info->cultureKey);
+}
+
+void Nation::SpawnNationObject()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationObjectManager* manager = session != nullptr ? session->GetNationObjectManager() : nullptr;
+    if (!VantoEngine::IsAlive(manager) || !manager->enabled)
+        return;
+    const NationObjectEntry& entry =
+        Checked::Ref(manager->GetCurrentEntry(), "the nation-object manager's current entry");
+    scriptrt::String* name = definition != nullptr ? definition->displayName : get_name();
+    manager->Spawn(name, entry.firstKeys, entry.secondKeys, true, this);
+}
+
+void Nation::CollectNationObjects()
+{
+    nationObjects.clear();
+    if (!isPlayer)
+        return;
+    scriptrt::TypedArray<NationObject*>* found = get_gameObject()->GetComponentsInChildren<NationObject>(true);
+    for (size_t i = 0; found != nullptr && i < found->Length(); ++i)
+        nationObjects.push_back((*found)[i]);
+    if (savedObjectIndex >= 0 && static_cast<size_t>(savedObjectIndex) < nationObjects.size())
+    {
+        SetActiveNationObject(nationObjects[static_cast<size_t>(savedObjectIndex)]);
+        savedObjectIndex = -1;
+    }
+    else
+        SetActiveNationObject(nullptr);
+}
+
+void Nation::SetActiveNationObject(NationObject* object)
+{
+    if (GameSession::GetCurrent() == nullptr)
+        return;
+    if (VantoEngine::IsAlive(activeNationObject))
+        activeNationObject->Deactivate();
+    activeNationObject = object;
+    if (!VantoEngine::IsAlive(object))
+        return;
+    object->Deactivate();
+    object->BindNation(this);
+    object->Activate();
 }
 
 void Nation::GrantStartingItems()

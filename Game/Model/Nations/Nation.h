@@ -25,6 +25,7 @@ class Civilisation;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
+class NationObject;
 class NationStage;
 class NationStageTable;
 class NationStateSet;
@@ -230,6 +231,8 @@ public:
     const OrderedMap<int32_t, float>& GetDistances() const { return distances; }
 
     // ---- Provinces ----
+    // One entry of the definition's culture list is the province's culture.
+    bool SharesProvinceCulture(const Province* province) const;
     GameList<Province*>& GetProvinces() { return provinces; }
     const GameList<Province*>& GetProvinces() const { return provinces; }
     GameList<ProvinceView*>& GetProvinceViews() { return provinceViews; }
@@ -316,6 +319,20 @@ public:
     // The definition's starting items, each key once (a repeated key counts where it last appears),
     // granted in order without their completion checks; nothing without an item module.
     void GrantStartingItems();
+
+    // ---- Scene objects ----
+    // With an enabled nation-object manager: an object from its current entry, named with the
+    // definition's display name (a manager without a current entry is an error).
+    void SpawnNationObject();
+    // The player's nation lists the objects under its game object and activates the saved choice
+    // (consumed); every other nation lists none.
+    void CollectNationObjects();
+    // The object shown for the nation: the previous one leaves its time group, the new one is bound to
+    // this nation and joins its group again.
+    void SetActiveNationObject(NationObject* object);
+    NationObject* GetActiveNationObject() const { return activeNationObject; }
+    const GameList<NationObject*>& GetNationObjects() const { return nationObjects; }
+    void SetSavedObjectIndex(int32_t value) { savedObjectIndex = value; }
 
     // ---- Daily and monthly processing ----
     // The nation's day: its modules' and provinces' daily steps, the economy (ProcessDailyEconomy),
@@ -429,6 +446,9 @@ private:
     bool isSpawned = false;
     Nation* rebelNation = nullptr;
     int32_t rebelNationIndex = -1;
+    NationObject* activeNationObject = nullptr;
+    GameList<NationObject*> nationObjects;
+    int32_t savedObjectIndex = -1;
     Nation* parentNation = nullptr;
     int32_t parentNationIndex = -1;
     OrderedMap<int32_t, float> distances;

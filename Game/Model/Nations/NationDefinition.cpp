@@ -23,14 +23,13 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Steps of the definition that wait for their classes: the rebel flag sprites of CopyFrom (campaigns),
-// the scenario's default module entries of SetUpFromProvince (scenarios
-// list none yet), and the flag's sprite (the engine has no native side for creating sprites yet): a
-// painted flag is its texture alone.
+// Steps of the definition that wait for their classes: the rebel flag sprites of CopyFrom (campaigns)
+// and the scenario's default module entries of SetUpFromProvince (scenarios list none yet).
 
 namespace Game
 {
@@ -590,7 +589,32 @@ void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationM
     flagColour3 = DefinitionPickDifferent(palette, flagColour2);
     if (VantoEngine::Texture2D* flag =
             DefinitionPaintFlag((*images)[flagTemplateIndex], width, height, flagColour1, flagColour2, flagColour3))
-        flagTexture = flag;
+        SetPaintedFlag(flag, width, height);
+}
+
+void NationDefinition::SetPaintedFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height)
+{
+    flagTexture = flag;
+    flagSprite = VantoEngine::Sprite::Create(
+        flag, VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+        VantoEngine::Vector2{0.5f, 0.5f});
+}
+
+void NationDefinition::SetFlagTexture(VantoEngine::Texture2D* texture, bool generated)
+{
+    if (!VantoEngine::IsAlive(texture))
+    {
+        GameLog::Warning("nation \"" + DefinitionUtf8(key) + "\": " + Keys::kNationNoFlagTexture);
+        return;
+    }
+    hasGeneratedFlag = generated;
+    SetPaintedFlag(texture, std::min(kFlagWidth, texture->get_width()), std::min(kFlagHeight, texture->get_height()));
+}
+
+void NationDefinition::RegenerateFlag(const NationModuleTemplates* templates)
+{
+    if (VantoEngine::IsAlive(flagSprite))
+        GenerateFlag(kFlagWidth, kFlagHeight, templates);
 }
 
 void NationDefinition::SetUpFromProvince(Province* province, const Nation* originNation, scriptrt::String* name)
@@ -629,7 +653,7 @@ void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
         return;
     if (VantoEngine::Texture2D* flag = DefinitionPaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight,
                                                            flagColour1, flagColour2, flagColour3))
-        flagTexture = flag;
+        SetPaintedFlag(flag, kFlagWidth, kFlagHeight);
 }
 
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)

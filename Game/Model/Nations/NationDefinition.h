@@ -16,7 +16,8 @@
 namespace VantoEngine
 {
 class Object;
-}
+class Texture2D;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -171,6 +172,13 @@ public:
     // Paints the flag again (class size) from the stored template index and colours; nothing for an
     // index outside the templates.
     void RebuildFlag(const NationModuleTemplates* templates);
+    // The painted texture becomes the flag, with a sprite over the whole of it around its centre.
+    void SetPaintedFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height);
+    // A chosen flag texture with its sprite (the class flag size, within a smaller texture); a missing
+    // texture only warns.
+    void SetFlagTexture(VantoEngine::Texture2D* texture, bool generated);
+    // Paints a new flag at the class size, when the definition shows a flag sprite.
+    void RegenerateFlag(const NationModuleTemplates* templates);
     // A copy of the source's names, key lists, traits (by name through the session's index) and flag
     // fields for `owner`.
     void CopyFrom(const NationDefinition& source, Nation* owner);

@@ -7,6 +7,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "Testing/LogCapture.h"
 
@@ -317,6 +318,18 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     for (int32_t x = 0; x < 4; ++x)
         for (int32_t y = 0; y < 2; ++y)
             EXPECT_TRUE(flag->GetPixel(x, y) == expected[x]) << x << "," << y;
+    // The flag's sprite covers the whole painted texture.
+    auto* sprite = static_cast<VantoEngine::Sprite*>(definition->flagSprite);
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(flag, sprite->get_texture());
+    EXPECT_EQ(4.0f, sprite->get_rect().get_width());
+    EXPECT_EQ(2.0f, sprite->get_rect().get_height());
+    EXPECT_EQ(100.0f, sprite->get_pixelsPerUnit());
+    EXPECT_EQ(4.0f, sprite->get_textureRect().get_width());
+    EXPECT_EQ(0.0f, sprite->get_textureRectOffset().x);
+    EXPECT_EQ(0.0f, sprite->get_border().x);
+    EXPECT_FALSE(sprite->get_packed());
+    EXPECT_EQ(nullptr, sprite->get_associatedAlphaSplitTexture());
 
     // Painted again from the stored choices at the class size; an index past the templates paints nothing.
     definition->RebuildFlag(templates);
@@ -324,8 +337,29 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     ASSERT_NE(flag, rebuilt);
     EXPECT_EQ(NationDefinition::kFlagWidth, rebuilt->get_width());
     EXPECT_TRUE(rebuilt->GetPixel(0, 0) == definition->flagColour2);
+    EXPECT_EQ(rebuilt, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_texture());
+
+    // A chosen texture smaller than the class size is shown whole; a missing one only warns; a new flag
+    // is painted for a definition that shows one.
+    definition->SetFlagTexture(pattern, false);
+    EXPECT_EQ(pattern, definition->flagTexture);
+    EXPECT_FALSE(definition->hasGeneratedFlag);
+    EXPECT_EQ(4.0f, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_rect().get_width());
+    {
+        LogCapture log;
+        definition->SetFlagTexture(nullptr, true);
+        EXPECT_EQ(1u, log.Messages().size());
+    }
+    EXPECT_EQ(pattern, definition->flagTexture);
+    definition->RegenerateFlag(templates);
+    EXPECT_TRUE(definition->hasGeneratedFlag);
+    EXPECT_EQ(NationDefinition::kFlagWidth, static_cast<VantoEngine::Texture2D*>(definition->flagTexture)->get_width());
+    NationDefinition* plain = NationDefinition::New();
+    plain->RegenerateFlag(templates);
+    EXPECT_EQ(nullptr, plain->flagTexture);
+    VantoEngine::Object* regenerated = definition->flagTexture;
     definition->flagTemplateIndex = 1;
     definition->RebuildFlag(templates);
-    EXPECT_EQ(rebuilt, definition->flagTexture);
+    EXPECT_EQ(regenerated, definition->flagTexture);
 }
 } // namespace

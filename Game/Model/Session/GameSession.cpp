@@ -1,6 +1,7 @@
 #include "Game/Model/Session/GameSession.h"
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
@@ -35,6 +36,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -52,11 +54,11 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 4 NationObjectManager, 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
-//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler, 20 ProvinceManager.
+//   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
+//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–9, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, object manager,
-//     campaigns, panels, debug, provinces, kind-24 module, entries, music).
+//   StartPlay 2–4, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, campaigns, panels,
+//     debug, kind-24 module, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -404,6 +406,16 @@ void GameSession::SetUp()
         if (VantoEngine::IsAlive(settings))
             settings->SetScenarioRestrictsNotifications(scenario->restrictsNotifications);
     }
+    // 4. The scenario's nation-object manager, handed the scenario (optional).
+    if (VantoEngine::IsAlive(m_NationObjectManager))
+        VantoEngine::Object::Destroy(m_NationObjectManager->get_gameObject());
+    m_NationObjectManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->nationObjectManagerPrefab))
+    {
+        m_NationObjectManager =
+            InstantiateAdopted(scenario->nationObjectManagerPrefab)->GetComponent<NationObjectManager>();
+        m_NationObjectManager->SetScenario(scenario);
+    }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
     if (VantoEngine::IsAlive(m_Relations))
         VantoEngine::Object::Destroy(m_Relations->get_gameObject());
@@ -486,6 +498,17 @@ void GameSession::SetUp()
         sessionClock.RemoveFromTimeGroup(m_SessionStateSet, 0);
     m_SessionStateSet = NationStateSet::New(nullptr, GetModuleTemplates());
     sessionClock.AddToTimeGroup(m_SessionStateSet, 0);
+    // 20. The scenario's separatism manager (optional), the old one shut down and detached first.
+    if (VantoEngine::IsAlive(m_ProvinceManager))
+    {
+        m_ProvinceManager->Shutdown();
+        m_ProvinceManager->get_transform()->set_parent(nullptr);
+        VantoEngine::Object::Destroy(m_ProvinceManager->get_gameObject());
+    }
+    m_ProvinceManager = nullptr;
+    scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
+    if (VantoEngine::IsAlive(scenario->separatismManagerPrefab))
+        m_ProvinceManager = InstantiateAdopted(scenario->separatismManagerPrefab)->GetComponent<SeparatismManager>();
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -503,6 +526,12 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
+    // 5.
+    if (VantoEngine::IsAlive(m_NationObjectManager))
+        m_NationObjectManager->StartPlay(GetCurrentScenario(), m_WorldRegistry, loaded);
+    // 9. A new game's separatism records (a loaded game's come with its save).
+    if (VantoEngine::IsAlive(m_ProvinceManager) && !loaded)
+        m_ProvinceManager->Init(false);
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();

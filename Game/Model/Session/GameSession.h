@@ -37,6 +37,8 @@ class ScenarioEventManager;
 class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
+class NationObjectManager;
+class SeparatismManager;
 class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
@@ -131,6 +133,10 @@ public:
     WarManager* GetWarManager() const { return m_WarManager; }
     RebellionManager* GetRebellions() const { return m_Rebellions; }
     GoalManager* GetGoals() const { return m_Goals; }
+    // The scenario's manager of the nations' scene objects (null when the scenario has no prefab for it).
+    NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
+    // The scenario's separatism manager (null when the scenario has no prefab for it).
+    SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -231,6 +237,8 @@ private:
     WarManager* m_WarManager = nullptr;
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
+    NationObjectManager* m_NationObjectManager = nullptr;
+    SeparatismManager* m_ProvinceManager = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;

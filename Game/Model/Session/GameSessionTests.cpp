@@ -15,6 +15,9 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/NationObjects/NationObject.h"
+#include "Game/Data/NationObjects/NationObjectEntry.h"
+#include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -96,6 +99,9 @@
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/ProvinceSeparatism.h"
+#include "Game/Rules/Separatism/SeparatismLevel.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -1319,6 +1325,21 @@ protected:
             AddRatioEventCycle(*session);
         if (m_WithRebellions)
             AddRebellions(*scenario);
+        if (m_WithNationObjects)
+            AddNationObjects(*scenario);
+        if (m_SeparatismLevels >= 0)
+        {
+            auto* separatism = Instance<Game::SeparatismManager>(
+                MakePrefab(Game::SeparatismManager::StaticClass(), "Separatism Prefab"));
+            for (int32_t i = 0; i < m_SeparatismLevels; ++i)
+            {
+                Game::SeparatismLevel* level = Game::SeparatismLevel::New();
+                level->id = StringNew(("level" + std::to_string(i)).c_str());
+                level->daysToNextLevel = 10 + i;
+                separatism->levels->Add(level);
+            }
+            scenario->separatismManagerPrefab = separatism->get_gameObject();
+        }
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -1413,6 +1434,24 @@ protected:
     // A war manager and a rebellion manager that tests every nation each day: a province rises when its
     // unhappiness is at least 0.5 (always, with the factor 1); its rebels get a force of the owner's
     // size in the database's first unit kind.
+    // A nation-object manager whose current entry gives "coin" and "seal", and whose rebel entry
+    // gives "torch".
+    void AddNationObjects(ScenarioDefinition& scenario)
+    {
+        auto* objects = Instance<Game::NationObjectManager>(
+            MakePrefab(Game::NationObjectManager::StaticClass(), "Nation Object Manager Prefab"));
+        objects->prefab =
+            Instance<Game::NationObject>(MakePrefab(Game::NationObject::StaticClass(), "Nation Object Prefab"));
+        Game::NationObjectEntry* entry = Game::NationObjectEntry::New();
+        entry->firstKeys->Add(StringNew("coin"));
+        entry->secondKeys->Add(StringNew("seal"));
+        objects->entries = scriptrt::List<Game::NationObjectEntry*>::New();
+        objects->entries->Add(entry);
+        objects->rebelEntry = Game::NationObjectEntry::New();
+        objects->rebelEntry->firstKeys->Add(StringNew("torch"));
+        scenario.nationObjectManagerPrefab = objects->get_gameObject();
+    }
+
     void AddRebellions(ScenarioDefinition& scenario)
     {
         scenario.warManagerPrefab =
@@ -1479,6 +1518,8 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    bool m_WithNationObjects = false;
+    int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3175,6 +3216,38 @@ TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievem
     EXPECT_EQ(achievements->warOutcomeCrushed, achievements->GetReported()[1]);
 }
 
+// Only a new resolution the player's nation proposed earns the resolution achievement when it comes into
+// force; a computer's and a repeal's do not.
+TEST_F(RebellionSessionTest, APassedResolutionOfThePlayerIsTheResolutionAchievementOnce)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::Nation* player = session->GetPlayerNation();
+    Game::ResolutionDefinition* definition = Game::ResolutionDefinition::New("open");
+    const auto enact = [definition](Game::Nation* proposer, bool repeal)
+    {
+        Game::Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = proposer;
+        resolution->IsRepealVote = repeal;
+        resolution->Enact();
+    };
+    LogCapture quiet;
+    enact(owner, false);
+    enact(player, true);
+    enact(nullptr, false);
+    EXPECT_TRUE(achievements->GetReported().empty());
+    enact(player, false);
+    enact(player, false);
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(achievements->resolutionPassed, achievements->GetReported()[0]);
+}
+
 TEST_F(RebellionSessionTest, AProvinceItsOwnerClaimsWithItsOwnCultureStaysWhenTheRebelsWin)
 {
     Prepare();
@@ -3226,6 +3299,274 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
 }
 
 // ---- Scenario goals ----
+
+class NationObjectSessionTest : public RebellionSessionTest
+{
+protected:
+    static std::vector<std::string> Keys(scriptrt::List<scriptrt::String*>* list)
+    {
+        std::vector<std::string> keys;
+        for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+            keys.push_back(scriptrt::StringToUTF8((*list)[i]));
+        return keys;
+    }
+
+    // The nation objects directly under the nation's game object.
+    static std::vector<Game::NationObject*> ObjectsUnder(Game::Nation* nation)
+    {
+        std::vector<Game::NationObject*> found;
+        scriptrt::TypedArray<Game::NationObject*>* all =
+            nation->get_gameObject()->GetComponentsInChildren<Game::NationObject>(true);
+        for (size_t i = 0; all != nullptr && i < all->Length(); ++i)
+            found.push_back((*all)[i]);
+        return found;
+    }
+};
+
+// A new game gives every nation one object under it, named after it and bound to it, with the current
+// entry's keys; the player's nation lists its own, with none shown until a saved choice names one.
+TEST_F(NationObjectSessionTest, ANewGameGivesEveryNationItsObjectAndThePlayerListsIts)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    ASSERT_TRUE(VantoEngine::IsAlive(objects));
+    EXPECT_EQ(session->get_transform(), ParentOf(objects));
+    EXPECT_EQ(session->GetCurrentScenario(), objects->GetScenario());
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    const auto& nations = registry->GetNations();
+    EXPECT_EQ(nations.size(), objects->GetObjects().size());
+    for (Game::Nation* nation : nations)
+    {
+        const std::vector<Game::NationObject*> under = ObjectsUnder(nation);
+        ASSERT_EQ(1u, under.size()) << scriptrt::StringToUTF8(nation->get_name());
+        Game::NationObject* object = under[0];
+        EXPECT_EQ(nation, object->GetNation());
+        EXPECT_EQ(scriptrt::StringToUTF8(nation->GetDefinition()->displayName),
+                  scriptrt::StringToUTF8(object->get_name()));
+        EXPECT_EQ(std::vector<std::string>{"coin"}, Keys(object->firstKeys));
+        EXPECT_EQ(std::vector<std::string>{"seal"}, Keys(object->secondKeys));
+        EXPECT_EQ(nation->IsPlayer() ? 1u : 0u, nation->GetNationObjects().size());
+        EXPECT_EQ(nullptr, nation->GetActiveNationObject());
+    }
+    // The copies' lists are their own.
+    (*objects->entries)[0]->firstKeys->Add(StringNew("later"));
+    EXPECT_EQ(std::vector<std::string>{"coin"}, Keys(objects->GetObjects()[0]->firstKeys));
+
+    // A saved choice is shown once and consumed.
+    Game::Nation* player = session->GetPlayerNation();
+    player->SetSavedObjectIndex(0);
+    player->CollectNationObjects();
+    EXPECT_EQ(ObjectsUnder(player)[0], player->GetActiveNationObject());
+    player->CollectNationObjects();
+    EXPECT_EQ(nullptr, player->GetActiveNationObject());
+}
+
+TEST_F(NationObjectSessionTest, ADisabledManagerOrALoadedGameMakesNoObjects)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    LogCapture quiet;
+    session->GetNationObjectManager()->StartPlay(session->GetCurrentScenario(), registry, true);
+    EXPECT_TRUE(session->GetNationObjectManager()->GetObjects().empty());
+    session->GetNationObjectManager()->enabled = false;
+    session->StartPlay(false);
+    EXPECT_TRUE(session->GetNationObjectManager()->GetObjects().empty());
+    for (Game::Nation* nation : registry->GetNations())
+        EXPECT_TRUE(ObjectsUnder(nation).empty());
+}
+
+TEST_F(NationObjectSessionTest, AnEnabledManagerWithoutACurrentEntryIsANullReference)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    session->GetNationObjectManager()->currentIndex = 1;
+    EXPECT_EQ(nullptr, session->GetNationObjectManager()->GetCurrentEntry());
+    EXPECT_EQ("NullReferenceException: the nation-object manager's current entry is null.",
+              gametestsupport::RaisedBy([&] { owner->SpawnNationObject(); }));
+    EXPECT_TRUE(ObjectsUnder(owner).empty());
+}
+
+// A rebel nation shows the rebel entry's object from its rising; when the rebels are crushed and
+// leave play the object is destroyed with them.
+TEST_F(NationObjectSessionTest, ARebelNationShowsItsObjectUntilItLeavesPlay)
+{
+    m_WithNationObjects = true;
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    const size_t before = objects->GetObjects().size();
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::NationObject* shown = rebel->GetActiveNationObject();
+    ASSERT_TRUE(VantoEngine::IsAlive(shown));
+    EXPECT_EQ(rebel, shown->GetNation());
+    EXPECT_EQ(rebel->get_transform(), ParentOf(shown));
+    EXPECT_EQ(std::vector<std::string>{"torch"}, Keys(shown->firstKeys));
+    EXPECT_EQ(before + 1, objects->GetObjects().size());
+
+    owner->ReleaseRebelNation();
+    EXPECT_EQ(before, objects->GetObjects().size());
+    EXPECT_EQ(nullptr, shown->GetNation());
+    Frame();
+    EXPECT_FALSE(VantoEngine::IsAlive(shown));
+}
+
+// An object destroyed on its own before its rebels leave play is let go; a session destroyed with
+// the nations' objects and a rebel's object in play tears down cleanly.
+TEST_F(NationObjectSessionTest, ObjectsDestroyedEarlyOrWithTheSessionAreLetGoCleanly)
+{
+    m_WithNationObjects = true;
+    m_SeparatismLevels = 2;
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::NationObjectManager* objects = session->GetNationObjectManager();
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::NationObject* shown = rebel->GetActiveNationObject();
+    VantoEngine::Object::DestroyImmediate(shown->get_gameObject());
+    owner->ReleaseRebelNation();
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(registry->GetNations().size(), objects->GetObjects().size());
+
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    PlayDays(1);
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    EXPECT_EQ(nullptr, GameSession::GetCurrent());
+}
+
+class SeparatismSessionTest : public RebellionSessionTest
+{
+protected:
+    // The player's nation shares the culture of its first province only.
+    void PrepareSeparatism(int32_t levels)
+    {
+        m_SeparatismLevels = levels;
+        Prepare();
+        player = session->GetPlayerNation();
+        Game::NationDefinition* definition = player->GetDefinition();
+        definition->traitKeys = Game::NationDefinition::KeyList::New();
+        definition->traitKeys->Add(Game::ProvinceKeyEntry::New(player->GetProvinces()[0]->GetInfo()->cultureKey));
+        separatism = session->GetProvinceManager();
+        ASSERT_TRUE(VantoEngine::IsAlive(separatism));
+    }
+
+    size_t ForeignProvinces() const
+    {
+        size_t count = 0;
+        const scriptrt::String* own = player->GetProvinces()[0]->GetInfo()->cultureKey;
+        for (const Game::Province* province : player->GetProvinces())
+            count += scriptrt::StringEquals(province->GetInfo()->cultureKey, own) ? 0 : 1;
+        return count;
+    }
+
+    Game::Nation* player = nullptr;
+    Game::SeparatismManager* separatism = nullptr;
+};
+
+// A new game gives each player province of a foreign culture a record at the first level with its
+// full countdown; a loaded game waits for its save.
+TEST_F(SeparatismSessionTest, ANewGameGivesThePlayersForeignProvincesTheirRecordsAtTheFirstLevel)
+{
+    PrepareSeparatism(3);
+    EXPECT_EQ(session->get_transform(), ParentOf(separatism));
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    EXPECT_TRUE(separatism->GetRecords().empty());
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_NE(nullptr, separatism->GetFirstLevel());
+    EXPECT_EQ("level0", scriptrt::StringToUTF8(separatism->GetFirstLevel()->id));
+    EXPECT_EQ(2, separatism->GetFirstLevel()->next->next->index);
+    EXPECT_EQ(ForeignProvinces(), separatism->GetRecords().size());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_FALSE(player->SharesProvinceCulture(record->GetProvince()));
+        EXPECT_EQ(record, record->GetProvince()->GetSeparatism());
+        EXPECT_EQ(separatism->GetFirstLevel(), record->GetLevel());
+        EXPECT_EQ(10, record->daysLeft);
+    }
+}
+
+TEST_F(SeparatismSessionTest, WithFewerThanTwoLevelsSeparatismIsOff)
+{
+    PrepareSeparatism(1);
+    LogCapture quiet;
+    session->StartPlay(false);
+    EXPECT_EQ(nullptr, separatism->GetFirstLevel());
+    EXPECT_TRUE(separatism->GetRecords().empty());
+}
+
+// A rising in the player's nation sends every record back to the first level and clears the alerts;
+// one in a computer nation leaves them.
+TEST_F(SeparatismSessionTest, ARebellionOfThePlayerResetsEveryRecordAndTheAlerts)
+{
+    PrepareSeparatism(3);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::SeparatismLevel* top = separatism->GetFirstLevel()->next->next;
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        record->level = top;
+        record->daysLeft = 3;
+    }
+    separatism->GetAlerts().push_back(separatism->GetRecords()[0]->GetProvince());
+    LogCapture quiet;
+    rebellions->CheckNation(owner);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(top, separatism->GetRecords()[0]->GetLevel());
+    EXPECT_EQ(1u, separatism->GetAlerts().size());
+
+    Game::Province* rising = separatism->GetRecords().back()->GetProvince();
+    rising->SetUnhappiness(1.0f);
+    rebellions->CheckNation(player);
+    ASSERT_NE(nullptr, player->GetRebelNation());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_EQ(separatism->GetFirstLevel(), record->GetLevel());
+        EXPECT_EQ(10, record->daysLeft);
+    }
+    EXPECT_TRUE(separatism->GetAlerts().empty());
+}
+
+// A new set-up shuts the old manager down (its records dropped) before it is destroyed.
+TEST_F(SeparatismSessionTest, ANewSetUpShutsTheOldManagerDown)
+{
+    PrepareSeparatism(2);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::Province* linked = separatism->GetRecords()[0]->GetProvince();
+    session->SetUp();
+    EXPECT_TRUE(separatism->GetRecords().empty());
+    EXPECT_EQ(nullptr, linked->GetSeparatism()) << "no province keeps a dropped record";
+    EXPECT_NE(separatism, session->GetProvinceManager());
+    EXPECT_EQ(nullptr, separatism->get_transform()->get_parent());
+}
 
 class GoalSessionTest : public SaveGameSessionTest
 {
@@ -3283,6 +3624,40 @@ protected:
     Game::ScenarioGoals* goals = nullptr;
     Game::ScenarioGoals* goalsPrefab = nullptr;
 };
+
+// A loaded game makes the player's set again with every goal available (the save holds no goal
+// state): it goes on where a new game would, without the start values, and is not won on its first day.
+TEST_F(GoalSessionTest, ALoadedGameRestoresTheSetWithEveryGoalAvailableAndGrantsNoStartValues)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(5000000)));
+    set->goals->Add(Goal("first", TreasuryAbove(5000000)));
+    set->grantStartSlot1 = true;
+    set->startSlot1Value = 777;
+    session = PlayNewGame(0);
+    player = session->GetPlayerNation();
+    set->key = StringNew("main");
+    player->GetDefinition()->goalSets->Add(set);
+    player->GetDefinition()->goalSetKey = StringNew("main");
+    SetTreasury(5);
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    EXPECT_EQ(3u, goals->GetAvailable().size());
+    EXPECT_EQ((*goals->goals)[0], goals->FindGoal(StringNew("first"))) << "the first of a key, without a warning";
+    EXPECT_EQ(5, Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_GT(goals->GetDeadlineDay(), session->GetClock()->GetDay());
+
+    PlayDays(1);
+    EXPECT_EQ(0, goals->GetResult());
+    EXPECT_FALSE(player->IsGameOver());
+    ASSERT_EQ(1u, goals->GetCurrent().size());
+    EXPECT_EQ(goals->FindGoal(StringNew("first")), goals->GetCurrent()[0]);
+}
 
 TEST_F(GoalSessionTest, GoalsOpenOneAtATimeAndTheSetIsWonWhenEveryGoalIsCompleted)
 {

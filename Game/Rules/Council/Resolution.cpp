@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -555,7 +556,10 @@ void Resolution::Enact()
 {
     ComputeAffected();
     ApplyEffects();
-    // The player's achievement for a passed resolution waits for the achievement manager.
+    if (IsRepealVote || Proposer == nullptr || !Proposer->IsPlayer())
+        return;
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckAchievement(achievements->resolutionPassed);
 }
 
 void Resolution::ComputeAffected()

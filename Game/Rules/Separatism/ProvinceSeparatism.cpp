@@ -33,5 +33,13 @@ float ProvinceSeparatism::GetConversionModifier() const
     return running && VantoEngine::IsAlive(manager) ? manager->GetConversionModifier() : 0.0f;
 }
 
+void ProvinceSeparatism::ResetToFirstLevel()
+{
+    if (level == nullptr)
+        return;
+    level = level->GetFirstOfChain();
+    daysLeft = level->daysToNextLevel;
+}
+
 SCRIPTRT_CLASS(ProvinceSeparatism, "Game.dll", "Game", "ProvinceSeparatism", scriptrt::ManagedObject) {}
 } // namespace Game

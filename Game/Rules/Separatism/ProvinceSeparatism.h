@@ -35,5 +35,7 @@ public:
     Province* GetProvince() const { return province; }
     SeparatismLevel* GetLevel() const { return level; }
     CultureConversion* GetConversion() const { return conversion; }
+    // Back to the first level of its chain with that level's whole countdown (nothing without a level).
+    void ResetToFirstLevel();
 };
 } // namespace Game

@@ -1,6 +1,12 @@
 #include "Runtime/Graphics/Sprites/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Sprites/OutlineGenerator.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
@@ -121,6 +127,132 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
     transfer.Transfer(atlasRectOffset, "atlasRectOffset");
     transfer.Transfer(settingsRaw, "settingsRaw");
     transfer.Transfer(uvTransform, "uvTransform");
+}
+
+void SpriteRenderData::GenerateRectMesh(const Rectf& rect, const Vector2f& offset, float pixelsToUnits)
+{
+    UnshareData();
+    const float a = rect.width / 2.0f;
+    const float b = rect.height / 2.0f;
+    const float ppu = pixelsToUnits;
+    uvTransform = Vector4f(ppu, rect.x + a + offset.x, ppu, rect.y + b + offset.y);
+    dynamic_array<SpriteVertex>& vertices = m_Shared->vertices;
+    vertices.resize_uninitialized(4);
+    const float corners[4][2] = {{-a, b}, {a, b}, {-a, -b}, {a, -b}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        vertices[i].pos = Vector3f((corners[i][0] - offset.x) / ppu, (corners[i][1] - offset.y) / ppu, 0.0f);
+        vertices[i].uv = Vector2f(0.0f, 0.0f);
+    }
+    dynamic_array<uint16_t>& indices = m_Shared->indices;
+    indices.resize_uninitialized(6);
+    const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+    std::copy(order, order + 6, indices.begin());
+}
+
+bool SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& offset, uint32_t extrude, bool isPolygon,
+                                           float pixelsToUnits, float detail, Rectf& outTextureRect)
+{
+    UnshareData();
+    Texture2D* source = GetTexture();
+    if (source == nullptr || source->GetImage() == nullptr)
+        return false;
+    const int dataWidth = source->GetDataWidth();
+    const int dataHeight = source->GetDataHeight();
+    const int x0 = static_cast<int>(std::floor(rect.x));
+    const int y0 = static_cast<int>(std::floor(rect.y));
+    int x1 = static_cast<int>(std::ceil(rect.x + rect.width));
+    int y1 = static_cast<int>(std::ceil(rect.y + rect.height));
+    if (x0 < 0 || y0 < 0 || x1 > dataWidth + 1 || y1 > dataHeight + 1)
+        return false;
+    x1 = std::min(x1, dataWidth);
+    y1 = std::min(y1, dataHeight);
+    const int croppedWidth = x1 - x0;
+    const int croppedHeight = y1 - y0;
+    if (croppedWidth <= 0 || croppedHeight <= 0)
+        return false;
+    const float pivotX = croppedWidth / 2.0f + offset.x - (rect.x - static_cast<float>(x0));
+    const float pivotY = croppedHeight / 2.0f + offset.y - (rect.y - static_cast<float>(y0));
+    std::vector<ColorRGBA32> whole(static_cast<size_t>(dataWidth) * static_cast<size_t>(dataHeight));
+    if (!source->GetPixels32(0, whole.data(), static_cast<int>(whole.size())))
+        return false;
+    uvTransform = Vector4f(pixelsToUnits, pivotX + rect.x, pixelsToUnits, pivotY + rect.y);
+    std::vector<uint8_t> cropped(static_cast<size_t>(croppedWidth) * static_cast<size_t>(croppedHeight) * 4);
+    for (int row = 0; row < croppedHeight; ++row)
+        for (int column = 0; column < croppedWidth; ++column)
+        {
+            const ColorRGBA32& pixel = whole[static_cast<size_t>(y0 + row) * dataWidth + (x0 + column)];
+            uint8_t* out = &cropped[(static_cast<size_t>(row) * croppedWidth + column) * 4];
+            out[0] = pixel.r;
+            out[1] = pixel.g;
+            out[2] = pixel.b;
+            out[3] = pixel.a;
+        }
+    whole = {};
+    OutlineGenerator outlines;
+    const uint32_t grow = std::clamp<uint32_t>(extrude, 1, 32);
+    const float reduction = detail < 0.0f ? detail : 1.0f - std::min(detail, 1.0f);
+    outlines.Generate(cropped.data(), croppedWidth, croppedHeight, 0, 1, grow, 1, reduction, 1.0f);
+    dynamic_array<Vector2f> points(kMemTempAlloc);
+    dynamic_array<uint16_t> triangles(kMemTempAlloc);
+    outlines.Triangulate(points, triangles, isPolygon ? 0 : 1);
+    if (!triangles.empty())
+    {
+        dynamic_array<uint16_t>& indices = m_Shared->indices;
+        indices.resize_uninitialized(triangles.size());
+        for (size_t i = 0; i < triangles.size(); ++i)
+            indices[i] = triangles[triangles.size() - 1 - i];
+        dynamic_array<SpriteVertex>& vertices = m_Shared->vertices;
+        vertices.resize_uninitialized(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            vertices[i].pos =
+                Vector3f((points[i].x - pivotX) / pixelsToUnits, (points[i].y - pivotY) / pixelsToUnits, 0.0f);
+            vertices[i].uv = Vector2f(0.0f, 0.0f);
+        }
+    }
+    Rectf bounds;
+    outTextureRect = outlines.GetBounds(bounds)
+                         ? bounds
+                         : Rectf(0.0f, 0.0f, static_cast<float>(croppedWidth), static_cast<float>(croppedHeight));
+    return true;
+}
+
+void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
+                        uint32_t extrude, int32_t meshType, const Vector4f& border, bool isPolygon, float detail)
+{
+    constexpr int32_t kSpriteMeshOutline = 1;
+    constexpr float kSmallestOutlined = 32.0f;
+    constexpr uint32_t kMeshTypeBit = 1u << 6;
+    const bool outline =
+        isPolygon || (meshType == kSpriteMeshOutline && rect.width >= kSmallestOutlined &&
+                      rect.height >= kSmallestOutlined && texture != nullptr && texture->GetImage() != nullptr);
+    m_Rect = rect;
+    m_Pivot = pivot;
+    m_Offset = Vector2f(rect.x + rect.width * pivot.x - (rect.x + rect.width * 0.5f),
+                        rect.y + rect.height * pivot.y - (rect.y + rect.height * 0.5f));
+    if (pixelsToUnits > 0.0f)
+        m_PixelsToUnits = pixelsToUnits;
+    m_Extrude = extrude;
+    m_Border = border;
+    m_IsPolygon = isPolygon;
+    m_RD.texture = PPtr<Texture2D>(texture);
+    Rectf textureRect = m_Rect;
+    if (outline)
+    {
+        Rectf traced(0.0f, 0.0f, 0.0f, 0.0f);
+        m_RD.GenerateOutlineMesh(m_Rect, m_Offset, m_Extrude, m_IsPolygon, m_PixelsToUnits, detail, traced);
+        textureRect = Rectf(traced.x + m_Rect.x, traced.y + m_Rect.y, traced.width, traced.height);
+        m_RD.settingsRaw |= kMeshTypeBit;
+    }
+    else
+    {
+        m_RD.GenerateRectMesh(m_Rect, m_Offset, m_PixelsToUnits);
+        m_RD.settingsRaw = (m_RD.settingsRaw & ~kMeshTypeBit) | ((static_cast<uint32_t>(meshType) & 1u) << 6);
+    }
+    m_RD.textureRect = textureRect;
+    m_RD.textureRectOffset = Vector2f(textureRect.x - rect.x, textureRect.y - rect.y);
+    m_RD.MarkUVDirty();
 }
 
 const TypeRecord* Sprite::GetType() const

@@ -67,7 +67,16 @@ public:
     // The texture coordinates of every vertex from its position, when they are stale or forced and the
     // texture resolves.
     void GenerateUVs(bool force, const Vector2f& pivot, const Rectf& rect);
+    // Four vertices covering the rectangle around the offset pivot, in two triangles.
+    void GenerateRectMesh(const Rectf& rect, const Vector2f& offset, float pixelsToUnits);
+    // A mesh over the opaque outline of the texture's pixels inside the rectangle; `textureRect` becomes
+    // the outline's bounds there. False, with nothing changed, when the texture does not resolve, has no
+    // CPU image or the rectangle leaves it; a tracing without triangles keeps the old mesh. A negative
+    // detail simplifies automatically.
+    bool GenerateOutlineMesh(const Rectf& rect, const Vector2f& offset, uint32_t extrude, bool isPolygon,
+                             float pixelsToUnits, float detail, Rectf& outTextureRect);
     bool IsUVDirty() const { return m_UVDirty; }
+    void MarkUVDirty() { m_UVDirty = true; }
     AtlasRotation GetAtlasRotation() const
     {
         return AtlasRotation((settingsRaw & kAtlasRotationMask) >> kAtlasRotationShift);
@@ -98,6 +107,11 @@ public:
     const TypeRecord* GetType() const override;
     // Computes the texture coordinates, which are not stored.
     void AwakeFromLoad(int32_t awakeMode) override;
+    // A sprite made at run time over a texture: an outline mesh for a polygon, or for mesh type 1 over a
+    // texture with a CPU image of at least 32 by 32 pixels; a rectangle mesh otherwise. The texture
+    // coordinates follow at the next awake.
+    void Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits, uint32_t extrude,
+                    int32_t meshType, const Vector4f& border, bool isPolygon, float detail);
 
     const Rectf& GetRect() const { return m_Rect; }
     const Vector2f& GetPivot() const { return m_Pivot; }

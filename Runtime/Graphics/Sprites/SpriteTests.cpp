@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -328,4 +329,63 @@ TEST_F(SpriteTest, TheCheckedReaderTakesTheTextureCoordinatesOfTheFirstVertexLay
         EXPECT_EQ(0.25f, vertex.uv.x);
         EXPECT_EQ(0.75f, vertex.uv.y);
     }
+}
+
+// A rectangle mesh around the pivot: four corners in world units, two triangles, and the texture
+// rectangle the sprite's own; the coordinates follow at the awake.
+TEST_F(SpriteTest, ASpriteMadeOverATextureGetsARectangleMeshAroundItsPivot)
+{
+    Texture2D& texture = NewTexture(64, 32);
+    Sprite& sprite = NewSprite();
+    sprite.Initialize(&texture, Rectf(0.0f, 0.0f, 64.0f, 32.0f), Vector2f(0.25f, 0.5f), 16.0f, 0, 0,
+                      Vector4f(1.0f, 2.0f, 3.0f, 4.0f), false, -1.0f);
+    EXPECT_FLOAT_EQ(-16.0f, sprite.GetOffset().x);
+    EXPECT_FLOAT_EQ(0.0f, sprite.GetOffset().y);
+    EXPECT_FLOAT_EQ(16.0f, sprite.GetPixelsToUnits());
+    EXPECT_EQ(4.0f, sprite.GetBorder().w);
+    const SpriteRenderData& data = sprite.GetRenderData();
+    EXPECT_EQ(texture.GetInstanceID(), data.texture.GetInstanceID());
+    EXPECT_TRUE(data.IsUVDirty());
+    EXPECT_EQ(0u, data.settingsRaw & (1u << 6));
+    const auto& vertices = const_cast<SpriteRenderData&>(data).GetSharedData()->vertices;
+    ASSERT_EQ(4u, vertices.size());
+    const float expected[4][2] = {{-1.0f, 1.0f}, {3.0f, 1.0f}, {-1.0f, -1.0f}, {3.0f, -1.0f}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(expected[i][0], vertices[i].pos.x) << i;
+        EXPECT_FLOAT_EQ(expected[i][1], vertices[i].pos.y) << i;
+    }
+    const auto& indices = const_cast<SpriteRenderData&>(data).GetSharedData()->indices;
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 1, 3}), std::vector<uint16_t>(indices.begin(), indices.end()));
+    EXPECT_FLOAT_EQ(64.0f, data.textureRect.width);
+    EXPECT_FLOAT_EQ(0.0f, data.textureRectOffset.x);
+    sprite.AwakeFromLoad(4);
+    EXPECT_FALSE(data.IsUVDirty());
+}
+
+// Mesh type 1 over a CPU image at least 32 pixels square traces the opaque pixels: the texture
+// rectangle shrinks to them. A smaller rectangle keeps the rectangle mesh.
+TEST_F(SpriteTest, ATightSpriteOverACpuImageTracesItsOpaquePixels)
+{
+    Texture2D& texture = NewTexture(64, 64);
+    std::vector<ColorRGBA32> pixels(64 * 64);
+    for (int y = 16; y < 48; ++y)
+        for (int x = 8; x < 40; ++x)
+            pixels[static_cast<size_t>(y) * 64 + x] = ColorRGBA32{255, 0, 0, 255};
+    texture.SetPixels32(0, pixels.data(), static_cast<int>(pixels.size()));
+    Sprite& traced = NewSprite();
+    traced.Initialize(&texture, Rectf(0.0f, 0.0f, 64.0f, 64.0f), Vector2f(0.5f, 0.5f), 100.0f, 0, 1, Vector4f(), false,
+                      -1.0f);
+    const SpriteRenderData& data = traced.GetRenderData();
+    EXPECT_NE(0u, data.settingsRaw & (1u << 6));
+    EXPECT_GT(const_cast<SpriteRenderData&>(data).GetSharedData()->indices.size(), 0u);
+    EXPECT_LT(data.textureRect.width, 64.0f);
+    EXPECT_GT(data.textureRect.width, 0.0f);
+    EXPECT_LT(data.textureRect.height, 64.0f);
+
+    Sprite& small = NewSprite();
+    small.Initialize(&texture, Rectf(0.0f, 0.0f, 31.0f, 64.0f), Vector2f(0.5f, 0.5f), 100.0f, 0, 1, Vector4f(), false,
+                     -1.0f);
+    EXPECT_EQ(4u, const_cast<SpriteRenderData&>(small.GetRenderData()).GetSharedData()->vertices.size());
+    EXPECT_FLOAT_EQ(31.0f, small.GetRenderData().textureRect.width);
 }
