@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -839,7 +840,7 @@ bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, in
         return false;
     std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
                 sizeof(RenderSurfaceBase));
-    const bool made = (m_RealDevice->*create)(proxy->real, format);
+    const bool made = std::invoke(create, m_RealDevice, proxy->real, format);
     if (!made)
         proxy->real->flags |= kRenderSurfaceCreationFailed;
     return made;
