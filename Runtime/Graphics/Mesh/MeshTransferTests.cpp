@@ -461,3 +461,21 @@ TEST_F(MeshTransferTest, PrimitivesFaceOutwardWithUnitNormals)
         EXPECT_EQ(*std::max_element(uv.begin(), uv.end()), 1.0f);
     }
 }
+
+// A mesh that gave its CPU vertices to the device stores its layout and count without bytes; reading that back
+// is the same state, not a damaged record.
+TEST_F(MeshTransferTest, AMeshWithoutCpuVerticesKeepsItsLayoutAndCountThroughAWriteAndRead)
+{
+    Mesh& written = MakeMesh();
+    MakePrimitiveMesh(written, PrimitiveMeshKind::Cube);
+    written.UploadAndReleaseCpuData(true);
+    ASSERT_EQ(nullptr, written.GetVertexData().GetDataPtr());
+    LogCapture log;
+    Mesh& read = MakeMesh();
+    ReadMeshStream<StreamReader>(read, WriteMeshBytes(written));
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(written.GetVertexCount(), read.GetVertexCount());
+    EXPECT_EQ(written.GetChannelMask(), read.GetChannelMask());
+    EXPECT_EQ(nullptr, read.GetVertexData().GetDataPtr());
+    EXPECT_FALSE(read.CanAccess());
+}
