@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 
@@ -218,4 +222,57 @@ TEST_F(MeshUploadTest, AHeldDrawRecordSurvivesAReupload)
     EXPECT_EQ(1.0f, first);
     held->Release();
     heldData->Release();
+}
+
+namespace
+{
+// Checks, on the thread that executes the updates, that every vertex upload holds one generation of positions.
+class GenerationCheckingDevice : public LoggingGfxDevice
+{
+public:
+    GfxBuffer* CreateVertexBuffer() override { return new GfxBuffer(kGfxBufferVertex); }
+    GfxBuffer* CreateIndexBuffer() override { return new GfxBuffer(kGfxBufferIndex); }
+    void DeleteBuffer(GfxBuffer* buffer) override { delete buffer; }
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int hint, size_t size, const void* data, bool retained) override
+    {
+        if (buffer->kind == kGfxBufferVertex && data != nullptr && size >= sizeof(float))
+        {
+            const auto* values = static_cast<const float*>(data);
+            for (size_t i = 1; i < size / sizeof(float); ++i)
+            {
+                if (values[i] != values[0])
+                {
+                    torn.fetch_add(1);
+                    break;
+                }
+            }
+        }
+        LoggingGfxDevice::UpdateBuffer(buffer, usage, hint, size, data, retained);
+    }
+    std::atomic<int> torn{0};
+};
+} // namespace
+
+// Retained uploads are read by the device's worker after the upload returned; the main thread changing the mesh
+// meanwhile must write to a copy, never to the bytes the worker has still to read.
+TEST_F(MeshUploadTest, RetainedUploadsReadOnTheWorkerSeeOneGenerationWhileTheMeshChanges)
+{
+    GenerationCheckingDevice real;
+    {
+        GfxDeviceClient client(true, 0, 1u << 16);
+        client.AttachRealDevice(&real, false);
+        SetGfxDevice(&client);
+        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        constexpr uint32_t kCount = 1024;
+        for (int generation = 1; generation <= 300; ++generation)
+        {
+            const std::vector<Vector3f> positions(kCount,
+                                                  Vector3f(float(generation), float(generation), float(generation)));
+            mesh->SetVertices(positions.data(), kCount);
+            mesh->UploadToDevice();
+        }
+        DestroyAndFreeObject(mesh);
+    }
+    SetGfxDevice(&m_Device);
+    EXPECT_EQ(0, real.torn.load());
 }
