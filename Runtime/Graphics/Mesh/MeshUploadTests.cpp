@@ -258,6 +258,9 @@ public:
 TEST_F(MeshUploadTest, RetainedUploadsReadOnTheWorkerSeeOneGenerationWhileTheMeshChanges)
 {
     GenerationCheckingDevice real;
+    // The client names its real device globally; the slot must not outlive this one.
+    GfxDevice* const savedReal =
+        GetUncheckedRealGfxDevice() == GetUncheckedGfxDevice() ? nullptr : GetUncheckedRealGfxDevice();
     {
         GfxDeviceClient client(true, 0, 1u << 16);
         client.AttachRealDevice(&real, false);
@@ -274,5 +277,6 @@ TEST_F(MeshUploadTest, RetainedUploadsReadOnTheWorkerSeeOneGenerationWhileTheMes
         DestroyAndFreeObject(mesh);
     }
     SetGfxDevice(&m_Device);
+    SetRealGfxDevice(savedReal);
     EXPECT_EQ(0, real.torn.load());
 }
