@@ -280,3 +280,43 @@ TEST_F(MeshUploadTest, RetainedUploadsReadOnTheWorkerSeeOneGenerationWhileTheMes
     SetRealGfxDevice(savedReal);
     EXPECT_EQ(0, real.torn.load());
 }
+
+// A second mesh's streams follow the mesh's own: its channels need no default stream, and the declaration reads
+// them from the streams after the mesh's.
+TEST_F(MeshUploadTest, AnAdditionalStreamsMeshAddsItsStreamsAndChannelsToTheDrawBuffers)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t triangles[3] = {0, 1, 2};
+    mesh.SetIndices(triangles, 3, 0, kPrimitiveTriangles, true);
+    Mesh& colours = MakeQuadMesh();
+    const std::vector<uint8_t> values = {10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40};
+    colours.SetColors32(values.data(), 4);
+    constexpr uint32_t kPositionAndColour = (1u << kVertexChannelPosition) | (1u << kVertexChannelColor);
+
+    MeshDrawBuffers alone;
+    ASSERT_TRUE(mesh.GetMeshBuffers(alone, kPositionAndColour));
+    ASSERT_EQ(2, alone.streamCount); // its positions, then the default colour stream
+
+    m_Device.declarationRequests.clear();
+    MeshDrawBuffers both;
+    ASSERT_TRUE(mesh.GetMeshBuffers(both, kPositionAndColour, &colours));
+    ASSERT_EQ(2, both.streamCount);
+    EXPECT_EQ(alone.streams[0].buffer, both.streams[0].buffer);
+    EXPECT_EQ(Rendering(colours).streams[0].buffer, both.streams[1].buffer);
+    EXPECT_EQ(Rendering(colours).streams[0].stride, both.streams[1].stride);
+    ASSERT_EQ(1u, m_Device.declarationRequests.size());
+    const ChannelInfoArray& layout = m_Device.declarationRequests[0];
+    // The second mesh holds positions too, and its channels win.
+    EXPECT_EQ(1, layout[kVertexChannelPosition].stream);
+    EXPECT_EQ(1, layout[kVertexChannelColor].stream);
+    EXPECT_EQ(kElementUNorm8, layout[kVertexChannelColor].format);
+    EXPECT_EQ(Rendering(colours).streams[0].stride, 16); // positions and colours, interleaved
+    EXPECT_EQ(12, layout[kVertexChannelColor].offset);
+
+    // A second mesh with fewer vertices would be read past its end: its streams are left out.
+    Mesh& fewer = MakeQuadMesh(3);
+    fewer.SetColors32(values.data(), 3);
+    MeshDrawBuffers shortOne;
+    ASSERT_TRUE(mesh.GetMeshBuffers(shortOne, kPositionAndColour, &fewer));
+    EXPECT_EQ(alone.streams[1].buffer, shortOne.streams[1].buffer);
+}
