@@ -103,15 +103,8 @@ void DrawMeshNowWithType(const uint32_t* channels, Mesh& mesh, const Matrix4x4f&
 void DrawSubMeshNow(const uint32_t* channels, Mesh& mesh, int subMesh, Mesh* additional)
 {
     MeshDrawBuffers buffers;
-    if (!mesh.GetMeshBuffers(buffers, RequestedMask(channels)))
+    if (!mesh.GetMeshBuffers(buffers, RequestedMask(channels), additional))
         return;
-    if (additional != nullptr)
-    {
-        MeshDrawBuffers extra;
-        if (additional->GetMeshBuffers(extra, 0, true))
-            for (int i = 0; i < extra.streamCount && buffers.streamCount < kMaxVertexStreams; ++i)
-                buffers.streams[buffers.streamCount++] = extra.streams[i];
-    }
     if (buffers.indexBuffer == nullptr)
         return;
     const uint32_t count = mesh.GetSubMeshCount();

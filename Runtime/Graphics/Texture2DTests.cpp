@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Texture2D.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -1147,4 +1149,66 @@ TEST_F(Texture2DTest, EtcLevelsStoredShortOfWholeBlocksReadAsZeroPadded)
     EXPECT_EQ(padded.bytes[16], 0xF0);
     EXPECT_EQ(padded.bytes[24], 0);
     EXPECT_EQ(log.Count(), 0u);
+}
+
+namespace
+{
+// Checks, on the thread that executes the uploads, that every uploaded level 0 holds one generation of pixels.
+class PixelGenerationCheckingDevice : public LoggingGfxDevice
+{
+public:
+    // Textures take and free their ids on the real device from the main thread: not logged, as the worker logs.
+    TextureID AllocTextureID() override { return GfxThreadableDevice::AllocTextureID(); }
+    void FreeTextureID(TextureID) override {}
+    void UploadTexture2D(TextureID texture, int dimension, const void* data, size_t dataSize, int width, int height,
+                         int format, int mipCount, unsigned uploadFlags, int usageMode, int colorSpace) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const size_t level = std::min(dataSize, size_t(width) * size_t(height) * 4);
+        for (size_t i = 1; bytes != nullptr && i < level; ++i)
+        {
+            if (bytes[i] != bytes[0])
+            {
+                torn.fetch_add(1);
+                break;
+            }
+        }
+        LoggingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                          uploadFlags, usageMode, colorSpace);
+    }
+    std::atomic<int> torn{0};
+};
+} // namespace
+
+// The device's worker reads a readable texture's pixels after the upload returned: pixel writes and the
+// texture's destruction right after an upload must leave those bytes alone until the worker has read them.
+TEST_F(Texture2DTest, UploadsReadOnTheWorkerSeeOneGenerationWhileTheTextureChangesAndGoes)
+{
+    PixelGenerationCheckingDevice real;
+    // The client names its real device globally; the slot must not outlive this one.
+    GfxDevice* const savedReal =
+        GetUncheckedRealGfxDevice() == GetUncheckedGfxDevice() ? nullptr : GetUncheckedRealGfxDevice();
+    {
+        GfxDeviceClient client(true, 0, 1u << 16);
+        client.AttachRealDevice(&real, false);
+        SetGfxDevice(&client);
+        constexpr int kSize = 64;
+        for (int round = 0; round < 4; ++round)
+        {
+            auto* texture =
+                static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+            ASSERT_TRUE(texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0));
+            for (int generation = 1; generation <= 60; ++generation)
+            {
+                const uint8_t value = static_cast<uint8_t>(round * 60 + generation);
+                const std::vector<ColorRGBA32> pixels(kSize * kSize, ColorRGBA32(value, value, value, value));
+                texture->SetPixels32(0, pixels.data(), kSize * kSize);
+                texture->Apply(false, false);
+            }
+            DestroyAndFreeObject(texture);
+        }
+    }
+    SetGfxDevice(&m_Device);
+    SetRealGfxDevice(savedReal);
+    EXPECT_EQ(0, real.torn.load());
 }

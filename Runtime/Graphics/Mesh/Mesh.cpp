@@ -416,7 +416,7 @@ GfxBuffer* Mesh::GetSkinBuffer(int bonesPerVertex)
     }
     const void* weights = GetBoneWeights(bonesPerVertex);
     MeshDrawBuffers buffers;
-    if (weights == nullptr || !GetMeshBuffers(buffers, 0, true))
+    if (weights == nullptr || !GetMeshBuffers(buffers, 0, nullptr, true))
         return nullptr;
     GfxBuffer*& buffer = m_SkinBuffers[slot];
     if (buffer == nullptr)

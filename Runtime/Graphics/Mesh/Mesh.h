@@ -219,7 +219,10 @@ public:
     SharedMeshRenderingData* AcquireSharedRenderingData();
     void UploadToDevice();
     // True when the output holds an index buffer or a stream.
-    bool GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration = false);
+    // The streams of `additionalStreams` (another mesh of as many vertices) follow this mesh's in the record and
+    // in its declaration.
+    bool GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, Mesh* additionalStreams = nullptr,
+                        bool skipIndexAndDeclaration = false);
     void ReleaseDeviceBuffers();
     // After the device lost its context (its buffers hold zeros): uploads the CPU data again, or, when the
     // mesh no longer has it, gives the buffers up so that the mesh draws nothing.

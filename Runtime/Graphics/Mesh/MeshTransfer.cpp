@@ -208,6 +208,24 @@ void Mesh::CheckReadVertices()
                           GetInstanceID());
         m_Shared->skin.clear();
     }
+    // The setter keeps every index below the vertex count; stored ones are not held to it, and a draw would
+    // fetch past the vertex buffers with them.
+    const dynamic_array<uint8_t>& indexBuffer = m_Shared->indexBuffer;
+    for (size_t at = 0; at + 1 < indexBuffer.size(); at += 2)
+    {
+        uint16_t index = 0;
+        std::memcpy(&index, indexBuffer.data() + at, sizeof index);
+        if (index < GetVertexCount())
+            continue;
+        ErrorStringObject(
+            Format("Stored mesh indices reference vertex %u of %u; the indices are dropped", index, GetVertexCount())
+                .c_str(),
+            GetInstanceID());
+        m_Shared->indexBuffer.clear();
+        for (SubMesh& subMesh : m_Shared->subMeshes)
+            subMesh = SubMesh();
+        break;
+    }
 }
 
 VANTO_IMPLEMENT_TRANSFERS(Mesh);

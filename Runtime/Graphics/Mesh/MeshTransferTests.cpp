@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -352,16 +353,17 @@ TEST_F(MeshTransferTest, UnknownCompressionLevelIsCorruptAndLeavesTheMesh)
 TEST_F(MeshTransferTest, BigEndianFileSwapsIndicesAndVertices)
 {
     BigEndianMeshBytes bytes;
-    bytes.U32(0);                                       // name
-    bytes.U32(1).U32(0).U32(2).U32(0).U32(0).U32(1);    // one sub-mesh: 0, 2, triangles, vertex 0, 1 vertex
-    bytes.Zeros(24);                                    // its bounds
-    bytes.Zeros(16).U32(0).U32(0).U32(0);               // shapes, poses, hashes, root hash
-    bytes.Bytes({0, 1, 0, 0});                          // flags
-    bytes.U32(2).Bytes({0x01, 0x02, 0, 0});             // index buffer, padded
-    bytes.U32(0);                                       // skin
-    bytes.U32(1).U32(1).U32(8).Bytes({0, 0, 0, 3});     // positions only, one vertex
-    bytes.Zeros(7 * 4);                                 // the other seven channels
-    bytes.U32(12).F32(1.0f).F32(2.0f).F32(-3.0f);       // the vertex
+    bytes.U32(0);                                    // name
+    bytes.U32(1).U32(0).U32(2).U32(0).U32(0).U32(1); // one sub-mesh: 0, 2, triangles, vertex 0, 1 vertex
+    bytes.Zeros(24);                                 // its bounds
+    bytes.Zeros(16).U32(0).U32(0).U32(0);            // shapes, poses, hashes, root hash
+    bytes.Bytes({0, 1, 0, 0});                       // flags
+    bytes.U32(2).Bytes({0x00, 0x01, 0, 0});          // index buffer (1; 256 unswapped), padded
+    bytes.U32(0);                                    // skin
+    bytes.U32(1).U32(2).U32(8).Bytes({0, 0, 0, 3});  // positions only, two vertices
+    bytes.Zeros(7 * 4);                              // the other seven channels
+    bytes.U32(24).F32(1.0f).F32(2.0f).F32(-3.0f);    // the vertices
+    bytes.F32(4.0f).F32(5.0f).F32(6.0f);
     bytes.Zeros(164);                                   // empty compressed record
     bytes.F32(1).F32(2).F32(3).F32(0.5f).F32(0).F32(0); // bounds
     bytes.U32(0).U32(0).U32(0);                         // usage, collision arrays
@@ -371,11 +373,12 @@ TEST_F(MeshTransferTest, BigEndianFileSwapsIndicesAndVertices)
     ASSERT_EQ(mesh.GetIndexBuffer().size(), 2u);
     uint16_t index = 0;
     std::memcpy(&index, mesh.GetIndexBuffer().data(), 2);
-    EXPECT_EQ(index, 0x0102);
-    ASSERT_EQ(mesh.GetVertexCount(), 1u);
-    Vector3f position;
-    mesh.GetVertices(&position);
-    EXPECT_EQ(position, Vector3f(1, 2, -3));
+    EXPECT_EQ(index, 1);
+    ASSERT_EQ(mesh.GetVertexCount(), 2u);
+    Vector3f positions[2];
+    mesh.GetVertices(positions);
+    EXPECT_EQ(positions[0], Vector3f(1, 2, -3));
+    EXPECT_EQ(positions[1], Vector3f(4, 5, 6));
     EXPECT_EQ(mesh.GetBounds().m_Extent, Vector3f(0.5f, 0, 0));
 }
 
@@ -460,4 +463,53 @@ TEST_F(MeshTransferTest, PrimitivesFaceOutwardWithUnitNormals)
         mesh.GetChannel(kVertexChannelTexCoord0, {kElementFloat32, 2}, uv.data());
         EXPECT_EQ(*std::max_element(uv.begin(), uv.end()), 1.0f);
     }
+}
+
+// A mesh that gave its CPU vertices to the device stores its layout and count without bytes; reading that back
+// is the same state, not a damaged record.
+TEST_F(MeshTransferTest, AMeshWithoutCpuVerticesKeepsItsLayoutAndCountThroughAWriteAndRead)
+{
+    Mesh& written = MakeMesh();
+    MakePrimitiveMesh(written, PrimitiveMeshKind::Cube);
+    written.UploadAndReleaseCpuData(true);
+    ASSERT_EQ(nullptr, written.GetVertexData().GetDataPtr());
+    LogCapture log;
+    Mesh& read = MakeMesh();
+    ReadMeshStream<StreamReader>(read, WriteMeshBytes(written));
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(written.GetVertexCount(), read.GetVertexCount());
+    EXPECT_EQ(written.GetChannelMask(), read.GetChannelMask());
+    EXPECT_EQ(nullptr, read.GetVertexData().GetDataPtr());
+    EXPECT_FALSE(read.CanAccess());
+}
+
+// Indices come from the file unchecked by the setter; one past the vertices would make the device fetch beyond
+// its vertex buffers. Such indices are dropped, leaving the sub-meshes empty.
+TEST_F(MeshTransferTest, StoredIndicesBeyondTheVerticesAreDropped)
+{
+    Mesh& written = MakeMesh();
+    const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    written.SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(written.SetIndices(triangle, 3, 0, kPrimitiveTriangles, true));
+    dynamic_array<uint8_t> bytes = WriteMeshBytes(written);
+    // The index buffer: its byte count, then indices 0, 1, 2.
+    const uint8_t stored[] = {6, 0, 0, 0, 0, 0, 1, 0, 2, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(bytes.end(), at);
+    at[8] = 0x60;
+    at[9] = 0xEA; // 60000
+
+    LogCapture log;
+    Mesh& read = MakeMesh();
+    ReadMeshStream<StreamReader>(read, bytes);
+    EXPECT_EQ(1u, log.CountOf("Stored mesh indices reference vertex 60000 of 3; the indices are dropped"));
+    EXPECT_EQ(3u, read.GetVertexCount());
+    ASSERT_EQ(1u, read.GetSubMeshCount());
+    EXPECT_EQ(0u, read.GetSubMesh(0).indexCount);
+    EXPECT_TRUE(read.GetIndexBuffer().empty());
+    read.UploadToDevice();
+    MeshDrawBuffers buffers;
+    read.GetMeshBuffers(buffers, 0x01);
+    EXPECT_EQ(nullptr, buffers.indexBuffer);
 }

@@ -137,7 +137,8 @@ void Mesh::UploadToDevice()
     ReleaseSkinBuffers();
 }
 
-bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool skipIndexAndDeclaration)
+bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, Mesh* additionalStreams,
+                          bool skipIndexAndDeclaration)
 {
     if ((m_IsReadable || m_KeepVertices) && (m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
         UploadToDevice();
@@ -153,12 +154,38 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, bool 
             break;
         out.streams[out.streamCount++] = stream;
     }
+    uint32_t available = format->GetAvailableChannels();
+    const VertexFormat* secondFormat = nullptr;
+    if (additionalStreams != nullptr && additionalStreams != this)
+    {
+        if ((additionalStreams->m_IsReadable || additionalStreams->m_KeepVertices) &&
+            (additionalStreams->m_Flags & (kVerticesDirty | kIndicesDirty)) != 0)
+            additionalStreams->UploadToDevice();
+        const SharedMeshRenderingData& extra = *additionalStreams->m_Rendering;
+        const int before = out.streamCount;
+        for (const VertexStreamSource& stream : extra.streams)
+        {
+            if (stream.buffer == nullptr || out.streamCount >= kMaxVertexStreams)
+                break;
+            out.streams[out.streamCount++] = stream;
+        }
+        // The declaration numbers the second format's streams after this one's: they apply only when all fit,
+        // and only with a vertex for each of this mesh's.
+        if (out.streamCount != before && extra.vertexFormat != nullptr &&
+            out.streamCount - before == extra.vertexFormat->GetStreamCount() &&
+            additionalStreams->GetVertexCount() >= GetVertexCount())
+        {
+            available |= extra.vertexFormat->GetAvailableChannels();
+            secondFormat = extra.vertexFormat;
+        }
+        else
+            out.streamCount = before;
+    }
     if (!skipIndexAndDeclaration)
     {
         GfxDevice& device = GetGfxDevice();
-        AddDefaultStreamsForMissingChannels(device, out, GetVertexCount(), requiredChannels,
-                                            format->GetAvailableChannels());
-        out.declaration = format->GetVertexDeclaration(device, requiredChannels);
+        AddDefaultStreamsForMissingChannels(device, out, GetVertexCount(), requiredChannels, available);
+        out.declaration = format->GetVertexDeclaration(device, requiredChannels, secondFormat);
     }
     return out.indexBuffer != nullptr || out.streamCount != 0;
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 
@@ -218,4 +222,101 @@ TEST_F(MeshUploadTest, AHeldDrawRecordSurvivesAReupload)
     EXPECT_EQ(1.0f, first);
     held->Release();
     heldData->Release();
+}
+
+namespace
+{
+// Checks, on the thread that executes the updates, that every vertex upload holds one generation of positions.
+class GenerationCheckingDevice : public LoggingGfxDevice
+{
+public:
+    GfxBuffer* CreateVertexBuffer() override { return new GfxBuffer(kGfxBufferVertex); }
+    GfxBuffer* CreateIndexBuffer() override { return new GfxBuffer(kGfxBufferIndex); }
+    void DeleteBuffer(GfxBuffer* buffer) override { delete buffer; }
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int hint, size_t size, const void* data, bool retained) override
+    {
+        if (buffer->kind == kGfxBufferVertex && data != nullptr && size >= sizeof(float))
+        {
+            const auto* values = static_cast<const float*>(data);
+            for (size_t i = 1; i < size / sizeof(float); ++i)
+            {
+                if (values[i] != values[0])
+                {
+                    torn.fetch_add(1);
+                    break;
+                }
+            }
+        }
+        LoggingGfxDevice::UpdateBuffer(buffer, usage, hint, size, data, retained);
+    }
+    std::atomic<int> torn{0};
+};
+} // namespace
+
+// Retained uploads are read by the device's worker after the upload returned; the main thread changing the mesh
+// meanwhile must write to a copy, never to the bytes the worker has still to read.
+TEST_F(MeshUploadTest, RetainedUploadsReadOnTheWorkerSeeOneGenerationWhileTheMeshChanges)
+{
+    GenerationCheckingDevice real;
+    // The client names its real device globally; the slot must not outlive this one.
+    GfxDevice* const savedReal =
+        GetUncheckedRealGfxDevice() == GetUncheckedGfxDevice() ? nullptr : GetUncheckedRealGfxDevice();
+    {
+        GfxDeviceClient client(true, 0, 1u << 16);
+        client.AttachRealDevice(&real, false);
+        SetGfxDevice(&client);
+        Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        constexpr uint32_t kCount = 1024;
+        for (int generation = 1; generation <= 300; ++generation)
+        {
+            const std::vector<Vector3f> positions(kCount,
+                                                  Vector3f(float(generation), float(generation), float(generation)));
+            mesh->SetVertices(positions.data(), kCount);
+            mesh->UploadToDevice();
+        }
+        DestroyAndFreeObject(mesh);
+    }
+    SetGfxDevice(&m_Device);
+    SetRealGfxDevice(savedReal);
+    EXPECT_EQ(0, real.torn.load());
+}
+
+// A second mesh's streams follow the mesh's own: its channels need no default stream, and the declaration reads
+// them from the streams after the mesh's.
+TEST_F(MeshUploadTest, AnAdditionalStreamsMeshAddsItsStreamsAndChannelsToTheDrawBuffers)
+{
+    Mesh& mesh = MakeQuadMesh();
+    const uint32_t triangles[3] = {0, 1, 2};
+    mesh.SetIndices(triangles, 3, 0, kPrimitiveTriangles, true);
+    Mesh& colours = MakeQuadMesh();
+    const std::vector<uint8_t> values = {10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40, 10, 20, 30, 40};
+    colours.SetColors32(values.data(), 4);
+    constexpr uint32_t kPositionAndColour = (1u << kVertexChannelPosition) | (1u << kVertexChannelColor);
+
+    MeshDrawBuffers alone;
+    ASSERT_TRUE(mesh.GetMeshBuffers(alone, kPositionAndColour));
+    ASSERT_EQ(2, alone.streamCount); // its positions, then the default colour stream
+
+    m_Device.declarationRequests.clear();
+    MeshDrawBuffers both;
+    ASSERT_TRUE(mesh.GetMeshBuffers(both, kPositionAndColour, &colours));
+    ASSERT_EQ(2, both.streamCount);
+    EXPECT_EQ(alone.streams[0].buffer, both.streams[0].buffer);
+    EXPECT_EQ(Rendering(colours).streams[0].buffer, both.streams[1].buffer);
+    EXPECT_EQ(Rendering(colours).streams[0].stride, both.streams[1].stride);
+    ASSERT_EQ(1u, m_Device.declarationRequests.size());
+    const ChannelInfoArray& layout = m_Device.declarationRequests[0];
+    // The second mesh holds positions too, and its channels win.
+    EXPECT_EQ(1, layout[kVertexChannelPosition].stream);
+    EXPECT_EQ(1, layout[kVertexChannelColor].stream);
+    EXPECT_EQ(kElementUNorm8, layout[kVertexChannelColor].format);
+    EXPECT_EQ(Rendering(colours).streams[0].stride, 16); // positions and colours, interleaved
+    EXPECT_EQ(12, layout[kVertexChannelColor].offset);
+
+    // A second mesh with fewer vertices would be read past its end: its streams are left out.
+    Mesh& fewer = MakeQuadMesh(3);
+    fewer.SetColors32(values.data(), 3);
+    MeshDrawBuffers shortOne;
+    ASSERT_TRUE(mesh.GetMeshBuffers(shortOne, kPositionAndColour, &fewer));
+    EXPECT_EQ(alone.streams[1].buffer, shortOne.streams[1].buffer);
 }

@@ -160,8 +160,20 @@ template <typename TransferFunction> void VertexData::Transfer(TransferFunction&
         // The stored size must be the one the layout gives and must lie within the data left: anything else
         // would size the block by outside bytes and leave readers walking the layout past its end.
         bool fits = true;
+        // A stored count past the data left also reads as 0, but leaves the reader out of data.
+        bool cutShort = false;
         if constexpr (requires { transfer.GetCachedReader(); })
+        {
             fits = StoredCountFits(transfer.GetCachedReader(), size, 1);
+            cutShort = transfer.GetCachedReader().IsOutOfData();
+        }
+        // Vertices that went to the device alone were written as a layout and a count without bytes: that is
+        // the state they were in, and it reads back as such.
+        if (layoutValid && size == 0 && !cutShort)
+        {
+            transfer.TransferTypelessData(0, nullptr);
+            return;
+        }
         if (!layoutValid || !fits || size != m_DataSize)
         {
             if (layoutValid)
