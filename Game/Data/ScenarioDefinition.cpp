@@ -386,6 +386,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
+    c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);

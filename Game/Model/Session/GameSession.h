@@ -23,6 +23,7 @@ class Transform;
 namespace Game
 {
 class BlocManager;
+class BlocScoring;
 class GoalManager;
 class RebellionManager;
 class WarManager;
@@ -131,6 +132,10 @@ public:
     WarManager* GetWarManager() const { return m_WarManager; }
     RebellionManager* GetRebellions() const { return m_Rebellions; }
     GoalManager* GetGoals() const { return m_Goals; }
+    // The current scenario's bloc scoring (null when the scenario has no bloc-scoring prefab).
+    BlocScoring* GetBlocScoring() const { return m_BlocScoring; }
+    // The current session's, or null.
+    static BlocScoring* GetBlocScoringStatic();
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -231,6 +236,7 @@ private:
     WarManager* m_WarManager = nullptr;
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
+    BlocScoring* m_BlocScoring = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;
