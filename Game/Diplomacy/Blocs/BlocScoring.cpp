@@ -7,10 +7,10 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/ModuleSession.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -28,15 +28,13 @@ float ScoringCurveAt(VantoEngine::AnimationCurve* curve, float x)
 
 const GameList<Nation*>* ScoringNations()
 {
-    GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    const WorldRegistry* registry = GetSessionWorldRegistry();
     return registry != nullptr ? &registry->GetNations() : nullptr;
 }
 
 float ScoringRelation(const Nation* a, const Nation* b)
 {
-    GameSession* session = GameSession::GetCurrent();
-    const NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    const NationRelations* relations = GetSessionRelations();
     return relations != nullptr ? relations->GetRelation(a, b) : 0.0f;
 }
 } // namespace
@@ -86,8 +84,7 @@ void BlocScoring::Start(bool)
         return;
     started = true;
     Recompute();
-    GameSession* session = GameSession::GetCurrent();
-    if (NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr)
+    if (NationRelations* relations = GetSessionRelations())
         relations->ProcessPairs(true);
 }
 

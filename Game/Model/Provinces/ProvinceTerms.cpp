@@ -167,7 +167,7 @@ int32_t Province::ComputeCapitalAttraction(const Nation* nation, float& share)
     const NationStateSet* set = owner->GetStateSet();
     const float economic =
         set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
-    const BlocScoring* scoring = GameSession::GetBlocScoringStatic();
+    const BlocScoring* scoring = BlocScoring::GetInstance();
     const float factor = scoring != nullptr ? scoring->GetAttractedValueFactor() : 0.0f;
     const int32_t amount = std::max(0, VantoEngine::Mathf::FloorToInt(factor * share * economic));
     for (Province* province : owner->GetProvinces())

@@ -153,12 +153,6 @@ void GameSession::Start()
     StartCoroutine(StartUp());
 }
 
-BlocScoring* GameSession::GetBlocScoringStatic()
-{
-    GameSession* session = GetCurrent();
-    return session != nullptr ? session->GetBlocScoring() : nullptr;
-}
-
 GameSession* GameSession::GetCurrent()
 {
     // A destroyed session is none, as the engine's null test of it says.

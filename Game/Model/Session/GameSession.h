@@ -134,8 +134,6 @@ public:
     GoalManager* GetGoals() const { return m_Goals; }
     // The current scenario's bloc scoring (null when the scenario has no bloc-scoring prefab).
     BlocScoring* GetBlocScoring() const { return m_BlocScoring; }
-    // The current session's, or null.
-    static BlocScoring* GetBlocScoringStatic();
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).

@@ -24,6 +24,8 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -1319,6 +1321,10 @@ protected:
             AddRatioEventCycle(*session);
         if (m_WithRebellions)
             AddRebellions(*scenario);
+        if (m_WithScoring)
+            scenario->blocScoringPrefab =
+                Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
+                    ->get_gameObject();
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -1479,6 +1485,7 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    bool m_WithScoring = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3226,6 +3233,102 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
 }
 
 // ---- Scenario goals ----
+
+// The player (n1) leads the scenario's bloc with n0.
+class BlocScoringSessionTest : public SaveGameSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SaveGameSessionTest::SetUp();
+        m_WithScoring = true;
+    }
+};
+
+TEST_F(BlocScoringSessionTest, TheScenariosScoringJoinsTheClockAndStartPlayDrawsTheBlocTowardItsLeader)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::BlocScoring* scoring = session->GetBlocScoring();
+    ASSERT_NE(nullptr, scoring);
+    EXPECT_EQ(scoring, Game::BlocScoring::GetInstance());
+    EXPECT_EQ(session->GetClock(), scoring->GetClock());
+    EXPECT_FALSE(scoring->IsStarted());
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* member = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, member->GetBloc());
+    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(player, member)) << "nothing scored yet";
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(scoring->IsStarted());
+    ASSERT_EQ(1u, scoring->GetLeaderships().size());
+    EXPECT_EQ(Game::BlocLeadership::OfNation(player), scoring->GetLeaderships()[0]);
+    const int32_t economy = Game::Nation::GetEconomicValue(member->GetStateSet()->GetEconomyModule());
+    ASSERT_GT(economy, 0);
+    // The member is drawn only to the player's leadership: its whole economy, by the factor 0.5.
+    EXPECT_EQ(economy / 2, Game::MapModeController::ComputeInfluence(player, member));
+    EXPECT_GT(scoring->GetTotalEconomy(), economy);
+}
+
+TEST_F(BlocScoringSessionTest, ASecondSetUpDetachesTheOldScoringBeforeItMakesTheNew)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::BlocScoring* first = session->GetBlocScoring();
+    ASSERT_NE(nullptr, first);
+    first->Recompute();
+    ASSERT_FALSE(first->GetLeaderships().empty());
+    {
+        LogCapture quiet;
+        session->SetUp();
+    }
+    Frame();
+    Game::BlocScoring* second = session->GetBlocScoring();
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->GetLeaderships().empty()) << "the old scoring forgot its leaderships";
+    EXPECT_EQ(second, Game::BlocScoring::GetInstance());
+    EXPECT_EQ(session->GetClock(), second->GetClock());
+}
+
+TEST_F(BlocScoringSessionTest, APlayerLedBlocThatGainsAMemberOrCompletesAProjectChecksTheAchievements)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    GameSession* session = PlayNewGame(0);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(achievements->GetReported().empty()) << "the scenario's blocs are built silently";
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Bloc* bloc = player->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    Game::Nation* joining = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_EQ(nullptr, joining->GetBloc());
+    {
+        LogCapture quiet;
+        bloc->AddMember(joining, true);
+    }
+    EXPECT_TRUE(achievements->GetReported().empty()) << "a silent join checks nothing";
+    bloc->RemoveMember(joining, false);
+    {
+        LogCapture quiet;
+        bloc->AddMember(joining, false);
+    }
+    EXPECT_EQ(achievements->GetAll().size(), achievements->GetReported().size());
+
+    // A project completed: every achievement checked again (a fresh one is earned).
+    achievements->conquest->unlocked = false;
+    const size_t before = achievements->GetReported().size();
+    Game::BlocProject* project = Game::BlocProject::New();
+    project->bloc = bloc;
+    project->itemKey = StringNew("none");
+    project->Complete(false);
+    ASSERT_EQ(before + 1, achievements->GetReported().size());
+    EXPECT_EQ(achievements->conquest, achievements->GetReported().back());
+}
 
 class GoalSessionTest : public SaveGameSessionTest
 {

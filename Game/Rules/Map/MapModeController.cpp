@@ -265,7 +265,7 @@ int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* 
     const NationStateSet* set = owner->GetStateSet();
     const float economic =
         set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
-    const BlocScoring* scoring = GameSession::GetBlocScoringStatic();
+    const BlocScoring* scoring = BlocScoring::GetInstance();
     const float factor = scoring != nullptr ? scoring->GetAttractedValueFactor() : 0.0f;
     return VantoEngine::Mathf::FloorToInt(factor * (share * economic));
 }
