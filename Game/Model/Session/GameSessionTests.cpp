@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -3328,6 +3330,31 @@ TEST_F(BlocScoringSessionTest, APlayerLedBlocThatGainsAMemberOrCompletesAProject
     project->Complete(false);
     ASSERT_EQ(before + 1, achievements->GetReported().size());
     EXPECT_EQ(achievements->conquest, achievements->GetReported().back());
+}
+
+TEST_F(SaveGameSessionTest, EveryProposalThatIsPaidForRepaintsTheMap)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    ASSERT_FALSE(map->GetViews().empty());
+    Game::ProvinceView* view = map->GetViews().front();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* other = session->GetWorldRegistry()->GetNationByIndex(2);
+    Game::BlocManager* blocs = session->GetBlocManager();
+    for (const Game::ProposalKind kind : {Game::ProposalKind::Unrelated, Game::ProposalKind::InviteToBloc})
+    {
+        view->SetBaseColor(0.125f, 0.25f, 0.375f);
+        {
+            LogCapture quiet;
+            blocs->ExecuteProposal(player, other, kind, true);
+        }
+        EXPECT_NE(0.125f, view->GetBaseColor().r) << static_cast<int32_t>(kind);
+    }
+    // A proposal the proposer cannot pay for stops before the repaint.
+    blocs->proposalPrimaryCost = std::numeric_limits<int32_t>::max();
+    view->SetBaseColor(0.125f, 0.25f, 0.375f);
+    blocs->ExecuteProposal(session->GetWorldRegistry()->GetNationByIndex(3), other, Game::ProposalKind::FormBloc, true);
+    EXPECT_EQ(0.125f, view->GetBaseColor().r);
 }
 
 class GoalSessionTest : public SaveGameSessionTest

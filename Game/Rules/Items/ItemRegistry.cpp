@@ -99,6 +99,14 @@ ItemRegistryEntry* ItemRegistry::FindByKind(int32_t kind) const
     return nullptr;
 }
 
+void ItemRegistry::AddPairEntry(Nation* nation, Nation* target, int32_t kind) const
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    if (NationItemModule* items = NationItemModule::Of(nation->GetItemModule()))
+        items->StartOrderIfAllowed(target, FindByKind(kind));
+}
+
 ItemRegistryEntry* ItemRegistry::FindById(int32_t kind) const
 {
     if (secondaryEntries != nullptr)

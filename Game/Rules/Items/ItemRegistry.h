@@ -83,6 +83,9 @@ public:
     ItemRegistryEntry* FindSecondaryByKind(int32_t kind) const;
     NationItemEntry* FindTemplateById(int32_t id) const;
     NationItemEntry* AddEntry(const scriptrt::String* key) const;
+    // The first entry of the kind, started by the first nation's item module toward the second when the
+    // entry allows it.
+    void AddPairEntry(Nation* nation, Nation* target, int32_t kind) const;
 
     // Unique items: the first nation to complete one owns it until it revokes it.
     void ClaimUnique(Nation* nation, NationItemEntry* item);

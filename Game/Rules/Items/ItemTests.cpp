@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -17,6 +20,7 @@
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace itemtests
 {
@@ -536,6 +540,32 @@ TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSour
     EXPECT_FALSE(member->IsAllowed(a, b, 0));
     EXPECT_TRUE(other->IsAllowed(a, b, 0));
     EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
+}
+
+TEST_F(ItemTest, ANationLeavingABlocOpenlyStartsTheLeaveEntryTowardItsLeader)
+{
+    Build();
+    MakeRelations();
+    Game::ItemRegistryEntry* leave = Action(Game::BlocManager::kLeftBlocEntryKind, 5, 0, 0);
+    auto* blocs =
+        static_cast<Game::BlocManager*>(MakeBehaviour(Game::BlocManager::StaticClass(), "Blocs").GetInstance());
+    blocs->BindWorld(registry, relations);
+    for (const bool silent : {true, false})
+    {
+        Game::Bloc* bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(b);
+        bloc->AddMember(a, true);
+        {
+            LogCapture quiet;
+            ASSERT_TRUE(blocs->LeaveBloc(a, bloc, silent));
+        }
+        Game::ItemOrder* order = moduleA->FindOrderByIdAndTarget(leave->GetIdentifier(), b);
+        EXPECT_EQ(!silent, order != nullptr) << (silent ? "silent" : "open");
+        EXPECT_EQ(nullptr, moduleB->FindOrderByIdAndTarget(leave->GetIdentifier(), a)) << "the leader starts nothing";
+    }
+    // A kind the registry has no entry for starts nothing (and nothing fails).
+    items->AddPairEntry(b, a, 99);
+    EXPECT_EQ(nullptr, moduleB->FindOrderByKindAndTarget(99, a));
 }
 
 TEST_F(ItemTest, ThePlayersResultsAskForAPopupUnlessTheKindOrTheEntryKeepsSilent)
