@@ -3332,6 +3332,40 @@ TEST_F(BlocScoringSessionTest, APlayerLedBlocThatGainsAMemberOrCompletesAProject
     EXPECT_EQ(achievements->conquest, achievements->GetReported().back());
 }
 
+TEST_F(SaveGameSessionTest, AnItemResultFocusesTheMapOnTheTargetsCapitalOrTheProjectsProvince)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::ItemRegistryEntry::FocusCapital(session->GetPlayerNation()); // no camera: nothing
+    auto* camera =
+        Instance<Game::MapCameraController>(MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera"));
+    ASSERT_EQ(camera, session->GetMapCamera());
+    Game::Nation* target = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_NE(nullptr, target->GetCapitalView());
+    Game::Province* province = session->GetWorldRegistry()->GetNationByIndex(3)->GetProvinces().front();
+    ASSERT_NE(target->GetCapitalView(), province->GetView());
+
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    Game::ItemOrder* order = Game::ItemOrder::New(entry, session->GetPlayerNation(), target, province);
+    Game::ItemRegistryEntry::FocusResult(order);
+    EXPECT_TRUE(camera->IsGliding());
+    EXPECT_EQ(target->GetCapitalView()->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(target->GetCapitalView()->GetAnchorPosition().z, camera->GetDestination().z);
+
+    entry->kind = Game::ItemRegistryEntry::kBlocProjectKind;
+    Game::ItemRegistryEntry::FocusResult(order);
+    EXPECT_EQ(province->GetView()->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(province->GetView()->GetAnchorPosition().z, camera->GetDestination().z);
+
+    // A gone target or no order leaves the camera where it was going.
+    const VantoEngine::Vector3 before = camera->GetDestination();
+    order->entry = nullptr;
+    Game::ItemRegistryEntry::FocusResult(order);
+    Game::ItemRegistryEntry::FocusResult(nullptr);
+    Game::ItemRegistryEntry::FocusCapital(nullptr);
+    Game::ItemRegistryEntry::FocusProvince(nullptr);
+    EXPECT_EQ(before.x, camera->GetDestination().x);
+}
+
 TEST_F(SaveGameSessionTest, EveryProposalThatIsPaidForRepaintsTheMap)
 {
     GameSession* session = PlayNewGame(0);

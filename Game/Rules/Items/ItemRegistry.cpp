@@ -20,18 +20,18 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the panel's opening by secondary kind and the map's selected province that a request records (the map
-// camera), the secondary entries' own class and its risk rules, the look-ups by secondary name.
+// Not built here: the panel's opening by secondary kind and the map's selected province that a request records, the
+// secondary entries' own class and its risk rules, the look-ups by secondary name.
 
 namespace Game
 {
 ItemScreens ItemRegistry::Screens;
 
 void ItemRegistry::ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
-                             scriptrt::List<NationActionDefinition*>* effects)
+                             scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
 {
     if (Screens.showMessage != nullptr)
-        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects);
+        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects, result);
 }
 
 ItemRegistry* ItemRegistry::GetCurrent()

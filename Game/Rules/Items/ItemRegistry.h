@@ -28,11 +28,12 @@ class NationItemModule;
 
 // What the item system asks of the screens: the popup window (a title, a message, an image name and the
 // effects an item brought, shown at once) and the item panel (a request to show, which it confirms).
-// The screens set the hooks they have; a hook left unset is skipped.
+// The screens set the hooks they have; a hook left unset is skipped. An order's result popup names the
+// order: its button moves the map camera there (ItemRegistryEntry::FocusResult).
 struct ItemScreens
 {
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
-                        scriptrt::List<NationActionDefinition*>* effects) = nullptr;
+                        scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
 };
 
@@ -49,7 +50,7 @@ public:
     static ItemScreens Screens;
     // The popup window's message when the screens have one: the title's and message's texts looked up.
     static void ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
-                          scriptrt::List<NationActionDefinition*>* effects);
+                          scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result = nullptr);
 
     // The session's registry: the running session's, else the one a world without a session was given.
     static ItemRegistry* GetCurrent();

@@ -54,11 +54,11 @@ protected:
 
     static void WatchPopups()
     {
-        Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message,
-                                                     scriptrt::String* image,
-                                                     scriptrt::List<Game::NationActionDefinition*>* effects) {
-            s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
-        };
+        Game::ItemRegistry::Screens.showMessage =
+            [](scriptrt::String* title, scriptrt::String* message, scriptrt::String* image,
+               scriptrt::List<Game::NationActionDefinition*>* effects, Game::ItemOrder*) {
+                s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
+            };
     }
 };
 
