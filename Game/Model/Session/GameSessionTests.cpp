@@ -89,6 +89,7 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -3355,6 +3356,16 @@ TEST_F(SaveGameSessionTest, AnItemResultFocusesTheMapOnTheTargetsCapitalOrThePro
     Game::ItemRegistryEntry::FocusResult(order);
     EXPECT_EQ(province->GetView()->GetAnchorPosition().x, camera->GetDestination().x);
     EXPECT_EQ(province->GetView()->GetAnchorPosition().z, camera->GetDestination().z);
+
+    // A request opened now records the province the camera has selected.
+    camera->SelectProvinceView(province->GetView());
+    auto* items = Instance<Game::ItemRegistry>(MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items"));
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 14;
+    items->secondaryEntries->Add(secondary);
+    Game::ItemRequest* request = items->OpenForNationById(session->GetPlayerNation(), target, 14);
+    ASSERT_NE(nullptr, request);
+    EXPECT_EQ(province, request->GetProvince());
 
     // A gone target or no order leaves the camera where it was going.
     const VantoEngine::Vector3 before = camera->GetDestination();

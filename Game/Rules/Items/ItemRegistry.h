@@ -25,6 +25,7 @@ class Nation;
 class NationActionDefinition;
 class NationItemEntry;
 class NationItemModule;
+class Province;
 
 // What the item system asks of the screens: the popup window (a title, a message, an image name and the
 // effects an item brought, shown at once) and the item panel (a request to show, which it confirms).
@@ -110,6 +111,8 @@ public:
     // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
     // the source's item module may not start now (kind 32 opens even then). The screens' panel shows it.
     ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
+    // The same for the secondary entry of the kind, checked as a secondary entry, without a day count.
+    ItemRequest* OpenForNationById(Nation* source, Nation* target, int32_t kind);
     // A running order offered for cancelling (always allowed); null without a source.
     static ItemRequest* OpenOperationPanel(ItemOrder* order);
     // The nation's own item of the id offered for starting (allowed when the nation can perform it),
@@ -120,6 +123,8 @@ public:
 private:
     // The request handed to the screens' panel.
     static ItemRequest* ShowRequest(ItemRequest* request);
+    // The province the map camera has selected, recorded with a request; none without a camera.
+    static Province* SelectedMapProvince();
 
     struct UniqueOwner
     {

@@ -695,6 +695,34 @@ TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
     EXPECT_EQ(2u, s_ItemPanels.size());
 }
 
+TEST_F(ItemTest, ASecondaryEntryOpensWhenAllowedAffordableAndNotRunningTowardTheTarget)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 14;
+    secondary->duration = 3;
+    secondary->fixedPrimaryCost = 5;
+    items->secondaryEntries->Add(secondary);
+    items->Initialize();
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, a, 14)) << "the source is its own target";
+    EXPECT_EQ(nullptr, items->OpenForNationById(nullptr, b, 14));
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 15)) << "no secondary entry of the kind";
+    Primary(a)->SetValue(4);
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 14)) << "the primary cost is not affordable";
+    EXPECT_TRUE(s_ItemPanels.empty());
+
+    Primary(a)->SetValue(5);
+    Game::ItemRequest* request = items->OpenForNationById(a, b, 14);
+    ASSERT_NE(nullptr, request);
+    ASSERT_EQ(std::vector<Game::ItemRequest*>{request}, s_ItemPanels);
+    EXPECT_EQ(secondary, request->GetEntry());
+    EXPECT_EQ(nullptr, request->GetProvince()) << "no map camera, no selected province";
+    ASSERT_NE(nullptr, moduleA->StartOrder(secondary, b, nullptr, true, -1));
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 14)) << "its order runs toward b";
+    EXPECT_EQ(1u, s_ItemPanels.size());
+}
+
 TEST_F(ItemTest, ThePlayersFinishedOrdersPostADatedNoticeOfTheirOutcome)
 {
     Build();
