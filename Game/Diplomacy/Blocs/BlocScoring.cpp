@@ -67,7 +67,8 @@ void BlocScoring::AttachToClock(GameClock* gameClock)
 
 void BlocScoring::DetachFromClock()
 {
-    if (clock != nullptr)
+    // The scene may have destroyed the clock first.
+    if (VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     leaderships.clear();
 }

@@ -3274,6 +3274,32 @@ TEST_F(BlocScoringSessionTest, TheScenariosScoringJoinsTheClockAndStartPlayDraws
     EXPECT_GT(scoring->GetTotalEconomy(), economy);
 }
 
+TEST_F(BlocScoringSessionTest, TheScoringRecomputesOnTheFirstDayOfEachMonthOnly)
+{
+    GameSession* session = PlayNewGame(0);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::GameClock* clock = session->GetClock();
+    PlayDays(1);
+    ASSERT_NE(1, clock->GetDayOfMonth());
+    // A nation that joins the player's bloc mid-month is drawn to it from the next month on.
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* joining = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_EQ(nullptr, joining->GetBloc());
+    player->GetBloc()->AddMember(joining, true);
+    const Game::BlocLeadership* leadership = Game::BlocLeadership::OfNation(player);
+    const Game::BlocLeadership* own = Game::BlocLeadership::OfNation(joining);
+    const float before = own->GetAttractionToward(leadership);
+    while (clock->GetDayOfMonth() != 1)
+    {
+        ASSERT_EQ(before, own->GetAttractionToward(leadership)) << "day " << clock->GetDayOfMonth();
+        PlayDays(1);
+    }
+    EXPECT_FLOAT_EQ(before + 1.0f, own->GetAttractionToward(leadership)) << "the new month added the bloc's points";
+}
+
 TEST_F(BlocScoringSessionTest, ASecondSetUpDetachesTheOldScoringBeforeItMakesTheNew)
 {
     GameSession* session = PlayNewGame(0);
