@@ -26,6 +26,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/ScoreModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -225,6 +226,9 @@ void Bloc::AddMember(Nation* nation, bool silent)
     }
     ApplyCompletedProjects();
     UpdateLeaderPair(relations, leader, nation);
+    // The leader's tribute counts its new member.
+    if (ScoreModule* score = ScoreModule::Of(leader->GetKind1Module()))
+        score->Recalculate();
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(leader);
 }
