@@ -75,7 +75,7 @@ void BlocScoring::DetachFromClock()
 
 void BlocScoring::Tick()
 {
-    if (clock != nullptr && clock->HasMonthChanged())
+    if (VantoEngine::IsAlive(clock) && clock->HasMonthChanged())
         Recompute();
 }
 

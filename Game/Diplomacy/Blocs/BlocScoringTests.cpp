@@ -76,6 +76,15 @@ TEST_F(BlocScoringTest, TheAwakenedScoringIsTheInstanceUntilItIsDestroyed)
     EXPECT_EQ(nullptr, Game::BlocScoring::GetInstance());
 }
 
+TEST_F(BlocScoringTest, AScoringOutlivingItsClockIsDestroyedCleanly)
+{
+    scoring->AttachToClock(clock);
+    VantoEngine::Object::DestroyImmediate(clock->get_gameObject());
+    scoring->Tick();
+    VantoEngine::Object::DestroyImmediate(scoring->get_gameObject());
+    EXPECT_EQ(nullptr, Game::BlocScoring::GetInstance());
+}
+
 TEST_F(BlocScoringTest, ARecomputeScoresEveryNationTowardTheActiveLeadershipsOnly)
 {
     scoring->Recompute();
