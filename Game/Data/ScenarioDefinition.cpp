@@ -402,6 +402,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
     c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
+    c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);

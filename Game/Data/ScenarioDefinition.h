@@ -186,6 +186,8 @@ public:
     VantoEngine::GameObject* separatismManagerPrefab = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
+    // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).
+    VantoEngine::GameObject* blocScoringPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and

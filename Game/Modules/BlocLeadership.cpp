@@ -87,6 +87,13 @@ void BlocLeadership::SetAttraction(const BlocLeadership* leader, float value)
         attractionScale += attraction;
 }
 
+void BlocLeadership::ClearAttractions()
+{
+    attractionLeaders.clear();
+    attractionValues.clear();
+    attractionScale = 0.0f;
+}
+
 float BlocLeadership::GetAttractionToward(const BlocLeadership* leader) const
 {
     const auto found = std::find(attractionLeaders.begin(), attractionLeaders.end(), leader);

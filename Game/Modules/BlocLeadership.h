@@ -34,6 +34,8 @@ public:
     const BlocManager* GetSettings() const;
     // The owner's attraction toward the leader; the attraction scale is kept as their sum.
     void SetAttraction(const BlocLeadership* leader, float value);
+    // No attraction toward any leader (a rescore writes them afresh).
+    void ClearAttractions();
     float GetAttractionToward(const BlocLeadership* leader) const;
     float GetAttractionScale() const { return attractionScale; }
 

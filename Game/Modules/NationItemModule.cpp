@@ -285,6 +285,13 @@ bool NationItemModule::CanStartToward(Nation* target, const ItemRegistryEntry* e
            FindOrderByKindAndTarget(entry->GetKind(), target) == nullptr && CanAfford(entry, target);
 }
 
+bool NationItemModule::CanStartSecondary(Nation* target, const ItemRegistryEntry* entry) const
+{
+    return entry != nullptr && entry->IsAllowed(GetNation(), target, entry->GetKind()) &&
+           FindOrderByKindAndTarget(entry->GetKind(), target) == nullptr &&
+           entry->CanAffordPrimaryCost(GetNation(), target);
+}
+
 bool NationItemModule::PayCosts(int32_t resourceCost, int32_t primaryCost)
 {
     NationStateSet* set = GetNation() != nullptr ? GetNation()->GetStateSet() : nullptr;

@@ -91,6 +91,8 @@ public:
     bool CanAffordSelf(const ItemRegistryEntry* entry) const { return CanAfford(entry, GetNation()); }
     bool CanStart(Nation* target, const ItemRegistryEntry* entry) const;
     bool CanStartToward(Nation* target, const ItemRegistryEntry* entry) const;
+    // A secondary entry: allowed, no order of its kind toward the target, the primary cost affordable.
+    bool CanStartSecondary(Nation* target, const ItemRegistryEntry* entry) const;
 
     // ---- Actions ----
     // The order started (costs paid unless free); null when refused. Costs are checked before any is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
@@ -25,6 +26,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/ScoreModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -204,7 +206,13 @@ void Bloc::AddMember(Nation* nation, bool silent)
     if (!silent && owner != nullptr)
         leader->SetBlocReadyDay(AddSaturated(leader->GetBlocReadyDay(), owner->leaderReadyDelayDays));
     if (!silent)
+    {
         PostMembershipNotification(Keys::kBlocJoinedNoticeKey, nation);
+        RefreshLeaderBudget();
+        if (AchievementManager* achievements = AchievementManager::GetInstance();
+            achievements != nullptr && leader->IsPlayer())
+            achievements->CheckEach(achievements->GetAll());
+    }
     NationRelations* relations = GetRelations();
     if (relations != nullptr && owner != nullptr && members.size() > 1)
     {
@@ -218,6 +226,9 @@ void Bloc::AddMember(Nation* nation, bool silent)
     }
     ApplyCompletedProjects();
     UpdateLeaderPair(relations, leader, nation);
+    // The leader's tribute counts its new member.
+    if (ScoreModule* score = ScoreModule::Of(leader->GetKind1Module()))
+        score->Recalculate();
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(leader);
 }
@@ -236,6 +247,7 @@ void Bloc::RemoveMember(Nation* nation, bool notify)
     MoveLeaderToFront();
     if (notify)
         PostMembershipNotification(Keys::kBlocLeftNoticeKey, nation);
+    RefreshLeaderBudget();
     ApplyCompletedProjects();
     NationRelations* relations = GetRelations();
     UpdateLeaderPair(relations, leader, nation);
@@ -246,6 +258,14 @@ void Bloc::RemoveMember(Nation* nation, bool notify)
         if (NationRelationsPair* record = relations->FindPairRecord(nation, member))
             record->SetFactor(RelationFactor::LastingBlocEffect, 0.0f);
     }
+}
+
+void Bloc::RefreshLeaderBudget()
+{
+    if (!Nation::IsAlive(leader) || leader->GetStateSet() == nullptr)
+        return;
+    if (NationModule* budget = leader->GetStateSet()->GetBudget())
+        budget->Refresh();
 }
 
 void Bloc::Dissolve()

@@ -110,6 +110,7 @@ private:
     NationRelations* GetRelations() const;
     // The cancelled-integration popup, then the leader's item module stops the project.
     void CancelIntegrationProject(ItemOrder& project) const;
+    void RefreshLeaderBudget();
 
     BlocManager* manager = nullptr;
     scriptrt::String* name = nullptr;

@@ -20,6 +20,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
@@ -29,6 +30,8 @@
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -411,6 +414,9 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
     default:
         break;
     }
+    GameSession* session = GameSession::GetCurrent();
+    if (WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr)
+        index->GetMapModeController()->Refresh();
 }
 
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
@@ -506,8 +512,13 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
     {
         NationRelations* relations = GetRelations();
         bloc->RemoveMember(nation, !silent);
+        ItemRegistry* items = silent ? nullptr : GetSessionItemRegistry();
         for (Nation* member : bloc->GetMembers())
+        {
             ClearBlocFactors(relations, nation, member);
+            if (items != nullptr && member == bloc->GetLeader())
+                items->AddPairEntry(nation, member, kLeftBlocEntryKind);
+        }
         if (WarManager* wars = WarManager::Current())
             wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)

@@ -84,6 +84,8 @@ public:
     static constexpr int32_t kPopupFlag = 1;
     static constexpr int32_t kMemberLeftStyle = 22;
     static constexpr int32_t kDissolvedStyle = 23;
+    // The item-registry entry a nation leaving a bloc starts toward the bloc's leader.
+    static constexpr int32_t kLeftBlocEntryKind = 6;
     static constexpr int32_t kProposalStyle = 20;
     static BlocScreens Screens;
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -107,6 +108,8 @@ void BlocProject::Complete(bool showPopup)
             scriptrt::StringToUTF8(title);
         manager->ShowPopup(scriptrt::StringNew(Keys::kBlocPopupTitleKey), scriptrt::StringNew(text.c_str()));
     }
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckEach(achievements->GetAll());
 }
 
 void BlocProject::Revoke()

@@ -7,6 +7,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Modules/ScoreModule.h"
 
 namespace
 {
@@ -145,6 +146,22 @@ TEST_F(BlocTest, JoiningSpreadsTheReferencePairsEffectsAndDelaysTheLeader)
     EXPECT_EQ((std::vector<float>{10.0f, 3.0f, 4.0f}), BlocFactors(0, 2));
     EXPECT_EQ((std::vector<float>{4.0f, 3.0f, 4.0f}), BlocFactors(1, 2));
     EXPECT_EQ((std::vector<float>{10.0f, 3.0f, 4.0f}), BlocFactors(0, 1));
+}
+
+TEST_F(BlocTest, AJoiningMemberCountsInTheLeadersTributeAtOnce)
+{
+    MakeBlocWorld(4, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n0", "n1"})});
+    Game::Bloc* west = blocs->GetBlocs()[0];
+    registry->SetProgressFactor(1.0f);
+    N(1)->GetProvinces()[0]->SetEconomicValue(40.0f);
+    N(2)->GetProvinces()[0]->SetEconomicValue(80.0f);
+    auto* score = Game::ScoreModule::Of(N(0)->GetKind1Module());
+    ASSERT_NE(nullptr, score);
+    score->rate = 0.5f;
+    score->Recalculate();
+    ASSERT_FLOAT_EQ(20.0f, score->collected);
+    west->AddMember(N(2), true);
+    EXPECT_FLOAT_EQ(20.0f + 40.0f, score->collected);
 }
 
 TEST_F(BlocTest, LeavingAndDissolvingClearEveryBlocFactorOfTheDepartedPairs)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -174,8 +175,8 @@ int32_t Province::ComputeCapitalAttraction(const Nation* nation, float& share)
     const NationStateSet* set = owner->GetStateSet();
     const float economic =
         set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
-    // The bloc scoring's attraction factor; the session keeps no bloc scoring yet.
-    constexpr float factor = 0.0f;
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const float factor = scoring != nullptr ? scoring->GetAttractedValueFactor() : 0.0f;
     const int32_t amount = std::max(0, VantoEngine::Mathf::FloorToInt(factor * share * economic));
     for (Province* province : owner->GetProvinces())
     {

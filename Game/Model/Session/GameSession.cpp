@@ -8,6 +8,7 @@
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
@@ -54,11 +55,11 @@
 //   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
 //     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
 //     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 16 BlocScoring,
-//     17 NationDisplayManager, 18 ThresholdLadder, 19 NationEntryScheduler.
+//   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 17 NationDisplayManager, 18 ThresholdLadder,
+//     19 NationEntryScheduler.
 //   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2–4, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, scoring, campaigns, panels,
-//     debug, kind-24 module, entries, music).
+//   StartPlay 2, 3, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, campaigns, panels, debug,
+//     kind-24 module, entries, music).
 //   PrepareForScene: the menu's settings routine, the music routines and selection.
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event.
@@ -446,6 +447,18 @@ void GameSession::SetUp()
     m_Goals = nullptr;
     if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
         m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
+    // 16. The scenario's bloc scoring, on the clock's monthly step.
+    if (VantoEngine::IsAlive(m_BlocScoring))
+    {
+        m_BlocScoring->DetachFromClock();
+        VantoEngine::Object::Destroy(m_BlocScoring->get_gameObject());
+    }
+    m_BlocScoring = nullptr;
+    if (VantoEngine::IsAlive(scenario->blocScoringPrefab))
+    {
+        m_BlocScoring = InstantiateAdopted(scenario->blocScoringPrefab)->GetComponent<BlocScoring>();
+        m_BlocScoring->AttachToClock(clock);
+    }
     // The item registry, a fresh copy numbered and filled with the scenario's item trees before any
     // nation makes its copies of them.
     if (VantoEngine::IsAlive(m_ItemRegistry))
@@ -526,6 +539,9 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
+    // 4. Once per scoring object; it also runs a full relations pass.
+    if (VantoEngine::IsAlive(m_BlocScoring))
+        m_BlocScoring->Start(loaded);
     // 5.
     if (VantoEngine::IsAlive(m_NationObjectManager))
         m_NationObjectManager->StartPlay(GetCurrentScenario(), m_WorldRegistry, loaded);

@@ -23,6 +23,7 @@ class Transform;
 namespace Game
 {
 class BlocManager;
+class BlocScoring;
 class GoalManager;
 class RebellionManager;
 class WarManager;
@@ -137,6 +138,8 @@ public:
     NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
     // The scenario's separatism manager (null when the scenario has no prefab for it).
     SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
+    // The current scenario's bloc scoring (null when the scenario has no bloc-scoring prefab).
+    BlocScoring* GetBlocScoring() const { return m_BlocScoring; }
     // The council of nations (null when the scene has no council prefab).
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
@@ -239,6 +242,7 @@ private:
     GoalManager* m_Goals = nullptr;
     NationObjectManager* m_NationObjectManager = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;
+    BlocScoring* m_BlocScoring = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;

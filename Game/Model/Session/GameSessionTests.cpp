@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,8 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -88,6 +92,7 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
@@ -1340,6 +1345,10 @@ protected:
             }
             scenario->separatismManagerPrefab = separatism->get_gameObject();
         }
+        if (m_WithScoring)
+            scenario->blocScoringPrefab =
+                Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
+                    ->get_gameObject();
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -1520,6 +1529,7 @@ protected:
     bool m_WithGoals = false;
     bool m_WithNationObjects = false;
     int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
+    bool m_WithScoring = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };
@@ -3566,6 +3576,197 @@ TEST_F(SeparatismSessionTest, ANewSetUpShutsTheOldManagerDown)
     EXPECT_EQ(nullptr, linked->GetSeparatism()) << "no province keeps a dropped record";
     EXPECT_NE(separatism, session->GetProvinceManager());
     EXPECT_EQ(nullptr, separatism->get_transform()->get_parent());
+}
+
+// The player (n1) leads the scenario's bloc with n0.
+class BlocScoringSessionTest : public SaveGameSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SaveGameSessionTest::SetUp();
+        m_WithScoring = true;
+    }
+};
+
+TEST_F(BlocScoringSessionTest, TheScenariosScoringJoinsTheClockAndStartPlayDrawsTheBlocTowardItsLeader)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::BlocScoring* scoring = session->GetBlocScoring();
+    ASSERT_NE(nullptr, scoring);
+    EXPECT_EQ(scoring, Game::BlocScoring::GetInstance());
+    EXPECT_EQ(session->GetClock(), scoring->GetClock());
+    EXPECT_FALSE(scoring->IsStarted());
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* member = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, member->GetBloc());
+    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(player, member)) << "nothing scored yet";
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(scoring->IsStarted());
+    ASSERT_EQ(1u, scoring->GetLeaderships().size());
+    EXPECT_EQ(Game::BlocLeadership::OfNation(player), scoring->GetLeaderships()[0]);
+    const int32_t economy = Game::Nation::GetEconomicValue(member->GetStateSet()->GetEconomyModule());
+    ASSERT_GT(economy, 0);
+    // The member is drawn only to the player's leadership: its whole economy, by the factor 0.5.
+    EXPECT_EQ(economy / 2, Game::MapModeController::ComputeInfluence(player, member));
+    EXPECT_GT(scoring->GetTotalEconomy(), economy);
+}
+
+TEST_F(BlocScoringSessionTest, TheScoringRecomputesOnTheFirstDayOfEachMonthOnly)
+{
+    GameSession* session = PlayNewGame(0);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Game::GameClock* clock = session->GetClock();
+    PlayDays(1);
+    ASSERT_NE(1, clock->GetDayOfMonth());
+    // A nation that joins the player's bloc mid-month is drawn to it from the next month on.
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* joining = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_EQ(nullptr, joining->GetBloc());
+    player->GetBloc()->AddMember(joining, true);
+    const Game::BlocLeadership* leadership = Game::BlocLeadership::OfNation(player);
+    const Game::BlocLeadership* own = Game::BlocLeadership::OfNation(joining);
+    const float before = own->GetAttractionToward(leadership);
+    while (clock->GetDayOfMonth() != 1)
+    {
+        ASSERT_EQ(before, own->GetAttractionToward(leadership)) << "day " << clock->GetDayOfMonth();
+        PlayDays(1);
+    }
+    EXPECT_FLOAT_EQ(before + 1.0f, own->GetAttractionToward(leadership)) << "the new month added the bloc's points";
+}
+
+TEST_F(BlocScoringSessionTest, ASecondSetUpDetachesTheOldScoringBeforeItMakesTheNew)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::BlocScoring* first = session->GetBlocScoring();
+    ASSERT_NE(nullptr, first);
+    first->Recompute();
+    ASSERT_FALSE(first->GetLeaderships().empty());
+    {
+        LogCapture quiet;
+        session->SetUp();
+    }
+    Frame();
+    Game::BlocScoring* second = session->GetBlocScoring();
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->GetLeaderships().empty()) << "the old scoring forgot its leaderships";
+    EXPECT_EQ(second, Game::BlocScoring::GetInstance());
+    EXPECT_EQ(session->GetClock(), second->GetClock());
+}
+
+TEST_F(BlocScoringSessionTest, APlayerLedBlocThatGainsAMemberOrCompletesAProjectChecksTheAchievements)
+{
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    GameSession* session = PlayNewGame(0);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    EXPECT_TRUE(achievements->GetReported().empty()) << "the scenario's blocs are built silently";
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Bloc* bloc = player->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    Game::Nation* joining = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_EQ(nullptr, joining->GetBloc());
+    {
+        LogCapture quiet;
+        bloc->AddMember(joining, true);
+    }
+    EXPECT_TRUE(achievements->GetReported().empty()) << "a silent join checks nothing";
+    bloc->RemoveMember(joining, false);
+    {
+        LogCapture quiet;
+        bloc->AddMember(joining, false);
+    }
+    EXPECT_EQ(achievements->GetAll().size(), achievements->GetReported().size());
+
+    // A project completed: every achievement checked again (a fresh one is earned).
+    achievements->conquest->unlocked = false;
+    const size_t before = achievements->GetReported().size();
+    Game::BlocProject* project = Game::BlocProject::New();
+    project->bloc = bloc;
+    project->itemKey = StringNew("none");
+    project->Complete(false);
+    ASSERT_EQ(before + 1, achievements->GetReported().size());
+    EXPECT_EQ(achievements->conquest, achievements->GetReported().back());
+}
+
+TEST_F(SaveGameSessionTest, AnItemResultFocusesTheMapOnTheTargetsCapitalOrTheProjectsProvince)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::ItemRegistryEntry::FocusCapital(session->GetPlayerNation()); // no camera: nothing
+    auto* camera =
+        Instance<Game::MapCameraController>(MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera"));
+    ASSERT_EQ(camera, session->GetMapCamera());
+    Game::Nation* target = session->GetWorldRegistry()->GetNationByIndex(2);
+    ASSERT_NE(nullptr, target->GetCapitalView());
+    Game::Province* province = session->GetWorldRegistry()->GetNationByIndex(3)->GetProvinces().front();
+    ASSERT_NE(target->GetCapitalView(), province->GetView());
+
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    Game::ItemOrder* order = Game::ItemOrder::New(entry, session->GetPlayerNation(), target, province);
+    Game::ItemRegistryEntry::FocusResult(order);
+    EXPECT_TRUE(camera->IsGliding());
+    EXPECT_EQ(target->GetCapitalView()->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(target->GetCapitalView()->GetAnchorPosition().z, camera->GetDestination().z);
+
+    entry->kind = Game::ItemRegistryEntry::kBlocProjectKind;
+    Game::ItemRegistryEntry::FocusResult(order);
+    EXPECT_EQ(province->GetView()->GetAnchorPosition().x, camera->GetDestination().x);
+    EXPECT_EQ(province->GetView()->GetAnchorPosition().z, camera->GetDestination().z);
+
+    // A request opened now records the province the camera has selected.
+    camera->SelectProvinceView(province->GetView());
+    auto* items = Instance<Game::ItemRegistry>(MakeBehaviour(Game::ItemRegistry::StaticClass(), "Items"));
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 14;
+    items->secondaryEntries->Add(secondary);
+    Game::ItemRequest* request = items->OpenForNationById(session->GetPlayerNation(), target, 14);
+    ASSERT_NE(nullptr, request);
+    EXPECT_EQ(province, request->GetProvince());
+
+    // A gone target or no order leaves the camera where it was going.
+    const VantoEngine::Vector3 before = camera->GetDestination();
+    order->entry = nullptr;
+    Game::ItemRegistryEntry::FocusResult(order);
+    Game::ItemRegistryEntry::FocusResult(nullptr);
+    Game::ItemRegistryEntry::FocusCapital(nullptr);
+    Game::ItemRegistryEntry::FocusProvince(nullptr);
+    EXPECT_EQ(before.x, camera->GetDestination().x);
+}
+
+TEST_F(SaveGameSessionTest, EveryProposalThatIsPaidForRepaintsTheMap)
+{
+    GameSession* session = PlayNewGame(0);
+    Game::MapModeController* map = session->GetWorldIndex()->GetMapModeController();
+    ASSERT_FALSE(map->GetViews().empty());
+    Game::ProvinceView* view = map->GetViews().front();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* other = session->GetWorldRegistry()->GetNationByIndex(2);
+    Game::BlocManager* blocs = session->GetBlocManager();
+    for (const Game::ProposalKind kind : {Game::ProposalKind::Unrelated, Game::ProposalKind::InviteToBloc})
+    {
+        view->SetBaseColor(0.125f, 0.25f, 0.375f);
+        {
+            LogCapture quiet;
+            blocs->ExecuteProposal(player, other, kind, true);
+        }
+        EXPECT_NE(0.125f, view->GetBaseColor().r) << static_cast<int32_t>(kind);
+    }
+    // A proposal the proposer cannot pay for stops before the repaint.
+    blocs->proposalPrimaryCost = std::numeric_limits<int32_t>::max();
+    view->SetBaseColor(0.125f, 0.25f, 0.375f);
+    blocs->ExecuteProposal(session->GetWorldRegistry()->GetNationByIndex(3), other, Game::ProposalKind::FormBloc, true);
+    EXPECT_EQ(0.125f, view->GetBaseColor().r);
 }
 
 class GoalSessionTest : public SaveGameSessionTest

@@ -16,22 +16,22 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the panel's opening by secondary kind and the map's selected province that a request records (the map
-// camera), the secondary entries' own class and its risk rules, the look-ups by secondary name.
+// Not built here: the secondary entries' own class and its risk rules, the look-ups by secondary name.
 
 namespace Game
 {
 ItemScreens ItemRegistry::Screens;
 
 void ItemRegistry::ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
-                             scriptrt::List<NationActionDefinition*>* effects)
+                             scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
 {
     if (Screens.showMessage != nullptr)
-        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects);
+        Screens.showMessage(LookUpItemText(titleKey), message, imageName, effects, result);
 }
 
 ItemRegistry* ItemRegistry::GetCurrent()
@@ -97,6 +97,14 @@ ItemRegistryEntry* ItemRegistry::FindByKind(int32_t kind) const
             if (ItemRegistryEntry* entry = (*actionEntries)[i]; entry != nullptr && entry->GetKind() == kind)
                 return entry;
     return nullptr;
+}
+
+void ItemRegistry::AddPairEntry(Nation* nation, Nation* target, int32_t kind) const
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    if (NationItemModule* items = NationItemModule::Of(nation->GetItemModule()))
+        items->StartOrderIfAllowed(target, FindByKind(kind));
 }
 
 ItemRegistryEntry* ItemRegistry::FindById(int32_t kind) const
@@ -225,7 +233,27 @@ ItemRequest* ItemRegistry::OpenForNation(Nation* source, Nation* target, int32_t
     const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
     if ((items == nullptr || !items->CanStartToward(target, entry)) && kind != kAlwaysShownKind)
         return nullptr;
-    return ShowRequest(ItemRequest::New(source, target, entry, nullptr, entry->CanPerform(source, target)));
+    return ShowRequest(
+        ItemRequest::New(source, target, entry, SelectedMapProvince(), entry->CanPerform(source, target)));
+}
+
+ItemRequest* ItemRegistry::OpenForNationById(Nation* source, Nation* target, int32_t kind)
+{
+    if (source == nullptr || source == target)
+        return nullptr;
+    ItemRegistryEntry* entry = FindById(kind);
+    const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
+    if (entry == nullptr || items == nullptr || !items->CanStartSecondary(target, entry))
+        return nullptr;
+    return ShowRequest(
+        ItemRequest::New(source, target, entry, SelectedMapProvince(), entry->CanPerform(source, target)));
+}
+
+Province* ItemRegistry::SelectedMapProvince()
+{
+    GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    return VantoEngine::IsAlive(camera) ? camera->GetSelectedProvince() : nullptr;
 }
 
 ItemRequest* ItemRegistry::ShowRequest(ItemRequest* request)

@@ -25,14 +25,16 @@ class Nation;
 class NationActionDefinition;
 class NationItemEntry;
 class NationItemModule;
+class Province;
 
 // What the item system asks of the screens: the popup window (a title, a message, an image name and the
 // effects an item brought, shown at once) and the item panel (a request to show, which it confirms).
-// The screens set the hooks they have; a hook left unset is skipped.
+// The screens set the hooks they have; a hook left unset is skipped. An order's result popup names the
+// order: its button moves the map camera there (ItemRegistryEntry::FocusResult).
 struct ItemScreens
 {
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
-                        scriptrt::List<NationActionDefinition*>* effects) = nullptr;
+                        scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
 };
 
@@ -49,7 +51,7 @@ public:
     static ItemScreens Screens;
     // The popup window's message when the screens have one: the title's and message's texts looked up.
     static void ShowPopup(scriptrt::String* titleKey, scriptrt::String* message, scriptrt::String* imageName,
-                          scriptrt::List<NationActionDefinition*>* effects);
+                          scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result = nullptr);
 
     // The session's registry: the running session's, else the one a world without a session was given.
     static ItemRegistry* GetCurrent();
@@ -83,6 +85,9 @@ public:
     ItemRegistryEntry* FindSecondaryByKind(int32_t kind) const;
     NationItemEntry* FindTemplateById(int32_t id) const;
     NationItemEntry* AddEntry(const scriptrt::String* key) const;
+    // The first entry of the kind, started by the first nation's item module toward the second when the
+    // entry allows it.
+    void AddPairEntry(Nation* nation, Nation* target, int32_t kind) const;
 
     // Unique items: the first nation to complete one owns it until it revokes it.
     void ClaimUnique(Nation* nation, NationItemEntry* item);
@@ -109,6 +114,8 @@ public:
     // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
     // the source's item module may not start now (kind 32 opens even then). The screens' panel shows it.
     ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
+    // The same for the secondary entry of the kind, checked as a secondary entry, without a day count.
+    ItemRequest* OpenForNationById(Nation* source, Nation* target, int32_t kind);
     // A running order offered for cancelling (always allowed); null without a source.
     static ItemRequest* OpenOperationPanel(ItemOrder* order);
     // The nation's own item of the id offered for starting (allowed when the nation can perform it),
@@ -119,6 +126,8 @@ public:
 private:
     // The request handed to the screens' panel.
     static ItemRequest* ShowRequest(ItemRequest* request);
+    // The province the map camera has selected, recorded with a request; none without a camera.
+    static Province* SelectedMapProvince();
 
     struct UniqueOwner
     {

@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
@@ -19,13 +20,15 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the camera moves of the result popup's button (MapCameraController), the click sound
-// of a success; the ties test of kind 7.
+// Not built here: the click sound of a success; the ties test of kind 7.
 
 namespace Game
 {
@@ -250,7 +253,38 @@ void ItemRegistryEntry::ShowResultPopup(const ItemOrder& order, bool success) co
                                        GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string());
     message = FillTextSlot(message, "{1}", targetName != nullptr ? scriptrt::StringToUTF8(targetName) : std::string());
     ItemRegistry::ShowPopup(scriptrt::StringNew(success ? Keys::kItemSuccessTitleKey : Keys::kItemFailureTitleKey),
-                            scriptrt::StringNew(message.c_str()), iconName, success ? GetEffects() : nullptr);
+                            scriptrt::StringNew(message.c_str()), iconName, success ? GetEffects() : nullptr,
+                            const_cast<ItemOrder*>(&order));
+}
+
+void ItemRegistryEntry::FocusCapital(const Nation* nation)
+{
+    if (Nation::IsAlive(nation))
+        FocusView(nation->GetCapitalView());
+}
+
+void ItemRegistryEntry::FocusProvince(const Province* province)
+{
+    if (province != nullptr)
+        FocusView(province->GetView());
+}
+
+void ItemRegistryEntry::FocusResult(const ItemOrder* order)
+{
+    if (order == nullptr || order->entry == nullptr)
+        return;
+    if (order->entry->GetKind() == kBlocProjectKind)
+        FocusProvince(order->province);
+    else
+        FocusCapital(order->targetNation);
+}
+
+void ItemRegistryEntry::FocusView(ProvinceView* view)
+{
+    GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (VantoEngine::IsAlive(view) && VantoEngine::IsAlive(camera))
+        camera->MoveTo(view->GetAnchorPosition());
 }
 
 int32_t ItemRegistryEntry::GetResourceCost(Nation* source, Nation* target) const

@@ -19,6 +19,8 @@ namespace Game
 class ItemOrder;
 class Nation;
 class NationActionDefinition;
+class Province;
+class ProvinceView;
 
 class ItemRegistryEntry : public scriptrt::ManagedObject
 {
@@ -142,5 +144,16 @@ private:
     void ForceLevel(Nation& source) const;
     // The result popup of the player's order, unless the entry shows none or the kind is silent.
     void ShowResultPopup(const ItemOrder& order, bool success) const;
+
+public:
+    // The session's map camera glides to the nation's capital or the province (nothing when either or
+    // the camera is gone); a result popup's button focuses a bloc project's province, else the target's
+    // capital.
+    static void FocusCapital(const Nation* nation);
+    static void FocusProvince(const Province* province);
+    static void FocusResult(const ItemOrder* order);
+
+private:
+    static void FocusView(ProvinceView* view);
 };
 } // namespace Game

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -17,6 +20,7 @@
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace itemtests
 {
@@ -50,11 +54,11 @@ protected:
 
     static void WatchPopups()
     {
-        Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message,
-                                                     scriptrt::String* image,
-                                                     scriptrt::List<Game::NationActionDefinition*>* effects) {
-            s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
-        };
+        Game::ItemRegistry::Screens.showMessage =
+            [](scriptrt::String* title, scriptrt::String* message, scriptrt::String* image,
+               scriptrt::List<Game::NationActionDefinition*>* effects, Game::ItemOrder*) {
+                s_ItemPopups.push_back({Utf8(title), Utf8(message), Utf8(image), effects != nullptr});
+            };
     }
 };
 
@@ -538,6 +542,32 @@ TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSour
     EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
 }
 
+TEST_F(ItemTest, ANationLeavingABlocOpenlyStartsTheLeaveEntryTowardItsLeader)
+{
+    Build();
+    MakeRelations();
+    Game::ItemRegistryEntry* leave = Action(Game::BlocManager::kLeftBlocEntryKind, 5, 0, 0);
+    auto* blocs =
+        static_cast<Game::BlocManager*>(MakeBehaviour(Game::BlocManager::StaticClass(), "Blocs").GetInstance());
+    blocs->BindWorld(registry, relations);
+    for (const bool silent : {true, false})
+    {
+        Game::Bloc* bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(b);
+        bloc->AddMember(a, true);
+        {
+            LogCapture quiet;
+            ASSERT_TRUE(blocs->LeaveBloc(a, bloc, silent));
+        }
+        Game::ItemOrder* order = moduleA->FindOrderByIdAndTarget(leave->GetIdentifier(), b);
+        EXPECT_EQ(!silent, order != nullptr) << (silent ? "silent" : "open");
+        EXPECT_EQ(nullptr, moduleB->FindOrderByIdAndTarget(leave->GetIdentifier(), a)) << "the leader starts nothing";
+    }
+    // A kind the registry has no entry for starts nothing (and nothing fails).
+    items->AddPairEntry(b, a, 99);
+    EXPECT_EQ(nullptr, moduleB->FindOrderByKindAndTarget(99, a));
+}
+
 TEST_F(ItemTest, ThePlayersResultsAskForAPopupUnlessTheKindOrTheEntryKeepsSilent)
 {
     Build();
@@ -663,6 +693,34 @@ TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
     EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
         << "kind 32 opens even when refused";
     EXPECT_EQ(2u, s_ItemPanels.size());
+}
+
+TEST_F(ItemTest, ASecondaryEntryOpensWhenAllowedAffordableAndNotRunningTowardTheTarget)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* secondary = Game::ItemRegistryEntry::New();
+    secondary->kind = 14;
+    secondary->duration = 3;
+    secondary->fixedPrimaryCost = 5;
+    items->secondaryEntries->Add(secondary);
+    items->Initialize();
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, a, 14)) << "the source is its own target";
+    EXPECT_EQ(nullptr, items->OpenForNationById(nullptr, b, 14));
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 15)) << "no secondary entry of the kind";
+    Primary(a)->SetValue(4);
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 14)) << "the primary cost is not affordable";
+    EXPECT_TRUE(s_ItemPanels.empty());
+
+    Primary(a)->SetValue(5);
+    Game::ItemRequest* request = items->OpenForNationById(a, b, 14);
+    ASSERT_NE(nullptr, request);
+    ASSERT_EQ(std::vector<Game::ItemRequest*>{request}, s_ItemPanels);
+    EXPECT_EQ(secondary, request->GetEntry());
+    EXPECT_EQ(nullptr, request->GetProvince()) << "no map camera, no selected province";
+    ASSERT_NE(nullptr, moduleA->StartOrder(secondary, b, nullptr, true, -1));
+    EXPECT_EQ(nullptr, items->OpenForNationById(a, b, 14)) << "its order runs toward b";
+    EXPECT_EQ(1u, s_ItemPanels.size());
 }
 
 TEST_F(ItemTest, ThePlayersFinishedOrdersPostADatedNoticeOfTheirOutcome)

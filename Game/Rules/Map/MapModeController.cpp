@@ -6,6 +6,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -264,8 +265,8 @@ int32_t MapModeController::ComputeInfluence(const Nation* player, const Nation* 
     const NationStateSet* set = owner->GetStateSet();
     const float economic =
         set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
-    // The bloc scoring's influence factor; the session keeps no bloc scoring yet.
-    constexpr float factor = 0.0f;
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const float factor = scoring != nullptr ? scoring->GetAttractedValueFactor() : 0.0f;
     return VantoEngine::Mathf::FloorToInt(factor * (share * economic));
 }
 

@@ -1,0 +1,180 @@
+// The attraction of nations toward the active bloc leaderships: the components of a score, the clamp
+// at 0, the totals and the start that runs once.
+
+#include <gtest/gtest.h>
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/Object.h"
+
+#include <utility>
+
+namespace blocscoring
+{
+using diplomacytestsupport::DiplomacyWorldTest;
+using Game::BlocLeadership;
+using Game::Nation;
+
+// n0 leads a bloc with n1, n2 leads one with n3, n4 stands alone. Economies 4000, 1000, 1000, 1000, 500.
+class BlocScoringTest : public DiplomacyWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        DiplomacyWorldTest::SetUp();
+        MakeWorld(5);
+        cycle = static_cast<Game::WorldCycleManager*>(
+            MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Cycle").GetInstance());
+        Game::SetSessionlessModuleWorld({nullptr, cycle, registry, nullptr, nullptr, relations});
+        blocs = MakeBlocManager();
+        for (const auto& [leader, member] : {std::pair{0, 1}, std::pair{2, 3}})
+        {
+            Game::Bloc* bloc = Game::Bloc::New(blocs);
+            bloc->AssignLeader(N(leader));
+            bloc->AddMember(N(member), true);
+        }
+        const int32_t economies[] = {4000, 1000, 1000, 1000, 500};
+        for (int32_t i = 0; i < 5; ++i)
+            Game::EconomyModule::Of(N(i)->GetStateSet()->GetEconomyModule())->Value = economies[i];
+        NovaBehaviour& native = Make(Game::BlocScoring::StaticClass(), false, "Scoring");
+        native.GetGameObject().Activate();
+        scoring = static_cast<Game::BlocScoring*>(native.GetInstance());
+    }
+
+    void TearDown() override
+    {
+        Game::SetSessionlessModuleWorld({});
+        DiplomacyWorldTest::TearDown();
+    }
+
+    static BlocLeadership* Leadership(Nation* nation) { return BlocLeadership::OfNation(nation); }
+    float Attraction(int32_t nation, int32_t leader) const
+    {
+        return Leadership(N(nation))->GetAttractionToward(Leadership(N(leader)));
+    }
+
+    Game::WorldCycleManager* cycle = nullptr;
+    Game::BlocManager* blocs = nullptr;
+    Game::BlocScoring* scoring = nullptr;
+};
+
+TEST_F(BlocScoringTest, TheAwakenedScoringIsTheInstanceUntilItIsDestroyed)
+{
+    EXPECT_EQ(scoring, Game::BlocScoring::GetInstance());
+    VantoEngine::Object::DestroyImmediate(scoring->get_gameObject());
+    EXPECT_EQ(nullptr, Game::BlocScoring::GetInstance());
+}
+
+TEST_F(BlocScoringTest, AScoringOutlivingItsClockIsDestroyedCleanly)
+{
+    scoring->AttachToClock(clock);
+    VantoEngine::Object::DestroyImmediate(clock->get_gameObject());
+    scoring->Tick();
+    VantoEngine::Object::DestroyImmediate(scoring->get_gameObject());
+    EXPECT_EQ(nullptr, Game::BlocScoring::GetInstance());
+}
+
+TEST_F(BlocScoringTest, ARecomputeScoresEveryNationTowardTheActiveLeadershipsOnly)
+{
+    scoring->Recompute();
+    ASSERT_EQ(2u, scoring->GetLeaderships().size());
+    EXPECT_EQ(Leadership(N(0)), scoring->GetLeaderships()[0]);
+    EXPECT_EQ(Leadership(N(2)), scoring->GetLeaderships()[1]);
+    // Self 1 + civilisation 1 + leading the bloc 1; empty curves add 0.
+    EXPECT_FLOAT_EQ(3.0f, Attraction(0, 0));
+    EXPECT_FLOAT_EQ(3.0f, Attraction(2, 2));
+    // A member of the owner's bloc: 1; an outsider: 0.
+    EXPECT_FLOAT_EQ(1.0f, Attraction(1, 0));
+    EXPECT_FLOAT_EQ(0.0f, Attraction(1, 2));
+    EXPECT_FLOAT_EQ(0.0f, Attraction(4, 0));
+    // A nation whose own leadership is active scores -100 toward another: clamped to 0.
+    EXPECT_FLOAT_EQ(0.0f, Attraction(2, 0));
+    EXPECT_FLOAT_EQ(1.0f, Leadership(N(1))->GetAttractionScale());
+    EXPECT_EQ(7500, scoring->GetTotalEconomy());
+    EXPECT_EQ(Leadership(N(0))->GetTotal() + Leadership(N(2))->GetTotal(), scoring->GetTotalLeadershipScore());
+}
+
+TEST_F(BlocScoringTest, CurvesMultiplierAndOwnLeadershipPointsWeighTheScore)
+{
+    scoring->distanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 2.0f, 100.0f, 2.0f);
+    scoring->relationCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 1.0f);
+    scoring->scoreMultiplier = 2.0f;
+    scoring->ownLeadershipPoints = -1.0f;
+    scoring->Recompute();
+    const float relation = relations->GetRelation(N(0), N(4));
+    EXPECT_NEAR(2.0f * (2.0f + relation / 100.0f), Attraction(4, 0), 1e-4f);
+    // Self: 1 + 2 (distance 0) + 1 + 1 (relation 100 with itself) + 1 (leading), doubled.
+    EXPECT_FLOAT_EQ(12.0f, Attraction(0, 0));
+    // A leader toward another leadership now keeps a positive score.
+    const float leaderRelation = relations->GetRelation(N(0), N(2));
+    EXPECT_NEAR(2.0f * (2.0f + leaderRelation / 100.0f - 1.0f), Attraction(2, 0), 1e-4f);
+}
+
+TEST_F(BlocScoringTest, WithoutAnActiveLeadershipEveryShareStaysZero)
+{
+    blocs->LeaveBloc(N(1), N(1)->GetBloc(), true);
+    blocs->LeaveBloc(N(3), N(3)->GetBloc(), true);
+    scoring->Recompute();
+    EXPECT_TRUE(scoring->GetLeaderships().empty());
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(0.0f, Leadership(N(i))->GetAttractionScale()) << i;
+    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(N(0), N(1)));
+}
+
+TEST_F(BlocScoringTest, AnAttractionTowardAnEndedLeadershipIsDroppedByTheNextRecompute)
+{
+    scoring->Recompute();
+    ASSERT_FLOAT_EQ(1.0f, Attraction(3, 2));
+    blocs->LeaveBloc(N(3), N(3)->GetBloc(), true);
+    scoring->Recompute();
+    EXPECT_FLOAT_EQ(0.0f, Attraction(3, 2));
+    EXPECT_FLOAT_EQ(0.0f, Leadership(N(3))->GetAttractionScale());
+}
+
+TEST_F(BlocScoringTest, InfluenceAndCapitalAttractionTakeTheAttractedValueFactor)
+{
+    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(N(0), N(1))) << "nothing scored yet";
+    scoring->Recompute();
+    // n1 is drawn wholly to n0: floor(0.5 x 1 x 1000).
+    EXPECT_EQ(500, Game::MapModeController::ComputeInfluence(N(0), N(1)));
+    scoring->attractedValueFactor = 0.25f;
+    EXPECT_EQ(250, Game::MapModeController::ComputeInfluence(N(0), N(1)));
+    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(N(0), N(4)));
+
+    Game::Province* capital = N(1)->GetProvinces().front();
+    N(1)->SetCapitalView(capital->GetView());
+    float share = 0.0f;
+    EXPECT_EQ(250, capital->ComputeCapitalAttraction(N(0), share));
+    EXPECT_FLOAT_EQ(1.0f, share);
+    EXPECT_EQ(250, capital->GetAttraction());
+}
+
+TEST_F(BlocScoringTest, StartRecomputesOnceAndAMonthlessTickChangesNothing)
+{
+    scoring->AttachToClock(clock);
+    scoring->Start(false);
+    ASSERT_TRUE(scoring->IsStarted());
+    EXPECT_EQ(7500, scoring->GetTotalEconomy());
+    Game::EconomyModule::Of(N(4)->GetStateSet()->GetEconomyModule())->Value = 2500;
+    scoring->Start(false);
+    EXPECT_EQ(7500, scoring->GetTotalEconomy()) << "a second start does nothing";
+    ASSERT_FALSE(clock->HasMonthChanged());
+    scoring->Tick();
+    EXPECT_EQ(7500, scoring->GetTotalEconomy());
+    scoring->Recompute();
+    EXPECT_EQ(9500, scoring->GetTotalEconomy());
+    scoring->DetachFromClock();
+    EXPECT_TRUE(scoring->GetLeaderships().empty());
+}
+} // namespace blocscoring
