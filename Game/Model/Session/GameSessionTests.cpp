@@ -3298,6 +3298,43 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
 }
 
+// The game a load replaces takes its rebels with it: the loaded rebel is made afresh over the loaded
+// database, one stock record per unit type, not the old rebel with the old records beside the new.
+TEST_F(RebellionSessionTest, ALoadedGameMakesItsRebelsAfreshOverTheLoadedDatabase)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* before = owner->GetRebelNation();
+    ASSERT_NE(nullptr, before);
+    const int32_t armed = before->GetModuleHost()->GetTotal(infantry);
+    ASSERT_GT(armed, 0);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    EXPECT_TRUE(before->IsRemoved());
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    Game::Nation* rebel = registry->GetRebelNations()[0];
+    EXPECT_NE(before, rebel);
+    scriptrt::List<Game::UnitType*>* loadedUnits = session->GetDefinitionDatabase()->unitTypes;
+    EXPECT_EQ(loadedUnits->Count(), rebel->GetModuleHost()->GetRecords().Count());
+    EXPECT_EQ(armed, rebel->GetModuleHost()->GetTotal((*loadedUnits)[0]));
+}
+
+// A new game after one with a rebellion starts without the old rebels and numbers its own from 0.
+TEST_F(RebellionSessionTest, ClearingTheWorldEndsTheRebelNationsToo)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    registry->Clear();
+    EXPECT_TRUE(registry->GetRebelNations().empty());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(0, registry->GetNextRebelIndex());
+}
+
 // ---- Scenario goals ----
 
 class NationObjectSessionTest : public RebellionSessionTest
