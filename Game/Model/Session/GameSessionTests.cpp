@@ -3335,6 +3335,34 @@ TEST_F(RebellionSessionTest, ClearingTheWorldEndsTheRebelNationsToo)
     EXPECT_EQ(0, registry->GetNextRebelIndex());
 }
 
+TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTheLoad)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    PlayDays(12);
+    const uint64_t playedHash = SavedStateHashOf(*session);
+    const std::vector<uint8_t> played = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    const Game::NationDefinition* definition = registry->GetRebelNations()[0]->GetDefinition();
+    EXPECT_EQ(Game::NationDefinition::kNameOfProvince, definition->nameKind) << "the rebel keeps the name it rose with";
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->key), gametestsupport::Utf8(definition->originKey));
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved.size(), again.size());
+    EXPECT_EQ(saved.end(), differs.first) << "first difference at byte " << (differs.first - saved.begin());
+    PlayDays(12);
+    EXPECT_EQ(playedHash, SavedStateHashOf(*session));
+    EXPECT_EQ(played, SessionTestSave(*session));
+}
+
 // ---- Scenario goals ----
 
 class NationObjectSessionTest : public RebellionSessionTest
