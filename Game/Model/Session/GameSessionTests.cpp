@@ -3298,6 +3298,40 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
 }
 
+TEST_F(RebellionSessionTest, TheOwnerRemovedWithItsRebellionRunningEndsTheRebelWar)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    registry->RemoveNation(owner);
+    Frame();
+    PlayDays(40);
+    EXPECT_EQ(nullptr, RebelWar());
+    for (Game::War* war : session->GetWarManager()->GetWars())
+        EXPECT_FALSE(war->Involves(rebel));
+    EXPECT_TRUE(rebel->IsRemoved()) << "a rebel whose owner is gone leaves play with its war";
+}
+
+TEST_F(RebellionSessionTest, BothSidesOfARebelFrontGoneTheSameDayCloseIt)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    registry->RemoveRebelNation(rebel);
+    registry->RemoveNation(owner);
+    Frame();
+    PlayDays(40);
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_EQ(Game::FrontState::Closed, front->GetState());
+    for (Game::War* running : session->GetWarManager()->GetWars())
+        EXPECT_NE(war, running);
+}
+
 // The game a load replaces takes its rebels with it: the loaded rebel is made afresh over the loaded
 // database, one stock record per unit type, not the old rebel with the old records beside the new.
 TEST_F(RebellionSessionTest, ALoadedGameMakesItsRebelsAfreshOverTheLoadedDatabase)
