@@ -3298,6 +3298,57 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
 }
 
+TEST_F(RebellionSessionTest, RebelsWhoWinEndTheirWarOnceAndLeavePlay)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    static int32_t s_Ended = 0;
+    s_Ended = 0;
+    session->GetWarManager()->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++s_Ended; });
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(rebel));
+    front->Close();
+    EXPECT_EQ(1, s_Ended);
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_FALSE(rebellions->GetOutcomeEvents().empty());
+    PlayDays(3);
+}
+
+// A listener of the war's end that takes the rebel nation out of the world at once: the settlement
+// that is running goes on without it.
+TEST_F(RebellionSessionTest, ARebelDestroyedWhileItsWarIsSettledLeavesTheSettlementWhole)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    static Game::Nation* s_Rebel = nullptr;
+    s_Rebel = rebel;
+    session->GetWarManager()->WarEnded.Add(nullptr,
+                                           [](scriptrt::ManagedObject*, Game::War*)
+                                           {
+                                               if (VantoEngine::IsAlive(s_Rebel))
+                                                   VantoEngine::Object::DestroyImmediate(s_Rebel->get_gameObject());
+                                           });
+    Game::WarFront* front = war->GetLink();
+    const size_t before = rebellions->GetOutcomeEvents().size();
+    front->Conclude(front->GetSideOf(rebel));
+    front->Close();
+    EXPECT_EQ(before + 1, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(nullptr, RebelWar());
+    PlayDays(3);
+    s_Rebel = nullptr;
+}
+
 TEST_F(RebellionSessionTest, TheOwnerRemovedWithItsRebellionRunningEndsTheRebelWar)
 {
     Prepare();
