@@ -3448,6 +3448,36 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     EXPECT_EQ(played, SessionTestSave(*session));
 }
 
+// The owner's own day ends the war of its vanished rebels, and a listener of that end removes the owner
+// while its day is still running: the day finishes and the world goes on without either.
+TEST_F(RebellionSessionTest, ANationRemovedDuringItsOwnDayFinishesTheDay)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    static Game::Nation* s_Owner = nullptr;
+    static Game::WorldRegistry* s_Registry = nullptr;
+    s_Owner = owner;
+    s_Registry = registry;
+    session->GetWarManager()->WarEnded.Add(nullptr,
+                                           [](scriptrt::ManagedObject*, Game::War*)
+                                           {
+                                               if (s_Owner != nullptr && !s_Owner->IsRemoved())
+                                                   s_Registry->RemoveNation(s_Owner);
+                                           });
+    VantoEngine::Object::DestroyImmediate(rebel->get_gameObject());
+    PlayDays(1);
+    EXPECT_TRUE(owner->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar());
+    Frame();
+    PlayDays(3);
+    for (Game::Nation* nation : registry->GetNations())
+        EXPECT_NE(owner, nation);
+    s_Owner = nullptr;
+    s_Registry = nullptr;
+}
+
 // ---- Scenario goals ----
 
 class NationObjectSessionTest : public RebellionSessionTest
