@@ -1086,7 +1086,11 @@ void WarFront::Tick()
     if (state == FrontState::Mobilising)
     {
         lastTickDay = Today();
-        if (lastTickDay >= mobilisationEndDay)
+        // A side gone while the armies gather would hold the war open until the end of a mobilisation
+        // that may never come (a front with no reachable province lasts the longest delay).
+        if (firstSide->GetEffectiveController() == nullptr || secondSide->GetEffectiveController() == nullptr)
+            Close();
+        else if (lastTickDay >= mobilisationEndDay)
         {
             state = FrontState::Fighting;
             Update(false);

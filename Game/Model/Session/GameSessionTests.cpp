@@ -3308,6 +3308,186 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
 }
 
+TEST_F(RebellionSessionTest, RebelsWhoWinEndTheirWarOnceAndLeavePlay)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    static int32_t s_Ended = 0;
+    s_Ended = 0;
+    session->GetWarManager()->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++s_Ended; });
+    Game::WarFront* front = war->GetLink();
+    front->Conclude(front->GetSideOf(rebel));
+    front->Close();
+    EXPECT_EQ(1, s_Ended);
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_FALSE(rebellions->GetOutcomeEvents().empty());
+    PlayDays(3);
+}
+
+// A listener of the war's end that takes the rebel nation out of the world at once: the settlement
+// that is running goes on without it.
+TEST_F(RebellionSessionTest, ARebelDestroyedWhileItsWarIsSettledLeavesTheSettlementWhole)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    static Game::Nation* s_Rebel = nullptr;
+    s_Rebel = rebel;
+    session->GetWarManager()->WarEnded.Add(nullptr,
+                                           [](scriptrt::ManagedObject*, Game::War*)
+                                           {
+                                               if (VantoEngine::IsAlive(s_Rebel))
+                                                   VantoEngine::Object::DestroyImmediate(s_Rebel->get_gameObject());
+                                           });
+    Game::WarFront* front = war->GetLink();
+    const size_t before = rebellions->GetOutcomeEvents().size();
+    front->Conclude(front->GetSideOf(rebel));
+    front->Close();
+    EXPECT_EQ(before + 1, rebellions->GetOutcomeEvents().size());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_EQ(nullptr, RebelWar());
+    PlayDays(3);
+    s_Rebel = nullptr;
+}
+
+TEST_F(RebellionSessionTest, TheOwnerRemovedWithItsRebellionRunningEndsTheRebelWar)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    registry->RemoveNation(owner);
+    Frame();
+    PlayDays(40);
+    EXPECT_EQ(nullptr, RebelWar());
+    for (Game::War* war : session->GetWarManager()->GetWars())
+        EXPECT_FALSE(war->Involves(rebel));
+    EXPECT_TRUE(rebel->IsRemoved()) << "a rebel whose owner is gone leaves play with its war";
+}
+
+TEST_F(RebellionSessionTest, BothSidesOfARebelFrontGoneTheSameDayCloseIt)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    registry->RemoveRebelNation(rebel);
+    registry->RemoveNation(owner);
+    Frame();
+    PlayDays(40);
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_EQ(Game::FrontState::Closed, front->GetState());
+    for (Game::War* running : session->GetWarManager()->GetWars())
+        EXPECT_NE(war, running);
+}
+
+// The game a load replaces takes its rebels with it: the loaded rebel is made afresh over the loaded
+// database, one stock record per unit type, not the old rebel with the old records beside the new.
+TEST_F(RebellionSessionTest, ALoadedGameMakesItsRebelsAfreshOverTheLoadedDatabase)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* before = owner->GetRebelNation();
+    ASSERT_NE(nullptr, before);
+    const int32_t armed = before->GetModuleHost()->GetTotal(infantry);
+    ASSERT_GT(armed, 0);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    EXPECT_TRUE(before->IsRemoved());
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    Game::Nation* rebel = registry->GetRebelNations()[0];
+    EXPECT_NE(before, rebel);
+    scriptrt::List<Game::UnitType*>* loadedUnits = session->GetDefinitionDatabase()->unitTypes;
+    EXPECT_EQ(loadedUnits->Count(), rebel->GetModuleHost()->GetRecords().Count());
+    EXPECT_EQ(armed, rebel->GetModuleHost()->GetTotal((*loadedUnits)[0]));
+}
+
+// A new game after one with a rebellion starts without the old rebels and numbers its own from 0.
+TEST_F(RebellionSessionTest, ClearingTheWorldEndsTheRebelNationsToo)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    registry->Clear();
+    EXPECT_TRUE(registry->GetRebelNations().empty());
+    EXPECT_TRUE(rebel->IsRemoved());
+    EXPECT_EQ(0, registry->GetNextRebelIndex());
+}
+
+TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTheLoad)
+{
+    Prepare();
+    PlayDays(1);
+    ASSERT_NE(nullptr, owner->GetRebelNation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    PlayDays(12);
+    const uint64_t playedHash = SavedStateHashOf(*session);
+    const std::vector<uint8_t> played = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    const Game::NationDefinition* definition = registry->GetRebelNations()[0]->GetDefinition();
+    EXPECT_EQ(Game::NationDefinition::kNameOfProvince, definition->nameKind) << "the rebel keeps the name it rose with";
+    EXPECT_EQ(gametestsupport::Utf8(province->GetInfo()->key), gametestsupport::Utf8(definition->originKey));
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved.size(), again.size());
+    EXPECT_EQ(saved.end(), differs.first) << "first difference at byte " << (differs.first - saved.begin());
+    PlayDays(12);
+    EXPECT_EQ(playedHash, SavedStateHashOf(*session));
+    EXPECT_EQ(played, SessionTestSave(*session));
+}
+
+// The owner's own day ends the war of its vanished rebels, and a listener of that end removes the owner
+// while its day is still running: the day finishes and the world goes on without either.
+TEST_F(RebellionSessionTest, ANationRemovedDuringItsOwnDayFinishesTheDay)
+{
+    Prepare();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    static Game::Nation* s_Owner = nullptr;
+    static Game::WorldRegistry* s_Registry = nullptr;
+    s_Owner = owner;
+    s_Registry = registry;
+    session->GetWarManager()->WarEnded.Add(nullptr,
+                                           [](scriptrt::ManagedObject*, Game::War*)
+                                           {
+                                               if (s_Owner != nullptr && !s_Owner->IsRemoved())
+                                                   s_Registry->RemoveNation(s_Owner);
+                                           });
+    VantoEngine::Object::DestroyImmediate(rebel->get_gameObject());
+    PlayDays(1);
+    EXPECT_TRUE(owner->IsRemoved());
+    EXPECT_EQ(nullptr, RebelWar());
+    Frame();
+    PlayDays(3);
+    for (Game::Nation* nation : registry->GetNations())
+        EXPECT_NE(owner, nation);
+    s_Owner = nullptr;
+    s_Registry = nullptr;
+}
+
 // ---- Scenario goals ----
 
 class NationObjectSessionTest : public RebellionSessionTest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -317,6 +318,18 @@ void WorldRegistry::Clear()
         nation = nullptr;
     }
     nations.clear();
+    // The rebels rose against the nations just ended: kept, a load would take one of them up again with
+    // the stock of the game it came from, and a new game would save it.
+    const GameList<Nation*> rebels = std::move(rebelNations);
+    rebelNations.clear();
+    for (Nation* rebel : rebels)
+    {
+        if (!Nation::IsAlive(rebel))
+            continue;
+        rebel->MarkRemoved();
+        VantoEngine::Object::DestroyImmediate(rebel->get_gameObject());
+    }
+    nextRebelIndex = 0;
     definitionsByKey.Clear();
     definitionsByHomeProvince.Clear();
     nextNationIndex = 0;

@@ -91,9 +91,9 @@ public:
     // and appends it to the nations and the ranking.
     void AddNation(Nation* nation, NationDefinition* definition);
 
-    // Destroys every main nation's game object (each leaves its time group as it goes), then empties
-    // the nations and the definitions and restarts the main indices at 0. Rebel nations and the
-    // ranking stay.
+    // Destroys every main nation's game object (each leaves its time group as it goes), then the rebel
+    // nations', empties the nations and the definitions and restarts both indices at 0. The ranking
+    // stays.
     void Clear();
     // Every main nation's neighbours and border provinces, in list order; then the front of each of their wars, once.
     void RefreshBordersAndFronts();

@@ -193,7 +193,16 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
     {
         Nation* rebel = FindRebelNationByIndex(snapshot->nationIndex);
         if (rebel == nullptr)
+        {
             rebel = AddRebelNationAt(snapshot->nationIndex, snapshot->definition->key);
+            // The saved definition itself: the made one holds the key alone, and the rebel's name, origin
+            // and flag would be lost.
+            if (rebel != nullptr)
+            {
+                rebel->SetDefinition(snapshot->definition);
+                snapshot->definition->SetNation(rebel);
+            }
+        }
         if (rebel != nullptr)
             rebel->LoadFromTemplate(snapshot);
     }
