@@ -229,7 +229,7 @@ int32_t BlocLeadership::GetInvitationLimit() const
 
 void BlocLeadership::ToggleInvitation(Nation* nation)
 {
-    if (nation == nullptr)
+    if (!Nation::IsAlive(nation))
         return;
     const auto found = std::find(invitations.begin(), invitations.end(), nation);
     if (found != invitations.end())
@@ -253,7 +253,8 @@ void BlocLeadership::AcceptInvitations()
     {
         if (blocs == nullptr || static_cast<int32_t>(GetMembers().size()) >= GetSlotCount())
             break;
-        if (FindCandidate(nation) == nullptr)
+        // A nation may have left play since its invitation.
+        if (Nation::IsAlive(nation) && FindCandidate(nation) == nullptr)
             blocs->JoinBloc(nation, bloc, true);
     }
     invitations.clear();

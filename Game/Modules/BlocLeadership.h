@@ -63,10 +63,10 @@ public:
     // Clamp(free slots, 0, the owner's points / the candidate cost); 0 for a cost of 0 or no scoring.
     int32_t GetInvitationLimit() const;
     // Withdraws the nation's invitation, or invites it while under the limit, not yet a member and not
-    // listing this leadership as its partner.
+    // listing this leadership as its partner. Nothing for a nation out of play.
     void ToggleInvitation(Nation* nation);
-    // The invited nations join the led bloc in order until the slots are full; every invitation is
-    // cleared, also those not taken.
+    // The invited nations still in play join the led bloc in order until the slots are full; every
+    // invitation is cleared, also those not taken.
     void AcceptInvitations();
     void ClearInvitations() { invitations.clear(); }
     bool IsInvited(const Nation* nation) const;

@@ -224,6 +224,20 @@ TEST_F(BlocScoringTest, AcceptingStopsAtTheSlotCountAndClearsEveryInvitation)
     EXPECT_EQ(nullptr, N(4)->GetBloc()) << "no slot left";
 }
 
+// A nation destroyed after its invitation joins nothing, and the invitations are cleared all the same.
+TEST_F(BlocScoringTest, AnInvitedNationDestroyedBeforeTheAcceptanceIsSkipped)
+{
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
+    BlocLeadership* leader = Leadership(N(0));
+    leader->ToggleInvitation(N(4));
+    ASSERT_TRUE(leader->IsInvited(N(4)));
+    Game::Bloc* bloc = N(0)->GetBloc();
+    VantoEngine::Object::DestroyImmediate(N(4)->get_gameObject());
+    leader->AcceptInvitations();
+    EXPECT_TRUE(leader->GetInvitations().empty());
+    EXPECT_EQ(2u, bloc->GetMembers().size());
+}
+
 // A partner of a leadership leaves its bloc and is no longer counted among its members.
 TEST_F(BlocScoringTest, APartnerLeavesTheBlocOfTheLeadershipItPartners)
 {
