@@ -5,6 +5,7 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
@@ -202,6 +203,89 @@ int32_t BlocLeadership::GetMemberBonus()
     const BlocManager* settings = GetSettings();
     const float rate = settings != nullptr ? settings->memberBonusRate : 0.0f;
     return VantoEngine::Mathf::FloorToInt(rate * static_cast<float>(total));
+}
+
+int32_t BlocLeadership::GetSlotCount() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const int64_t extra = scoring != nullptr ? scoring->extraCandidateSlots : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(extra, 0, kIntMax - 1)) + 1;
+}
+
+int32_t BlocLeadership::CountFreeSlots() const
+{
+    const int64_t taken = static_cast<int64_t>(GetMembers().size());
+    return static_cast<int32_t>(std::max<int64_t>(0, GetSlotCount() - taken));
+}
+
+int32_t BlocLeadership::GetInvitationLimit() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const IntValueModule* primary = owner != nullptr ? IntValueModule::Of(owner->GetPrimaryModule()) : nullptr;
+    if (scoring == nullptr || scoring->candidateCost <= 0 || primary == nullptr)
+        return 0;
+    return std::clamp(CountFreeSlots(), 0, std::max(0, primary->Value / scoring->candidateCost));
+}
+
+void BlocLeadership::ToggleInvitation(Nation* nation)
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    const auto found = std::find(invitations.begin(), invitations.end(), nation);
+    if (found != invitations.end())
+    {
+        invitations.erase(found);
+        return;
+    }
+    const BlocLeadership* theirs = OfNation(nation);
+    if (static_cast<int32_t>(invitations.size()) < GetInvitationLimit() && FindCandidate(nation) == nullptr &&
+        (theirs == nullptr || !theirs->IsPartner(this)))
+        invitations.push_back(nation);
+}
+
+void BlocLeadership::AcceptInvitations()
+{
+    if (invitations.empty())
+        return;
+    Bloc* bloc = GetLedBloc();
+    BlocManager* blocs = bloc != nullptr ? bloc->GetManager() : nullptr;
+    for (Nation* nation : invitations)
+    {
+        if (blocs == nullptr || static_cast<int32_t>(GetMembers().size()) >= GetSlotCount())
+            break;
+        // A nation may have left play since its invitation.
+        if (Nation::IsAlive(nation) && FindCandidate(nation) == nullptr)
+            blocs->JoinBloc(nation, bloc, true);
+    }
+    invitations.clear();
+}
+
+bool BlocLeadership::IsInvited(const Nation* nation) const
+{
+    return nation != nullptr && std::find(invitations.begin(), invitations.end(), nation) != invitations.end();
+}
+
+void BlocLeadership::AddPartner(BlocLeadership* other)
+{
+    if (other == nullptr || other == this || IsPartner(other))
+        return;
+    Bloc* theirs = other->GetLedBloc();
+    if (owner != nullptr && theirs != nullptr && other->FindCandidate(owner) != nullptr)
+        theirs->GetManager()->LeaveBloc(owner, theirs, false);
+    partners.push_back(other);
+    RecountMembers();
+}
+
+void BlocLeadership::RemovePartner(BlocLeadership* other)
+{
+    const auto found = std::find(partners.begin(), partners.end(), other);
+    if (found != partners.end())
+        partners.erase(found);
+}
+
+bool BlocLeadership::IsPartner(const BlocLeadership* other) const
+{
+    return other != nullptr && std::find(partners.begin(), partners.end(), other) != partners.end();
 }
 
 void BlocLeadership::AddEnemy(const BlocLeadership* other)

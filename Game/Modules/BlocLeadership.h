@@ -56,6 +56,31 @@ public:
     // The member that is the nation, or null (also for null).
     Nation* FindCandidate(const Nation* nation) const;
 
+    // Clamp(extra candidate slots of the session's scoring, 0, int max) + 1; 1 without a scoring.
+    int32_t GetSlotCount() const;
+    // The slots not taken by a member of the led bloc.
+    int32_t CountFreeSlots() const;
+    // Clamp(free slots, 0, the owner's points / the candidate cost); 0 for a cost of 0 or no scoring.
+    int32_t GetInvitationLimit() const;
+    // Withdraws the nation's invitation, or invites it while under the limit, not yet a member and not
+    // listing this leadership as its partner. Nothing for a nation out of play.
+    void ToggleInvitation(Nation* nation);
+    // The invited nations still in play join the led bloc in order until the slots are full; every
+    // invitation is cleared, also those not taken.
+    void AcceptInvitations();
+    void ClearInvitations() { invitations.clear(); }
+    bool IsInvited(const Nation* nation) const;
+    const GameList<Nation*>& GetInvitations() const { return invitations; }
+    // The leadership's nation list, as the map reads it.
+    bool ListsNation(const Nation* nation) const { return IsInvited(nation); }
+
+    // A partner leadership no longer counts this owner among its members.
+    void AddPartner(BlocLeadership* other);
+    void RemovePartner(BlocLeadership* other);
+    bool IsPartner(const BlocLeadership* other) const;
+    // The leadership's leadership list, as the map reads it.
+    bool ListsLeadership(const BlocLeadership* other) const { return IsPartner(other); }
+
     // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
     // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.
     void AddEnemy(const BlocLeadership* other);
@@ -74,5 +99,7 @@ private:
     float attractionScale = 0.0f;
     int32_t memberStrength = 0;
     GameList<const BlocLeadership*> enemies;
+    GameList<Nation*> invitations;
+    GameList<BlocLeadership*> partners;
 };
 } // namespace Game

@@ -172,6 +172,8 @@ float BlocScoring::ScoreCandidate(Nation* nation, const BlocLeadership* leadersh
 
 SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::NovaBehaviour)
 {
+    c.AddField("extraCandidateSlots", &BlocScoring::extraCandidateSlots);
+    c.AddField("candidateCost", &BlocScoring::candidateCost);
     c.AddField("scoreMultiplier", &BlocScoring::scoreMultiplier);
     c.AddField("attractedValueFactor", &BlocScoring::attractedValueFactor);
     c.AddField("distanceCurve", &BlocScoring::distanceCurve);

@@ -29,6 +29,10 @@ class BlocScoring : public VantoEngine::NovaBehaviour, public TimedObject
 public:
     static constexpr int32_t kTimeGroup = 0;
 
+    // A leadership's slot count is this + 1 (the leader's own slot).
+    int32_t extraCandidateSlots = 3;
+    // Primary-module points an invitation takes from the leader (the leader itself is free).
+    int32_t candidateCost = 100;
     float scoreMultiplier = 1.0f;
     // Attracted economic value = this x the nation's share of its attraction x its economic size.
     float attractedValueFactor = 0.5f;

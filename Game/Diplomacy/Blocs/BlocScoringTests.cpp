@@ -12,6 +12,7 @@
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -176,5 +177,95 @@ TEST_F(BlocScoringTest, StartRecomputesOnceAndAMonthlessTickChangesNothing)
     EXPECT_EQ(9500, scoring->GetTotalEconomy());
     scoring->DetachFromClock();
     EXPECT_TRUE(scoring->GetLeaderships().empty());
+}
+
+// n0's bloc of two: three slots leave one free, and 250 points pay for two invitations.
+TEST_F(BlocScoringTest, InvitationsStayWithinTheFreeSlotsAndThePointsAndJoinTheLeadersBloc)
+{
+    scoring->extraCandidateSlots = 2;
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 250;
+    BlocLeadership* leader = Leadership(N(0));
+    EXPECT_EQ(3, leader->GetSlotCount());
+    EXPECT_EQ(1, leader->GetInvitationLimit());
+
+    leader->ToggleInvitation(N(1));
+    EXPECT_FALSE(leader->IsInvited(N(1))) << "already a member";
+    leader->ToggleInvitation(N(4));
+    leader->ToggleInvitation(N(3));
+    EXPECT_TRUE(leader->IsInvited(N(4)));
+    EXPECT_FALSE(leader->IsInvited(N(3))) << "over the limit";
+    leader->ToggleInvitation(N(4));
+    EXPECT_FALSE(leader->IsInvited(N(4))) << "a second toggle withdraws";
+
+    Leadership(N(4))->AddPartner(leader);
+    leader->ToggleInvitation(N(4));
+    EXPECT_FALSE(leader->IsInvited(N(4))) << "a nation listing the leader as partner is not invited";
+    Leadership(N(4))->RemovePartner(leader);
+    leader->ToggleInvitation(N(4));
+    leader->AcceptInvitations();
+    EXPECT_TRUE(leader->GetInvitations().empty());
+    EXPECT_EQ(N(0)->GetBloc(), N(4)->GetBloc());
+    EXPECT_EQ(0, leader->GetInvitationLimit()) << "the slots are full";
+
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 0;
+    scoring->candidateCost = 0;
+    EXPECT_EQ(0, leader->GetInvitationLimit()) << "no cost divides nothing";
+}
+
+TEST_F(BlocScoringTest, AcceptingStopsAtTheSlotCountAndClearsEveryInvitation)
+{
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
+    BlocLeadership* leader = Leadership(N(0));
+    leader->ToggleInvitation(N(4));
+    ASSERT_TRUE(leader->IsInvited(N(4)));
+    scoring->extraCandidateSlots = 1;
+    leader->AcceptInvitations();
+    EXPECT_TRUE(leader->GetInvitations().empty());
+    EXPECT_EQ(nullptr, N(4)->GetBloc()) << "no slot left";
+}
+
+// A nation destroyed after its invitation joins nothing, and the invitations are cleared all the same.
+TEST_F(BlocScoringTest, AnInvitedNationDestroyedBeforeTheAcceptanceIsSkipped)
+{
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
+    BlocLeadership* leader = Leadership(N(0));
+    leader->ToggleInvitation(N(4));
+    ASSERT_TRUE(leader->IsInvited(N(4)));
+    Game::Bloc* bloc = N(0)->GetBloc();
+    VantoEngine::Object::DestroyImmediate(N(4)->get_gameObject());
+    leader->AcceptInvitations();
+    EXPECT_TRUE(leader->GetInvitations().empty());
+    EXPECT_EQ(2u, bloc->GetMembers().size());
+}
+
+// A partner of a leadership leaves its bloc and is no longer counted among its members.
+TEST_F(BlocScoringTest, APartnerLeavesTheBlocOfTheLeadershipItPartners)
+{
+    Leadership(N(1))->AddPartner(Leadership(N(0)));
+    EXPECT_TRUE(Leadership(N(1))->IsPartner(Leadership(N(0))));
+    EXPECT_EQ(nullptr, N(1)->GetBloc()) << "the bloc of two is dissolved";
+    Leadership(N(1))->AddPartner(Leadership(N(0)));
+    Leadership(N(1))->RemovePartner(Leadership(N(0)));
+    EXPECT_FALSE(Leadership(N(1))->IsPartner(Leadership(N(0)))) << "added once, removed once";
+}
+
+// The player n0: its own and its member's provinces blue, an invited nation's light blue, a nation
+// whose leadership lists the player's grey, the rest on the gradient.
+TEST_F(BlocScoringTest, TheInfluenceModeColoursTheLeadershipsListsLightBlueAndGrey)
+{
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
+    Leadership(N(0))->ToggleInvitation(N(4));
+    Leadership(N(2))->AddPartner(Leadership(N(0)));
+    Game::MapModeController* controller = index->GetMapModeController();
+    controller->SetPlayerNation(N(0));
+    controller->SetMode(Game::MapModeController::Influence);
+
+    const auto colour = [&](const char* key) { return View(key)->GetBaseColor(); };
+    EXPECT_EQ(Game::MapModeController::kBlue, colour("p1"));
+    EXPECT_EQ(Game::MapModeController::kBlue, colour("p2"));
+    EXPECT_EQ(Game::MapModeController::kGrey, colour("p3"));
+    EXPECT_NE(Game::MapModeController::kGrey, colour("p4")) << "a member of the partner lists nothing";
+    EXPECT_NE(Game::MapModeController::kLightBlue, colour("p4"));
+    EXPECT_EQ(Game::MapModeController::kLightBlue, colour("p5"));
 }
 } // namespace blocscoring

@@ -26,6 +26,7 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
@@ -124,6 +125,7 @@ NationStateSet* NationStateSet::New(Nation* owner, const NationModuleTemplates* 
     for (int32_t kind : kSlotKinds)
         set->SlotOf(kind) = templates != nullptr ? templates->CreateModuleFromTemplate(kind, owner, 0)
                                                  : NationModuleRegistry::CreateModule(kind, owner, 0);
+    set->ties = NationTiesModule::New(owner);
     return set;
 }
 
@@ -181,6 +183,7 @@ void NationStateSet::Clear()
     owner = nullptr;
     for (int32_t kind : kSlotKinds)
         SlotOf(kind) = nullptr;
+    ties = nullptr;
 }
 
 void NationStateSet::AddFunds(int32_t amount)

@@ -21,6 +21,7 @@ class KeyedEntry;
 class Nation;
 class NationModule;
 class NationModuleTemplates;
+class NationTiesModule;
 class NationTemplate;
 class StateHash;
 
@@ -48,6 +49,8 @@ public:
     NationModule* GetEconomicTier() const { return economicTier; }
     NationModule* GetCapability() const { return capability; }
     NationModule* GetBlocLeadership() const { return blocLeadership; }
+    // The owner's ties to the other nations; not a slot (no kind, not saved, not in the snapshot).
+    NationTiesModule* GetTiesModule() const { return ties; }
     // The slot module of the kind, null for a kind the set has no slot for.
     NationModule* GetSlot(int32_t kind) const;
     Nation* GetOwner() const { return owner; }
@@ -160,6 +163,7 @@ private:
     NationModule* economicTier = nullptr;
     NationModule* capability = nullptr;
     NationModule* blocLeadership = nullptr;
+    NationTiesModule* ties = nullptr;
     float lastRatio = 0.0f;
     Nation* owner = nullptr;
 };

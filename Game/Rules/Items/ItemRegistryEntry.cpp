@@ -16,6 +16,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -28,7 +29,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the click sound of a success; the ties test of kind 7.
+// Not built here: the click sound of a success.
 
 namespace Game
 {
@@ -187,6 +188,10 @@ bool ItemRegistryEntry::IsAllowed(Nation* source, Nation* target, int32_t kindAr
     if (kind == kBlocMemberKind)
         if (const Bloc* bloc = source != nullptr ? source->GetBloc() : nullptr;
             bloc != nullptr && bloc->HasMember(target))
+            return false;
+    if (kind == kTiesKind)
+        if (const NationStateSet* set = source != nullptr ? source->GetStateSet() : nullptr;
+            set != nullptr && set->GetTiesModule() != nullptr && set->GetTiesModule()->HasTieFlag(target))
             return false;
     if (kind == kTiesKind || kind == kBlocMemberKind)
         return !ItemRegistry::HasOperationToward(source, target, kTiesKind);

@@ -11,6 +11,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRequest.h"
@@ -540,6 +541,39 @@ TEST_F(ItemTest, KindsSevenAndEightWaitForARunningKindSevenAndEightSparesTheSour
     EXPECT_FALSE(member->IsAllowed(a, b, 0));
     EXPECT_TRUE(other->IsAllowed(a, b, 0));
     EXPECT_TRUE(member->IsAllowed(b, a, 0)) << "b runs nothing toward a";
+}
+
+// A scenario event naming b flags a's tie with it, which closes a's kind-7 entries toward b alone.
+TEST_F(ItemTest, AFlaggedTieClosesTheKindSevenEntriesTowardThatNation)
+{
+    Build();
+    Game::SetSessionlessModuleWorld({table, cycle, registry, a, items});
+    Game::ItemRegistryEntry* ties = Action(Game::ItemRegistryEntry::kTiesKind, 5, 0, 0);
+    Game::ItemRegistryEntry* member = Action(Game::ItemRegistryEntry::kBlocMemberKind, 5, 0, 0);
+    Game::NationTiesModule* aTies = a->GetStateSet()->GetTiesModule();
+    ASSERT_NE(nullptr, aTies);
+
+    aTies->OnFlagEvent(Text(" b\t"), 0.5f);
+    EXPECT_TRUE(aTies->HasTieFlag(b));
+    EXPECT_FALSE(ties->IsAllowed(a, b, 0));
+    EXPECT_TRUE(member->IsAllowed(a, b, 0)) << "the tie test is kind 7's alone";
+    EXPECT_TRUE(ties->IsAllowed(b, a, 0)) << "b's own ties are unflagged";
+
+    const struct
+    {
+        const char* name;
+        float amount;
+        bool flagged;
+    } events[] = {{"b", 0.0f, true}, {"nobody", -1.0f, true}, {"b", -2.0f, false}, {"b", 1.0f, true}};
+    for (const auto& event : events)
+    {
+        aTies->OnFlagEvent(Text(event.name), event.amount);
+        EXPECT_EQ(event.flagged, aTies->HasTieFlag(b)) << event.name << " " << event.amount;
+        EXPECT_EQ(!event.flagged, ties->IsAllowed(a, b, 0)) << event.name << " " << event.amount;
+    }
+    aTies->SetTieFlag(a, true);
+    EXPECT_FALSE(aTies->HasTieFlag(a)) << "no tie with itself";
+    EXPECT_FALSE(aTies->HasTieFlag(nullptr));
 }
 
 TEST_F(ItemTest, ANationLeavingABlocOpenlyStartsTheLeaveEntryTowardItsLeader)

@@ -609,10 +609,13 @@ void MapModeController::PaintInfluence()
             continue;
         label->SetMapMode(Influence);
         label->ShowContent(province, player, owner);
-        // The leaderships keep no nation or leadership lists yet (light blue, grey): those owners take
-        // the gradient.
+        const BlocLeadership* theirs = BlocLeadership::OfNation(owner);
         if (owner == player || (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
             FillMapView(*view, kBlue);
+        else if (leadership != nullptr && leadership->ListsNation(owner))
+            FillMapView(*view, kLightBlue);
+        else if (theirs != nullptr && theirs->ListsLeadership(leadership))
+            FillMapView(*view, kGrey);
         else
             FillMapView(*view,
                         InfluenceColour(static_cast<float>(province->GetInfluence()), minimum, median, secondMaximum));
