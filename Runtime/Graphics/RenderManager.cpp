@@ -112,12 +112,14 @@ void RenderManager::RemoveCameraID(int32_t instanceID)
     RemoveAllFromCameraList(m_CamerasToAdd, instanceID);
     RemoveAllFromCameraList(m_CamerasToRemove, instanceID);
     if (m_InsideRenderLoop)
-        m_CamerasToRemove.push_back(instanceID);
-    else
     {
-        RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
-        RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
+        // The camera may be the one culling or rendering now (its cull changed its depth or target): it stays
+        // current until the removal applies at the loop's end, which a re-registration cancels.
+        m_CamerasToRemove.push_back(instanceID);
+        return;
     }
+    RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
+    RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
     if (instanceID != 0 && m_CurrentCamera == instanceID)
         m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
 }
