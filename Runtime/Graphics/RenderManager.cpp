@@ -172,7 +172,9 @@ void RenderManager::RenderTextureTargetCameras()
     for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
     {
         const int32_t instanceID = m_OffscreenCameras[i];
-        if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+        Camera* camera = ResolveRenderManagerCamera(instanceID);
+        // A camera whose target went earlier in this loop draws to the screen now, and the screen loop renders it.
+        if (camera != nullptr && camera->GetTargetTexture() != nullptr)
         {
             CullAndRender(*camera);
             EndCameraTurn(instanceID);
