@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <iterator>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -824,13 +823,13 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
     VantoDelete(proxy, kMemGfxDevice);
 }
 
-bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, GfxCommand command,
-                                                  bool (GfxDevice::*create)(RenderSurfaceBase*, int))
+bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, bool depth)
 {
     auto* proxy = static_cast<RenderSurfaceProxy*>(surface);
     if (m_Serializing)
     {
-        GfxStream::Writer writer = Begin(command);
+        GfxStream::Writer writer =
+            Begin(depth ? kGfxCmd_CreateDepthRenderSurfacePlatform : kGfxCmd_CreateColorRenderSurfacePlatform);
         writer.Item(proxy);
         writer.Item(format);
         writer.Submit();
@@ -840,7 +839,9 @@ bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, in
         return false;
     std::memcpy(static_cast<void*>(proxy->real), static_cast<const RenderSurfaceBase*>(proxy),
                 sizeof(RenderSurfaceBase));
-    const bool made = std::invoke(create, m_RealDevice, proxy->real, format);
+    // A plain call, not a member pointer: GCC's sanitizer build reads one as possibly uninitialized.
+    const bool made = depth ? m_RealDevice->CreateDepthRenderSurfacePlatform(proxy->real, format)
+                            : m_RealDevice->CreateColorRenderSurfacePlatform(proxy->real, format);
     if (!made)
         proxy->real->flags |= kRenderSurfaceCreationFailed;
     return made;
@@ -848,14 +849,12 @@ bool GfxDeviceClient::CreateRenderSurfacePlatform(RenderSurfaceBase* surface, in
 
 bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int colorFormat)
 {
-    return CreateRenderSurfacePlatform(surface, colorFormat, kGfxCmd_CreateColorRenderSurfacePlatform,
-                                       &GfxDevice::CreateColorRenderSurfacePlatform);
+    return CreateRenderSurfacePlatform(surface, colorFormat, false);
 }
 
 bool GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int depthFormat)
 {
-    return CreateRenderSurfacePlatform(surface, depthFormat, kGfxCmd_CreateDepthRenderSurfacePlatform,
-                                       &GfxDevice::CreateDepthRenderSurfacePlatform);
+    return CreateRenderSurfacePlatform(surface, depthFormat, true);
 }
 
 void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)

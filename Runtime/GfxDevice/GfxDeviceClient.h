@@ -345,8 +345,7 @@ private:
     template <GfxCommand Command, typename... Args> void RecordOrCall(Args... arguments);
     GfxStream::Writer Begin(GfxCommand command);
     // Records the creation of a colour or depth surface, or makes it on the real device.
-    bool CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, GfxCommand command,
-                                     bool (GfxDevice::*create)(RenderSurfaceBase*, int));
+    bool CreateRenderSurfacePlatform(RenderSurfaceBase* surface, int format, bool depth);
     // Publishes and, with a worker, waits for its reply.
     void SubmitAndWait();
     template <typename Proxy, typename Desc, typename Map, typename Create>

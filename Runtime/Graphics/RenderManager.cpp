@@ -112,12 +112,14 @@ void RenderManager::RemoveCameraID(int32_t instanceID)
     RemoveAllFromCameraList(m_CamerasToAdd, instanceID);
     RemoveAllFromCameraList(m_CamerasToRemove, instanceID);
     if (m_InsideRenderLoop)
-        m_CamerasToRemove.push_back(instanceID);
-    else
     {
-        RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
-        RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
+        // The camera may be the one culling or rendering now (its cull changed its depth or target): it stays
+        // current until the removal applies at the loop's end, which a re-registration cancels.
+        m_CamerasToRemove.push_back(instanceID);
+        return;
     }
+    RemoveAllFromCameraList(m_OnscreenCameras, instanceID);
+    RemoveAllFromCameraList(m_OffscreenCameras, instanceID);
     if (instanceID != 0 && m_CurrentCamera == instanceID)
         m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
 }
@@ -170,7 +172,9 @@ void RenderManager::RenderTextureTargetCameras()
     for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
     {
         const int32_t instanceID = m_OffscreenCameras[i];
-        if (Camera* camera = ResolveRenderManagerCamera(instanceID))
+        Camera* camera = ResolveRenderManagerCamera(instanceID);
+        // A camera whose target went earlier in this loop draws to the screen now, and the screen loop renders it.
+        if (camera != nullptr && camera->GetTargetTexture() != nullptr)
         {
             CullAndRender(*camera);
             EndCameraTurn(instanceID);

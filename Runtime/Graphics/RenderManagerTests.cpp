@@ -172,6 +172,31 @@ TEST_F(RenderManagerTest, RemovingTheCurrentCameraMakesTheFirstScreenCameraCurre
     EXPECT_EQ(nullptr, manager.GetCurrentCamera());
 }
 
+// A camera re-registered by its own cull (a new depth, a lost target texture) is still the one being rendered.
+TEST_F(RenderManagerTest, ACameraReregisteredByItsOwnCullStaysCurrentWhileItRenders)
+{
+    static std::vector<std::string> s_CurrentWhileRendering;
+    s_CurrentWhileRendering.clear();
+    MakeCamera("first", 0.0f);
+    MakeCamera("moved", 1.0f);
+    SetCameraRenderEntry({[](Camera& camera, CullResults&)
+                          {
+                              if (NameOf(camera) == "moved")
+                                  camera.SetDepth(5.0f);
+                          },
+                          [](Camera& camera, CullResults&, int)
+                          {
+                              const Camera* current = GetRenderManager().GetCurrentCamera();
+                              s_CurrentWhileRendering.push_back(NameOf(camera) + ":" +
+                                                                (current != nullptr ? NameOf(*current) : "none"));
+                          }});
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"first:first", "moved:moved"}), s_CurrentWhileRendering);
+    const Camera* current = GetRenderManager().GetCurrentCamera();
+    ASSERT_NE(nullptr, current);
+    EXPECT_EQ("moved", NameOf(*current)) << "the last camera rendered stays current";
+}
+
 TEST_F(RenderManagerTest, CamerasOfAnotherDisplayNeverRender)
 {
     MakeCamera("main");

@@ -849,6 +849,34 @@ TEST_F(RenderTextureTest, ACameraOffTheListsNeverReadsTheSurfacesOfADestroyedTar
     EXPECT_EQ(nullptr, copy.GetTargetDepthSurface());
 }
 
+// A script of an earlier camera's turn destroys a later off-screen camera's target: that camera now draws to the
+// screen and renders once, in the screen loop, not also into the back buffer during the texture loop.
+TEST_F(RenderTextureTest, ACameraWhoseTargetGoesDuringTheTextureLoopRendersOnlyWithTheScreen)
+{
+    RenderTexture& first = Make(64, 32);
+    RenderTexture& doomed = Make(16, 16);
+    Camera& a = MakeCamera("a", 0.0f);
+    a.SetTargetTexture(&first);
+    Camera& b = MakeCamera("b", 1.0f);
+    b.SetTargetTexture(&doomed);
+    m_Textures.erase(std::find(m_Textures.begin(), m_Textures.end(), &doomed));
+    DuringCull() = [&doomed](Camera& camera)
+    {
+        if (NameOf(camera) == "a")
+            DestroyAndFreeObject(&doomed);
+    };
+    {
+        LogCapture log;
+        GetRenderManager().RenderTextureTargetCameras();
+    }
+    EXPECT_EQ((std::vector<std::string>{"cull:a", "render:a"}), Calls());
+    Calls().clear();
+    DuringCull() = nullptr;
+    GetRenderManager().RenderScreenCameras(0);
+    EXPECT_EQ((std::vector<std::string>{"cull:b", "render:b"}), Calls());
+    EXPECT_EQ(nullptr, b.GetTargetTexture());
+}
+
 TEST_F(RenderTextureTest, DestroyingACameraReleasesItsTargetsSurfaces)
 {
     RenderTexture& texture = Make(64, 32);

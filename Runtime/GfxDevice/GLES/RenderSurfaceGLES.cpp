@@ -212,6 +212,7 @@ TextureID RegisterShellTexture(GfxDeviceGLES& device, RenderSurfaceGLES* surface
     if (record->name != name)
         *record = TextureGLES();
     record->name = name;
+    record->shellOwned = true;
     record->formatIndex = surface != nullptr ? surface->formatIndex : kRGBA8Row;
     record->width = surface != nullptr ? surface->width : 1;
     record->height = surface != nullptr ? surface->height : 1;

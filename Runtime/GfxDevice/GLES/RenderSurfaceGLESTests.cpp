@@ -248,6 +248,42 @@ TEST(RenderSurfaceGLES, ASurfaceOfALostContextLeavesTheNewContextsRenderbuffers)
     EXPECT_FALSE(isRenderbuffer(freshName));
 }
 
+// The shell makes its drawing surface for the new context before the device reloads: the texture it registers
+// then keeps its name, while the device's own textures forget their dead ones.
+TEST(RenderSurfaceGLES, AShellTextureRegisteredBeforeTheReloadKeepsItsName)
+{
+    GLESTestDevice device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const GLESEntryPoints& raw = device.Context().Raw();
+    const TextureID own = gfx.AllocTextureID();
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    gfx.UploadTexture2D(own, 2, pixel, sizeof(pixel), 1, 1, 4, 1, 0, 0, 0);
+    ASSERT_NE(nullptr, QueryTextureGLES(own));
+    const GLuint ownName = QueryTextureGLES(own)->name;
+    ASSERT_NE(0u, ownName);
+
+    GLuint shellName = 0;
+    raw.glGenTextures(1, &shellName);
+    const TextureID shell = RegisterShellTexture(gfx, nullptr, 0, shellName);
+    ASSERT_NE(0u, shell);
+    {
+        LogCapture log;
+        gfx.ReloadResources();
+    }
+    ASSERT_NE(nullptr, QueryTextureGLES(shell));
+    EXPECT_EQ(shellName, QueryTextureGLES(shell)->name);
+    ASSERT_NE(nullptr, QueryTextureGLES(own));
+    EXPECT_EQ(0u, QueryTextureGLES(own)->name);
+
+    ForgetTextureGLES(shell);
+    gfx.FreeTextureID(shell);
+    raw.glDeleteTextures(1, &shellName);
+    raw.glDeleteTextures(1, &ownName);
+    gfx.DeleteTexture(own);
+    gfx.FreeTextureID(own);
+}
+
 TEST(RenderSurfaceGLES, GrabCopiesTheBackBufferIntoARenderTexture)
 {
     GLESTestDevice device;

@@ -79,7 +79,8 @@ void ForgetAllTextureNamesGLES()
     if (!TextureIdMap::IsCreated())
         return;
     for (TextureIdMap::Iterator it = TextureIdMap::Begin(); it != TextureIdMap::End(); ++it)
-        static_cast<TextureGLES*>(it->second)->name = 0;
+        if (auto* record = static_cast<TextureGLES*>(it->second); !record->shellOwned)
+            record->name = 0;
 }
 
 void BindTextureGLES(DeviceStateGLES& state, GLuint name, int dimension, int unit, int sampler)

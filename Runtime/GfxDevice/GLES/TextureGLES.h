@@ -12,6 +12,8 @@ struct DeviceStateGLES;
 struct TextureGLES
 {
     GLuint name = 0;
+    // The name is the shell's, made for whichever context is current when it registers: a context loss leaves it.
+    bool shellOwned = false;
     uint64_t writeStamp = 0; // barrier counter + 1 at the last shader write through an image binding
     int32_t dimension = 2;
     int32_t formatIndex = 3;
@@ -38,7 +40,7 @@ void DeleteTextureGLES(ApiGLES& api, TextureID texture);
 // Deletes every texture the map still holds (the device's, when it goes).
 void DeleteAllTexturesGLES(ApiGLES& api);
 // After a context loss: every record keeps its identifier but forgets its dead GL name, which may already
-// name an object of the new context; the next upload generates a new one.
+// name an object of the new context; the next upload generates a new one. The shell's records keep theirs.
 void ForgetAllTextureNamesGLES();
 
 // Predefined sampler objects by index: 0 point and clamp, 1 bilinear and clamp, 2 point and repeat,
