@@ -2859,6 +2859,8 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
     PlayDays(3);
     EXPECT_EQ(rebel, owner->GetRebelNation()) << "no second rebellion while one runs";
     EXPECT_EQ(1u, registry->GetRebelNations().size());
+    EXPECT_EQ(Game::FrontState::Fighting, war->GetLink()->GetState())
+        << "no province path joins the rebels to their owner: the sides meet at once";
 }
 
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
