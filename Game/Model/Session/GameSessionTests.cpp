@@ -3439,6 +3439,9 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     ASSERT_NE(nullptr, owner->GetRebelNation());
     const std::vector<uint8_t> saved = SessionTestSave(*session);
     const uint64_t savedHash = SavedStateHashOf(*session);
+    // A save leaves the generator out, so the loaded game is given the draws the first run had: the
+    // front's battlefield and its next change are drawn from it.
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
     PlayDays(12);
     const uint64_t playedHash = SavedStateHashOf(*session);
     const std::vector<uint8_t> played = SessionTestSave(*session);
@@ -3446,6 +3449,7 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, saved));
     }
+    VantoEngine::Random::set_state(draws);
     EXPECT_EQ(savedHash, SavedStateHashOf(*session));
     ASSERT_EQ(1u, registry->GetRebelNations().size());
     const Game::NationDefinition* definition = registry->GetRebelNations()[0]->GetDefinition();
