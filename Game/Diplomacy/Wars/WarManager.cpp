@@ -448,6 +448,10 @@ int32_t WarManager::GetActionPointCost(const War* war) const
 
 int32_t WarManager::GetTransferDays(const War* war) const
 {
+    // Sides with no province path between them (a rebellion inside its owner's land: spawned rebels have no views)
+    // meet at once; a saturated delay kept such fronts mobilising for good.
+    if (!(war->GetFrontDistance() < War::kNoDistance))
+        return 1;
     const double days = daysPerDistanceUnit > 0.0f
                             ? static_cast<double>(war->GetFrontDistance()) / static_cast<double>(daysPerDistanceUnit)
                             : static_cast<double>(INT32_MAX);

@@ -345,7 +345,8 @@ TEST_F(WarTest, MobilisationLastsTheFrontDistanceInDaysAtLeastOne)
         float distance;
         int32_t days;
     };
-    for (const Case& c : {Case{2.5f, 1}, Case{10.0f, 3}, Case{0.0f, 1}, Case{War::kNoDistance, INT32_MAX}})
+    for (const Case& c :
+         {Case{2.5f, 1}, Case{10.0f, 3}, Case{0.0f, 1}, Case{War::kNoDistance, 1}, Case{3.0e38f, INT32_MAX}})
     {
         Game::BinaryWriter writer;
         for (int32_t i = 0; i < 3; ++i)

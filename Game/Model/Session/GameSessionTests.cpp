@@ -2859,6 +2859,8 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
     PlayDays(3);
     EXPECT_EQ(rebel, owner->GetRebelNation()) << "no second rebellion while one runs";
     EXPECT_EQ(1u, registry->GetRebelNations().size());
+    EXPECT_EQ(Game::FrontState::Fighting, war->GetLink()->GetState())
+        << "no province path joins the rebels to their owner: the sides meet at once";
 }
 
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
@@ -3437,6 +3439,9 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
     ASSERT_NE(nullptr, owner->GetRebelNation());
     const std::vector<uint8_t> saved = SessionTestSave(*session);
     const uint64_t savedHash = SavedStateHashOf(*session);
+    // A save leaves the generator out, so the loaded game is given the draws the first run had: the
+    // front's battlefield and its next change are drawn from it.
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
     PlayDays(12);
     const uint64_t playedHash = SavedStateHashOf(*session);
     const std::vector<uint8_t> played = SessionTestSave(*session);
@@ -3444,6 +3449,7 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, saved));
     }
+    VantoEngine::Random::set_state(draws);
     EXPECT_EQ(savedHash, SavedStateHashOf(*session));
     ASSERT_EQ(1u, registry->GetRebelNations().size());
     const Game::NationDefinition* definition = registry->GetRebelNations()[0]->GetDefinition();
