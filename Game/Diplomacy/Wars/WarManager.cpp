@@ -821,9 +821,15 @@ void WarManager::AddToStateHash(StateHash& hash) const
     {
         hash.AddInt(war->GetAttacker() != nullptr ? war->GetAttacker()->GetIndex() : -1);
         hash.AddInt(war->GetDefender() != nullptr ? war->GetDefender()->GetIndex() : -1);
-        const WarFront* front = war->GetLink();
-        hash.AddInt(front != nullptr ? static_cast<int32_t>(front->GetState()) : -1);
-        hash.AddInt(front != nullptr ? front->GetBalance() : 0);
+        // The front's whole saved record: its battlefield, counters, sides, forces and operations.
+        if (const WarFront* front = war->GetLink())
+        {
+            BinaryWriter record;
+            front->WriteTo(record);
+            hash.AddBytes(record.Bytes());
+        }
+        else
+            hash.AddInt(-1);
     }
     hash.AddInt(static_cast<int32_t>(agreements->GetRecords().size()));
 }

@@ -34,6 +34,17 @@ void StateHash::AddInt(int64_t value)
     AddWord(static_cast<uint64_t>(value));
 }
 
+void StateHash::AddBytes(std::span<const uint8_t> bytes)
+{
+    AddInt(static_cast<int64_t>(bytes.size()));
+    for (size_t at = 0; at < bytes.size(); at += sizeof(uint64_t))
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, std::min(sizeof(word), bytes.size() - at));
+        AddWord(word);
+    }
+}
+
 void StateHash::AddFloat(float value)
 {
     uint32_t bits = kStateHashCanonicalNaN;

@@ -5,6 +5,7 @@
 // bit pattern, every NaN as one pattern.
 
 #include <cstdint>
+#include <span>
 
 namespace scriptrt
 {
@@ -33,6 +34,8 @@ public:
     void AddBool(bool value) { AddInt(value ? 1 : 0); }
     // Null and the empty text differ.
     void AddText(const scriptrt::String* text);
+    // A record's bytes and their count, so that records of different lengths never hash alike.
+    void AddBytes(std::span<const uint8_t> bytes);
     // The engine's generator (VantoEngine::Random), the only one the game draws from.
     void AddGeneratorState();
 
