@@ -560,4 +560,55 @@ TEST_F(OperationScreensTest, AComputerOperationOrAFrontNotFightingShowsNoOutcome
     EXPECT_EQ(Calls("showOperationOutcome"), 0);
     EXPECT_EQ(Calls("busy"), 0);
 }
+// ---- Screens that answer at once ----
+
+namespace
+{
+WarManager* answeringManager = nullptr;
+}
+
+TEST_F(WarScreensTest, ScreensThatAnswerInsideTheirCallLeaveOneFrontAndOneEnd)
+{
+    MakeWarWorld(4);
+    answeringManager = wars;
+    // The outcome popup's front closed from inside the popup call: the war still ends once.
+    WarManager::Screens.showFrontMessage = [](WarFront* front, scriptrt::String*, scriptrt::String*, int32_t, int32_t)
+    { front->Close(); };
+    N(1)->SetIsPlayer(true);
+    War* war = wars->StartWar(N(1), N(3), false, true);
+    WarFront* front = war->CreateLink(0);
+    front->Start();
+    while (front->GetState() == FrontState::Mobilising)
+        NextDay();
+    const int32_t endedBefore = endedCount;
+    front->GetFirstSide()->GetCompletedOperations().push_back(Worth(100));
+    NextDay();
+    EXPECT_EQ(front->GetState(), FrontState::Closed);
+    EXPECT_EQ(endedCount, endedBefore + 1);
+    EXPECT_TRUE(std::find(wars->GetWars().begin(), wars->GetWars().end(), war) == wars->GetWars().end());
+
+    // The link panel's war ended from inside the panel call: the queue moves on to the next front.
+    m_Updated.push_back(warsBehaviour);
+    WarManager::Screens.showLinkPanel = [](WarFront* shown) { answeringManager->EndWar(shown->GetWar()); };
+    War* first = wars->StartWar(N(1), N(0), false, true);
+    first->CreateLink(0);
+    Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_TRUE(wars->GetLinkQueue().empty());
+    EXPECT_TRUE(std::find(wars->GetWars().begin(), wars->GetWars().end(), first) == wars->GetWars().end());
+    N(1)->SetIsPlayer(false);
+    // Last, as it pauses the clock: the button pressed before the popup call returns: the front opens once, the clock
+    // stays paused.
+    WarManager::Screens.showDeclaredOnPlayer = [](War* war, scriptrt::String*, scriptrt::String*, int32_t)
+    { answeringManager->OpenPlayerLink(war); };
+    N(0)->SetIsPlayer(true);
+    War* declared = wars->StartWar(N(2), N(0), false, true);
+    ASSERT_NE(declared, nullptr);
+    ASSERT_NE(declared->GetLink(), nullptr);
+    EXPECT_TRUE(warClock->IsPaused());
+    N(0)->SetIsPlayer(false);
+
+    answeringManager = nullptr;
+}
 } // namespace wartests
