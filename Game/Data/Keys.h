@@ -313,4 +313,25 @@ constexpr const char* kWarDeclaredButtonKey = "notification.war.declared.button"
 constexpr const char* kWarDeclaredReportKey = "notification.war.declared.report";
 constexpr const char* kWarEndedReportKey = "notification.war.ended.report";
 constexpr const char* kTruceReportKey = "notification.war.truce.report";
+// War popups: the player declared on (title, text after the attacker's name, second text), a balance
+// band reached, a front's outcome (victory, defeat, their rebellion forms, the words before the
+// name) and an operation's outcome (title, body, won and lost lines, the suffix of a win that also
+// defeated the other side's operation, and the resource keys of the two cases).
+constexpr const char* kWarDeclaredOnPlayerTitleKey = "popup.war.declaredOnPlayer.title";
+constexpr const char* kWarDeclaredOnPlayerTextKey = "popup.war.declaredOnPlayer.text";
+constexpr const char* kWarDeclaredOnPlayerSecondKey = "popup.war.declaredOnPlayer.second";
+constexpr const char* kWarBandTitleKey = "popup.war.band.title";
+constexpr const char* kWarBandMessageKey = "popup.war.band.message";
+constexpr const char* kWarVictoryKey = "popup.war.victory";
+constexpr const char* kWarDefeatKey = "popup.war.defeat";
+constexpr const char* kWarRebelVictoryKey = "popup.war.rebelVictory";
+constexpr const char* kWarRebelDefeatKey = "popup.war.rebelDefeat";
+constexpr const char* kWarOutcomeKey = "popup.war.outcome";
+constexpr const char* kOperationTitleKey = "popup.operation.title";
+constexpr const char* kOperationOutcomeKey = "popup.operation.outcome";
+constexpr const char* kOperationWonKey = "popup.operation.won";
+constexpr const char* kOperationLostKey = "popup.operation.lost";
+constexpr const char* kOperationSuffixKey = "popup.operation.suffix";
+constexpr const char* kOperationWonResourceKey = "operationWon";
+constexpr const char* kOperationLostResourceKey = "operationLost";
 } // namespace Game::Keys

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -42,6 +46,26 @@ bool FrontIsPlayer(const Nation* nation)
         return false;
     const GameSession* session = GameSession::GetCurrent();
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
+}
+
+scriptrt::String* FrontText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+}
+
+std::string FrontName(const Nation* nation)
+{
+    scriptrt::String* name = nation != nullptr ? const_cast<Nation*>(nation)->GetDisplayName() : nullptr;
+    return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
+}
+
+void FrontCloseScreen()
+{
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.closeFrontScreen != nullptr && screens.isFrontScreenShown != nullptr && screens.isFrontScreenShown())
+        screens.closeFrontScreen();
 }
 
 int32_t FrontSaturate(int64_t value)
@@ -1068,6 +1092,11 @@ WarFront* WarFront::New(War* war, bool defenderFirst)
     front->PickBattlefield();
     front->firstSide->GetForces()->RefreshAutoDeploy();
     front->secondSide->GetForces()->RefreshAutoDeploy();
+    if (manager != nullptr && war->IsPlayerInvolved())
+    {
+        manager->StartFrontPresentation(front);
+        manager->QueueLinkPanel(front);
+    }
     return front;
 }
 
@@ -1093,6 +1122,8 @@ void WarFront::Tick()
         else if (lastTickDay >= mobilisationEndDay)
         {
             state = FrontState::Fighting;
+            if (war != nullptr && war->IsPlayerInvolved() && WarManager::Screens.openFrontScreen != nullptr)
+                WarManager::Screens.openFrontScreen(this);
             Update(false);
         }
     }
@@ -1272,25 +1303,24 @@ void WarFront::NotifyBalanceBand()
 {
     if (war == nullptr || !war->IsPlayerInvolved())
         return;
-    const FrontSide* side = nullptr;
-    for (const FrontSide* candidate : {firstSide, secondSide})
-    {
-        const Nation* controller = candidate->GetEffectiveController();
-        if (controller == nullptr)
-            continue;
-        for (const Nation* member : controller->GetBlocMemberList())
-            if (side == nullptr && FrontIsPlayer(member))
-                side = candidate;
-    }
+    const FrontSide* side = GetPlayerSide();
     if (side == nullptr)
         return;
     const WarManager* manager = GetManager();
-    const int32_t band = GetBalanceBand(GetBalanceFor(side), manager != nullptr ? manager->bandThresholds : nullptr);
+    const int32_t balanceForPlayer = GetBalanceFor(side);
+    const int32_t band = GetBalanceBand(balanceForPlayer, manager != nullptr ? manager->bandThresholds : nullptr);
     if (band > notifiedBand || band < notifiedBand - 1)
     {
         notifiedBand = band;
-        // The message itself is the popup window's; the war screens listen here.
         BandAnnounced.Raise(band);
+        if (WarManager::Screens.showMessage == nullptr)
+            return;
+        const FrontSide* opponent = side->GetOpponent();
+        const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarBandMessageKey)) +
+                                 FrontName(opponent != nullptr ? opponent->GetEffectiveController() : nullptr) +
+                                 std::to_string(balanceForPlayer);
+        WarManager::Screens.showMessage(FrontText(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
+                                        kBandPopupStyle, kPopupFlag);
     }
 }
 
@@ -1301,24 +1331,73 @@ void WarFront::Conclude(FrontSide* winner)
     state = FrontState::Concluded;
     if (war != nullptr)
         war->MarkDecided();
-    outcomeShown = outcomeShown || (war != nullptr && war->IsPlayerInvolved());
     // A rebel war's end is the rebellion manager's to settle.
     if (RebellionManager* rebellions = RebellionManager::GetCurrent();
         rebellions != nullptr && war != nullptr && war->IsRebellionWar() && winner != nullptr)
         rebellions->SettleDecidedWar(war, winner->GetEffectiveController());
     Nation* victor = winner != nullptr ? winner->GetEffectiveController() : nullptr;
-    const FrontSide* loser = winner != nullptr ? winner->GetOpponent() : nullptr;
+    FrontSide* loser = winner != nullptr ? winner->GetOpponent() : nullptr;
     const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
-    if (victor == nullptr || defeated == nullptr || victor->IsRebel() || defeated->IsRebel())
+    if (victor == nullptr || defeated == nullptr)
         return;
+    if (war != nullptr && war->IsPlayerInvolved() && !outcomeShown)
+    {
+        // A rebellion war's outcome is the rebellion manager's report.
+        if (!war->IsRebellionWar())
+            ShowOutcome(winner, loser);
+        outcomeShown = true;
+    }
+    if (victor->IsRebel() || defeated->IsRebel())
+        return;
+    if (!FrontIsPlayer(victor) && victor->GetActiveNationObject() != nullptr &&
+        WarManager::Screens.reevaluateNationWars != nullptr)
+        WarManager::Screens.reevaluateNationWars(victor, 1);
     // The victory's scenario event, for the winner.
     const WarManager* manager = GetManager();
     scriptrt::String* key = manager != nullptr ? manager->victoryEventKey : nullptr;
     ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
-    if (key == nullptr || key->Length() == 0 || events == nullptr || events->FindDefinition(key) == nullptr)
+    const ScenarioEventDefinition* event =
+        key != nullptr && key->Length() > 0 && events != nullptr ? events->FindDefinition(key) : nullptr;
+    if (event == nullptr)
         return;
+    // An event that resolves without its popup needs no room on the screen.
+    if (!event->resolveWithoutPopup)
+        FrontCloseScreen();
     const NationDefinition* definition = victor->GetDefinition();
     events->TriggerEvent(key, definition != nullptr ? definition->key : nullptr, -1, true);
+}
+
+FrontSide* WarFront::GetPlayerSide() const
+{
+    for (FrontSide* candidate : {firstSide, secondSide})
+    {
+        const Nation* controller = candidate->GetEffectiveController();
+        if (controller == nullptr)
+            continue;
+        for (const Nation* member : controller->GetBlocMemberList())
+            if (FrontIsPlayer(member))
+                return candidate;
+    }
+    return nullptr;
+}
+
+void WarFront::ShowOutcome(FrontSide* winner, FrontSide* loser)
+{
+    const FrontSide* player = GetPlayerSide();
+    if (player == nullptr)
+        return;
+    const bool rebellion = war != nullptr && war->IsRebellionWar();
+    scriptrt::String* title = player == winner ? FrontText(rebellion ? Keys::kWarRebelVictoryKey : Keys::kWarVictoryKey)
+                              : player == loser ? FrontText(rebellion ? Keys::kWarRebelDefeatKey : Keys::kWarDefeatKey)
+                                                : scriptrt::StringNew("");
+    const Nation* named = winner->GetEffectiveController();
+    if (FrontIsPlayer(named))
+        named = loser->GetEffectiveController();
+    const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarOutcomeKey)) + FrontName(named);
+    FrontCloseScreen();
+    if (WarManager::Screens.showFrontMessage != nullptr)
+        WarManager::Screens.showFrontMessage(this, title, scriptrt::StringNew(text.c_str()), kOutcomePopupStyle,
+                                             kPopupFlag);
 }
 
 void WarFront::Close()
@@ -1343,6 +1422,8 @@ void WarFront::Close()
         army->ClearAssignmentOnPeace(first);
     LeaveClock();
     state = FrontState::Closed;
+    if (war != nullptr && war->IsPlayerInvolved() && WarManager::Screens.startGameMusic != nullptr && !PlayerFightsOn())
+        WarManager::Screens.startGameMusic();
     // An ordinary war ends with its front: the truces and relations come back and the war leaves the
     // running list once.
     WarManager* manager = GetManager();
@@ -1356,6 +1437,25 @@ void WarFront::Close()
     if (war != nullptr && war->IsRebellionWar())
         RebellionManager::ReleaseRebel(war->GetDefender());
     closing = false;
+}
+
+bool WarFront::PlayerFightsOn() const
+{
+    const Nation* player = nullptr;
+    for (const FrontSide* side : {firstSide, secondSide})
+        if (const Nation* controller = side->GetEffectiveController())
+            for (const Nation* member : controller->GetBlocMemberList())
+                if (player == nullptr && FrontIsPlayer(member))
+                    player = member;
+    if (player == nullptr)
+        return false;
+    for (const War* playerWar : const_cast<Nation*>(player)->GetWars())
+    {
+        const WarFront* front = playerWar->GetLink();
+        if (front != nullptr && front->GetState() != FrontState::Closed)
+            return true;
+    }
+    return false;
 }
 
 void WarFront::Reset()
@@ -1471,6 +1571,8 @@ void WarFront::Attach(War* owner)
     }
     if (state != FrontState::Closed && state != FrontState::Concluded)
         JoinClock();
+    if (owner->IsPlayerInvolved() && WarManager::Screens.startWarMusic != nullptr)
+        WarManager::Screens.startWarMusic();
     // Only what the save leaves out is derived again: a load is not a day, so no operation, transfer
     // or battlefield counter moves (the next tick does that).
     RecomputeBalance();

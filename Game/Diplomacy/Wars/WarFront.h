@@ -234,6 +234,10 @@ class WarFront : public scriptrt::ManagedObject, public TimedObject
     SCRIPTRT_MANAGED_CLASS(WarFront)
 public:
     static constexpr int32_t kBalanceBound = 100;
+    // The styles and the flag of the front's popups.
+    static constexpr int32_t kBandPopupStyle = 40;
+    static constexpr int32_t kOutcomePopupStyle = 41;
+    static constexpr int32_t kPopupFlag = 1;
 
     // Sides for the war's two nations (the defender first with `defenderFirst`), the transfer delay
     // from the front distance, the attacker's costs and the first battlefield.
@@ -257,6 +261,12 @@ public:
     void AssignRoles();
     void PickBattlefield();
     void NotifyBalanceBand();
+    // The popup of a front the player's side won or lost; the front screen closes first.
+    void ShowOutcome(FrontSide* winner, FrontSide* loser);
+    // The side whose group holds the player's nation; null when neither.
+    FrontSide* GetPlayerSide() const;
+    // Some war of the player's nation (found on this front) still has a front that is not closed.
+    bool PlayerFightsOn() const;
     static int32_t GetBalanceBand(int32_t balance, scriptrt::List<int32_t>* thresholds);
     FrontSide* GetSideOf(const Nation* nation) const;
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);

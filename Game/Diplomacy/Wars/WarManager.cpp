@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
@@ -13,6 +16,7 @@
 #include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -31,6 +35,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/YieldInstructions.h"
 
 namespace Game
 {
@@ -47,6 +52,13 @@ bool ManagerIsPlayer(const Nation* nation)
         return false;
     const GameSession* session = GameSession::GetCurrent();
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
+}
+
+scriptrt::String* ManagerText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
 }
 
 bool ManagerPair(const AgreementRecord* record, const Nation* a, const Nation* b, int32_t kind)
@@ -213,6 +225,8 @@ WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManage
 }
 
 // ---- Manager ----
+
+WarScreens WarManager::Screens;
 
 void WarManager::Awake()
 {
@@ -541,17 +555,109 @@ War* WarManager::StartWar(Nation* attacker, Nation* defender, bool notify, bool 
                 points->SetValue(static_cast<int32_t>(
                     std::clamp<int64_t>(static_cast<int64_t>(points->GetValue()) + cost, INT32_MIN, INT32_MAX)));
         }
-        // The player defending hears of it at once: the clock stops and the front opens (the popup
-        // that asks first belongs to the panels). A war of two computer nations is an alert.
+        // A war of two computer nations is an alert. The player defending hears of it at once: the
+        // popup's button opens the front, and without a popup window the front opens now.
         if (!ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
             WarNotices::PostDeclarationAlert(war, war->GetAttacker(), war->GetDefender());
         else if (ManagerIsPlayer(defender) && !ManagerIsPlayer(attacker))
-            OpenPlayerLink(war);
+            TellPlayerDeclaredOn(war);
     }
     EndAgreementsBetween(attacker, defender);
     if (notify)
         WarNotices::PostDeclarationReport(war->GetAttacker(), war->GetDefender());
     return war;
+}
+
+void WarManager::TellPlayerDeclaredOn(War* war)
+{
+    if (Screens.showDeclaredOnPlayer == nullptr)
+    {
+        OpenPlayerLink(war);
+        return;
+    }
+    scriptrt::String* name = war->GetAttacker()->GetDisplayName();
+    const std::string text = (name != nullptr ? scriptrt::StringToUTF8(name) : std::string()) + " " +
+                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
+                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerSecondKey));
+    Screens.showDeclaredOnPlayer(war, ManagerText(Keys::kWarDeclaredOnPlayerTitleKey),
+                                 scriptrt::StringNew(text.c_str()), kDeclaredOnPlayerStyle);
+    if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
+        clock->Pause();
+}
+
+void WarManager::ShowDeclarationPreview(Nation* attacker, Nation* target)
+{
+    War* preview = War::New(this);
+    preview->SetAttacker(preview->ResolveSide(attacker));
+    preview->SetDefender(preview->ResolveSide(target));
+    preview->UpdateFront();
+    if (Screens.showDeclareWarPanel != nullptr)
+        Screens.showDeclareWarPanel(attacker, target, preview);
+}
+
+void WarManager::QueueLinkPanel(WarFront* front)
+{
+    if (front == nullptr || std::find(linkQueue.begin(), linkQueue.end(), front) != linkQueue.end())
+        return;
+    StartCoroutine(QueueAfterFrame(front));
+}
+
+scriptrt::Enumerator WarManager::QueueAfterFrame(WarFront* front)
+{
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    if (std::find(linkQueue.begin(), linkQueue.end(), front) == linkQueue.end())
+        linkQueue.push_back(front);
+}
+
+void WarManager::Update()
+{
+    if (linkQueue.empty())
+        return;
+    if (Screens.isLinkPanelShown != nullptr && Screens.isLinkPanelShown())
+        return;
+    if (Screens.messagePanelHasMessage != nullptr && Screens.messagePanelHasMessage())
+        return;
+    WarFront* front = linkQueue.front();
+    linkQueue.erase(linkQueue.begin());
+    const War* war = front->GetWar();
+    if (war != nullptr && war->IsPlayerInvolved() && front->GetState() == FrontState::Created)
+    {
+        if (Screens.showLinkPanel != nullptr)
+            Screens.showLinkPanel(front);
+        if (Screens.playWarPlaylist != nullptr)
+            Screens.playWarPlaylist();
+    }
+}
+
+void WarManager::StartFrontPresentation(WarFront* front)
+{
+    if (std::find(trackedFronts.begin(), trackedFronts.end(), front) != trackedFronts.end())
+        return;
+    trackedFronts.push_back(front);
+    if (Screens.presentFront != nullptr)
+        Screens.presentFront(front);
+}
+
+void WarManager::ForgetFronts(const War* war)
+{
+    // A front whose war ended waits for no panel and is presented no longer.
+    for (GameList<WarFront*>* list : {&linkQueue, &trackedFronts})
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [war](const WarFront* front) { return front->GetWar() == war; }),
+            list->end());
+}
+
+void WarManager::OpenPeaceTalks(War* war, Nation* nation)
+{
+    if (std::find(wars.begin(), wars.end(), war) == wars.end() || nation == nullptr)
+        return;
+    WarSideRecord* record = nation == war->GetAttacker()   ? war->GetAttackerSideRecord()
+                            : nation == war->GetDefender() ? war->GetDefenderSideRecord()
+                                                           : nullptr;
+    if (Screens.hideWarPanel != nullptr)
+        Screens.hideWarPanel();
+    if (record != nullptr && Screens.showPeaceTalks != nullptr)
+        Screens.showPeaceTalks(record);
 }
 
 void WarManager::OpenPlayerLink(War* war)
@@ -610,6 +716,7 @@ void WarManager::EndWar(War* war)
         return;
     war->Unregister();
     wars.erase(std::find(wars.begin(), wars.end(), war));
+    ForgetFronts(war);
     WarEnded.Raise(war);
 }
 
@@ -647,6 +754,7 @@ void WarManager::ClearWars()
         if (war->IsRebellionWar() || war->IsSecessionWar())
             RebellionManager::ReleaseRebel(war->GetDefender());
         wars.erase(wars.begin() + static_cast<std::ptrdiff_t>(i));
+        ForgetFronts(war);
         WarEnded.Raise(war);
     }
 }
@@ -858,6 +966,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("breakPactWarmonger", &WarManager::breakPactWarmonger);
     c.AddMethod<&WarManager::Awake>("Awake");
     c.AddMethod<&WarManager::Start>("Start");
+    c.AddMethod<&WarManager::Update>("Update");
     c.AddMethod<&WarManager::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "Game/Diplomacy/Wars/WarScreens.h"
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {
@@ -96,6 +98,9 @@ class WarManager : public VantoEngine::NovaBehaviour
 public:
     // The clock group whose ticks drive the agreements and the fronts.
     static constexpr int32_t kTimeGroupId = 0;
+    // The style of the message that tells the player it is declared on.
+    static constexpr int32_t kDeclaredOnPlayerStyle = 33;
+    static WarScreens Screens;
 
     // ---- Settings (scene data) ----
     bool alwaysAllowWar = false;
@@ -141,6 +146,8 @@ public:
 
     void Awake();
     void Start();
+    // Every frame: the link panel queue.
+    void Update();
     void OnDestroy();
 
     // Tests and the session: the world, relations and clock this manager works on (default: the session's).
@@ -163,6 +170,8 @@ public:
     bool MeetsRelationRule(Nation* attacker, Nation* target) const;
     int32_t GetCashCost(const War* war) const;
     int32_t GetActionPointCost(const War* war) const;
+    // The declaration panel with an unregistered war between the two, only to show its costs.
+    void ShowDeclarationPreview(Nation* attacker, Nation* target);
     // Days a front of the war mobilises and reinforcements travel: at least 1, saturated.
     int32_t GetTransferDays(const War* war) const;
 
@@ -187,6 +196,15 @@ public:
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);
     void RaiseFrontOpened(War* war) { FrontOpened.Raise(war); }
+    // A front the player fights on waits for its link panel; it joins the queue once, after the frame
+    // in which it was made.
+    void QueueLinkPanel(WarFront* front);
+    const GameList<WarFront*>& GetLinkQueue() const { return linkQueue; }
+    // The front's presentation, started once per front until its war ends.
+    void StartFrontPresentation(WarFront* front);
+    // The war panel hides and the nation's side record shows its peace talks (nothing for a war not
+    // running or a nation that is neither side).
+    void OpenPeaceTalks(War* war, Nation* nation);
     // A kind-0 agreement between the pair for agreementLengthDays.
     void MakeTruce(Nation* a, Nation* b);
     const GameList<War*>& GetWars() const { return wars; }
@@ -226,12 +244,20 @@ public:
     static WarManager* Current();
 
 private:
+    scriptrt::Enumerator QueueAfterFrame(WarFront* front);
+    // The popup whose button opens the front, the clock paused; without a popup window the front
+    // opens at once.
+    void TellPlayerDeclaredOn(War* war);
+    void ForgetFronts(const War* war);
+
     WorldRegistry* boundRegistry = nullptr;
     NationRelations* boundRelations = nullptr;
     GameClock* boundClock = nullptr;
     scriptrt::List<UnitType*>* boundUnitTypes = nullptr;
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
+    GameList<WarFront*> linkQueue;
+    GameList<WarFront*> trackedFronts;
     GameList<Nation*> strengthRanking;
     PeaceTerm* defaultPeaceTerm = nullptr;
 };

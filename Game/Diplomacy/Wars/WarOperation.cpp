@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -11,6 +14,7 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/FloatValueModule.h"
@@ -21,6 +25,26 @@ namespace Game
 {
 namespace
 {
+scriptrt::String* OperationText(const char* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    scriptrt::String* keyText = scriptrt::StringNew(key);
+    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+}
+
+std::string OperationUtf8(scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+bool OperationIsPlayer(const Nation* nation)
+{
+    if (nation == nullptr || !Nation::IsAlive(const_cast<Nation*>(nation)) || nation->IsRemoved())
+        return false;
+    const GameSession* session = GameSession::GetCurrent();
+    return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
+}
+
 void OperationAddToKind5(Nation* nation, int32_t amount)
 {
     if (nation == nullptr || amount == 0)
@@ -290,7 +314,7 @@ void WarOperation::Resolve(FrontSide* win)
     FrontSide* loser = win->GetOpponent();
     if (front->GetBalance() == 0 && loser->GetActiveOperation() != nullptr && loser->GetActiveOperation() != this &&
         !loser->GetActiveOperation()->GetDefinition()->holdsStacks)
-        loser->GetActiveOperation()->Lose(loser);
+        loser->GetActiveOperation()->Lose(loser, true);
     if (definition->consumesLoserItem)
     {
         if (ForceEntry* entry = loser->GetForces()->FindEntryByKey(definition->consumedItemKey))
@@ -317,13 +341,65 @@ void WarOperation::Resolve(FrontSide* win)
         front->Conclude(win);
         front->Close();
     }
+    else if (!definition->endsFront)
+    {
+        ShowOutcome(win, loser, false);
+    }
 }
 
-void WarOperation::Lose(FrontSide* loser)
+void WarOperation::Lose(FrontSide* loser, bool defeatedByWin)
 {
     Release();
     winner = loser->GetOpponent();
     front->RecomputeBalance();
+    ShowOutcome(winner, loser, defeatedByWin);
+}
+
+void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByWin)
+{
+    if (front == nullptr || front->GetState() != FrontState::Fighting || win == nullptr || lose == nullptr)
+        return;
+    const WarScreens& screens = WarManager::Screens;
+    Nation* a = win->GetEffectiveController();
+    Nation* b = lose->GetEffectiveController();
+    const bool won = OperationIsPlayer(a);
+    if (!won && !OperationIsPlayer(b))
+        return;
+    Nation* opponent = won ? b : a;
+    const std::string name = OperationUtf8(opponent != nullptr ? opponent->GetDisplayName() : nullptr);
+    std::string body = OperationUtf8(OperationText(Keys::kOperationOutcomeKey)) + " " + name + " " +
+                       OperationUtf8(definition->displayName);
+    if (won && defeatedByWin)
+        body += " " + OperationUtf8(OperationText(Keys::kOperationSuffixKey));
+    const std::string line =
+        OperationUtf8(OperationText(won ? Keys::kOperationWonKey : Keys::kOperationLostKey)) + " " + name;
+    const WarFront* shown = screens.warWindowLink != nullptr ? screens.warWindowLink() : nullptr;
+    if (shown != nullptr && screens.setWarWindowBusy != nullptr)
+        screens.setWarWindowBusy(true);
+    if (screens.showOperationOutcome != nullptr)
+        screens.showOperationOutcome(
+            this, OperationText(Keys::kOperationTitleKey), scriptrt::StringNew((line + "\n" + body).c_str()),
+            scriptrt::StringNew(won ? Keys::kOperationWonResourceKey : Keys::kOperationLostResourceKey),
+            kOutcomePopupStyle, shown != front);
+}
+
+void WarOperation::ReleaseWarWindow()
+{
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.warWindowLink != nullptr && screens.warWindowLink() != nullptr && screens.setWarWindowBusy != nullptr)
+        screens.setWarWindowBusy(false);
+}
+
+void WarOperation::ShowInWarWindow()
+{
+    const WarScreens& screens = WarManager::Screens;
+    const WarFront* shown = screens.warWindowLink != nullptr ? screens.warWindowLink() : nullptr;
+    if (shown == front)
+        return;
+    if (shown != nullptr && screens.setWarWindowBusy != nullptr)
+        screens.setWarWindowBusy(false);
+    if (screens.showInWarWindow != nullptr)
+        screens.showInWarWindow(front);
 }
 
 void WarOperation::Release()

@@ -38,7 +38,8 @@ public:
     static WarOperationDefinition* New(const char* key, int32_t points);
 
     scriptrt::String* key = nullptr;
-    int32_t points = 0; // toward the balance while completed
+    scriptrt::String* displayName = nullptr; // shown in the panels and the outcome popup
+    int32_t points = 0;                      // toward the balance while completed
     bool alwaysAvailable = false;
     bool winningThreshold = false;
     bool enemyCore = false;
@@ -79,6 +80,8 @@ class WarOperation : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(WarOperation)
 public:
+    static constexpr int32_t kOutcomePopupStyle = 37;
+
     // Ends on today + the preparation days; attached to the launcher, a first target picked.
     static WarOperation* New(WarOperationDefinition* definition, WarFront* front, FrontSide* launcher);
     static WarOperation* NewEmpty();
@@ -94,8 +97,15 @@ public:
     // Commits up to the requirement's amount of each required type from the side's forces.
     void CommitRequirements(FrontSide* side);
     void Resolve(FrontSide* winner);
-    void Lose(FrontSide* loser);
+    // `defeatedByWin`: the other side's operation won on a level front, which the popup adds.
+    void Lose(FrontSide* loser, bool defeatedByWin = false);
     void Release();
+    // The outcome popup while the front fights, when the player's nation won or lost; the war window
+    // is busy while it shows.
+    void ShowOutcome(FrontSide* winner, FrontSide* loser, bool defeatedByWin);
+    // The popup's callbacks: the war window is no longer busy / shows this operation's front.
+    void ReleaseWarWindow();
+    void ShowInWarWindow();
 
     WarOperationDefinition* GetDefinition() const { return definition; }
     WarFront* GetFront() const { return front; }

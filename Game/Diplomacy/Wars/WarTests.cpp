@@ -21,6 +21,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -52,105 +53,6 @@ using Game::RelationFactor;
 using Game::War;
 using Game::WarFront;
 using Game::WarManager;
-
-class WarTest : public DiplomacyWorldTest
-{
-protected:
-    // `count` nations "n0".. in a chain of provinces one unit apart, every view connected to its
-    // capital, relations with war amounts, a bloc manager, a clock whose daily group 0 drives the
-    // fronts, and each nation a host with 20 "infantry" (a core unit of kind 2).
-    void MakeWarWorld(int32_t count)
-    {
-        MakeWorld(count);
-        relations->warEnemiesAmount = -40.0f;
-        relations->warAlliesAmount = 15.0f;
-        relations->Rebuild();
-        blocs = MakeBlocManager();
-        for (Nation* nation : registry->GetNations())
-            for (Game::ProvinceView* view : nation->GetProvinceViews())
-                view->SetLinkedToCapital(true);
-        infantry = (*database->unitTypes)[0];
-        infantry->core = true;
-        infantry->kind = 2;
-        for (Nation* nation : registry->GetNations())
-        {
-            nation->SetModuleHost(Game::NationModuleHost::New(nation, database, nullptr));
-            nation->GetModuleHost()->AddStock(infantry, 20, true);
-        }
-        warClock = MakeWarClock();
-        NovaBehaviour& native = Make(WarManager::StaticClass(), false, "Wars");
-        wars = static_cast<WarManager*>(native.GetInstance());
-        native.GetGameObject().Activate();
-        wars->BindWorld(registry, relations, warClock);
-        wars->BindUnitTypes(database->unitTypes);
-        wars->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, War*) { ++endedCount; });
-        endedCount = 0;
-    }
-
-    Game::GameClock* MakeWarClock()
-    {
-        NovaBehaviour& native = Make(Game::GameClock::StaticClass(), false, "WarClock");
-        auto* made = static_cast<Game::GameClock*>(native.GetInstance());
-        made->speeds = scriptrt::List<Game::SpeedEntry*>::New();
-        made->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
-        made->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
-        made->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
-        auto* group = static_cast<Game::TimeGroup*>(MakePrefab(Game::TimeGroup::StaticClass(), "Fronts").GetInstance());
-        group->id = WarManager::kTimeGroupId;
-        group->daily = true;
-        made->groupPrefabs->Add(group);
-        native.GetGameObject().Activate();
-        return made;
-    }
-
-    // A bloc led by the first nation with the others as members.
-    Game::Bloc* MakeBloc(std::initializer_list<int32_t> members)
-    {
-        Game::Bloc* bloc = Game::Bloc::New(blocs);
-        bloc->AssignLeader(N(*members.begin()));
-        for (auto it = members.begin() + 1; it != members.end(); ++it)
-            bloc->AddMember(N(*it), true);
-        return bloc;
-    }
-
-    int32_t Available(int32_t nation) const { return N(nation)->GetModuleHost()->GetAssigned(infantry); }
-    int32_t Owned(int32_t nation) const { return N(nation)->GetModuleHost()->GetTotal(infantry); }
-
-    static int32_t Holds(Nation* nation, War* war)
-    {
-        return static_cast<int32_t>(std::count(nation->GetWars().begin(), nation->GetWars().end(), war));
-    }
-
-    static int32_t Warmonger(Nation* nation)
-    {
-        const Game::IntValueModule* points = Game::IntValueModule::Of(nation->GetKind4Module());
-        return points != nullptr ? points->Value : -1;
-    }
-
-    void NextDay() { warClock->AdvanceDay(); }
-
-    // A running war between n0 and n2 whose front is fighting.
-    WarFront* FightingFront(War*& war)
-    {
-        war = wars->StartWar(N(0), N(2), false, true);
-        WarFront* front = war->CreateLink(0);
-        front->Start();
-        while (front->GetState() == FrontState::Mobilising)
-            NextDay();
-        return front;
-    }
-
-    static Game::WarOperationDefinition* Worth(int32_t points)
-    {
-        return Game::WarOperationDefinition::New(("worth" + std::to_string(points)).c_str(), points);
-    }
-
-    Game::BlocManager* blocs = nullptr;
-    Game::GameClock* warClock = nullptr;
-    WarManager* wars = nullptr;
-    Game::UnitType* infantry = nullptr;
-    static inline int32_t endedCount = 0;
-};
 
 // ---- A side that is gone ----
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the war code asks of the screens: the popup window, the war panels (declaration, link, war,
+// peace talks), the front screen, the war window, the music and the nations' presentation. The
+// screens set the hooks they have; a hook left unset is skipped and the war goes on as it would with
+// no screen (a player who is declared on has the front opened at once).
+
+#include <cstdint>
+
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+class Nation;
+class War;
+class WarFront;
+class WarOperation;
+class WarSideRecord;
+
+struct WarScreens
+{
+    // ---- Popup window ----
+    // A message shown at once: title, text, style and flag.
+    void (*showMessage)(scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag) = nullptr;
+    // The player is declared on: its button calls WarManager::OpenPlayerLink (war).
+    void (*showDeclaredOnPlayer)(War* war, scriptrt::String* title, scriptrt::String* text, int32_t style) = nullptr;
+    // A message whose callback is bound to the front (the screens show that front).
+    void (*showFrontMessage)(WarFront* front, scriptrt::String* title, scriptrt::String* text, int32_t style,
+                             int32_t flag) = nullptr;
+    // An operation's outcome on the window stack: its first callback is WarOperation::ReleaseWarWindow;
+    // with `offerShow` a second button calls WarOperation::ShowInWarWindow.
+    void (*showOperationOutcome)(WarOperation* operation, scriptrt::String* title, scriptrt::String* text,
+                                 scriptrt::String* resourceKey, int32_t style, bool offerShow) = nullptr;
+
+    // ---- Panels ----
+    // The declaration panel with a war that is never registered, only to show its costs.
+    void (*showDeclareWarPanel)(Nation* attacker, Nation* target, War* preview) = nullptr;
+    bool (*isLinkPanelShown)() = nullptr;
+    bool (*messagePanelHasMessage)() = nullptr;
+    void (*showLinkPanel)(WarFront* front) = nullptr;
+    void (*hideWarPanel)() = nullptr;
+    // The peace-talk view of a side's record.
+    void (*showPeaceTalks)(WarSideRecord* record) = nullptr;
+
+    // ---- Front screen ----
+    bool (*isFrontScreenShown)() = nullptr;
+    void (*openFrontScreen)(WarFront* front) = nullptr;
+    void (*closeFrontScreen)() = nullptr;
+
+    // ---- War window ----
+    // The link the war window shows; null when the window is not shown.
+    WarFront* (*warWindowLink)() = nullptr;
+    void (*setWarWindowBusy)(bool busy) = nullptr;
+    void (*showInWarWindow)(WarFront* front) = nullptr;
+
+    // ---- Music ----
+    void (*playWarPlaylist)() = nullptr;
+    void (*startGameMusic)() = nullptr;
+    // Starts the war music unless it already plays.
+    void (*startWarMusic)() = nullptr;
+
+    // ---- Presentation ----
+    // The manager's presentation of a front the player fights on, started once per front.
+    void (*presentFront)(WarFront* front) = nullptr;
+    // The nation's presentation component re-evaluates the nation's wars.
+    void (*reevaluateNationWars)(Nation* nation, int32_t argument) = nullptr;
+};
+} // namespace Game
