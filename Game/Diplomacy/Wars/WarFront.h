@@ -20,6 +20,7 @@ class BinaryWriter;
 class FrontSide;
 class Nation;
 class NationModuleHost;
+class PeaceTerm;
 class Province;
 class SideForces;
 class UnitType;
@@ -193,6 +194,8 @@ public:
     void SetActiveOperation(WarOperation* operation) { activeOperation = operation; }
     int32_t GetOwnerIndex() const { return ownerIndex; }
     bool IsOwnerRebel() const { return ownerIsRebel; }
+    // The peace terms this side asks for; a rebellion hands its terms to the owner's side.
+    GameList<PeaceTerm*>& GetTerms() { return terms; }
 
     void AddForces(UnitType* type, int32_t count);
     void RemoveForces(UnitType* type, int32_t count);
@@ -225,6 +228,7 @@ private:
     WarOperation* activeOperation = nullptr;
     OrderedMap<Nation*, float> contributionScores;
     GameList<WarOperationDefinition*> availableOperations;
+    GameList<PeaceTerm*> terms;
     bool ownerIsRebel = false;
     int32_t ownerIndex = -1;
 };

@@ -40,6 +40,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionRules.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -2859,6 +2860,37 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
     PlayDays(3);
     EXPECT_EQ(rebel, owner->GetRebelNation()) << "no second rebellion while one runs";
     EXPECT_EQ(1u, registry->GetRebelNations().size());
+}
+
+TEST_F(RebellionSessionTest, TheRebelFrontTouchesHandsTheOwnerItsTermsAndCommitsTheRebelArmy)
+{
+    Prepare();
+    Game::WarManager* wars = session->GetWarManager();
+    Game::PeaceTerm* cede = Game::PeaceTerm::New("cede", "term.cede", false);
+    Game::PeaceTerm* pay = Game::PeaceTerm::New("pay", "term.pay", false);
+    wars->peaceTerms->Add(cede);
+    wars->peaceTerms->Add(pay);
+    rebellions->rebelTermKeys->Add(StringNew("pay"));
+    rebellions->rebelTermKeys->Add(StringNew("no.such.term"));
+    rebellions->rebelTermKeys->Add(StringNew("cede"));
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_TRUE(war->AreSidesAdjacent()) << "a rebellion is fought inside the owner's land";
+    Game::FrontSide* ownerSide = war->GetLink()->GetSideOf(owner);
+    Game::FrontSide* rebelSide = war->GetLink()->GetSideOf(rebel);
+    ASSERT_NE(nullptr, ownerSide);
+    ASSERT_NE(nullptr, rebelSide);
+    ASSERT_EQ(2u, ownerSide->GetTerms().size()) << "an unknown key is no term";
+    EXPECT_EQ(pay, ownerSide->GetTerms()[0]);
+    EXPECT_EQ(cede, ownerSide->GetTerms()[1]);
+    EXPECT_TRUE(rebelSide->GetTerms().empty());
+    const int32_t army = rebel->GetModuleHost()->GetTotal(infantry);
+    ASSERT_GT(army, 0);
+    ASSERT_NE(nullptr, rebelSide->GetForces()->FindEntry(infantry));
+    EXPECT_EQ(army, rebelSide->GetForces()->FindEntry(infantry)->count) << "the army they rose with";
 }
 
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
