@@ -322,16 +322,6 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
 
 // ---- Settling ----
 
-void RebellionManager::SettleDecidedWar(War* war, Nation* winner)
-{
-    if (war == nullptr || !war->IsRebellionWar() || winner == nullptr)
-        return;
-    if (winner->IsRebel())
-        SettleRebelsWon(war);
-    else
-        SettleCrushed(war);
-}
-
 void RebellionManager::GrantGrace(War* war)
 {
     if (Nation* side = RebellionOwnerSide(*war); RebellionLive(side))
