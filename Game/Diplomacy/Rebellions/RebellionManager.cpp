@@ -38,14 +38,11 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place:
-//   StartRebellion 5: the database's default texture (its settings record holds none); 11: peace terms
-//     handed to the war (the war manager keeps none); 13: the player's popup (the screens): without a
-//     popup window the player's war is confirmed at once, as a declaration without one is; 14: the
-//     rebellion sound (float settings). The start context's show action and FocusWarAttacker (the map
-//     camera).
-//   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event;
-//     the reinforced outcome waits for a reinforced side record (the war's side records have no such
-//     mark yet), so a decided rebel war is settled as crushed or won.
+//   StartRebellion 5: the database's default texture (its settings record holds none); 13: the player's
+//     popup (the screens): without a popup window the player's war is confirmed at once, as a
+//     declaration without one is; 14: the rebellion sound (float settings). The start context's show
+//     action and FocusWarAttacker (the map camera).
+//   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event.
 
 namespace Game
 {
@@ -238,11 +235,16 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (war == nullptr)
         return;
     war->SetRebellionWar(true);
+    // 11.
+    GameList<PeaceTerm*> terms;
+    for (int32_t i = 0; rebelTermKeys != nullptr && i < rebelTermKeys->Count(); ++i)
+        if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
+            terms.push_back(term);
     // 12.-13.
     scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
     scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
-    war->CreateLink(0)->Start();
+    war->CreateRebellionLink(terms)->Start();
     if (war->IsPlayerInvolved())
         return;
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
@@ -319,16 +321,6 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
 }
 
 // ---- Settling ----
-
-void RebellionManager::SettleDecidedWar(War* war, Nation* winner)
-{
-    if (war == nullptr || !war->IsRebellionWar() || winner == nullptr)
-        return;
-    if (winner->IsRebel())
-        SettleRebelsWon(war);
-    else
-        SettleCrushed(war);
-}
 
 void RebellionManager::GrantGrace(War* war)
 {

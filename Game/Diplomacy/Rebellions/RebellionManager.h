@@ -96,8 +96,8 @@ public:
     void EquipRebels(Nation* rebel, Nation* owner);
 
     // ---- Settling ----
-    // The decided rebel war's outcome by its winner: rebels won, or the owner side crushed them.
-    void SettleDecidedWar(War* war, Nation* winner);
+    // The decided rebel war's outcomes, chosen by the front: the owner side crushed the rebels, the
+    // rebels won, or the rebels won with their side's action enabled.
     void SettleCrushed(War* war);
     void SettleRebelsWon(War* war);
     void SettleReinforcedRebelsWon(War* war);

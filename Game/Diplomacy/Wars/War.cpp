@@ -383,6 +383,25 @@ WarFront* War::CreateLink(int32_t fromSide)
     return link;
 }
 
+WarFront* War::CreateRebellionLink(const GameList<PeaceTerm*>& terms)
+{
+    sidesAdjacent = true;
+    WarFront* front = CreateLink(0);
+    FrontSide* first = front->GetFirstSide();
+    const Nation* firstController = first->GetEffectiveController();
+    const bool firstIsRebel = firstController != nullptr && firstController->IsRebel() && firstController->IsSpawned();
+    FrontSide* rebelSide = firstIsRebel ? first : front->GetSecondSide();
+    FrontSide* ownerSide = rebelSide->GetOpponent();
+    for (PeaceTerm* term : terms)
+        ownerSide->GetTerms().push_back(term);
+    const Nation* rebel = rebelSide->GetEffectiveController();
+    if (const NationModuleHost* host = rebel != nullptr ? rebel->GetModuleHost() : nullptr)
+        for (const auto& [type, record] : host->GetRecords())
+            if (record != nullptr)
+                rebelSide->AddForces(type, record->total);
+    return front;
+}
+
 int32_t War::CloseLink()
 {
     if (link == nullptr)

@@ -17,6 +17,7 @@ class BinaryReader;
 class BinaryWriter;
 class Nation;
 class NationRelations;
+class PeaceTerm;
 class WarFront;
 class WarManager;
 class WorldRegistry;
@@ -84,6 +85,9 @@ public:
     // ---- Front ----
     // Opens the front; `fromSide` 1 puts the defender first.
     WarFront* CreateLink(int32_t fromSide);
+    // A rebellion's front: the sides touch, the owner's side holds the terms and the rebels bring the
+    // army they rose with.
+    WarFront* CreateRebellionLink(const GameList<PeaceTerm*>& terms);
     int32_t CloseLink();
     void MarkDecided();
     void UpdateFront();

@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
@@ -26,6 +27,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
@@ -115,6 +117,26 @@ int32_t FrontToday(const FrontSide* side)
 {
     const WarManager* manager = FrontManagerOf(side);
     return manager != nullptr ? manager->Today() : 0;
+}
+
+// The rebels' side of a rebellion war while its action is enabled; null otherwise.
+FrontSide* RebelActionSide(const War* war, FrontSide* first, FrontSide* second)
+{
+    if (war == nullptr || !war->IsRebellionWar())
+        return nullptr;
+    const Nation* secondOwner = second->GetOwner();
+    FrontSide* rebels = FrontNationLive(secondOwner) && secondOwner->IsRebel() ? second : first;
+    return rebels->IsActionEnabled() ? rebels : nullptr;
+}
+
+// The action's size: the units in service of the nation the rebels fight.
+int32_t RebelActionSize(const FrontSide& rebels)
+{
+    const FrontSide* opponent = rebels.GetOpponent();
+    const Nation* controller = opponent != nullptr ? opponent->GetEffectiveController() : nullptr;
+    const NationModuleHost* host = controller != nullptr ? controller->GetModuleHost() : nullptr;
+    MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    return state != nullptr ? state->GetValue() : 0;
 }
 } // namespace
 
@@ -796,7 +818,9 @@ void SideForces::RelinkLenders(const WorldRegistry* registry)
 
 FrontSide* FrontSide::NewEmpty()
 {
-    return static_cast<FrontSide*>(scriptrt::ObjectNew(StaticClass()));
+    auto* side = static_cast<FrontSide*>(scriptrt::ObjectNew(StaticClass()));
+    side->action = SideAction::New();
+    return side;
 }
 
 FrontSide* FrontSide::New(Nation* owner, WarFront* front)
@@ -807,8 +831,32 @@ FrontSide* FrontSide::New(Nation* owner, WarFront* front)
     side->ownerIsRebel = owner != nullptr && owner->IsRebel();
     const WarManager* manager = FrontManagerOf(side);
     side->forces = SideForces::New(side, manager != nullptr ? manager->GetUnitTypes() : nullptr);
+    side->InitAction();
     side->InitContributions();
     return side;
+}
+
+void FrontSide::SetActionEnabled(bool flag)
+{
+    if (activeOperation != nullptr && flag != actionEnabled)
+    {
+        activeOperation->Release();
+        activeOperation = nullptr;
+    }
+    actionEnabled = flag;
+    if (flag)
+        InitAction();
+}
+
+void FrontSide::InitAction()
+{
+    if (!FrontNationLive(owner) || !owner->IsSpawned())
+        return;
+    const WarManager* manager = FrontManagerOf(this);
+    if (manager == nullptr || manager->actionTemplate == nullptr)
+        return;
+    action->CopyFrom(*manager->actionTemplate);
+    action->Localise();
 }
 
 Nation* FrontSide::GetEffectiveController() const
@@ -987,7 +1035,9 @@ void FrontSide::WriteTo(BinaryWriter& writer) const
     const Nation* controller = GetEffectiveController();
     writer.WriteInt32(controller != nullptr ? controller->GetIndex() : -1);
     writer.WriteBool(controller != nullptr && controller->IsRebel());
-    writer.WriteBool(false); // no side action: rebellions' actions are not part of this game
+    writer.WriteBool(actionEnabled);
+    if (actionEnabled)
+        writer.WriteInt32(action->GetCooldown());
     writer.WriteInt32(role);
     forces->WriteTo(writer);
     writer.WriteBool(activeOperation != nullptr);
@@ -1004,8 +1054,9 @@ void FrontSide::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, co
     ownerIndex = reader.ReadInt32();
     ownerIsRebel = reader.ReadBool();
     static_cast<void>(registry); // the owner comes from the war when the front is attached
-    if (reader.ReadBool())
-        reader.MarkFailed(); // a side action and its cooldown: rebellions' actions are not part of this game
+    actionEnabled = reader.ReadBool();
+    if (actionEnabled)
+        action->SetCooldown(reader.ReadInt32());
     role = reader.ReadInt32();
     if (role != 0 && role != 1)
         reader.MarkFailed();
@@ -1185,6 +1236,7 @@ void WarFront::Update(bool resumed)
             Close();
         }
     }
+    TickRebelAction();
     Nation* first = firstSide->GetEffectiveController();
     Nation* second = secondSide->GetEffectiveController();
     if (balance > 0 && balance < kBalanceBound)
@@ -1193,6 +1245,18 @@ void WarFront::Update(bool resumed)
         UpdateMarkers(first, second, false);
     else
         UpdateMarkers(first, second, true);
+}
+
+void WarFront::TickRebelAction()
+{
+    if (FrontSide* rebels = RebelActionSide(war, firstSide, secondSide))
+        rebels->GetAction()->Tick(RebelActionSize(*rebels));
+}
+
+void WarFront::RescaleRebelAction()
+{
+    if (FrontSide* rebels = RebelActionSide(war, firstSide, secondSide))
+        rebels->GetAction()->Rescale(RebelActionSize(*rebels));
 }
 
 void WarFront::UpdateMarkers(Nation* a, Nation* b, bool ending, bool secondPass)
@@ -1331,15 +1395,23 @@ void WarFront::Conclude(FrontSide* winner)
     state = FrontState::Concluded;
     if (war != nullptr)
         war->MarkDecided();
-    // A rebel war's end is the rebellion manager's to settle.
-    if (RebellionManager* rebellions = RebellionManager::GetCurrent();
-        rebellions != nullptr && war != nullptr && war->IsRebellionWar() && winner != nullptr)
-        rebellions->SettleDecidedWar(war, winner->GetEffectiveController());
     Nation* victor = winner != nullptr ? winner->GetEffectiveController() : nullptr;
     FrontSide* loser = winner != nullptr ? winner->GetOpponent() : nullptr;
     const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
     if (victor == nullptr || defeated == nullptr)
         return;
+    // A rebel war's end is the rebellion manager's to settle; rebels beaten while their action is
+    // enabled are the player's to answer (the war screens), not a crushing.
+    RebellionManager* rebellions = RebellionManager::GetCurrent();
+    if (rebellions != nullptr && war != nullptr && war->IsRebellionWar())
+    {
+        if (victor->IsRebel() && winner->IsActionEnabled())
+            rebellions->SettleReinforcedRebelsWon(war);
+        else if (victor->IsRebel())
+            rebellions->SettleRebelsWon(war);
+        else if (!loser->IsActionEnabled())
+            rebellions->SettleCrushed(war);
+    }
     if (war != nullptr && war->IsPlayerInvolved() && !outcomeShown)
     {
         // A rebellion war's outcome is the rebellion manager's report.
@@ -1573,8 +1645,12 @@ void WarFront::Attach(War* owner)
         JoinClock();
     if (owner->IsPlayerInvolved() && WarManager::Screens.startWarMusic != nullptr)
         WarManager::Screens.startWarMusic();
-    // Only what the save leaves out is derived again: a load is not a day, so no operation, transfer
-    // or battlefield counter moves (the next tick does that).
+    for (FrontSide* side : {firstSide, secondSide})
+        if (side->IsActionEnabled())
+            side->InitAction();
+    // Only what the save leaves out is derived again: a load is not a day, so no operation, transfer,
+    // battlefield counter or action cooldown moves (the next tick does that).
+    RescaleRebelAction();
     RecomputeBalance();
 }
 

@@ -20,7 +20,9 @@ class BinaryWriter;
 class FrontSide;
 class Nation;
 class NationModuleHost;
+class PeaceTerm;
 class Province;
+class SideAction;
 class SideForces;
 class UnitType;
 class War;
@@ -193,6 +195,15 @@ public:
     void SetActiveOperation(WarOperation* operation) { activeOperation = operation; }
     int32_t GetOwnerIndex() const { return ownerIndex; }
     bool IsOwnerRebel() const { return ownerIsRebel; }
+    bool IsActionEnabled() const { return actionEnabled; }
+    // Switching drops a running operation; an enabled action takes the template's settings.
+    void SetActionEnabled(bool flag);
+    // A spawned nation's side takes the war manager's template and its texts.
+    void InitAction();
+    SideAction* GetAction() const { return action; }
+
+    // The peace terms this side asks for; a rebellion hands its terms to the owner's side.
+    GameList<PeaceTerm*>& GetTerms() { return terms; }
 
     void AddForces(UnitType* type, int32_t count);
     void RemoveForces(UnitType* type, int32_t count);
@@ -225,6 +236,9 @@ private:
     WarOperation* activeOperation = nullptr;
     OrderedMap<Nation*, float> contributionScores;
     GameList<WarOperationDefinition*> availableOperations;
+    GameList<PeaceTerm*> terms;
+    bool actionEnabled = false;
+    SideAction* action = nullptr;
     bool ownerIsRebel = false;
     int32_t ownerIndex = -1;
 };
@@ -267,6 +281,10 @@ public:
     FrontSide* GetPlayerSide() const;
     // Some war of the player's nation (found on this front) still has a front that is not closed.
     bool PlayerFightsOn() const;
+    // Rebellion wars: the rebels' action counts its cooldown down a day and is sized from the owner;
+    // the rescale alone sizes it without a day passing.
+    void TickRebelAction();
+    void RescaleRebelAction();
     static int32_t GetBalanceBand(int32_t balance, scriptrt::List<int32_t>* thresholds);
     FrontSide* GetSideOf(const Nation* nation) const;
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);

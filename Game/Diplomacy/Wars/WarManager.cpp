@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarItemDefinition.h"
@@ -244,6 +245,8 @@ void WarManager::Awake()
         itemDefinitions = scriptrt::List<WarItemDefinition*>::New();
     if (peaceTerms == nullptr)
         peaceTerms = scriptrt::List<PeaceTerm*>::New();
+    if (actionTemplate == nullptr)
+        actionTemplate = SideAction::New();
 }
 
 void WarManager::Start()
@@ -955,6 +958,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
+    c.AddField("actionTemplate", &WarManager::actionTemplate);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);

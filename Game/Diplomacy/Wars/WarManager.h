@@ -26,6 +26,7 @@ class BinaryWriter;
 class GameClock;
 class Nation;
 class PeaceTerm;
+class SideAction;
 class Province;
 class NationRelations;
 class StateHash;
@@ -137,6 +138,8 @@ public:
     scriptrt::List<WarItemDefinition*>* itemDefinitions = nullptr;
     // One term may be marked as the default (the last marked one counts).
     scriptrt::List<PeaceTerm*>* peaceTerms = nullptr;
+    // The settings and texts a spawned nation's side copies into its special action.
+    SideAction* actionTemplate = nullptr;
     // Ascending thresholds of a nation's relative place in the strength ranking.
     scriptrt::List<float>* strengthTiers = nullptr;
 

@@ -40,6 +40,8 @@
 #include "Game/Diplomacy/Rebellions/RebellionRules.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -112,6 +114,7 @@
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -2863,6 +2866,37 @@ TEST_F(RebellionSessionTest, AnUnhappyProvinceRisesAsARebelNationAtWarWithItsOwn
         << "no province path joins the rebels to their owner: the sides meet at once";
 }
 
+TEST_F(RebellionSessionTest, TheRebelFrontTouchesHandsTheOwnerItsTermsAndCommitsTheRebelArmy)
+{
+    Prepare();
+    Game::WarManager* wars = session->GetWarManager();
+    Game::PeaceTerm* cede = Game::PeaceTerm::New("cede", "term.cede", false);
+    Game::PeaceTerm* pay = Game::PeaceTerm::New("pay", "term.pay", false);
+    wars->peaceTerms->Add(cede);
+    wars->peaceTerms->Add(pay);
+    rebellions->rebelTermKeys->Add(StringNew("pay"));
+    rebellions->rebelTermKeys->Add(StringNew("no.such.term"));
+    rebellions->rebelTermKeys->Add(StringNew("cede"));
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_TRUE(war->AreSidesAdjacent()) << "a rebellion is fought inside the owner's land";
+    Game::FrontSide* ownerSide = war->GetLink()->GetSideOf(owner);
+    Game::FrontSide* rebelSide = war->GetLink()->GetSideOf(rebel);
+    ASSERT_NE(nullptr, ownerSide);
+    ASSERT_NE(nullptr, rebelSide);
+    ASSERT_EQ(2u, ownerSide->GetTerms().size()) << "an unknown key is no term";
+    EXPECT_EQ(pay, ownerSide->GetTerms()[0]);
+    EXPECT_EQ(cede, ownerSide->GetTerms()[1]);
+    EXPECT_TRUE(rebelSide->GetTerms().empty());
+    const int32_t army = rebel->GetModuleHost()->GetTotal(infantry);
+    ASSERT_GT(army, 0);
+    ASSERT_NE(nullptr, rebelSide->GetForces()->FindEntry(infantry));
+    EXPECT_EQ(army, rebelSide->GetForces()->FindEntry(infantry)->count) << "the army they rose with";
+}
+
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
 {
     Prepare();
@@ -3066,7 +3100,12 @@ TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEco
     PlayDays(1);
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
-    rebellions->SettleReinforcedRebelsWon(war);
+    Game::WarFront* front = war->GetLink();
+    Game::FrontSide* rebels = front->GetSideOf(war->GetDefender());
+    rebels->SetActionEnabled(true);
+    front->Conclude(rebels);
+    front->Close();
+    EXPECT_EQ(nullptr, RebelWar()) << "the closed front ends the war";
     ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
     const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
     const float economy = static_cast<float>(Game::Nation::GetEconomicValue(owner->GetStateSet()->GetEconomyModule()));
@@ -3078,6 +3117,78 @@ TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEco
     EXPECT_EQ(gametestsupport::Utf8(owner->GetDefinition()->displayName) + " held",
               gametestsupport::Utf8(outcome->title));
     EXPECT_EQ(session->GetPlayerNation(), outcome->nation);
+}
+
+TEST_F(RebellionSessionTest, RebelsBeatenWithTheirActionEnabledAreNotCrushed)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    const int32_t cooldown = owner->GetRebellionCooldown();
+    Game::WarFront* front = war->GetLink();
+    front->GetSideOf(war->GetDefender())->SetActionEnabled(true);
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_TRUE(rebellions->GetOutcomeEvents().empty()) << "the player answers the rebels' action instead";
+    EXPECT_EQ(cooldown, owner->GetRebellionCooldown()) << "no grace days";
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+}
+
+// The rebels' action is sized each day from the units the owner has in service and cools down a day;
+// a load sizes it again without a day passing.
+TEST_F(RebellionSessionTest, TheRebelActionCoolsDownDailyAndComesBackFromASave)
+{
+    Prepare();
+    Game::SideAction* actionTemplate = session->GetWarManager()->actionTemplate;
+    ASSERT_NE(nullptr, actionTemplate);
+    actionTemplate->rewardFactor = 0.5f;
+    actionTemplate->cost1PerUnit = 10;
+    actionTemplate->cost2PerUnit = 100;
+    actionTemplate->cooldownReset = 12;
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    Game::FrontSide* rebels = front->GetSideOf(war->GetDefender());
+    EXPECT_FALSE(rebels->IsActionEnabled());
+    rebels->SetActionEnabled(true);
+    Game::SideAction* action = rebels->GetAction();
+    EXPECT_EQ(12, action->cooldownReset) << "the template's settings";
+    EXPECT_NE(actionTemplate, action);
+    action->SetCooldown(5);
+    EXPECT_EQ(actionTemplate->cooldownReset, 12) << "the template is not the side's";
+    const int32_t size = owner->GetModuleHost()->GetMainState()->GetValue();
+    ASSERT_GT(size, 0);
+    front->Update(false);
+    EXPECT_EQ(4, action->GetCooldown());
+    const int32_t base = VantoEngine::Mathf::RoundToInt(0.5f * static_cast<float>(size));
+    EXPECT_EQ(base, action->GetRewardBase());
+    EXPECT_EQ(10 * base, action->GetCost1());
+    EXPECT_EQ(100 * base, action->GetCost2());
+    EXPECT_FALSE(front->GetSideOf(owner)->IsActionEnabled()) << "only the rebels' side was armed";
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    Game::War* loaded = RebelWar();
+    ASSERT_NE(nullptr, loaded);
+    Game::FrontSide* loadedRebels = loaded->GetLink()->GetSideOf(loaded->GetDefender());
+    ASSERT_NE(nullptr, loadedRebels);
+    ASSERT_TRUE(loadedRebels->IsActionEnabled());
+    EXPECT_EQ(4, loadedRebels->GetAction()->GetCooldown()) << "a load is not a day";
+    // The template is game data: the loaded session's own.
+    const Game::SideAction* loadedTemplate = session->GetWarManager()->actionTemplate;
+    EXPECT_EQ(loadedTemplate->cooldownReset, loadedRebels->GetAction()->cooldownReset);
+    EXPECT_EQ(VantoEngine::Mathf::RoundToInt(loadedTemplate->rewardFactor * static_cast<float>(size)),
+              loadedRebels->GetAction()->GetRewardBase())
+        << "sized on load";
+    EXPECT_EQ(saved, SessionTestSave(*session));
 }
 
 TEST_F(RebellionSessionTest, ANationMadeFromAProvinceIsNamedTakesItsStateAndItsRelationsLinks)

@@ -1,0 +1,118 @@
+#include "Game/Diplomacy/Wars/SideAction.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Game/Data/Text/TextTable.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+// Game data writes line breaks in these texts as the two characters backslash and n.
+scriptrt::String* ActionText(TextTable& table, scriptrt::String* key)
+{
+    scriptrt::String* text = table.Get(key);
+    return text != nullptr ? scriptrt::StringReplace(text, scriptrt::StringNew("\\n"), scriptrt::StringNew("\n"))
+                           : nullptr;
+}
+
+int32_t ActionCost(int32_t perUnit, int32_t units)
+{
+    const int64_t cost = static_cast<int64_t>(perUnit) * units;
+    return static_cast<int32_t>(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
+SideAction* SideAction::New()
+{
+    auto* action = static_cast<SideAction*>(scriptrt::ObjectNew(StaticClass()));
+    action->rewards = scriptrt::List<ActionReward*>::New();
+    return action;
+}
+
+void SideAction::CopyFrom(const SideAction& from)
+{
+    cooldownReset = from.cooldownReset;
+    chance = from.chance;
+    rewardFactor = from.rewardFactor;
+    cost1PerUnit = from.cost1PerUnit;
+    cost2PerUnit = from.cost2PerUnit;
+    successTitleKey = from.successTitleKey;
+    successTextKey = from.successTextKey;
+    failureTitleKey = from.failureTitleKey;
+    failureTextKey = from.failureTextKey;
+    rewards = scriptrt::List<ActionReward*>::New();
+    for (int32_t i = 0; from.rewards != nullptr && i < from.rewards->Count(); ++i)
+    {
+        const ActionReward* source = (*from.rewards)[i];
+        if (source == nullptr)
+            continue;
+        auto* reward = static_cast<ActionReward*>(scriptrt::ObjectNew(ActionReward::StaticClass()));
+        reward->key = source->key;
+        reward->fraction = std::max(0.0f, source->fraction);
+        rewards->Add(reward);
+    }
+}
+
+void SideAction::Localise()
+{
+    TextTable* table = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(table) || localised)
+        return;
+    scriptrt::String* texts[] = {ActionText(*table, successTitleKey), ActionText(*table, successTextKey),
+                                 ActionText(*table, failureTitleKey), ActionText(*table, failureTextKey)};
+    for (const scriptrt::String* text : texts)
+        if (text == nullptr)
+            return;
+    successTitle = texts[0];
+    successText = texts[1];
+    failureTitle = texts[2];
+    failureText = texts[3];
+    localised = true;
+}
+
+void SideAction::Rescale(int32_t size)
+{
+    if (size > 0 && rewardFactor > 0.0f)
+    {
+        rewardBase = VantoEngine::Mathf::RoundToInt(rewardFactor * static_cast<float>(size));
+        cost1 = ActionCost(cost1PerUnit, rewardBase);
+        cost2 = ActionCost(cost2PerUnit, rewardBase);
+        return;
+    }
+    cost1 = 0;
+    cost2 = 0;
+}
+
+void SideAction::Tick(int32_t size)
+{
+    if (cooldown > 0)
+        --cooldown;
+    Rescale(size);
+}
+
+SCRIPTRT_CLASS(ActionReward, "Game.dll", "Game", "ActionReward", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &ActionReward::key);
+    c.AddField("fraction", &ActionReward::fraction);
+}
+
+SCRIPTRT_CLASS(SideAction, "Game.dll", "Game", "SideAction", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("cooldownReset", &SideAction::cooldownReset);
+    c.AddField("chance", &SideAction::chance);
+    c.AddField("rewardFactor", &SideAction::rewardFactor);
+    c.AddField("cost1PerUnit", &SideAction::cost1PerUnit);
+    c.AddField("cost2PerUnit", &SideAction::cost2PerUnit);
+    c.AddField("rewards", &SideAction::rewards);
+    c.AddField("successTitleKey", &SideAction::successTitleKey);
+    c.AddField("successTextKey", &SideAction::successTextKey);
+    c.AddField("failureTitleKey", &SideAction::failureTitleKey);
+    c.AddField("failureTextKey", &SideAction::failureTextKey);
+}
+} // namespace Game
