@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -533,6 +534,10 @@ void NationItemModule::EnqueueFinished(ItemOrder* order)
 void NationItemModule::UpdateDay()
 {
     const int32_t today = ItemOrder::Today();
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    const bool watch = achievements != nullptr && GetNation() != nullptr && GetNation()->IsPlayer();
+    bool activatedAny = false;
+    bool uniqueActivated = false;
     for (size_t i = 0; i < orders.size(); ++i)
     {
         ItemOrder* order = orders[i];
@@ -551,6 +556,9 @@ void NationItemModule::UpdateDay()
                     --usedSlots;
                     EnqueueFinished(order);
                     RaiseOrderEvent(entry);
+                    if (entry->IsItemLike())
+                        uniqueActivated |= static_cast<NationItemEntry*>(entry)->IsUnique();
+                    activatedAny = true;
                 }
             }
             else
@@ -578,6 +586,12 @@ void NationItemModule::UpdateDay()
         default:
             break;
         }
+    }
+    if (watch && activatedAny)
+    {
+        achievements->CheckEach(achievements->itemAchievements);
+        if (uniqueActivated)
+            achievements->CheckEach(achievements->uniqueItemAchievements);
     }
     while (!finishedOrders.empty())
     {
