@@ -10,6 +10,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -727,6 +728,36 @@ TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
     EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
         << "kind 32 opens even when refused";
     EXPECT_EQ(2u, s_ItemPanels.size());
+}
+
+// The peaceful annexation costs the two annexation curves of the target, summed and cut toward zero.
+TEST_F(ItemTest, OpeningTheAnnexationPricesItForItsTarget)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* annexation = Action(Game::ItemRegistryEntry::kBlocProjectKind, 3, 0, 0);
+    auto* blocs =
+        static_cast<Game::BlocManager*>(MakeBehaviour(Game::BlocManager::StaticClass(), "Blocs").GetInstance());
+    Game::SessionlessModuleWorld world{table, cycle, registry, a, items};
+    world.blocs = blocs;
+    Game::SetSessionlessModuleWorld(world);
+    const auto flat = [](float value) { return VantoEngine::AnimationCurve::Linear(-1e9f, value, 1e9f, value); };
+    struct Case
+    {
+        float economy, secondary;
+        int32_t cost;
+    };
+    for (const Case& c : {Case{10.7f, 4.6f, 15}, Case{-0.4f, 0.2f, 0}, Case{-3.0f, 0.5f, -2}})
+    {
+        blocs->annexationEconomyCurve = flat(c.economy);
+        blocs->annexationSecondaryCurve = flat(c.secondary);
+        EXPECT_EQ(c.cost, blocs->GetAnnexationCost(b)) << c.economy << " + " << c.secondary;
+    }
+    blocs->annexationEconomyCurve = flat(10.7f);
+    blocs->annexationSecondaryCurve = flat(4.6f);
+    ASSERT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0));
+    EXPECT_EQ(15, annexation->GetFixedPrimaryCost());
+    EXPECT_EQ(15, annexation->GetPrimaryCost(a, b));
 }
 
 TEST_F(ItemTest, ASecondaryEntryOpensWhenAllowedAffordableAndNotRunningTowardTheTarget)
