@@ -33,8 +33,8 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the leadership window's refresh, the achievement checks after activations, the bloc leadership's
-// requirement check after a revocation, and the log of an item's links (LogLinks).
+// Not built here: the leadership window's refresh, the bloc leadership's requirement check after a revocation, and
+// the log of an item's links (LogLinks).
 
 namespace Game
 {
@@ -635,7 +635,10 @@ void NationItemModule::ReapplyScaledEffects()
             if (value == effect->value)
                 continue;
             effect->End(GetNation(), nullptr);
+            // The record's value is what an application writes.
             effect->value = value;
+            if (effect->record != nullptr)
+                effect->record->value = value;
             effect->Apply(GetNation(), nullptr, effect->targetText, true);
         }
     }

@@ -427,6 +427,29 @@ TEST_F(ItemTest, UpkeepTermsAreRoundedUpEachOnItsOwn)
     EXPECT_EQ(3, item->GetItemPrimaryUpkeep(b)) << "ceil(0.8) three times";
 }
 
+// A completed item whose effect scales with the nation's provinces follows a province gained at once, not
+// only at the month's refresh.
+TEST_F(ItemTest, AScaledItemFollowsTheNationsTotalsWhenTheyAreSummedAgain)
+{
+    Game::ItemNode* node = Node("scaled");
+    node->rescaled = true;
+    Game::NationActionDefinition* effect = Effect(5.0f);
+    effect->scalingSource = 1;
+    node->actions->Add(effect);
+    Category({node});
+    Build();
+    const int32_t before = EffectModule(a)->GetValue();
+    moduleA->AddEntry(Text("scaled"));
+    const auto provinces = static_cast<int32_t>(a->GetProvinces().size());
+    ASSERT_EQ(before + 5 * provinces, EffectModule(a)->GetValue());
+    ASSERT_FALSE(b->GetProvinces().empty());
+    {
+        LogCapture quiet;
+        b->TakeProvince(a, b->GetProvinces().back(), true, false, true, true);
+    }
+    EXPECT_EQ(before + 5 * (provinces + 1), EffectModule(a)->GetValue());
+}
+
 TEST_F(ItemTest, RevokingTakesOffTheAppliedUpkeepNeverBelowZero)
 {
     Game::ItemNode* node = Node("kept", 0, 2);
