@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -32,8 +33,8 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the leadership window's refresh, the achievement checks after activations, the bloc leadership's
-// requirement check after a revocation, and the log of an item's links (LogLinks).
+// Not built here: the leadership window's refresh, the bloc leadership's requirement check after a revocation, and
+// the log of an item's links (LogLinks).
 
 namespace Game
 {
@@ -533,6 +534,10 @@ void NationItemModule::EnqueueFinished(ItemOrder* order)
 void NationItemModule::UpdateDay()
 {
     const int32_t today = ItemOrder::Today();
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    const bool watch = achievements != nullptr && GetNation() != nullptr && GetNation()->IsPlayer();
+    bool activatedAny = false;
+    bool uniqueActivated = false;
     for (size_t i = 0; i < orders.size(); ++i)
     {
         ItemOrder* order = orders[i];
@@ -551,6 +556,9 @@ void NationItemModule::UpdateDay()
                     --usedSlots;
                     EnqueueFinished(order);
                     RaiseOrderEvent(entry);
+                    if (entry->IsItemLike())
+                        uniqueActivated |= static_cast<NationItemEntry*>(entry)->IsUnique();
+                    activatedAny = true;
                 }
             }
             else
@@ -578,6 +586,12 @@ void NationItemModule::UpdateDay()
         default:
             break;
         }
+    }
+    if (watch && activatedAny)
+    {
+        achievements->CheckEach(achievements->itemAchievements);
+        if (uniqueActivated)
+            achievements->CheckEach(achievements->uniqueItemAchievements);
     }
     while (!finishedOrders.empty())
     {
@@ -621,7 +635,10 @@ void NationItemModule::ReapplyScaledEffects()
             if (value == effect->value)
                 continue;
             effect->End(GetNation(), nullptr);
+            // The record's value is what an application writes.
             effect->value = value;
+            if (effect->record != nullptr)
+                effect->record->value = value;
             effect->Apply(GetNation(), nullptr, effect->targetText, true);
         }
     }

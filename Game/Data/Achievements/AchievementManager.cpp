@@ -63,6 +63,9 @@ void AchievementManager::Awake()
          {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed})
         if (*slot == nullptr)
             *slot = Achievement::New();
+    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements})
+        if (*list == nullptr)
+            *list = scriptrt::List<Achievement*>::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
         return;
     VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
@@ -88,6 +91,10 @@ void AchievementManager::BuildAllList()
          {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed})
         if (achievement != nullptr)
             all.push_back(achievement);
+    for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements})
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if ((*list)[i] != nullptr)
+                all.push_back((*list)[i]);
 }
 
 void AchievementManager::CheckAchievement(Achievement* achievement)
@@ -102,6 +109,12 @@ void AchievementManager::CheckEach(const GameList<Achievement*>& list)
 {
     for (Achievement* achievement : list)
         CheckAchievement(achievement);
+}
+
+void AchievementManager::CheckEach(scriptrt::List<Achievement*>* list)
+{
+    for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        CheckAchievement((*list)[i]);
 }
 
 void AchievementManager::ReportUnlock(Achievement* achievement)
@@ -131,6 +144,8 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("levelChanged", &AchievementManager::levelChanged);
     c.AddField("levelRaised", &AchievementManager::levelRaised);
     c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
+    c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
+    c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
 }

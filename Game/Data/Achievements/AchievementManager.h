@@ -50,6 +50,10 @@ public:
     Achievement* levelChanged = nullptr;         // the player's nation changed its stage
     Achievement* levelRaised = nullptr;          // the player's state set raised its level
     Achievement* resolutionPassed = nullptr;     // a resolution the player's nation proposed came into force
+    // Checked by the item module when items of the player's nation complete: the first only when one of
+    // them is unique, after the second.
+    scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets
+    scriptrt::List<Achievement*>* itemAchievements = nullptr;       // completed-item counts
 
     // Engine messages: the first manager survives scene loads, becomes the instance and lists every
     // achievement; a second changes nothing.
@@ -61,6 +65,7 @@ public:
     // For the current session's player nation; nothing for none or an unlocked achievement.
     void CheckAchievement(Achievement* achievement);
     void CheckEach(const GameList<Achievement*>& list);
+    void CheckEach(scriptrt::List<Achievement*>* list);
     // The log line of an unlock (and the platform service's unlock where one exists).
     void ReportUnlock(Achievement* achievement);
 

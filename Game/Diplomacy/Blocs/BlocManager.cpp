@@ -840,6 +840,8 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("memberCountCurve", &BlocManager::memberCountCurve);
     c.AddField("sameCivilisationPoints", &BlocManager::sameCivilisationPoints);
     c.AddField("warProgressCurve", &BlocManager::warProgressCurve);
+    c.AddField("annexationEconomyCurve", &BlocManager::annexationEconomyCurve);
+    c.AddField("annexationSecondaryCurve", &BlocManager::annexationSecondaryCurve);
     c.AddField("blocNameTextKey", &BlocManager::blocNameTextKey);
     c.AddField("integrationCancelledTitleKey", &BlocManager::integrationCancelledTitleKey);
     c.AddField("integrationCancelledTextKey", &BlocManager::integrationCancelledTextKey);

@@ -112,6 +112,9 @@ public:
     VantoEngine::AnimationCurve* memberCountCurve = nullptr;
     float sameCivilisationPoints = 0.0f;
     VantoEngine::AnimationCurve* warProgressCurve = nullptr;
+    // The peaceful annexation's cost: read at the target's economic value and at its capability.
+    VantoEngine::AnimationCurve* annexationEconomyCurve = nullptr;
+    VantoEngine::AnimationCurve* annexationSecondaryCurve = nullptr;
     scriptrt::String* blocNameTextKey = nullptr;
     scriptrt::String* integrationCancelledTitleKey = nullptr;
     scriptrt::String* integrationCancelledTextKey = nullptr;
@@ -178,6 +181,8 @@ public:
     // else the proposer's, else the default) and the proposer's strength at least the need.
     bool IsProposalAcceptable(const Nation* proposer, const Nation* target) const;
     bool CanAffordProposal(const Nation* nation) const;
+    // The two annexation curves summed, truncated toward zero.
+    int32_t GetAnnexationCost(const Nation* nation) const;
 
     // ---- Membership ----
     static ProposalKind ClassifyPair(const Nation* a, const Nation* b);

@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -34,6 +35,13 @@ int32_t ScoreEconomicValue(const Nation& nation)
     const NationStateSet* set = nation.GetStateSet();
     IntValueModule* economy = set != nullptr ? IntValueModule::Of(set->GetEconomyModule()) : nullptr;
     return economy != nullptr ? economy->GetValue() : 0;
+}
+
+int32_t ScoreCapability(const Nation& nation)
+{
+    const NationStateSet* set = nation.GetStateSet();
+    NationModule* capability = set != nullptr ? set->GetCapability() : nullptr;
+    return capability != nullptr ? Nation::GetEconomicValue(capability) : 0;
 }
 
 MainStateModule* ScoreMainState(const Nation& nation)
@@ -139,5 +147,13 @@ bool BlocManager::CanAffordProposal(const Nation* nation) const
 {
     IntValueModule* primary = IntValueModule::Of(Checked::Ref(nation, "the nation").GetPrimaryModule());
     return primary != nullptr && primary->GetValue() >= proposalPrimaryCost;
+}
+
+int32_t BlocManager::GetAnnexationCost(const Nation* nation) const
+{
+    const Nation& target = Checked::Ref(nation, "the nation");
+    const float cost = ScoreCurveAt(annexationEconomyCurve, static_cast<float>(ScoreEconomicValue(target))) +
+                       ScoreCurveAt(annexationSecondaryCurve, static_cast<float>(ScoreCapability(target)));
+    return TruncateToInt32(cost);
 }
 } // namespace Game

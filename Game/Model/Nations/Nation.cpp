@@ -708,6 +708,9 @@ void Nation::RecomputeTotals()
         second = NationIntValue(module3);
     }
     StoreEconomicRatio(economic, second);
+    // Items whose effects scale with the totals follow them.
+    if (NationItemModule* items = NationItemModule::Of(itemModule))
+        items->ReapplyScaledEffects();
     // The budget recomputes itself each day; recomputed here, a loaded game would not save what it read
     // (its item sums follow the orders the day stepped after the budget).
     RecalculateEconomicTier();

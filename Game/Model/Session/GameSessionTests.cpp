@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/Achievements/ItemAchievements.h"
 #include "Game/Data/GeneratedDefinitions.h"
 #include "Game/Data/NationObjects/NationObject.h"
 #include "Game/Data/NationObjects/NationObjectEntry.h"
@@ -1024,6 +1025,79 @@ TEST_F(GameSessionTest, ANewGameNumbersTheScenariosItemsAndEveryNationCopiesThem
     ASSERT_NE(nullptr, module);
     EXPECT_EQ(2u, module->entries.size());
     EXPECT_EQ(4, module->GetTotalSlots());
+}
+
+// The player's completed items are checked against the item achievements on the day they complete; the
+// item-set list only when one of the completed items is unique.
+TEST_F(GameSessionTest, ThePlayersCompletedItemsAreCheckedAgainstTheItemAchievements)
+{
+    m_ClockGroupIds = {0, Game::Nation::TimeGroupId};
+    NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    ASSERT_EQ(achievements, Game::AchievementManager::GetInstance());
+    Game::CompletedItemsAchievement* oneCounted = Game::CompletedItemsAchievement::New();
+    Game::CompletedItemsAchievement* twoCounted = Game::CompletedItemsAchievement::New();
+    twoCounted->threshold = 2;
+    Game::ItemSetAchievement* roadsSet = Game::ItemSetAchievement::New();
+    roadsSet->itemNames->Add(StringNew("roads"));
+    Game::ItemSetAchievement* farmsSet = Game::ItemSetAchievement::New();
+    farmsSet->itemNames->Add(StringNew("farms"));
+    achievements->itemAchievements->Add(oneCounted);
+    achievements->itemAchievements->Add(twoCounted);
+    achievements->uniqueItemAchievements->Add(roadsSet);
+    achievements->uniqueItemAchievements->Add(farmsSet);
+
+    MakeSceneFlow();
+    GameSession* session = SessionTestNewGameSession(MakeSession());
+    session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+    session->itemRegistryPrefab =
+        Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))->get_gameObject();
+    ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+    first->itemData = Game::ScenarioItemData::New();
+    first->itemData->slotCount = 4;
+    Game::ItemCategory* category = Game::ItemCategory::New();
+    for (const char* key : {"roads", "ports", "farms"})
+    {
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = StringNew(key);
+        node->flag = std::string(key) == "roads"; // only roads counts as a completed item
+        node->unique = std::string(key) == "ports";
+        category->rootNodes->Add(node);
+    }
+    first->itemData->categories->Add(category);
+    Frame();
+    {
+        LogCapture quiet;
+        session->PrepareForScene(1, nullptr, nullptr);
+        session->StartPlay(false);
+    }
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player);
+    Game::NationItemModule* items = Game::NationItemModule::Of(player->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    player->GetDefinition()->startingItemKeys->Add(StringNew("farms"));
+    const auto complete = [&](const char* key)
+    {
+        Game::NationItemEntry* entry = items->FindState(StringNew(key));
+        ASSERT_NE(nullptr, entry);
+        ASSERT_TRUE(items->StartEntry(entry));
+        LogCapture quiet;
+        session->GetClock()->AdvanceDay();
+        ASSERT_TRUE(items->IsCompleted(entry->GetName())) << key;
+    };
+
+    complete("roads");
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(oneCounted, achievements->GetReported()[0]);
+    complete("farms");
+    EXPECT_EQ(1u, achievements->GetReported().size()) << "the item-set list waits for a unique item";
+
+    complete("ports");
+    ASSERT_EQ(2u, achievements->GetReported().size()) << "only roads counts; farms is a starting item";
+    EXPECT_EQ(roadsSet, achievements->GetReported()[1]);
+    EXPECT_FALSE(twoCounted->unlocked);
+    EXPECT_FALSE(farmsSet->unlocked);
 }
 
 TEST_F(GameSessionTest, ThePlayersDayEndsTheGameOnTheScenariosEndDay)

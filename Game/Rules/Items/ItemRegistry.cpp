@@ -1,4 +1,5 @@
 #include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 
 #include <algorithm>
 #include <string>
@@ -230,11 +231,20 @@ ItemRequest* ItemRegistry::OpenForNation(Nation* source, Nation* target, int32_t
         return nullptr;
     if (days > 0)
         entry->SetDuration(days);
+    if (kind == ItemRegistryEntry::kBlocProjectKind)
+        PriceAnnexation(entry, target);
     const NationItemModule* items = NationItemModule::Of(source->GetItemModule());
     if ((items == nullptr || !items->CanStartToward(target, entry)) && kind != kAlwaysShownKind)
         return nullptr;
     return ShowRequest(
         ItemRequest::New(source, target, entry, SelectedMapProvince(), entry->CanPerform(source, target)));
+}
+
+void ItemRegistry::PriceAnnexation(ItemRegistryEntry* entry, const Nation* target)
+{
+    const BlocManager* blocs = GetSessionBlocManager();
+    if (blocs != nullptr && Nation::IsAlive(target))
+        entry->SetFixedPrimaryCost(blocs->GetAnnexationCost(target));
 }
 
 ItemRequest* ItemRegistry::OpenForNationById(Nation* source, Nation* target, int32_t kind)

@@ -113,6 +113,7 @@ public:
     // request the item panel shows and confirms. A day count above 0 becomes the shared entry's first
     // phase. Null for a null source, a source that is its own target, a kind without entry, or an order
     // the source's item module may not start now (kind 32 opens even then). The screens' panel shows it.
+    // Kind 32, the peaceful annexation, costs the bloc manager's annexation cost of the target.
     ItemRequest* OpenForNation(Nation* source, Nation* target, int32_t kind, int32_t days);
     // The same for the secondary entry of the kind, checked as a secondary entry, without a day count.
     ItemRequest* OpenForNationById(Nation* source, Nation* target, int32_t kind);
@@ -128,6 +129,7 @@ private:
     static ItemRequest* ShowRequest(ItemRequest* request);
     // The province the map camera has selected, recorded with a request; none without a camera.
     static Province* SelectedMapProvince();
+    static void PriceAnnexation(ItemRegistryEntry* entry, const Nation* target);
 
     struct UniqueOwner
     {

@@ -118,6 +118,7 @@ public:
     virtual int32_t GetAfterDays() const { return afterDays; }
     virtual int32_t GetFixedResourceCost() const { return fixedResourceCost; }
     virtual int32_t GetFixedPrimaryCost() const { return fixedPrimaryCost; }
+    virtual void SetFixedPrimaryCost(int32_t cost) { fixedPrimaryCost = cost; }
     virtual scriptrt::List<NationActionDefinition*>* GetEffects() const { return effects; }
     // Item-like entries are the per-nation items: curve-shortened durations, status kept by the module.
     virtual bool IsItemLike() const { return false; }

@@ -10,6 +10,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -426,6 +427,29 @@ TEST_F(ItemTest, UpkeepTermsAreRoundedUpEachOnItsOwn)
     EXPECT_EQ(3, item->GetItemPrimaryUpkeep(b)) << "ceil(0.8) three times";
 }
 
+// A completed item whose effect scales with the nation's provinces follows a province gained at once, not
+// only at the month's refresh.
+TEST_F(ItemTest, AScaledItemFollowsTheNationsTotalsWhenTheyAreSummedAgain)
+{
+    Game::ItemNode* node = Node("scaled");
+    node->rescaled = true;
+    Game::NationActionDefinition* effect = Effect(5.0f);
+    effect->scalingSource = 1;
+    node->actions->Add(effect);
+    Category({node});
+    Build();
+    const int32_t before = EffectModule(a)->GetValue();
+    moduleA->AddEntry(Text("scaled"));
+    const auto provinces = static_cast<int32_t>(a->GetProvinces().size());
+    ASSERT_EQ(before + 5 * provinces, EffectModule(a)->GetValue());
+    ASSERT_FALSE(b->GetProvinces().empty());
+    {
+        LogCapture quiet;
+        b->TakeProvince(a, b->GetProvinces().back(), true, false, true, true);
+    }
+    EXPECT_EQ(before + 5 * (provinces + 1), EffectModule(a)->GetValue());
+}
+
 TEST_F(ItemTest, RevokingTakesOffTheAppliedUpkeepNeverBelowZero)
 {
     Game::ItemNode* node = Node("kept", 0, 2);
@@ -727,6 +751,36 @@ TEST_F(ItemTest, OpeningAnItemShowsItsRequestOnThePanelWhichConfirmsIt)
     EXPECT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0))
         << "kind 32 opens even when refused";
     EXPECT_EQ(2u, s_ItemPanels.size());
+}
+
+// The peaceful annexation costs the two annexation curves of the target, summed and cut toward zero.
+TEST_F(ItemTest, OpeningTheAnnexationPricesItForItsTarget)
+{
+    Build();
+    Game::ItemRegistry::Screens.showPanel = [](Game::ItemRequest* request) { s_ItemPanels.push_back(request); };
+    Game::ItemRegistryEntry* annexation = Action(Game::ItemRegistryEntry::kBlocProjectKind, 3, 0, 0);
+    auto* blocs =
+        static_cast<Game::BlocManager*>(MakeBehaviour(Game::BlocManager::StaticClass(), "Blocs").GetInstance());
+    Game::SessionlessModuleWorld world{table, cycle, registry, a, items};
+    world.blocs = blocs;
+    Game::SetSessionlessModuleWorld(world);
+    const auto flat = [](float value) { return VantoEngine::AnimationCurve::Linear(-1e9f, value, 1e9f, value); };
+    struct Case
+    {
+        float economy, secondary;
+        int32_t cost;
+    };
+    for (const Case& c : {Case{10.7f, 4.6f, 15}, Case{-0.4f, 0.2f, 0}, Case{-3.0f, 0.5f, -2}})
+    {
+        blocs->annexationEconomyCurve = flat(c.economy);
+        blocs->annexationSecondaryCurve = flat(c.secondary);
+        EXPECT_EQ(c.cost, blocs->GetAnnexationCost(b)) << c.economy << " + " << c.secondary;
+    }
+    blocs->annexationEconomyCurve = flat(10.7f);
+    blocs->annexationSecondaryCurve = flat(4.6f);
+    ASSERT_NE(nullptr, items->OpenForNation(a, b, Game::ItemRegistryEntry::kBlocProjectKind, 0));
+    EXPECT_EQ(15, annexation->GetFixedPrimaryCost());
+    EXPECT_EQ(15, annexation->GetPrimaryCost(a, b));
 }
 
 TEST_F(ItemTest, ASecondaryEntryOpensWhenAllowedAffordableAndNotRunningTowardTheTarget)
