@@ -272,3 +272,43 @@ TEST_F(BlocTest, ABlocFoundedInPlayIsSavedWithAnEmptyKeyThatReadsBackAsNone)
     EXPECT_TRUE(forgedReader.Failed());
 }
 } // namespace
+
+TEST_F(BlocTest, ASaveListingANationTwiceOrInTwoBlocsLoadsItIntoOneBlocOnly)
+{
+    MakeBlocWorld(4, {});
+    Game::BinaryWriter forged;
+    forged.WriteInt32(2);
+    // n1 twice in the first bloc, then again in the second; the second's leader is the first's member n3.
+    for (const std::vector<int32_t>& bloc : {std::vector<int32_t>{0, 0, 1, 1, 3}, std::vector<int32_t>{3, 3, 1, 2}})
+    {
+        forged.WriteText(Text(""));
+        forged.WriteInt32(bloc[0]);
+        forged.WriteInt32(static_cast<int32_t>(bloc.size() - 1));
+        for (size_t i = 1; i < bloc.size(); ++i)
+            forged.WriteInt32(bloc[i]);
+        forged.WriteText(Text("Forged"));
+    }
+    forged.WriteInt32(0);
+    Game::BinaryReader reader(forged.Bytes());
+    Game::BlocManagerSaveData* data = Game::BlocManager::ReadSaveData(reader);
+    ASSERT_NE(nullptr, data);
+    blocs->RestoreFromSave(*data);
+
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        int32_t listed = 0;
+        for (const Game::Bloc* bloc : blocs->GetBlocs())
+        {
+            const auto count = std::count(bloc->GetMembers().begin(), bloc->GetMembers().end(), N(i));
+            listed += static_cast<int32_t>(count);
+            if (count > 0)
+            {
+                EXPECT_EQ(bloc, N(i)->GetBloc()) << "n" << i;
+            }
+        }
+        EXPECT_EQ(N(i)->GetBloc() != nullptr ? 1 : 0, listed) << "n" << i;
+    }
+    blocs->ClearAll();
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(nullptr, N(i)->GetBloc()) << "n" << i;
+}
