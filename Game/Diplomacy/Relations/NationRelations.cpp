@@ -50,6 +50,12 @@ void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* regist
     {
         record = NationRelationsPair::NewEmpty();
         record->Read(reader, registry);
+        // Loading takes this value back into the relation, which a NaN or an infinity would poison for good.
+        if (!std::isfinite(record->GetFactor(RelationFactor::Accumulated)))
+        {
+            reader.MarkFailed();
+            return;
+        }
     }
     // The pact day is optional: a stream that ends after the records reads it as 0 and stays sound.
     pactCooldownEndDay = reader.Remaining() >= 4 ? reader.ReadInt32() : 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -394,6 +396,27 @@ TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedA
         EXPECT_FALSE(relations->ReadSaveData(reader)) << count;
     }
     EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+}
+
+TEST_F(NationRelationsTest, ASavedAccumulatedValueThatIsNotFiniteIsRefused)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->AddAccumulated(N(0), N(1), 3.0f);
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    // The record's last copy of factor 0 is the one loading takes: after the count, the three indices and
+    // flags, the first copies, the contact flag and the three late factors.
+    constexpr size_t kLastAccumulated = 4 + 12 + 4 + 4 + 12 * 4 + 1 + 3 * 4;
+    for (float forgedValue : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        std::vector<uint8_t> forged(saved.Bytes().begin(), saved.Bytes().end());
+        std::memcpy(forged.data() + kLastAccumulated, &forgedValue, sizeof(float));
+        Game::BinaryReader reader(forged);
+        EXPECT_FALSE(relations->ReadSaveData(reader)) << forgedValue;
+        EXPECT_FLOAT_EQ(3.0f, Factor(0, 1, RelationFactor::Accumulated));
+        EXPECT_FLOAT_EQ(53.0f, relations->GetRelation(N(0), N(1)));
+    }
 }
 
 TEST_F(NationRelationsTest, ThePairListFormAddsItsRecordsAndStopsAtAKeyAlreadyPresent)
