@@ -50,8 +50,10 @@ void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* regist
     {
         record = NationRelationsPair::NewEmpty();
         record->Read(reader, registry);
-        // Loading takes this value back into the relation, which a NaN or an infinity would poison for good.
-        if (!std::isfinite(record->GetFactor(RelationFactor::Accumulated)))
+        // Loading takes these values back into the relation, which a NaN or an infinity would poison for good.
+        if (!std::isfinite(record->GetFactor(RelationFactor::Accumulated)) ||
+            !std::isfinite(record->GetFactor(RelationFactor::BlocEffect)) ||
+            !std::isfinite(record->GetFactor(RelationFactor::LastingBlocEffect)))
         {
             reader.MarkFailed();
             return;
