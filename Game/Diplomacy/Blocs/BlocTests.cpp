@@ -334,6 +334,7 @@ TEST_F(BlocTest, BlocsWithTheirEffectsAndChangedRelationsLoadBackToTheSameStateA
     blocs->AddMemberRelationBonus(*west, false, 2.0f);
     relations->AddAccumulated(N(0), N(4), 6.0f);
     relations->FindPairRecord(1, 4)->lastCriticalDay = 12;
+    ASSERT_TRUE(relations->AreBlocsInContactCached(N(0), N(4)));
     const uint64_t before = SavedStateHash(*relations, *blocs);
     Game::BinaryWriter savedBlocs;
     blocs->WriteSave(savedBlocs);

@@ -269,6 +269,8 @@ void NationRelations::BuildAllPairs()
     }
     ProcessPairs(true);
     ApplyScenarioRelations();
+    // New records have not looked at their contacts yet.
+    blocContactsDirty = true;
 }
 
 void NationRelations::Clear()
@@ -440,6 +442,9 @@ void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
 
 void NationRelations::CaptureSaveData()
 {
+    // The saved contact flags are those a reader would see now, not a cache the last change left stale.
+    if (blocContactsDirty)
+        RecomputeBlocContacts();
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
     saveData->records.resize(static_cast<size_t>(pairs.Count()), nullptr);
@@ -477,6 +482,8 @@ void NationRelations::ApplySaveData()
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
     ApplyScenarioRelations();
+    // The blocs are back by now: the contact flags follow them as they did when the game was saved.
+    RecomputeBlocContacts();
 }
 
 void NationRelations::WritePairs(BinaryWriter& writer) const
