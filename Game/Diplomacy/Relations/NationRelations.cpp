@@ -151,8 +151,18 @@ GameList<Nation*> NationRelations::NationsByIndex() const
 
 int32_t NationRelations::NextNationIndex() const
 {
+    // One past the highest index in play: indices are never reused, so this covers a nation made after a
+    // removal, while a registry counter far past every index (a corrupt save) cannot stretch the walk.
     WorldRegistry* registry = GetWorldRegistry();
-    return registry != nullptr ? registry->GetNextNationIndex() : 0;
+    if (registry == nullptr)
+        return 0;
+    int32_t next = 0;
+    for (const Nation* nation : registry->GetNations())
+    {
+        if (Nation::IsAlive(nation) && nation->GetIndex() >= 0 && nation->GetIndex() < registry->GetNextNationIndex())
+            next = std::max(next, nation->GetIndex() + 1);
+    }
+    return next;
 }
 
 // ---- Records and queries ----

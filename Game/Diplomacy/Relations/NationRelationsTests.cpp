@@ -12,6 +12,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -185,6 +186,24 @@ TEST_F(NationRelationsTest, ANationMadeAfterARemovalIsWalkedThoughItsIndexIsAtTh
     relations->ProcessPairs(true);
     EXPECT_FLOAT_EQ(0.0f, Factor(0, 3, RelationFactor::ModuleBonus));
     EXPECT_FLOAT_EQ(0.0f, Factor(2, 3, RelationFactor::ModuleBonus));
+}
+
+// A saved counter far past every index (a corrupt save) must not stretch the walk over indices no nation has.
+TEST_F(NationRelationsTest, TheWalkEndsAfterTheHighestIndexInPlayWhateverTheRegistrysCounter)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    Game::WorldSaveRecord* saved = Game::WorldSaveRecord::New();
+    saved->nextNationIndex = 1 << 20;
+    {
+        LogCapture quiet;
+        registry->CopyFrom(*saved);
+    }
+    ASSERT_EQ(1 << 20, registry->GetNextNationIndex());
+    relations->AddNation(N(0));
+    ASSERT_EQ(3, relations->GetNationCount());
+    relations->Rebuild();
+    EXPECT_EQ(3, relations->GetPairs().Count());
 }
 
 TEST_F(NationRelationsTest, DefinitionFactorsCountASharedTraitOnceAndEveryClaimedProvinceBothWays)
