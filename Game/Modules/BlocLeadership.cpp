@@ -249,9 +249,12 @@ void BlocLeadership::AcceptInvitations()
         return;
     Bloc* bloc = GetLedBloc();
     BlocManager* blocs = bloc != nullptr ? bloc->GetManager() : nullptr;
-    for (Nation* nation : invitations)
+    // A join tells the membership listeners, who may change the invitations or end the bloc: the walk
+    // goes over a copy and stops once the owner no longer leads the bloc it began with.
+    const GameList<Nation*> invited = invitations;
+    for (Nation* nation : invited)
     {
-        if (blocs == nullptr || static_cast<int32_t>(GetMembers().size()) >= GetSlotCount())
+        if (blocs == nullptr || GetLedBloc() != bloc || static_cast<int32_t>(GetMembers().size()) >= GetSlotCount())
             break;
         // A nation may have left play since its invitation.
         if (Nation::IsAlive(nation) && FindCandidate(nation) == nullptr)

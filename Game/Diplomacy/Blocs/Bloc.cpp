@@ -282,15 +282,17 @@ void Bloc::Dissolve()
 
 void Bloc::RelinkAfterLoad(const WorldRegistry& registry)
 {
+    // A nation is in one bloc: a save that lists it again (in this bloc or an earlier one) keeps its
+    // first place, else the two blocs' lists and the nation's own bloc would disagree.
     Nation* savedLeader = registry.GetNationByIndex(savedLeaderIndex);
-    if (savedLeader == nullptr)
+    if (savedLeader == nullptr || savedLeader->GetBloc() != nullptr)
         return;
     AssignLeader(savedLeader);
     memberNames.push_back(BlocNationName(savedLeader));
     for (int32_t index : savedMemberIndices)
     {
         Nation* member = registry.GetNationByIndex(index);
-        if (member == nullptr || member == savedLeader)
+        if (member == nullptr || member->GetBloc() != nullptr)
             continue;
         memberNames.push_back(BlocNationName(member));
         AddMember(member, true);

@@ -269,3 +269,38 @@ TEST_F(BlocScoringTest, TheInfluenceModeColoursTheLeadershipsListsLightBlueAndGr
     EXPECT_EQ(Game::MapModeController::kLightBlue, colour("p5"));
 }
 } // namespace blocscoring
+
+namespace blocscoring
+{
+Game::BlocManager* s_DissolvingManager = nullptr;
+
+// A listener that ends the bloc on the first join: the invitations still to be taken are to no bloc.
+TEST_F(BlocScoringTest, InvitationsAcceptedAfterTheBlocEndedMidwayJoinNothing)
+{
+    ASSERT_TRUE(blocs->LeaveBloc(N(3), N(2)->GetBloc(), true)); // n2's bloc of two ends
+    scoring->extraCandidateSlots = 5;
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 100000;
+    BlocLeadership* leader = Leadership(N(0));
+    leader->ToggleInvitation(N(3));
+    leader->ToggleInvitation(N(4));
+    ASSERT_TRUE(leader->IsInvited(N(3)));
+    ASSERT_TRUE(leader->IsInvited(N(4)));
+    Game::Bloc* bloc = N(0)->GetBloc();
+    s_DissolvingManager = blocs;
+    blocs->MembershipChanged.Add(nullptr,
+                                 [](scriptrt::ManagedObject*, Game::Nation* nation, Game::Bloc* changed)
+                                 {
+                                     if (changed->HasMember(nation) && s_DissolvingManager != nullptr)
+                                     {
+                                         Game::BlocManager* manager = s_DissolvingManager;
+                                         s_DissolvingManager = nullptr;
+                                         manager->DissolveBloc(changed, true);
+                                     }
+                                 });
+    leader->AcceptInvitations();
+    EXPECT_TRUE(leader->GetInvitations().empty());
+    EXPECT_TRUE(bloc->GetMembers().empty());
+    for (int32_t i : {0, 1, 3, 4})
+        EXPECT_EQ(nullptr, N(i)->GetBloc()) << "n" << i;
+}
+} // namespace blocscoring

@@ -7,6 +7,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Modules/ScoreModule.h"
 
 namespace
@@ -270,5 +271,94 @@ TEST_F(BlocTest, ABlocFoundedInPlayIsSavedWithAnEmptyKeyThatReadsBackAsNone)
     Game::BinaryReader forgedReader(forged);
     Game::Bloc::New(blocs)->Read(forgedReader);
     EXPECT_TRUE(forgedReader.Failed());
+}
+} // namespace
+
+TEST_F(BlocTest, ASaveListingANationTwiceOrInTwoBlocsLoadsItIntoOneBlocOnly)
+{
+    MakeBlocWorld(4, {});
+    Game::BinaryWriter forged;
+    forged.WriteInt32(2);
+    // n1 twice in the first bloc, then again in the second; the second's leader is the first's member n3.
+    for (const std::vector<int32_t>& bloc : {std::vector<int32_t>{0, 0, 1, 1, 3}, std::vector<int32_t>{3, 3, 1, 2}})
+    {
+        forged.WriteText(Text(""));
+        forged.WriteInt32(bloc[0]);
+        forged.WriteInt32(static_cast<int32_t>(bloc.size() - 1));
+        for (size_t i = 1; i < bloc.size(); ++i)
+            forged.WriteInt32(bloc[i]);
+        forged.WriteText(Text("Forged"));
+    }
+    forged.WriteInt32(0);
+    Game::BinaryReader reader(forged.Bytes());
+    Game::BlocManagerSaveData* data = Game::BlocManager::ReadSaveData(reader);
+    ASSERT_NE(nullptr, data);
+    blocs->RestoreFromSave(*data);
+
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        int32_t listed = 0;
+        for (const Game::Bloc* bloc : blocs->GetBlocs())
+        {
+            const auto count = std::count(bloc->GetMembers().begin(), bloc->GetMembers().end(), N(i));
+            listed += static_cast<int32_t>(count);
+            if (count > 0)
+            {
+                EXPECT_EQ(bloc, N(i)->GetBloc()) << "n" << i;
+            }
+        }
+        EXPECT_EQ(N(i)->GetBloc() != nullptr ? 1 : 0, listed) << "n" << i;
+    }
+    blocs->ClearAll();
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(nullptr, N(i)->GetBloc()) << "n" << i;
+}
+
+namespace
+{
+// The relations and the blocs, as much of them as a save carries.
+uint64_t SavedStateHash(const Game::NationRelations& relations, const Game::BlocManager& blocs)
+{
+    Game::StateHash hash = Game::StateHash::OfSavedState();
+    relations.AddToStateHash(hash);
+    blocs.AddToStateHash(hash);
+    return hash.Value();
+}
+
+TEST_F(BlocTest, BlocsWithTheirEffectsAndChangedRelationsLoadBackToTheSameStateAndBytes)
+{
+    MakeBlocWorld(5, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n0", "n1", "n2"})});
+    Game::Bloc* west = blocs->GetBlocs()[0];
+    ASSERT_TRUE(blocs->JoinBloc(N(3), west, true));
+    blocs->RefreshMemberRelations(*west, false, 1.5f);
+    blocs->AddMemberRelationBonus(*west, false, 2.0f);
+    relations->AddAccumulated(N(0), N(4), 6.0f);
+    relations->FindPairRecord(1, 4)->lastCriticalDay = 12;
+    ASSERT_TRUE(relations->AreBlocsInContactCached(N(0), N(4)));
+    const uint64_t before = SavedStateHash(*relations, *blocs);
+    Game::BinaryWriter savedBlocs;
+    blocs->WriteSave(savedBlocs);
+    Game::BinaryWriter savedRelations;
+    relations->WriteSaveData(savedRelations);
+
+    // Loading as a saved game does: fresh relations, the blocs, then the relations' saved values.
+    relations->Rebuild();
+    Game::BinaryReader blocReader(savedBlocs.Bytes());
+    Game::BlocManagerSaveData* data = Game::BlocManager::ReadSaveData(blocReader);
+    ASSERT_NE(nullptr, data);
+    blocs->RestoreFromSave(*data);
+    Game::BinaryReader relationReader(savedRelations.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(relationReader));
+
+    EXPECT_EQ((std::vector<float>{4.0f, 2.0f, 1.5f}), BlocFactors(2, 3));
+    EXPECT_EQ(before, SavedStateHash(*relations, *blocs));
+    Game::BinaryWriter blocsAgain;
+    blocs->WriteSave(blocsAgain);
+    Game::BinaryWriter relationsAgain;
+    relations->WriteSaveData(relationsAgain);
+    EXPECT_TRUE(std::equal(savedBlocs.Bytes().begin(), savedBlocs.Bytes().end(), blocsAgain.Bytes().begin(),
+                           blocsAgain.Bytes().end()));
+    EXPECT_TRUE(std::equal(savedRelations.Bytes().begin(), savedRelations.Bytes().end(), relationsAgain.Bytes().begin(),
+                           relationsAgain.Bytes().end()));
 }
 } // namespace

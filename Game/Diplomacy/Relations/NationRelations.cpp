@@ -50,6 +50,14 @@ void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* regist
     {
         record = NationRelationsPair::NewEmpty();
         record->Read(reader, registry);
+        // Loading takes these values back into the relation, which a NaN or an infinity would poison for good.
+        if (!std::isfinite(record->GetFactor(RelationFactor::Accumulated)) ||
+            !std::isfinite(record->GetFactor(RelationFactor::BlocEffect)) ||
+            !std::isfinite(record->GetFactor(RelationFactor::LastingBlocEffect)))
+        {
+            reader.MarkFailed();
+            return;
+        }
     }
     // The pact day is optional: a stream that ends after the records reads it as 0 and stays sound.
     pactCooldownEndDay = reader.Remaining() >= 4 ? reader.ReadInt32() : 0;
@@ -143,8 +151,18 @@ GameList<Nation*> NationRelations::NationsByIndex() const
 
 int32_t NationRelations::NextNationIndex() const
 {
+    // One past the highest index in play: indices are never reused, so this covers a nation made after a
+    // removal, while a registry counter far past every index (a corrupt save) cannot stretch the walk.
     WorldRegistry* registry = GetWorldRegistry();
-    return registry != nullptr ? registry->GetNextNationIndex() : 0;
+    if (registry == nullptr)
+        return 0;
+    int32_t next = 0;
+    for (const Nation* nation : registry->GetNations())
+    {
+        if (Nation::IsAlive(nation) && nation->GetIndex() >= 0 && nation->GetIndex() < registry->GetNextNationIndex())
+            next = std::max(next, nation->GetIndex() + 1);
+    }
+    return next;
 }
 
 // ---- Records and queries ----
@@ -261,6 +279,8 @@ void NationRelations::BuildAllPairs()
     }
     ProcessPairs(true);
     ApplyScenarioRelations();
+    // New records have not looked at their contacts yet.
+    blocContactsDirty = true;
 }
 
 void NationRelations::Clear()
@@ -432,6 +452,9 @@ void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
 
 void NationRelations::CaptureSaveData()
 {
+    // The saved contact flags are those a reader would see now, not a cache the last change left stale.
+    if (blocContactsDirty)
+        RecomputeBlocContacts();
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
     saveData->records.resize(static_cast<size_t>(pairs.Count()), nullptr);
@@ -469,6 +492,8 @@ void NationRelations::ApplySaveData()
     pactCooldownEndDay = saveData->pactCooldownEndDay;
     ProcessPairs(true);
     ApplyScenarioRelations();
+    // The blocs are back by now: the contact flags follow them as they did when the game was saved.
+    RecomputeBlocContacts();
 }
 
 void NationRelations::WritePairs(BinaryWriter& writer) const

@@ -120,6 +120,10 @@ void NationRelationsPair::CopyPersistentFrom(const NationRelationsPair& source)
 {
     SetFactor(RelationFactor::Accumulated, source.GetFactor(RelationFactor::Accumulated));
     lastCriticalDay = source.lastCriticalDay;
+    // Like the accumulated value, the blocs' effects come from item effects long past, which nothing
+    // after a load runs again: without them every bloc's relations fell back on loading.
+    SetFactor(RelationFactor::BlocEffect, source.GetFactor(RelationFactor::BlocEffect));
+    SetFactor(RelationFactor::LastingBlocEffect, source.GetFactor(RelationFactor::LastingBlocEffect));
 }
 
 void NationRelationsPair::AddToStateHash(StateHash& hash) const

@@ -51,7 +51,7 @@ public:
     // The whole factor list in kind order.
     void WriteValues(BinaryWriter& writer) const;
     void ReadValues(BinaryReader& reader);
-    // Takes back what a save restores: factor 0 and the critical day.
+    // Takes back what a save restores: factor 0, the two bloc effects and the critical day.
     void CopyPersistentFrom(const NationRelationsPair& source);
 
     void AddToStateHash(StateHash& hash) const;

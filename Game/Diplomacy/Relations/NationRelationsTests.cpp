@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -183,6 +186,24 @@ TEST_F(NationRelationsTest, ANationMadeAfterARemovalIsWalkedThoughItsIndexIsAtTh
     relations->ProcessPairs(true);
     EXPECT_FLOAT_EQ(0.0f, Factor(0, 3, RelationFactor::ModuleBonus));
     EXPECT_FLOAT_EQ(0.0f, Factor(2, 3, RelationFactor::ModuleBonus));
+}
+
+// A saved counter far past every index (a corrupt save) must not stretch the walk over indices no nation has.
+TEST_F(NationRelationsTest, TheWalkEndsAfterTheHighestIndexInPlayWhateverTheRegistrysCounter)
+{
+    MakeWorld(3);
+    relations->Rebuild();
+    Game::WorldSaveRecord* saved = Game::WorldSaveRecord::New();
+    saved->nextNationIndex = 1 << 20;
+    {
+        LogCapture quiet;
+        registry->CopyFrom(*saved);
+    }
+    ASSERT_EQ(1 << 20, registry->GetNextNationIndex());
+    relations->AddNation(N(0));
+    ASSERT_EQ(3, relations->GetNationCount());
+    relations->Rebuild();
+    EXPECT_EQ(3, relations->GetPairs().Count());
 }
 
 TEST_F(NationRelationsTest, DefinitionFactorsCountASharedTraitOnceAndEveryClaimedProvinceBothWays)
@@ -394,6 +415,27 @@ TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedA
         EXPECT_FALSE(relations->ReadSaveData(reader)) << count;
     }
     EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+}
+
+TEST_F(NationRelationsTest, ASavedAccumulatedValueThatIsNotFiniteIsRefused)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    relations->AddAccumulated(N(0), N(1), 3.0f);
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+    // The record's last copy of factor 0 is the one loading takes: after the count, the three indices and
+    // flags, the first copies, the contact flag and the three late factors.
+    constexpr size_t kLastAccumulated = 4 + 12 + 4 + 4 + 12 * 4 + 1 + 3 * 4;
+    for (float forgedValue : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        std::vector<uint8_t> forged(saved.Bytes().begin(), saved.Bytes().end());
+        std::memcpy(forged.data() + kLastAccumulated, &forgedValue, sizeof(float));
+        Game::BinaryReader reader(forged);
+        EXPECT_FALSE(relations->ReadSaveData(reader)) << forgedValue;
+        EXPECT_FLOAT_EQ(3.0f, Factor(0, 1, RelationFactor::Accumulated));
+        EXPECT_FLOAT_EQ(53.0f, relations->GetRelation(N(0), N(1)));
+    }
 }
 
 TEST_F(NationRelationsTest, ThePairListFormAddsItsRecordsAndStopsAtAKeyAlreadyPresent)
