@@ -22,10 +22,10 @@ const char* GetGLESContextLevelName(int level);
 // The process-wide context level the GL layer reads.
 int GetGLESContextLevel();
 
-// The OpenGL ES device: render state cached as interned GL state objects, buffers from the pool, one
-// framebuffer manager per native context. Runs on the thread that owns the GL context.
 struct TextureGLES;
 
+// The OpenGL ES device: render state cached as interned GL state objects, buffers from the pool, one
+// framebuffer manager per native context. Runs on the thread that owns the GL context.
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:

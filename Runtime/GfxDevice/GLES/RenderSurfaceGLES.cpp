@@ -235,21 +235,16 @@ RenderSurfaceGLES* CreateShellSurfaceFromGLFormat(GfxDeviceGLES& device, RenderS
     }
     if (surface == nullptr)
         surface = AsGLES(device.AllocRenderSurface(color));
-    surface->textureID = texture;
-    surface->flags = flags;
-    surface->dimension = dimension;
-    surface->isColor = color ? 1 : 0;
-    surface->width = desc.width;
-    surface->height = desc.height;
-    surface->depth = 1;
-    surface->isBackBuffer = desc.backBuffer ? 1 : 0;
-    surface->contentsState = 0;
-    surface->storeAction = 0;
+    // Its storage is the device's to track, so the count is made here rather than by the shell surface's set-up.
     if (surface->sharedCount == nullptr)
     {
         surface->sharedCount = AllocateSharedCount();
         device.TrackSurfaceStorage(surface->sharedCount);
     }
+    InitShellSurface(*surface, color, desc);
+    surface->textureID = texture;
+    surface->flags = flags;
+    surface->dimension = dimension;
     surface->samples = std::clamp(desc.samples, 1, std::max(GetGraphicsCaps().maxAntiAliasing, 1));
     surface->buffer = colorRenderbuffer;
     surface->formatIndex = formatIndex;
