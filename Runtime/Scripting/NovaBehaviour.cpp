@@ -472,24 +472,26 @@ bool NovaBehaviour::MakeImageFilter(ImageFilter& filter) const
     return true;
 }
 
+Camera* NovaBehaviour::ImageEffectCamera(ImageFilter& filter) const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !MakeImageFilter(filter))
+        return nullptr;
+    return static_cast<Camera*>(gameObject->QueryComponentByType(&TypeOf::Camera));
+}
+
 void NovaBehaviour::AddImageEffect()
 {
     ImageFilter filter;
-    const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !MakeImageFilter(filter))
-        return;
-    if (Vanto::Component* camera = gameObject->QueryComponentByType(&TypeOf::Camera))
-        static_cast<Camera*>(camera)->AddImageFilter(filter);
+    if (Camera* camera = ImageEffectCamera(filter))
+        camera->AddImageFilter(filter);
 }
 
 void NovaBehaviour::RemoveImageEffect()
 {
     ImageFilter filter;
-    const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !MakeImageFilter(filter))
-        return;
-    if (Vanto::Component* camera = gameObject->QueryComponentByType(&TypeOf::Camera))
-        static_cast<Camera*>(camera)->RemoveImageFilter(filter);
+    if (Camera* camera = ImageEffectCamera(filter))
+        camera->RemoveImageFilter(filter);
 }
 
 void NovaBehaviour::RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination)

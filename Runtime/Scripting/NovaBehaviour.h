@@ -13,6 +13,7 @@
 
 class AudioCustomFilter;
 class AudioDSP;
+class Camera;
 class NovaScript;
 class RenderTexture;
 struct ImageFilter;
@@ -162,6 +163,8 @@ private:
     void UnlinkFromAllLists();
     // False without a managed instance or OnRenderImage.
     bool MakeImageFilter(ImageFilter& filter) const;
+    // The game object's camera with the filter made for it; null without either.
+    Camera* ImageEffectCamera(ImageFilter& filter) const;
     void RemoveImageEffect();
     bool RebuildInstance(ScriptingClass* klass, ScriptingObject* existing);
     bool CreateInstance(ScriptingClass* klass, ScriptingObject* existing, NovaScript* script);
