@@ -1,7 +1,5 @@
 #include "Runtime/Graphics/DeviceMatrices.h"
 
-#include <cstring>
-
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -15,10 +13,8 @@ int CameraWorldClipPlanesIndex()
 {
     static const int s_Index = []
     {
-        for (int i = 0; i < kBuiltinVectorCount; ++i)
-            if (std::strcmp(GetBuiltinVectorParamName(i), "vanto_CameraWorldClipPlanes0") == 0)
-                return i;
-        return -1;
+        int index = -1;
+        return FindBuiltinVectorParam("vanto_CameraWorldClipPlanes0", &index) ? index : -1;
     }();
     return s_Index;
 }

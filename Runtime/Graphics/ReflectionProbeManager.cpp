@@ -219,7 +219,6 @@ bool ReflectionProbeManager::ProcessTasks()
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
     const bool realtimeProbes = quality != nullptr && quality->GetCurrent().realtimeReflectionProbes;
-    m_RealtimeProbesSwitch = realtimeProbes ? 1 : 0;
     if (!realtimeProbes)
         return false;
 

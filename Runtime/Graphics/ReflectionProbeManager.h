@@ -142,8 +142,6 @@ private:
     dynamic_array<ProbeTask> m_ImmediateTasks;
     std::deque<ProbeTask> m_TimeSlicedTasks;
     TextureID m_DefaultTexture = 0;
-    // The quality level's realtime-probe switch as last seen; -1 before the first ProcessTasks.
-    int32_t m_RealtimeProbesSwitch = -1;
     dynamic_array<AABB> m_CubeBounds;
     dynamic_array<CubeProbeData> m_CubeData;
     dynamic_array<PlanarProbeFrame> m_PlanarFrames;

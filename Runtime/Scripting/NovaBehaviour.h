@@ -13,6 +13,7 @@
 
 class AudioCustomFilter;
 class AudioDSP;
+class Camera;
 class NovaScript;
 class RenderTexture;
 struct ImageFilter;
