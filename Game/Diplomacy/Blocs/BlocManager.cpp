@@ -190,7 +190,8 @@ void BlocManager::Tick()
         }
         ++i;
     }
-    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    // The refresh recomputes from the world's state, so one pass does what a pass per project did.
+    if (CatalogueCount(projectCatalogue) > 0)
         RefreshPlayerModules();
 }
 
