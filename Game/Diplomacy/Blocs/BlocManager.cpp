@@ -206,8 +206,9 @@ void BlocManager::ToggleProject(BlocProject* project)
     {
         if (project->state == BlocProject::kStateRunning)
         {
+            // Reset only changes availability; the tracked list and the iterator stay as they were.
             project->Reset();
-            trackedProjects.erase(std::find(trackedProjects.begin(), trackedProjects.end(), project));
+            trackedProjects.erase(tracked);
         }
         else if (project->state == BlocProject::kStateCompleted)
         {
