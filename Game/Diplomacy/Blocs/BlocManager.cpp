@@ -190,7 +190,8 @@ void BlocManager::Tick()
         }
         ++i;
     }
-    for (int32_t i = 0; i < CatalogueCount(projectCatalogue); ++i)
+    // The refresh recomputes from the world's state, so one pass does what a pass per project did.
+    if (CatalogueCount(projectCatalogue) > 0)
         RefreshPlayerModules();
 }
 
@@ -205,8 +206,9 @@ void BlocManager::ToggleProject(BlocProject* project)
     {
         if (project->state == BlocProject::kStateRunning)
         {
+            // Reset only changes availability; the tracked list and the iterator stay as they were.
             project->Reset();
-            trackedProjects.erase(std::find(trackedProjects.begin(), trackedProjects.end(), project));
+            trackedProjects.erase(tracked);
         }
         else if (project->state == BlocProject::kStateCompleted)
         {

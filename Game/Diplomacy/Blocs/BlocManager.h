@@ -142,7 +142,7 @@ public:
     void Start();
     void OnDestroy();
     // Time group 0: revoked projects whose cooldown has ended go idle and leave the tracked list, running
-    // projects due today complete, then the player's modules are refreshed once per catalogue project.
+    // projects due today complete, then the player's modules are refreshed (when there is a catalogue).
     void Tick() override;
 
     // The registry and relations the steps use; unset, the current session's.
