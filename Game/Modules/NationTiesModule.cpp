@@ -20,24 +20,17 @@ NationTiesModule* NationTiesModule::New(Nation* tiesOwner)
 
 void NationTiesModule::SetTieFlag(const Nation* nation, bool value)
 {
-    if (nation == nullptr || nation == owner)
+    if (nation == nullptr || nation == owner || HasTieFlag(nation) == value)
         return;
-    const auto found = std::find(tiedNations.begin(), tiedNations.end(), nation);
-    if (found != tiedNations.end())
-    {
-        tieFlags[static_cast<size_t>(found - tiedNations.begin())] = value;
-        return;
-    }
-    tiedNations.push_back(nation);
-    tieFlags.push_back(value);
+    if (value)
+        flagged.push_back(nation);
+    else
+        flagged.erase(std::find(flagged.begin(), flagged.end(), nation));
 }
 
 bool NationTiesModule::HasTieFlag(const Nation* nation) const
 {
-    if (nation == nullptr || nation == owner)
-        return false;
-    const auto found = std::find(tiedNations.begin(), tiedNations.end(), nation);
-    return found != tiedNations.end() && tieFlags[static_cast<size_t>(found - tiedNations.begin())];
+    return nation != nullptr && nation != owner && std::find(flagged.begin(), flagged.end(), nation) != flagged.end();
 }
 
 void NationTiesModule::OnFlagEvent(const scriptrt::String* nationName, float amount)
