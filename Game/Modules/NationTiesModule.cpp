@@ -1,11 +1,8 @@
 #include "Game/Modules/NationTiesModule.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -23,36 +20,24 @@ NationTiesModule* NationTiesModule::New(Nation* tiesOwner)
 
 void NationTiesModule::SetTieFlag(const Nation* nation, bool value)
 {
-    if (nation == nullptr || nation == owner)
+    if (nation == nullptr || nation == owner || HasTieFlag(nation) == value)
         return;
-    const auto found = std::find(tiedNations.begin(), tiedNations.end(), nation);
-    if (found != tiedNations.end())
-    {
-        tieFlags[static_cast<size_t>(found - tiedNations.begin())] = value;
-        return;
-    }
-    tiedNations.push_back(nation);
-    tieFlags.push_back(value);
+    if (value)
+        flagged.push_back(nation);
+    else
+        flagged.erase(std::find(flagged.begin(), flagged.end(), nation));
 }
 
 bool NationTiesModule::HasTieFlag(const Nation* nation) const
 {
-    if (nation == nullptr || nation == owner)
-        return false;
-    const auto found = std::find(tiedNations.begin(), tiedNations.end(), nation);
-    return found != tiedNations.end() && tieFlags[static_cast<size_t>(found - tiedNations.begin())];
+    return nation != nullptr && nation != owner && std::find(flagged.begin(), flagged.end(), nation) != flagged.end();
 }
 
 void NationTiesModule::OnFlagEvent(const scriptrt::String* nationName, float amount)
 {
-    const WorldRegistry* registry = GetSessionWorldRegistry();
-    if (registry == nullptr || nationName == nullptr || amount == 0.0f)
+    if (amount == 0.0f)
         return;
-    std::string name = scriptrt::StringToUTF8(nationName);
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    name.erase(name.begin(), std::find_if_not(name.begin(), name.end(), blank));
-    name.erase(std::find_if_not(name.rbegin(), name.rend(), blank).base(), name.end());
-    if (const Nation* nation = registry->FindNationByName(scriptrt::StringNewLen(name.data(), name.size())))
+    if (const Nation* nation = FindNationNamed(nationName))
         SetTieFlag(nation, amount > 0.0f);
 }
 

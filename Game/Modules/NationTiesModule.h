@@ -1,8 +1,7 @@
 #pragma once
 
 // A nation's ties to the other nations, held by its state set. Scenario events flag a tie; a flagged
-// tie closes the kind-7 item entries toward that nation. Ties are kept by nation; the first flag
-// toward a nation creates its tie.
+// tie closes the kind-7 item entries toward that nation.
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Modules/NationModule.h"
@@ -25,7 +24,6 @@ public:
     void OnFlagEvent(const scriptrt::String* nationName, float amount);
 
 private:
-    GameList<const Nation*> tiedNations; // with tieFlags, one entry per tie
-    GameList<bool> tieFlags;
+    GameList<const Nation*> flagged; // the nations of the flagged ties
 };
 } // namespace Game

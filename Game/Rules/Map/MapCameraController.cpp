@@ -40,7 +40,6 @@ void MapCameraController::SelectProvinceView(ProvinceView* view)
         selectedView->Deselect();
     selectedView = view;
     selectedProvince = view->GetProvince();
-    focusedNation = selectedProvince != nullptr ? selectedProvince->GetOwner() : nullptr;
     view->Select();
 }
 

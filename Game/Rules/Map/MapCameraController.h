@@ -2,8 +2,8 @@
 
 // The behaviour on the map's camera rig: the point on the ground the camera looks at, a glide toward a
 // point, the jump across the map's east-west seam, and the current selection (the selected province
-// view, its province and the focused nation). On wake it becomes the game session's map camera, through
-// which the screens and the map modes reach it. Main thread only.
+// view and its province; the focused nation is that province's owner). On wake it becomes the game session's map
+// camera, through which the screens and the map modes reach it. Main thread only.
 
 #include <cstdint>
 
@@ -38,7 +38,6 @@ public:
     bool draggingX = false;
     bool draggingZ = false;
     ProvinceView* selectedView = nullptr;
-    Nation* focusedNation = nullptr; // the selected province's owner at selection time
     Province* selectedProvince = nullptr;
     VantoEngine::Vector3 target; // on the ground; y is 0 after every motion step
     bool gliding = false;
@@ -52,8 +51,8 @@ public:
     // A glide toward the point; its y is ignored and the destination's height is the camera distance.
     void MoveTo(VantoEngine::Vector3 position);
 
-    // The selected view, its province and that province's owner; the old view deselected, the new one
-    // shown as selected. Null or the selected view changes nothing.
+    // The selected view and its province; the old view deselected, the new one shown as selected. Null
+    // or the selected view changes nothing.
     void SelectProvinceView(ProvinceView* view);
     // SelectProvinceView after that many seconds of game time (the start of play).
     void SelectAfterDelay(ProvinceView* view, float seconds);
