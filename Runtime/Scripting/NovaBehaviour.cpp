@@ -482,20 +482,14 @@ void NovaBehaviour::AddImageEffect()
         static_cast<Camera*>(camera)->AddImageFilter(filter);
 }
 
-// A filter is found by its behaviour and callback alone, so its removal neither looks up the method's
-// attributes nor depends on the instance still being there.
 void NovaBehaviour::RemoveImageEffect()
 {
+    ImageFilter filter;
     const GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr)
+    if (gameObject == nullptr || !MakeImageFilter(filter))
         return;
     if (Vanto::Component* camera = gameObject->QueryComponentByType(&TypeOf::Camera))
-    {
-        ImageFilter filter;
-        filter.behaviour = this;
-        filter.callback = &NovaBehaviour::RenderImageFilter;
         static_cast<Camera*>(camera)->RemoveImageFilter(filter);
-    }
 }
 
 void NovaBehaviour::RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination)

@@ -13,7 +13,6 @@
 
 class AudioCustomFilter;
 class AudioDSP;
-class Camera;
 class NovaScript;
 class RenderTexture;
 struct ImageFilter;
