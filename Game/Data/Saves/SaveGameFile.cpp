@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <set>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -130,18 +129,6 @@ bool SaveDateIsValid(const SaveDateTime& time)
 // Each saved nation under its own index, at or above zero and below the registry's counter: a forged
 // index would otherwise apply two snapshots over one live nation, or make a nation no hand-over can name.
 // A player index without a nation is kept: the load then leaves the player the set-up made.
-bool SaveNationIndicesAreSound(const WorldSaveRecord& world)
-{
-    std::set<int32_t> seen;
-    for (const NationTemplate* snapshot : world.savedNations)
-    {
-        if (snapshot == nullptr || snapshot->nationIndex < 0 || snapshot->nationIndex >= world.nextNationIndex ||
-            !seen.insert(snapshot->nationIndex).second)
-            return false;
-    }
-    return true;
-}
-
 std::string SaveRecordName(int32_t number, const char* owner)
 {
     return "record " + std::to_string(number) + " (" + owner + ")";
@@ -357,7 +344,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     if (reader.Failed())
         return fail(SaveRecordName(1, "GameClock"));
     contents->world = WorldRegistry::ReadSave(reader, index);
-    if (reader.Failed() || !SaveNationIndicesAreSound(*contents->world))
+    if (reader.Failed())
         return fail(SaveRecordName(2, "WorldRegistry"));
     contents->blocs = BlocManager::ReadSaveData(reader);
     if (reader.Failed() || contents->blocs == nullptr)

@@ -134,35 +134,28 @@ NationStageTable* NationRelations::GetStageTable() const
     return session != nullptr ? session->GetStageTable() : nullptr;
 }
 
-GameList<Nation*> NationRelations::NationsByIndex() const
+GameList<Nation*> NationRelations::CaptureWalkedNations()
 {
-    GameList<Nation*> byIndex(static_cast<size_t>(std::max(0, NextNationIndex())), nullptr);
+    GameList<Nation*> walked;
     if (WorldRegistry* registry = GetWorldRegistry())
     {
         for (Nation* nation : registry->GetNations())
         {
-            if (Nation::IsAlive(nation) && nation->GetIndex() >= 0 &&
-                static_cast<size_t>(nation->GetIndex()) < byIndex.size() && byIndex[nation->GetIndex()] == nullptr)
-                byIndex[static_cast<size_t>(nation->GetIndex())] = nation;
+            if (Nation::IsAlive(nation) && nation->GetIndex() >= 0)
+                walked.push_back(nation);
         }
     }
-    return byIndex;
-}
-
-int32_t NationRelations::NextNationIndex() const
-{
-    // One past the highest index in play: indices are never reused, so this covers a nation made after a
-    // removal, while a registry counter far past every index (a corrupt save) cannot stretch the walk.
-    WorldRegistry* registry = GetWorldRegistry();
-    if (registry == nullptr)
-        return 0;
-    int32_t next = 0;
-    for (const Nation* nation : registry->GetNations())
-    {
-        if (Nation::IsAlive(nation) && nation->GetIndex() >= 0 && nation->GetIndex() < registry->GetNextNationIndex())
-            next = std::max(next, nation->GetIndex() + 1);
-    }
-    return next;
+    // Stable, so that of two nations claiming one index the registry's first is kept, as lookups find it.
+    std::stable_sort(walked.begin(), walked.end(),
+                     [](const Nation* a, const Nation* b) { return a->GetIndex() < b->GetIndex(); });
+    walked.erase(std::unique(walked.begin(), walked.end(),
+                             [](const Nation* a, const Nation* b) { return a->GetIndex() == b->GetIndex(); }),
+                 walked.end());
+    m_WalkedIndices.clear();
+    for (const Nation* nation : walked)
+        m_WalkedIndices.push_back(nation->GetIndex());
+    nationCount = static_cast<int32_t>(walked.size());
+    return walked;
 }
 
 // ---- Records and queries ----
@@ -267,15 +260,11 @@ void NationRelations::ResetBlocEffect(const Nation* a, const Nation* b)
 
 void NationRelations::BuildAllPairs()
 {
-    nationCount = NextNationIndex();
-    const GameList<Nation*> byIndex = NationsByIndex();
-    for (Nation* a : byIndex)
+    const GameList<Nation*> walked = CaptureWalkedNations();
+    for (Nation* a : walked)
     {
-        for (Nation* b : byIndex)
-        {
-            if (a != nullptr && b != nullptr)
-                EnsurePair(a, b, false);
-        }
+        for (Nation* b : walked)
+            EnsurePair(a, b, false);
     }
     ProcessPairs(true);
     ApplyScenarioRelations();
@@ -301,7 +290,7 @@ void NationRelations::Rebuild()
 
 void NationRelations::AddNation(Nation* nation)
 {
-    nationCount = NextNationIndex();
+    CaptureWalkedNations();
     if (WorldRegistry* registry = GetWorldRegistry())
     {
         for (Nation* other : registry->GetNations())
@@ -356,7 +345,8 @@ void NationRelations::ProcessPairs(bool full)
         {
             if (k > 0)
             {
-                NationRelationsPair* record = FindPairRecord(row, row + k);
+                NationRelationsPair* record = FindPairRecord(m_WalkedIndices[static_cast<size_t>(row)],
+                                                             m_WalkedIndices[static_cast<size_t>(row + k)]);
                 if (record != nullptr && record->HasBothNations())
                     UpdatePair(*record, record->first, record->second, full);
             }
@@ -438,11 +428,11 @@ void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
 {
     if (!Nation::IsAlive(nation))
         return;
-    for (int32_t i = 0; i < nationCount; ++i)
+    for (const int32_t other : m_WalkedIndices)
     {
-        if (i == nation->GetIndex())
+        if (other == nation->GetIndex())
             continue;
-        NationRelationsPair* record = FindPairRecord(i, nation->GetIndex());
+        NationRelationsPair* record = FindPairRecord(other, nation->GetIndex());
         if (record != nullptr && record->HasBothNations())
             (this->*computation)(record->first, record->second, *record);
     }

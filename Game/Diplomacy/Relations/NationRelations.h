@@ -121,8 +121,8 @@ public:
     NationRelationsPair* FindPairRecord(int32_t a, int32_t b) const;
     NationRelationsPair* FindPairRecord(const Nation* a, const Nation* b) const;
     const OrderedMap<RelationPairKey, NationRelationsPair*>& GetPairs() const { return pairs; }
-    // One past the largest main-nation index the walks cover (the registry's next index when pairs were
-    // last built or a nation was added).
+    // The main nations in play when pairs were last built or a nation was added: the walks go over them
+    // in index order, so their cost follows the nations, never how large a (saved) index is.
     int32_t GetNationCount() const { return nationCount; }
 
     // ---- Queries ----
@@ -171,7 +171,7 @@ public:
     // Nothing for the same nation or an existing key; otherwise a new record, with its definition
     // factors when asked.
     void EnsurePair(Nation* a, Nation* b, bool withFactors);
-    // The batch walk (full: every row once). Rows are main-nation indices below GetNationCount().
+    // The batch walk (full: every row once). Row r is the r-th of the walked nations by index.
     void ProcessPairs(bool full);
     void UpdatePair(NationRelationsPair& record, Nation* first, Nation* second, bool full);
     int32_t GetRowCursor() const { return rowCursor; }
@@ -243,12 +243,14 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
-    // The registry's main nations by index, for walks that take indices.
-    GameList<Nation*> NationsByIndex() const;
-    int32_t NextNationIndex() const;
+    // Takes the registry's live main nations, one per index, as the walked nations (and their count);
+    // returns them in index order.
+    GameList<Nation*> CaptureWalkedNations();
 
     OrderedMap<RelationPairKey, NationRelationsPair*> pairs;
     int32_t nationCount = 0;
+    // The walked nations' indices, ascending; nationCount of them.
+    GameList<int32_t> m_WalkedIndices;
     bool blocContactsDirty = false;
     int32_t rowCursor = 0;
     int32_t columnCursor = 0;

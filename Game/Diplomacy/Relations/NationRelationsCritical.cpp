@@ -8,11 +8,11 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleSession.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -86,8 +86,7 @@ NationRelationsPair* NationRelationsCritical::PickPair()
             criticalPairs.Remove(key);
             continue;
         }
-        VantoEngine::AnimationCurve* curve = owner->criticalChanceCurve;
-        const float chance = std::clamp(curve != nullptr ? curve->Evaluate(record->GetTotal()) : 0.0f, 0.0f, 1.0f);
+        const float chance = std::clamp(CurveValueOrZero(owner->criticalChanceCurve, record->GetTotal()), 0.0f, 1.0f);
         if (VantoEngine::Random::Range(0.0f, 1.0f) <= chance)
         {
             record->lastCriticalDay = today;

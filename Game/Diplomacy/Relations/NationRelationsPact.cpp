@@ -5,6 +5,7 @@
 
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
@@ -12,7 +13,6 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -32,11 +32,6 @@ float PactWarmongerPoints(const Nation& nation)
     return warmonger != nullptr ? static_cast<float>(warmonger->GetValue()) : 0.0f;
 }
 
-float PactCurveAt(VantoEngine::AnimationCurve* curve, float x)
-{
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
-}
-
 int32_t PactToday()
 {
     const GameClock* clock = TimeGroup::GetClock();
@@ -52,9 +47,9 @@ float NationRelations::GetPactAcceptanceChance(const Nation* proposer, const Nat
     const float targetValue = PactEconomicValue(*target);
     const float ratio = targetValue > 1.0f ? proposerValue / targetValue : proposerValue;
     const float warmonger = std::clamp(pactWarmongerScale * PactWarmongerPoints(*proposer), 0.0f, 1.0f);
-    const float chance = PactCurveAt(pactEconomyCurve, ratio) +
-                         PactCurveAt(pactRelationCurve, GetRelation(proposer, target)) +
-                         PactCurveAt(pactWarmongerCurve, warmonger);
+    const float chance = CurveValueOrZero(pactEconomyCurve, ratio) +
+                         CurveValueOrZero(pactRelationCurve, GetRelation(proposer, target)) +
+                         CurveValueOrZero(pactWarmongerCurve, warmonger);
     return std::clamp(chance, 0.0f, 100.0f);
 }
 

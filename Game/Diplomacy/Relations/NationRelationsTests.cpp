@@ -178,7 +178,7 @@ TEST_F(NationRelationsTest, ANationMadeAfterARemovalIsWalkedThoughItsIndexIsAtTh
     ASSERT_EQ(3, late->GetIndex());
     ASSERT_EQ(3u, registry->GetNations().size());
     relations->AddNation(late);
-    EXPECT_EQ(4, relations->GetNationCount());
+    EXPECT_EQ(3, relations->GetNationCount()) << "nations 0, 2 and 3 are in play";
     ASSERT_NE(nullptr, relations->FindPairRecord(0, 3));
     ASSERT_NE(nullptr, relations->FindPairRecord(2, 3));
     EXPECT_TRUE(relations->AreBlocContactsDirty());
@@ -204,6 +204,47 @@ TEST_F(NationRelationsTest, TheWalkEndsAfterTheHighestIndexInPlayWhateverTheRegi
     ASSERT_EQ(3, relations->GetNationCount());
     relations->Rebuild();
     EXPECT_EQ(3, relations->GetPairs().Count());
+}
+
+// A nation in play with an index far past the others (a counter a save carried that high) is walked as one
+// row more: the walks go over the nations, not over every index below the largest.
+TEST_F(NationRelationsTest, ANationWithAHugeIndexIsWalkedAsOneRowMoreAndTheRowsKeepTheirIndexOrder)
+{
+    MakeWorld(4);
+    constexpr int32_t kHuge = 1 << 30;
+    Game::WorldSaveRecord* saved = Game::WorldSaveRecord::New();
+    saved->nextNationIndex = kHuge;
+    {
+        LogCapture quiet;
+        registry->CopyFrom(*saved);
+    }
+    Game::Nation* late = MakeNation("late");
+    registry->AddNation(late, NewDefinition("late", "p9"));
+    ASSERT_EQ(kHuge, late->GetIndex());
+    registry->RemoveNation(N(1));
+    relations->Rebuild();
+    ASSERT_EQ(4, relations->GetNationCount()) << "nations 0, 2, 3 and the late one";
+    EXPECT_EQ(6, relations->GetPairs().Count());
+    MarkAllPairs();
+    relations->ProcessPairs(true);
+    for (int32_t other : {0, 2, 3})
+        EXPECT_FLOAT_EQ(0.0f, Factor(other, kHuge, RelationFactor::ModuleBonus)) << "pair of " << other;
+    // Batches of one: the rows are the walked nations in index order (0, 2, 3, late), each visited as a
+    // dense world's row of that position is. Two full passes leave the cursor at the third row (nation
+    // 3): it is walked twice, the late nation's row (no pair) four times, then rows 0 and 2.
+    relations->batchSize = 1;
+    const std::vector<int32_t> expectedRows[] = {{3}, {3}, {}, {}, {}, {}, {0}, {2}, {2}};
+    for (const std::vector<int32_t>& expected : expectedRows)
+    {
+        MarkAllPairs();
+        relations->Tick();
+        EXPECT_EQ(expected, UpdatedRows());
+    }
+    // A recompute for one nation reaches its pair with the late nation.
+    relations->highLevelAmount = 7.0f;
+    relations->levelThreshold = -1;
+    relations->RecomputeHighLevelFor(late);
+    EXPECT_NE(0.0f, Factor(0, kHuge, RelationFactor::HighLevel));
 }
 
 TEST_F(NationRelationsTest, DefinitionFactorsCountASharedTraitOnceAndEveryClaimedProvinceBothWays)

@@ -1921,6 +1921,42 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
     EXPECT_EQ(bytes, SessionTestSave(*session));
 }
 
+// An index far past the others (as high as a save may carry) costs the relations one nation more, in
+// play and through a load: their walks go over the nations, not over every index below the largest.
+TEST_F(SaveGameSessionTest, ANationWithAHugeIndexLoadsBackAndItsRelationsWalkOnlyTheNationsInPlay)
+{
+    GameSession* session = PlayNewGame(10);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::NationRelations* relations = session->GetRelations();
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    constexpr int32_t kHuge = (1 << 30) - 1;
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->CopyFrom(*registry->GetNationByIndex(2)->GetDefinition(), nullptr);
+    definition->key = StringNew("far");
+    Game::Nation* far = registry->CreateNationFromDefinition(kHuge, definition);
+    ASSERT_NE(nullptr, far);
+    {
+        LogCapture quiet;
+        n0->TakeProvince(far, n0->GetProvinces().back(), true, false, false, true);
+    }
+    const int32_t inPlay = static_cast<int32_t>(registry->GetNations().size());
+    ASSERT_EQ(inPlay, relations->GetNationCount());
+    relations->AddAccumulated(n0, far, 17.0f);
+    relations->ProcessPairs(true);
+    const float saved = relations->GetRelation(n0, far);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+    }
+    Game::Nation* remade = registry->GetNationByIndex(kHuge);
+    ASSERT_NE(nullptr, remade);
+    EXPECT_EQ(kHuge + 1, registry->GetNextNationIndex());
+    EXPECT_EQ(inPlay, relations->GetNationCount());
+    EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
+    EXPECT_EQ(bytes, SessionTestSave(*session));
+}
+
 TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOtherNations)
 {
     m_WithStages = true;
@@ -2093,6 +2129,7 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
         {"a nation index below zero", firstNation, -5},
         {"a nation index past the counter", firstNation, 0x7FFFFFFF},
         {"two snapshots of nation 1", firstNation, 1},
+        {"a counter past what any game reaches", offsets.nations + 4, (1 << 30) + 1},
     };
     LogCapture quiet;
     for (const Case& forged : cases)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Model/Base/BinaryStream.h"
@@ -196,4 +197,74 @@ TEST_F(ProvinceTransferTest, TheRegistryRecordReadsBackIntoAFreshRecordAndTrunca
         EXPECT_TRUE(truncated.Failed()) << "cut at " << cut << " of " << bytes.size();
     }
 }
+// The registry record of a world with the given main and rebel snapshots (each nation a's, under the index).
+std::vector<uint8_t> RecordWith(Nation& model, const std::vector<int32_t>& mains, int32_t mainCounter,
+                                const std::vector<int32_t>& rebels, int32_t rebelCounter)
+{
+    Game::BinaryWriter writer;
+    writer.WriteInt32(0);
+    writer.WriteText(Text("sample"));
+    for (const auto& [indices, counter] : {std::pair{&mains, mainCounter}, std::pair{&rebels, rebelCounter}})
+    {
+        writer.WriteInt32(static_cast<int32_t>(indices->size()));
+        writer.WriteInt32(counter);
+        for (int32_t saved : *indices)
+        {
+            Game::NationTemplate* snapshot = Game::NationTemplate::New();
+            model.SaveToTemplate(snapshot);
+            snapshot->nationIndex = saved;
+            snapshot->WriteTo(writer);
+        }
+    }
+    writer.WriteInt32(0);
+    writer.WriteInt32(0);
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+// Each list's indices were its counter's value once each, and no game makes 2^30 nations: anything
+// else fails the reader (and so the load, before anything is applied).
+TEST_F(ProvinceTransferTest, TheRegistryRecordRefusesNationIndicesAndCountersNoGameGives)
+{
+    BuildWorld();
+    constexpr int32_t kMost = 1 << 30;
+    const struct
+    {
+        const char* what;
+        std::vector<int32_t> mains;
+        int32_t mainCounter;
+        std::vector<int32_t> rebels;
+        int32_t rebelCounter;
+        bool read;
+    } cases[] = {
+        {"indices below their counters", {0, 3}, 4, {0, 1}, 2, true},
+        {"counters at the bound, an index just below it", {0, kMost - 1}, kMost, {kMost - 1}, kMost, true},
+        {"no nations, counters of zero", {}, 0, {}, 0, true},
+        {"a main counter past the bound", {0}, kMost + 1, {}, 0, false},
+        {"a main counter at the int limit", {0}, 0x7FFFFFFF, {}, 0, false},
+        {"a main counter below zero", {}, -1, {}, 0, false},
+        {"a main index below zero", {-1}, 4, {}, 0, false},
+        {"a main index at its counter", {4}, 4, {}, 0, false},
+        {"two snapshots of main nation 2", {2, 0, 2}, 4, {}, 0, false},
+        {"a rebel counter past the bound", {0}, 4, {0}, kMost + 1, false},
+        {"a rebel counter below zero", {0}, 4, {}, -1, false},
+        {"a rebel index below zero", {0}, 4, {-3}, 2, false},
+        {"a rebel index past its counter", {0}, 4, {5}, 2, false},
+        {"two snapshots of rebel nation 0", {0}, 4, {0, 0}, 2, false},
+    };
+    LogCapture quiet;
+    for (const auto& test : cases)
+    {
+        const std::vector<uint8_t> bytes =
+            RecordWith(*NationOf("a"), test.mains, test.mainCounter, test.rebels, test.rebelCounter);
+        Game::BinaryReader reader(bytes);
+        Game::WorldSaveRecord* read = Game::WorldRegistry::ReadSave(reader, index);
+        EXPECT_EQ(test.read, !reader.Failed()) << test.what;
+        if (test.read)
+        {
+            EXPECT_EQ(test.mains.size(), read->savedNations.size()) << test.what;
+            EXPECT_EQ(test.rebelCounter, read->nextRebelIndex) << test.what;
+        }
+    }
+}
+
 } // namespace

@@ -164,7 +164,9 @@ public:
     // The record: player index, scenario key, the main nations' snapshots with the next index, the
     // rebel nations' with theirs, the hand-overs and the map anchor.
     void WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptrt::String* scenarioKey) const;
-    // A new record; each nation count is bounded by the bytes left, a failure is the reader's.
+    // A new record; each nation count is bounded by the bytes left, a failure is the reader's. Each
+    // list's indices must lie below its counter, once each, and a counter may not pass 2^30 (no game
+    // makes that many nations).
     static WorldSaveRecord* ReadSave(BinaryReader& reader, const WorldIndex* index);
     // Restores the registry over the scenario's fresh nations: missing nations made from their saved
     // definitions, the rebel nations restored, every hand-over replayed in order, nations left without

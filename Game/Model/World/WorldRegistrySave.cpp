@@ -33,6 +33,10 @@ namespace
 constexpr size_t kSavedNationLeastBytes = 64;
 // Two integers and an empty text.
 constexpr size_t kSavedTransferLeastBytes = 9;
+// A game hands out one index per nation it makes, and each nation made past the scenario's own keeps its
+// hand-over in the save: no game comes near this many, and a counter within it leaves the int range room
+// for every nation a loaded game can still make.
+constexpr int32_t kMostNationIndices = 1 << 30;
 
 int32_t SaveReadCount(BinaryReader& reader, size_t leastBytesEach)
 {
@@ -73,6 +77,23 @@ void SaveReadNations(BinaryReader& reader, const WorldIndex* index, GameList<Nat
         snapshot->ReadFrom(reader, index);
         into.push_back(snapshot);
     }
+}
+
+// Each saved index was its counter's value when the nation was registered, and no index is given twice.
+bool SaveIndicesAreSound(const GameList<NationTemplate*>& saved, int32_t counter)
+{
+    if (counter < 0 || counter > kMostNationIndices)
+        return false;
+    GameList<int32_t> indices;
+    indices.reserve(saved.size());
+    for (const NationTemplate* snapshot : saved)
+    {
+        if (snapshot == nullptr || snapshot->nationIndex < 0 || snapshot->nationIndex >= counter)
+            return false;
+        indices.push_back(snapshot->nationIndex);
+    }
+    std::sort(indices.begin(), indices.end());
+    return std::adjacent_find(indices.begin(), indices.end()) == indices.end();
 }
 
 WorldCycleManager* SaveWorldCycle()
@@ -132,7 +153,8 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     for (int32_t i = 0; i < transferCount && !reader.Failed(); ++i)
         record->transfers.push_back(ProvinceTransfer::Read(reader));
     record->mapAnchorIndex = reader.ReadInt32();
-    if (record->nextNationIndex < 0 || record->nextRebelIndex < 0)
+    if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
+        !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex))
         reader.MarkFailed();
     return record;
 }

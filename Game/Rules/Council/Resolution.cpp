@@ -10,6 +10,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
@@ -87,11 +88,6 @@ scriptrt::String* CouncilResolvedOrPlaceholder(scriptrt::String* key)
 bool CouncilContains(const GameList<Nation*>& list, const Nation* nation)
 {
     return std::find(list.begin(), list.end(), nation) != list.end();
-}
-
-float CouncilEvaluate(VantoEngine::AnimationCurve* curve, float x)
-{
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
 }
 
 float CouncilRelation(const Nation* a, const Nation* b)
@@ -186,7 +182,7 @@ float VoteScoring::CategoryScore(const Nation* nation, const GameList<CategoryWe
 
 float VoteScoring::RelationScore(const Nation* voter, const Nation* sponsor) const
 {
-    return CouncilCeil(CouncilEvaluate(relationCurve, CouncilRelation(voter, sponsor)));
+    return CouncilCeil(CurveValueOrZero(relationCurve, CouncilRelation(voter, sponsor)));
 }
 
 bool VoteScoring::HasSingleTarget(const Resolution& resolution)
@@ -199,7 +195,7 @@ float VoteScoring::TargetRelationScore(const Nation* voter, const Resolution& re
 {
     if (!HasSingleTarget(resolution))
         return 0.0f;
-    return CouncilCeil(CouncilEvaluate(targetRelationCurve, CouncilRelation(voter, resolution.Candidates[0])));
+    return CouncilCeil(CurveValueOrZero(targetRelationCurve, CouncilRelation(voter, resolution.Candidates[0])));
 }
 
 float VoteScoring::SameBlocScore(const Nation* voter, const Resolution& resolution) const

@@ -7,6 +7,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -820,7 +821,7 @@ bool ResolutionManager::ExpectsToPass(Resolution* resolution)
         if (member != player && Nation::IsAlive(member) && resolution->WouldVoteYes(member))
             ++supporters;
     const float share = static_cast<float>(supporters) / static_cast<float>(Members.size());
-    const float chance = ProposalSupportCurve != nullptr ? ProposalSupportCurve->Evaluate(share) : 0.0f;
+    const float chance = CurveValueOrZero(ProposalSupportCurve, share);
     return chance >= VantoEngine::Random::Range(0.0f, 1.0f);
 }
 

@@ -26,6 +26,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -75,13 +76,6 @@ bool MapViewLabelled(const ProvinceView* view)
     return MapViewInfo(view) != nullptr && view->GetLabel() != nullptr;
 }
 
-MapCameraController* MapCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    return VantoEngine::IsAlive(camera) ? camera : nullptr;
-}
-
 bool MapClaims(const Nation* nation, const ProvinceInfo* info)
 {
     const NationDefinition* definition = MapNationDefinition(nation);
@@ -114,7 +108,7 @@ void MapModeController::SetMode(int32_t value)
 
 void MapModeController::UpdateLabels(bool force)
 {
-    const MapCameraController* camera = MapCamera();
+    const MapCameraController* camera = GetSessionMapCamera();
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     for (ProvinceView* view : views)
     {
@@ -129,7 +123,7 @@ void MapModeController::UpdateLabels(bool force)
 
 ProvinceView* MapModeController::GetSelectedView()
 {
-    const MapCameraController* camera = MapCamera();
+    const MapCameraController* camera = GetSessionMapCamera();
     ProvinceView* view = camera != nullptr ? camera->GetSelectedView() : nullptr;
     return VantoEngine::IsAlive(view) ? view : nullptr;
 }
@@ -188,7 +182,7 @@ void MapModeController::Refresh()
     default:
         break; // the other modes keep the views' last colours
     }
-    if (MapCameraController* camera = MapCamera())
+    if (MapCameraController* camera = GetSessionMapCamera())
         camera->RefreshSelection();
 }
 
