@@ -81,6 +81,24 @@ public:
     // The leadership's leadership list, as the map reads it.
     bool ListsLeadership(const BlocLeadership* other) const { return IsPartner(other); }
 
+    // ---- Founding and dissolution (a bloc is founded and dissolved by its manager) ----
+    // The scoring's requirement keys that the owner's item module has not completed, rebuilt on every
+    // call (every key without an item module; none without a scoring).
+    const GameList<scriptrt::String*>& GetMissingRequirements();
+    // The owner's points reach the scoring's founding threshold, its level cost.
+    bool HasFoundingPoints() const;
+    bool CanFound();
+    // The owner's points cover the scoring's founding cost in points.
+    bool CanPayFoundingCost() const;
+    // The founding costs taken from the owner's treasury (cash) and points.
+    void PayFoundingCost();
+    // The led bloc dissolved without notices, the leadership out of the scoring's list (with refreshAll
+    // the scores and totals follow), the owner's relations updated and, for the player, its sound.
+    // Nothing while inactive or while the bloc is already being dissolved.
+    void Dissolve(bool refreshAll);
+    // Dissolves an active leadership that misses a founding requirement.
+    void CheckRequirements();
+
     // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
     // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.
     void AddEnemy(const BlocLeadership* other);
@@ -98,6 +116,7 @@ private:
     GameList<float> attractionValues;
     float attractionScale = 0.0f;
     int32_t memberStrength = 0;
+    GameList<scriptrt::String*> missingRequirements;
     GameList<const BlocLeadership*> enemies;
     GameList<Nation*> invitations;
     GameList<BlocLeadership*> partners;
