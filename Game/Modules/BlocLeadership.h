@@ -4,6 +4,8 @@
 // leadership is active while the nation leads its bloc, whose members are the leadership's members;
 // each member contributes by the share of its attraction toward this leadership and its economy. The
 // treasury's income reads the total and the members' bonuses; the points' expenses read the fee.
+// Founding a bloc needs the scoring's required items and points; a leader that loses a required item
+// sees its bloc dissolved.
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Modules/NationModule.h"
