@@ -570,21 +570,35 @@ TEST_F(LeadershipRequirementTest, TheLeadershipWindowIsRefreshedWhenThePlayerWit
 
 // A bloc project's item can be a founding requirement: dissolving the player's bloc takes the item back,
 // and that revocation must not begin the dissolution again from inside it.
-TEST_F(LeadershipRequirementTest, ADissolutionThatRevokesARequiredProjectItemEndsTheBlocOnce)
+class RequiredProjectItemTest : public LeadershipRequirementTest
 {
-    Grant(a, {"charter"});
-    Game::Bloc* bloc = Game::Bloc::New(blocs);
-    bloc->AssignLeader(a);
-    bloc->AddMember(b, true);
-    Game::BlocProject* guild = Game::BlocProject::New();
-    guild->id = Text("guild");
-    guild->itemKey = Text("seal");
-    blocs->projectCatalogue->Add(guild);
-    blocs->ToggleProject(guild);
-    clock->AdvanceDay();
-    blocs->Tick();
-    ASSERT_EQ(Game::BlocProject::kStateCompleted, guild->state);
-    ASSERT_TRUE(Items(a)->IsCompleted(Text("seal")));
+protected:
+    // The player leads a scenario's bloc with b and holds "charter"; its completed project "guild" gave
+    // it "seal".
+    void SetUp() override
+    {
+        LeadershipRequirementTest::SetUp();
+        Grant(a, {"charter"});
+        bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(a);
+        bloc->AddMember(b, true);
+        guild = Game::BlocProject::New();
+        guild->id = Text("guild");
+        guild->itemKey = Text("seal");
+        blocs->projectCatalogue->Add(guild);
+        blocs->ToggleProject(guild);
+        clock->AdvanceDay();
+        blocs->Tick();
+        ASSERT_EQ(Game::BlocProject::kStateCompleted, guild->state);
+        ASSERT_TRUE(Items(a)->IsCompleted(Text("seal")));
+    }
+
+    Game::Bloc* bloc = nullptr;
+    Game::BlocProject* guild = nullptr;
+};
+
+TEST_F(RequiredProjectItemTest, ADissolutionThatRevokesTheItemEndsTheBlocOnce)
+{
     static int s_Changes;
     s_Changes = 0;
     blocs->MembershipChanged.Add(nullptr, [](scriptrt::ManagedObject*, Game::Nation*, Game::Bloc*) { ++s_Changes; });
@@ -598,5 +612,18 @@ TEST_F(LeadershipRequirementTest, ADissolutionThatRevokesARequiredProjectItemEnd
     EXPECT_FALSE(Items(a)->IsCompleted(Text("seal")));
     EXPECT_FALSE(bloc->IsDissolving());
     EXPECT_LE(s_Changes, 2) << "b's departure, and at most the leader's";
+}
+
+TEST_F(RequiredProjectItemTest, ThePlayerRevokingTheProjectDissolvesTheBlocAndTheProjectEndsIdle)
+{
+    blocs->ToggleProject(guild);
+    EXPECT_FALSE(Items(a)->IsCompleted(Text("seal")));
+    EXPECT_EQ(nullptr, a->GetBloc());
+    EXPECT_EQ(nullptr, b->GetBloc());
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+    EXPECT_TRUE(guild->IsIdle()) << "the dissolution ends every project of the player's bloc";
+    EXPECT_TRUE(blocs->GetTrackedProjects().empty());
+    EXPECT_EQ(nullptr, blocs->GetCurrentProject());
+    EXPECT_EQ(1, s_Sounds);
 }
 } // namespace nationitemmoduletests
