@@ -332,10 +332,10 @@ bool BlocLeadership::CanFound()
     return GetMissingRequirements().empty() && HasFoundingPoints();
 }
 
-bool BlocLeadership::CanPayFoundingCost() const
+bool BlocLeadership::CanPayFoundingCost(int32_t otherCost) const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
-    return PointsOf(owner) >= (scoring != nullptr ? scoring->foundingPointsCost : 0);
+    return static_cast<int64_t>(PointsOf(owner)) - otherCost >= (scoring != nullptr ? scoring->foundingPointsCost : 0);
 }
 
 void BlocLeadership::PayFoundingCost()

@@ -90,8 +90,9 @@ public:
     // The owner's points reach the scoring's founding threshold, its level cost.
     bool HasFoundingPoints() const;
     bool CanFound();
-    // The owner's points cover the scoring's founding cost in points.
-    bool CanPayFoundingCost() const;
+    // The owner's points cover the scoring's founding cost in points, beside what the same step costs
+    // otherwise.
+    bool CanPayFoundingCost(int32_t otherCost = 0) const;
     // The founding costs taken from the owner's treasury (cash) and points.
     void PayFoundingCost();
     // The led bloc dissolved without notices, the leadership out of the scoring's list (with refreshAll

@@ -490,6 +490,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
              Step{"a required item missing", {"charter", "harbour"}, 0, 100, false},
              Step{"the points below the founding threshold", {"seal"}, 50, 40, false},
              Step{"the points below the founding cost", {}, 10, 15, false},
+             Step{"the points short of the proposal and the founding cost", {}, 10, 24, false},
              Step{"everything met", {}, 50, 100, true},
          })
     {
@@ -497,7 +498,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
         Grant(a, step.grant);
         scoring->levelCost = step.levelCost;
         Primary(a)->SetValue(step.points);
-        EXPECT_EQ(step.founds, Game::BlocManager::CanFoundBloc(a, true));
+        EXPECT_EQ(step.founds, blocs->CanFoundBloc(a, true));
         blocs->ExecuteProposal(a, b, Game::ProposalKind::FormBloc, true);
         ASSERT_EQ(step.founds, a->GetBloc() != nullptr);
         EXPECT_EQ(step.founds ? 100 - 5 - 20 : step.points, Primary(a)->GetValue());

@@ -424,10 +424,11 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         index->GetMapModeController()->Refresh();
 }
 
-bool BlocManager::CanFoundBloc(const Nation* founder, bool paid)
+bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
 {
     BlocLeadership* leadership = BlocLeadership::OfNation(founder);
-    return leadership == nullptr || (leadership->CanFound() && (!paid || leadership->CanPayFoundingCost()));
+    return leadership == nullptr ||
+           (leadership->CanFound() && (!byProposal || leadership->CanPayFoundingCost(proposalPrimaryCost)));
 }
 
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
