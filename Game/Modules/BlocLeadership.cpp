@@ -6,13 +6,16 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -34,6 +37,18 @@ int32_t EconomyValueOf(const Nation* nation)
     const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
     const IntValueModule* economy = set != nullptr ? IntValueModule::Of(set->GetEconomyModule()) : nullptr;
     return economy != nullptr ? economy->Value : 0;
+}
+
+int32_t PointsOf(const Nation* nation)
+{
+    IntValueModule* primary = nation != nullptr ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
+    return primary != nullptr ? primary->GetValue() : 0;
+}
+
+void TakeFrom(NationModule* module, int32_t amount)
+{
+    if (IntValueModule* value = IntValueModule::Of(module))
+        value->SetValue(AddSaturated(value->GetValue(), -static_cast<int64_t>(amount)));
 }
 
 const GameList<Nation*>& NoMembers()
@@ -289,6 +304,71 @@ void BlocLeadership::RemovePartner(BlocLeadership* other)
 bool BlocLeadership::IsPartner(const BlocLeadership* other) const
 {
     return other != nullptr && std::find(partners.begin(), partners.end(), other) != partners.end();
+}
+
+const GameList<scriptrt::String*>& BlocLeadership::GetMissingRequirements()
+{
+    missingRequirements.clear();
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    scriptrt::List<scriptrt::String*>* keys = scoring != nullptr ? scoring->requirementKeys : nullptr;
+    const NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    for (int32_t i = 0; keys != nullptr && i < keys->Count(); ++i)
+    {
+        scriptrt::String* key = (*keys)[i];
+        if (items == nullptr || !items->IsCompleted(key))
+            missingRequirements.push_back(key);
+    }
+    return missingRequirements;
+}
+
+bool BlocLeadership::HasFoundingPoints() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    return PointsOf(owner) >= (scoring != nullptr ? scoring->levelCost : 0);
+}
+
+bool BlocLeadership::CanFound()
+{
+    return GetMissingRequirements().empty() && HasFoundingPoints();
+}
+
+bool BlocLeadership::CanPayFoundingCost(int32_t otherCost) const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    return static_cast<int64_t>(PointsOf(owner)) - otherCost >= (scoring != nullptr ? scoring->foundingPointsCost : 0);
+}
+
+void BlocLeadership::PayFoundingCost()
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    if (scoring == nullptr || set == nullptr)
+        return;
+    TakeFrom(set->GetTreasury(), scoring->foundingCashCost);
+    TakeFrom(owner->GetPrimaryModule(), scoring->foundingPointsCost);
+}
+
+void BlocLeadership::Dissolve(bool refreshAll)
+{
+    Bloc* bloc = GetLedBloc();
+    BlocManager* blocs = bloc != nullptr ? bloc->GetManager() : nullptr;
+    // A dissolution under way (a revoked bloc project taking back a required item) ends the bloc itself.
+    if (blocs == nullptr || bloc->IsDissolving())
+        return;
+    Nation* nation = owner;
+    blocs->LeaveBloc(nation, bloc, true);
+    if (BlocScoring* scoring = BlocScoring::GetInstance())
+        scoring->Unregister(this, refreshAll);
+    if (NationRelations* relations = blocs->GetRelations())
+        relations->RefreshNation(nation);
+    if (nation->IsPlayer() && BlocManager::Screens.playDissolutionSound != nullptr)
+        BlocManager::Screens.playDissolutionSound();
+}
+
+void BlocLeadership::CheckRequirements()
+{
+    if (IsActive() && !GetMissingRequirements().empty())
+        Dissolve(true);
 }
 
 void BlocLeadership::AddEnemy(const BlocLeadership* other)

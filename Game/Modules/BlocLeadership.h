@@ -4,6 +4,8 @@
 // leadership is active while the nation leads its bloc, whose members are the leadership's members;
 // each member contributes by the share of its attraction toward this leadership and its economy. The
 // treasury's income reads the total and the members' bonuses; the points' expenses read the fee.
+// Founding a bloc needs the scoring's required items and points; a leader that loses a required item
+// sees its bloc dissolved.
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Modules/NationModule.h"
@@ -81,6 +83,25 @@ public:
     // The leadership's leadership list, as the map reads it.
     bool ListsLeadership(const BlocLeadership* other) const { return IsPartner(other); }
 
+    // ---- Founding and dissolution (a bloc is founded and dissolved by its manager) ----
+    // The scoring's requirement keys that the owner's item module has not completed, rebuilt on every
+    // call (every key without an item module; none without a scoring).
+    const GameList<scriptrt::String*>& GetMissingRequirements();
+    // The owner's points reach the scoring's founding threshold, its level cost.
+    bool HasFoundingPoints() const;
+    bool CanFound();
+    // The owner's points cover the scoring's founding cost in points, beside what the same step costs
+    // otherwise.
+    bool CanPayFoundingCost(int32_t otherCost = 0) const;
+    // The founding costs taken from the owner's treasury (cash) and points.
+    void PayFoundingCost();
+    // The led bloc dissolved without notices, the leadership out of the scoring's list (with refreshAll
+    // the scores and totals follow), the owner's relations updated and, for the player, its sound.
+    // Nothing while inactive or while the bloc is already being dissolved.
+    void Dissolve(bool refreshAll);
+    // Dissolves an active leadership that misses a founding requirement.
+    void CheckRequirements();
+
     // The leaderships of the nations the owner is at war with (the wars keep the list; it is not
     // saved, a load's wars mark it again). The wars' calls do not touch the bloc scores.
     void AddEnemy(const BlocLeadership* other);
@@ -98,6 +119,7 @@ private:
     GameList<float> attractionValues;
     float attractionScale = 0.0f;
     int32_t memberStrength = 0;
+    GameList<scriptrt::String*> missingRequirements;
     GameList<const BlocLeadership*> enemies;
     GameList<Nation*> invitations;
     GameList<BlocLeadership*> partners;

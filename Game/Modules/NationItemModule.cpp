@@ -8,6 +8,8 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextSlot.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
@@ -18,6 +20,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -33,8 +36,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the leadership window's refresh, the bloc leadership's requirement check after a revocation, and
-// the log of an item's links (LogLinks).
+// Not built here: the log of an item's links (LogLinks).
 
 namespace Game
 {
@@ -478,6 +480,8 @@ void NationItemModule::RevokeEntry(const ItemRegistryEntry* entry)
     copy->SetOperation(order);
     order->BeginEnding();
     orders.push_back(order);
+    if (BlocLeadership* leadership = BlocLeadership::OfNation(GetNation()))
+        leadership->CheckRequirements();
     RaiseStateChanged(copy);
     if (ItemRegistry* registry = ItemRegistry::GetCurrent();
         registry != nullptr && copy->IsUnique() && registry->GetUniqueOwner(copy->GetData()) == GetNation())
@@ -555,6 +559,7 @@ void NationItemModule::UpdateDay()
                 {
                     --usedSlots;
                     EnqueueFinished(order);
+                    RefreshPlayerWindow(entry);
                     RaiseOrderEvent(entry);
                     if (entry->IsItemLike())
                         uniqueActivated |= static_cast<NationItemEntry*>(entry)->IsUnique();
@@ -610,6 +615,21 @@ void NationItemModule::UpdateDay()
             RemoveOrder(order);
     }
     MonthlyRefresh(false);
+}
+
+void NationItemModule::RefreshPlayerWindow(const ItemRegistryEntry* entry) const
+{
+    // The window lists what the player still needs to found a leadership.
+    Nation* nation = GetNation();
+    const BlocLeadership* leadership =
+        nation != nullptr && nation->IsPlayer() ? BlocLeadership::OfNation(nation) : nullptr;
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const BlocScreens& screens = BlocManager::Screens;
+    if (leadership == nullptr || leadership->IsActive() || scoring == nullptr ||
+        !scoring->RequiresItem(entry->GetName()) || screens.isLeadershipWindowShown == nullptr ||
+        screens.refreshLeadershipWindow == nullptr || !screens.isLeadershipWindowShown())
+        return;
+    screens.refreshLeadershipWindow();
 }
 
 void NationItemModule::MonthlyRefresh(bool force)

@@ -134,6 +134,9 @@ private:
     void BuildEntries(ItemRegistry* registry);
     void RaiseStateChanged(ItemRegistryEntry* entry);
     void RaiseOrderEvent(ItemRegistryEntry* entry);
+    // The player's leadership window shown afresh when the entry is a founding requirement the player,
+    // leading no bloc, may now meet.
+    void RefreshPlayerWindow(const ItemRegistryEntry* entry) const;
     void RemoveOrder(ItemOrder* order);
     void RestoreEntryStates(const GameList<ItemEntryState*>& states, int32_t pass);
     void RestoreOrders(const GameList<ItemOrder*>& saved);

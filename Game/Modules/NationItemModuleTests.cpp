@@ -1,20 +1,26 @@
 // The nation item module: starting, refusing, cancelling and refunding orders, slots, revocation chains,
-// the monthly refresh and the saved form.
+// the monthly refresh and the saved form; what a bloc leadership's founding requirements ask of it.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DriftComponentC.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Testing/LogCapture.h"
 
 namespace nationitemmoduletests
 {
+using Game::BlocLeadership;
 using Game::ItemOrder;
 using Game::ItemOrderState;
 using Game::NationItemEntry;
@@ -365,5 +371,260 @@ TEST_F(NationItemModuleTest, AUnitTypesItemDecidesWhetherItIsAvailableAndUnlocke
     infantry->itemKey = Text("muskets");
     EXPECT_FALSE(component->IsItemAvailable(Text("infantry"))) << "an item the registry does not have";
     EXPECT_FALSE(component->IsItemUnlocked(infantry));
+}
+
+// a (the player) and b, with the items "charter" and "seal" that founding a leadership needs and
+// "harbour" that it does not (each prepares for a day); a bloc manager over both and a scoring that
+// asks for the two items. The bloc screens count the popups, the dissolution sounds and the
+// leadership window's refreshes.
+class LeadershipRequirementTest : public NationItemModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        NationItemModuleTest::SetUp();
+        Category({Node("charter", 1), Node("seal", 1), Node("harbour", 1)});
+        Build();
+        MakeRelations();
+        blocs = static_cast<Game::BlocManager*>(MakeBehaviour(Game::BlocManager::StaticClass(), "Blocs").GetInstance());
+        blocs->BindWorld(registry, relations);
+        scoring =
+            static_cast<Game::BlocScoring*>(MakeBehaviour(Game::BlocScoring::StaticClass(), "Scoring").GetInstance());
+        scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();
+        scoring->requirementKeys->Add(Text("charter"));
+        scoring->requirementKeys->Add(Text("seal"));
+        Game::SessionlessModuleWorld world{table, cycle, registry, a, items, relations};
+        world.blocs = blocs;
+        Game::SetSessionlessModuleWorld(world);
+        s_Popups = s_Sounds = s_Refreshes = 0;
+        s_WindowShown = true;
+        Game::BlocScreens& screens = Game::BlocManager::Screens;
+        screens = {};
+        screens.showMessage = [](scriptrt::String*, scriptrt::String*, int32_t, int32_t, VantoEngine::Object*)
+        { ++s_Popups; };
+        screens.playDissolutionSound = [] { ++s_Sounds; };
+        screens.isLeadershipWindowShown = [] { return s_WindowShown; };
+        screens.refreshLeadershipWindow = [] { ++s_Refreshes; };
+    }
+
+    void TearDown() override
+    {
+        Game::BlocManager::Screens = {};
+        NationItemModuleTest::TearDown();
+    }
+
+    static Game::NationItemModule* Items(Game::Nation* nation)
+    {
+        return Game::NationItemModule::Of(nation->GetItemModule());
+    }
+
+    static void Grant(Game::Nation* nation, std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            Items(nation)->AddEntry(Text(key));
+    }
+
+    bool Registered(const BlocLeadership* leadership) const
+    {
+        const auto& list = scoring->GetLeaderships();
+        return std::find(list.begin(), list.end(), leadership) != list.end();
+    }
+
+    static inline int s_Popups = 0;
+    static inline int s_Sounds = 0;
+    static inline int s_Refreshes = 0;
+    static inline bool s_WindowShown = true;
+    Game::BlocManager* blocs = nullptr;
+    Game::BlocScoring* scoring = nullptr;
+};
+
+TEST_F(LeadershipRequirementTest, RevokingARequiredItemDissolvesTheLeadersBlocAndNoOtherRevocationDoes)
+{
+    for (const bool playerLeads : {true, false})
+    {
+        SCOPED_TRACE(playerLeads ? "the player leads" : "a computer nation leads");
+        Game::Nation* leader = playerLeads ? a : b;
+        Game::Nation* member = playerLeads ? b : a;
+        Grant(leader, {"charter", "seal", "harbour"});
+        Grant(member, {"charter"});
+        ASSERT_TRUE(blocs->CreateBloc(leader, member, true));
+        Game::Bloc* bloc = leader->GetBloc();
+        BlocLeadership* leadership = BlocLeadership::OfNation(leader);
+        scoring->Recompute();
+        ASSERT_TRUE(Registered(leadership));
+        s_Popups = s_Sounds = 0;
+
+        Items(leader)->RevokeByKey(Text("harbour"));
+        EXPECT_EQ(bloc, member->GetBloc()) << "not a requirement";
+        Items(member)->RevokeByKey(Text("charter"));
+        EXPECT_EQ(bloc, member->GetBloc()) << "a member founded nothing";
+
+        Items(leader)->RevokeByKey(Text("charter"));
+        EXPECT_FALSE(leadership->IsActive());
+        EXPECT_EQ(nullptr, leader->GetBloc());
+        EXPECT_EQ(nullptr, member->GetBloc()) << "the members leave with the bloc";
+        EXPECT_TRUE(blocs->GetBlocs().empty());
+        EXPECT_FALSE(Registered(leadership));
+        EXPECT_EQ(0.0f, BlocLeadership::OfNation(member)->GetAttractionToward(leadership))
+            << "the scores follow the unregistered leadership";
+        EXPECT_EQ(0, s_Popups) << "dissolved without notices";
+        EXPECT_EQ(playerLeads ? 1 : 0, s_Sounds);
+    }
+}
+
+TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPaysTheFoundingCost)
+{
+    scoring->foundingPointsCost = 20;
+    scoring->foundingCashCost = 30;
+    blocs->proposalPrimaryCost = 5;
+    Treasury(a)->SetValue(100);
+    // Each step grants more (a nation keeps what the steps before gave it).
+    struct Step
+    {
+        const char* name;
+        std::initializer_list<const char*> grant;
+        int32_t levelCost, points;
+        bool founds;
+    };
+    for (const Step& step : {
+             Step{"a required item missing", {"charter", "harbour"}, 0, 100, false},
+             Step{"the points below the founding threshold", {"seal"}, 50, 40, false},
+             Step{"the points below the founding cost", {}, 10, 15, false},
+             Step{"the points short of the proposal and the founding cost", {}, 10, 24, false},
+             Step{"everything met", {}, 50, 100, true},
+         })
+    {
+        SCOPED_TRACE(step.name);
+        Grant(a, step.grant);
+        scoring->levelCost = step.levelCost;
+        Primary(a)->SetValue(step.points);
+        EXPECT_EQ(step.founds, blocs->CanFoundBloc(a, true));
+        blocs->ExecuteProposal(a, b, Game::ProposalKind::FormBloc, true);
+        ASSERT_EQ(step.founds, a->GetBloc() != nullptr);
+        EXPECT_EQ(step.founds ? 100 - 5 - 20 : step.points, Primary(a)->GetValue());
+        EXPECT_EQ(step.founds ? 70 : 100, Treasury(a)->GetValue()) << "a refused founding pays nothing";
+    }
+}
+
+TEST_F(LeadershipRequirementTest, AFoundingWithoutTheRequiredItemsIsRefusedHoweverItIsAsked)
+{
+    Grant(a, {"charter"});
+    EXPECT_EQ(std::vector<std::string>{"seal"},
+              [&]
+              {
+                  std::vector<std::string> keys;
+                  for (scriptrt::String* key : BlocLeadership::OfNation(a)->GetMissingRequirements())
+                      keys.push_back(Utf8(key));
+                  return keys;
+              }());
+    EXPECT_FALSE(blocs->CreateBloc(a, b, true));
+    EXPECT_EQ(nullptr, a->GetBloc());
+    EXPECT_EQ(nullptr, b->GetBloc());
+    Grant(a, {"seal"});
+    EXPECT_TRUE(BlocLeadership::OfNation(a)->GetMissingRequirements().empty());
+    EXPECT_TRUE(blocs->CreateBloc(a, b, true));
+}
+
+TEST_F(LeadershipRequirementTest, TheLeadershipWindowIsRefreshedWhenThePlayerWithoutABlocCompletesARequiredItem)
+{
+    struct Case
+    {
+        const char* name;
+        bool player; // else b completes the item
+        const char* key;
+        bool shown;
+        bool leading;
+        int refreshes;
+    };
+    for (const Case& c : {
+             Case{"a required item, the window shown", true, "seal", true, false, 1},
+             Case{"the window hidden", true, "seal", false, false, 0},
+             Case{"an item not required", true, "harbour", true, false, 0},
+             Case{"the player leading a bloc", true, "seal", true, true, 0},
+             Case{"a computer nation", false, "seal", true, false, 0},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        moduleA = Rebuild(a);
+        moduleB = Rebuild(b);
+        // A scenario's bloc has a leader whatever it holds.
+        Game::Bloc* bloc = nullptr;
+        if (c.leading)
+        {
+            bloc = Game::Bloc::New(blocs);
+            bloc->AssignLeader(a);
+            bloc->AddMember(b, true);
+            ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
+        }
+        s_WindowShown = c.shown;
+        s_Refreshes = 0;
+        Game::NationItemModule* module = c.player ? moduleA : moduleB;
+        ASSERT_TRUE(module->StartEntry(Item(module, c.key)));
+        for (int32_t day = 0; day < 3; ++day)
+            clock->AdvanceDay();
+        ASSERT_TRUE(module->IsCompleted(Text(c.key)));
+        EXPECT_EQ(c.refreshes, s_Refreshes);
+        if (bloc != nullptr)
+            bloc->Dissolve();
+    }
+}
+
+// A bloc project's item can be a founding requirement: dissolving the player's bloc takes the item back,
+// and that revocation must not begin the dissolution again from inside it.
+class RequiredProjectItemTest : public LeadershipRequirementTest
+{
+protected:
+    // The player leads a scenario's bloc with b and holds "charter"; its completed project "guild" gave
+    // it "seal".
+    void SetUp() override
+    {
+        LeadershipRequirementTest::SetUp();
+        Grant(a, {"charter"});
+        bloc = Game::Bloc::New(blocs);
+        bloc->AssignLeader(a);
+        bloc->AddMember(b, true);
+        guild = Game::BlocProject::New();
+        guild->id = Text("guild");
+        guild->itemKey = Text("seal");
+        blocs->projectCatalogue->Add(guild);
+        blocs->ToggleProject(guild);
+        clock->AdvanceDay();
+        blocs->Tick();
+        ASSERT_EQ(Game::BlocProject::kStateCompleted, guild->state);
+        ASSERT_TRUE(Items(a)->IsCompleted(Text("seal")));
+    }
+
+    Game::Bloc* bloc = nullptr;
+    Game::BlocProject* guild = nullptr;
+};
+
+TEST_F(RequiredProjectItemTest, ADissolutionThatRevokesTheItemEndsTheBlocOnce)
+{
+    static int s_Changes;
+    s_Changes = 0;
+    blocs->MembershipChanged.Add(nullptr, [](scriptrt::ManagedObject*, Game::Nation*, Game::Bloc*) { ++s_Changes; });
+
+    ASSERT_TRUE(blocs->LeaveBloc(b, bloc, true));
+    EXPECT_EQ(nullptr, a->GetBloc());
+    EXPECT_TRUE(bloc->GetMembers().empty());
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+    EXPECT_TRUE(blocs->GetTrackedProjects().empty());
+    EXPECT_TRUE(guild->IsIdle());
+    EXPECT_FALSE(Items(a)->IsCompleted(Text("seal")));
+    EXPECT_FALSE(bloc->IsDissolving());
+    EXPECT_LE(s_Changes, 2) << "b's departure, and at most the leader's";
+}
+
+TEST_F(RequiredProjectItemTest, ThePlayerRevokingTheProjectDissolvesTheBlocAndTheProjectEndsIdle)
+{
+    blocs->ToggleProject(guild);
+    EXPECT_FALSE(Items(a)->IsCompleted(Text("seal")));
+    EXPECT_EQ(nullptr, a->GetBloc());
+    EXPECT_EQ(nullptr, b->GetBloc());
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+    EXPECT_TRUE(guild->IsIdle()) << "the dissolution ends every project of the player's bloc";
+    EXPECT_TRUE(blocs->GetTrackedProjects().empty());
+    EXPECT_EQ(nullptr, blocs->GetCurrentProject());
+    EXPECT_EQ(1, s_Sounds);
 }
 } // namespace nationitemmoduletests

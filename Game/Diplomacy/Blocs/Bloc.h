@@ -83,6 +83,10 @@ public:
     void MoveLeaderToFront();
     // Every member's (and the leader's) bloc reference cleared, the members emptied.
     void Dissolve();
+    // Set by the manager while it dissolves the bloc: what the dissolution sets off (a revoked project
+    // taking back a leader's item) does not begin it a second time.
+    bool IsDissolving() const { return dissolving; }
+    void SetDissolving(bool value) { dissolving = value; }
     // The saved indices resolved: the leader assigned, the members added silently, the same-bloc
     // factors applied again. Without a nation at the saved leader index the bloc stays empty.
     void RelinkAfterLoad(const WorldRegistry& registry);
@@ -123,5 +127,6 @@ private:
     int32_t savedLeaderIndex = -1;
     GameList<int32_t> savedMemberIndices;
     float integration = 0.0f;
+    bool dissolving = false;
 };
 } // namespace Game

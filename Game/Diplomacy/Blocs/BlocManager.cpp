@@ -22,6 +22,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/EconomyModule.h"
@@ -383,7 +384,7 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         return;
     if (IsJoiningKind(kind))
     {
-        if (!CanAffordProposal(a))
+        if (!CanAffordProposal(a) || (kind == ProposalKind::FormBloc && !CanFoundBloc(a, true)))
             return;
         // Paid before the draw: a turned-down proposal costs as much as an accepted one.
         NationStateSet* set = a->GetStateSet();
@@ -395,7 +396,9 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
     switch (kind)
     {
     case ProposalKind::FormBloc:
-        CreateBloc(a, b, forced);
+        if (CreateBloc(a, b, forced))
+            if (BlocLeadership* leadership = BlocLeadership::OfNation(a))
+                leadership->PayFoundingCost();
         break;
     case ProposalKind::JoinTheirBloc:
         if (b->GetBloc() != nullptr)
@@ -421,10 +424,17 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         index->GetMapModeController()->Refresh();
 }
 
+bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
+{
+    BlocLeadership* leadership = BlocLeadership::OfNation(founder);
+    return leadership == nullptr ||
+           (leadership->CanFound() && (!byProposal || leadership->CanPayFoundingCost(proposalPrimaryCost)));
+}
+
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
 {
     // Either already in a bloc: founding would put it in two.
-    if (founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
+    if (!CanFoundBloc(founder, false) || founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
         return false;
     if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
     {
@@ -535,6 +545,9 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
 
 void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
 {
+    if (bloc->IsDissolving())
+        return;
+    bloc->SetDissolving(true);
     // The player's bloc projects end with its bloc: every tracked one revoked, then the whole catalogue
     // revoked and open again.
     if (Nation* player = GetSessionPlayerNation(); player != nullptr && bloc->HasMember(player))
@@ -566,6 +579,7 @@ void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
         relations->RecomputeRivalBlocLeadersFor(bloc->GetLeader());
     if (const auto found = std::find(blocs.begin(), blocs.end(), bloc); found != blocs.end())
         blocs.erase(found);
+    bloc->SetDissolving(false);
 }
 
 void BlocManager::DisbandBloc(Bloc* bloc, bool silent)

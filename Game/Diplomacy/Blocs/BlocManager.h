@@ -72,6 +72,11 @@ struct BlocScreens
                        ProposalAnswer* answer) = nullptr;
     // The proposal panel over the manager's record; confirming calls ExecuteProposal when it may proceed.
     void (*showProposalPanel)(ProposalDetails* details) = nullptr;
+    // The player's leadership window: whether it is shown, and its content filled afresh.
+    bool (*isLeadershipWindowShown)() = nullptr;
+    void (*refreshLeadershipWindow)() = nullptr;
+    // The sound of the player's leadership dissolving.
+    void (*playDissolutionSound)() = nullptr;
 };
 
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -187,11 +192,17 @@ public:
     // ---- Membership ----
     static ProposalKind ClassifyPair(const Nation* a, const Nation* b);
     static bool IsJoiningKind(ProposalKind kind);
-    // A proposal carried out: a joining step is paid first (nothing when it cannot be), then drawn for
-    // unless forced; leaving and expelling always succeed.
+    // A proposal carried out: a joining step is paid first (nothing when it cannot be, nor when a
+    // founder cannot found), then drawn for unless forced, and a bloc founded pays the founding cost;
+    // leaving and expelling always succeed.
     void ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool forced);
-    // A bloc led by the founder with the partner; false when both are in blocs or the draw turns it
-    // down (the founder then waits the proposal cooldown and the rejection is noticed).
+    // The founder's leadership meets its founding requirements and threshold and, for a founding by
+    // proposal, can pay the proposal and the founding cost; a nation without a leadership has nothing
+    // to meet.
+    bool CanFoundBloc(const Nation* founder, bool byProposal) const;
+    // A bloc led by the founder with the partner; false when the founder cannot found, either is in a
+    // bloc or the draw turns it down (the founder then waits the proposal cooldown and the rejection is
+    // noticed).
     bool CreateBloc(Nation* founder, Nation* partner, bool forced);
     // The nation joins; false when it is already in a bloc or (unless forced) the draw turns it down,
     // which makes the leader wait the proposal cooldown.

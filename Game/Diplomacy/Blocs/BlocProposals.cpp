@@ -106,7 +106,7 @@ void BlocManager::ShowProposalDetails(Nation* a, Nation* b, ProposalKind kind)
     if (details->targetBloc != nullptr)
         details->proposerReadyDay = a->GetBlocReadyDay();
     if (IsJoiningKind(kind))
-        ok = ok && CanAffordProposal(a);
+        ok = ok && CanAffordProposal(a) && (kind != ProposalKind::FormBloc || CanFoundBloc(a, true));
     details->canProceed = ok;
     if (Screens.showProposalPanel != nullptr)
         Screens.showProposalPanel(details);

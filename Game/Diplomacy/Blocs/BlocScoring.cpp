@@ -108,6 +108,22 @@ void BlocScoring::Recompute()
         totalLeadershipScore = AddSaturated(totalLeadershipScore, leaderships[i]->GetTotal());
 }
 
+bool BlocScoring::RequiresItem(const scriptrt::String* key) const
+{
+    for (int32_t i = 0; requirementKeys != nullptr && i < requirementKeys->Count(); ++i)
+        if (scriptrt::StringEquals((*requirementKeys)[i], key))
+            return true;
+    return false;
+}
+
+void BlocScoring::Unregister(BlocLeadership* leadership, bool refreshAll)
+{
+    if (const auto found = std::find(leaderships.begin(), leaderships.end(), leadership); found != leaderships.end())
+        leaderships.erase(found);
+    if (refreshAll)
+        Recompute();
+}
+
 int32_t BlocScoring::SumEconomies()
 {
     const GameList<Nation*>* nations = ScoringNations();
@@ -182,6 +198,10 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("sameCivilisationPoints", &BlocScoring::sameCivilisationPoints);
     c.AddField("selfPoints", &BlocScoring::selfPoints);
     c.AddField("sameBlocPoints", &BlocScoring::sameBlocPoints);
+    c.AddField("requirementKeys", &BlocScoring::requirementKeys);
+    c.AddField("levelCost", &BlocScoring::levelCost);
+    c.AddField("foundingPointsCost", &BlocScoring::foundingPointsCost);
+    c.AddField("foundingCashCost", &BlocScoring::foundingCashCost);
     c.AddMethod<&BlocScoring::Awake>("Awake");
     c.AddMethod<&BlocScoring::OnDestroy>("OnDestroy");
 }

@@ -42,6 +42,12 @@ public:
     float sameCivilisationPoints = 1.0f;
     float selfPoints = 1.0f;
     float sameBlocPoints = 1.0f;
+    // Founding a leadership: the item-registry entry keys the founder must have completed, the points
+    // it must hold (the level cost, which is the founding threshold) and what founding costs it.
+    scriptrt::List<scriptrt::String*>* requirementKeys = nullptr;
+    int32_t levelCost = 0;
+    int32_t foundingPointsCost = 0;
+    int32_t foundingCashCost = 0;
 
     // The instance of the last Awake; null once it is destroyed.
     static BlocScoring* GetInstance();
@@ -65,6 +71,11 @@ public:
     void RescoreNation(Nation* nation);
     // The nation's score for the leadership, never below 0; 0 for a missing nation or leadership.
     float ScoreCandidate(Nation* nation, const BlocLeadership* leadership) const;
+
+    // The requirement list holds the key (none without a list).
+    bool RequiresItem(const scriptrt::String* key) const;
+    // The leadership leaves the list; with refreshAll the scores and totals of the rest follow.
+    void Unregister(BlocLeadership* leadership, bool refreshAll);
 
     const GameList<BlocLeadership*>& GetLeaderships() const { return leaderships; }
     float GetAttractedValueFactor() const { return attractedValueFactor; }

@@ -11,6 +11,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocProject.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -711,6 +712,42 @@ TEST_F(PlayerBlocTest, TheProposalPanelsRecordLetsLeavingAlwaysProceedAndJoining
     west->SetRequiredRelation(100.0f);
     blocs->ShowProposalDetails(N(0), N(2), Game::ProposalKind::InviteToBloc);
     EXPECT_FALSE(details->canProceed) << "the relation is below the bloc's threshold";
+}
+
+// Founding asks more of the proposer than joining: the scoring's required items, its founding threshold
+// and, since the founding is paid, its founding cost.
+TEST_F(PlayerBlocTest, TheFoundingPanelProceedsOnlyWhenTheProposerCanFound)
+{
+    WatchScreens();
+    auto* scoring =
+        static_cast<Game::BlocScoring*>(MakeBehaviour(Game::BlocScoring::StaticClass(), "Scoring").GetInstance());
+    relations->AddAccumulated(N(2), N(3), 60.0f);
+    SetIntValue(N(2)->GetPrimaryModule(), 30);
+    struct Case
+    {
+        const char* name;
+        int32_t levelCost, foundingCost;
+        const char* required; // null: none
+        bool proceeds;
+    };
+    for (const Case& c : {
+             Case{"nothing asked", 0, 0, nullptr, true},
+             Case{"the threshold reached", 30, 30, nullptr, true},
+             Case{"the threshold missed by one", 31, 0, nullptr, false},
+             Case{"the founding cost missed by one", 0, 31, nullptr, false},
+             Case{"a required item not held", 0, 0, "charter", false},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        scoring->levelCost = c.levelCost;
+        scoring->foundingPointsCost = c.foundingCost;
+        scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();
+        if (c.required != nullptr)
+            scoring->requirementKeys->Add(Text(c.required));
+        blocs->ShowProposalDetails(N(2), N(3), Game::ProposalKind::FormBloc);
+        ASSERT_FALSE(s_ProposalPanels.empty());
+        EXPECT_EQ(c.proceeds, s_ProposalPanels.back()->canProceed);
+    }
 }
 
 TEST_F(PlayerBlocTest, AnAnswerArrivingAfterItsManagerIsGoneDoesNothing)

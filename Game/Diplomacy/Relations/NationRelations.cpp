@@ -438,6 +438,20 @@ void NationRelations::ForEachPairOf(Nation* nation, Computation computation)
     }
 }
 
+void NationRelations::RefreshNation(Nation* nation)
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    for (int32_t i = 0; i < nationCount; ++i)
+    {
+        if (i == nation->GetIndex())
+            continue;
+        NationRelationsPair* record = FindPairRecord(i, nation->GetIndex());
+        if (record != nullptr && record->HasBothNations())
+            UpdatePair(*record, record->first, record->second, true);
+    }
+}
+
 // ---- Saved form ----
 
 void NationRelations::CaptureSaveData()

@@ -208,6 +208,8 @@ public:
     }
     void RecomputeBlocLeadershipFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeBlocLeadership); }
     void RecomputeAttitudeFor(Nation* nation) { ForEachPairOf(nation, &NationRelations::ComputeAttitude); }
+    // Every present pair of a live nation updated in full.
+    void RefreshNation(Nation* nation);
 
     // The current scenario's relation list (the given scenario's in the second form).
     void ApplyScenarioRelations();

@@ -365,6 +365,21 @@ TEST_F(NationRelationsTest, StageContrastHighLevelAttitudeAndOriginFollowTheirTa
     EXPECT_FLOAT_EQ(-3.0f, Factor(0, 1, RelationFactor::Seceded));
 }
 
+TEST_F(NationRelationsTest, RefreshingANationUpdatesEveryPairOfItsAndNoOther)
+{
+    MakeWorld(3);
+    MakeStageTable();
+    relations->Rebuild();
+    relations->highLevelAmount = 0.5f;
+    for (int32_t i = 0; i < 3; ++i)
+        SetIntValue(N(i)->GetKind15Module(), 16);
+    relations->RefreshNation(N(0));
+    EXPECT_FLOAT_EQ(0.5f, Factor(0, 1, RelationFactor::HighLevel));
+    EXPECT_FLOAT_EQ(0.5f, Factor(0, 2, RelationFactor::HighLevel));
+    EXPECT_FLOAT_EQ(0.0f, Factor(1, 2, RelationFactor::HighLevel)) << "not a pair of the nation";
+    relations->RefreshNation(nullptr);
+}
+
 TEST_F(NationRelationsTest, ScenarioRelationsSkipUnknownAndRepeatedNamesAndPickTheirValue)
 {
     MakeWorld(3);
