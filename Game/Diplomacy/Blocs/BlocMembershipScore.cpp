@@ -10,6 +10,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -25,11 +26,6 @@ namespace Game
 {
 namespace
 {
-float ScoreCurveAt(VantoEngine::AnimationCurve* curve, float x)
-{
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
-}
-
 int32_t ScoreEconomicValue(const Nation& nation)
 {
     const NationStateSet* set = nation.GetStateSet();
@@ -90,11 +86,13 @@ float BlocManager::ScoreMembership(const Nation* leader, const Nation* candidate
         const WarFront* link = war != nullptr ? war->GetLink() : nullptr;
         if (link == nullptr || link->GetState() != FrontState::Fighting)
             continue;
-        warPoints += ScoreCurveAt(warProgressCurve, static_cast<float>(link->GetBalanceFor(link->GetSideOf(&joining))));
+        warPoints +=
+            CurveValueOrZero(warProgressCurve, static_cast<float>(link->GetBalanceFor(link->GetSideOf(&joining))));
     }
     const float civilisationPoints = ScoreSharesCivilisation(head, joining) ? sameCivilisationPoints : 0.0f;
-    const float total = ScoreCurveAt(gdpRatioCurve, ratio) + ScoreCurveAt(distanceCurve, head.GetDistanceTo(&joining)) +
-                        ScoreCurveAt(memberCountCurve, static_cast<float>(head.GetBlocMemberList().size())) +
+    const float total = CurveValueOrZero(gdpRatioCurve, ratio) +
+                        CurveValueOrZero(distanceCurve, head.GetDistanceTo(&joining)) +
+                        CurveValueOrZero(memberCountCurve, static_cast<float>(head.GetBlocMemberList().size())) +
                         civilisationPoints + warPoints;
     return std::clamp(total, 0.0f, 100.0f);
 }
@@ -106,7 +104,7 @@ bool BlocManager::RollMembership(const Nation* leader, const Nation* candidate) 
 
 float BlocManager::GetAcceptanceChance(const Bloc& bloc, float relation) const
 {
-    return std::clamp(ScoreCurveAt(acceptanceCurve, (relation - bloc.GetRequiredRelation()) / 100.0f), 0.0f, 1.0f);
+    return std::clamp(CurveValueOrZero(acceptanceCurve, (relation - bloc.GetRequiredRelation()) / 100.0f), 0.0f, 1.0f);
 }
 
 float BlocManager::GetStrengthRatio(const Nation* first, const Nation* second)
@@ -152,8 +150,8 @@ bool BlocManager::CanAffordProposal(const Nation* nation) const
 int32_t BlocManager::GetAnnexationCost(const Nation* nation) const
 {
     const Nation& target = Checked::Ref(nation, "the nation");
-    const float cost = ScoreCurveAt(annexationEconomyCurve, static_cast<float>(ScoreEconomicValue(target))) +
-                       ScoreCurveAt(annexationSecondaryCurve, static_cast<float>(ScoreCapability(target)));
+    const float cost = CurveValueOrZero(annexationEconomyCurve, static_cast<float>(ScoreEconomicValue(target))) +
+                       CurveValueOrZero(annexationSecondaryCurve, static_cast<float>(ScoreCapability(target)));
     return TruncateToInt32(cost);
 }
 } // namespace Game

@@ -5,6 +5,7 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
@@ -20,11 +21,6 @@ namespace Game
 namespace
 {
 BlocScoring* s_BlocScoring = nullptr;
-
-float ScoringCurveAt(VantoEngine::AnimationCurve* curve, float x)
-{
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
-}
 
 const GameList<Nation*>* ScoringNations()
 {
@@ -165,11 +161,11 @@ float BlocScoring::ScoreCandidate(Nation* nation, const BlocLeadership* leadersh
     float sum = 0.0f;
     if (nation != owner)
     {
-        sum += ScoringCurveAt(distanceCurve, owner->GetDistanceTo(nation));
+        sum += CurveValueOrZero(distanceCurve, owner->GetDistanceTo(nation));
         if (owner->GetPrimaryCivilisation() != nullptr &&
             owner->GetPrimaryCivilisation() == nation->GetPrimaryCivilisation())
             sum += sameCivilisationPoints;
-        sum += ScoringCurveAt(relationCurve, ScoringRelation(owner, nation));
+        sum += CurveValueOrZero(relationCurve, ScoringRelation(owner, nation));
         if (const Bloc* bloc = nation->GetBloc(); bloc != nullptr && bloc->HasMember(owner))
             sum += sameBlocPoints;
         if (const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
@@ -178,8 +174,8 @@ float BlocScoring::ScoreCandidate(Nation* nation, const BlocLeadership* leadersh
     }
     else
     {
-        sum = selfPoints + ScoringCurveAt(distanceCurve, 0.0f) + sameCivilisationPoints +
-              ScoringCurveAt(relationCurve, ScoringRelation(owner, owner));
+        sum = selfPoints + CurveValueOrZero(distanceCurve, 0.0f) + sameCivilisationPoints +
+              CurveValueOrZero(relationCurve, ScoringRelation(owner, owner));
         if (const Bloc* bloc = owner->GetBloc(); bloc != nullptr && bloc->GetLeader() == owner)
             sum += sameBlocPoints;
     }

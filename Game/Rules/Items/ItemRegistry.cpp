@@ -8,7 +8,6 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemNode.h"
@@ -261,9 +260,8 @@ ItemRequest* ItemRegistry::OpenForNationById(Nation* source, Nation* target, int
 
 Province* ItemRegistry::SelectedMapProvince()
 {
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    return VantoEngine::IsAlive(camera) ? camera->GetSelectedProvince() : nullptr;
+    MapCameraController* camera = GetSessionMapCamera();
+    return camera != nullptr ? camera->GetSelectedProvince() : nullptr;
 }
 
 ItemRequest* ItemRegistry::ShowRequest(ItemRequest* request)

@@ -12,7 +12,6 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
@@ -286,9 +285,8 @@ void ItemRegistryEntry::FocusResult(const ItemOrder* order)
 
 void ItemRegistryEntry::FocusView(ProvinceView* view)
 {
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    if (VantoEngine::IsAlive(view) && VantoEngine::IsAlive(camera))
+    MapCameraController* camera = GetSessionMapCamera();
+    if (VantoEngine::IsAlive(view) && camera != nullptr)
         camera->MoveTo(view->GetAnchorPosition());
 }
 
