@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionRules.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -38,10 +39,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place:
-//   StartRebellion 5: the database's default texture (its settings record holds none); 13: the player's
-//     popup (the screens): without a popup window the player's war is confirmed at once, as a
-//     declaration without one is; 14: the rebellion sound (float settings). The start context's show
-//     action and FocusWarAttacker (the map camera).
+//   StartRebellion 5: the database's default texture (its settings record holds none); 14: the
+//     rebellion sound (float settings).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event.
 
 namespace Game
@@ -244,20 +243,37 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
     scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
-    war->CreateRebellionLink(terms)->Start();
+    RebellionStartContext* context = RebellionStartContext::New(war, terms, this);
     if (war->IsPlayerInvolved())
+    {
+        // Without a popup window the player's rebellion is confirmed at once.
+        if (WarManager::Screens.showRebellionConfirmation == nullptr)
+        {
+            context->Confirm();
+            return;
+        }
+        const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(RebellionProvinceName(province));
+        WarManager::Screens.showRebellionConfirmation(context, title, scriptrt::StringNew(body.c_str()),
+                                                      kRebellionPopupStyle);
         return;
+    }
+    context->Confirm();
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;
     const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(owner->GetDisplayName()) + " " +
                              RebellionUtf8(RebellionLookUp(kComputerMessageKey));
     PopupMessage* popup =
-        PopupMessage::New(title, scriptrt::StringNew(body.c_str()), nullptr, kRebellionPopupStyle, nullptr);
+        PopupMessage::New(title, scriptrt::StringNew(body.c_str()), context, kRebellionPopupStyle, nullptr);
     Notification* notice =
         Notification::New(kNotificationAlert, kRebellionNotificationCategory, Notification::kPopupTypeId);
     notice->InitWithPopup(popup, kRebellionNotificationCategory, notifications->GetDefaultTimeLeft());
     notifications->Post(notice);
+}
+
+bool RebellionManager::FocusWarAttacker(const War* war) const
+{
+    return WarManager::FocusAttackerCapital(war);
 }
 
 void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)

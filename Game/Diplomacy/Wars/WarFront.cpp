@@ -859,6 +859,21 @@ void FrontSide::InitAction()
     action->Localise();
 }
 
+void FrontSide::TryAction()
+{
+    if (!actionEnabled)
+        return;
+    const GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    const bool succeeded =
+        action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
+    action->Localise();
+    if (WarManager::Screens.showMessage != nullptr)
+        WarManager::Screens.showMessage(succeeded ? action->GetSuccessTitle() : action->GetFailureTitle(),
+                                        succeeded ? action->GetSuccessText() : action->GetFailureText(),
+                                        WarFront::kActionPopupStyle, WarFront::kPopupFlag);
+}
+
 Nation* FrontSide::GetEffectiveController() const
 {
     if (!FrontNationLive(owner))
@@ -1400,16 +1415,22 @@ void WarFront::Conclude(FrontSide* winner)
     const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
     if (victor == nullptr || defeated == nullptr)
         return;
-    // A rebel war's end is the rebellion manager's to settle; rebels beaten while their action is
-    // enabled are the player's to answer (the war screens), not a crushing.
+    // A rebel war's end is the rebellion manager's to settle. Rebels beaten while their action is
+    // enabled are not crushed: no outcome event and no grace; the popup tells of it, and the front's
+    // close ends the war as it ends any other.
     RebellionManager* rebellions = RebellionManager::GetCurrent();
-    if (rebellions != nullptr && war != nullptr && war->IsRebellionWar())
+    if (war != nullptr && war->IsRebellionWar())
     {
-        if (victor->IsRebel() && winner->IsActionEnabled())
-            rebellions->SettleReinforcedRebelsWon(war);
-        else if (victor->IsRebel())
-            rebellions->SettleRebelsWon(war);
-        else if (!loser->IsActionEnabled())
+        if (victor->IsRebel() && rebellions != nullptr)
+        {
+            if (winner->IsActionEnabled())
+                rebellions->SettleReinforcedRebelsWon(war);
+            else
+                rebellions->SettleRebelsWon(war);
+        }
+        else if (loser->IsActionEnabled())
+            ShowArmedRebelsBeaten();
+        else if (rebellions != nullptr)
             rebellions->SettleCrushed(war);
     }
     if (war != nullptr && war->IsPlayerInvolved() && !outcomeShown)
@@ -1470,6 +1491,15 @@ void WarFront::ShowOutcome(FrontSide* winner, FrontSide* loser)
     if (WarManager::Screens.showFrontMessage != nullptr)
         WarManager::Screens.showFrontMessage(this, title, scriptrt::StringNew(text.c_str()), kOutcomePopupStyle,
                                              kPopupFlag);
+}
+
+void WarFront::ShowArmedRebelsBeaten()
+{
+    FrontCloseScreen();
+    if (WarManager::Screens.showFrontMessage != nullptr)
+        WarManager::Screens.showFrontMessage(this, FrontText(Keys::kWarArmedRebelsBeatenTitleKey),
+                                             FrontText(Keys::kWarArmedRebelsBeatenTextKey),
+                                             kArmedRebelsBeatenPopupStyle, kPopupFlag);
 }
 
 void WarFront::Close()
