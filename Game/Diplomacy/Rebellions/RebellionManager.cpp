@@ -234,16 +234,11 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (war == nullptr)
         return;
     war->SetRebellionWar(true);
-    // 11.
-    GameList<PeaceTerm*> terms;
-    for (int32_t i = 0; rebelTermKeys != nullptr && i < rebelTermKeys->Count(); ++i)
-        if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
-            terms.push_back(term);
-    // 12.-13.
+    // 11.-13.
     scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
     scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
-    RebellionStartContext* context = RebellionStartContext::New(war, terms, this);
+    RebellionStartContext* context = MakeStartContext(war);
     if (war->IsPlayerInvolved())
     {
         // Without a popup window the player's rebellion is confirmed at once.
@@ -269,6 +264,16 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
         Notification::New(kNotificationAlert, kRebellionNotificationCategory, Notification::kPopupTypeId);
     notice->InitWithPopup(popup, kRebellionNotificationCategory, notifications->GetDefaultTimeLeft());
     notifications->Post(notice);
+}
+
+RebellionStartContext* RebellionManager::MakeStartContext(War* war)
+{
+    GameList<PeaceTerm*> terms;
+    WarManager* wars = war != nullptr ? war->GetManager() : nullptr;
+    for (int32_t i = 0; wars != nullptr && rebelTermKeys != nullptr && i < rebelTermKeys->Count(); ++i)
+        if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
+            terms.push_back(term);
+    return RebellionStartContext::New(war, terms, this);
 }
 
 bool RebellionManager::FocusWarAttacker(const War* war) const

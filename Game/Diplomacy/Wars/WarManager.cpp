@@ -9,6 +9,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -905,6 +906,10 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
                 member->GetEnemies().end())
                 member->GetEnemies().push_back(war->GetAttacker());
         AddWar(war);
+        // A rebellion saved while its confirmation was up: the popup is not saved, so the load answers.
+        if (war->IsRebellionWar() && war->GetLink() == nullptr)
+            if (RebellionManager* rebellions = RebellionManager::GetCurrent(); VantoEngine::IsAlive(rebellions))
+                rebellions->MakeStartContext(war)->Confirm();
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);
