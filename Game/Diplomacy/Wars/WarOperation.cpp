@@ -13,6 +13,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationModuleIndex.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -362,8 +363,15 @@ void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByW
     const WarScreens& screens = WarManager::Screens;
     Nation* a = win->GetEffectiveController();
     Nation* b = lose->GetEffectiveController();
-    const bool won = OperationIsPlayer(a);
-    if (!won && !OperationIsPlayer(b))
+    // The player also follows the side of a spawned nation whose action it may use.
+    const bool winWatched = a != nullptr && a->IsSpawned() && win->IsActionEnabled();
+    const bool loseWatched = b != nullptr && b->IsSpawned() && lose->IsActionEnabled();
+    Nation* player = OperationIsPlayer(a) ? a : OperationIsPlayer(b) ? b : nullptr;
+    // A player's nation run by its behaviours is not played by hand.
+    if (player != nullptr && VantoEngine::IsAlive(player->GetModuleIndex()))
+        return;
+    const bool won = (player != nullptr && player == a) || winWatched;
+    if (player == nullptr && !winWatched && !loseWatched)
         return;
     Nation* opponent = won ? b : a;
     const std::string name = OperationUtf8(opponent != nullptr ? opponent->GetDisplayName() : nullptr);
