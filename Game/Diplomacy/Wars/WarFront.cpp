@@ -865,8 +865,7 @@ void FrontSide::TryAction()
         return;
     const GameSession* session = GameSession::GetCurrent();
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
-    const bool succeeded =
-        action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
+    const bool succeeded = action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
     action->Localise();
     if (WarManager::Screens.showMessage != nullptr)
         WarManager::Screens.showMessage(succeeded ? action->GetSuccessTitle() : action->GetFailureTitle(),
@@ -1453,8 +1452,8 @@ void WarFront::Conclude(FrontSide* winner)
         key != nullptr && key->Length() > 0 && events != nullptr ? events->FindDefinition(key) : nullptr;
     if (event == nullptr)
         return;
-    // An event that resolves without its popup needs no room on the screen.
-    if (!event->resolveWithoutPopup)
+    // An event that resolves for the winner without its popup needs no room on the screen.
+    if (!event->ResolvesWithoutPopup(victor))
         FrontCloseScreen();
     const NationDefinition* definition = victor->GetDefinition();
     events->TriggerEvent(key, definition != nullptr ? definition->key : nullptr, -1, true);

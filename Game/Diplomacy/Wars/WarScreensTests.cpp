@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Nations/NationModuleIndex.h"
@@ -628,6 +631,45 @@ TEST_F(OperationScreensTest, AComputerOperationOrAFrontNotFightingShowsNoOutcome
     EXPECT_EQ(Calls("showOperationOutcome"), 0);
     EXPECT_EQ(Calls("busy"), 0);
 }
+// The victory event of a front between two computer nations closes a shown front screen only when it
+// is to open its popup for the winner.
+TEST_F(WarScreensTest, TheVictoryEventClosesTheFrontScreenOnlyWhenItShowsAPopup)
+{
+    MakeWarWorld(4);
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->poolChance = 0;
+    events->poolCChance = 0;
+    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
+    victory->eventKey = scriptrt::StringNew("victory");
+    victory->AddStage(Game::EventStage::New());
+    events->ownEvents->Add(victory);
+    events->Initialize();
+    wars->victoryEventKey = scriptrt::StringNew("victory");
+    struct Case
+    {
+        bool withoutPopup;
+        bool forComputer;
+        bool closes;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        victory->resolveWithoutPopup = c.withoutPopup;
+        victory->resolveForComputer = c.forComputer;
+        War* war = wars->StartWar(N(1), N(2), false, true);
+        WarFront* front = war->CreateLink(0);
+        log = {};
+        log.frontScreenShown = true;
+        front->Conclude(front->GetFirstSide());
+        EXPECT_EQ(Calls("closeFrontScreen"), c.closes ? 1 : 0) << c.withoutPopup << c.forComputer;
+        front->Close();
+    }
+}
+
 // ---- Screens that answer at once ----
 
 namespace
