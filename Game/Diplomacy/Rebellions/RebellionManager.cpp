@@ -62,13 +62,6 @@ std::string RebellionUtf8(const scriptrt::String* text)
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
 }
 
-scriptrt::String* RebellionLookUp(const char* key)
-{
-    scriptrt::String* text = scriptrt::StringNew(key);
-    TextTable* table = TextTable::GetInstance();
-    return table != nullptr ? table->Get(text) : text;
-}
-
 scriptrt::String* RebellionProvinceName(const Province* province)
 {
     const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
@@ -235,8 +228,8 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
         return;
     war->SetRebellionWar(true);
     // 11.-13.
-    scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
-    scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
+    scriptrt::String* title = TextTable::LookUp(Keys::kRebellionTitleKey);
+    scriptrt::String* message = TextTable::LookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
     RebellionStartContext* context = MakeStartContext(war);
     if (war->IsPlayerInvolved())
@@ -257,7 +250,7 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (!VantoEngine::IsAlive(notifications))
         return;
     const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(owner->GetDisplayName()) + " " +
-                             RebellionUtf8(RebellionLookUp(kComputerMessageKey));
+                             RebellionUtf8(TextTable::LookUp(kComputerMessageKey));
     PopupMessage* popup =
         PopupMessage::New(title, scriptrt::StringNew(body.c_str()), context, kRebellionPopupStyle, nullptr);
     Notification* notice =

@@ -50,11 +50,16 @@ bool FrontIsPlayer(const Nation* nation)
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
 }
 
-scriptrt::String* FrontText(const char* key)
+// The player's nation when it is in the group of the side's controller; null otherwise.
+Nation* FrontPlayerMember(const FrontSide* side)
 {
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    for (Nation* member : controller->GetBlocMemberList())
+        if (FrontIsPlayer(member))
+            return member;
+    return nullptr;
 }
 
 std::string FrontName(const Nation* nation)
@@ -1394,10 +1399,10 @@ void WarFront::NotifyBalanceBand()
         if (WarManager::Screens.showMessage == nullptr)
             return;
         const FrontSide* opponent = side->GetOpponent();
-        const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarBandMessageKey)) +
+        const std::string text = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarBandMessageKey)) +
                                  FrontName(opponent != nullptr ? opponent->GetEffectiveController() : nullptr) +
                                  std::to_string(balanceForPlayer);
-        WarManager::Screens.showMessage(FrontText(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
+        WarManager::Screens.showMessage(TextTable::LookUp(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
                                         kBandPopupStyle, kPopupFlag);
     }
 }
@@ -1462,14 +1467,8 @@ void WarFront::Conclude(FrontSide* winner)
 FrontSide* WarFront::GetPlayerSide() const
 {
     for (FrontSide* candidate : {firstSide, secondSide})
-    {
-        const Nation* controller = candidate->GetEffectiveController();
-        if (controller == nullptr)
-            continue;
-        for (const Nation* member : controller->GetBlocMemberList())
-            if (FrontIsPlayer(member))
-                return candidate;
-    }
+        if (FrontPlayerMember(candidate) != nullptr)
+            return candidate;
     return nullptr;
 }
 
@@ -1479,13 +1478,14 @@ void WarFront::ShowOutcome(FrontSide* winner, FrontSide* loser)
     if (player == nullptr)
         return;
     const bool rebellion = war != nullptr && war->IsRebellionWar();
-    scriptrt::String* title = player == winner ? FrontText(rebellion ? Keys::kWarRebelVictoryKey : Keys::kWarVictoryKey)
-                              : player == loser ? FrontText(rebellion ? Keys::kWarRebelDefeatKey : Keys::kWarDefeatKey)
-                                                : scriptrt::StringNew("");
+    scriptrt::String* title =
+        player == winner  ? TextTable::LookUp(rebellion ? Keys::kWarRebelVictoryKey : Keys::kWarVictoryKey)
+        : player == loser ? TextTable::LookUp(rebellion ? Keys::kWarRebelDefeatKey : Keys::kWarDefeatKey)
+                          : scriptrt::StringNew("");
     const Nation* named = winner->GetEffectiveController();
     if (FrontIsPlayer(named))
         named = loser->GetEffectiveController();
-    const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarOutcomeKey)) + FrontName(named);
+    const std::string text = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarOutcomeKey)) + FrontName(named);
     FrontCloseScreen();
     if (WarManager::Screens.showFrontMessage != nullptr)
         WarManager::Screens.showFrontMessage(this, title, scriptrt::StringNew(text.c_str()), kOutcomePopupStyle,
@@ -1496,8 +1496,8 @@ void WarFront::ShowArmedRebelsBeaten()
 {
     FrontCloseScreen();
     if (WarManager::Screens.showFrontMessage != nullptr)
-        WarManager::Screens.showFrontMessage(this, FrontText(Keys::kWarArmedRebelsBeatenTitleKey),
-                                             FrontText(Keys::kWarArmedRebelsBeatenTextKey),
+        WarManager::Screens.showFrontMessage(this, TextTable::LookUp(Keys::kWarArmedRebelsBeatenTitleKey),
+                                             TextTable::LookUp(Keys::kWarArmedRebelsBeatenTextKey),
                                              kArmedRebelsBeatenPopupStyle, kPopupFlag);
 }
 
@@ -1542,15 +1542,10 @@ void WarFront::Close()
 
 bool WarFront::PlayerFightsOn() const
 {
-    const Nation* player = nullptr;
-    for (const FrontSide* side : {firstSide, secondSide})
-        if (const Nation* controller = side->GetEffectiveController())
-            for (const Nation* member : controller->GetBlocMemberList())
-                if (player == nullptr && FrontIsPlayer(member))
-                    player = member;
+    Nation* player = FrontPlayerMember(GetPlayerSide());
     if (player == nullptr)
         return false;
-    for (const War* playerWar : const_cast<Nation*>(player)->GetWars())
+    for (const War* playerWar : player->GetWars())
     {
         const WarFront* front = playerWar->GetLink();
         if (front != nullptr && front->GetState() != FrontState::Closed)

@@ -56,13 +56,6 @@ bool ManagerIsPlayer(const Nation* nation)
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
 }
 
-scriptrt::String* ManagerText(const char* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
-}
-
 bool ManagerPair(const AgreementRecord* record, const Nation* a, const Nation* b, int32_t kind)
 {
     return record->kind == kind &&
@@ -581,9 +574,9 @@ void WarManager::TellPlayerDeclaredOn(War* war)
     }
     scriptrt::String* name = war->GetAttacker()->GetDisplayName();
     const std::string text = (name != nullptr ? scriptrt::StringToUTF8(name) : std::string()) + " " +
-                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
-                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerSecondKey));
-    Screens.showDeclaredOnPlayer(war, ManagerText(Keys::kWarDeclaredOnPlayerTitleKey),
+                             scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
+                             scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerSecondKey));
+    Screens.showDeclaredOnPlayer(war, TextTable::LookUp(Keys::kWarDeclaredOnPlayerTitleKey),
                                  scriptrt::StringNew(text.c_str()), kDeclaredOnPlayerStyle);
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->Pause();
