@@ -23,8 +23,8 @@ struct WarScreens
     // ---- Rebellions and the side action ----
     // The player's rebellion asks for confirmation: the confirm button calls
     // RebellionStartContext::Confirm, which makes the rebel front.
-    void (*showRebellionConfirmation)(RebellionStartContext* context, scriptrt::String* title,
-                                      scriptrt::String* text, int32_t style) = nullptr;
+    void (*showRebellionConfirmation)(RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text,
+                                      int32_t style) = nullptr;
 
     // ---- Popup window ----
     // A message shown at once: title, text, style and flag.
