@@ -20,7 +20,7 @@ class WarSideRecord;
 
 struct WarScreens
 {
-    // ---- Rebellions and the side action ----
+    // ---- Rebellions ----
     // The player's rebellion asks for confirmation: the confirm button calls
     // RebellionStartContext::Confirm, which makes the rebel front.
     void (*showRebellionConfirmation)(RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text,

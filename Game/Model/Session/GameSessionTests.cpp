@@ -3438,6 +3438,23 @@ TEST_F(RebellionSessionTest, ThePlayersRebellionStartsOnlyOnConfirmation)
     EXPECT_EQ(1u, ownerSide->GetTerms().size());
 }
 
+// The war ended while its confirmation was up: the late answer makes no front.
+TEST_F(RebellionSessionTest, AConfirmationAfterItsWarEndedMakesNoFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, screens.log.context);
+    war->Finish(false, true);
+    session->GetWarManager()->EndWar(war);
+    ASSERT_EQ(nullptr, RebelWar());
+    screens.log.context->Confirm();
+    EXPECT_EQ(nullptr, war->GetLink());
+}
+
 // A save taken while the confirmation is up holds a rebel war without its front; the loaded game
 // neither shows the popup again nor leaves that war standing still.
 TEST_F(RebellionSessionTest, ASaveTakenWhileTheConfirmationIsUpLoadsAFightingRebellion)
