@@ -1425,11 +1425,11 @@ void WarFront::Conclude(FrontSide* winner)
     RebellionManager* rebellions = RebellionManager::GetCurrent();
     if (war != nullptr && war->IsRebellionWar())
     {
-        if (victor->IsRebel() && rebellions != nullptr)
+        if (victor->IsRebel())
         {
-            if (winner->IsActionEnabled())
+            if (rebellions != nullptr && winner->IsActionEnabled())
                 rebellions->SettleReinforcedRebelsWon(war);
-            else
+            else if (rebellions != nullptr)
                 rebellions->SettleRebelsWon(war);
         }
         else if (loser->IsActionEnabled())
