@@ -327,6 +327,9 @@ constexpr const char* kWarDefeatKey = "popup.war.defeat";
 constexpr const char* kWarRebelVictoryKey = "popup.war.rebelVictory";
 constexpr const char* kWarRebelDefeatKey = "popup.war.rebelDefeat";
 constexpr const char* kWarOutcomeKey = "popup.war.outcome";
+// Rebels beaten while their side's action was enabled: not crushed, the front ends with this popup.
+constexpr const char* kWarArmedRebelsBeatenTitleKey = "popup.war.armedRebelsBeaten.title";
+constexpr const char* kWarArmedRebelsBeatenTextKey = "popup.war.armedRebelsBeaten.text";
 constexpr const char* kOperationTitleKey = "popup.operation.title";
 constexpr const char* kOperationOutcomeKey = "popup.operation.outcome";
 constexpr const char* kOperationWonKey = "popup.operation.won";

@@ -33,6 +33,17 @@ void TextTable::Awake()
     Load(loadedLanguage);
 }
 
+scriptrt::String* TextTable::LookUp(scriptrt::String* key)
+{
+    TextTable* table = GetInstance();
+    return VantoEngine::IsAlive(table) && key != nullptr ? table->Get(key) : key;
+}
+
+scriptrt::String* TextTable::LookUp(const char* key)
+{
+    return LookUp(scriptrt::StringNew(key));
+}
+
 scriptrt::String* TextTable::Get(scriptrt::String* key)
 {
     static scriptrt::String* const nullKeyText = scriptrt::StringNew(Keys::kTextTableNullKeyText);

@@ -29,6 +29,9 @@ public:
     // The text of the key, trimmed of white space at both ends; a key no table holds answers itself
     // trimmed (with an information line). A null key answers a fixed text, the empty key the empty text.
     scriptrt::String* Get(scriptrt::String* key);
+    // The current live table's text of the key; the key itself (null for null) without one.
+    static scriptrt::String* LookUp(scriptrt::String* key);
+    static scriptrt::String* LookUp(const char* key);
 
     // Records the player's choice and stores it in the preferences; an index outside the slots
     // changes nothing. Loads nothing.

@@ -196,6 +196,21 @@ TEST_F(TextTableTest, GetTrimsTheKeyAndAnswersAMissingKeyWithItself)
     EXPECT_EQ(InformationMode(), log.Messages()[0].mode);
 }
 
+// The shared look-up: the live table's text, else the key itself; a destroyed table is no table.
+TEST_F(TextTableTest, LookUpAnswersTheKeyItselfWithoutALiveTable)
+{
+    Game::TextTable* before = Game::TextTable::GetInstance();
+    Game::TextTable* table = MakeTable({MakeEntry("English", {Source("Main", "word\tThe word")}), nullptr});
+    ASSERT_EQ(table, Game::TextTable::GetInstance());
+    EXPECT_EQ("The word", Utf8(Game::TextTable::LookUp("word")));
+    EXPECT_EQ(nullptr, Game::TextTable::LookUp(static_cast<scriptrt::String*>(nullptr)));
+    VantoEngine::Object::DestroyImmediate(table->get_gameObject());
+    EXPECT_EQ("word", Utf8(Game::TextTable::LookUp("word")));
+    Game::TextTable::SetInstance(nullptr);
+    EXPECT_EQ("word", Utf8(Game::TextTable::LookUp(StringNew("word"))));
+    Game::TextTable::SetInstance(before);
+}
+
 TEST_F(TextTableTest, AMissingPreferenceIsStoredAsZeroAndSlotZeroLoads)
 {
     scriptrt::String* key = StringNew(Game::Keys::kLanguagePreference);

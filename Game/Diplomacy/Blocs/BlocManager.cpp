@@ -122,21 +122,15 @@ void BlocManager::Awake()
 
 BlocScreens BlocManager::Screens;
 
-scriptrt::String* BlocManager::LookUp(scriptrt::String* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
-}
-
 void BlocManager::ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const
 {
     if (Screens.showMessage != nullptr)
-        Screens.showMessage(LookUp(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
+        Screens.showMessage(TextTable::LookUp(titleKey), text, kPopupStyle, kPopupFlag, blocIcon);
 }
 
 void BlocManager::ShowIntegrationCancelled() const
 {
-    ShowPopup(integrationCancelledTitleKey, LookUp(integrationCancelledTextKey));
+    ShowPopup(integrationCancelledTitleKey, TextTable::LookUp(integrationCancelledTextKey));
 }
 
 void BlocManager::Start()
@@ -464,7 +458,7 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
 void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool founding, const Bloc* bloc) const
 {
     scriptrt::String* format =
-        LookUp(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
+        TextTable::LookUp(scriptrt::StringNew(founding ? Keys::kBlocFoundingRejectedKey : Keys::kBlocJoinRejectedKey));
     scriptrt::String* targetName = target->GetDisplayName();
     scriptrt::String* text = scriptrt::StringNew(
         FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
@@ -477,7 +471,8 @@ void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool foundin
             DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
     }
     if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
-        Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag, blocIcon);
+        Screens.showMessage(TextTable::LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag,
+                            blocIcon);
 }
 
 bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
@@ -642,9 +637,9 @@ void BlocManager::ShowNamedPopup(scriptrt::String* name, scriptrt::String* textK
 {
     if (Screens.showMessage == nullptr)
         return;
-    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(LookUp(textKey));
-    Screens.showMessage(LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), scriptrt::StringNew(text.c_str()), style,
-                        kPopupFlag, nullptr);
+    const std::string text = scriptrt::StringToUTF8(name) + " " + scriptrt::StringToUTF8(TextTable::LookUp(textKey));
+    Screens.showMessage(TextTable::LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)),
+                        scriptrt::StringNew(text.c_str()), style, kPopupFlag, nullptr);
 }
 
 // ---- Relations of the members ----

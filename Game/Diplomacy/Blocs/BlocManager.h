@@ -285,8 +285,7 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
-    // The text table's text of the key (the key itself without a table), and the clock's day.
-    static scriptrt::String* LookUp(scriptrt::String* key);
+    // The clock's day.
     static int32_t Today();
     void ClearProjects();
     void Track(BlocProject* project);

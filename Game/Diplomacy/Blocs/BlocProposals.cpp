@@ -1,6 +1,7 @@
 // The bloc manager's proposals: a computer nation's proposal and its two answers, and the proposal
 // panel's record of a step the player may take.
 
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
@@ -48,8 +49,8 @@ void BlocManager::ProposeToNation(Nation* proposer, Nation* target)
         if (Screens.showChoice != nullptr)
         {
             const Bloc* bloc = proposer->GetBloc();
-            Screens.showChoice(LookUp(bloc != nullptr ? bloc->GetName() : proposer->GetDisplayName()),
-                               LookUp(proposalQuestionKey), kProposalStyle, kPopupFlag, answer);
+            Screens.showChoice(TextTable::LookUp(bloc != nullptr ? bloc->GetName() : proposer->GetDisplayName()),
+                               TextTable::LookUp(proposalQuestionKey), kProposalStyle, kPopupFlag, answer);
         }
     }
     else

@@ -625,6 +625,12 @@ SCRIPTRT_CLASS(EventStage, "Game.dll", "Game", "EventStage", scriptrt::ManagedOb
     c.AddField("stageValue3", &EventStage::stageValue3);
 }
 
+bool ScenarioEventDefinition::ResolvesWithoutPopup(const Nation* nation) const
+{
+    const bool computer = Nation::IsAlive(nation) && !nation->IsPlayer();
+    return (resolveForComputer && computer) || resolveWithoutPopup;
+}
+
 SCRIPTRT_CLASS(ScenarioEventDefinition, "Game.dll", "Game", "ScenarioEventDefinition", EventTargetSelector)
 {
     c.Serializable();

@@ -136,6 +136,8 @@ public:
 
     EventStage* GetStage(int32_t index) const;
     int32_t GetStageCount() const { return stages != nullptr ? stages->Count() : 0; }
+    // Shown for the nation, the event takes its first stage at once instead of opening its popup.
+    bool ResolvesWithoutPopup(const Nation* nation) const;
     void AddStage(EventStage* stage);
     // Title and body from their keys, then each stage's texts. (also called LoadTexts)
     void PrepareTexts();

@@ -508,8 +508,7 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
     m_CurrentEvent = definition;
     m_CurrentNation = nation;
     m_CurrentShownDay = Today();
-    const bool computer = VantoEngine::IsAlive(nation) && !nation->IsPlayer();
-    if ((definition->resolveForComputer && computer) || definition->resolveWithoutPopup)
+    if (definition->ResolvesWithoutPopup(nation))
     {
         ChooseOption(definition, 0, nation, false);
     }

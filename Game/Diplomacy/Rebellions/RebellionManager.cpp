@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionRules.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -38,10 +39,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place:
-//   StartRebellion 5: the database's default texture (its settings record holds none); 13: the player's
-//     popup (the screens): without a popup window the player's war is confirmed at once, as a
-//     declaration without one is; 14: the rebellion sound (float settings). The start context's show
-//     action and FocusWarAttacker (the map camera).
+//   StartRebellion 5: the database's default texture (its settings record holds none); 14: the
+//     rebellion sound (float settings).
 //   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event.
 
 namespace Game
@@ -61,13 +60,6 @@ bool RebellionLive(const Nation* nation)
 std::string RebellionUtf8(const scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
-scriptrt::String* RebellionLookUp(const char* key)
-{
-    scriptrt::String* text = scriptrt::StringNew(key);
-    TextTable* table = TextTable::GetInstance();
-    return table != nullptr ? table->Get(text) : text;
 }
 
 scriptrt::String* RebellionProvinceName(const Province* province)
@@ -235,29 +227,51 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (war == nullptr)
         return;
     war->SetRebellionWar(true);
-    // 11.
-    GameList<PeaceTerm*> terms;
-    for (int32_t i = 0; rebelTermKeys != nullptr && i < rebelTermKeys->Count(); ++i)
-        if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
-            terms.push_back(term);
-    // 12.-13.
-    scriptrt::String* title = RebellionLookUp(Keys::kRebellionTitleKey);
-    scriptrt::String* message = RebellionLookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
+    // 11.-13.
+    scriptrt::String* title = TextTable::LookUp(Keys::kRebellionTitleKey);
+    scriptrt::String* message = TextTable::LookUp(info.markerFlag ? kMessageKeyFlagged : kMessageKey);
     war->Begin();
-    war->CreateRebellionLink(terms)->Start();
+    RebellionStartContext* context = MakeStartContext(war);
     if (war->IsPlayerInvolved())
+    {
+        // Without a popup window the player's rebellion is confirmed at once.
+        if (WarManager::Screens.showRebellionConfirmation == nullptr)
+        {
+            context->Confirm();
+            return;
+        }
+        const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(RebellionProvinceName(province));
+        WarManager::Screens.showRebellionConfirmation(context, title, scriptrt::StringNew(body.c_str()),
+                                                      kRebellionPopupStyle);
         return;
+    }
+    context->Confirm();
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;
     const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(owner->GetDisplayName()) + " " +
-                             RebellionUtf8(RebellionLookUp(kComputerMessageKey));
+                             RebellionUtf8(TextTable::LookUp(kComputerMessageKey));
     PopupMessage* popup =
-        PopupMessage::New(title, scriptrt::StringNew(body.c_str()), nullptr, kRebellionPopupStyle, nullptr);
+        PopupMessage::New(title, scriptrt::StringNew(body.c_str()), context, kRebellionPopupStyle, nullptr);
     Notification* notice =
         Notification::New(kNotificationAlert, kRebellionNotificationCategory, Notification::kPopupTypeId);
     notice->InitWithPopup(popup, kRebellionNotificationCategory, notifications->GetDefaultTimeLeft());
     notifications->Post(notice);
+}
+
+RebellionStartContext* RebellionManager::MakeStartContext(War* war)
+{
+    GameList<PeaceTerm*> terms;
+    WarManager* wars = war != nullptr ? war->GetManager() : nullptr;
+    for (int32_t i = 0; wars != nullptr && rebelTermKeys != nullptr && i < rebelTermKeys->Count(); ++i)
+        if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
+            terms.push_back(term);
+    return RebellionStartContext::New(war, terms, this);
+}
+
+bool RebellionManager::FocusWarAttacker(const War* war) const
+{
+    return WarManager::FocusAttackerCapital(war);
 }
 
 void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)

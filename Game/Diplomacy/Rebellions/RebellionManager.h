@@ -24,6 +24,7 @@ class NationSetupRecord;
 class Province;
 class RebellionActionRules;
 class RebellionEventTemplate;
+class RebellionStartContext;
 class ScenarioEventDefinition;
 class War;
 class WorldRegistry;
@@ -94,6 +95,10 @@ public:
     void StartRebellion(Nation* owner, Province* province);
     // The rebel's army from the weights, the curve and the owner's forces (class-wide).
     void EquipRebels(Nation* rebel, Nation* owner);
+    // The started war with the peace terms this manager hands a rebellion, waiting for its front.
+    RebellionStartContext* MakeStartContext(War* war);
+    // The map camera looks at the war's attacker's capital; false when there is nothing to look at.
+    bool FocusWarAttacker(const War* war) const;
 
     // ---- Settling ----
     // The decided rebel war's outcomes, chosen by the front: the owner side crushed the rebels, the

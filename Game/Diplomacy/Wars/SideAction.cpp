@@ -4,7 +4,16 @@
 #include <cstdint>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -23,6 +32,21 @@ int32_t ActionCost(int32_t perUnit, int32_t units)
 {
     const int64_t cost = static_cast<int64_t>(perUnit) * units;
     return static_cast<int32_t>(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
+}
+// The value through the module's own setter, so that what follows a change (refreshes, notices) runs.
+void ActionPay(NationModule* module, int32_t cost)
+{
+    if (IntValueModule* value = IntValueModule::Of(module))
+        value->SetValue(static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(value->GetValue()) - cost, INT32_MIN, INT32_MAX)));
+}
+
+void ActionWarnMissingType(scriptrt::String* key)
+{
+    VantoEngine::ObjectArray* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+    (*args)[0] = key != nullptr ? key : scriptrt::StringNew("");
+    VantoEngine::Debug::LogWarningFormat(
+        scriptrt::StringNew("Side action reward \"{0}\" names no unit type; the reward is skipped"), args);
 }
 } // namespace
 
@@ -92,6 +116,65 @@ void SideAction::Tick(int32_t size)
     if (cooldown > 0)
         --cooldown;
     Rescale(size);
+}
+
+bool SideAction::IsReady(const Nation* nation, const SideForces* forces, const WorldIndex* index) const
+{
+    return Nation::IsAlive(nation) && !nation->IsRemoved() && forces != nullptr && index != nullptr && cooldown <= 0;
+}
+
+bool SideAction::CanAfford(const Nation* nation) const
+{
+    const IntValueModule* primary = Nation::IsAlive(nation) ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
+    return primary != nullptr && const_cast<IntValueModule*>(primary)->GetValue() >= cost1;
+}
+
+bool SideAction::RollChance() const
+{
+    return VantoEngine::Random::Range(0.0f, 1.0f) <= chance;
+}
+
+bool SideAction::Try(Nation* nation, SideForces* forces, const WorldIndex* index, int32_t mode)
+{
+    if (!IsReady(nation, forces, index) || !CanAfford(nation))
+        return false;
+    cooldown = cooldownReset;
+    if (!RollChance())
+        return false;
+    ActionPay(nation->GetPrimaryModule(), cost1);
+    const NationStateSet* states = nation->GetStateSet();
+    ActionPay(states != nullptr ? states->GetTreasury() : nullptr, cost2);
+    const Nation* controller = forces->side != nullptr ? forces->side->GetEffectiveController() : nullptr;
+    Grant(controller != nullptr ? controller->GetModuleHost() : nullptr, forces, index, mode);
+    return true;
+}
+
+void SideAction::Grant(NationModuleHost* host, SideForces* forces, const WorldIndex* index, int32_t mode)
+{
+    MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    if (state == nullptr || forces == nullptr || index == nullptr)
+        return;
+    const bool saved = state->ignoreCapacity;
+    state->ignoreCapacity = mode != 0;
+    for (int32_t i = 0; rewards != nullptr && i < rewards->Count(); ++i)
+    {
+        const ActionReward* reward = (*rewards)[i];
+        if (reward == nullptr)
+            continue;
+        const int32_t count =
+            VantoEngine::Mathf::RoundToInt(std::max(0.0f, reward->fraction) * static_cast<float>(rewardBase));
+        if (count <= 0)
+            continue;
+        UnitType* type = index->Find(reward->key);
+        if (type == nullptr)
+        {
+            ActionWarnMissingType(reward->key);
+            continue;
+        }
+        host->AddStockAsConfigured(type, count);
+        forces->Add(type, count, true);
+    }
+    state->ignoreCapacity = saved;
 }
 
 SCRIPTRT_CLASS(ActionReward, "Game.dll", "Game", "ActionReward", scriptrt::ManagedObject)

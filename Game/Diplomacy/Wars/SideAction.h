@@ -10,6 +10,11 @@
 
 namespace Game
 {
+class Nation;
+class NationModuleHost;
+class SideForces;
+class WorldIndex;
+
 // A unit type's share of an action's reward base.
 class ActionReward : public scriptrt::ManagedObject
 {
@@ -35,6 +40,21 @@ public:
     void Rescale(int32_t size);
     // A day of cooldown, then Rescale.
     void Tick(int32_t size);
+
+    // A live nation, forces and index given, and no cooldown left.
+    bool IsReady(const Nation* nation, const SideForces* forces, const WorldIndex* index) const;
+    // The nation's primary module value covers the first cost.
+    bool CanAfford(const Nation* nation) const;
+    // A draw of the engine generator in 0..1 at most the chance.
+    bool RollChance() const;
+    // The nation's use for the side of the forces: the cooldown starts once the use is ready and
+    // affordable, roll or not; a won roll pays both costs and grants the rewards to the side's
+    // controller. Answers whether the roll was won.
+    bool Try(Nation* nation, SideForces* forces, const WorldIndex* index, int32_t mode);
+    // Each reward's share of the reward base added to the host's stock with the main state's add mode
+    // set to `mode` (restored after), and committed to the forces at once; a key without unit type
+    // is skipped with a warning.
+    void Grant(NationModuleHost* host, SideForces* forces, const WorldIndex* index, int32_t mode);
 
     int32_t GetCooldown() const { return cooldown; }
     void SetCooldown(int32_t value) { cooldown = value; }

@@ -22,8 +22,9 @@ TEST(SideAction, RescaleRoundsHalvesToEvenAndKeepsTheBaseWithoutASize)
         int32_t cost2;
     };
     // Each case starts from a base of 9 left by an earlier rescale.
-    for (const Case& c : {Case{0.5f, 5, 2, 20, 200}, Case{0.5f, 7, 4, 40, 400}, Case{0.3f, 10, 3, 30, 300},
-                          Case{0.5f, 0, 9, 0, 0}, Case{0.5f, -4, 9, 0, 0}, Case{0.0f, 10, 9, 0, 0}})
+    for (const Case& c :
+         {Case{0.5f, 5, 2, 20, 200}, Case{0.5f, 7, 4, 40, 400}, Case{0.3f, 10, 3, 30, 300}, Case{0.3f, 5, 2, 20, 200},
+          Case{0.3f, 15, 4, 40, 400}, Case{0.5f, 0, 9, 0, 0}, Case{0.5f, -4, 9, 0, 0}, Case{0.0f, 10, 9, 0, 0}})
     {
         SideAction* action = SideAction::New();
         action->rewardFactor = 1.0f;

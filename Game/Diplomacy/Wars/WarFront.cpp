@@ -50,11 +50,16 @@ bool FrontIsPlayer(const Nation* nation)
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
 }
 
-scriptrt::String* FrontText(const char* key)
+// The player's nation when it is in the group of the side's controller; null otherwise.
+Nation* FrontPlayerMember(const FrontSide* side)
 {
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
+    const Nation* controller = side != nullptr ? side->GetEffectiveController() : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    for (Nation* member : controller->GetBlocMemberList())
+        if (FrontIsPlayer(member))
+            return member;
+    return nullptr;
 }
 
 std::string FrontName(const Nation* nation)
@@ -859,6 +864,20 @@ void FrontSide::InitAction()
     action->Localise();
 }
 
+void FrontSide::TryAction()
+{
+    if (!actionEnabled)
+        return;
+    const GameSession* session = GameSession::GetCurrent();
+    Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
+    const bool succeeded = action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
+    action->Localise();
+    if (WarManager::Screens.showMessage != nullptr)
+        WarManager::Screens.showMessage(succeeded ? action->GetSuccessTitle() : action->GetFailureTitle(),
+                                        succeeded ? action->GetSuccessText() : action->GetFailureText(),
+                                        WarFront::kActionPopupStyle, WarFront::kPopupFlag);
+}
+
 Nation* FrontSide::GetEffectiveController() const
 {
     if (!FrontNationLive(owner))
@@ -1380,10 +1399,10 @@ void WarFront::NotifyBalanceBand()
         if (WarManager::Screens.showMessage == nullptr)
             return;
         const FrontSide* opponent = side->GetOpponent();
-        const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarBandMessageKey)) +
+        const std::string text = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarBandMessageKey)) +
                                  FrontName(opponent != nullptr ? opponent->GetEffectiveController() : nullptr) +
                                  std::to_string(balanceForPlayer);
-        WarManager::Screens.showMessage(FrontText(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
+        WarManager::Screens.showMessage(TextTable::LookUp(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
                                         kBandPopupStyle, kPopupFlag);
     }
 }
@@ -1400,16 +1419,22 @@ void WarFront::Conclude(FrontSide* winner)
     const Nation* defeated = loser != nullptr ? loser->GetEffectiveController() : nullptr;
     if (victor == nullptr || defeated == nullptr)
         return;
-    // A rebel war's end is the rebellion manager's to settle; rebels beaten while their action is
-    // enabled are the player's to answer (the war screens), not a crushing.
+    // A rebel war's end is the rebellion manager's to settle. Rebels beaten while their action is
+    // enabled are not crushed: no outcome event and no grace; the popup tells of it, and the front's
+    // close ends the war as it ends any other.
     RebellionManager* rebellions = RebellionManager::GetCurrent();
-    if (rebellions != nullptr && war != nullptr && war->IsRebellionWar())
+    if (war != nullptr && war->IsRebellionWar())
     {
-        if (victor->IsRebel() && winner->IsActionEnabled())
-            rebellions->SettleReinforcedRebelsWon(war);
-        else if (victor->IsRebel())
-            rebellions->SettleRebelsWon(war);
-        else if (!loser->IsActionEnabled())
+        if (victor->IsRebel())
+        {
+            if (rebellions != nullptr && winner->IsActionEnabled())
+                rebellions->SettleReinforcedRebelsWon(war);
+            else if (rebellions != nullptr)
+                rebellions->SettleRebelsWon(war);
+        }
+        else if (loser->IsActionEnabled())
+            ShowArmedRebelsBeaten();
+        else if (rebellions != nullptr)
             rebellions->SettleCrushed(war);
     }
     if (war != nullptr && war->IsPlayerInvolved() && !outcomeShown)
@@ -1432,8 +1457,8 @@ void WarFront::Conclude(FrontSide* winner)
         key != nullptr && key->Length() > 0 && events != nullptr ? events->FindDefinition(key) : nullptr;
     if (event == nullptr)
         return;
-    // An event that resolves without its popup needs no room on the screen.
-    if (!event->resolveWithoutPopup)
+    // An event that resolves for the winner without its popup needs no room on the screen.
+    if (!event->ResolvesWithoutPopup(victor))
         FrontCloseScreen();
     const NationDefinition* definition = victor->GetDefinition();
     events->TriggerEvent(key, definition != nullptr ? definition->key : nullptr, -1, true);
@@ -1442,14 +1467,8 @@ void WarFront::Conclude(FrontSide* winner)
 FrontSide* WarFront::GetPlayerSide() const
 {
     for (FrontSide* candidate : {firstSide, secondSide})
-    {
-        const Nation* controller = candidate->GetEffectiveController();
-        if (controller == nullptr)
-            continue;
-        for (const Nation* member : controller->GetBlocMemberList())
-            if (FrontIsPlayer(member))
-                return candidate;
-    }
+        if (FrontPlayerMember(candidate) != nullptr)
+            return candidate;
     return nullptr;
 }
 
@@ -1459,17 +1478,27 @@ void WarFront::ShowOutcome(FrontSide* winner, FrontSide* loser)
     if (player == nullptr)
         return;
     const bool rebellion = war != nullptr && war->IsRebellionWar();
-    scriptrt::String* title = player == winner ? FrontText(rebellion ? Keys::kWarRebelVictoryKey : Keys::kWarVictoryKey)
-                              : player == loser ? FrontText(rebellion ? Keys::kWarRebelDefeatKey : Keys::kWarDefeatKey)
-                                                : scriptrt::StringNew("");
+    scriptrt::String* title =
+        player == winner  ? TextTable::LookUp(rebellion ? Keys::kWarRebelVictoryKey : Keys::kWarVictoryKey)
+        : player == loser ? TextTable::LookUp(rebellion ? Keys::kWarRebelDefeatKey : Keys::kWarDefeatKey)
+                          : scriptrt::StringNew("");
     const Nation* named = winner->GetEffectiveController();
     if (FrontIsPlayer(named))
         named = loser->GetEffectiveController();
-    const std::string text = scriptrt::StringToUTF8(FrontText(Keys::kWarOutcomeKey)) + FrontName(named);
+    const std::string text = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarOutcomeKey)) + FrontName(named);
     FrontCloseScreen();
     if (WarManager::Screens.showFrontMessage != nullptr)
         WarManager::Screens.showFrontMessage(this, title, scriptrt::StringNew(text.c_str()), kOutcomePopupStyle,
                                              kPopupFlag);
+}
+
+void WarFront::ShowArmedRebelsBeaten()
+{
+    FrontCloseScreen();
+    if (WarManager::Screens.showFrontMessage != nullptr)
+        WarManager::Screens.showFrontMessage(this, TextTable::LookUp(Keys::kWarArmedRebelsBeatenTitleKey),
+                                             TextTable::LookUp(Keys::kWarArmedRebelsBeatenTextKey),
+                                             kArmedRebelsBeatenPopupStyle, kPopupFlag);
 }
 
 void WarFront::Close()
@@ -1513,15 +1542,10 @@ void WarFront::Close()
 
 bool WarFront::PlayerFightsOn() const
 {
-    const Nation* player = nullptr;
-    for (const FrontSide* side : {firstSide, secondSide})
-        if (const Nation* controller = side->GetEffectiveController())
-            for (const Nation* member : controller->GetBlocMemberList())
-                if (player == nullptr && FrontIsPlayer(member))
-                    player = member;
+    Nation* player = FrontPlayerMember(GetPlayerSide());
     if (player == nullptr)
         return false;
-    for (const War* playerWar : const_cast<Nation*>(player)->GetWars())
+    for (const War* playerWar : player->GetWars())
     {
         const WarFront* front = playerWar->GetLink();
         if (front != nullptr && front->GetState() != FrontState::Closed)

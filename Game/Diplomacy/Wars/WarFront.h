@@ -201,6 +201,8 @@ public:
     // A spawned nation's side takes the war manager's template and its texts.
     void InitAction();
     SideAction* GetAction() const { return action; }
+    // The player's use of the enabled action (its war panel's button): the outcome's message popup.
+    void TryAction();
 
     // The peace terms this side asks for; a rebellion hands its terms to the owner's side.
     GameList<PeaceTerm*>& GetTerms() { return terms; }
@@ -252,6 +254,8 @@ public:
     static constexpr int32_t kBandPopupStyle = 40;
     static constexpr int32_t kOutcomePopupStyle = 41;
     static constexpr int32_t kPopupFlag = 1;
+    static constexpr int32_t kActionPopupStyle = 0;
+    static constexpr int32_t kArmedRebelsBeatenPopupStyle = 37;
 
     // Sides for the war's two nations (the defender first with `defenderFirst`), the transfer delay
     // from the front distance, the attacker's costs and the first battlefield.
@@ -277,6 +281,8 @@ public:
     void NotifyBalanceBand();
     // The popup of a front the player's side won or lost; the front screen closes first.
     void ShowOutcome(FrontSide* winner, FrontSide* loser);
+    // The popup of rebels beaten while their side's action was enabled; the front screen closes first.
+    void ShowArmedRebelsBeaten();
     // The side whose group holds the player's nation; null when neither.
     FrontSide* GetPlayerSide() const;
     // Some war of the player's nation (found on this front) still has a front that is not closed.

@@ -9,6 +9,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -53,13 +54,6 @@ bool ManagerIsPlayer(const Nation* nation)
         return false;
     const GameSession* session = GameSession::GetCurrent();
     return nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation);
-}
-
-scriptrt::String* ManagerText(const char* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
 }
 
 bool ManagerPair(const AgreementRecord* record, const Nation* a, const Nation* b, int32_t kind)
@@ -580,9 +574,9 @@ void WarManager::TellPlayerDeclaredOn(War* war)
     }
     scriptrt::String* name = war->GetAttacker()->GetDisplayName();
     const std::string text = (name != nullptr ? scriptrt::StringToUTF8(name) : std::string()) + " " +
-                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
-                             scriptrt::StringToUTF8(ManagerText(Keys::kWarDeclaredOnPlayerSecondKey));
-    Screens.showDeclaredOnPlayer(war, ManagerText(Keys::kWarDeclaredOnPlayerTitleKey),
+                             scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerTextKey)) + "\n" +
+                             scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredOnPlayerSecondKey));
+    Screens.showDeclaredOnPlayer(war, TextTable::LookUp(Keys::kWarDeclaredOnPlayerTitleKey),
                                  scriptrt::StringNew(text.c_str()), kDeclaredOnPlayerStyle);
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->Pause();
@@ -905,6 +899,10 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
                 member->GetEnemies().end())
                 member->GetEnemies().push_back(war->GetAttacker());
         AddWar(war);
+        // A rebellion saved while its confirmation was up: the popup is not saved, so the load answers.
+        if (war->IsRebellionWar() && war->GetLink() == nullptr)
+            if (RebellionManager* rebellions = RebellionManager::GetCurrent(); VantoEngine::IsAlive(rebellions))
+                rebellions->MakeStartContext(war)->Confirm();
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);

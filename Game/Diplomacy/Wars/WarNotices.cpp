@@ -18,13 +18,6 @@ namespace Game
 {
 namespace
 {
-scriptrt::String* WarNoticeText(const char* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
-}
-
 std::string WarNoticeName(Nation* nation)
 {
     scriptrt::String* name = nation->GetDisplayName();
@@ -51,7 +44,7 @@ NotificationDate WarNoticeToday()
 void WarNoticeReport(const char* titleKey, scriptrt::ManagedObject* first, scriptrt::ManagedObject* second)
 {
     if (NotificationManager* notifications = GetSessionNotifications())
-        notifications->Post(DatedNotification::New(WarNoticeText(titleKey), first, second, WarNoticeToday()));
+        notifications->Post(DatedNotification::New(TextTable::LookUp(titleKey), first, second, WarNoticeToday()));
 }
 } // namespace
 
@@ -74,11 +67,11 @@ void WarNotices::PostDeclarationAlert(War* war, Nation* attacker, Nation* defend
     if (notifications == nullptr)
         return;
     const std::string text = WarNoticeName(attacker) + " " +
-                             scriptrt::StringToUTF8(WarNoticeText(Keys::kWarDeclaredJoinKey)) + " " +
+                             scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarDeclaredJoinKey)) + " " +
                              WarNoticeName(defender);
     PopupMessage* message =
-        PopupMessage::New(WarNoticeText(Keys::kWarDeclaredTitleKey), scriptrt::StringNew(text.c_str()),
-                          WarFocusAction::New(war), kDeclarationStyle, WarNoticeText(Keys::kWarDeclaredButtonKey));
+        PopupMessage::New(TextTable::LookUp(Keys::kWarDeclaredTitleKey), scriptrt::StringNew(text.c_str()),
+                          WarFocusAction::New(war), kDeclarationStyle, TextTable::LookUp(Keys::kWarDeclaredButtonKey));
     Notification* alert = Notification::New(kNotificationAlert, kDeclarationCategory, Notification::kPopupTypeId);
     alert->InitWithPopup(message, kDeclarationCategory, notifications->GetDefaultTimeLeft());
     notifications->Post(alert);

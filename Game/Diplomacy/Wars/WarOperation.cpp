@@ -13,6 +13,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationModuleIndex.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -25,13 +26,6 @@ namespace Game
 {
 namespace
 {
-scriptrt::String* OperationText(const char* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
-}
-
 std::string OperationUtf8(scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
@@ -362,23 +356,30 @@ void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByW
     const WarScreens& screens = WarManager::Screens;
     Nation* a = win->GetEffectiveController();
     Nation* b = lose->GetEffectiveController();
-    const bool won = OperationIsPlayer(a);
-    if (!won && !OperationIsPlayer(b))
+    // The player also follows the side of a spawned nation whose action it may use.
+    const bool winWatched = a != nullptr && a->IsSpawned() && win->IsActionEnabled();
+    const bool loseWatched = b != nullptr && b->IsSpawned() && lose->IsActionEnabled();
+    Nation* player = OperationIsPlayer(a) ? a : OperationIsPlayer(b) ? b : nullptr;
+    // A player's nation run by its behaviours is not played by hand.
+    if (player != nullptr && VantoEngine::IsAlive(player->GetModuleIndex()))
+        return;
+    const bool won = (player != nullptr && player == a) || winWatched;
+    if (player == nullptr && !winWatched && !loseWatched)
         return;
     Nation* opponent = won ? b : a;
     const std::string name = OperationUtf8(opponent != nullptr ? opponent->GetDisplayName() : nullptr);
-    std::string body = OperationUtf8(OperationText(Keys::kOperationOutcomeKey)) + " " + name + " " +
+    std::string body = OperationUtf8(TextTable::LookUp(Keys::kOperationOutcomeKey)) + " " + name + " " +
                        OperationUtf8(definition->displayName);
     if (won && defeatedByWin)
-        body += " " + OperationUtf8(OperationText(Keys::kOperationSuffixKey));
+        body += " " + OperationUtf8(TextTable::LookUp(Keys::kOperationSuffixKey));
     const std::string line =
-        OperationUtf8(OperationText(won ? Keys::kOperationWonKey : Keys::kOperationLostKey)) + " " + name;
+        OperationUtf8(TextTable::LookUp(won ? Keys::kOperationWonKey : Keys::kOperationLostKey)) + " " + name;
     const WarFront* shown = screens.warWindowLink != nullptr ? screens.warWindowLink() : nullptr;
     if (shown != nullptr && screens.setWarWindowBusy != nullptr)
         screens.setWarWindowBusy(true);
     if (screens.showOperationOutcome != nullptr)
         screens.showOperationOutcome(
-            this, OperationText(Keys::kOperationTitleKey), scriptrt::StringNew((line + "\n" + body).c_str()),
+            this, TextTable::LookUp(Keys::kOperationTitleKey), scriptrt::StringNew((line + "\n" + body).c_str()),
             scriptrt::StringNew(won ? Keys::kOperationWonResourceKey : Keys::kOperationLostResourceKey),
             kOutcomePopupStyle, shown != front);
 }

@@ -12,6 +12,7 @@
 namespace Game
 {
 class Nation;
+class RebellionStartContext;
 class War;
 class WarFront;
 class WarOperation;
@@ -19,6 +20,12 @@ class WarSideRecord;
 
 struct WarScreens
 {
+    // ---- Rebellions ----
+    // The player's rebellion asks for confirmation: the confirm button calls
+    // RebellionStartContext::Confirm, which makes the rebel front.
+    void (*showRebellionConfirmation)(RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text,
+                                      int32_t style) = nullptr;
+
     // ---- Popup window ----
     // A message shown at once: title, text, style and flag.
     void (*showMessage)(scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag) = nullptr;

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
+#include "Game/Model/Nations/NationModuleIndex.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace wartests
@@ -537,6 +541,73 @@ TEST_F(OperationScreensTest, ThePopupsCallbacksFreeTheWarWindowAndShowTheFront)
     }
 }
 
+// The player follows a spawned nation's side whose action it may use, though it does not fight there:
+// that side's win is the player's win, its loss the player's loss.
+TEST_F(OperationScreensTest, ASpawnedSideWithItsActionEnabledIsWatchedLikeThePlayersOwn)
+{
+    War* rebels = wars->StartWar(N(1), N(2), false, true);
+    WarFront* watched = rebels->CreateLink(0);
+    watched->Start();
+    // The computer-led sides launch nothing of their own meanwhile.
+    scriptrt::List<Game::WarOperationDefinition*>* operations = wars->operations;
+    wars->operations = scriptrt::List<Game::WarOperationDefinition*>::New();
+    while (watched->GetState() == FrontState::Mobilising)
+        NextDay();
+    wars->operations = operations;
+    Game::FrontSide* side = watched->GetSideOf(N(1));
+    side->GetForces()->FindEntry(infantry)->Commit(6);
+    watched->GetSideOf(N(2))->GetForces()->FindEntry(infantry)->Commit(6);
+    struct Case
+    {
+        bool spawned;
+        bool enabled;
+        float progress;
+        const char* line; // none: no popup
+    };
+    for (const Case& c :
+         {Case{true, true, 100.0f, "popup.operation.won"}, Case{true, true, -100.0f, "popup.operation.lost"},
+          Case{false, true, 100.0f, nullptr}, Case{true, false, 100.0f, nullptr}})
+    {
+        N(1)->SetIsSpawned(c.spawned);
+        side->SetActionEnabled(c.enabled);
+        log = {};
+        Game::WarOperation* operation = side->LaunchOperation(definition);
+        ASSERT_NE(operation, nullptr);
+        while (!operation->IsStarted())
+            operation->DailyStep();
+        operation->GetContest()->total = c.progress;
+        operation->DailyStep();
+        ASSERT_EQ(Calls("showOperationOutcome"), c.line != nullptr ? 1 : 0) << c.spawned << c.enabled << c.progress;
+        if (c.line != nullptr)
+        {
+            EXPECT_EQ(log.texts.back().rfind(std::string(c.line) + " " + Utf8(N(2)->GetDisplayName()), 0), 0u)
+                << "the watched side's opponent: " << log.texts.back();
+        }
+        watched->Reset();
+    }
+    N(1)->SetIsSpawned(false);
+}
+
+// While a component of its own runs the player's nation, its operations raise no popups.
+TEST_F(OperationScreensTest, APlayersNationRunByItsModuleIndexSeesNoOperationPopup)
+{
+    NovaBehaviour& native = Make(Game::NationModuleIndex::StaticClass(), false, "Module index");
+    native.GetGameObject().Activate();
+    N(0)->SetModuleIndex(static_cast<Game::NationModuleIndex*>(native.GetInstance()));
+    Game::WarOperation* operation = Launch(front->GetFirstSide());
+    operation->GetContest()->total = 100.0f;
+    operation->DailyStep();
+    EXPECT_EQ(Calls("showOperationOutcome"), 0);
+
+    front->Reset();
+    VantoEngine::Object::DestroyImmediate(N(0)->GetModuleIndex()->get_gameObject());
+    operation = Launch(front->GetFirstSide());
+    operation->GetContest()->total = 100.0f;
+    operation->DailyStep();
+    EXPECT_EQ(Calls("showOperationOutcome"), 1) << "a destroyed index runs nothing";
+    N(0)->SetModuleIndex(nullptr);
+}
+
 TEST_F(OperationScreensTest, AWinOnALevelFrontThatDefeatsTheOtherSidesOperationSaysSo)
 {
     Game::WarOperation* theirs = Launch(front->GetSecondSide());
@@ -560,6 +631,45 @@ TEST_F(OperationScreensTest, AComputerOperationOrAFrontNotFightingShowsNoOutcome
     EXPECT_EQ(Calls("showOperationOutcome"), 0);
     EXPECT_EQ(Calls("busy"), 0);
 }
+// The victory event of a front between two computer nations closes a shown front screen only when it
+// is to open its popup for the winner.
+TEST_F(WarScreensTest, TheVictoryEventClosesTheFrontScreenOnlyWhenItShowsAPopup)
+{
+    MakeWarWorld(4);
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->poolChance = 0;
+    events->poolCChance = 0;
+    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
+    victory->eventKey = scriptrt::StringNew("victory");
+    victory->AddStage(Game::EventStage::New());
+    events->ownEvents->Add(victory);
+    events->Initialize();
+    wars->victoryEventKey = scriptrt::StringNew("victory");
+    struct Case
+    {
+        bool withoutPopup;
+        bool forComputer;
+        bool closes;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        victory->resolveWithoutPopup = c.withoutPopup;
+        victory->resolveForComputer = c.forComputer;
+        War* war = wars->StartWar(N(1), N(2), false, true);
+        WarFront* front = war->CreateLink(0);
+        log = {};
+        log.frontScreenShown = true;
+        front->Conclude(front->GetFirstSide());
+        EXPECT_EQ(Calls("closeFrontScreen"), c.closes ? 1 : 0) << c.withoutPopup << c.forComputer;
+        front->Close();
+    }
+}
+
 // ---- Screens that answer at once ----
 
 namespace

@@ -15,6 +15,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarItemDefinition.h"
@@ -25,6 +26,7 @@
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
@@ -1287,5 +1289,124 @@ TEST_F(WarTest, TheSidesLeadershipsMarkEachOtherAsEnemiesWhileTheyFight)
     wars->EndWar(war);
     EXPECT_FALSE(leadership(1)->IsEnemy(leadership(2)));
     EXPECT_FALSE(leadership(2)->IsEnemy(leadership(0)));
+}
+} // namespace wartests
+
+namespace wartests
+{
+namespace
+{
+Game::ActionReward* Reward(const char* key, float fraction)
+{
+    auto* reward = static_cast<Game::ActionReward*>(scriptrt::ObjectNew(Game::ActionReward::StaticClass()));
+    reward->key = Text(key);
+    reward->fraction = fraction;
+    return reward;
+}
+
+Game::IntValueModule* Primary(Nation* nation)
+{
+    return Game::IntValueModule::Of(nation->GetPrimaryModule());
+}
+
+Game::IntValueModule* Treasury(Nation* nation)
+{
+    return Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury());
+}
+} // namespace
+
+// A third nation (the player in play) uses the action of n2's side: readiness, the first cost, the
+// cooldown that starts even when the roll fails, both costs, and the rewards for n2 and its side.
+TEST_F(WarTest, TheSideActionPaysOnlyForAWonRollAndCoolsDownEitherWay)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    Game::FrontSide* side = war->CreateLink(0)->GetSideOf(N(2));
+    ASSERT_NE(side, nullptr);
+    struct Case
+    {
+        const char* name;
+        float chance;
+        int32_t cooldown;
+        int32_t primary;
+        bool acting;
+        bool result;
+        int32_t cooldownAfter;
+        bool pays;
+    };
+    for (const Case& c :
+         {Case{"won", 1.0f, 0, 100, true, true, 30, true}, Case{"lost roll", -1.0f, 0, 100, true, false, 30, false},
+          Case{"cooling down", 1.0f, 5, 100, true, false, 5, false},
+          Case{"one short of the first cost", 1.0f, 0, 29, true, false, 0, false},
+          Case{"first cost exactly", 1.0f, 0, 30, true, true, 30, true},
+          Case{"no acting nation", 1.0f, 0, 100, false, false, 0, false}})
+    {
+        Game::SideAction* action = Game::SideAction::New();
+        action->rewards->Add(Reward("infantry", 1.0f));
+        action->rewards->Add(Reward("infantry", 0.1f)); // 0.3 of a unit rounds to none
+        action->Rescale(10);
+        ASSERT_EQ(action->GetCost1(), 30);
+        ASSERT_EQ(action->GetCost2(), 300);
+        action->chance = c.chance;
+        action->SetCooldown(c.cooldown);
+        Primary(N(1))->SetValue(c.primary);
+        Treasury(N(1))->SetValue(1000);
+        const int32_t owned = Owned(2);
+        const int32_t committed = side->GetForces()->FindEntry(infantry)->count;
+
+        EXPECT_EQ(action->Try(c.acting ? N(1) : nullptr, side->GetForces(), index, 1), c.result) << c.name;
+        EXPECT_EQ(action->GetCooldown(), c.cooldownAfter) << c.name;
+        EXPECT_EQ(Primary(N(1))->GetValue(), c.pays ? c.primary - 30 : c.primary) << c.name;
+        EXPECT_EQ(Treasury(N(1))->GetValue(), c.pays ? 700 : 1000) << c.name;
+        EXPECT_EQ(Owned(2), owned + (c.pays ? 3 : 0)) << c.name << ": the side's controller owns the reward";
+        EXPECT_EQ(side->GetForces()->FindEntry(infantry)->count, committed + (c.pays ? 3 : 0))
+            << c.name << ": committed to the side at once";
+        EXPECT_EQ(Owned(1), 20) << c.name << ": the acting nation pays but gets no units";
+    }
+}
+
+// The grant adds in the mode it is given (past the capacity for 1) and leaves the main state's own
+// mode as it found it; a key naming no unit type is warned about by name and the rest still come.
+TEST_F(WarTest, TheSideActionsGrantSetsTheAddModeForItselfAndSkipsAMissingTypeByName)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    Game::FrontSide* side = war->CreateLink(0)->GetSideOf(N(2));
+    Game::MainStateModule* state = N(2)->GetModuleHost()->GetMainState();
+    state->capacityOffset -= state->GetCapacity() - state->GetValue();
+    ASSERT_EQ(state->GetValue(), state->GetCapacity()) << "the host is full: only a forced addition adds";
+    struct Case
+    {
+        bool saved;
+        int32_t mode;
+        int32_t added;
+    };
+    for (const Case& c : {Case{false, 1, 4}, Case{false, 0, 0}, Case{true, 0, 0}, Case{true, 1, 4}})
+    {
+        Game::SideAction* action = Game::SideAction::New();
+        action->rewards->Add(Reward("no.such.unit", 1.0f));
+        action->rewards->Add(Reward("infantry", 1.0f));
+        action->rewardFactor = 1.0f;
+        action->Rescale(4);
+        state->ignoreCapacity = c.saved;
+        const int32_t owned = Owned(2);
+        LogCapture log;
+        action->Grant(N(2)->GetModuleHost(), side->GetForces(), index, c.mode);
+        EXPECT_EQ(Owned(2), owned + c.added) << c.saved << " " << c.mode;
+        EXPECT_EQ(state->ignoreCapacity, c.saved) << "restored";
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_NE(log.Messages()[0].text.find("no.such.unit"), std::string::npos) << log.Messages()[0].text;
+    }
+    state->ignoreCapacity = false;
+
+    // Nothing without a host or an index.
+    Game::SideAction* action = Game::SideAction::New();
+    action->rewards->Add(Reward("infantry", 1.0f));
+    action->rewardFactor = 1.0f;
+    action->Rescale(4);
+    const int32_t owned = Owned(2);
+    action->Grant(nullptr, side->GetForces(), index, 1);
+    action->Grant(N(2)->GetModuleHost(), side->GetForces(), nullptr, 1);
+    EXPECT_EQ(Owned(2), owned);
 }
 } // namespace wartests

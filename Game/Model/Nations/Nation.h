@@ -25,6 +25,7 @@ class Civilisation;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
+class NationModuleIndex;
 class NationObject;
 class NationStage;
 class NationStageTable;
@@ -331,6 +332,9 @@ public:
     // this nation and joins its group again.
     void SetActiveNationObject(NationObject* object);
     NationObject* GetActiveNationObject() const { return activeNationObject; }
+    // The component hosting the nation's behaviours; null (or destroyed) while none runs the nation.
+    NationModuleIndex* GetModuleIndex() const { return moduleIndex; }
+    void SetModuleIndex(NationModuleIndex* index) { moduleIndex = index; }
     const GameList<NationObject*>& GetNationObjects() const { return nationObjects; }
     void SetSavedObjectIndex(int32_t value) { savedObjectIndex = value; }
 
@@ -447,6 +451,7 @@ private:
     Nation* rebelNation = nullptr;
     int32_t rebelNationIndex = -1;
     NationObject* activeNationObject = nullptr;
+    NationModuleIndex* moduleIndex = nullptr;
     GameList<NationObject*> nationObjects;
     int32_t savedObjectIndex = -1;
     Nation* parentNation = nullptr;

@@ -18,6 +18,7 @@
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Achievements/ItemAchievements.h"
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
 #include "Game/Data/NationObjects/NationObjectEntry.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
@@ -39,6 +40,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionRules.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
@@ -46,6 +48,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarScreens.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -3245,6 +3248,327 @@ TEST_F(RebellionSessionTest, RebelsBeatenWithTheirActionEnabledAreNotCrushed)
     EXPECT_EQ(cooldown, owner->GetRebellionCooldown()) << "no grace days";
     EXPECT_EQ(nullptr, RebelWar());
     EXPECT_EQ(nullptr, owner->GetRebelNation());
+}
+
+// What the war screens were asked while a rebellion test ran; the guard takes the hooks down again.
+struct RebelScreenLog
+{
+    std::vector<std::string> calls;
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;
+    std::vector<int32_t> styles;
+    std::vector<int32_t> flags;
+    std::vector<const void*> objects;
+    bool frontScreenShown = false;
+    Game::RebellionStartContext* context = nullptr;
+};
+
+RebelScreenLog* s_RebelScreens = nullptr;
+
+void RebelScreenRecord(const char* call, const void* object, scriptrt::String* title, scriptrt::String* text,
+                       int32_t style, int32_t flag)
+{
+    s_RebelScreens->calls.emplace_back(call);
+    s_RebelScreens->objects.push_back(object);
+    s_RebelScreens->titles.push_back(title != nullptr ? gametestsupport::Utf8(title) : std::string());
+    s_RebelScreens->texts.push_back(text != nullptr ? gametestsupport::Utf8(text) : std::string());
+    s_RebelScreens->styles.push_back(style);
+    s_RebelScreens->flags.push_back(flag);
+}
+
+class RebelScreens
+{
+public:
+    RebelScreens()
+    {
+        s_RebelScreens = &log;
+        Game::WarScreens& s = Game::WarManager::Screens;
+        s = {};
+        s.showMessage = [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag)
+        { RebelScreenRecord("showMessage", nullptr, title, text, style, flag); };
+        s.showFrontMessage =
+            [](Game::WarFront* front, scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t flag)
+        { RebelScreenRecord("showFrontMessage", front, title, text, style, flag); };
+        s.isFrontScreenShown = [] { return s_RebelScreens->frontScreenShown; };
+        s.closeFrontScreen = []
+        {
+            RebelScreenRecord("closeFrontScreen", nullptr, nullptr, nullptr, 0, 0);
+            s_RebelScreens->frontScreenShown = false;
+        };
+        s.showRebellionConfirmation =
+            [](Game::RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text, int32_t style)
+        {
+            RebelScreenRecord("showRebellionConfirmation", context, title, text, style, 0);
+            s_RebelScreens->context = context;
+        };
+    }
+    ~RebelScreens()
+    {
+        Game::WarManager::Screens = {};
+        s_RebelScreens = nullptr;
+    }
+    RebelScreens(const RebelScreens&) = delete;
+    RebelScreens& operator=(const RebelScreens&) = delete;
+
+    int32_t Calls(const char* call) const
+    {
+        return static_cast<int32_t>(std::count(log.calls.begin(), log.calls.end(), call));
+    }
+    size_t IndexOf(const char* call) const
+    {
+        return static_cast<size_t>(std::find(log.calls.begin(), log.calls.end(), call) - log.calls.begin());
+    }
+
+    RebelScreenLog log;
+};
+
+int32_t s_RebelWarsEnded = 0;
+
+// Rebels beaten while their side's action is enabled are not crushed: the front screen closes, the
+// popup (its callback bound to the front) tells of it, and the front's close ends the war once.
+TEST_F(RebellionSessionTest, ArmedRebelsBeatenGetTheirPopupAndTheWarEndsOnce)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::Nation* rebel = war->GetDefender();
+    Game::WarFront* front = war->GetLink();
+    front->GetSideOf(rebel)->SetActionEnabled(true);
+    s_RebelWarsEnded = 0;
+    session->GetWarManager()->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++s_RebelWarsEnded; });
+    RebelScreens screens;
+    screens.log.frontScreenShown = true;
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    ASSERT_EQ(1, screens.Calls("showFrontMessage"));
+    const size_t at = screens.IndexOf("showFrontMessage");
+    EXPECT_EQ(front, screens.log.objects[at]);
+    EXPECT_LT(screens.IndexOf("closeFrontScreen"), at) << "the screen closes before the popup";
+    EXPECT_EQ(Game::Keys::kWarArmedRebelsBeatenTitleKey, screens.log.titles[at]);
+    EXPECT_EQ(Game::Keys::kWarArmedRebelsBeatenTextKey, screens.log.texts[at]);
+    EXPECT_EQ(Game::WarFront::kArmedRebelsBeatenPopupStyle, screens.log.styles[at]);
+    EXPECT_EQ(Game::WarFront::kPopupFlag, screens.log.flags[at]);
+    EXPECT_EQ(1, s_RebelWarsEnded);
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+    EXPECT_TRUE(rebellions->GetOutcomeEvents().empty()) << "not crushed";
+}
+
+// A popup that answers inside its own call by ending the war and closing the front leaves one end.
+TEST_F(RebellionSessionTest, AnArmedRebelsPopupThatEndsTheWarInsideItsCallLeavesOneEnd)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    front->GetSideOf(war->GetDefender())->SetActionEnabled(true);
+    s_RebelWarsEnded = 0;
+    session->GetWarManager()->WarEnded.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++s_RebelWarsEnded; });
+    RebelScreens screens;
+    Game::WarManager::Screens.showFrontMessage =
+        [](Game::WarFront* shown, scriptrt::String*, scriptrt::String*, int32_t, int32_t)
+    {
+        shown->GetWar()->GetManager()->EndWar(shown->GetWar());
+        shown->Close();
+    };
+    front->Conclude(front->GetSideOf(owner));
+    front->Close();
+    EXPECT_EQ(1, s_RebelWarsEnded);
+    EXPECT_EQ(Game::FrontState::Closed, front->GetState());
+    EXPECT_EQ(nullptr, RebelWar());
+    EXPECT_EQ(nullptr, owner->GetRebelNation());
+}
+
+// The player's use of the rebels' action from its war panel: the success or failure message, popup
+// style 0 and flag 1, the player paying and the rebels getting the units.
+TEST_F(RebellionSessionTest, ThePlayersUseOfTheRebelsActionShowsItsOutcome)
+{
+    Prepare();
+    Game::SideAction* actionTemplate = session->GetWarManager()->actionTemplate;
+    ASSERT_NE(nullptr, actionTemplate);
+    actionTemplate->successTitleKey = StringNew("action.won.title");
+    actionTemplate->successTextKey = StringNew("action.won.text");
+    actionTemplate->failureTitleKey = StringNew("action.lost.title");
+    actionTemplate->failureTextKey = StringNew("action.lost.text");
+    auto* reward = static_cast<Game::ActionReward*>(scriptrt::ObjectNew(Game::ActionReward::StaticClass()));
+    reward->key = infantry->key;
+    reward->fraction = 1.0f;
+    actionTemplate->rewards->Add(reward);
+    actionTemplate->cooldownReset = 9;
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::Nation* rebel = war->GetDefender();
+    Game::FrontSide* rebels = war->GetLink()->GetSideOf(rebel);
+    Game::Nation* player = session->GetPlayerNation();
+    ASSERT_NE(nullptr, player);
+    ASSERT_EQ(nullptr, war->GetLink()->GetSideOf(player)) << "the player helps rebels it does not fight beside";
+    Game::IntValueModule* primary = Game::IntValueModule::Of(player->GetPrimaryModule());
+    primary->SetValue(1000000);
+    RebelScreens screens;
+
+    rebels->TryAction();
+    EXPECT_EQ(0, screens.Calls("showMessage")) << "no action enabled, no use";
+
+    rebels->SetActionEnabled(true);
+    Game::SideAction* action = rebels->GetAction();
+    action->Rescale(10);
+    action->chance = 1.0f;
+    const int32_t units = rebel->GetModuleHost()->GetTotal(infantry);
+    const int32_t paid = primary->GetValue();
+    rebels->TryAction();
+    ASSERT_EQ(1, screens.Calls("showMessage"));
+    EXPECT_EQ("action.won.title", screens.log.titles.back());
+    EXPECT_EQ("action.won.text", screens.log.texts.back());
+    EXPECT_EQ(Game::WarFront::kActionPopupStyle, screens.log.styles.back());
+    EXPECT_EQ(Game::WarFront::kPopupFlag, screens.log.flags.back());
+    EXPECT_EQ(9, action->GetCooldown());
+    EXPECT_EQ(paid - action->GetCost1(), primary->GetValue()) << "the player pays";
+    EXPECT_EQ(units + action->GetRewardBase(), rebel->GetModuleHost()->GetTotal(infantry)) << "the rebels gain";
+
+    rebels->TryAction(); // cooling down
+    action->SetCooldown(0);
+    action->chance = -1.0f;
+    rebels->TryAction(); // the roll lost
+    ASSERT_EQ(3, screens.Calls("showMessage"));
+    for (size_t i = 1; i < 3; ++i)
+    {
+        EXPECT_EQ("action.lost.title", screens.log.titles[i]) << i;
+        EXPECT_EQ("action.lost.text", screens.log.texts[i]) << i;
+    }
+    EXPECT_EQ(9, action->GetCooldown()) << "a lost roll cools down too";
+    EXPECT_EQ(units + action->GetRewardBase(), rebel->GetModuleHost()->GetTotal(infantry));
+}
+
+// The player's own rebellion waits for the popup's confirmation; only that makes and starts the front.
+TEST_F(RebellionSessionTest, ThePlayersRebellionStartsOnlyOnConfirmation)
+{
+    Prepare();
+    Game::WarManager* wars = session->GetWarManager();
+    Game::PeaceTerm* pay = Game::PeaceTerm::New("pay", "term.pay", false);
+    wars->peaceTerms->Add(pay);
+    rebellions->rebelTermKeys->Add(StringNew("pay"));
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_EQ(1, screens.Calls("showRebellionConfirmation"));
+    Game::RebellionStartContext* context = screens.log.context;
+    EXPECT_EQ(war, context->GetWar());
+    EXPECT_EQ(nullptr, war->GetLink()) << "the front waits for the answer";
+    EXPECT_NE(std::string::npos, screens.log.texts[0].find(gametestsupport::Utf8(province->GetInfo()->displayName)))
+        << screens.log.texts[0];
+
+    context->Confirm();
+    Game::WarFront* front = war->GetLink();
+    ASSERT_NE(nullptr, front);
+    EXPECT_EQ(Game::FrontState::Mobilising, front->GetState());
+    Game::FrontSide* ownerSide = front->GetSideOf(owner);
+    ASSERT_NE(nullptr, ownerSide);
+    ASSERT_EQ(1u, ownerSide->GetTerms().size());
+    EXPECT_EQ(pay, ownerSide->GetTerms()[0]);
+    context->Confirm();
+    EXPECT_EQ(front, war->GetLink()) << "a second press makes no second front";
+    EXPECT_EQ(1u, ownerSide->GetTerms().size());
+}
+
+// The war ended while its confirmation was up: the late answer makes no front.
+TEST_F(RebellionSessionTest, AConfirmationAfterItsWarEndedMakesNoFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, screens.log.context);
+    war->Finish(false, true);
+    session->GetWarManager()->EndWar(war);
+    ASSERT_EQ(nullptr, RebelWar());
+    screens.log.context->Confirm();
+    EXPECT_EQ(nullptr, war->GetLink());
+}
+
+// A save taken while the confirmation is up holds a rebel war without its front; the loaded game
+// neither shows the popup again nor leaves that war standing still.
+TEST_F(RebellionSessionTest, ASaveTakenWhileTheConfirmationIsUpLoadsAFightingRebellion)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    ASSERT_NE(nullptr, RebelWar());
+    ASSERT_EQ(nullptr, RebelWar()->GetLink());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    rebellions = session->GetRebellions();
+    Game::War* loaded = RebelWar();
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetLink()) << "the rebellion goes on as confirmed";
+    EXPECT_EQ(Game::FrontState::Mobilising, loaded->GetLink()->GetState());
+    EXPECT_EQ(owner->GetRebelNation(), loaded->GetDefender());
+}
+
+TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    Game::WarManager::Screens = {};
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
+}
+
+// A confirmation pressed inside the popup's own call makes the front once.
+TEST_F(RebellionSessionTest, AConfirmationAnsweredInsideItsPopupCallMakesOneFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    Game::WarManager::Screens.showRebellionConfirmation =
+        [](Game::RebellionStartContext* context, scriptrt::String*, scriptrt::String*, int32_t)
+    {
+        context->Confirm();
+        context->Confirm();
+    };
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
+}
+
+// A computer nation's rebellion is posted with a button that looks at the attacker.
+TEST_F(RebellionSessionTest, AComputersRebellionNoticeCarriesTheStartContext)
+{
+    Prepare();
+    RebelScreens screens;
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    EXPECT_NE(nullptr, war->GetLink()) << "started at once";
+    EXPECT_EQ(0, screens.Calls("showRebellionConfirmation"));
+    const auto& posted = session->GetNotifications()->GetNotifications(0);
+    ASSERT_EQ(notices + 1, posted.size());
+    const Game::PopupMessage* message = posted.back()->GetPopup();
+    ASSERT_NE(nullptr, message);
+    auto* context = dynamic_cast<Game::RebellionStartContext*>(message->callback);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(war, context->GetWar());
+    Game::WarFront* front = war->GetLink();
+    context->Confirm();
+    EXPECT_EQ(front, war->GetLink()) << "a started war's context makes no second front";
 }
 
 // The rebels' action is sized each day from the units the owner has in service and cools down a day;
