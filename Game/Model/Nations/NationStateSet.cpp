@@ -70,13 +70,6 @@ NotificationDate StateSetToday(GameSession& session)
     return today;
 }
 
-scriptrt::String* StateSetText(const char* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
-}
-
 float StateSetFloatValue(NationModule* module)
 {
     FloatValueModule* values = FloatValueModule::Of(module);
@@ -262,9 +255,10 @@ void NationStateSet::SetLevel(int32_t newLevel, bool force)
     NotificationManager* notifications = session->GetNotifications();
     if (!VantoEngine::IsAlive(notifications))
         return;
-    scriptrt::String* title = StateSetText(entry->key != nullptr ? scriptrt::StringToUTF8(entry->key).c_str() : "");
+    scriptrt::String* title =
+        TextTable::LookUp(entry->key != nullptr ? scriptrt::StringToUTF8(entry->key).c_str() : "");
     notifications->Post(
-        DatedNotification::New(StateSetText(Keys::kLevelChangedTextKey), title, title, StateSetToday(*session)));
+        DatedNotification::New(TextTable::LookUp(Keys::kLevelChangedTextKey), title, title, StateSetToday(*session)));
 }
 
 int32_t NationStateSet::GetUpkeep() const
@@ -289,7 +283,7 @@ void NationStateSet::NotifyFundsGained(int32_t amount)
     NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
     if (!VantoEngine::IsAlive(notifications))
         return;
-    scriptrt::String* fundsText = StateSetText(Keys::kFundsGainedTextKey);
+    scriptrt::String* fundsText = TextTable::LookUp(Keys::kFundsGainedTextKey);
     const std::string amountText = std::to_string(amount);
     notifications->Post(
         DatedNotification::New(fundsText, fundsText, scriptrt::StringNew(amountText.c_str()), StateSetToday(*session)));
@@ -342,8 +336,8 @@ void NationStateSet::TriggerRatioEvent()
         return;
     const std::string noticeKey =
         cycle->ratioNoticeKey != nullptr ? scriptrt::StringToUTF8(cycle->ratioNoticeKey) : Keys::kRatioNoticeTextKey;
-    const std::string text =
-        scriptrt::StringToUTF8(owner->GetDisplayName()) + " " + scriptrt::StringToUTF8(StateSetText(noticeKey.c_str()));
+    const std::string text = scriptrt::StringToUTF8(owner->GetDisplayName()) + " " +
+                             scriptrt::StringToUTF8(TextTable::LookUp(noticeKey.c_str()));
     notifications->Post(
         DatedNotification::New(scriptrt::StringNew(text.c_str()), nullptr, nullptr, StateSetToday(*session)));
 }

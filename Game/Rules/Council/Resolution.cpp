@@ -69,13 +69,6 @@ void CouncilPay(IntValueModule* module, int32_t cost)
         module->SetValue(module->GetValue() - cost);
 }
 
-scriptrt::String* CouncilText(const char* key)
-{
-    scriptrt::String* keyText = scriptrt::StringNew(key);
-    TextTable* texts = TextTable::GetInstance();
-    return VantoEngine::IsAlive(texts) ? texts->Get(keyText) : keyText;
-}
-
 scriptrt::String* CouncilResolvedOrPlaceholder(scriptrt::String* key)
 {
     TextTable* texts = TextTable::GetInstance();
@@ -266,7 +259,7 @@ scriptrt::String* VoteScoring::GetItemReasonLabel(const Nation* voter) const
     const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
     if (entry == nullptr)
         return scriptrt::StringNew(FillTextSlot("[{0}]", "{0}", scriptrt::StringToUTF8(itemKey)).c_str());
-    const std::string text = FillTextSlot(scriptrt::StringToUTF8(CouncilText(kReasonItem)), "{0}",
+    const std::string text = FillTextSlot(scriptrt::StringToUTF8(TextTable::LookUp(kReasonItem)), "{0}",
                                           scriptrt::StringToUTF8(entry->GetDisplayName()));
     return scriptrt::StringNew(text.c_str());
 }
