@@ -16,6 +16,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -320,7 +321,7 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
         sum += province != nullptr ? province->GetUnhappiness() : 0.0f;
     const size_t provinces = owner->GetProvinces().size();
     const float average = provinces > 0 ? sum / static_cast<float>(provinces) : 0.0f;
-    const float factor = rebelsCurve != nullptr ? rebelsCurve->Evaluate(VantoEngine::Mathf::Clamp01(average)) : 0.0f;
+    const float factor = CurveValueOrZero(rebelsCurve, VantoEngine::Mathf::Clamp01(average));
     const NationModuleHost* ownerHost = owner->GetModuleHost();
     MainStateModule* ownerMain = ownerHost != nullptr ? ownerHost->GetMainState() : nullptr;
     const float forces = ownerMain != nullptr ? static_cast<float>(ownerMain->GetValue()) : 0.0f;
