@@ -28,9 +28,12 @@
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -844,8 +847,18 @@ void FrontSide::SetActionEnabled(bool flag)
         activeOperation = nullptr;
     }
     actionEnabled = flag;
-    if (flag)
-        InitAction();
+    if (!flag)
+        return;
+    InitAction();
+    if (front == nullptr)
+        return;
+    if (NotificationManager* notifications = GetSessionNotifications())
+        if (WarNotificationSource* source = notifications->GetWarSource();
+            source != nullptr && front->GetWar() != nullptr)
+            source->ShowWarNotification(front->GetWar());
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.isFrontScreenShown != nullptr && screens.isFrontScreenShown() && screens.refreshFrontScreen != nullptr)
+        screens.refreshFrontScreen(front);
 }
 
 void FrontSide::InitAction()
