@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
@@ -149,6 +150,22 @@ TEST_F(RebelArmingTest, NothingIsArmedWithoutTheRebelsFrontOrForAFractionNotAbov
     ASSERT_NE(unopened, nullptr);
     EXPECT_FALSE(bystander->ArmRebelNation(0.5f)) << "its war has no front";
     EXPECT_EQ(refreshedFronts, 0);
+}
+
+// A fraction past every count saturates: the rebels' stock stops at the largest count, and the side
+// takes what its counts can hold without wrapping below zero.
+TEST_F(RebelArmingTest, AHugeFractionSaturatesTheRebelsCounts)
+{
+    MakeArmingWorld(4);
+    War* war = MakeRebellion(0, 3, 10);
+    RebelSide(war)->AddForces(infantry, 10);
+    ASSERT_EQ(Committed(war), 10);
+    ASSERT_TRUE(Game::ArmyModule::Of(N(0)->GetKind24Module())->ArmRebelNation(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(N(3)->GetModuleHost()->GetTotal(infantry), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Committed(war), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(RebelSide(war)->GetForces()->total, std::numeric_limits<int32_t>::max());
+    EXPECT_LE(Committed(war), N(3)->GetModuleHost()->GetTotal(infantry));
+    EXPECT_GE(N(3)->GetModuleHost()->GetAssigned(infantry), 0);
 }
 
 // The mark lives for the running game only: saved with and without it the wars give the same bytes,

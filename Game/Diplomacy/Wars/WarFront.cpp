@@ -234,7 +234,9 @@ void ForceEntry::AddContribution(Nation* nation, int32_t amount)
 
 void ForceEntry::Commit(int32_t amount)
 {
-    const int32_t n = std::abs(ClampToAvailable(amount));
+    // No more than the side's counts can hold: the units past them stay with their nation.
+    const int32_t room = std::numeric_limits<int32_t>::max() - std::max({0, count, forces->total});
+    const int32_t n = std::min(std::abs(ClampToAvailable(amount)), room);
     Nation* controller = GetController();
     if (controller == nullptr)
         return;

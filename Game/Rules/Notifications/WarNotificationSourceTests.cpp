@@ -452,6 +452,29 @@ TEST_F(WarNotificationSourceTest, AnnounceWarsStopsAtTheFirstWarWithoutAFrontAnd
     EXPECT_TRUE(opened.empty()) << "no notification manager: nothing is announced";
 }
 
+// Screens that end every war as its front opens: the announcement walks the wars it started with
+// and each is announced once.
+TEST_F(WarNotificationSourceTest, AnnouncingWarsThatTheScreensEndMeanwhile)
+{
+    MakeAlertWorld(6);
+    for (int32_t i : {1, 3})
+        wars->StartWar(N(i), N(i + 1), false, true)->CreateLink(0)->GetFirstSide()->SetReinforced(true);
+    static WarManager* ending;
+    static int32_t opened;
+    ending = wars;
+    opened = 0;
+    wars->FrontOpened.Add(nullptr,
+                          [](scriptrt::ManagedObject*, War* war)
+                          {
+                              ++opened;
+                              ending->EndWar(war);
+                          });
+    wars->AnnounceWars();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(wars->GetWars().empty());
+    EXPECT_EQ(WarAlerts().size(), 2u);
+}
+
 // ---- A side's special action switched on ----
 
 // On a front, the side's war gets its alert (the live one when there is one) and a shown front screen
