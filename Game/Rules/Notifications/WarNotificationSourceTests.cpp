@@ -18,6 +18,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
@@ -83,6 +84,7 @@ protected:
         MakeWarWorld(count);
         N(0)->SetIsPlayer(true);
         NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+        notificationsBehaviour = &native;
         notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
         Game::SetSessionlessModuleWorld(
             {nullptr, nullptr, registry, N(0), nullptr, relations, blocs, wars, nullptr, 0, notifications});
@@ -139,6 +141,7 @@ protected:
     }
 
     Game::NotificationManager* notifications = nullptr;
+    NovaBehaviour* notificationsBehaviour = nullptr;
     WarNotificationSource* source = nullptr;
     AlertScreenLog log;
 };
@@ -402,6 +405,33 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersKindFiveValue)
     notifications->Update();
     EXPECT_EQ(AlertsOfType(id), 0);
     EXPECT_EQ(source->FindKindNotification(id), nullptr);
+}
+
+// A scenario that restricts the type id withdraws the standing alert and posts none; lifting the
+// restriction posts it again.
+TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
+{
+    MakeAlertWorld(3);
+    Game::FloatValueModule::Of(N(0)->GetKind5Module())->SetValue(1.0f);
+    notifications->GetThresholds()->moduleThreshold = 1;
+    const int32_t id = WarNotificationSource::kModuleAlertTypeId;
+    source->RefreshWarmongerNotifications();
+    ASSERT_EQ(AlertsOfType(id), 1);
+
+    NovaBehaviour& native =
+        AddPrefabBehaviour(notificationsBehaviour->GetGameObject(), Game::NotificationSettingsTable::StaticClass());
+    auto* settings = static_cast<Game::NotificationSettingsTable*>(native.GetInstance());
+    settings->entries->Add(Game::NotificationSettingsEntry::New(id, true));
+    settings->Awake();
+    settings->SetScenarioRestrictsNotifications(true);
+    source->RefreshWarmongerNotifications();
+    notifications->Update();
+    EXPECT_EQ(AlertsOfType(id), 0);
+    source->RefreshWarmongerNotifications();
+    EXPECT_EQ(AlertsOfType(id), 0);
+    settings->SetScenarioRestrictsNotifications(false);
+    source->RefreshWarmongerNotifications();
+    EXPECT_EQ(AlertsOfType(id), 1);
 }
 
 // The manager's daily tick refreshes both: the player's war and a warmonger get their alerts.
