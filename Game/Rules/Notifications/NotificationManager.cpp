@@ -106,6 +106,9 @@ bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldR
         return false;
     if (thresholds == nullptr)
         thresholds = NotificationThresholds::New();
+    // The alerts of the game played before would stand beside the new source's own.
+    if (warSource != nullptr)
+        warSource->Withdraw();
     warSource = WarNotificationSource::New(this, player, registry);
     return true;
 }

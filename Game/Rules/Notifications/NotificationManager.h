@@ -75,8 +75,8 @@ public:
     void ReannounceAlerts();
 
     // The start of play: in the playing state (3) with a player's nation, the notification sources
-    // are made (those of an earlier game dropped) and bound to the player and the world; false, with
-    // nothing made, otherwise.
+    // are made (those of an earlier game withdrawn with their alerts) and bound to the player and the world; false,
+    // with nothing made, otherwise.
     bool SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry);
     // Null before the sources are set up.
     WarNotificationSource* GetWarSource() const { return warSource; }

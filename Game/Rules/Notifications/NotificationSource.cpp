@@ -38,6 +38,13 @@ void NotificationSource::SyncKind(int32_t category, int32_t typeId, bool holds)
     kindNotifications.Remove(typeId);
 }
 
+void NotificationSource::Withdraw()
+{
+    for (const auto& [typeId, notification] : kindNotifications)
+        notification->SetDismissed(true);
+    kindNotifications.Clear();
+}
+
 Notification* NotificationSource::FindKindNotification(int32_t typeId) const
 {
     Notification* const* present = kindNotifications.Find(typeId);

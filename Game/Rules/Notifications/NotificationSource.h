@@ -32,6 +32,9 @@ public:
     Notification* FindKindNotification(int32_t typeId) const;
     // The notification manager's periodic refresh.
     virtual void Refresh() {}
+    // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
+    // sweep takes it out of the lists.
+    virtual void Withdraw();
 
     NotificationManager* GetManager() const { return manager; }
     NotificationThresholds* GetThresholds() const { return thresholds; }

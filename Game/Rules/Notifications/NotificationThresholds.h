@@ -2,9 +2,11 @@
 
 // The notification manager's thresholds that the notification sources test: the player's kind-5 value
 // for the source's own alert, and the warmonger points at which a nation gets its alert (the player's
-// own threshold and the one for every other nation). Scene data.
+// own threshold and the one for every other nation). Scene data; a threshold the scene leaves unset
+// is never reached, so that no nation is alerted of 0 points.
 
 #include <cstdint>
+#include <limits>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -20,8 +22,8 @@ public:
     int32_t GetPlayerWarmongerThreshold() const { return playerWarmongerThreshold; }
     int32_t GetWarmongerThreshold() const { return warmongerThreshold; }
 
-    int32_t moduleThreshold = 0;
-    int32_t playerWarmongerThreshold = 0;
-    int32_t warmongerThreshold = 0;
+    int32_t moduleThreshold = std::numeric_limits<int32_t>::max();
+    int32_t playerWarmongerThreshold = std::numeric_limits<int32_t>::max();
+    int32_t warmongerThreshold = std::numeric_limits<int32_t>::max();
 };
 } // namespace Game

@@ -69,6 +69,17 @@ void WarNotificationSource::RefreshWarNotifications()
     }
 }
 
+void WarNotificationSource::Withdraw()
+{
+    NotificationSource::Withdraw();
+    for (WarNotification* notification : warNotifications)
+        notification->SetDismissed(true);
+    for (NationThresholdNotification* notification : warmongerNotifications)
+        notification->SetDismissed(true);
+    warNotifications.clear();
+    warmongerNotifications.clear();
+}
+
 WarNotification* WarNotificationSource::FindWarNotification(const War* war) const
 {
     for (WarNotification* notification : warNotifications)

@@ -27,6 +27,7 @@ public:
     static WarNotificationSource* New(NotificationManager* manager, Nation* player, WorldRegistry* registry);
 
     void Refresh() override { RefreshWarNotifications(); }
+    void Withdraw() override;
     // Each war of the player's nation, in its list's order: a rebellion war only while its front
     // fights; an alert that expired or lost its war is dropped, and a war without one gets a new one.
     void RefreshWarNotifications();

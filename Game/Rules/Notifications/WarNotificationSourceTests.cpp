@@ -151,6 +151,8 @@ protected:
 TEST_F(WarNotificationSourceTest, TheSourcesAreMadeOnlyInPlayWithAPlayersNation)
 {
     MakeAlertWorld(3);
+    source->RefreshWarmongerNotifications();
+    EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty()) << "unset thresholds are never reached";
     WarNotificationSource* first = source;
     const struct
     {
@@ -172,6 +174,28 @@ TEST_F(WarNotificationSourceTest, TheSourcesAreMadeOnlyInPlayWithAPlayersNation)
     EXPECT_NE(notifications->GetWarSource(), first) << "a new game's source replaces the earlier one";
     EXPECT_EQ(notifications->GetWarSource()->GetPlayer(), N(1));
     EXPECT_EQ(notifications->GetWarSource()->GetThresholds(), notifications->GetThresholds());
+}
+
+// Another game set up in the same session: the earlier source's alerts leave with the next sweep, so
+// the player's war has one alert, not two.
+TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
+{
+    MakeAlertWorld(3);
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    war->CreateLink(0);
+    notifications->GetThresholds()->warmongerThreshold = 1;
+    notifications->GetThresholds()->moduleThreshold = 0;
+    SetWarmonger(N(2), 1);
+    notifications->OnTick();
+    const size_t made = notifications->GetList(Game::kNotificationAlert).size();
+    ASSERT_EQ(made, 3u) << "the war's, n2's warmonger alert and the source's own";
+
+    ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
+    notifications->Update();
+    EXPECT_TRUE(notifications->GetList(Game::kNotificationAlert).empty());
+    notifications->OnTick();
+    EXPECT_EQ(notifications->GetList(Game::kNotificationAlert).size(), made);
+    EXPECT_EQ(WarAlerts().size(), 1u);
 }
 
 // ---- The player's wars ----
