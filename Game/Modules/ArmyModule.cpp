@@ -11,16 +11,19 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -53,6 +56,15 @@ const ModuleMember kArmyMembers[] = {
     {"secondUpkeepModifier", MemberType::Float,
      [](NationModule& m) { return MemberValue::Float(ArmyOf(m).secondUpkeepModifier); },
      [](NationModule& m, const MemberValue& v) { ArmyOf(m).secondUpkeepModifier = v.floatValue; }, kMemberPlain},
+    // The scenario action: the amount is the fraction of the rebels' units that joins them.
+    {"ArmRebelNation", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Float)); },
+     [](NationModule& m, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             ArmyOf(m).ArmRebelNation(p->floatAmount);
+     },
+     kMemberPlain},
 };
 const ModuleMemberTable kArmyMemberTable{kArmyMembers, &NationModule::MemberTable()};
 
@@ -262,6 +274,37 @@ void ArmyModule::ScaleUnits(float factor)
     SetUnitCount(static_cast<int32_t>(std::clamp<int64_t>(
         static_cast<int64_t>(unitCount) + VantoEngine::Mathf::RoundToInt(static_cast<float>(unitCount) * factor), 0,
         INT32_MAX)));
+}
+
+bool ArmyModule::ArmRebelNation(float fraction)
+{
+    // Only a gain: a negative fraction (an action being undone) would commit units it takes away.
+    if (!(fraction > 0.0f) || owner == nullptr)
+        return false;
+    Nation* rebel = owner->GetRebelNation();
+    if (!Nation::IsAlive(rebel) || !rebel->IsSpawned() || rebel->GetWars().empty())
+        return false;
+    WarFront* front = rebel->GetWars()[0]->GetLink();
+    FrontSide* side = front != nullptr ? front->GetSideOf(rebel) : nullptr;
+    NationModuleHost* host = rebel->GetModuleHost();
+    if (side == nullptr || host == nullptr)
+        return false;
+    side->SetReinforced(true);
+    // The records' counts before any is raised; a copy, as the stock changes while it is walked.
+    GameList<std::pair<UnitType*, int32_t>> gains;
+    for (const auto& [type, record] : host->GetRecords())
+        if (record != nullptr)
+            gains.emplace_back(type, RoundHalfEvenToInt32(static_cast<double>(fraction) * record->total));
+    for (const auto& [type, count] : gains)
+    {
+        if (count <= 0)
+            continue;
+        host->AddStock(type, count, true);
+        side->GetForces()->Add(type, count, true);
+    }
+    // Last, so that the war's alert and a shown front screen see the armed side.
+    side->SetActionEnabled(true);
+    return true;
 }
 
 void ArmyModule::RemoveOrder(size_t index)

@@ -118,6 +118,11 @@ public:
     void Disband(int32_t units);
     // count + RoundToInt(count x factor), at least 0.
     void ScaleUnits(float factor);
+    // Arms the owner's spawned rebel nation on its first war's front: its side is marked reinforced,
+    // round(fraction x owned) units of every type join the rebels' stock and that side (forced), and
+    // the side's special action is enabled. Published as the scenario action "ArmRebelNation" (float
+    // form). False, with nothing changed, for a fraction not above 0 or without the rebels' side.
+    bool ArmRebelNation(float fraction);
     void UpdateDay();
     void OnDay() override;
     void OnItemStateChanged(NationItemEntry* state);

@@ -28,9 +28,12 @@
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Map/WarMarkers.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -236,7 +239,9 @@ void ForceEntry::AddContribution(Nation* nation, int32_t amount)
 
 void ForceEntry::Commit(int32_t amount)
 {
-    const int32_t n = std::abs(ClampToAvailable(amount));
+    // No more than the side's counts can hold: the units past them stay with their nation.
+    const int32_t room = std::numeric_limits<int32_t>::max() - std::max({0, count, forces->total});
+    const int32_t n = std::min(std::abs(ClampToAvailable(amount)), room);
     Nation* controller = GetController();
     if (controller == nullptr)
         return;
@@ -849,8 +854,18 @@ void FrontSide::SetActionEnabled(bool flag)
         activeOperation = nullptr;
     }
     actionEnabled = flag;
-    if (flag)
-        InitAction();
+    if (!flag)
+        return;
+    InitAction();
+    if (front == nullptr)
+        return;
+    if (NotificationManager* notifications = GetSessionNotifications())
+        if (WarNotificationSource* source = notifications->GetWarSource();
+            source != nullptr && front->GetWar() != nullptr)
+            source->ShowWarNotification(front->GetWar());
+    const WarScreens& screens = WarManager::Screens;
+    if (screens.isFrontScreenShown != nullptr && screens.isFrontScreenShown() && screens.refreshFrontScreen != nullptr)
+        screens.refreshFrontScreen(front);
 }
 
 void FrontSide::InitAction()

@@ -196,8 +196,12 @@ public:
     int32_t GetOwnerIndex() const { return ownerIndex; }
     bool IsOwnerRebel() const { return ownerIsRebel; }
     bool IsActionEnabled() const { return actionEnabled; }
-    // Switching drops a running operation; an enabled action takes the template's settings.
+    // Switching drops a running operation. An enabled action takes the template's settings; on a front
+    // it shows the war's alert and has a shown front screen show the front again.
     void SetActionEnabled(bool flag);
+    // Set only when the owner nation arms its rebel nation's side; not saved.
+    bool IsReinforced() const { return reinforced; }
+    void SetReinforced(bool value) { reinforced = value; }
     // A spawned nation's side takes the war manager's template and its texts.
     void InitAction();
     SideAction* GetAction() const { return action; }
@@ -241,6 +245,7 @@ private:
     GameList<PeaceTerm*> terms;
     bool actionEnabled = false;
     SideAction* action = nullptr;
+    bool reinforced = false;
     bool ownerIsRebel = false;
     int32_t ownerIndex = -1;
 };

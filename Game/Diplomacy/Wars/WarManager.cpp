@@ -35,6 +35,8 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -642,6 +644,26 @@ void WarManager::ForgetFronts(const War* war)
         list->erase(
             std::remove_if(list->begin(), list->end(), [war](const WarFront* front) { return front->GetWar() == war; }),
             list->end());
+}
+
+void WarManager::AnnounceWars()
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    // A copy: the screens that follow FrontOpened may end wars.
+    const GameList<War*> running = wars;
+    for (War* war : running)
+    {
+        const WarFront* front = war->GetLink();
+        if (front == nullptr)
+            return;
+        RaiseFrontOpened(war);
+        const bool reinforced = (front->GetFirstSide() != nullptr && front->GetFirstSide()->IsReinforced()) ||
+                                (front->GetSecondSide() != nullptr && front->GetSecondSide()->IsReinforced());
+        if (WarNotificationSource* source = notifications->GetWarSource(); source != nullptr && reinforced)
+            source->ShowWarNotification(war);
+    }
 }
 
 void WarManager::OpenPeaceTalks(War* war, Nation* nation)

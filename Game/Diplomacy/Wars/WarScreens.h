@@ -71,5 +71,13 @@ struct WarScreens
     void (*presentFront)(WarFront* front) = nullptr;
     // The nation's presentation component re-evaluates the nation's wars.
     void (*reevaluateNationWars)(Nation* nation, int32_t argument) = nullptr;
+
+    // ---- War alerts ----
+    // The war panel on a fighting front (a war alert's click).
+    void (*showWarPanel)(WarFront* front) = nullptr;
+    // A panel is up that a war alert's peace talks must not cover.
+    bool (*isBlockingPanelShown)() = nullptr;
+    // The shown front screen shows the front again (a side's action was switched on).
+    void (*refreshFrontScreen)(WarFront* front) = nullptr;
 };
 } // namespace Game

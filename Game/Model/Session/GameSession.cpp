@@ -566,6 +566,11 @@ void GameSession::StartPlay(bool loaded)
         Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // The notification sources, then the wars that run already are announced to them.
+    if (VantoEngine::IsAlive(m_Notifications) &&
+        m_Notifications->SetUpSources(m_GameState, m_PlayerNation, m_WorldRegistry) &&
+        VantoEngine::IsAlive(m_WarManager))
+        m_WarManager->AnnounceWars();
     // 19.
     if (camera != nullptr && capital != nullptr)
         camera->MoveTo(capital->GetAnchorPosition());

@@ -109,6 +109,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
@@ -3009,6 +3010,28 @@ TEST_F(RebellionSessionTest, TheRebelFrontTouchesHandsTheOwnerItsTermsAndCommits
     ASSERT_GT(army, 0);
     ASSERT_NE(nullptr, rebelSide->GetForces()->FindEntry(infantry));
     EXPECT_EQ(army, rebelSide->GetForces()->FindEntry(infantry)->count) << "the army they rose with";
+}
+
+// The start of play sets up the war source for the session's player, then announces the running
+// wars: FrontOpened for each with a front, and the alert of one whose side was reinforced.
+TEST_F(RebellionSessionTest, TheStartOfPlaySetsUpTheWarSourceAndAnnouncesTheRunningWars)
+{
+    Prepare();
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    ASSERT_NE(nullptr, war->GetLink());
+    war->GetLink()->GetSideOf(owner->GetRebelNation())->SetReinforced(true);
+    static int32_t opened;
+    opened = 0;
+    session->GetWarManager()->FrontOpened.Add(nullptr, [](scriptrt::ManagedObject*, Game::War*) { ++opened; });
+    LogCapture quiet;
+    session->StartPlay(true);
+    Game::WarNotificationSource* source = session->GetNotifications()->GetWarSource();
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(session->GetPlayerNation(), source->GetPlayer());
+    EXPECT_EQ(static_cast<int32_t>(session->GetWarManager()->GetWars().size()), opened);
+    EXPECT_NE(nullptr, source->FindWarNotification(war)) << "not the player's war, but its rebels were reinforced";
 }
 
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)

@@ -7,7 +7,11 @@
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
 
 namespace Game
 {
@@ -48,6 +52,8 @@ void NotificationManager::Awake()
 {
     if (templates == nullptr)
         templates = scriptrt::List<NotificationTemplate*>::New();
+    if (thresholds == nullptr)
+        thresholds = NotificationThresholds::New();
     // A template starts with empty texts; scene data that leaves one out gives it none.
     static scriptrt::String* const empty = scriptrt::StringNew("");
     for (int32_t i = 0; i < templates->Count(); ++i)
@@ -87,6 +93,24 @@ void NotificationManager::OnTick()
     for (Notification* notification : m_Timed)
         notification->SetTimeLeft(notification->GetTimeLeft() - 1);
     busy = false;
+    if (warSource != nullptr)
+    {
+        warSource->Refresh();
+        warSource->RefreshWarmongerNotifications();
+    }
+}
+
+bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry)
+{
+    if (gameState != GameSession::kStatePlaying || !Nation::IsAlive(player))
+        return false;
+    if (thresholds == nullptr)
+        thresholds = NotificationThresholds::New();
+    // The alerts of the game played before would stand beside the new source's own.
+    if (warSource != nullptr)
+        warSource->Withdraw();
+    warSource = WarNotificationSource::New(this, player, registry);
+    return true;
 }
 
 void NotificationManager::Post(Notification* notification)
@@ -301,6 +325,7 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
     c.AddField("notificationRemoved", &NotificationManager::notificationRemoved,
                scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
+    c.AddField("thresholds", &NotificationManager::thresholds);
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");

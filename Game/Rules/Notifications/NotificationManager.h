@@ -21,6 +21,10 @@ namespace Game
 class ActiveTemplateIds;
 class BinaryReader;
 class BinaryWriter;
+class Nation;
+class NotificationThresholds;
+class WarNotificationSource;
+class WorldRegistry;
 
 using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
 
@@ -42,7 +46,7 @@ public:
     // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1: each record
     // re-tests itself (Notification::Update), then goes when it has expired or was dismissed.
     void Update();
-    // Time group 0: every timed record loses one day.
+    // Time group 0: every timed record loses one day, then the sources refresh their alerts.
     void OnTick();
     void Tick() override { OnTick(); }
 
@@ -70,6 +74,14 @@ public:
     // Announces every alert again, head first, for screens that subscribed after they were filed.
     void ReannounceAlerts();
 
+    // The start of play: in the playing state (3) with a player's nation, the notification sources
+    // are made (those of an earlier game withdrawn with their alerts) and bound to the player and the world; false,
+    // with nothing made, otherwise.
+    bool SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry);
+    // Null before the sources are set up.
+    WarNotificationSource* GetWarSource() const { return warSource; }
+    NotificationThresholds* GetThresholds() const { return thresholds; }
+
     void LocalizeTemplates();
     // Posts an alert from the first template with the id; nothing when none matches.
     void PostFromTemplate(scriptrt::String* id);
@@ -94,6 +106,7 @@ public:
     bool busy = false;
     bool registered = false;
     scriptrt::List<NotificationTemplate*>* templates = nullptr;
+    NotificationThresholds* thresholds = nullptr;
 
 private:
     void Insert(Notification* notification, NotificationList& list);
@@ -107,6 +120,7 @@ private:
     NotificationList m_Timed;   // timed records still in a kind list, in filing order
     NotificationList m_Spare;   // what GetList gives for any other kind; nothing is filed there
     GameList<TemplateNotification*> m_ActiveTemplates;
+    WarNotificationSource* warSource = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
 };

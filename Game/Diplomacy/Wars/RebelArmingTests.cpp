@@ -1,0 +1,203 @@
+// A nation arming its spawned rebel nation (the army module's scenario action "ArmRebelNation"): the
+// rebels' side of their first war is marked reinforced, gets round(fraction x owned) more units of
+// every type in the rebels' stock and on the side, and its special action; the mark is not saved.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "Game/Diplomacy/Wars/WarTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/WarNotificationSource.h"
+
+namespace wartests
+{
+namespace
+{
+int32_t refreshedFronts = 0;
+} // namespace
+
+class RebelArmingTest : public WarTest
+{
+protected:
+    void TearDown() override
+    {
+        Game::SetSessionlessModuleWorld({});
+        WarManager::Screens = {};
+        WarTest::TearDown();
+    }
+
+    // `count` nations, n0 the player's, and a notification manager with its sources.
+    void MakeArmingWorld(int32_t count)
+    {
+        MakeWarWorld(count);
+        N(0)->SetIsPlayer(true);
+        NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+        notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+        Game::SetSessionlessModuleWorld(
+            {nullptr, nullptr, registry, N(0), nullptr, relations, blocs, wars, nullptr, 0, notifications});
+        ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
+        refreshedFronts = 0;
+        WarManager::Screens.isFrontScreenShown = [] { return true; };
+        WarManager::Screens.refreshFrontScreen = [](WarFront*) { ++refreshedFronts; };
+    }
+
+    // The rebel nation, spawned from the owner with `rebelUnits` infantry of its own, at war with it
+    // in a mobilising rebellion war.
+    War* MakeRebellion(int32_t owner, int32_t rebel, int32_t rebelUnits)
+    {
+        N(rebel)->SetIsRebel(true);
+        N(rebel)->SetIsSpawned(true);
+        N(owner)->SetRebelNation(N(rebel));
+        Game::NationModuleHost* host = N(rebel)->GetModuleHost();
+        host->RemoveStock(infantry, host->GetTotal(infantry));
+        host->AddStock(infantry, rebelUnits, true);
+        War* war = wars->StartWar(N(owner), N(rebel), false, false);
+        war->SetRebellionWar(true);
+        war->CreateLink(0)->Start();
+        return war;
+    }
+
+    // The owner's action definition naming the member, applied as a scenario applies it.
+    void ApplyArming(int32_t owner, float fraction)
+    {
+        Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+        definition->kind = Game::ArmyModule::kKind;
+        definition->key = scriptrt::StringNew("ArmRebelNation");
+        definition->amount = fraction;
+        definition->CreateActionShort(N(owner), nullptr, nullptr, nullptr);
+        definition->Apply(N(owner), nullptr, nullptr, true);
+    }
+
+    Game::FrontSide* RebelSide(War* war) const { return war->GetLink()->GetSideOf(war->GetDefender()); }
+
+    int32_t Committed(War* war) const { return RebelSide(war)->GetForces()->FindEntry(infantry)->count; }
+
+    Game::NotificationManager* notifications = nullptr;
+};
+
+// Through the action definition: the fraction of the rebels' owned units, rounded half to even, joins
+// their stock and their side; the side is marked, its action is on, its war's alert shows and the
+// shown front screen is refreshed.
+TEST_F(RebelArmingTest, AnActionArmsTheRebelsSideWithRoundedUnitsItsActionAndTheMark)
+{
+    const struct
+    {
+        int32_t owned;
+        float fraction;
+        int32_t added;
+    } cases[] = {
+        {10, 0.25f, 2}, // 2.5 rounds to the even 2
+        {10, 0.75f, 8}, // 7.5 rounds to the even 8
+        {20, 0.5f, 10},
+        {3, 0.1f, 0}, // 0.3: nothing added, the side still armed
+    };
+    MakeArmingWorld(8);
+    int32_t owner = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fraction);
+        War* war = MakeRebellion(owner, owner + 4, c.owned);
+        Nation* rebel = war->GetDefender();
+        const int32_t committedBefore = Committed(war);
+        const int32_t refreshedBefore = refreshedFronts;
+        ApplyArming(owner, c.fraction);
+        Game::FrontSide* side = RebelSide(war);
+        EXPECT_TRUE(side->IsReinforced());
+        EXPECT_TRUE(side->IsActionEnabled());
+        EXPECT_FALSE(side->GetOpponent()->IsReinforced());
+        EXPECT_FALSE(side->GetOpponent()->IsActionEnabled());
+        EXPECT_EQ(rebel->GetModuleHost()->GetTotal(infantry), c.owned + c.added);
+        EXPECT_EQ(Committed(war), committedBefore + c.added);
+        EXPECT_NE(notifications->GetWarSource()->FindWarNotification(war), nullptr);
+        EXPECT_EQ(refreshedFronts, refreshedBefore + 1);
+        ++owner;
+    }
+}
+
+// Nothing is armed, and nothing changes, without a rebel nation, without its war's front, or for a
+// fraction not above 0 (an arming action being undone applies the negative amount).
+TEST_F(RebelArmingTest, NothingIsArmedWithoutTheRebelsFrontOrForAFractionNotAboveZero)
+{
+    MakeArmingWorld(4);
+    War* war = MakeRebellion(0, 3, 10);
+    Game::ArmyModule* army = Game::ArmyModule::Of(N(0)->GetKind24Module());
+    ASSERT_NE(army, nullptr);
+    const int32_t committed = Committed(war);
+    for (float fraction : {0.0f, -0.5f, -1.0f})
+    {
+        EXPECT_FALSE(army->ArmRebelNation(fraction)) << fraction;
+        ApplyArming(0, fraction);
+    }
+    EXPECT_EQ(Committed(war), committed);
+    EXPECT_EQ(N(3)->GetModuleHost()->GetTotal(infantry), 10);
+    EXPECT_FALSE(RebelSide(war)->IsActionEnabled());
+    EXPECT_FALSE(RebelSide(war)->IsReinforced());
+
+    Game::ArmyModule* bystander = Game::ArmyModule::Of(N(1)->GetKind24Module());
+    EXPECT_FALSE(bystander->ArmRebelNation(0.5f)) << "no rebel nation";
+    N(2)->SetIsSpawned(true);
+    N(1)->SetRebelNation(N(2));
+    EXPECT_FALSE(bystander->ArmRebelNation(0.5f)) << "a rebel nation without a war";
+    War* unopened = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(unopened, nullptr);
+    EXPECT_FALSE(bystander->ArmRebelNation(0.5f)) << "its war has no front";
+    EXPECT_EQ(refreshedFronts, 0);
+}
+
+// A fraction past every count saturates: the rebels' stock stops at the largest count, and the side
+// takes what its counts can hold without wrapping below zero.
+TEST_F(RebelArmingTest, AHugeFractionSaturatesTheRebelsCounts)
+{
+    MakeArmingWorld(4);
+    War* war = MakeRebellion(0, 3, 10);
+    RebelSide(war)->AddForces(infantry, 10);
+    ASSERT_EQ(Committed(war), 10);
+    ASSERT_TRUE(Game::ArmyModule::Of(N(0)->GetKind24Module())->ArmRebelNation(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(N(3)->GetModuleHost()->GetTotal(infantry), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Committed(war), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(RebelSide(war)->GetForces()->total, std::numeric_limits<int32_t>::max());
+    EXPECT_LE(Committed(war), N(3)->GetModuleHost()->GetTotal(infantry));
+    EXPECT_GE(N(3)->GetModuleHost()->GetAssigned(infantry), 0);
+}
+
+// The mark lives for the running game only: saved with and without it the wars give the same bytes,
+// and a loaded side keeps its enabled action but not the mark.
+TEST_F(RebelArmingTest, TheReinforcedMarkIsNotSaved)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    WarFront* front = war->CreateLink(0);
+    front->Start();
+    front->GetSecondSide()->SetActionEnabled(true);
+    front->GetSecondSide()->SetReinforced(true);
+    Game::BinaryWriter marked;
+    wars->WriteSave(marked);
+    front->GetSecondSide()->SetReinforced(false);
+    Game::BinaryWriter unmarked;
+    wars->WriteSave(unmarked);
+    const std::vector<uint8_t> a(marked.Bytes().begin(), marked.Bytes().end());
+    const std::vector<uint8_t> b(unmarked.Bytes().begin(), unmarked.Bytes().end());
+    EXPECT_TRUE(a == b);
+
+    front->GetSecondSide()->SetReinforced(true);
+    Game::BinaryReader reader(marked.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    Game::BinaryWriter again;
+    wars->WriteSave(again);
+    const std::vector<uint8_t> c(again.Bytes().begin(), again.Bytes().end());
+    EXPECT_TRUE(a == c) << "save, load, save: the same bytes";
+    const Game::FrontSide* loaded = wars->GetWars()[0]->GetLink()->GetSecondSide();
+    EXPECT_TRUE(loaded->IsActionEnabled());
+    EXPECT_FALSE(loaded->IsReinforced());
+}
+} // namespace wartests

@@ -1,0 +1,55 @@
+#include "Game/Rules/Notifications/NotificationSource.h"
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+void NotificationSource::Bind(NotificationManager* notifications, Nation* playerNation, WorldRegistry* world)
+{
+    manager = notifications;
+    thresholds = notifications != nullptr ? notifications->GetThresholds() : nullptr;
+    player = playerNation;
+    registry = world;
+}
+
+void NotificationSource::SyncKind(int32_t category, int32_t typeId, bool holds)
+{
+    NotificationSettingsTable* settings =
+        VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
+    const bool enabled = !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
+    Notification* const* present = kindNotifications.Find(typeId);
+    Notification* existing = present != nullptr ? *present : nullptr;
+    if (holds && enabled)
+    {
+        if (existing != nullptr && !existing->IsExpired())
+            return;
+        Notification* made = Notification::New(kNotificationAlert, category, typeId);
+        kindNotifications.Set(typeId, made);
+        Checked::Ref(manager, "the notification manager").Post(made);
+        return;
+    }
+    if (existing == nullptr)
+        return;
+    existing->MarkDone(true);
+    kindNotifications.Remove(typeId);
+}
+
+void NotificationSource::Withdraw()
+{
+    for (const auto& [typeId, notification] : kindNotifications)
+        notification->SetDismissed(true);
+    kindNotifications.Clear();
+}
+
+Notification* NotificationSource::FindKindNotification(int32_t typeId) const
+{
+    Notification* const* present = kindNotifications.Find(typeId);
+    return present != nullptr ? *present : nullptr;
+}
+
+SCRIPTRT_CLASS(NotificationSource, "Game.dll", "Game", "NotificationSource", scriptrt::ManagedObject) {}
+} // namespace Game

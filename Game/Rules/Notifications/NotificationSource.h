@@ -1,0 +1,53 @@
+#pragma once
+
+// The base of the sources that feed the notification list from the state of the game: each keeps the
+// alerts it made and refreshes them when the notification manager asks. Bind caches what the sources
+// read; SyncKind keeps the source's own alert of a type id in step with a test.
+
+#include <cstdint>
+
+#include "Game/Model/Base/OrderedMap.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class Nation;
+class Notification;
+class NotificationManager;
+class NotificationThresholds;
+class WorldRegistry;
+
+class NotificationSource : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NotificationSource)
+public:
+    // The manager the alerts are posted to (and its thresholds and settings), the player's nation and
+    // the world whose nations the sources walk.
+    void Bind(NotificationManager* manager, Nation* player, WorldRegistry* registry);
+    // The source's alert of the category and type id is posted while the type is enabled in the
+    // manager's settings and `holds`; it is withdrawn (done) once either is no longer so. An alert the
+    // manager has swept away is posted anew.
+    void SyncKind(int32_t category, int32_t typeId, bool holds);
+    // The source's own alert of the type id; null when it has none.
+    Notification* FindKindNotification(int32_t typeId) const;
+    // The notification manager's periodic refresh.
+    virtual void Refresh() {}
+    // The source is replaced (a new game plays): every alert it made is dismissed, so that the next
+    // sweep takes it out of the lists.
+    virtual void Withdraw();
+
+    NotificationManager* GetManager() const { return manager; }
+    NotificationThresholds* GetThresholds() const { return thresholds; }
+    Nation* GetPlayer() const { return player; }
+    WorldRegistry* GetRegistry() const { return registry; }
+
+protected:
+    NotificationManager* manager = nullptr;
+    NotificationThresholds* thresholds = nullptr;
+    Nation* player = nullptr;
+    WorldRegistry* registry = nullptr;
+
+private:
+    OrderedMap<int32_t, Notification*> kindNotifications;
+};
+} // namespace Game

@@ -1,0 +1,150 @@
+#include "Game/Rules/Notifications/WarNotificationSource.h"
+
+#include <algorithm>
+
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Notifications/NationThresholdNotification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/WarNotification.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+int32_t WarSourceWarmongerPoints(const Nation* nation)
+{
+    IntValueModule* points = IntValueModule::Of(nation->GetKind4Module());
+    return points != nullptr ? points->GetValue() : 0;
+}
+
+float WarSourceModuleValue(const Nation* nation)
+{
+    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
+    if (module == nullptr)
+        return 0.0f;
+    const MemberValue value = module->GetValueObject();
+    return value.type == MemberType::Float ? value.floatValue
+           : value.type == MemberType::Int ? static_cast<float>(value.intValue)
+                                           : 0.0f;
+}
+} // namespace
+
+WarNotificationSource* WarNotificationSource::New(NotificationManager* notifications, Nation* playerNation,
+                                                  WorldRegistry* world)
+{
+    auto* source = static_cast<WarNotificationSource*>(scriptrt::ObjectNew(StaticClass()));
+    source->Bind(notifications, playerNation, world);
+    return source;
+}
+
+void WarNotificationSource::RefreshWarNotifications()
+{
+    if (!Nation::IsAlive(player))
+        return;
+    // A copy: posting an alert may reach screens that change the player's wars.
+    const GameList<War*> playerWars = player->GetWars();
+    for (War* war : playerWars)
+    {
+        const WarFront* front = war->GetLink();
+        if (war->IsRebellionWar() && (front == nullptr || front->GetState() != FrontState::Fighting))
+            continue;
+        if (WarNotification* present = FindWarNotification(war))
+        {
+            if (!present->IsExpired() && present->GetWar() != nullptr)
+                continue;
+            if (present->GetWar() == nullptr)
+                present->MarkDone(true);
+            warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+            continue;
+        }
+        CreateWarNotification(war);
+    }
+}
+
+void WarNotificationSource::Withdraw()
+{
+    NotificationSource::Withdraw();
+    for (WarNotification* notification : warNotifications)
+        notification->SetDismissed(true);
+    for (NationThresholdNotification* notification : warmongerNotifications)
+        notification->SetDismissed(true);
+    warNotifications.clear();
+    warmongerNotifications.clear();
+}
+
+WarNotification* WarNotificationSource::FindWarNotification(const War* war) const
+{
+    for (WarNotification* notification : warNotifications)
+        if (notification->GetWar() == war)
+            return notification;
+    return nullptr;
+}
+
+WarNotification* WarNotificationSource::CreateWarNotification(War* war)
+{
+    if (war == nullptr || war->GetLink() == nullptr)
+        return nullptr;
+    WarNotification* made = WarNotification::New(war, WarNotification::TypeIdFor(*war));
+    warNotifications.push_back(made);
+    Checked::Ref(manager, "the notification manager").Post(made);
+    return made;
+}
+
+WarNotification* WarNotificationSource::ShowWarNotification(War* war)
+{
+    WarNotification* present = FindWarNotification(war);
+    return present != nullptr ? present : CreateWarNotification(war);
+}
+
+NationThresholdNotification* WarNotificationSource::FindWarmongerNotification(const Nation* nation) const
+{
+    for (NationThresholdNotification* notification : warmongerNotifications)
+        if (notification->GetNation() == nation)
+            return notification;
+    return nullptr;
+}
+
+bool WarNotificationSource::IsPlayerModuleAboveThreshold() const
+{
+    return Nation::IsAlive(player) &&
+           WarSourceModuleValue(player) >=
+               static_cast<float>(Checked::Ref(thresholds, "the thresholds").moduleThreshold);
+}
+
+void WarNotificationSource::RefreshWarmongerNotifications()
+{
+    SyncKind(kModuleAlertTypeId, IsPlayerModuleAboveThreshold());
+    const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
+    const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();
+    for (Nation* nation : nations)
+    {
+        if (!Nation::IsAlive(nation))
+            continue;
+        const bool isPlayer = nation == player;
+        const int32_t threshold = isPlayer ? limits.GetPlayerWarmongerThreshold() : limits.GetWarmongerThreshold();
+        if (WarSourceWarmongerPoints(nation) < threshold)
+            continue;
+        if (NationThresholdNotification* present = FindWarmongerNotification(nation))
+        {
+            if (present->IsExpired())
+                warmongerNotifications.erase(
+                    std::find(warmongerNotifications.begin(), warmongerNotifications.end(), present));
+            continue;
+        }
+        NationThresholdNotification* made = NationThresholdNotification::New(nation, manager);
+        made->SetThresholds(limits.GetPlayerWarmongerThreshold(), limits.GetWarmongerThreshold());
+        warmongerNotifications.push_back(made);
+        Checked::Ref(manager, "the notification manager").Post(made);
+    }
+}
+
+SCRIPTRT_CLASS(WarNotificationSource, "Game.dll", "Game", "WarNotificationSource", NotificationSource) {}
+} // namespace Game
