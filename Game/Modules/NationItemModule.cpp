@@ -387,8 +387,11 @@ void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)
 void NationItemModule::RemoveOrder(ItemOrder* order)
 {
     const auto found = std::find(orders.begin(), orders.end(), order);
-    if (found != orders.end())
-        orders.erase(found);
+    if (found == orders.end())
+        return;
+    if (inDayStep && static_cast<size_t>(found - orders.begin()) < dayStepNext)
+        --dayStepNext;
+    orders.erase(found);
 }
 
 void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* target)
@@ -542,9 +545,10 @@ void NationItemModule::UpdateDay()
     const bool watch = achievements != nullptr && GetNation() != nullptr && GetNation()->IsPlayer();
     bool activatedAny = false;
     bool uniqueActivated = false;
-    for (size_t i = 0; i < orders.size(); ++i)
+    inDayStep = true;
+    for (dayStepNext = 0; dayStepNext < orders.size();)
     {
-        ItemOrder* order = orders[i];
+        ItemOrder* order = orders[dayStepNext++];
         ItemRegistryEntry* entry = order->entry;
         if (entry == nullptr || order->discarded)
             continue;
@@ -592,6 +596,7 @@ void NationItemModule::UpdateDay()
             break;
         }
     }
+    inDayStep = false;
     if (watch && activatedAny)
     {
         achievements->CheckEach(achievements->itemAchievements);

@@ -192,6 +192,33 @@ TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
     EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, "dependent")->GetStatus());
 }
 
+// A handler that revokes from inside the day step cancels an order the step has already passed: the
+// orders after it must still have their day.
+TEST_F(NationItemModuleTest, ARevocationInsideTheDayStepSkipsNoOrder)
+{
+    Game::ItemNode* dependent = Node("canal", 9);
+    dependent->prerequisiteKeys->Add(Text("river"));
+    Category({Node("river"), dependent, Node("harbour", 1), Node("quay", 1)});
+    Build();
+    moduleA->AddEntry(Text("river"));
+    for (const char* key : {"canal", "harbour", "quay"})
+        ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, key))) << key;
+    static Game::NationItemModule* s_Module;
+    s_Module = moduleA;
+    moduleA->stateChanged = [](Game::ItemRegistryEntry* entry, void*)
+    {
+        if (Utf8(entry->GetName()) == "harbour" && static_cast<NationItemEntry*>(entry)->IsCompleted())
+            s_Module->RevokeByKey(Text("river"));
+    };
+    for (int32_t day = 0; day < 2 && !Item(moduleA, "harbour")->IsCompleted(); ++day)
+        clock->AdvanceDay();
+    moduleA->stateChanged = nullptr;
+    ASSERT_TRUE(Item(moduleA, "harbour")->IsCompleted());
+    EXPECT_EQ(NationItemEntry::kStatusIdle, Item(moduleA, "canal")->GetStatus()) << "cancelled with its prerequisite";
+    EXPECT_TRUE(Item(moduleA, "quay")->IsCompleted()) << "started with the harbour, it completes the same day";
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+}
+
 TEST_F(NationItemModuleTest, TheMonthlyRefreshRunsOnlyOnANewMonth)
 {
     Game::ItemNode* node = Node("toll");
@@ -491,6 +518,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
              Step{"the points below the founding threshold", {"seal"}, 50, 40, false},
              Step{"the points below the founding cost", {}, 10, 15, false},
              Step{"the points short of the proposal and the founding cost", {}, 10, 24, false},
+             Step{"the points at the threshold only before the proposal is paid", {}, 50, 50, false},
              Step{"everything met", {}, 50, 100, true},
          })
     {
