@@ -483,8 +483,12 @@ void NationItemModule::RevokeEntry(const ItemRegistryEntry* entry)
     copy->SetOperation(order);
     order->BeginEnding();
     orders.push_back(order);
-    if (BlocLeadership* leadership = BlocLeadership::OfNation(GetNation()))
-        leadership->CheckRequirements();
+    // Only a requirement lost ends the bloc: a scenario's leader may lead without ever having held them
+    // all, and losing another item must not dissolve its bloc.
+    if (const BlocScoring* scoring = BlocScoring::GetInstance();
+        scoring != nullptr && scoring->RequiresItem(copy->GetName()))
+        if (BlocLeadership* leadership = BlocLeadership::OfNation(GetNation()))
+            leadership->CheckRequirements();
     RaiseStateChanged(copy);
     if (ItemRegistry* registry = ItemRegistry::GetCurrent();
         registry != nullptr && copy->IsUnique() && registry->GetUniqueOwner(copy->GetData()) == GetNation())

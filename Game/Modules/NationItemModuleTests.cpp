@@ -499,6 +499,25 @@ TEST_F(LeadershipRequirementTest, RevokingARequiredItemDissolvesTheLeadersBlocAn
     }
 }
 
+TEST_F(LeadershipRequirementTest, AScenarioLeaderWithoutTheRequiredItemsKeepsItsBlocWhenItLosesAnotherItem)
+{
+    // A scenario's bloc has a leader whatever it holds.
+    Grant(a, {"charter", "harbour"});
+    Game::Bloc* bloc = Game::Bloc::New(blocs);
+    bloc->AssignLeader(a);
+    bloc->AddMember(b, true);
+    ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
+
+    Items(a)->RevokeByKey(Text("harbour"));
+    EXPECT_EQ(bloc, a->GetBloc()) << "not a requirement";
+    EXPECT_EQ(bloc, b->GetBloc());
+    EXPECT_EQ(0, s_Sounds);
+
+    Items(a)->RevokeByKey(Text("charter"));
+    EXPECT_EQ(nullptr, a->GetBloc()) << "a requirement lost";
+    EXPECT_EQ(nullptr, b->GetBloc());
+}
+
 TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPaysTheFoundingCost)
 {
     scoring->foundingPointsCost = 20;
