@@ -677,10 +677,13 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
 {
     if (taker == GetNation())
         return;
+    // Only a preparation is lost to the taker: an order of the item cooling down is this nation's own
+    // revocation, which a cancellation would refund and cut short.
     for (ItemOrder* order : orders)
     {
         const ItemRegistryEntry* entry = order->entry;
-        if (entry != nullptr && entry->IsItemLike() && static_cast<const NationItemEntry*>(entry)->IsUnique() &&
+        if (entry != nullptr && order->GetState() == ItemOrderState::Preparing && entry->IsItemLike() &&
+            static_cast<const NationItemEntry*>(entry)->IsUnique() &&
             static_cast<const NationItemEntry*>(entry)->GetData() == data)
         {
             CancelOrder(order->entry, order->targetNation);
