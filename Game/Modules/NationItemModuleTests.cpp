@@ -174,6 +174,32 @@ TEST_F(NationItemModuleTest, AnItemPreparesCompletesAndCancelsBackToNotStarted)
     EXPECT_TRUE(moduleA->orders.empty());
 }
 
+TEST_F(NationItemModuleTest, CancellingThePreparationOfAPermanentItemTakesNothingItNeverGave)
+{
+    Game::ItemNode* node = Node("wall", 3, 2);
+    node->permanent = true;
+    node->fixedPrimaryCost = 10;
+    node->actions->Add(Effect(5.0f));
+    Category({node});
+    Build();
+    items->itemRefundRatio = 0.5f;
+    Primary(a)->SetValue(30);
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+    NationItemEntry* wall = Item(moduleA, "wall");
+    ASSERT_TRUE(moduleA->StartEntry(wall));
+    clock->AdvanceDay();
+    moduleA->CancelOrder(wall, nullptr);
+    EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
+    EXPECT_EQ(25, Primary(a)->GetValue());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_EQ(NationItemEntry::kStatusIdle, wall->GetStatus());
+    EXPECT_TRUE(moduleA->orders.empty());
+    for (int32_t day = 0; day < 6; ++day)
+        clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusIdle, wall->GetStatus());
+    EXPECT_TRUE(moduleA->StartEntry(wall)) << "it can be ordered again";
+}
+
 TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
 {
     Game::ItemNode* base = Node("base", 0, 3);
