@@ -454,9 +454,10 @@ void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* targe
     if (order->GetState() == ItemOrderState::Active && !order->failed && !own->IsItemLike())
         own->OnAfterPhase(order);
     order->Finish();
-    RaiseOrderEvent(own);
+    // Out of the lists before the notice: a handler cancelling the entry again finds nothing to refund.
     RemoveOrder(order);
     std::erase(finishedOrders, order);
+    RaiseOrderEvent(own);
 }
 
 void NationItemModule::AddEntry(const scriptrt::String* key, bool checkCompleted)

@@ -200,6 +200,26 @@ TEST_F(NationItemModuleTest, CancellingThePreparationOfAPermanentItemTakesNothin
     EXPECT_TRUE(moduleA->StartEntry(wall)) << "it can be ordered again";
 }
 
+TEST_F(NationItemModuleTest, ACancellationRepeatedFromItsOwnNoticeRefundsOnce)
+{
+    Game::ItemNode* node = Node("canal", 4);
+    node->fixedPrimaryCost = 10;
+    Category({node});
+    Build();
+    items->itemRefundRatio = 1.0f;
+    Primary(a)->SetValue(30);
+    NationItemEntry* canal = Item(moduleA, "canal");
+    ASSERT_TRUE(moduleA->StartEntry(canal));
+    static Game::NationItemModule* s_Module;
+    s_Module = moduleA;
+    moduleA->stateChanged = [](Game::ItemRegistryEntry* entry, void*) { s_Module->CancelOrder(entry, nullptr); };
+    moduleA->CancelOrder(canal, nullptr);
+    moduleA->stateChanged = nullptr;
+    EXPECT_EQ(30, Primary(a)->GetValue());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
 TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
 {
     Game::ItemNode* base = Node("base", 0, 3);
