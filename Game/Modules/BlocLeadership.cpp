@@ -321,15 +321,15 @@ const GameList<scriptrt::String*>& BlocLeadership::GetMissingRequirements()
     return missingRequirements;
 }
 
-bool BlocLeadership::HasFoundingPoints() const
+bool BlocLeadership::HasFoundingPoints(int32_t otherCost) const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
-    return PointsOf(owner) >= (scoring != nullptr ? scoring->levelCost : 0);
+    return static_cast<int64_t>(PointsOf(owner)) - otherCost >= (scoring != nullptr ? scoring->levelCost : 0);
 }
 
-bool BlocLeadership::CanFound()
+bool BlocLeadership::CanFound(int32_t otherCost)
 {
-    return GetMissingRequirements().empty() && HasFoundingPoints();
+    return GetMissingRequirements().empty() && HasFoundingPoints(otherCost);
 }
 
 bool BlocLeadership::CanPayFoundingCost(int32_t otherCost) const

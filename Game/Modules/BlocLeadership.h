@@ -87,9 +87,10 @@ public:
     // The scoring's requirement keys that the owner's item module has not completed, rebuilt on every
     // call (every key without an item module; none without a scoring).
     const GameList<scriptrt::String*>& GetMissingRequirements();
-    // The owner's points reach the scoring's founding threshold, its level cost.
-    bool HasFoundingPoints() const;
-    bool CanFound();
+    // The owner's points, less what the same step costs otherwise, reach the scoring's founding
+    // threshold, its level cost.
+    bool HasFoundingPoints(int32_t otherCost = 0) const;
+    bool CanFound(int32_t otherCost = 0);
     // The owner's points cover the scoring's founding cost in points, beside what the same step costs
     // otherwise.
     bool CanPayFoundingCost(int32_t otherCost = 0) const;

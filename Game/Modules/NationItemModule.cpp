@@ -387,8 +387,11 @@ void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)
 void NationItemModule::RemoveOrder(ItemOrder* order)
 {
     const auto found = std::find(orders.begin(), orders.end(), order);
-    if (found != orders.end())
-        orders.erase(found);
+    if (found == orders.end())
+        return;
+    if (inDayStep && static_cast<size_t>(found - orders.begin()) < dayStepNext)
+        --dayStepNext;
+    orders.erase(found);
 }
 
 void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* target)
@@ -451,9 +454,10 @@ void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* targe
     if (order->GetState() == ItemOrderState::Active && !order->failed && !own->IsItemLike())
         own->OnAfterPhase(order);
     order->Finish();
-    RaiseOrderEvent(own);
+    // Out of the lists before the notice: a handler cancelling the entry again finds nothing to refund.
     RemoveOrder(order);
     std::erase(finishedOrders, order);
+    RaiseOrderEvent(own);
 }
 
 void NationItemModule::AddEntry(const scriptrt::String* key, bool checkCompleted)
@@ -480,8 +484,12 @@ void NationItemModule::RevokeEntry(const ItemRegistryEntry* entry)
     copy->SetOperation(order);
     order->BeginEnding();
     orders.push_back(order);
-    if (BlocLeadership* leadership = BlocLeadership::OfNation(GetNation()))
-        leadership->CheckRequirements();
+    // Only a requirement lost ends the bloc: a scenario's leader may lead without ever having held them
+    // all, and losing another item must not dissolve its bloc.
+    if (const BlocScoring* scoring = BlocScoring::GetInstance();
+        scoring != nullptr && scoring->RequiresItem(copy->GetName()))
+        if (BlocLeadership* leadership = BlocLeadership::OfNation(GetNation()))
+            leadership->CheckRequirements();
     RaiseStateChanged(copy);
     if (ItemRegistry* registry = ItemRegistry::GetCurrent();
         registry != nullptr && copy->IsUnique() && registry->GetUniqueOwner(copy->GetData()) == GetNation())
@@ -542,9 +550,10 @@ void NationItemModule::UpdateDay()
     const bool watch = achievements != nullptr && GetNation() != nullptr && GetNation()->IsPlayer();
     bool activatedAny = false;
     bool uniqueActivated = false;
-    for (size_t i = 0; i < orders.size(); ++i)
+    inDayStep = true;
+    for (dayStepNext = 0; dayStepNext < orders.size();)
     {
-        ItemOrder* order = orders[i];
+        ItemOrder* order = orders[dayStepNext++];
         ItemRegistryEntry* entry = order->entry;
         if (entry == nullptr || order->discarded)
             continue;
@@ -592,6 +601,7 @@ void NationItemModule::UpdateDay()
             break;
         }
     }
+    inDayStep = false;
     if (watch && activatedAny)
     {
         achievements->CheckEach(achievements->itemAchievements);
@@ -668,10 +678,13 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
 {
     if (taker == GetNation())
         return;
+    // Only a preparation is lost to the taker: an order of the item cooling down is this nation's own
+    // revocation, which a cancellation would refund and cut short.
     for (ItemOrder* order : orders)
     {
         const ItemRegistryEntry* entry = order->entry;
-        if (entry != nullptr && entry->IsItemLike() && static_cast<const NationItemEntry*>(entry)->IsUnique() &&
+        if (entry != nullptr && order->GetState() == ItemOrderState::Preparing && entry->IsItemLike() &&
+            static_cast<const NationItemEntry*>(entry)->IsUnique() &&
             static_cast<const NationItemEntry*>(entry)->GetData() == data)
         {
             CancelOrder(order->entry, order->targetNation);

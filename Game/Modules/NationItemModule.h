@@ -143,5 +143,10 @@ private:
     void ReleaseStaleOrders();
     bool PayCosts(int32_t resourceCost, int32_t primaryCost);
     void Refund(int32_t resourceCost, int32_t primaryCost, float factor);
+
+    // The next order the day step visits; an order removed before it (a handler cancelling from inside
+    // the step) moves it back, so no order loses its day.
+    size_t dayStepNext = 0;
+    bool inDayStep = false;
 };
 } // namespace Game

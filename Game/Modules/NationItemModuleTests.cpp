@@ -174,6 +174,52 @@ TEST_F(NationItemModuleTest, AnItemPreparesCompletesAndCancelsBackToNotStarted)
     EXPECT_TRUE(moduleA->orders.empty());
 }
 
+TEST_F(NationItemModuleTest, CancellingThePreparationOfAPermanentItemTakesNothingItNeverGave)
+{
+    Game::ItemNode* node = Node("wall", 3, 2);
+    node->permanent = true;
+    node->fixedPrimaryCost = 10;
+    node->actions->Add(Effect(5.0f));
+    Category({node});
+    Build();
+    items->itemRefundRatio = 0.5f;
+    Primary(a)->SetValue(30);
+    const int32_t effectBefore = EffectModule(a)->GetValue();
+    NationItemEntry* wall = Item(moduleA, "wall");
+    ASSERT_TRUE(moduleA->StartEntry(wall));
+    clock->AdvanceDay();
+    moduleA->CancelOrder(wall, nullptr);
+    EXPECT_EQ(effectBefore, EffectModule(a)->GetValue());
+    EXPECT_EQ(25, Primary(a)->GetValue());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_EQ(NationItemEntry::kStatusIdle, wall->GetStatus());
+    EXPECT_TRUE(moduleA->orders.empty());
+    for (int32_t day = 0; day < 6; ++day)
+        clock->AdvanceDay();
+    EXPECT_EQ(NationItemEntry::kStatusIdle, wall->GetStatus());
+    EXPECT_TRUE(moduleA->StartEntry(wall)) << "it can be ordered again";
+}
+
+TEST_F(NationItemModuleTest, ACancellationRepeatedFromItsOwnNoticeRefundsOnce)
+{
+    Game::ItemNode* node = Node("canal", 4);
+    node->fixedPrimaryCost = 10;
+    Category({node});
+    Build();
+    items->itemRefundRatio = 1.0f;
+    Primary(a)->SetValue(30);
+    NationItemEntry* canal = Item(moduleA, "canal");
+    ASSERT_TRUE(moduleA->StartEntry(canal));
+    static Game::NationItemModule* s_Module;
+    s_Module = moduleA;
+    moduleA->stateChanged = [](Game::ItemRegistryEntry* entry, void*) { s_Module->CancelOrder(entry, nullptr); };
+    moduleA->CancelOrder(canal, nullptr);
+    moduleA->stateChanged = nullptr;
+    EXPECT_EQ(30, Primary(a)->GetValue());
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
+    EXPECT_TRUE(moduleA->orders.empty());
+}
+
 TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
 {
     Game::ItemNode* base = Node("base", 0, 3);
@@ -190,6 +236,33 @@ TEST_F(NationItemModuleTest, RevokeChainRevokesDependentsFirst)
     EXPECT_EQ("base", Utf8(moduleA->orders[1]->entry->GetName()));
     EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, "base")->GetStatus());
     EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, "dependent")->GetStatus());
+}
+
+// A handler that revokes from inside the day step cancels an order the step has already passed: the
+// orders after it must still have their day.
+TEST_F(NationItemModuleTest, ARevocationInsideTheDayStepSkipsNoOrder)
+{
+    Game::ItemNode* dependent = Node("canal", 9);
+    dependent->prerequisiteKeys->Add(Text("river"));
+    Category({Node("river"), dependent, Node("harbour", 1), Node("quay", 1)});
+    Build();
+    moduleA->AddEntry(Text("river"));
+    for (const char* key : {"canal", "harbour", "quay"})
+        ASSERT_TRUE(moduleA->StartEntry(Item(moduleA, key))) << key;
+    static Game::NationItemModule* s_Module;
+    s_Module = moduleA;
+    moduleA->stateChanged = [](Game::ItemRegistryEntry* entry, void*)
+    {
+        if (Utf8(entry->GetName()) == "harbour" && static_cast<NationItemEntry*>(entry)->IsCompleted())
+            s_Module->RevokeByKey(Text("river"));
+    };
+    for (int32_t day = 0; day < 2 && !Item(moduleA, "harbour")->IsCompleted(); ++day)
+        clock->AdvanceDay();
+    moduleA->stateChanged = nullptr;
+    ASSERT_TRUE(Item(moduleA, "harbour")->IsCompleted());
+    EXPECT_EQ(NationItemEntry::kStatusIdle, Item(moduleA, "canal")->GetStatus()) << "cancelled with its prerequisite";
+    EXPECT_TRUE(Item(moduleA, "quay")->IsCompleted()) << "started with the harbour, it completes the same day";
+    EXPECT_EQ(0, moduleA->GetUsedSlots());
 }
 
 TEST_F(NationItemModuleTest, TheMonthlyRefreshRunsOnlyOnANewMonth)
@@ -472,6 +545,25 @@ TEST_F(LeadershipRequirementTest, RevokingARequiredItemDissolvesTheLeadersBlocAn
     }
 }
 
+TEST_F(LeadershipRequirementTest, AScenarioLeaderWithoutTheRequiredItemsKeepsItsBlocWhenItLosesAnotherItem)
+{
+    // A scenario's bloc has a leader whatever it holds.
+    Grant(a, {"charter", "harbour"});
+    Game::Bloc* bloc = Game::Bloc::New(blocs);
+    bloc->AssignLeader(a);
+    bloc->AddMember(b, true);
+    ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
+
+    Items(a)->RevokeByKey(Text("harbour"));
+    EXPECT_EQ(bloc, a->GetBloc()) << "not a requirement";
+    EXPECT_EQ(bloc, b->GetBloc());
+    EXPECT_EQ(0, s_Sounds);
+
+    Items(a)->RevokeByKey(Text("charter"));
+    EXPECT_EQ(nullptr, a->GetBloc()) << "a requirement lost";
+    EXPECT_EQ(nullptr, b->GetBloc());
+}
+
 TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPaysTheFoundingCost)
 {
     scoring->foundingPointsCost = 20;
@@ -491,6 +583,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
              Step{"the points below the founding threshold", {"seal"}, 50, 40, false},
              Step{"the points below the founding cost", {}, 10, 15, false},
              Step{"the points short of the proposal and the founding cost", {}, 10, 24, false},
+             Step{"the points at the threshold only before the proposal is paid", {}, 50, 50, false},
              Step{"everything met", {}, 50, 100, true},
          })
     {

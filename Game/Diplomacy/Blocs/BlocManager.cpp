@@ -421,8 +421,11 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
 bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
 {
     BlocLeadership* leadership = BlocLeadership::OfNation(founder);
+    // A bloc is founded by proposal once the proposal is paid: what is left must still meet the
+    // threshold, or the founding would be refused after the payment.
+    const int32_t paidFirst = byProposal ? proposalPrimaryCost : 0;
     return leadership == nullptr ||
-           (leadership->CanFound() && (!byProposal || leadership->CanPayFoundingCost(proposalPrimaryCost)));
+           (leadership->CanFound(paidFirst) && (!byProposal || leadership->CanPayFoundingCost(paidFirst)));
 }
 
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)

@@ -197,8 +197,8 @@ public:
     // leaving and expelling always succeed.
     void ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool forced);
     // The founder's leadership meets its founding requirements and threshold and, for a founding by
-    // proposal, can pay the proposal and the founding cost; a nation without a leadership has nothing
-    // to meet.
+    // proposal, meets the threshold and can pay the founding cost with the proposal paid; a nation
+    // without a leadership has nothing to meet.
     bool CanFoundBloc(const Nation* founder, bool byProposal) const;
     // A bloc led by the founder with the partner; false when the founder cannot found, either is in a
     // bloc or the draw turns it down (the founder then waits the proposal cooldown and the rejection is

@@ -496,6 +496,40 @@ TEST_F(ItemTest, AUniqueItemKeepsItsFirstOwner)
     EXPECT_EQ(nullptr, items->GetUniqueOwner(node)) << "revoking frees it";
 }
 
+// The taker ends another nation's preparation of the item; a revocation that nation is still cooling
+// down is not a preparation: it is neither refunded nor cut short.
+TEST_F(ItemTest, TakingAUniqueItemLeavesAnotherNationsRevocationAlone)
+{
+    Game::ItemNode* wonder = Node("wonder", 2, 5);
+    Game::ItemNode* monument = Node("monument", 2, 5);
+    monument->permanent = true;
+    for (Game::ItemNode* node : {wonder, monument})
+    {
+        node->unique = true;
+        node->fixedPrimaryCost = 40;
+    }
+    Category({wonder, monument});
+    Build();
+    items->itemRefundRatio = 1.0f;
+    for (const char* key : {"wonder", "monument"})
+    {
+        SCOPED_TRACE(key);
+        moduleA->AddEntry(Text(key));
+        moduleA->RevokeEntry(Item(moduleA, key));
+        ASSERT_EQ(1u, moduleA->orders.size());
+        Primary(a)->SetValue(0);
+
+        moduleB->AddEntry(Text(key));
+        EXPECT_EQ(b, items->GetUniqueOwner(Item(moduleB, key)->GetData()));
+        EXPECT_EQ(0, Primary(a)->GetValue()) << "nothing refunded for a revoked item";
+        EXPECT_EQ(0, moduleA->GetUsedSlots());
+        ASSERT_EQ(1u, moduleA->orders.size());
+        EXPECT_EQ(ItemOrderState::CoolingDown, moduleA->orders[0]->GetState());
+        EXPECT_EQ(NationItemEntry::kStatusRevoked, Item(moduleA, key)->GetStatus());
+        moduleA->ClearOrders();
+    }
+}
+
 TEST_F(ItemTest, ABudgetCostOfZeroPassesEvenWithANegativeFreeBudget)
 {
     Game::ItemNode* node = Node("free");
