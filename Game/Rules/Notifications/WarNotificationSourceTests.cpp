@@ -271,7 +271,8 @@ TEST_F(WarNotificationSourceTest, ARebellionWarsAlertOnlyWhileItsFrontFightsAndA
     again->CheckDone();
     EXPECT_TRUE(again->IsDone()) << "a rebellion front that closed";
     source->Refresh();
-    EXPECT_EQ(source->FindWarNotification(war), again) << "a closed rebel front is skipped, not made again";
+    EXPECT_EQ(source->FindWarNotification(war), nullptr) << "the ended war's alert leaves the source";
+    EXPECT_EQ(WarAlerts(), std::vector<WarNotification*>{again}) << "a closed rebel front gets no new alert";
 }
 
 // The alert ends without its war's front, for a war the player is not in whose defender is no spawned
@@ -561,5 +562,70 @@ TEST_F(WarNotificationSourceTest, EnablingASidesActionShowsItsWarsAlertAndRefres
     War* other = wars->StartWar(N(3), N(0), false, true);
     other->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
     EXPECT_EQ(source->FindWarNotification(other), nullptr) << "no notification manager";
+}
+} // namespace wartests
+
+namespace wartests
+{
+// An alert the player dismissed or that ended is not shown again by being found: showing the war
+// again (its rebels armed once more) posts a new one, for a war of computers too, which no daily
+// refresh walks.
+TEST_F(WarNotificationSourceTest, ShowingAWarWhoseAlertWasSweptPostsANewOne)
+{
+    MakeAlertWorld(4);
+    N(2)->SetIsSpawned(true);
+    War* war = wars->StartWar(N(1), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    const struct
+    {
+        const char* name;
+        void (*end)(WarNotification*);
+    } cases[] = {
+        {"dismissed", [](WarNotification* alert) { alert->SetDismissed(true); }},
+        {"done", [](WarNotification* alert) { alert->MarkDone(true); }},
+    };
+    for (const auto& c : cases)
+    {
+        front->GetSecondSide()->SetActionEnabled(false);
+        front->GetSecondSide()->SetActionEnabled(true);
+        WarNotification* first = source->FindWarNotification(war);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_EQ(WarAlerts().size(), 1u) << c.name;
+        c.end(first);
+        notifications->Update();
+        ASSERT_TRUE(WarAlerts().empty()) << c.name;
+
+        front->GetSecondSide()->SetActionEnabled(false);
+        front->GetSecondSide()->SetActionEnabled(true);
+        ASSERT_EQ(WarAlerts().size(), 1u) << c.name;
+        EXPECT_NE(WarAlerts()[0], first) << c.name;
+        EXPECT_EQ(source->ShowWarNotification(war), WarAlerts()[0]) << c.name << ": the live one is kept";
+        EXPECT_EQ(WarAlerts().size(), 1u) << c.name;
+        WarAlerts()[0]->SetDismissed(true);
+        notifications->Update();
+    }
+}
+
+// The alerts of wars that ended leave the source with their lists' sweep instead of piling up.
+TEST_F(WarNotificationSourceTest, TheAlertsOfEndedWarsDoNotPileUpInTheSource)
+{
+    MakeAlertWorld(4);
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        War* mine = wars->StartWar(N(0), N(1), false, true);
+        mine->CreateLink(0);
+        War* theirs = wars->StartWar(N(2), N(3), false, true);
+        theirs->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
+        notifications->OnTick();
+        ASSERT_NE(source->FindWarNotification(mine), nullptr);
+        ASSERT_NE(source->FindWarNotification(theirs), nullptr);
+        for (War* war : {mine, theirs})
+            war->GetLink()->Close();
+        ASSERT_TRUE(wars->GetWars().empty());
+        notifications->Update();
+        notifications->OnTick();
+        EXPECT_TRUE(WarAlerts().empty()) << round;
+        EXPECT_TRUE(source->GetWarNotifications().empty()) << round;
+    }
 }
 } // namespace wartests
