@@ -158,6 +158,13 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         warmongerNotifications.push_back(made);
         Checked::Ref(manager, "the notification manager").Post(made);
     }
+    // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
+    std::erase_if(warmongerNotifications,
+                  [](const NationThresholdNotification* notification)
+                  {
+                      const Nation* nation = notification->GetNation();
+                      return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
+                  });
 }
 
 SCRIPTRT_CLASS(WarNotificationSource, "Game.dll", "Game", "WarNotificationSource", NotificationSource) {}

@@ -628,4 +628,26 @@ TEST_F(WarNotificationSourceTest, TheAlertsOfEndedWarsDoNotPileUpInTheSource)
         EXPECT_TRUE(source->GetWarNotifications().empty()) << round;
     }
 }
+
+// A nation removed while its warmonger alert is up: the alert ends, and it leaves the source.
+TEST_F(WarNotificationSourceTest, ARemovedWarmongersAlertEndsAndLeavesTheSource)
+{
+    MakeAlertWorld(4);
+    notifications->GetThresholds()->warmongerThreshold = 2;
+    Nation* removed = N(2);
+    Nation* staying = N(3);
+    SetWarmonger(removed, 3);
+    SetWarmonger(staying, 3);
+    notifications->OnTick();
+    Game::NationThresholdNotification* alert = source->FindWarmongerNotification(removed);
+    ASSERT_NE(alert, nullptr);
+    registry->RemoveNation(removed);
+    notifications->Update();
+    EXPECT_TRUE(alert->IsExpired());
+    notifications->OnTick();
+    EXPECT_EQ(source->GetWarmongerNotifications(),
+              Game::GameList<Game::NationThresholdNotification*>{source->FindWarmongerNotification(staying)});
+    EXPECT_NE(source->FindWarmongerNotification(staying), nullptr) << "the others stay";
+    EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 1);
+}
 } // namespace wartests
