@@ -3540,6 +3540,38 @@ TEST_F(RebellionSessionTest, ASaveTakenWhileTheConfirmationIsUpLoadsAFightingReb
     EXPECT_EQ(owner->GetRebelNation(), loaded->GetDefender());
 }
 
+// The popup of the game played before the load is answered after it: the old war gets no front, and
+// the loaded rebellion keeps its one.
+TEST_F(RebellionSessionTest, AConfirmationOfTheGameBeforeALoadMakesNoFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* before = RebelWar();
+    ASSERT_NE(nullptr, before);
+    Game::RebellionStartContext* context = screens.log.context;
+    ASSERT_NE(nullptr, context);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    rebellions = session->GetRebellions();
+    Game::War* loaded = RebelWar();
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(before, loaded);
+    Game::WarFront* front = loaded->GetLink();
+    ASSERT_NE(nullptr, front);
+    const std::vector<uint8_t> resaved = SessionTestSave(*session);
+    context->Confirm();
+    EXPECT_EQ(nullptr, before->GetLink());
+    EXPECT_EQ(front, loaded->GetLink());
+    EXPECT_EQ(resaved, SessionTestSave(*session));
+}
+
 TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
 {
     Prepare();
