@@ -22,6 +22,7 @@
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 
 namespace wartests
 {
@@ -649,5 +650,26 @@ TEST_F(WarNotificationSourceTest, ARemovedWarmongersAlertEndsAndLeavesTheSource)
               Game::GameList<Game::NationThresholdNotification*>{source->FindWarmongerNotification(staying)});
     EXPECT_NE(source->FindWarmongerNotification(staying), nullptr) << "the others stay";
     EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 1);
+}
+
+// The thresholds are scene data: the fields the data tool writes reach them, and the alerts follow.
+TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
+{
+    MakeAlertWorld(3);
+    EngineString error;
+    ASSERT_TRUE(DeserializeJSONIntoObject(
+        R"({"thresholds":{"moduleThreshold":4,"playerWarmongerThreshold":6,"warmongerThreshold":2}})", notifications,
+        error, 0))
+        << error.c_str();
+    const Game::NotificationThresholds* limits = notifications->GetThresholds();
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->GetModuleThreshold(), 4);
+    EXPECT_EQ(limits->GetPlayerWarmongerThreshold(), 6);
+    EXPECT_EQ(limits->GetWarmongerThreshold(), 2);
+    ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
+    source = notifications->GetWarSource();
+    SetWarmonger(N(1), 2);
+    notifications->OnTick();
+    EXPECT_NE(source->FindWarmongerNotification(N(1)), nullptr);
 }
 } // namespace wartests
