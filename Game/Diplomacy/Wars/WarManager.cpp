@@ -655,9 +655,11 @@ void WarManager::AnnounceWars()
     const GameList<War*> running = wars;
     for (War* war : running)
     {
+        // A war without a front (declared, its front not yet opened) is passed over, not the end of the
+        // walk: stopping there left every later war unannounced after each load.
         const WarFront* front = war->GetLink();
         if (front == nullptr)
-            return;
+            continue;
         RaiseFrontOpened(war);
         const bool reinforced = (front->GetFirstSide() != nullptr && front->GetFirstSide()->IsReinforced()) ||
                                 (front->GetSecondSide() != nullptr && front->GetSecondSide()->IsReinforced());

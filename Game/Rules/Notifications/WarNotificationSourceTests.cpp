@@ -475,9 +475,9 @@ TEST_F(WarNotificationSourceTest, TheDailyTickRefreshesTheSource)
 
 // ---- Announcing the wars at the start of play ----
 
-// FrontOpened for each war in order up to the first without a front; the alert only of those with a
-// reinforced side (first or second).
-TEST_F(WarNotificationSourceTest, AnnounceWarsStopsAtTheFirstWarWithoutAFrontAndShowsOnlyReinforcedOnes)
+// FrontOpened for each war with a front, in order, past one without a front; the alert only of those
+// with a reinforced side (first or second).
+TEST_F(WarNotificationSourceTest, AnnounceWarsPassesOverAWarWithoutAFrontAndShowsOnlyReinforcedOnes)
 {
     MakeAlertWorld(8);
     War* plain = wars->StartWar(N(1), N(2), false, true);
@@ -495,12 +495,13 @@ TEST_F(WarNotificationSourceTest, AnnounceWarsStopsAtTheFirstWarWithoutAFrontAnd
     opened.clear();
     wars->FrontOpened.Add(nullptr, [](scriptrt::ManagedObject*, War* war) { opened.push_back(war); });
     wars->AnnounceWars();
-    EXPECT_EQ(opened, (std::vector<War*>{plain, secondReinforced, firstReinforced}));
+    EXPECT_EQ(opened, (std::vector<War*>{plain, secondReinforced, firstReinforced, after}));
     EXPECT_EQ(source->FindWarNotification(plain), nullptr);
     EXPECT_NE(source->FindWarNotification(secondReinforced), nullptr);
     EXPECT_NE(source->FindWarNotification(firstReinforced), nullptr);
-    EXPECT_EQ(source->FindWarNotification(after), nullptr) << "past the war without a front";
-    EXPECT_EQ(WarAlerts().size(), 2u);
+    EXPECT_EQ(source->FindWarNotification(unopened), nullptr);
+    EXPECT_NE(source->FindWarNotification(after), nullptr) << "past the war without a front";
+    EXPECT_EQ(WarAlerts().size(), 3u);
 
     opened.clear();
     Game::SetSessionlessModuleWorld({nullptr, nullptr, registry, N(0), nullptr, relations, blocs, wars});
