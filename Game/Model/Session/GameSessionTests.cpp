@@ -3465,6 +3465,38 @@ TEST_F(RebellionSessionTest, ThePlayersUseOfTheRebelsActionShowsItsOutcome)
     EXPECT_EQ(units + action->GetRewardBase(), rebel->GetModuleHost()->GetTotal(infantry));
 }
 
+// A front screen left up after its front closed: the use is refused with its popup, and the player
+// pays nothing for units that no front would take.
+TEST_F(RebellionSessionTest, TheRebelsActionOnAClosedFrontCostsNothing)
+{
+    Prepare();
+    Game::SideAction* actionTemplate = session->GetWarManager()->actionTemplate;
+    ASSERT_NE(nullptr, actionTemplate);
+    auto* reward = static_cast<Game::ActionReward*>(scriptrt::ObjectNew(Game::ActionReward::StaticClass()));
+    reward->key = infantry->key;
+    reward->fraction = 1.0f;
+    actionTemplate->rewards->Add(reward);
+    actionTemplate->chance = 1.0f;
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    Game::FrontSide* rebels = front->GetSideOf(war->GetDefender());
+    rebels->SetActionEnabled(true);
+    rebels->GetAction()->Rescale(10);
+    Game::Nation* player = session->GetPlayerNation();
+    Game::IntValueModule* primary = Game::IntValueModule::Of(player->GetPrimaryModule());
+    primary->SetValue(1000000);
+    front->Close();
+    ASSERT_EQ(Game::FrontState::Closed, front->GetState());
+    RebelScreens screens;
+    rebels->TryAction();
+    EXPECT_EQ(1000000, primary->GetValue()) << "nothing paid";
+    EXPECT_EQ(0, rebels->GetAction()->GetCooldown()) << "no use started";
+    EXPECT_EQ(0, rebels->GetForces()->total) << "no units committed to the closed front";
+    EXPECT_EQ(1, screens.Calls("showMessage")) << "the refusal is the failure popup";
+}
+
 // The player's own rebellion waits for the popup's confirmation; only that makes and starts the front.
 TEST_F(RebellionSessionTest, ThePlayersRebellionStartsOnlyOnConfirmation)
 {
