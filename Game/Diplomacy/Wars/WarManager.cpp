@@ -923,10 +923,16 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
                 member->GetEnemies().end())
                 member->GetEnemies().push_back(war->GetAttacker());
         AddWar(war);
-        // A rebellion saved while its confirmation was up: the popup is not saved, so the load answers.
+        // A rebellion saved while its confirmation was up, or a war declared on the player saved while
+        // its popup was up: the popup is not saved, so the load answers as its button would.
         if (war->IsRebellionWar() && war->GetLink() == nullptr)
+        {
             if (RebellionManager* rebellions = RebellionManager::GetCurrent(); VantoEngine::IsAlive(rebellions))
                 rebellions->MakeStartContext(war)->Confirm();
+        }
+        else if (war->GetLink() == nullptr && ManagerIsPlayer(war->GetDefender()) &&
+                 !ManagerIsPlayer(war->GetAttacker()))
+            OpenPlayerLink(war);
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);

@@ -3604,6 +3604,38 @@ TEST_F(RebellionSessionTest, AConfirmationOfTheGameBeforeALoadMakesNoFront)
     EXPECT_EQ(resaved, SessionTestSave(*session));
 }
 
+// A save taken while the popup of a war declared on the player is up holds that war without its
+// front; the loaded game opens the front as the popup's button would, instead of leaving the war
+// standing still.
+TEST_F(RebellionSessionTest, ASaveTakenWhileTheDeclaredOnPopupIsUpLoadsTheFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    Game::Nation* attacker = registry->GetNationByIndex(1);
+    ASSERT_NE(nullptr, attacker);
+    ASSERT_NE(owner, attacker);
+    static int32_t asked = 0;
+    asked = 0;
+    Game::WarManager::Screens.showDeclaredOnPlayer = [](Game::War*, scriptrt::String*, scriptrt::String*, int32_t)
+    { ++asked; };
+    Game::War* war = session->GetWarManager()->StartWar(attacker, owner, false, true);
+    ASSERT_NE(nullptr, war);
+    ASSERT_EQ(1, asked);
+    ASSERT_EQ(nullptr, war->GetLink());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::WarManager::Screens = {};
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    Game::War* loaded = session->GetWarManager()->FindWar(registry->GetNationByIndex(1), owner);
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetLink()) << "the war has its front";
+    EXPECT_EQ(Game::FrontState::Created, loaded->GetLink()->GetState()) << "the player starts its own defence";
+}
+
 TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
 {
     Prepare();
