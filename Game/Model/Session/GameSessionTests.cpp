@@ -109,6 +109,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
@@ -3973,6 +3974,40 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     Frame();
     EXPECT_EQ(nullptr, GameSession::GetCurrent());
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
+}
+
+// The session goes with the war alerts up, the rebellion's confirmation waiting and the rebels' action
+// on: the answers and clicks that come after it find no war to act on.
+TEST_F(RebellionSessionTest, ASessionDestroyedWithAlertsAndPopupsUpLeavesTheirAnswersHarmless)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    ASSERT_NE(nullptr, notifications);
+    ASSERT_TRUE(notifications->SetUpSources(GameSession::kStatePlaying, owner, registry));
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::RebellionStartContext* context = screens.log.context;
+    ASSERT_NE(nullptr, context);
+    Game::War* declared = session->GetWarManager()->StartWar(registry->GetNationByIndex(1), owner, false, true);
+    ASSERT_NE(nullptr, declared);
+    ASSERT_NE(nullptr, declared->GetLink());
+    Game::WarNotification* alert = notifications->GetWarSource()->ShowWarNotification(declared);
+    ASSERT_NE(nullptr, alert);
+    Game::FrontSide* side = declared->GetLink()->GetFirstSide();
+    side->SetActionEnabled(true);
+
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    ASSERT_EQ(nullptr, GameSession::GetCurrent());
+    context->Confirm();
+    EXPECT_EQ(nullptr, war->GetLink());
+    EXPECT_FALSE(alert->Activate());
+    alert->Update();
+    side->TryAction();
+    EXPECT_EQ(0, side->GetAction()->GetCooldown());
 }
 
 TEST_F(RebellionSessionTest, RebelsWhoWinEndTheirWarOnceAndLeavePlay)
