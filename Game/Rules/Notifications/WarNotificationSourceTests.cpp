@@ -673,4 +673,24 @@ TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
     notifications->OnTick();
     EXPECT_NE(source->FindWarmongerNotification(N(1)), nullptr);
 }
+
+// The player's enemy removed while the war's alert is up: the war ends at its front's next day, its
+// alert goes with the next sweep and no refresh brings it back.
+TEST_F(WarNotificationSourceTest, AnEnemyRemovedWhileItsWarsAlertIsUpEndsTheAlert)
+{
+    MakeAlertWorld(3);
+    Nation* enemy = N(1);
+    War* war = wars->StartWar(N(0), enemy, false, true);
+    Fight(war->CreateLink(0));
+    notifications->OnTick();
+    ASSERT_NE(source->FindWarNotification(war), nullptr);
+    registry->RemoveNation(enemy);
+    NextDay();
+    ASSERT_TRUE(wars->GetWars().empty());
+    notifications->Update();
+    notifications->OnTick();
+    notifications->Update();
+    EXPECT_TRUE(WarAlerts().empty());
+    EXPECT_TRUE(source->GetWarNotifications().empty());
+}
 } // namespace wartests
