@@ -6,6 +6,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -24,8 +25,9 @@ RebellionStartContext* RebellionStartContext::New(War* war, const GameList<Peace
 void RebellionStartContext::Confirm()
 {
     // A second press, or a war ended (or restored from a save) before the answer, has no front to make.
-    const WarManager* wars = war != nullptr ? war->GetManager() : nullptr;
-    if (wars == nullptr || war->GetLink() != nullptr ||
+    // The session's own manager: after a load the war's is the game played before.
+    const WarManager* wars = GetSessionWarManager();
+    if (war == nullptr || wars == nullptr || war->GetLink() != nullptr ||
         std::find(wars->GetWars().begin(), wars->GetWars().end(), war) == wars->GetWars().end())
         return;
     war->CreateRebellionLink(terms)->Start();

@@ -200,4 +200,22 @@ TEST_F(RebelArmingTest, TheReinforcedMarkIsNotSaved)
     EXPECT_TRUE(loaded->IsActionEnabled());
     EXPECT_FALSE(loaded->IsReinforced());
 }
+
+// Rebels removed from play before their front's next day ends the war: nothing of theirs is armed,
+// and no alert is shown for the war that is ending.
+TEST_F(RebelArmingTest, RemovedRebelsAreNotArmed)
+{
+    MakeArmingWorld(4);
+    War* war = MakeRebellion(0, 3, 10);
+    Nation* rebel = war->GetDefender();
+    Game::FrontSide* side = RebelSide(war);
+    const int32_t committed = Committed(war);
+    registry->RemoveNation(rebel);
+    ASSERT_EQ(war->GetLink(), side->GetFront()) << "the war runs until the front's next day";
+    EXPECT_FALSE(Game::ArmyModule::Of(N(0)->GetKind24Module())->ArmRebelNation(0.5f));
+    EXPECT_EQ(side->GetForces()->FindEntry(infantry)->count, committed);
+    EXPECT_FALSE(side->IsActionEnabled());
+    EXPECT_FALSE(side->IsReinforced());
+    EXPECT_EQ(notifications->GetWarSource()->FindWarNotification(war), nullptr);
+}
 } // namespace wartests

@@ -885,7 +885,11 @@ void FrontSide::TryAction()
         return;
     const GameSession* session = GameSession::GetCurrent();
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
-    const bool succeeded = action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
+    // A decided or closed front takes no more units: a screen left up on it must not charge the player.
+    const bool running =
+        front != nullptr && front->GetState() != FrontState::Closed && front->GetState() != FrontState::Concluded;
+    const bool succeeded =
+        running && action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
     action->Localise();
     if (WarManager::Screens.showMessage != nullptr)
         WarManager::Screens.showMessage(succeeded ? action->GetSuccessTitle() : action->GetFailureTitle(),

@@ -205,7 +205,8 @@ public:
     // A spawned nation's side takes the war manager's template and its texts.
     void InitAction();
     SideAction* GetAction() const { return action; }
-    // The player's use of the enabled action (its war panel's button): the outcome's message popup.
+    // The player's use of the enabled action (its war panel's button): the outcome's message popup. On a
+    // front that is closed or concluded the use fails without a cost.
     void TryAction();
 
     // The peace terms this side asks for; a rebellion hands its terms to the owner's side.

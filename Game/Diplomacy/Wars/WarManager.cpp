@@ -655,9 +655,11 @@ void WarManager::AnnounceWars()
     const GameList<War*> running = wars;
     for (War* war : running)
     {
+        // A war without a front (declared, its front not yet opened) is passed over, not the end of the
+        // walk: stopping there left every later war unannounced after each load.
         const WarFront* front = war->GetLink();
         if (front == nullptr)
-            return;
+            continue;
         RaiseFrontOpened(war);
         const bool reinforced = (front->GetFirstSide() != nullptr && front->GetFirstSide()->IsReinforced()) ||
                                 (front->GetSecondSide() != nullptr && front->GetSecondSide()->IsReinforced());
@@ -921,10 +923,16 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
                 member->GetEnemies().end())
                 member->GetEnemies().push_back(war->GetAttacker());
         AddWar(war);
-        // A rebellion saved while its confirmation was up: the popup is not saved, so the load answers.
+        // A rebellion saved while its confirmation was up, or a war declared on the player saved while
+        // its popup was up: the popup is not saved, so the load answers as its button would.
         if (war->IsRebellionWar() && war->GetLink() == nullptr)
+        {
             if (RebellionManager* rebellions = RebellionManager::GetCurrent(); VantoEngine::IsAlive(rebellions))
                 rebellions->MakeStartContext(war)->Confirm();
+        }
+        else if (war->GetLink() == nullptr && ManagerIsPlayer(war->GetDefender()) &&
+                 !ManagerIsPlayer(war->GetAttacker()))
+            OpenPlayerLink(war);
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);

@@ -109,6 +109,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationTemplate.h"
+#include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
@@ -3465,6 +3466,38 @@ TEST_F(RebellionSessionTest, ThePlayersUseOfTheRebelsActionShowsItsOutcome)
     EXPECT_EQ(units + action->GetRewardBase(), rebel->GetModuleHost()->GetTotal(infantry));
 }
 
+// A front screen left up after its front closed: the use is refused with its popup, and the player
+// pays nothing for units that no front would take.
+TEST_F(RebellionSessionTest, TheRebelsActionOnAClosedFrontCostsNothing)
+{
+    Prepare();
+    Game::SideAction* actionTemplate = session->GetWarManager()->actionTemplate;
+    ASSERT_NE(nullptr, actionTemplate);
+    auto* reward = static_cast<Game::ActionReward*>(scriptrt::ObjectNew(Game::ActionReward::StaticClass()));
+    reward->key = infantry->key;
+    reward->fraction = 1.0f;
+    actionTemplate->rewards->Add(reward);
+    actionTemplate->chance = 1.0f;
+    PlayDays(1);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->GetLink();
+    Game::FrontSide* rebels = front->GetSideOf(war->GetDefender());
+    rebels->SetActionEnabled(true);
+    rebels->GetAction()->Rescale(10);
+    Game::Nation* player = session->GetPlayerNation();
+    Game::IntValueModule* primary = Game::IntValueModule::Of(player->GetPrimaryModule());
+    primary->SetValue(1000000);
+    front->Close();
+    ASSERT_EQ(Game::FrontState::Closed, front->GetState());
+    RebelScreens screens;
+    rebels->TryAction();
+    EXPECT_EQ(1000000, primary->GetValue()) << "nothing paid";
+    EXPECT_EQ(0, rebels->GetAction()->GetCooldown()) << "no use started";
+    EXPECT_EQ(0, rebels->GetForces()->total) << "no units committed to the closed front";
+    EXPECT_EQ(1, screens.Calls("showMessage")) << "the refusal is the failure popup";
+}
+
 // The player's own rebellion waits for the popup's confirmation; only that makes and starts the front.
 TEST_F(RebellionSessionTest, ThePlayersRebellionStartsOnlyOnConfirmation)
 {
@@ -3538,6 +3571,70 @@ TEST_F(RebellionSessionTest, ASaveTakenWhileTheConfirmationIsUpLoadsAFightingReb
     ASSERT_NE(nullptr, loaded->GetLink()) << "the rebellion goes on as confirmed";
     EXPECT_EQ(Game::FrontState::Mobilising, loaded->GetLink()->GetState());
     EXPECT_EQ(owner->GetRebelNation(), loaded->GetDefender());
+}
+
+// The popup of the game played before the load is answered after it: the old war gets no front, and
+// the loaded rebellion keeps its one.
+TEST_F(RebellionSessionTest, AConfirmationOfTheGameBeforeALoadMakesNoFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* before = RebelWar();
+    ASSERT_NE(nullptr, before);
+    Game::RebellionStartContext* context = screens.log.context;
+    ASSERT_NE(nullptr, context);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    rebellions = session->GetRebellions();
+    Game::War* loaded = RebelWar();
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(before, loaded);
+    Game::WarFront* front = loaded->GetLink();
+    ASSERT_NE(nullptr, front);
+    const std::vector<uint8_t> resaved = SessionTestSave(*session);
+    context->Confirm();
+    EXPECT_EQ(nullptr, before->GetLink());
+    EXPECT_EQ(front, loaded->GetLink());
+    EXPECT_EQ(resaved, SessionTestSave(*session));
+}
+
+// A save taken while the popup of a war declared on the player is up holds that war without its
+// front; the loaded game opens the front as the popup's button would, instead of leaving the war
+// standing still.
+TEST_F(RebellionSessionTest, ASaveTakenWhileTheDeclaredOnPopupIsUpLoadsTheFront)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    Game::Nation* attacker = registry->GetNationByIndex(1);
+    ASSERT_NE(nullptr, attacker);
+    ASSERT_NE(owner, attacker);
+    static int32_t asked = 0;
+    asked = 0;
+    Game::WarManager::Screens.showDeclaredOnPlayer = [](Game::War*, scriptrt::String*, scriptrt::String*, int32_t)
+    { ++asked; };
+    Game::War* war = session->GetWarManager()->StartWar(attacker, owner, false, true);
+    ASSERT_NE(nullptr, war);
+    ASSERT_EQ(1, asked);
+    ASSERT_EQ(nullptr, war->GetLink());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::WarManager::Screens = {};
+    registry = session->GetWorldRegistry();
+    owner = registry->GetNationByIndex(2);
+    Game::War* loaded = session->GetWarManager()->FindWar(registry->GetNationByIndex(1), owner);
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetLink()) << "the war has its front";
+    EXPECT_EQ(Game::FrontState::Created, loaded->GetLink()->GetState()) << "the player starts its own defence";
 }
 
 TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
@@ -3877,6 +3974,40 @@ TEST_F(RebellionSessionTest, ASessionDestroyedWithARebellionRunningTearsDownClea
     Frame();
     EXPECT_EQ(nullptr, GameSession::GetCurrent());
     EXPECT_EQ(nullptr, Game::RebellionManager::GetCurrent());
+}
+
+// The session goes with the war alerts up, the rebellion's confirmation waiting and the rebels' action
+// on: the answers and clicks that come after it find no war to act on.
+TEST_F(RebellionSessionTest, ASessionDestroyedWithAlertsAndPopupsUpLeavesTheirAnswersHarmless)
+{
+    Prepare();
+    session->SetPlayerNation(owner);
+    Game::NotificationManager* notifications = session->GetNotifications();
+    ASSERT_NE(nullptr, notifications);
+    ASSERT_TRUE(notifications->SetUpSources(GameSession::kStatePlaying, owner, registry));
+    RebelScreens screens;
+    rebellions->StartRebellion(owner, province);
+    Game::War* war = RebelWar();
+    ASSERT_NE(nullptr, war);
+    Game::RebellionStartContext* context = screens.log.context;
+    ASSERT_NE(nullptr, context);
+    Game::War* declared = session->GetWarManager()->StartWar(registry->GetNationByIndex(1), owner, false, true);
+    ASSERT_NE(nullptr, declared);
+    ASSERT_NE(nullptr, declared->GetLink());
+    Game::WarNotification* alert = notifications->GetWarSource()->ShowWarNotification(declared);
+    ASSERT_NE(nullptr, alert);
+    Game::FrontSide* side = declared->GetLink()->GetFirstSide();
+    side->SetActionEnabled(true);
+
+    VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    Frame();
+    ASSERT_EQ(nullptr, GameSession::GetCurrent());
+    context->Confirm();
+    EXPECT_EQ(nullptr, war->GetLink());
+    EXPECT_FALSE(alert->Activate());
+    alert->Update();
+    side->TryAction();
+    EXPECT_EQ(0, side->GetAction()->GetCooldown());
 }
 
 TEST_F(RebellionSessionTest, RebelsWhoWinEndTheirWarOnceAndLeavePlay)

@@ -11,6 +11,7 @@ NotificationThresholds* NotificationThresholds::New()
 
 SCRIPTRT_CLASS(NotificationThresholds, "Game.dll", "Game", "NotificationThresholds", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("moduleThreshold", &NotificationThresholds::moduleThreshold);
     c.AddField("playerWarmongerThreshold", &NotificationThresholds::playerWarmongerThreshold);
     c.AddField("warmongerThreshold", &NotificationThresholds::warmongerThreshold);

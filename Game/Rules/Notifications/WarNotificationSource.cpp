@@ -67,6 +67,15 @@ void WarNotificationSource::RefreshWarNotifications()
         }
         CreateWarNotification(war);
     }
+    // The alerts of wars the walk no longer reaches (ended, or not the player's) go once they are
+    // gone from the lists, so that ended wars do not pile up here.
+    std::erase_if(warNotifications,
+                  [&playerWars](const WarNotification* notification)
+                  {
+                      return (notification->IsExpired() || notification->IsDismissed()) &&
+                             std::find(playerWars.begin(), playerWars.end(), notification->GetWar()) ==
+                                 playerWars.end();
+                  });
 }
 
 void WarNotificationSource::Withdraw()
@@ -101,7 +110,12 @@ WarNotification* WarNotificationSource::CreateWarNotification(War* war)
 WarNotification* WarNotificationSource::ShowWarNotification(War* war)
 {
     WarNotification* present = FindWarNotification(war);
-    return present != nullptr ? present : CreateWarNotification(war);
+    if (present != nullptr && !present->IsExpired() && !present->IsDismissed())
+        return present;
+    // An alert the player dismissed or that ran out is not shown by being found.
+    if (present != nullptr)
+        warNotifications.erase(std::find(warNotifications.begin(), warNotifications.end(), present));
+    return CreateWarNotification(war);
 }
 
 NationThresholdNotification* WarNotificationSource::FindWarmongerNotification(const Nation* nation) const
@@ -144,6 +158,13 @@ void WarNotificationSource::RefreshWarmongerNotifications()
         warmongerNotifications.push_back(made);
         Checked::Ref(manager, "the notification manager").Post(made);
     }
+    // A removed nation is walked no more: its ended alert would stay here for the rest of the game.
+    std::erase_if(warmongerNotifications,
+                  [](const NationThresholdNotification* notification)
+                  {
+                      const Nation* nation = notification->GetNation();
+                      return notification->IsExpired() && (!Nation::IsAlive(nation) || nation->IsRemoved());
+                  });
 }
 
 SCRIPTRT_CLASS(WarNotificationSource, "Game.dll", "Game", "WarNotificationSource", NotificationSource) {}

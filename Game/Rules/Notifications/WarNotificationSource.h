@@ -30,9 +30,11 @@ public:
     void Withdraw() override;
     // Each war of the player's nation, in its list's order: a rebellion war only while its front
     // fights; an alert that expired or lost its war is dropped, and a war without one gets a new one.
+    // Then the expired or dismissed alerts of every other war are dropped.
     void RefreshWarNotifications();
     void RefreshWarmongerNotifications();
-    // The war's alert: the live one, else a new one (none for a war without a front).
+    // The war's alert: the live one (neither expired nor dismissed), else a new one (none for a war
+    // without a front).
     WarNotification* ShowWarNotification(War* war);
     WarNotification* FindWarNotification(const War* war) const;
     WarNotification* CreateWarNotification(War* war);

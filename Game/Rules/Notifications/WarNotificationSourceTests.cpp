@@ -22,6 +22,7 @@
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 
 namespace wartests
 {
@@ -271,7 +272,8 @@ TEST_F(WarNotificationSourceTest, ARebellionWarsAlertOnlyWhileItsFrontFightsAndA
     again->CheckDone();
     EXPECT_TRUE(again->IsDone()) << "a rebellion front that closed";
     source->Refresh();
-    EXPECT_EQ(source->FindWarNotification(war), again) << "a closed rebel front is skipped, not made again";
+    EXPECT_EQ(source->FindWarNotification(war), nullptr) << "the ended war's alert leaves the source";
+    EXPECT_EQ(WarAlerts(), std::vector<WarNotification*>{again}) << "a closed rebel front gets no new alert";
 }
 
 // The alert ends without its war's front, for a war the player is not in whose defender is no spawned
@@ -473,9 +475,9 @@ TEST_F(WarNotificationSourceTest, TheDailyTickRefreshesTheSource)
 
 // ---- Announcing the wars at the start of play ----
 
-// FrontOpened for each war in order up to the first without a front; the alert only of those with a
-// reinforced side (first or second).
-TEST_F(WarNotificationSourceTest, AnnounceWarsStopsAtTheFirstWarWithoutAFrontAndShowsOnlyReinforcedOnes)
+// FrontOpened for each war with a front, in order, past one without a front; the alert only of those
+// with a reinforced side (first or second).
+TEST_F(WarNotificationSourceTest, AnnounceWarsPassesOverAWarWithoutAFrontAndShowsOnlyReinforcedOnes)
 {
     MakeAlertWorld(8);
     War* plain = wars->StartWar(N(1), N(2), false, true);
@@ -493,12 +495,13 @@ TEST_F(WarNotificationSourceTest, AnnounceWarsStopsAtTheFirstWarWithoutAFrontAnd
     opened.clear();
     wars->FrontOpened.Add(nullptr, [](scriptrt::ManagedObject*, War* war) { opened.push_back(war); });
     wars->AnnounceWars();
-    EXPECT_EQ(opened, (std::vector<War*>{plain, secondReinforced, firstReinforced}));
+    EXPECT_EQ(opened, (std::vector<War*>{plain, secondReinforced, firstReinforced, after}));
     EXPECT_EQ(source->FindWarNotification(plain), nullptr);
     EXPECT_NE(source->FindWarNotification(secondReinforced), nullptr);
     EXPECT_NE(source->FindWarNotification(firstReinforced), nullptr);
-    EXPECT_EQ(source->FindWarNotification(after), nullptr) << "past the war without a front";
-    EXPECT_EQ(WarAlerts().size(), 2u);
+    EXPECT_EQ(source->FindWarNotification(unopened), nullptr);
+    EXPECT_NE(source->FindWarNotification(after), nullptr) << "past the war without a front";
+    EXPECT_EQ(WarAlerts().size(), 3u);
 
     opened.clear();
     Game::SetSessionlessModuleWorld({nullptr, nullptr, registry, N(0), nullptr, relations, blocs, wars});
@@ -561,5 +564,133 @@ TEST_F(WarNotificationSourceTest, EnablingASidesActionShowsItsWarsAlertAndRefres
     War* other = wars->StartWar(N(3), N(0), false, true);
     other->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
     EXPECT_EQ(source->FindWarNotification(other), nullptr) << "no notification manager";
+}
+} // namespace wartests
+
+namespace wartests
+{
+// An alert the player dismissed or that ended is not shown again by being found: showing the war
+// again (its rebels armed once more) posts a new one, for a war of computers too, which no daily
+// refresh walks.
+TEST_F(WarNotificationSourceTest, ShowingAWarWhoseAlertWasSweptPostsANewOne)
+{
+    MakeAlertWorld(4);
+    N(2)->SetIsSpawned(true);
+    War* war = wars->StartWar(N(1), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    const struct
+    {
+        const char* name;
+        void (*end)(WarNotification*);
+    } cases[] = {
+        {"dismissed", [](WarNotification* alert) { alert->SetDismissed(true); }},
+        {"done", [](WarNotification* alert) { alert->MarkDone(true); }},
+    };
+    for (const auto& c : cases)
+    {
+        front->GetSecondSide()->SetActionEnabled(false);
+        front->GetSecondSide()->SetActionEnabled(true);
+        WarNotification* first = source->FindWarNotification(war);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_EQ(WarAlerts().size(), 1u) << c.name;
+        c.end(first);
+        notifications->Update();
+        ASSERT_TRUE(WarAlerts().empty()) << c.name;
+
+        front->GetSecondSide()->SetActionEnabled(false);
+        front->GetSecondSide()->SetActionEnabled(true);
+        ASSERT_EQ(WarAlerts().size(), 1u) << c.name;
+        EXPECT_NE(WarAlerts()[0], first) << c.name;
+        EXPECT_EQ(source->ShowWarNotification(war), WarAlerts()[0]) << c.name << ": the live one is kept";
+        EXPECT_EQ(WarAlerts().size(), 1u) << c.name;
+        WarAlerts()[0]->SetDismissed(true);
+        notifications->Update();
+    }
+}
+
+// The alerts of wars that ended leave the source with their lists' sweep instead of piling up.
+TEST_F(WarNotificationSourceTest, TheAlertsOfEndedWarsDoNotPileUpInTheSource)
+{
+    MakeAlertWorld(4);
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        War* mine = wars->StartWar(N(0), N(1), false, true);
+        mine->CreateLink(0);
+        War* theirs = wars->StartWar(N(2), N(3), false, true);
+        theirs->CreateLink(0)->GetFirstSide()->SetActionEnabled(true);
+        notifications->OnTick();
+        ASSERT_NE(source->FindWarNotification(mine), nullptr);
+        ASSERT_NE(source->FindWarNotification(theirs), nullptr);
+        for (War* war : {mine, theirs})
+            war->GetLink()->Close();
+        ASSERT_TRUE(wars->GetWars().empty());
+        notifications->Update();
+        notifications->OnTick();
+        EXPECT_TRUE(WarAlerts().empty()) << round;
+        EXPECT_TRUE(source->GetWarNotifications().empty()) << round;
+    }
+}
+
+// A nation removed while its warmonger alert is up: the alert ends, and it leaves the source.
+TEST_F(WarNotificationSourceTest, ARemovedWarmongersAlertEndsAndLeavesTheSource)
+{
+    MakeAlertWorld(4);
+    notifications->GetThresholds()->warmongerThreshold = 2;
+    Nation* removed = N(2);
+    Nation* staying = N(3);
+    SetWarmonger(removed, 3);
+    SetWarmonger(staying, 3);
+    notifications->OnTick();
+    Game::NationThresholdNotification* alert = source->FindWarmongerNotification(removed);
+    ASSERT_NE(alert, nullptr);
+    registry->RemoveNation(removed);
+    notifications->Update();
+    EXPECT_TRUE(alert->IsExpired());
+    notifications->OnTick();
+    EXPECT_EQ(source->GetWarmongerNotifications(),
+              Game::GameList<Game::NationThresholdNotification*>{source->FindWarmongerNotification(staying)});
+    EXPECT_NE(source->FindWarmongerNotification(staying), nullptr) << "the others stay";
+    EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 1);
+}
+
+// The thresholds are scene data: the fields the data tool writes reach them, and the alerts follow.
+TEST_F(WarNotificationSourceTest, TheScenesThresholdsReachTheSource)
+{
+    MakeAlertWorld(3);
+    EngineString error;
+    ASSERT_TRUE(DeserializeJSONIntoObject(
+        R"({"thresholds":{"moduleThreshold":4,"playerWarmongerThreshold":6,"warmongerThreshold":2}})", notifications,
+        error, 0))
+        << error.c_str();
+    const Game::NotificationThresholds* limits = notifications->GetThresholds();
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->GetModuleThreshold(), 4);
+    EXPECT_EQ(limits->GetPlayerWarmongerThreshold(), 6);
+    EXPECT_EQ(limits->GetWarmongerThreshold(), 2);
+    ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
+    source = notifications->GetWarSource();
+    SetWarmonger(N(1), 2);
+    notifications->OnTick();
+    EXPECT_NE(source->FindWarmongerNotification(N(1)), nullptr);
+}
+
+// The player's enemy removed while the war's alert is up: the war ends at its front's next day, its
+// alert goes with the next sweep and no refresh brings it back.
+TEST_F(WarNotificationSourceTest, AnEnemyRemovedWhileItsWarsAlertIsUpEndsTheAlert)
+{
+    MakeAlertWorld(3);
+    Nation* enemy = N(1);
+    War* war = wars->StartWar(N(0), enemy, false, true);
+    Fight(war->CreateLink(0));
+    notifications->OnTick();
+    ASSERT_NE(source->FindWarNotification(war), nullptr);
+    registry->RemoveNation(enemy);
+    NextDay();
+    ASSERT_TRUE(wars->GetWars().empty());
+    notifications->Update();
+    notifications->OnTick();
+    notifications->Update();
+    EXPECT_TRUE(WarAlerts().empty());
+    EXPECT_TRUE(source->GetWarNotifications().empty());
 }
 } // namespace wartests
