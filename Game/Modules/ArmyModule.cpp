@@ -287,7 +287,9 @@ bool ArmyModule::ArmRebelNation(float fraction)
     WarFront* front = rebel->GetWars()[0]->GetLink();
     FrontSide* side = front != nullptr ? front->GetSideOf(rebel) : nullptr;
     NationModuleHost* host = rebel->GetModuleHost();
-    if (side == nullptr || host == nullptr)
+    // A side is armed once (its action is then on): the end of a reversed arming action applies the
+    // inverse factor, which must not arm the rebels a second time.
+    if (side == nullptr || host == nullptr || side->IsActionEnabled())
         return false;
     side->SetReinforced(true);
     // The records' counts before any is raised; a copy, as the stock changes while it is walked.

@@ -121,7 +121,8 @@ public:
     // Arms the owner's spawned rebel nation on its first war's front: its side is marked reinforced,
     // round(fraction x owned) units of every type join the rebels' stock and that side (forced), and
     // the side's special action is enabled. Published as the scenario action "ArmRebelNation" (float
-    // form). False, with nothing changed, for a fraction not above 0 or without the rebels' side.
+    // form). False, with nothing changed, for a fraction not above 0, without the rebels' side, or when
+    // that side is armed already.
     bool ArmRebelNation(float fraction);
     void UpdateDay();
     void OnDay() override;

@@ -218,4 +218,30 @@ TEST_F(RebelArmingTest, RemovedRebelsAreNotArmed)
     EXPECT_FALSE(side->IsReinforced());
     EXPECT_EQ(notifications->GetWarSource()->FindWarNotification(war), nullptr);
 }
+
+// A side is armed once: a second arming changes nothing, nor does the end of a reversed multiplying
+// arming action, which applies the inverse factor (2 for 0.5) through the same member.
+TEST_F(RebelArmingTest, AnArmedSideIsNotArmedAgainNotEvenByTheEndOfItsOwnAction)
+{
+    MakeArmingWorld(4);
+    War* war = MakeRebellion(0, 3, 10);
+    Game::NationActionDefinition* definition = Game::NationActionDefinition::New();
+    definition->kind = Game::ArmyModule::kKind;
+    definition->key = scriptrt::StringNew("ArmRebelNation");
+    definition->amount = 0.5f;
+    definition->operation = Game::kModifierMultiply;
+    definition->tracking = Game::NationActionDefinition::kTrackingReversed;
+    const int32_t committedBefore = Committed(war);
+    definition->CreateActionShort(N(0), nullptr, nullptr, nullptr);
+    definition->Apply(N(0), nullptr, nullptr, true);
+    const int32_t armed = Committed(war);
+    ASSERT_EQ(armed, committedBefore + 5);
+    ASSERT_EQ(N(3)->GetModuleHost()->GetTotal(infantry), 15);
+
+    EXPECT_FALSE(Game::ArmyModule::Of(N(0)->GetKind24Module())->ArmRebelNation(0.5f));
+    definition->End(N(0), nullptr);
+    EXPECT_EQ(Committed(war), armed);
+    EXPECT_EQ(N(3)->GetModuleHost()->GetTotal(infantry), 15);
+    EXPECT_TRUE(RebelSide(war)->IsActionEnabled());
+}
 } // namespace wartests
