@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
-#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
@@ -636,19 +635,8 @@ TEST_F(OperationScreensTest, AComputerOperationOrAFrontNotFightingShowsNoOutcome
 TEST_F(WarScreensTest, TheVictoryEventClosesTheFrontScreenOnlyWhenItShowsAPopup)
 {
     MakeWarWorld(4);
-    auto* driver = static_cast<Game::ScenarioEventDriver*>(
-        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
-    auto* events = static_cast<Game::ScenarioEventManager*>(
-        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
-    events->scenarioDriver = driver;
-    events->BindWorld(registry, nullptr);
-    events->poolChance = 0;
-    events->poolCChance = 0;
-    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
-    victory->eventKey = scriptrt::StringNew("victory");
-    victory->AddStage(Game::EventStage::New());
-    events->ownEvents->Add(victory);
-    events->Initialize();
+    Game::ScenarioEventManager* events = nullptr;
+    Game::ScenarioEventDefinition* victory = MakeVictoryEvent(events);
     wars->victoryEventKey = scriptrt::StringNew("victory");
     struct Case
     {

@@ -10,6 +10,9 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -116,6 +119,26 @@ protected:
         while (front->GetState() == FrontState::Mobilising)
             NextDay();
         return front;
+    }
+
+    // An event manager holding one event keyed "victory" (one stage), the event the war manager's
+    // victory key names; the key itself is left to the test.
+    Game::ScenarioEventDefinition* MakeVictoryEvent(Game::ScenarioEventManager*& events)
+    {
+        auto* driver = static_cast<Game::ScenarioEventDriver*>(
+            Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+        events = static_cast<Game::ScenarioEventManager*>(
+            Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+        events->scenarioDriver = driver;
+        events->BindWorld(registry, nullptr);
+        events->poolChance = 0;
+        events->poolCChance = 0;
+        Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
+        victory->eventKey = scriptrt::StringNew("victory");
+        victory->AddStage(Game::EventStage::New());
+        events->ownEvents->Add(victory);
+        events->Initialize();
+        return victory;
     }
 
     static Game::WarOperationDefinition* Worth(int32_t points)

@@ -12,7 +12,6 @@
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
-#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -1237,20 +1236,8 @@ namespace wartests
 TEST_F(WarTest, TheWinnerOfAConcludedFrontGetsTheVictoryEvent)
 {
     MakeWarWorld(3);
-    auto* driver = static_cast<Game::ScenarioEventDriver*>(
-        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
-    auto* events = static_cast<Game::ScenarioEventManager*>(
-        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
-    events->scenarioDriver = driver;
-    events->BindWorld(registry, nullptr);
-    events->poolChance = 0;
-    events->poolCChance = 0;
-    Game::ScenarioEventDefinition* victory = Game::ScenarioEventDefinition::New();
-    victory->eventKey = Text("victory");
-    victory->resolveForComputer = true;
-    victory->AddStage(Game::EventStage::New());
-    events->ownEvents->Add(victory);
-    events->Initialize();
+    Game::ScenarioEventManager* events = nullptr;
+    MakeVictoryEvent(events)->resolveForComputer = true;
     ASSERT_EQ(Game::ScenarioEventManager::GetCurrent(), events);
 
     War* war = nullptr;
