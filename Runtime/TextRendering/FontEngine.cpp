@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -393,6 +394,20 @@ uint32_t GetLoadFlagsForRenderingMode(int32_t mode)
     }
 }
 
+namespace
+{
+// A broken font can place outline points far away: its bitmap would take hundreds of megabytes and
+// could never be placed in a font texture anyway.
+bool OutlineFitsFontTexture(const FT_Outline& outline)
+{
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const int64_t width = (static_cast<int64_t>(box.xMax) - box.xMin) / 64;
+    const int64_t rows = (static_cast<int64_t>(box.yMax) - box.yMin) / 64;
+    return width < kFontTextureSizeCap && rows < kFontTextureSizeCap;
+}
+} // namespace
+
 const uint8_t* RenderGlyph(FontImpl& font, RenderedGlyph& out, uint32_t character, int32_t size, float scale,
                            int32_t style)
 {
@@ -427,6 +442,8 @@ const uint8_t* RenderGlyph(FontImpl& font, RenderedGlyph& out, uint32_t characte
     if (FT_Load_Glyph(face, glyph, static_cast<FT_Int32>(flags)) != 0)
         return nullptr;
     FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && !OutlineFitsFontTexture(slot->outline))
+        return nullptr;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, static_cast<FT_Render_Mode>((flags >> 16) & 15)) != 0)
         return nullptr;

@@ -86,6 +86,9 @@ bool GetFaceMetrics(FontFaceCache& cache, const FontNames& names, int32_t pixelS
                     float& ascent, float& lineSpacing);
 uint32_t GetLoadFlagsForRenderingMode(int32_t mode);
 
+// The largest side of a font texture; a glyph that does not fit in it is never rendered.
+constexpr uint32_t kFontTextureSizeCap = 4096;
+
 struct RenderedGlyph
 {
     int32_t width = 0;

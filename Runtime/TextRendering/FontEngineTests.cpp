@@ -206,6 +206,21 @@ TEST_F(FontEngineTest, ACharacterNoFaceHasYieldsNullAndLeavesTheOutputs)
     EXPECT_GT(glyph.advance, 0.0f);
 }
 
+// A glyph whose bitmap could not be placed in the largest font texture is not rendered (a broken
+// font's far outline points asked for hundreds of megabytes); one that fits still is.
+TEST_F(FontEngineTest, AGlyphLargerThanTheLargestFontTextureIsNotRendered)
+{
+    Font& font = MakeDynamicFont(16);
+    RenderedGlyph glyph;
+    glyph.width = 77;
+    EXPECT_EQ(nullptr, RenderGlyph(font.GetImpl(), glyph, 'H', 8000, 1.0f, 0));
+    EXPECT_EQ(77, glyph.width) << "the outputs are left as they were";
+    EXPECT_EQ(nullptr, RenderGlyph(font.GetImpl(), glyph, 'H', 40, 200.0f, 0)) << "the scale counts too";
+    ASSERT_NE(nullptr, RenderGlyph(font.GetImpl(), glyph, 'H', 2000, 1.0f, 0));
+    EXPECT_LT(glyph.rows, static_cast<int32_t>(kFontTextureSizeCap));
+    EXPECT_GT(glyph.rows, 1000);
+}
+
 TEST_F(FontEngineTest, TheStyleSuffixesOfANameAreTriedAfterTheFullName)
 {
     FontFaceCache cache;

@@ -25,7 +25,6 @@ namespace TextRendering
 namespace
 {
 constexpr int kAlpha8Format = 1;
-constexpr uint32_t kTextureSizeCap = 4096;
 constexpr size_t kStackClearLimit = 2000;
 
 int s_TextureRebuiltNesting = 0;
@@ -175,8 +174,8 @@ bool FontImpl::ResetCachedTexture()
         return true;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const uint32_t limit = caps.maxTextureSize > 0
-                               ? std::min(static_cast<uint32_t>(caps.maxTextureSize), kTextureSizeCap)
-                               : kTextureSizeCap;
+                               ? std::min(static_cast<uint32_t>(caps.maxTextureSize), kFontTextureSizeCap)
+                               : kFontTextureSizeCap;
     Texture2D* texture = GetTexture2D(m_Owner->GetTexture());
     if (m_TexWidth > limit || m_TexHeight > limit)
     {
@@ -497,7 +496,8 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
             const double wanted = std::floor(neededArea / density * 1.1 + 0.5);
             const auto grownSize = static_cast<int32_t>(std::floor(static_cast<float>(maxSize) * scale + 0.5f));
             // Growth past the cap fails anyway; stopping there keeps the loop finite.
-            while (wanted > double(m_TexWidth) * m_TexHeight && std::max(m_TexWidth, m_TexHeight) <= kTextureSizeCap)
+            while (wanted > double(m_TexWidth) * m_TexHeight &&
+                   std::max(m_TexWidth, m_TexHeight) <= kFontTextureSizeCap)
                 GrowTexture(grownSize);
         }
         else
