@@ -45,12 +45,6 @@ int32_t PointsOf(const Nation* nation)
     return primary != nullptr ? primary->GetValue() : 0;
 }
 
-void TakeFrom(NationModule* module, int32_t amount)
-{
-    if (IntValueModule* value = IntValueModule::Of(module))
-        value->SetValue(AddSaturated(value->GetValue(), -static_cast<int64_t>(amount)));
-}
-
 const GameList<Nation*>& NoMembers()
 {
     static const GameList<Nation*> none;
@@ -344,8 +338,8 @@ void BlocLeadership::PayFoundingCost()
     const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
     if (scoring == nullptr || set == nullptr)
         return;
-    TakeFrom(set->GetTreasury(), scoring->foundingCashCost);
-    TakeFrom(owner->GetPrimaryModule(), scoring->foundingPointsCost);
+    IntValueModule::Pay(set->GetTreasury(), scoring->foundingCashCost);
+    IntValueModule::Pay(owner->GetPrimaryModule(), scoring->foundingPointsCost);
 }
 
 void BlocLeadership::Dissolve(bool refreshAll)

@@ -57,6 +57,12 @@ IntValueModule* IntValueModule::Of(NationModule* module)
     return static_cast<IntValueModule*>(module);
 }
 
+void IntValueModule::Pay(NationModule* module, int64_t cost)
+{
+    if (IntValueModule* value = Of(module))
+        value->SetValue(AddSaturated(value->GetValue(), -cost));
+}
+
 void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)
 {
     Construct(moduleKind, moduleOwner);

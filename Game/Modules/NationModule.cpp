@@ -264,6 +264,14 @@ void NationModule::SetFieldValue(const MemberValue& value, const scriptrt::Strin
         member->set(*this, value);
 }
 
+float NationModule::GetValueNumber()
+{
+    const MemberValue number = GetValueObject();
+    if (number.type == MemberType::Int)
+        return static_cast<float>(number.intValue);
+    return number.type == MemberType::Float ? number.floatValue : 0.0f;
+}
+
 void NationModule::ApplyModifier(int32_t operation, const scriptrt::String* fieldName, scriptrt::String* text,
                                  scriptrt::ManagedObject* object, float amount)
 {

@@ -153,6 +153,8 @@ public:
     virtual void OnValueChanged() {}
     virtual void OnTextChanged() {}
     virtual MemberValue GetValueObject() { return {}; }
+    // The value of a value module as a float; 0 for a module without a number.
+    float GetValueNumber();
     virtual void OnCreated() {}
     // The ten saved base values; overrides write and read theirs after the base's. A stored kind
     // outside 0..28 fails the reader.

@@ -33,14 +33,6 @@ int32_t ActionCost(int32_t perUnit, int32_t units)
     const int64_t cost = static_cast<int64_t>(perUnit) * units;
     return static_cast<int32_t>(std::clamp<int64_t>(cost, INT32_MIN, INT32_MAX));
 }
-// The value through the module's own setter, so that what follows a change (refreshes, notices) runs.
-void ActionPay(NationModule* module, int32_t cost)
-{
-    if (IntValueModule* value = IntValueModule::Of(module))
-        value->SetValue(static_cast<int32_t>(
-            std::clamp<int64_t>(static_cast<int64_t>(value->GetValue()) - cost, INT32_MIN, INT32_MAX)));
-}
-
 void ActionWarnMissingType(scriptrt::String* key)
 {
     VantoEngine::ObjectArray* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
@@ -125,8 +117,8 @@ bool SideAction::IsReady(const Nation* nation, const SideForces* forces, const W
 
 bool SideAction::CanAfford(const Nation* nation) const
 {
-    const IntValueModule* primary = Nation::IsAlive(nation) ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
-    return primary != nullptr && const_cast<IntValueModule*>(primary)->GetValue() >= cost1;
+    IntValueModule* primary = Nation::IsAlive(nation) ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
+    return primary != nullptr && primary->GetValue() >= cost1;
 }
 
 bool SideAction::RollChance() const
@@ -141,9 +133,9 @@ bool SideAction::Try(Nation* nation, SideForces* forces, const WorldIndex* index
     cooldown = cooldownReset;
     if (!RollChance())
         return false;
-    ActionPay(nation->GetPrimaryModule(), cost1);
+    IntValueModule::Pay(nation->GetPrimaryModule(), cost1);
     const NationStateSet* states = nation->GetStateSet();
-    ActionPay(states != nullptr ? states->GetTreasury() : nullptr, cost2);
+    IntValueModule::Pay(states != nullptr ? states->GetTreasury() : nullptr, cost2);
     const Nation* controller = forces->side != nullptr ? forces->side->GetEffectiveController() : nullptr;
     Grant(controller != nullptr ? controller->GetModuleHost() : nullptr, forces, index, mode);
     return true;

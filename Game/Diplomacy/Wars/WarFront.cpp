@@ -1175,8 +1175,7 @@ WarFront* WarFront::New(War* war, bool defenderFirst)
         if (attacker != nullptr && attacker->GetStateSet() != nullptr)
             modules[0] = attacker->GetStateSet()->GetSlot(6);
         for (int32_t i = 0; i < 2; ++i)
-            if (IntValueModule* value = IntValueModule::Of(modules[i]))
-                value->SetValue(FrontSaturate(static_cast<int64_t>(value->GetValue()) - costs[i]));
+            IntValueModule::Pay(modules[i], costs[i]);
     }
     front->PickBattlefield();
     front->firstSide->GetForces()->RefreshAutoDeploy();

@@ -844,11 +844,7 @@ float WarManager::EvaluateModuleCurve(const Nation* nation) const
     NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
     if (module == nullptr || moduleValueCurve == nullptr)
         return 0.0f;
-    const MemberValue value = module->GetValueObject();
-    const float x = value.type == MemberType::Float ? value.floatValue
-                    : value.type == MemberType::Int ? static_cast<float>(value.intValue)
-                                                    : 0.0f;
-    return std::max(0.0f, moduleValueCurve->Evaluate(x));
+    return std::max(0.0f, moduleValueCurve->Evaluate(module->GetValueNumber()));
 }
 
 bool WarManager::IsProvinceContested(const Nation*, const Province* province) const

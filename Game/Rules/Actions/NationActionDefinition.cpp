@@ -117,15 +117,10 @@ NationModule* ActionTemplateOfKind(int32_t kind)
     return templates != nullptr ? templates->FindTemplate(kind) : nullptr;
 }
 
-// A module's number as a float: the value of a value module; 0 for anything else.
+// A module's number as a float; 0 without the module.
 float ActionModuleNumber(NationModule* module)
 {
-    if (module == nullptr)
-        return 0.0f;
-    const MemberValue number = module->GetValueObject();
-    if (number.type == MemberType::Int)
-        return static_cast<float>(number.intValue);
-    return number.type == MemberType::Float ? number.floatValue : 0.0f;
+    return module != nullptr ? module->GetValueNumber() : 0.0f;
 }
 
 double ActionNumberOf(const MemberValue& number)

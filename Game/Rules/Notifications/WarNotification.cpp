@@ -86,9 +86,7 @@ void WarNotification::BuildText()
     if (war == nullptr || war->GetAttacker() == nullptr || war->GetDefender() == nullptr)
         return;
     const std::string second = war->IsSecessionWar() ? std::string() : WarNotificationName(war->GetDefender());
-    TextTable* texts = TextTable::GetInstance();
-    scriptrt::String* joinKey = scriptrt::StringNew(Keys::kWarNotificationJoinKey);
-    const std::string join = scriptrt::StringToUTF8(VantoEngine::IsAlive(texts) ? texts->Get(joinKey) : joinKey);
+    const std::string join = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarNotificationJoinKey));
     const std::string text = WarNotificationName(war->GetAttacker()) + " " + join + " " + second;
     SetTitle(scriptrt::StringNew(text.c_str()));
 }

@@ -28,12 +28,7 @@ int32_t WarSourceWarmongerPoints(const Nation* nation)
 float WarSourceModuleValue(const Nation* nation)
 {
     NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
-    if (module == nullptr)
-        return 0.0f;
-    const MemberValue value = module->GetValueObject();
-    return value.type == MemberType::Float ? value.floatValue
-           : value.type == MemberType::Int ? static_cast<float>(value.intValue)
-                                           : 0.0f;
+    return module != nullptr ? module->GetValueNumber() : 0.0f;
 }
 } // namespace
 
