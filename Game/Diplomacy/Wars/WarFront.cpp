@@ -886,8 +886,7 @@ void FrontSide::TryAction()
     const GameSession* session = GameSession::GetCurrent();
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
     // A decided or closed front takes no more units: a screen left up on it must not charge the player.
-    const bool running =
-        front != nullptr && front->GetState() != FrontState::Closed && front->GetState() != FrontState::Concluded;
+    const bool running = front != nullptr && !front->IsEnded();
     const bool succeeded =
         running && action->Try(player, forces, session != nullptr ? session->GetWorldIndex() : nullptr, 1);
     action->Localise();
@@ -1683,7 +1682,7 @@ void WarFront::Attach(War* owner)
             operation->Relink(registry);
         }
     }
-    if (state != FrontState::Closed && state != FrontState::Concluded)
+    if (!IsEnded())
         JoinClock();
     if (owner->IsPlayerInvolved() && WarManager::Screens.startWarMusic != nullptr)
         WarManager::Screens.startWarMusic();

@@ -319,6 +319,8 @@ public:
     void SetWar(War* value) { war = value; }
     int32_t GetBalance() const { return balance; }
     FrontState GetState() const { return state; }
+    // Decided or closed: the front fights no more.
+    bool IsEnded() const { return state == FrontState::Closed || state == FrontState::Concluded; }
     Province* GetBattlefield() const { return battlefield; }
     FrontSide* GetFirstSide() const { return firstSide; }
     FrontSide* GetSecondSide() const { return secondSide; }

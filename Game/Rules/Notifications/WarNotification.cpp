@@ -15,11 +15,6 @@ namespace Game
 {
 namespace
 {
-bool WarNotificationFrontEnded(FrontState state)
-{
-    return state == FrontState::Closed || state == FrontState::Concluded;
-}
-
 std::string WarNotificationName(Nation* nation)
 {
     scriptrt::String* name = nation->GetDisplayName();
@@ -48,7 +43,7 @@ bool WarNotificationAction::Open()
         screens.showWarPanel(front);
         return true;
     }
-    if (!WarNotificationFrontEnded(front->GetState()))
+    if (!front->IsEnded())
         return false;
     if (screens.isBlockingPanelShown != nullptr && screens.isBlockingPanelShown())
         return false;
@@ -102,7 +97,7 @@ void WarNotification::CheckDone()
     const Nation* defender = war->GetDefender();
     const bool defenderGone = !Nation::IsAlive(defender) || !defender->IsSpawned();
     if ((!war->IsPlayerInvolved() && defenderGone) || (war->IsSecessionWar() && war->IsDecided()) ||
-        (war->IsRebellionWar() && WarNotificationFrontEnded(front->GetState())))
+        (war->IsRebellionWar() && front->IsEnded()))
         MarkDone(true);
 }
 
