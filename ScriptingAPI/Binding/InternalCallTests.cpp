@@ -55,7 +55,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.CanvasRenderer::SplitUIVertexStreamsInternal", "Runtime/UI (vertex stream conversion)"},
     {"VantoEngine.CanvasRenderer::SplitIndiciesStreamsInternal", "Runtime/UI (vertex stream conversion)"},
     {"VantoEngine.CanvasRenderer::CreateUIVertexStreamInternal", "Runtime/UI (vertex stream conversion)"},
-    {"VantoEngine.RectTransform", "Runtime/UI (rect transforms)"},
     {"VantoEngine.RectTransformUtility", "Runtime/UI (rect transforms)"},
     {"VantoEngine.WWW::GetAudioClipInternal", "Runtime/Audio"},
     {"VantoEngine.AudioClip", "Runtime/Audio"},
