@@ -5,6 +5,7 @@
 
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/InternalUtilities.h"
+#include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -31,7 +32,13 @@ const Binding::InternalCall<scriptrt::String*(Event*)> s_EventGetCommandName("Va
 const Binding::InternalCall<void(Event*)> s_EventUse("VantoEngine.Event::Internal_Use()");
 const Binding::InternalCall<bool(Event*)> s_EventPopEvent("VantoEngine.Event::PopEvent(VantoEngine.Event)");
 
-scriptrt::ManagedObject* BoxInt(int32_t value)
+// Boxed as the enum `E`, so the runtime's formatting prints the member's name.
+template <class E> scriptrt::ManagedObject* BoxEventEnum(int32_t value)
+{
+    const E member = static_cast<E>(value);
+    return scriptrt::ValueBox(scriptrt::ClassFor<E>(), &member);
+}
+scriptrt::ManagedObject* BoxEventInt(int32_t value)
 {
     return scriptrt::ValueBox(scriptrt::ClassFor<int32_t>(), &value);
 }
@@ -166,7 +173,8 @@ void Event::Use()
 {
     const int32_t type = get_type();
     if (type == kRepaint || type == kLayout)
-        Debug::LogWarning(FormatEvent("Event.Use() should not be called for events of type {0}", {BoxInt(type)}));
+        Debug::LogWarning(
+            FormatEvent("Event.Use() should not be called for events of type {0}", {BoxEventEnum<EventType>(type)}));
     s_EventUse(this);
 }
 
@@ -203,27 +211,28 @@ bool Event::Equals(scriptrt::ManagedObject* other)
 scriptrt::String* Event::ToString()
 {
     const int32_t type = get_type();
+    scriptrt::ManagedObject* typeText = BoxEventEnum<EventType>(type);
     if (get_isKey())
     {
+        scriptrt::ManagedObject* modifiers = BoxEventEnum<EventModifiers>(get_modifiers());
+        scriptrt::ManagedObject* keyCode = BoxEventEnum<KeyCode>(get_keyCode());
         const char16_t character = get_character();
         if (character == 0)
             return FormatEvent("Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}",
-                               {BoxInt(type), BoxInt(get_modifiers()), BoxInt(get_keyCode())});
-        std::string text = "Event:" + std::to_string(type) + "   Character:" + std::to_string(int(character)) +
-                           "   Modifiers:" + std::to_string(get_modifiers()) +
-                           "   KeyCode:" + std::to_string(get_keyCode());
-        return scriptrt::StringNew(text.c_str());
+                               {typeText, modifiers, keyCode});
+        return FormatEvent("Event:{0}   Character:{1}   Modifiers:{2}   KeyCode:{3}",
+                           {typeText, BoxEventInt(character), modifiers, keyCode});
     }
     if (get_isMouse())
     {
         const Vector2 position = get_mousePosition();
-        return FormatEvent(
-            "Event: {0}   Position: {1} Modifiers: {2}",
-            {BoxInt(type), scriptrt::ValueBox(Vector2::StaticClass(), &position), BoxInt(get_modifiers())});
+        return FormatEvent("Event: {0}   Position: {1} Modifiers: {2}",
+                           {typeText, scriptrt::ValueBox(Vector2::StaticClass(), &position),
+                            BoxEventEnum<EventModifiers>(get_modifiers())});
     }
     if (type == kValidateCommand || type == kExecuteCommand)
-        return FormatEvent("Event: {0}  \"{1}\"", {BoxInt(type), get_commandName()});
-    return FormatEvent("Event: {0}", {BoxInt(type)});
+        return FormatEvent("Event: {0}  \"{1}\"", {typeText, get_commandName()});
+    return FormatEvent("Event: {0}", {typeText});
 }
 
 SCRIPTRT_CLASS(Event, "VantoEngine.dll", "VantoEngine", "Event", scriptrt::ManagedObject)
@@ -256,3 +265,28 @@ SCRIPTRT_CLASS(Event, "VantoEngine.dll", "VantoEngine", "Event", scriptrt::Manag
     c.AddMethod<&Self::ToString>("ToString");
 }
 } // namespace VantoEngine
+
+SCRIPTRT_ENUM(VantoEngine::EventType, EventType, "VantoEngine.dll", "VantoEngine", "EventType")
+{
+    c.EnumValue("MouseDown", 0);
+    c.EnumValue("MouseUp", 1);
+    c.EnumValue("MouseMove", 2);
+    c.EnumValue("MouseDrag", 3);
+    c.EnumValue("KeyDown", 4);
+    c.EnumValue("KeyUp", 5);
+    c.EnumValue("Repaint", 7);
+    c.EnumValue("Layout", 8);
+    c.EnumValue("Ignore", 11);
+    c.EnumValue("Used", 12);
+    c.EnumValue("ValidateCommand", 13);
+    c.EnumValue("ExecuteCommand", 14);
+}
+SCRIPTRT_ENUM(VantoEngine::EventModifiers, EventModifiers, "VantoEngine.dll", "VantoEngine", "EventModifiers")
+{
+    c.Attribute(scriptrt::FlagsAttribute::StaticClass());
+    c.EnumValue("None", 0);
+    c.EnumValue("Shift", 1);
+    c.EnumValue("Control", 2);
+    c.EnumValue("Alt", 4);
+    c.EnumValue("Command", 8);
+}

@@ -11,6 +11,15 @@
 
 namespace VantoEngine
 {
+// The event types and modifier bits the engine uses, passed through as integers; the managed enums
+// name them, so event texts show names.
+enum class EventType : int32_t
+{
+};
+enum class EventModifiers : int32_t // a bit set: 1 shift, 2 control, 4 alt, 8 command
+{
+};
+
 class Event final : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(Event)
@@ -66,3 +75,6 @@ public:
     static Event* s_MasterEvent;
 };
 } // namespace VantoEngine
+
+SCRIPTRT_ENUM_CLASS_OF(VantoEngine::EventType)
+SCRIPTRT_ENUM_CLASS_OF(VantoEngine::EventModifiers)

@@ -100,7 +100,7 @@ TEST_F(IMGUIFakeTest, UseInTheLayoutPassWarnsAndStillUses)
     event->Use();
     ASSERT_EQ(1u, s_FakeEngine.logs.size());
     EXPECT_EQ(2, s_FakeEngine.logs[0].logType);
-    EXPECT_NE(std::string::npos, s_FakeEngine.logs[0].text.find("8"));
+    EXPECT_NE(std::string::npos, s_FakeEngine.logs[0].text.find("type Layout"));
     EXPECT_EQ(1, EventOf(event).used);
     EventOf(event).type = Event::kMouseDown;
     event->Use();
@@ -120,19 +120,35 @@ TEST_F(IMGUIFakeTest, OneMasterEventServesEveryDisplay)
     EXPECT_EQ(first->m_Ptr, s_Fake.nativeEvent);
 }
 
+// Event texts name the type, the modifiers and the key; the character shows as its code, and a value
+// with no name as its number.
 TEST_F(IMGUIFakeTest, EventTextsByKind)
 {
     Event* event = Event::New();
-    EventOf(event) = {Event::kKeyDown, 65, 1, 0, 0, u'a', {}};
-    EXPECT_NE(std::string::npos, U(event->ToString()).find("97"));
-    EventOf(event).character = 0;
-    EXPECT_NE(std::string::npos, U(event->ToString()).find("65"));
-    EventOf(event) = {0, 0, 0, 0, 0, 0, {1.5f, 2.0f}};
-    EXPECT_NE(std::string::npos, U(event->ToString()).find("1.5"));
-    EventOf(event).type = Event::kExecuteCommand;
-    EXPECT_NE(std::string::npos, U(event->ToString()).find("Copy"));
-    EventOf(event).type = Event::kRepaint;
-    EXPECT_NE(std::string::npos, U(event->ToString()).find("7"));
+    struct Row
+    {
+        FakeEvent state;
+        std::vector<const char*> shown;
+    };
+    const Row rows[] = {
+        {{Event::kKeyDown, 97, 2, 0, 0, 0, {}}, {"Event:KeyDown ", "Modifiers:Control ", "KeyCode:A"}},
+        {{Event::kKeyDown, 97, 2, 0, 0, u'a', {}},
+         {"Event:KeyDown ", "Character:97 ", "Modifiers:Control ", "KeyCode:A"}},
+        {{Event::kKeyUp, 304, 0, 0, 0, 0, {}}, {"Event:KeyUp ", "Modifiers:None ", "KeyCode:LeftShift"}},
+        {{Event::kKeyDown, 270, 0x11, 0, 0, 0, {}}, {"Modifiers:17 ", "KeyCode:KeypadPlus"}},
+        {{Event::kKeyDown, 0, 0, 0, 0, 0, {}}, {"KeyCode:0"}},
+        {{Event::kMouseDrag, 0, 5, 0, 0, 0, {1.5f, 2.0f}}, {"Event: MouseDrag ", "1.5", "Modifiers: Shift, Alt"}},
+        {{Event::kExecuteCommand, 0, 0, 0, 0, 0, {}}, {"Event: ExecuteCommand ", "\"Copy\""}},
+        {{Event::kRepaint, 0, 0, 0, 0, 0, {}}, {"Event: Repaint"}},
+        {{6, 0, 0, 0, 0, 0, {}}, {"Event: 6"}},
+    };
+    for (const Row& row : rows)
+    {
+        EventOf(event) = row.state;
+        const std::string text = U(event->ToString());
+        for (const char* part : row.shown)
+            EXPECT_NE(std::string::npos, text.find(part)) << text << " lacks " << part;
+    }
 }
 
 // ---- GUIStyle -------------------------------------------------------------------------------------

@@ -219,7 +219,6 @@ SCRIPTRT_CLASS(Input, "VantoEngine.dll", "VantoEngine", "Input", scriptrt::Manag
 }
 } // namespace VantoEngine
 
-SCRIPTRT_ENUM(VantoEngine::KeyCode, KeyCode, "VantoEngine.dll", "VantoEngine", "KeyCode") {}
 SCRIPTRT_ENUM(VantoEngine::IMECompositionMode, IMECompositionMode, "VantoEngine.dll", "VantoEngine",
               "IMECompositionMode")
 {

@@ -12,10 +12,11 @@
 
 namespace VantoEngine
 {
-// The engine's key codes and input-method composition modes, passed through as integers.
+// The engine's key codes, passed through as integers; the managed enum names them (KeyCodeNames.h).
 enum class KeyCode : int32_t
 {
 };
+// The input method's composition modes, passed through as integers.
 enum class IMECompositionMode : int32_t
 {
 };

@@ -216,6 +216,8 @@ void RegisterCoreLibrary()
                  c.AddMethod<&ObsoleteAttribute::GetMessage>("get_Message");
                  c.Flags(kTypePublic | kTypeSealed);
              });
+    Register("System", "FlagsAttribute", attribute, ClassKind::Object, sizeof(FlagsAttribute),
+             &ConstructObject<FlagsAttribute>, true, [](ClassBuilder& c) { c.Flags(kTypePublic | kTypeSealed); });
 
     // Members of the classes above need their types, so they are added once all exist.
     {
@@ -556,6 +558,12 @@ Class* Attribute::StaticClass()
 Class* ObsoleteAttribute::StaticClass()
 {
     static Class* const klass = CoreClass("System", "ObsoleteAttribute");
+    return klass;
+}
+
+Class* FlagsAttribute::StaticClass()
+{
+    static Class* const klass = CoreClass("System", "FlagsAttribute");
     return klass;
 }
 

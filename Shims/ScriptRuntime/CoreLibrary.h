@@ -62,6 +62,13 @@ public:
     String* message = nullptr;
 };
 
+// System.FlagsAttribute: marks an enum whose values combine members bit by bit, so a value prints as
+// the names of the members it is made of.
+class FlagsAttribute final : public Attribute
+{
+    SCRIPTRT_MANAGED_CLASS(FlagsAttribute)
+};
+
 class SystemType final : public ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(SystemType)

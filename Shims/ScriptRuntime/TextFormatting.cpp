@@ -1,8 +1,10 @@
 #include "Shims/ScriptRuntime/TextFormatting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -348,15 +350,55 @@ void AppendObjectText(std::u16string& out, ManagedObject* value, std::u16string_
         out.append(text->Chars(), static_cast<size_t>(text->Length()));
 }
 
-bool AppendEnumName(std::u16string& out, const Class* klass, int64_t value)
+const Field* FindEnumMember(const Class* klass, int64_t value)
 {
     for (const Field* field : klass->fields)
         if ((field->flags & kFieldLiteral) != 0 && field->literalValue == value)
+            return field;
+    return nullptr;
+}
+
+// A flags value is the members it is made of, the largest taken first, printed from the smallest
+// up and joined by ", "; a value that is not wholly made of members has no name.
+bool AppendFlagsNames(std::u16string& out, const Class* klass, int64_t value)
+{
+    std::vector<const Field*> members;
+    for (const Field* field : klass->fields)
+        if ((field->flags & kFieldLiteral) != 0 && field->literalValue != 0)
+            members.push_back(field);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Field* a, const Field* b)
+                     { return static_cast<uint64_t>(a->literalValue) > static_cast<uint64_t>(b->literalValue); });
+    uint64_t left = static_cast<uint64_t>(value);
+    std::vector<const Field*> used;
+    for (const Field* member : members)
+    {
+        const auto bits = static_cast<uint64_t>(member->literalValue);
+        if ((left & bits) == bits)
         {
-            AppendAscii(out, field->name.c_str());
-            return true;
+            used.push_back(member);
+            left &= ~bits;
         }
-    return false;
+    }
+    if (left != 0 || used.empty())
+        return false;
+    for (size_t i = used.size(); i-- > 0;)
+    {
+        AppendAscii(out, used[i]->name.c_str());
+        if (i != 0)
+            out += u", ";
+    }
+    return true;
+}
+
+bool AppendEnumName(std::u16string& out, const Class* klass, int64_t value)
+{
+    if (const Field* member = FindEnumMember(klass, value))
+    {
+        AppendAscii(out, member->name.c_str());
+        return true;
+    }
+    return value != 0 && ClassHasAttribute(klass, FlagsAttribute::StaticClass()) && AppendFlagsNames(out, klass, value);
 }
 
 template <class T> T Read(ManagedObject* boxed)

@@ -17,6 +17,35 @@ namespace textformattingtests
 {
 using scriptrt::ManagedObject;
 
+enum class TextFormattingFlags : int32_t
+{
+};
+enum class TextFormattingPlain : int32_t
+{
+};
+} // namespace textformattingtests
+
+SCRIPTRT_ENUM_CLASS_OF(textformattingtests::TextFormattingFlags)
+SCRIPTRT_ENUM_CLASS_OF(textformattingtests::TextFormattingPlain)
+
+SCRIPTRT_ENUM(textformattingtests::TextFormattingFlags, TextFormattingFlags, "Game.dll", "Game", "TextFormattingFlags")
+{
+    c.Attribute(scriptrt::FlagsAttribute::StaticClass());
+    c.EnumValue("None", 0);
+    c.EnumValue("Shift", 1);
+    c.EnumValue("Control", 2);
+    c.EnumValue("Alt", 4);
+    c.EnumValue("Both", 6);
+}
+SCRIPTRT_ENUM(textformattingtests::TextFormattingPlain, TextFormattingPlain, "Game.dll", "Game", "TextFormattingPlain")
+{
+    c.EnumValue("One", 1);
+    c.EnumValue("Two", 2);
+}
+
+namespace textformattingtests
+{
+
 template <class T> ManagedObject* Box(T value)
 {
     return scriptrt::ValueBox(scriptrt::ClassFor<T>(), &value);
@@ -192,5 +221,28 @@ TEST_F(TextFormattingTest, StringFormatIsRegisteredWithTheRuntime)
     ManagedObject* result = scriptrt::RuntimeInvoke(format, nullptr, arguments, &exception);
     ASSERT_EQ(nullptr, exception);
     EXPECT_EQ("3- four", scriptrt::StringToUTF8(static_cast<scriptrt::String*>(result)));
+}
+// An enum value prints as its member's name; a flags value as the members it is made of, and a value
+// with no name as its number.
+TEST_F(TextFormattingTest, EnumValuesPrintAsTheirMembers)
+{
+    struct Row
+    {
+        int32_t value;
+        const char* flags;
+        const char* plain;
+    };
+    const Row rows[] = {
+        {0, "None", "0"}, {1, "Shift", "One"}, {3, "Shift, Control", "3"}, {6, "Both", "6"}, {7, "Shift, Both", "7"},
+        {8, "8", "8"},    {9, "9", "9"},       {-1, "-1", "-1"},
+    };
+    for (const Row& row : rows)
+    {
+        auto flags = static_cast<TextFormattingFlags>(row.value);
+        auto plain = static_cast<TextFormattingPlain>(row.value);
+        EXPECT_EQ(row.flags, Format("{0}", Box(flags))) << row.value;
+        EXPECT_EQ(row.plain, Format("{0}", Box(plain))) << row.value;
+    }
+    EXPECT_EQ("00003", Format("{0:D5}", Box(static_cast<TextFormattingFlags>(3))));
 }
 } // namespace textformattingtests
