@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -190,11 +190,14 @@ enum BuiltinTextureName : int
 
 BuiltinTextures::BuiltinTextures() = default;
 
-BuiltinTextures::~BuiltinTextures()
+BuiltinTextures::~BuiltinTextures() = default;
+
+void BuiltinTextures::DestroyTextures()
 {
     for (int i = m_Count - 1; i >= 0; --i)
         if (Object* texture = FindObjectInRegistry(m_All[i]))
             DestroyAndFreeObject(texture);
+    m_Count = 0;
     if (m_Created)
         for (int dimension = 0; dimension < kDimensionCount; ++dimension)
             SetDefaultTextureID(dimension, 0);
@@ -202,9 +205,11 @@ BuiltinTextures::~BuiltinTextures()
 
 namespace
 {
-std::unique_ptr<BuiltinTextures>& BuiltinTexturesHolder()
+// Static destruction frees only the set's own fields: its textures belong to the object registry, which may be
+// gone by then; engine clean-up releases them.
+std::optional<BuiltinTextures>& BuiltinTexturesHolder()
 {
-    static std::unique_ptr<BuiltinTextures> s_BuiltinTextures = std::make_unique<BuiltinTextures>();
+    static std::optional<BuiltinTextures> s_BuiltinTextures(std::in_place);
     return s_BuiltinTextures;
 }
 } // namespace
@@ -214,9 +219,11 @@ BuiltinTextures& GetBuiltinTextures()
     return *BuiltinTexturesHolder();
 }
 
-void ResetBuiltinTextures()
+void ReleaseBuiltinTextures()
 {
-    BuiltinTexturesHolder() = std::make_unique<BuiltinTextures>();
+    std::optional<BuiltinTextures>& holder = BuiltinTexturesHolder();
+    holder->DestroyTextures();
+    holder.emplace();
 }
 
 uint32_t BuiltinTextures::NextRandom()

@@ -14,7 +14,9 @@ class Texture3D;
 
 // The textures shaders sample when nothing else is bound: constants, a flat normal map, lookup tables,
 // dither masks and one neutral default per texture dimension. Made procedurally once, after the device and
-// its capabilities exist, and kept as hidden objects for the whole run; main thread only.
+// its capabilities exist, and kept as hidden objects for the whole run; main thread only. The textures are
+// engine objects: engine clean-up releases them (DestroyTextures), never the set's destructor, which may run
+// at static destruction after the object registry is gone.
 class BuiltinTextures
 {
 public:
@@ -25,7 +27,7 @@ public:
     static constexpr int kDimensionCount = 7;
 
     BuiltinTextures();
-    // Destroys what this set made and is still alive, and clears the default ids it published.
+    // Touches no object: see DestroyTextures.
     ~BuiltinTextures();
     BuiltinTextures(const BuiltinTextures&) = delete;
     BuiltinTextures& operator=(const BuiltinTextures&) = delete;
@@ -34,6 +36,8 @@ public:
     // the built-in shader texture names; later calls do nothing.
     void Create();
     bool IsCreated() const { return m_Created; }
+    // Destroys what this set made and is still alive, and withdraws the default ids it published.
+    void DestroyTextures();
 
     Texture2D* GetWhiteTexture() const { return m_White; }
     Texture2D* GetBlackTexture() const { return m_Black; }
@@ -100,5 +104,6 @@ private:
 
 // The engine's set, made at start-up once the device exists and kept for the run.
 BuiltinTextures& GetBuiltinTextures();
-// After engine clean-up (which destroys every object): the next start makes a new set.
-void ResetBuiltinTextures();
+// Engine clean-up: destroys the engine's set's textures and starts a new, empty set, which the next start
+// fills.
+void ReleaseBuiltinTextures();

@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -118,6 +120,10 @@ void StartAndStopInOrder()
     findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
+    // The render settings' class hook made the built-in textures once the device existed.
+    const Texture2D* white = GetBuiltinTextures().GetWhiteTexture();
+    findings.Check(white != nullptr && white->GetTextureID() != 0, "the built-in textures were not made with graphics");
+    const int32_t whiteID = white != nullptr ? white->GetInstanceID() : 0;
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
     findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
                        resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,
@@ -196,6 +202,8 @@ void StartAndStopInOrder()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
     findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    findings.Check(FindObjectInRegistry(whiteID) == nullptr && !GetBuiltinTextures().IsCreated(),
+                   "the built-in textures outlived the engine clean-up");
     findings.Check(!HasIntermediateRendererPools(), "the code-issued draws' pools outlived the clean-up");
     findings.Check(resources == nullptr || resources->GetResources().empty(),
                    "the built-in resources outlived the graphics clean-up");
