@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -190,14 +189,11 @@ enum BuiltinTextureName : int
 
 BuiltinTextures::BuiltinTextures() = default;
 
-BuiltinTextures::~BuiltinTextures() = default;
-
-void BuiltinTextures::DestroyTextures()
+BuiltinTextures::~BuiltinTextures()
 {
     for (int i = m_Count - 1; i >= 0; --i)
         if (Object* texture = FindObjectInRegistry(m_All[i]))
             DestroyAndFreeObject(texture);
-    m_Count = 0;
     if (m_Created)
         for (int dimension = 0; dimension < kDimensionCount; ++dimension)
             SetDefaultTextureID(dimension, 0);
@@ -205,11 +201,12 @@ void BuiltinTextures::DestroyTextures()
 
 namespace
 {
-// Static destruction frees only the set's own fields: its textures belong to the object registry, which may be
-// gone by then; engine clean-up releases them.
-std::optional<BuiltinTextures>& BuiltinTexturesHolder()
+// Never destroyed by static destruction (see GetBuiltinTextures).
+BuiltinTextures*& BuiltinTexturesHolder()
 {
-    static std::optional<BuiltinTextures> s_BuiltinTextures(std::in_place);
+    static BuiltinTextures* s_BuiltinTextures = nullptr;
+    if (s_BuiltinTextures == nullptr)
+        s_BuiltinTextures = VANTO_NEW(BuiltinTextures, kMemTexture)();
     return s_BuiltinTextures;
 }
 } // namespace
@@ -221,9 +218,9 @@ BuiltinTextures& GetBuiltinTextures()
 
 void ReleaseBuiltinTextures()
 {
-    std::optional<BuiltinTextures>& holder = BuiltinTexturesHolder();
-    holder->DestroyTextures();
-    holder.emplace();
+    BuiltinTextures*& holder = BuiltinTexturesHolder();
+    VantoDelete(holder, kMemTexture);
+    holder = nullptr;
 }
 
 uint32_t BuiltinTextures::NextRandom()

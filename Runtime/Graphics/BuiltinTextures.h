@@ -14,9 +14,7 @@ class Texture3D;
 
 // The textures shaders sample when nothing else is bound: constants, a flat normal map, lookup tables,
 // dither masks and one neutral default per texture dimension. Made procedurally once, after the device and
-// its capabilities exist, and kept as hidden objects for the whole run; main thread only. The textures are
-// engine objects: engine clean-up releases them (DestroyTextures), never the set's destructor, which may run
-// at static destruction after the object registry is gone.
+// its capabilities exist, and kept as hidden objects for the whole run; main thread only.
 class BuiltinTextures
 {
 public:
@@ -27,7 +25,7 @@ public:
     static constexpr int kDimensionCount = 7;
 
     BuiltinTextures();
-    // Touches no object: see DestroyTextures.
+    // Destroys what this set made and is still alive, and withdraws the default ids it published.
     ~BuiltinTextures();
     BuiltinTextures(const BuiltinTextures&) = delete;
     BuiltinTextures& operator=(const BuiltinTextures&) = delete;
@@ -36,8 +34,6 @@ public:
     // the built-in shader texture names; later calls do nothing.
     void Create();
     bool IsCreated() const { return m_Created; }
-    // Destroys what this set made and is still alive, and withdraws the default ids it published.
-    void DestroyTextures();
 
     Texture2D* GetWhiteTexture() const { return m_White; }
     Texture2D* GetBlackTexture() const { return m_Black; }
@@ -102,8 +98,8 @@ private:
     uint32_t m_Random[4] = {0, 1, 0x6C078966u, 0x714ACB3Fu};
 };
 
-// The engine's set, made at start-up once the device exists and kept for the run.
+// The engine's set, made at start-up once the device exists and kept for the run. Only engine clean-up releases
+// it: static destruction never does, since the object registry its textures live in may be gone by then.
 BuiltinTextures& GetBuiltinTextures();
-// Engine clean-up: destroys the engine's set's textures and starts a new, empty set, which the next start
-// fills.
+// Engine clean-up: destroys the engine's set with its textures; the next start fills a new one.
 void ReleaseBuiltinTextures();

@@ -54,8 +54,6 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Set != nullptr)
-            m_Set->DestroyTextures();
         m_Set.reset();
         for (int dimension = 0; dimension < BuiltinTextures::kDimensionCount; ++dimension)
             SetDefaultTextureID(dimension, m_SavedDefaults[dimension]);
@@ -300,8 +298,8 @@ void CheckBuiltinLifetime(bool condition, const char* what)
         s_BuiltinLifetimeFindings += std::string(what) + "\n";
 }
 
-// Engine clean-up releases the engine's set and leaves a new empty one; a set still holding textures when the
-// process ends, after the engine's object sweep and the init table's clean-up took the object registry, touches
+// Engine clean-up releases the engine's set, and the next use makes a new empty one; a set still holding textures when
+// the process ends, after the engine's object sweep and the init table's clean-up took the object registry, touches
 // nothing at static destruction.
 [[noreturn]] void BuiltinTexturesReleaseAndStaticDestruction()
 {
