@@ -23,6 +23,7 @@
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -53,6 +54,9 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Testing/LogCapture.h"
@@ -77,6 +81,8 @@ void RecordManagerDestroyed(void* userData, Object*, int32_t eventKind)
 const char* const kDescription = R"({
   "scene": "Assets/Scenes/Test.vanto",
   "time": { "fixedTimestep": 0.02 },
+  "preloadedShaders": [ { "name": "Startup",
+                          "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase" } ] } ],
   "gameObjects": [
     { "name": "World", "children": [ { "name": "Ground", "position": [0, -1, 0] } ] },
     { "name": "Camera", "position": [0, 1, -10] }
@@ -124,6 +130,23 @@ void StartAndStopInOrder()
     const Texture2D* white = GetBuiltinTextures().GetWhiteTexture();
     findings.Check(white != nullptr && white->GetTextureID() != 0, "the built-in textures were not made with graphics");
     const int32_t whiteID = white != nullptr ? white->GetInstanceID() : 0;
+    // The graphics settings warmed their preloaded collection up and name the default sprite material, which
+    // draws with the sprite shader once one has that name (the error shader until then).
+    const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
+    const Object* preloaded = graphics != nullptr && graphics->m_PreloadedShaders.size() == 1
+                                  ? ResolvePPtr(graphics->m_PreloadedShaders[0].GetInstanceID())
+                                  : nullptr;
+    findings.Check(preloaded != nullptr && preloaded->GetType() == &TypeOf::ShaderVariantCollection &&
+                       static_cast<const ShaderVariantCollection*>(preloaded)->IsWarmedUp(),
+                   "the preloaded shader collection was not warmed up at graphics start-up");
+    const Object* sprites = graphics != nullptr ? ResolvePPtr(graphics->GetSpritesDefaultMaterial(false)) : nullptr;
+    const Shader* spriteShader = sprites != nullptr && sprites->GetType() == &TypeOf::Material
+                                     ? static_cast<const Material*>(sprites)->GetShader()
+                                     : nullptr;
+    findings.Check(sprites != nullptr && std::string(sprites->GetName()) == "Sprites-Default" &&
+                       spriteShader != nullptr &&
+                       (spriteShader->GetShaderName() == "Sprites/Default" || spriteShader == Shader::GetDefault()),
+                   "the graphics settings name no default sprite material drawing with the sprite or error shader");
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
     findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
                        resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,
