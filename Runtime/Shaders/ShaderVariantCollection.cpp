@@ -26,7 +26,7 @@
 
 namespace
 {
-// Position, normal, colour, both first texture coordinates and tangent: 60 bytes a vertex, all zero, so the
+// Position, normal, colour, the first two texture coordinates and tangent: 60 bytes a vertex, all zero, so the
 // triangle covers no pixel.
 constexpr uint32_t kWarmUpChannels = (1u << kVertexChannelPosition) | (1u << kVertexChannelNormal) |
                                      (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0) |
