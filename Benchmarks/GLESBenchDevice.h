@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -33,5 +36,14 @@ inline GfxDevice* CreateDevice(osshim::GLContext* context)
     RegisterGfxDeviceGLES();
     SetRenderingApiAlias(3);
     return CreateGfxDevice(0);
+}
+
+// False, with the context's reason as the case's error, when the device did not start.
+inline bool DeviceReady(const GfxDevice* device, benchmark::State& state)
+{
+    if (device != nullptr)
+        return true;
+    state.SkipWithError(("no OpenGL ES device: " + osshim::LastGLContextError()).c_str());
+    return false;
 }
 } // namespace glesbench

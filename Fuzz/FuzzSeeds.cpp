@@ -47,10 +47,12 @@
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/Serialize/ShaderVariantCollectionWriter.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
 #include "Tools/ShaderBaker/ShaderAssetWriter.h"
 #include "Tools/ShaderBaker/ShaderRecordWriter.h"
@@ -334,6 +336,29 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+
+    // A shader-variant collection with two shaders' variants, and graphics settings preloading it, as the data tool
+    // writes them.
+    const auto seedRecord = [](int32_t classID, const char* name, const dynamic_array<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> record = {static_cast<uint8_t>(classID & 0xFF), static_cast<uint8_t>(classID >> 8), 0};
+        record.insert(record.end(), bytes.begin(), bytes.end());
+        Seed("stream_reader", name, record);
+    };
+    ShaderVariantCollectionRecord collection;
+    collection.name = "Preloaded";
+    collection.shaders = {{{0, 5}, {{"DIRECTIONAL SHADOWS_SCREEN", 4}, {"", 5}}}, {{1, 9}, {{"POINT", 13}}}};
+    dynamic_array<uint8_t> collectionBytes(kMemTempAlloc);
+    WriteShaderVariantCollection(collection, false, collectionBytes);
+    seedRecord(TypeOf::ShaderVariantCollection.persistentTypeID, "shader_variant_collection", collectionBytes);
+    GraphicsSettingsRecord graphics;
+    graphics.preloadedShaders = {{0, 2}, {0, 3}};
+    graphics.spritesDefaultMaterial = {1, 12500};
+    graphics.depthNormals.mode = 0;
+    graphics.tiers[2] = {3, true};
+    dynamic_array<uint8_t> graphicsBytes(kMemTempAlloc);
+    WriteGraphicsSettings(graphics, false, graphicsBytes);
+    seedRecord(TypeOf::GraphicsSettings.persistentTypeID, "graphics_settings_preloading", graphicsBytes);
 }
 
 void WriteJSONSeeds()

@@ -371,6 +371,7 @@ void RenderSettings::CleanupClass()
 {
     GetSceneCallbacks().activeSceneChanged.Unregister(&ApplyActiveRenderSettings);
     DestroyLightManager();
+    ReleaseBuiltinTextures();
 }
 
 template <class TransferFunction> void RenderSettings::Transfer(TransferFunction& transfer)

@@ -41,6 +41,8 @@ public:
     void AwakeFromLoad(int32_t awakeMode) override;
     VANTO_DECLARE_TRANSFERS;
 
+    // The light manager; once the device and its capabilities exist, the built-in textures; engine clean-up
+    // releases both.
     static void InitializeClass();
     static void PostInitializeClass();
     static void CleanupClass();

@@ -75,7 +75,7 @@ protected:
             SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
             if (m_OwnsContext)
                 ShaderPassContext::DestroyGlobal();
-            ResetBuiltinTextures();
+            ReleaseBuiltinTextures();
             m_Swap.Restore();
         }
         SetManagerByIndex(ManagerContext::kPlayerSettings, m_PreviousSettings);

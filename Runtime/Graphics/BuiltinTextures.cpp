@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -202,9 +201,12 @@ BuiltinTextures::~BuiltinTextures()
 
 namespace
 {
-std::unique_ptr<BuiltinTextures>& BuiltinTexturesHolder()
+// Never destroyed by static destruction (see GetBuiltinTextures).
+BuiltinTextures*& BuiltinTexturesHolder()
 {
-    static std::unique_ptr<BuiltinTextures> s_BuiltinTextures = std::make_unique<BuiltinTextures>();
+    static BuiltinTextures* s_BuiltinTextures = nullptr;
+    if (s_BuiltinTextures == nullptr)
+        s_BuiltinTextures = VANTO_NEW(BuiltinTextures, kMemTexture)();
     return s_BuiltinTextures;
 }
 } // namespace
@@ -214,9 +216,11 @@ BuiltinTextures& GetBuiltinTextures()
     return *BuiltinTexturesHolder();
 }
 
-void ResetBuiltinTextures()
+void ReleaseBuiltinTextures()
 {
-    BuiltinTexturesHolder() = std::make_unique<BuiltinTextures>();
+    BuiltinTextures*& holder = BuiltinTexturesHolder();
+    VantoDelete(holder, kMemTexture);
+    holder = nullptr;
 }
 
 uint32_t BuiltinTextures::NextRandom()

@@ -25,7 +25,7 @@ public:
     static constexpr int kDimensionCount = 7;
 
     BuiltinTextures();
-    // Destroys what this set made and is still alive, and clears the default ids it published.
+    // Destroys what this set made and is still alive, and withdraws the default ids it published.
     ~BuiltinTextures();
     BuiltinTextures(const BuiltinTextures&) = delete;
     BuiltinTextures& operator=(const BuiltinTextures&) = delete;
@@ -98,7 +98,8 @@ private:
     uint32_t m_Random[4] = {0, 1, 0x6C078966u, 0x714ACB3Fu};
 };
 
-// The engine's set, made at start-up once the device exists and kept for the run.
+// The engine's set, made at start-up once the device exists and kept for the run. Only engine clean-up releases
+// it: static destruction never does, since the object registry its textures live in may be gone by then.
 BuiltinTextures& GetBuiltinTextures();
-// After engine clean-up (which destroys every object): the next start makes a new set.
-void ResetBuiltinTextures();
+// Engine clean-up: destroys the engine's set with its textures; the next start fills a new one.
+void ReleaseBuiltinTextures();

@@ -1,12 +1,16 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/DefaultTextureIDs.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
@@ -19,6 +23,8 @@
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 
 namespace
 {
@@ -280,3 +286,61 @@ INSTANTIATE_TEST_SUITE_P(Caps, BuiltinTexturesTest,
                                            BuiltinTexturesCaps{false, false, false}),
                          [](const ::testing::TestParamInfo<BuiltinTexturesCaps>& info)
                          { return info.param.r16 ? std::string("AllSupported") : std::string("NoneOptional"); });
+
+namespace
+{
+// What the child of the lifetime test found wrong, reported on stderr; static destruction runs afterwards.
+std::string s_BuiltinLifetimeFindings;
+
+void CheckBuiltinLifetime(bool condition, const char* what)
+{
+    if (!condition)
+        s_BuiltinLifetimeFindings += std::string(what) + "\n";
+}
+
+// Engine clean-up releases the engine's set, and the next use makes a new empty one; a set still holding textures when
+// the process ends, after the engine's object sweep and the init table's clean-up took the object registry, touches
+// nothing at static destruction.
+[[noreturn]] void BuiltinTexturesReleaseAndStaticDestruction()
+{
+    EnsureAllTypesInitialized();
+    {
+        NullGfxDevice device;
+        GfxDeviceTestSwap swap;
+        swap.Install(device);
+        BuiltinTextures& first = GetBuiltinTextures();
+        first.Create();
+        const int32_t white = first.GetWhiteTexture()->GetInstanceID();
+        const TextureID default2D = first.GetDefaultTextureID(2);
+        first.Create();
+        CheckBuiltinLifetime(first.GetWhiteTexture()->GetInstanceID() == white &&
+                                 first.GetDefaultTextureID(2) == default2D,
+                             "a second creation changed the set");
+
+        ReleaseBuiltinTextures();
+        CheckBuiltinLifetime(FindObjectInRegistry(white) == nullptr, "the release left the white texture alive");
+        CheckBuiltinLifetime(GetDefaultTextureID(2) == 0, "the release left the 2D default published");
+        CheckBuiltinLifetime(!GetBuiltinTextures().IsCreated() && GetBuiltinTextures().GetWhiteTexture() == nullptr,
+                             "the set after the release is not empty");
+
+        // A restarted engine makes a new set; the process then ends without the class clean-up.
+        GetBuiltinTextures().Create();
+        CheckBuiltinLifetime(GetBuiltinTextures().GetWhiteTexture() != nullptr, "the new set made no textures");
+        dynamic_array<Object*> textures(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeOf::Texture, textures, false);
+        for (Object* texture : textures)
+            DestroyAndFreeObject(texture);
+        swap.Restore();
+    }
+    RunCleanupCallbacks();
+    std::fputs(s_BuiltinLifetimeFindings.c_str(), stderr);
+    std::fflush(nullptr);
+    std::exit(s_BuiltinLifetimeFindings.empty() ? 0 : 1);
+}
+} // namespace
+
+TEST(BuiltinTexturesLifetime, EngineCleanupReleasesThemAndStaticDestructionTouchesNoObject)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BuiltinTexturesReleaseAndStaticDestruction(), testing::ExitedWithCode(0), "^$");
+}

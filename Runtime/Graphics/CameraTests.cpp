@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/CommandBuffer/CommandBufferTestSupport.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Testing/LogCapture.h"
@@ -74,6 +77,37 @@ TEST_F(CameraComponentTest, ConsistencyClampsThePathAndTheClipPlanes)
         EXPECT_FLOAT_EQ(c.expectedNear, camera.GetNear()) << c.nearPlane;
         EXPECT_FLOAT_EQ(c.expectedFar, camera.GetFar()) << c.farPlane;
     }
+}
+
+// A camera asking for the default path takes the rendering path of the device's graphics tier: tier index 0
+// reads the first tier's record, 2 the third's.
+TEST_F(CameraComponentTest, DefaultPathIsTheActiveTiersRenderingPath)
+{
+    GraphicsSettings settings(kMemTest);
+    settings.GetTierSettings(0).renderingPath = 1;
+    settings.GetTierSettings(1).renderingPath = 3;
+    settings.GetTierSettings(2).renderingPath = 0;
+    Object* previous = GetManagerByIndex(ManagerContext::kGraphicsSettings);
+    SetManagerByIndex(ManagerContext::kGraphicsSettings, &settings);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.renderingPath3Supported = true;
+    Camera& camera = MakeCamera("camera");
+    const struct
+    {
+        int tier, path;
+    } rows[] = {{0, 1}, {1, 3}, {2, 0}};
+    for (const auto& row : rows)
+    {
+        caps.activeTier = row.tier;
+        EXPECT_EQ(row.path, camera.CalculateRenderingPath()) << row.tier;
+    }
+    // A path of its own is kept whatever the tier says.
+    camera.SetRenderingPath(1);
+    caps.activeTier = 1;
+    EXPECT_EQ(1, camera.CalculateRenderingPath());
+    caps = savedCaps;
+    SetManagerByIndex(ManagerContext::kGraphicsSettings, previous);
 }
 
 TEST_F(CameraComponentTest, AspectFollowsTheRectangleUntilSetExplicitly)

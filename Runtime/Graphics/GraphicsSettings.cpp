@@ -29,6 +29,8 @@ const StoredBuiltin kStoredBuiltins[] = {
 
 const char* const kTierNames[GraphicsSettings::kTierCount] = {"m_TierSettings_Tier1", "m_TierSettings_Tier2",
                                                               "m_TierSettings_Tier3"};
+
+ShaderVariantCollectionWarmUp s_ShaderVariantCollectionWarmUp = nullptr;
 } // namespace
 
 template <class TransferFunction> void BuiltinShaderSettings::Transfer(TransferFunction& transfer)
@@ -66,6 +68,23 @@ const BuiltinShaderSettings& GraphicsSettings::GetBuiltinShaderSettings(int type
 BuiltinShaderSettings& GraphicsSettings::GetBuiltinShaderSettings(int type)
 {
     return m_Builtin[type >= 0 && type < kBuiltinShaderTypeCount ? type : kBuiltinDeferredShading];
+}
+
+void GraphicsSettings::WarmUpPreloadedShaders()
+{
+    if (s_ShaderVariantCollectionWarmUp == nullptr)
+        return;
+    for (const PPtr<ShaderVariantCollectionReference>& reference : m_PreloadedShaders)
+    {
+        Object* collection = ResolvePPtr(reference.GetInstanceID());
+        if (collection != nullptr && collection->IsDerivedFrom(&TypeOf::ShaderVariantCollection))
+            s_ShaderVariantCollectionWarmUp(*collection);
+    }
+}
+
+void SetShaderVariantCollectionWarmUp(ShaderVariantCollectionWarmUp warmUp)
+{
+    s_ShaderVariantCollectionWarmUp = warmUp;
 }
 
 template <class TransferFunction> void GraphicsSettings::Transfer(TransferFunction& transfer)

@@ -52,8 +52,7 @@ enum BuiltinShaderType : int
 };
 
 // The shaders of the engine's built-in passes, the shaders and collections the build keeps and
-// preloads, the default sprite material and the per-tier rendering choices: manager 6. What needs the
-// graphics device (the render manager, warming up the preloaded shaders) arrives with it.
+// preloads, the default sprite material and the per-tier rendering choices: manager 6.
 class GraphicsSettings final : public GlobalGameManager
 {
 public:
@@ -72,6 +71,9 @@ public:
     // Tier index 0, 1 or 2, as the device capabilities carry it.
     const TierGraphicsSettings& GetTierSettings(int tier) const { return m_TierSettings[tier]; }
     TierGraphicsSettings& GetTierSettings(int tier) { return m_TierSettings[tier]; }
+    // Warms up each preloaded shader-variant collection that resolves, in list order (graphics start-up, once
+    // the device is up); references that resolve to nothing or to another class are skipped.
+    void WarmUpPreloadedShaders();
 
     Vector<PPtr<ShaderReference>> m_AlwaysIncludedShaders;
     Vector<PPtr<ShaderVariantCollectionReference>> m_PreloadedShaders;
@@ -86,3 +88,8 @@ private:
 
 // Null before the global managers are loaded.
 GraphicsSettings* GetGraphicsSettingsPtr();
+
+// How one preloaded collection is warmed up: the shader code, which owns the collection class, installs it
+// (null: collections are not warmed up).
+using ShaderVariantCollectionWarmUp = void (*)(Object& collection);
+void SetShaderVariantCollectionWarmUp(ShaderVariantCollectionWarmUp warmUp);

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Tools/Serialize/GraphicsSettingsWriter.h"
 
 namespace
 {
@@ -59,5 +60,51 @@ TEST(GraphicsSettingsTest, TiersAndSpriteMaterialRoundTrip)
     read.ResetWithContext();
     EXPECT_EQ(1, read.GetBuiltinShaderSettings(kBuiltinLensFlare).m_Mode);
     EXPECT_EQ(0, read.GetTierSettings(2).renderingPath);
+}
+
+// The tools' record is the class's own stored form, byte for byte, and reads back field by field: the
+// swapped pair of built-in numbers included.
+TEST(GraphicsSettingsTest, WriterRecordIsTheStoredFormAndReadsBack)
+{
+    EnsureAllTypesInitialized();
+    GraphicsSettingsRecord record;
+    record.screenSpaceShadows = {0, {21, 0}};
+    record.legacyDeferred.shader = {22, 0};
+    record.depthNormals.mode = 0;
+    record.alwaysIncludedShaders = {{23, 0}, {24, 0}};
+    record.preloadedShaders = {{25, 0}};
+    record.spritesDefaultMaterial = {26, 0};
+    record.tiers[2] = {3, true};
+    record.tiers[0].renderingPath = 1;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteGraphicsSettings(record, false, bytes);
+
+    GraphicsSettings expected(kMemTest);
+    expected.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows) = {0, PPtr<ShaderReference>(21)};
+    expected.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting).m_Shader = PPtr<ShaderReference>(22);
+    expected.GetBuiltinShaderSettings(kBuiltinDepthNormals).m_Mode = 0;
+    expected.m_AlwaysIncludedShaders = {PPtr<ShaderReference>(23), PPtr<ShaderReference>(24)};
+    expected.m_PreloadedShaders = {PPtr<ShaderVariantCollectionReference>(25)};
+    expected.m_SpritesDefaultMaterial = PPtr<MaterialReference>(26);
+    expected.GetTierSettings(2) = {3, true};
+    expected.GetTierSettings(0).renderingPath = 1;
+    const dynamic_array<uint8_t> own = WriteObjectBytes(expected);
+    EXPECT_EQ(std::vector<uint8_t>(own.begin(), own.end()), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+    GraphicsSettings read(kMemTest);
+    ReadObjectBytes(read, bytes);
+    EXPECT_EQ(0, read.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows).m_Mode);
+    EXPECT_EQ(21, read.GetBuiltinShaderSettings(kBuiltinScreenSpaceShadows).m_Shader.GetInstanceID());
+    EXPECT_EQ(22, read.GetBuiltinShaderSettings(kBuiltinLegacyDeferredLighting).m_Shader.GetInstanceID());
+    EXPECT_EQ(0, read.GetBuiltinShaderSettings(kBuiltinDepthNormals).m_Mode);
+    EXPECT_EQ(1, read.GetBuiltinShaderSettings(kBuiltinMotionVectors).m_Mode);
+    EXPECT_EQ(2u, read.m_AlwaysIncludedShaders.size());
+    ASSERT_EQ(1u, read.m_PreloadedShaders.size());
+    EXPECT_EQ(25, read.m_PreloadedShaders[0].GetInstanceID());
+    EXPECT_EQ(26, read.GetSpritesDefaultMaterial(false));
+    EXPECT_EQ(3, read.GetTierSettings(2).renderingPath);
+    EXPECT_TRUE(read.GetTierSettings(2).useCascadedShadowMaps);
+    EXPECT_EQ(1, read.GetTierSettings(0).renderingPath);
+    EXPECT_FALSE(read.GetTierSettings(1).useCascadedShadowMaps);
 }
 } // namespace

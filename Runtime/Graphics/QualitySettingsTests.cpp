@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 
 namespace
@@ -148,5 +150,23 @@ TEST(QualitySettingsTest, VersionFourDataTakesTheMobileDefaultAndTheLevelNames)
     ASSERT_TRUE(SafeReadObject(old, read));
     EXPECT_EQ(kDefaultNames, Names(read));
     EXPECT_EQ(1, read.GetCurrentIndex());
+}
+
+// The playing world never goes below the stripped floor: a level asking for 0 gets 2, one asking for more keeps
+// it. (The player's world always plays; the floor does not apply to an editing world, which this program has
+// none of.)
+TEST(QualitySettingsTest, StrippedMaximumLevelOfDetailIsTheFloorWhilePlaying)
+{
+    EnsureAllTypesInitialized();
+    ASSERT_TRUE(IsWorldPlaying());
+    QualitySettings settings(kMemTest);
+    settings.Reset();
+    settings.m_StrippedMaximumLODLevel = 2;
+    const std::pair<int32_t, int32_t> rows[] = {{0, 2}, {2, 2}, {5, 5}};
+    for (const auto& [asked, effective] : rows)
+    {
+        settings.GetCurrent().maximumLODLevel = asked;
+        EXPECT_EQ(effective, settings.GetEffectiveMaximumLODLevel()) << asked;
+    }
 }
 } // namespace

@@ -11,7 +11,6 @@
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -285,14 +284,4 @@ int Texture2D::CountMipmaps() const
     return HasMipMap() ? CalculateMipMapCount(m_DataWidth, m_DataHeight, 1) : 1;
 }
 
-namespace
-{
-// Runs once the device and its capabilities exist, before anything samples a built-in texture name.
-void CreateBuiltinTexturesAfterDevice()
-{
-    GetBuiltinTextures().Create();
-}
-} // namespace
-
-VANTO_REGISTER_CLASS_WITH_ALL_CALLBACKS(Texture2D, Texture2D, nullptr, &CreateBuiltinTexturesAfterDevice,
-                                        &ResetBuiltinTextures);
+VANTO_REGISTER_CLASS(Texture2D, Texture2D);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Image/ImageReference.h"
@@ -12,6 +13,7 @@
 #include "Runtime/GfxDevice/GLES/FrameBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -405,3 +407,77 @@ TEST_P(Texture2DGLESTest, AfterAContextLossTexturesDrawTheSamePixelsAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, Texture2DGLESTest, testing::Values(2, 3));
+
+// What a logged upload shows: the width of the level-0 image and the anisotropy set last ("" when none).
+struct Texture2DUploadSeen
+{
+    int topWidth = 0;
+    std::string anisotropy;
+};
+
+Texture2DUploadSeen ReadTexture2DUpload(const std::vector<std::string>& log)
+{
+    Texture2DUploadSeen seen;
+    const auto field = [](const std::string& line, int index)
+    {
+        std::string rest = line.substr(line.find('(') + 1);
+        for (int i = 0; i < index; ++i)
+            rest = rest.substr(rest.find(", ") + 2);
+        return rest.substr(0, std::min(rest.find(','), rest.find(')')));
+    };
+    for (const std::string& line : log)
+    {
+        if (line.rfind("glTexStorage2D(3553, ", 0) == 0 || line.rfind("glTexImage2D(3553, 0, ", 0) == 0)
+            seen.topWidth = std::stoi(field(line, 3));
+        else if (line.rfind("glTexParameterf(3553, 34046, ", 0) == 0)
+            seen.anisotropy = field(line, 2);
+    }
+    return seen;
+}
+
+// Changing the quality level uploads the textures again without the top mip levels the new level skips, and hands
+// them its anisotropic filtering: forced on (at least 9) for mode 2, off for mode 0.
+TEST_P(Texture2DGLESTest, ChangingTheQualityLevelChangesTheUploadedTopMipAndTheAnisotropy)
+{
+    EnsureAllTypesInitialized();
+    GLESTestDevice device(GetParam());
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    const int savedLimit = Texture::GetMasterTextureLimit();
+    const int savedMode = Texture::GetAnisotropicFilteringMode();
+    QualitySettings settings(kMemTest);
+    QualitySetting sharp;
+    sharp.name = "Sharp";
+    sharp.textureQuality = 0;
+    sharp.anisotropicTextures = 0;
+    QualitySetting soft = sharp;
+    soft.name = "Soft";
+    soft.textureQuality = 1;
+    soft.anisotropicTextures = 2;
+    settings.GetLevels() = {sharp, soft};
+    settings.ApplySettings();
+    Texture2D* texture = MakeRampTexture(64, 64, Texture2D::kMipMaps);
+    texture->Apply(true, false);
+
+    const struct
+    {
+        int level;
+        int topWidth;
+        const char* anisotropy;
+    } rows[] = {{1, 32, "9"}, {0, 64, "1"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.level);
+        GLESCallCounter counter(gfx.GetApi());
+        counter.SetLogging(true);
+        settings.SetCurrentIndex(row.level);
+        settings.ApplySettings();
+        const Texture2DUploadSeen seen = ReadTexture2DUpload(counter.Log());
+        EXPECT_EQ(row.topWidth, seen.topWidth);
+        EXPECT_EQ(row.anisotropy, seen.anisotropy);
+        EXPECT_TRUE(counter.Errors().empty()) << counter.Errors()[0];
+    }
+    DestroyAndFreeObject(texture);
+    Texture::SetMasterTextureLimit(savedLimit, false);
+    Texture::SetAnisotropicFilteringMode(savedMode, true);
+}

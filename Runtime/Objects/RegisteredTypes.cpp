@@ -79,6 +79,7 @@ TypeRecord AnimatorController;
 TypeRecord SampleClip;
 TypeRecord AudioClip;
 TypeRecord Shader;
+TypeRecord ShaderVariantCollection;
 TypeRecord Sprite;
 TypeRecord TerrainData;
 TypeRecord TextAsset;
@@ -233,6 +234,7 @@ const ClassEntry kClasses[] = {
     {&TypeOf::SampleClip, &TypeOf::NamedObject, "SampleClip", "", 271, kConcrete},
     {&TypeOf::AudioClip, &TypeOf::SampleClip, "AudioClip", "", 83, kConcrete},
     {&TypeOf::Shader, &TypeOf::NamedObject, "Shader", "", 48, kConcrete},
+    {&TypeOf::ShaderVariantCollection, &TypeOf::NamedObject, "ShaderVariantCollection", "", 230, kConcrete},
     {&TypeOf::Sprite, &TypeOf::NamedObject, "Sprite", "", 213, kConcrete},
     {&TypeOf::TerrainData, &TypeOf::NamedObject, "TerrainData", "", 156, kConcrete},
     {&TypeOf::TextAsset, &TypeOf::NamedObject, "TextAsset", "", 49, kConcrete},

@@ -79,6 +79,7 @@ extern TypeRecord AnimatorController;
 extern TypeRecord SampleClip;
 extern TypeRecord AudioClip;
 extern TypeRecord Shader;
+extern TypeRecord ShaderVariantCollection;
 extern TypeRecord Sprite;
 extern TypeRecord TerrainData;
 extern TypeRecord TextAsset;

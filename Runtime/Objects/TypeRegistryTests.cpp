@@ -27,8 +27,8 @@ struct ExpectedRange
 
 // Siblings are numbered in ascending strcmp order of their names.
 const ExpectedRange kExpectedRanges[] = {
-    {&TypeOf::Object, 0, 112},
-    {&TypeOf::EditorExtension, 1, 84},
+    {&TypeOf::Object, 0, 113},
+    {&TypeOf::EditorExtension, 1, 85},
     {&TypeOf::Component, 2, 54},
     {&TypeOf::Behaviour, 3, 31},
     {&TypeOf::Animation, 4, 1},
@@ -84,7 +84,7 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::Transform, 54, 2},
     {&TypeOf::RectTransform, 55, 1},
     {&TypeOf::GameObject, 56, 1},
-    {&TypeOf::NamedObject, 57, 28},
+    {&TypeOf::NamedObject, 57, 29},
     {&TypeOf::AssetBundle, 58, 1},
     {&TypeOf::AudioMixer, 59, 1},
     {&TypeOf::AudioMixerGroup, 60, 1},
@@ -101,44 +101,45 @@ const ExpectedRange kExpectedRanges[] = {
     {&TypeOf::SampleClip, 71, 2},
     {&TypeOf::AudioClip, 72, 1},
     {&TypeOf::Shader, 73, 1},
-    {&TypeOf::Sprite, 74, 1},
-    {&TypeOf::TerrainData, 75, 1},
-    {&TypeOf::TextAsset, 76, 3},
-    {&TypeOf::CGProgram, 77, 1},
-    {&TypeOf::NovaScript, 78, 1},
-    {&TypeOf::Texture, 79, 6},
-    {&TypeOf::RenderTexture, 80, 1},
-    {&TypeOf::Texture2D, 81, 2},
-    {&TypeOf::Cubemap, 82, 1},
-    {&TypeOf::Texture2DArray, 83, 1},
-    {&TypeOf::Texture3D, 84, 1},
-    {&TypeOf::GameManager, 85, 27},
-    {&TypeOf::GlobalGameManager, 86, 22},
-    {&TypeOf::AudioManager, 87, 1},
-    {&TypeOf::BuildSettings, 88, 1},
-    {&TypeOf::CloudWebServicesManager, 89, 1},
-    {&TypeOf::DelayedCallManager, 90, 1},
-    {&TypeOf::GraphicsSettings, 91, 1},
-    {&TypeOf::InputManager, 92, 1},
-    {&TypeOf::MasterServerInterface, 93, 1},
-    {&TypeOf::NovaManager, 96, 1},
-    {&TypeOf::NavMeshProjectSettings, 94, 1},
-    {&TypeOf::NetworkManager, 95, 1},
-    {&TypeOf::Physics2DSettings, 97, 1},
-    {&TypeOf::PhysicsManager, 98, 1},
-    {&TypeOf::PlayerSettings, 99, 1},
-    {&TypeOf::QualitySettings, 100, 1},
-    {&TypeOf::ResourceManager, 101, 1},
-    {&TypeOf::RuntimeInitializeOnLoadManager, 102, 1},
-    {&TypeOf::ScriptMapper, 103, 1},
-    {&TypeOf::TagManager, 104, 1},
-    {&TypeOf::TimeManager, 105, 1},
-    {&TypeOf::VantoAnalyticsManager, 106, 1},
-    {&TypeOf::VantoConnectSettings, 107, 1},
-    {&TypeOf::LevelGameManager, 108, 4},
-    {&TypeOf::LightmapSettings, 109, 1},
-    {&TypeOf::NavMeshSettings, 110, 1},
-    {&TypeOf::RenderSettings, 111, 1},
+    {&TypeOf::ShaderVariantCollection, 74, 1},
+    {&TypeOf::Sprite, 75, 1},
+    {&TypeOf::TerrainData, 76, 1},
+    {&TypeOf::TextAsset, 77, 3},
+    {&TypeOf::CGProgram, 78, 1},
+    {&TypeOf::NovaScript, 79, 1},
+    {&TypeOf::Texture, 80, 6},
+    {&TypeOf::RenderTexture, 81, 1},
+    {&TypeOf::Texture2D, 82, 2},
+    {&TypeOf::Cubemap, 83, 1},
+    {&TypeOf::Texture2DArray, 84, 1},
+    {&TypeOf::Texture3D, 85, 1},
+    {&TypeOf::GameManager, 86, 27},
+    {&TypeOf::GlobalGameManager, 87, 22},
+    {&TypeOf::AudioManager, 88, 1},
+    {&TypeOf::BuildSettings, 89, 1},
+    {&TypeOf::CloudWebServicesManager, 90, 1},
+    {&TypeOf::DelayedCallManager, 91, 1},
+    {&TypeOf::GraphicsSettings, 92, 1},
+    {&TypeOf::InputManager, 93, 1},
+    {&TypeOf::MasterServerInterface, 94, 1},
+    {&TypeOf::NovaManager, 97, 1},
+    {&TypeOf::NavMeshProjectSettings, 95, 1},
+    {&TypeOf::NetworkManager, 96, 1},
+    {&TypeOf::Physics2DSettings, 98, 1},
+    {&TypeOf::PhysicsManager, 99, 1},
+    {&TypeOf::PlayerSettings, 100, 1},
+    {&TypeOf::QualitySettings, 101, 1},
+    {&TypeOf::ResourceManager, 102, 1},
+    {&TypeOf::RuntimeInitializeOnLoadManager, 103, 1},
+    {&TypeOf::ScriptMapper, 104, 1},
+    {&TypeOf::TagManager, 105, 1},
+    {&TypeOf::TimeManager, 106, 1},
+    {&TypeOf::VantoAnalyticsManager, 107, 1},
+    {&TypeOf::VantoConnectSettings, 108, 1},
+    {&TypeOf::LevelGameManager, 109, 4},
+    {&TypeOf::LightmapSettings, 110, 1},
+    {&TypeOf::NavMeshSettings, 111, 1},
+    {&TypeOf::RenderSettings, 112, 1},
 };
 
 TEST_F(TypeRegistryTest, EveryClassGetsItsRuntimeIndexAndDescendantCount)
@@ -176,15 +177,15 @@ TEST_F(TypeRegistryTest, PseudoTypesAreSingleRootsAfterTheClassTree)
         EXPECT_EQ(100000 + i, type->persistentTypeID);
         EXPECT_EQ(nullptr, type->base);
         EXPECT_EQ(1u, type->descendantCount);
-        ASSERT_GE(type->runtimeTypeIndex, 112u);
-        ASSERT_LT(type->runtimeTypeIndex, 124u);
-        EXPECT_FALSE(seen[type->runtimeTypeIndex - 112]);
-        seen[type->runtimeTypeIndex - 112] = true;
+        ASSERT_GE(type->runtimeTypeIndex, 113u);
+        ASSERT_LT(type->runtimeTypeIndex, 125u);
+        EXPECT_FALSE(seen[type->runtimeTypeIndex - 113]);
+        seen[type->runtimeTypeIndex - 113] = true;
         EXPECT_FALSE(type->IsDerivedFrom(&TypeOf::Object));
     }
     EXPECT_STREQ("int", TypeOf::Int.className);
     EXPECT_STREQ("void", TypeOf::Void.className);
-    EXPECT_EQ(124u, GetTypeRegistry().GetRuntimeTypeCount());
+    EXPECT_EQ(125u, GetTypeRegistry().GetRuntimeTypeCount());
 }
 
 TEST_F(TypeRegistryTest, DerivationIsARangeTest)

@@ -26,6 +26,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -327,6 +328,9 @@ void InitializeEngineGraphics()
     // Without the built-in resources file (a bare null-device start) there is no error shader, and unusable
     // shaders keep no runtime form.
     Shader::GetDefault();
+    // The listed shader variants exist before the first frame draws with them.
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmUpPreloadedShaders();
     // When a camera's render ends its grab textures go back to the pool, and shaders that became usable or
     // unusable while it rendered are repaired before the next camera.
     SetAfterCameraRenderCallback(&AfterCameraRender);

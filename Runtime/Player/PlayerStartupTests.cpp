@@ -21,13 +21,16 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
+#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/IntermediateRenderer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
@@ -51,6 +54,9 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Testing/LogCapture.h"
@@ -75,6 +81,8 @@ void RecordManagerDestroyed(void* userData, Object*, int32_t eventKind)
 const char* const kDescription = R"({
   "scene": "Assets/Scenes/Test.vanto",
   "time": { "fixedTimestep": 0.02 },
+  "preloadedShaders": [ { "name": "Startup",
+                          "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase" } ] } ],
   "gameObjects": [
     { "name": "World", "children": [ { "name": "Ground", "position": [0, -1, 0] } ] },
     { "name": "Camera", "position": [0, 1, -10] }
@@ -118,6 +126,27 @@ void StartAndStopInOrder()
     findings.Check(CreateGfxDeviceForTests() != nullptr, "no graphics device");
     findings.Check(PlayerInitEngineGraphics(), "the graphics step failed");
     findings.Check(IsEngineGraphicsInitialized(), "graphics not marked initialised");
+    // The render settings' class hook made the built-in textures once the device existed.
+    const Texture2D* white = GetBuiltinTextures().GetWhiteTexture();
+    findings.Check(white != nullptr && white->GetTextureID() != 0, "the built-in textures were not made with graphics");
+    const int32_t whiteID = white != nullptr ? white->GetInstanceID() : 0;
+    // The graphics settings warmed their preloaded collection up and name the default sprite material, which
+    // draws with the sprite shader once one has that name (the error shader until then).
+    const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
+    const Object* preloaded = graphics != nullptr && graphics->m_PreloadedShaders.size() == 1
+                                  ? ResolvePPtr(graphics->m_PreloadedShaders[0].GetInstanceID())
+                                  : nullptr;
+    findings.Check(preloaded != nullptr && preloaded->GetType() == &TypeOf::ShaderVariantCollection &&
+                       static_cast<const ShaderVariantCollection*>(preloaded)->IsWarmedUp(),
+                   "the preloaded shader collection was not warmed up at graphics start-up");
+    const Object* sprites = graphics != nullptr ? ResolvePPtr(graphics->GetSpritesDefaultMaterial(false)) : nullptr;
+    const Shader* spriteShader = sprites != nullptr && sprites->GetType() == &TypeOf::Material
+                                     ? static_cast<const Material*>(sprites)->GetShader()
+                                     : nullptr;
+    findings.Check(sprites != nullptr && std::string(sprites->GetName()) == "Sprites-Default" &&
+                       spriteShader != nullptr &&
+                       (spriteShader->GetShaderName() == "Sprites/Default" || spriteShader == Shader::GetDefault()),
+                   "the graphics settings name no default sprite material drawing with the sprite or error shader");
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
     findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
                        resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,
@@ -196,6 +225,8 @@ void StartAndStopInOrder()
     for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
         findings.Check(!HasManagerByIndex(slot), "manager " + std::to_string(slot) + " survived the clean-up");
     findings.Check(!IsEngineGraphicsInitialized(), "graphics still marked initialised");
+    findings.Check(FindObjectInRegistry(whiteID) == nullptr && !GetBuiltinTextures().IsCreated(),
+                   "the built-in textures outlived the engine clean-up");
     findings.Check(!HasIntermediateRendererPools(), "the code-issued draws' pools outlived the clean-up");
     findings.Check(resources == nullptr || resources->GetResources().empty(),
                    "the built-in resources outlived the graphics clean-up");

@@ -92,14 +92,12 @@ ShaderKeywordSet& ShaderKeywordSet::operator|=(const ShaderKeywordSet& other)
     return *this;
 }
 
-ShaderKeywordSet ShaderKeywordSet::FromString(std::string_view text)
+namespace
 {
-    return FromString(text, GetShaderKeywordMap());
-}
-
-ShaderKeywordSet ShaderKeywordSet::FromString(std::string_view text, ShaderKeywordMap& map)
+// The set of the blank-separated names of the text, each turned into its index by `indexOf`. The pieces are
+// views into the text: the registry copies what it keeps, so parsing allocates nothing.
+template <class IndexOf> ShaderKeywordSet ParseKeywordNames(std::string_view text, IndexOf indexOf)
 {
-    // Pieces are views into the text: the registry copies what it keeps, so parsing allocates nothing.
     ShaderKeywordSet set;
     size_t start = 0;
     while (start <= text.size())
@@ -108,10 +106,31 @@ ShaderKeywordSet ShaderKeywordSet::FromString(std::string_view text, ShaderKeywo
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start)
-            set.Enable(map.Create(text.substr(start, end - start)));
+            set.Enable(indexOf(text.substr(start, end - start)));
         start = end + 1;
     }
     return set;
+}
+} // namespace
+
+ShaderKeywordSet ShaderKeywordSet::FromString(std::string_view text)
+{
+    return FromString(text, GetShaderKeywordMap());
+}
+
+ShaderKeywordSet ShaderKeywordSet::FromString(std::string_view text, ShaderKeywordMap& map)
+{
+    return ParseKeywordNames(text, [&map](std::string_view name) { return map.Create(name); });
+}
+
+ShaderKeywordSet ShaderKeywordSet::FromRegisteredNames(std::string_view text)
+{
+    return FromRegisteredNames(text, GetShaderKeywordMap());
+}
+
+ShaderKeywordSet ShaderKeywordSet::FromRegisteredNames(std::string_view text, const ShaderKeywordMap& map)
+{
+    return ParseKeywordNames(text, [&map](std::string_view name) { return map.Find(name); });
 }
 
 std::vector<EngineString> ShaderKeywordSet::GetNames(const ShaderKeywordSet& set)
@@ -165,6 +184,13 @@ EngineString SortAndJoinKeywordNames(std::vector<EngineString> names)
 bool ShaderKeywordMap::NameLess::operator()(std::string_view a, std::string_view b) const
 {
     return ShaderKeywordNameLess(a, b);
+}
+
+int ShaderKeywordMap::Find(std::string_view name) const
+{
+    ReadWriteSpinLock::AutoShared lock(m_Lock);
+    const auto found = m_Names.find(name);
+    return found != m_Names.end() ? found->second : kNoShaderKeyword;
 }
 
 int ShaderKeywordMap::Create(std::string_view name)

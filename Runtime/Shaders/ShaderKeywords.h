@@ -47,6 +47,9 @@ struct ShaderKeywordSet
     // Names separated by blanks; every non-empty piece is registered and set.
     static ShaderKeywordSet FromString(std::string_view text);
     static ShaderKeywordSet FromString(std::string_view text, ShaderKeywordMap& map);
+    // The same, but only names the registry already holds are set: stored text never adds names to it.
+    static ShaderKeywordSet FromRegisteredNames(std::string_view text);
+    static ShaderKeywordSet FromRegisteredNames(std::string_view text, const ShaderKeywordMap& map);
     // The names of the set bits, sorted byte-wise.
     static std::vector<EngineString> GetNames(const ShaderKeywordSet& set);
     static std::vector<EngineString> GetNames(const ShaderKeywordSet& set, const ShaderKeywordMap& map);
@@ -72,6 +75,8 @@ public:
     // The index of the name, registering it when new; kNoShaderKeyword for the empty name and, once 256
     // names are held, for a new one (reported once for each name refused).
     int Create(std::string_view name);
+    // The index of a registered name; kNoShaderKeyword for any other. Registers nothing.
+    int Find(std::string_view name) const;
     // The name holding the index, or the empty text.
     EngineString GetKeywordName(int index) const;
     int GetKeywordCount() const;

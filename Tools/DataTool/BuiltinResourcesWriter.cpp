@@ -60,6 +60,9 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !bytes.empty();
 }
+// The shader the default sprite material draws with, found by name among the baked ones.
+constexpr const char* kSpritesDefaultShaderName = "Sprites/Default";
+
 // Authored files baked a second time under another name.
 const std::map<std::string, const char*> kBuiltinShaderAliases = {{"Diffuse", "Standard"}};
 
@@ -267,6 +270,18 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
             objects[id] = {shaderType, std::move(shader.object)};
         }
     }
+    MaterialRecord sprites;
+    sprites.name = "Sprites-Default";
+    const auto spriteShader =
+        std::find_if(shaders.begin(), shaders.end(),
+                     [](const BuiltinShaderEntry& shader) { return shader.name == kSpritesDefaultShaderName; });
+    if (spriteShader != shaders.end())
+        sprites.shader = {0, spriteShader->localIdentifier};
+    dynamic_array<uint8_t> spritesBytes(kMemTempAlloc);
+    WriteMaterial(sprites, false, spritesBytes);
+    objects[kBuiltinSpritesDefaultMaterialID] = {materialType,
+                                                 std::vector<uint8_t>(spritesBytes.begin(), spritesBytes.end())};
+
     for (const auto& [id, object] : objects)
         writer.AddObject(id, object.first, object.second.data(), object.second.size());
     if (!writer.WriteToFile(path.c_str()))

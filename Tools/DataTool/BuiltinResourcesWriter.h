@@ -12,10 +12,14 @@ struct BuiltinShaderEntry
     bool inNameMap; // found by name through the shader name map, not through the built-in resource table
 };
 
+// The default sprite material of the graphics settings, "Sprites-Default", in the built-in resources file.
+inline constexpr int64_t kBuiltinSpritesDefaultMaterialID = 12500;
+
 // Writes the built-in resources file (format 17, with type trees): the default spot cookie "Soft.psd" at 10001;
 // the cube, plane and quad meshes at 10202, 10204 and 10210; every authored shader baked, the error, clear and colored
 // shaders at the identifiers the built-in resource table gives them, the others from 13000 on (the diffuse shader also
-// as "Standard"). `shaders` receives the shaders written.
+// as "Standard"); the default sprite material on the shader named "Sprites/Default" (none while no shader has that
+// name: the material then draws with the error shader). `shaders` receives the shaders written.
 [[nodiscard]] bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEntry>& shaders,
                                          std::string& error);
 

@@ -45,16 +45,19 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
 #include "Tools/Serialize/GUILayerWriter.h"
 #include "Tools/Serialize/GUITextureWriter.h"
+#include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/LightWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/RenderSettingsWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
+#include "Tools/Serialize/ShaderVariantCollectionWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
@@ -630,6 +633,63 @@ bool ReadRenderSettings(const rapidjson::Value& value, BundleWriter::RenderSetti
     return ReadNamed(value, "ambientMode", kModes, kModeValues, settings.ambientMode, error) &&
            ReadNumbers(value, "ambientSkyColor", settings.ambientSkyColor, 0.0, 1.0, error) &&
            ReadFloat(value, "ambientIntensity", settings.ambientIntensity, error);
+}
+
+bool ReadShaderVariant(const rapidjson::Value& entry, BundleWriter::ShaderVariantDescription& variant,
+                       std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a preloaded shader variant must be a JSON object";
+        return false;
+    }
+    std::string passType = "Always";
+    if (!ReadString(entry, "shader", variant.shader, error) || !ReadString(entry, "passType", passType, error) ||
+        !ReadStringList(entry, "keywords", variant.keywords, error))
+        return false;
+    if (variant.shader.empty())
+    {
+        error = "a preloaded shader variant needs a \"shader\"";
+        return false;
+    }
+    variant.passType = ShaderLab::FindLightMode(passType);
+    if (variant.passType < 0)
+    {
+        error = "\"passType\" \"" + passType + "\" names no light mode";
+        return false;
+    }
+    return true;
+}
+
+bool ReadShaderVariantCollection(const rapidjson::Value& entry,
+                                 BundleWriter::ShaderVariantCollectionDescription& collection, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "a preloaded shader collection must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", collection.name, error))
+        return false;
+    if (collection.name.empty())
+    {
+        error = "a preloaded shader collection needs a \"name\"";
+        return false;
+    }
+    const auto variants = entry.FindMember("variants");
+    if (variants == entry.MemberEnd())
+        return true;
+    if (!variants->value.IsArray())
+    {
+        error = "\"variants\" must be an array";
+        return false;
+    }
+    for (const rapidjson::Value& variant : variants->value.GetArray())
+    {
+        if (!ReadShaderVariant(variant, collection.variants.emplace_back(), error))
+            return false;
+    }
+    return true;
 }
 
 // Each entry of the named array through `read`; names must differ.
@@ -1423,7 +1483,8 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         }
     }
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
-        !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error))
+        !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
+        !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error))
         return false;
     const auto renderSettings = document.FindMember("renderSettings");
     if (renderSettings != document.MemberEnd() &&
@@ -1492,6 +1553,24 @@ bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& des
     return true;
 }
 
+// A built-in shader of the bundle by name; null with `error` naming `user` when there is none.
+const BuiltinShaderEntry* FindBuiltinShader(const std::vector<BuiltinShaderEntry>& shaders, const std::string& name,
+                                            const std::string& user, std::string& error)
+{
+    const auto shader = std::find_if(shaders.begin(), shaders.end(),
+                                     [&](const BuiltinShaderEntry& entry) { return entry.name == name; });
+    if (shader != shaders.end())
+        return &*shader;
+    error = user + " names no built-in shader \"" + name + "\"";
+    return nullptr;
+}
+
+int32_t BuiltinResourceInstanceID(int64_t localIdentifier)
+{
+    return GetPersistentManager().GetInstanceIDFromPathAndFileID(BuiltinResourceManager::kResourceFilePath,
+                                                                 localIdentifier);
+}
+
 // Materials refer to the built-in resources file, which must then be the file's first external.
 bool WriteSceneMaterials(const std::vector<BundleWriter::MaterialDescription>& descriptions,
                          const std::vector<BuiltinShaderEntry>& shaders, FileObjects& file, int64_t& nextPathID,
@@ -1502,19 +1581,12 @@ bool WriteSceneMaterials(const std::vector<BundleWriter::MaterialDescription>& d
         return false;
     for (const BundleWriter::MaterialDescription& description : descriptions)
     {
-        const auto shader =
-            std::find_if(shaders.begin(), shaders.end(),
-                         [&](const BuiltinShaderEntry& entry) { return entry.name == description.shader; });
-        if (shader == shaders.end())
-        {
-            error = "material \"" + description.name + "\" names no built-in shader \"" + description.shader + "\"";
-            return false;
-        }
+        const BuiltinShaderEntry* shader =
+            FindBuiltinShader(shaders, description.shader, "material \"" + description.name + "\"", error);
         MaterialRecord record;
         record.name = description.name.c_str();
-        if (!file.Reference(GetPersistentManager().GetInstanceIDFromPathAndFileID(
-                                BuiltinResourceManager::kResourceFilePath, shader->localIdentifier),
-                            record.shader, error))
+        if (shader == nullptr ||
+            !file.Reference(BuiltinResourceInstanceID(shader->localIdentifier), record.shader, error))
             return false;
         const std::array<float, 4>& color = description.color;
         record.colors["_Color"] = {color[0], color[1], color[2], color[3]};
@@ -1528,6 +1600,77 @@ bool WriteSceneMaterials(const std::vector<BundleWriter::MaterialDescription>& d
             return false;
         }
         out.emplace(description.name, material->GetInstanceID());
+    }
+    return true;
+}
+
+// The preloaded shader-variant collections, from `firstPathID` on in the managers' assets, which then refer to the
+// built-in resources first; `out` receives their instances in order.
+bool WritePreloadedShaders(const std::vector<BundleWriter::ShaderVariantCollectionDescription>& descriptions,
+                           const std::vector<BuiltinShaderEntry>& shaders, FileObjects& file, int64_t firstPathID,
+                           std::vector<int32_t>& out, std::string& error)
+{
+    if (descriptions.empty())
+        return true;
+    if (!file.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath, error))
+        return false;
+    for (const BundleWriter::ShaderVariantCollectionDescription& description : descriptions)
+    {
+        ShaderVariantCollectionRecord record;
+        record.name = description.name.c_str();
+        for (const BundleWriter::ShaderVariantDescription& variant : description.variants)
+        {
+            const BuiltinShaderEntry* shader = FindBuiltinShader(
+                shaders, variant.shader, "preloaded shader collection \"" + description.name + "\"", error);
+            SerializedReference reference;
+            if (shader == nullptr ||
+                !file.Reference(BuiltinResourceInstanceID(shader->localIdentifier), reference, error))
+                return false;
+            auto entry = std::find_if(record.shaders.begin(), record.shaders.end(),
+                                      [&](const ShaderVariantCollectionRecord::Shader& listed)
+                                      { return listed.shader.pathID == reference.pathID; });
+            if (entry == record.shaders.end())
+                entry = record.shaders.insert(record.shaders.end(), {reference, {}});
+            std::string keywords;
+            for (const std::string& keyword : variant.keywords)
+                keywords += (keywords.empty() ? "" : " ") + keyword;
+            entry->variants.push_back({keywords.c_str(), variant.passType});
+        }
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteShaderVariantCollection(record, false, bytes);
+        Object* collection =
+            file.MakeStored(&TypeOf::ShaderVariantCollection, firstPathID + static_cast<int64_t>(out.size()),
+                            std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        if (collection == nullptr)
+        {
+            error = "the shader-variant collection class cannot be produced";
+            return false;
+        }
+        out.push_back(collection->GetInstanceID());
+    }
+    return true;
+}
+
+// The managers' graphics settings: the built-in resources' default sprite material and the preloaded collections,
+// which the managers file must already refer to.
+bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<int32_t>& preloaded, std::string& error)
+{
+    GraphicsSettingsRecord record;
+    if (!managers.Reference(BuiltinResourceInstanceID(kBuiltinSpritesDefaultMaterialID), record.spritesDefaultMaterial,
+                            error))
+        return false;
+    for (const int32_t collection : preloaded)
+    {
+        if (!managers.Reference(collection, record.preloadedShaders.emplace_back(), error))
+            return false;
+    }
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteGraphicsSettings(record, false, bytes);
+    if (managers.MakeStored(&TypeOf::GraphicsSettings, ManagerContext::kGraphicsSettings + 1,
+                            std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the graphics settings class cannot be produced";
+        return false;
     }
     return true;
 }
@@ -1624,6 +1767,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::unique_ptr<FileObjects> managers;
     NovaManager* scripting = nullptr;
     ScriptMapper* mapper = nullptr;
+    bool graphicsSettings = false;
     if (!m_Faults.omitGlobalGameManagers)
     {
         managers = std::make_unique<FileObjects>(managersPath);
@@ -1634,6 +1778,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 continue;
             const TypeRecord* type =
                 Contains(m_Faults.wrongClassManagers, index) ? OtherManagerClass(index) : table.types[index];
+            // Written from the tools' record once the objects it refers to exist.
+            if (type == &TypeOf::GraphicsSettings)
+            {
+                graphicsSettings = true;
+                continue;
+            }
             Object* manager = managers->Make(type, index + 1);
             if (manager == nullptr)
                 continue; // a class without code yet: its entry stays null
@@ -1704,13 +1854,18 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         return false;
     }
     std::map<std::string, int32_t> scripts; // full class name to script instance
-    if (scripted && !MakeScripts(m_GameObjects, m_Assemblies, managersAssets, scripts, error))
+    std::vector<int32_t> preloaded;
+    if ((scripted && !MakeScripts(m_GameObjects, m_Assemblies, managersAssets, scripts, error)) ||
+        !WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets,
+                               kFirstScriptPathID + static_cast<int64_t>(scripts.size()), preloaded, error))
         return false;
     if (managers != nullptr)
     {
         // The built-in resources are always the first external: a file's local indices stay as first given.
         if (!MapBuiltinShaders(builtinShaders, *managers, mapper, error) ||
-            (scripted && !managers->ReferTo(managersAssets, error)) || !managers->Write(error))
+            ((scripted || !preloaded.empty()) && !managers->ReferTo(managersAssets, error)) ||
+            (graphicsSettings && !WriteManagersGraphicsSettings(*managers, preloaded, error)) ||
+            !managers->Write(error))
             return false;
     }
     if (!managersAssets.Write(error))

@@ -22,6 +22,9 @@
 //                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
 //     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
+//     "preloadedShaders": [ { "name": "Preloaded",
+//                             "variants": [ { "shader": "Legacy Shaders/Diffuse", "passType": "ForwardBase",
+//                                             "keywords": [ "DIRECTIONAL" ] } ] } ],
 //     "gameObjects": [ { "name": "World", "active": true, "position": [0, 0, 0], "rotation": [10, 0, 0],
 //                        "scale": [1, 1, 1],
 //                        "components": [ { "script": "Game.Mover", "enabled": true,
@@ -64,7 +67,10 @@
 // built-in shader ("Legacy Shaders/Diffuse" by default) and set its "_Color". Textures and materials are written
 // to sharedassets0.assets; "renderSettings" (the scene's render settings: "ambientMode" "skybox", "trilight" or
 // "flat", the ambient sky colour and intensity) to level0 beside the scene. These components are written from the
-// records of Tools/Serialize, with the classes' own stored layouts.
+// records of Tools/Serialize, with the classes' own stored layouts. Each of the "preloadedShaders" is a shader-variant
+// collection of globalgamemanagers.assets that the graphics settings warm up at graphics start-up: variants of built-in
+// shaders by name, a pass type by light-mode name ("Always" by default) and keyword names. The graphics settings name
+// the built-in resources' default sprite material.
 class BundleWriter
 {
 public:
@@ -175,6 +181,20 @@ public:
         float ambientIntensity = 1.0f;
     };
 
+    struct ShaderVariantDescription
+    {
+        std::string shader;   // a built-in shader by name
+        int32_t passType = 0; // a light-mode index
+        std::vector<std::string> keywords;
+    };
+
+    // A shader-variant collection the graphics settings preload.
+    struct ShaderVariantCollectionDescription
+    {
+        std::string name;
+        std::vector<ShaderVariantDescription> variants;
+    };
+
     struct TextAssetDescription
     {
         std::string name; // the asset's name, which references use
@@ -204,6 +224,7 @@ private:
     std::vector<TextureDescription> m_Textures;
     std::vector<MaterialDescription> m_Materials;
     std::optional<RenderSettingsDescription> m_RenderSettings;
+    std::vector<ShaderVariantCollectionDescription> m_PreloadedShaders;
     std::string m_AssemblyFolder;
     std::string m_DescriptionFolder;
     Faults m_Faults;
