@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/StringElement.h"
@@ -24,11 +25,9 @@ namespace
 constexpr int kFontVersion = 5;
 constexpr int kCharacterInfoVersion = 2;
 
-int32_t CurrentFrameCount()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
+// The built-in font's identifier once found: a font loaded again gets another one, so it is looked up
+// again when this one no longer resolves.
+int32_t s_BuiltinFontInstanceID = 0;
 
 // Per-character kerning of old grid fonts.
 struct GridKerning
@@ -198,7 +197,7 @@ bool FontImpl::HasCharacterInTexture(uint32_t character, int32_t size, int32_t s
     if (found == m_CharacterLookup.end())
         return false;
     // The stamp is not part of the key, so the set's order is untouched.
-    const_cast<CharacterInfo&>(*found).lastUsedFrame = CurrentFrameCount();
+    const_cast<CharacterInfo&>(*found).lastUsedFrame = GetTextFrameCount();
     return true;
 }
 
@@ -260,6 +259,26 @@ void FontImpl::AwakeFromLoad(int32_t awakeMode)
     }
     if ((awakeMode & 1) == 0)
         RebuildAllTextMeshes();
+}
+
+int32_t GetTextFrameCount()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+
+Font* GetBuiltinFont()
+{
+    if (s_BuiltinFontInstanceID != 0)
+    {
+        if (Font* font = ResolveFont(PPtr<Font>(s_BuiltinFontInstanceID)))
+            return font;
+    }
+    BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    Object* object = resources != nullptr ? resources->GetResource(&TypeOf::Font, "Arial.ttf") : nullptr;
+    Font* font = object != nullptr && object->IsDerivedFrom(&TypeOf::Font) ? static_cast<Font*>(object) : nullptr;
+    s_BuiltinFontInstanceID = font != nullptr ? font->GetInstanceID() : 0;
+    return font;
 }
 
 Font::Font(MemLabelIdentifier label) : NamedObject(label), m_Impl(VANTO_NEW(FontImpl, label)(label, *this)) {}

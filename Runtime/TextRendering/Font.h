@@ -208,11 +208,12 @@ private:
     FontImpl* m_Impl;
 };
 
-// Every text mesh rebuilds against the font textures as they are now.
+// The generated text meshes are dropped and every text mesh rebuilds against the font textures as they are.
 void RebuildAllTextMeshes();
 // Every loaded dynamic font throws its glyphs away (the device lost its textures), then texts rebuild.
 void ResetAllDynamicFonts();
-// Set by the text-mesh generator cache; null until it exists.
-using TextMeshRebuildHook = void (*)();
-void SetTextMeshRebuildHook(TextMeshRebuildHook hook);
+// The built-in "Arial.ttf", remembered once found; null while the built-in resources hold none.
+Font* GetBuiltinFont();
+// The time manager's frame count (0 without one): when glyphs and generated texts were last used.
+int32_t GetTextFrameCount();
 } // namespace TextRendering

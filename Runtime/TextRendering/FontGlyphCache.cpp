@@ -17,8 +17,8 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
-#include "Runtime/Time/TimeManager.h"
 
 namespace TextRendering
 {
@@ -28,13 +28,6 @@ constexpr int kAlpha8Format = 1;
 constexpr size_t kStackClearLimit = 2000;
 
 int s_TextureRebuiltNesting = 0;
-TextMeshRebuildHook s_TextMeshRebuildHook = nullptr;
-
-int32_t FrameCountNow()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
 
 uint32_t NextPowerOfTwo(uint64_t value)
 {
@@ -108,17 +101,11 @@ void TextFormatStack::Apply(const TextFormatChange& change)
     Push(format);
 }
 
-void SetTextMeshRebuildHook(TextMeshRebuildHook hook)
-{
-    s_TextMeshRebuildHook = hook;
-}
-
 void RebuildAllTextMeshes()
 {
     if (ITextRendering* module = GetITextRendering())
         module->FlushGeneratorCache();
-    if (s_TextMeshRebuildHook != nullptr)
-        s_TextMeshRebuildHook();
+    TextMesh::RebuildAll();
 }
 
 void ResetAllDynamicFonts()
@@ -404,7 +391,7 @@ void FontImpl::AddCharacterInfo(const Rectf& uv, const Rectf& vert, uint32_t cha
     info.size = size == 0 ? m_Owner->m_FontSize : size;
     info.style = style;
     info.scale = scale;
-    info.lastUsedFrame = FrameCountNow();
+    info.lastUsedFrame = GetTextFrameCount();
     info.flipped = flipped;
     m_CharacterRects.push_back(info);
     m_CharacterLookup.insert(info);
@@ -481,7 +468,7 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
         {
             failedBefore = true;
             double total = 0.0;
-            const int32_t frame = FrameCountNow();
+            const int32_t frame = GetTextFrameCount();
             for (const CharacterInfo& entry : m_CharacterLookup)
             {
                 total += double(entry.size) * entry.size;
