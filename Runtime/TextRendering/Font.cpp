@@ -175,11 +175,18 @@ CharacterInfo MakeKey(const FontImpl& impl, uint32_t character, int32_t size, in
 }
 } // namespace
 
+const CharacterInfo* FontImpl::FindCharacter(uint32_t character, int32_t size, int32_t style, uint32_t* flags,
+                                             float scale) const
+{
+    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
+    return found != m_CharacterLookup.end() ? &*found : nullptr;
+}
+
 void FontImpl::GetCharacterRenderInfo(uint32_t character, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
                                       bool& flipped, uint32_t* flags, float scale) const
 {
-    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
-    if (found == m_CharacterLookup.end())
+    const CharacterInfo* found = FindCharacter(character, size, style, flags, scale);
+    if (found == nullptr)
     {
         vert = Rectf();
         uv = Rectf();
@@ -210,8 +217,8 @@ bool FontImpl::HasCharacter(uint32_t character, int32_t size, int32_t style)
 
 float FontImpl::GetCharacterAdvance(uint32_t character, int32_t size, int32_t style, uint32_t* flags, float scale) const
 {
-    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
-    return found != m_CharacterLookup.end() ? found->advance * m_Tracking : 0.0f;
+    const CharacterInfo* found = FindCharacter(character, size, style, flags, scale);
+    return found != nullptr ? AdvanceOf(*found) : 0.0f;
 }
 
 void FontImpl::RebuildCharacterLookup()

@@ -113,6 +113,10 @@ public:
 
     int32_t ConvertCharacter(uint32_t code) const;
     void LimitRequest(int32_t& size, int32_t& style, uint32_t* flags) const;
+    // The request's entry (flags as LimitRequest sets them), null when the font holds no such character.
+    const CharacterInfo* FindCharacter(uint32_t character, int32_t size, int32_t style, uint32_t* flags = nullptr,
+                                       float scale = 1.0f) const;
+    float AdvanceOf(const CharacterInfo& info) const { return info.advance * m_Tracking; }
     void GetCharacterRenderInfo(uint32_t character, int32_t size, int32_t style, Rectf& vert, Rectf& uv, bool& flipped,
                                 uint32_t* flags = nullptr, float scale = 1.0f) const;
     bool HasCharacterInTexture(uint32_t character, int32_t size, int32_t style, uint32_t* flags = nullptr,
@@ -165,6 +169,9 @@ private:
     void CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
                            const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
                            double& neededArea, int32_t& maxSize) const;
+    // Every glyph the text needs is in the texture (each found one stamped as used this frame).
+    bool AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                const dynamic_array<TextFormatChange>* changes, float scale);
     bool WriteGlyph(const uint8_t* bitmap, int32_t x, int32_t y, int32_t width, int32_t rows);
 
     Font* m_Owner;

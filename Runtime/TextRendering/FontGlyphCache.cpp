@@ -397,9 +397,13 @@ void FontImpl::AddCharacterInfo(const Rectf& uv, const Rectf& vert, uint32_t cha
     m_CharacterLookup.insert(info);
 }
 
-void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
-                                 const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
-                                 double& neededArea, int32_t& maxSize) const
+namespace
+{
+// Walks the text with the format stack, the tags' characters skipped, and hands every character with the
+// key of its glyph to `visit` until that answers false.
+template <class Visit>
+void VisitTextGlyphKeys(const FontImpl& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
+                        const dynamic_array<TextFormatChange>* changes, float scale, Visit&& visit)
 {
     TextFormatStack formats(0xFFFFFFFFu, size, style);
     size_t next = 0;
@@ -414,16 +418,44 @@ void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t si
         if (f >= count)
             break;
         CharacterInfo key;
-        key.index = ConvertCharacter(text[f]);
-        key.size = std::min(formats.Top().size != 0 ? formats.Top().size : m_Owner->m_FontSize, kMaxFontSize);
+        key.index = font.ConvertCharacter(text[f]);
+        key.size = std::min(formats.Top().size != 0 ? formats.Top().size : font.GetOwner().m_FontSize, kMaxFontSize);
         key.style = formats.Top().style;
         key.scale = scale;
-        if (needed.insert(key).second)
-        {
-            neededArea += double(key.size) * key.size;
-            maxSize = std::max(maxSize, key.size);
-        }
+        if (!visit(text[f], key))
+            return;
     }
+}
+} // namespace
+
+void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                 const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
+                                 double& neededArea, int32_t& maxSize) const
+{
+    VisitTextGlyphKeys(*this, text, count, size, style, changes, scale,
+                       [&](char16_t, const CharacterInfo& key)
+                       {
+                           if (needed.insert(key).second)
+                           {
+                               neededArea += double(key.size) * key.size;
+                               maxSize = std::max(maxSize, key.size);
+                           }
+                           return true;
+                       });
+}
+
+bool FontImpl::AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                      const dynamic_array<TextFormatChange>* changes, float scale)
+{
+    bool present = true;
+    VisitTextGlyphKeys(*this, text, count, size, style, changes, scale,
+                       [&](char16_t character, const CharacterInfo& key)
+                       {
+                           present = character < 32 ||
+                                     HasCharacterInTexture(character, key.size, key.style, nullptr, key.scale);
+                           return present;
+                       });
+    return present;
 }
 
 bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t size, int32_t style,
@@ -433,6 +465,10 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
         return true;
     if (GetTexture2D(m_Owner->GetTexture()) == nullptr && !ResetCachedTexture())
         return false;
+
+    // Texts drawn again find all their glyphs: no set of what they need is built.
+    if (AllCharactersInTexture(text, count, size, style, changes, scale))
+        return true;
 
     CharacterLookup needed;
     double neededArea = 0.0;

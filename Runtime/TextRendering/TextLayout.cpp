@@ -178,6 +178,8 @@ void TextLayout::Prepare()
 
 bool TextLayout::Layout(uint32_t& errors)
 {
+    // Most texts draw with material 0 alone: its list grows once, if the caller lent it no buffer as large.
+    m_Indices[0].reserve(static_cast<size_t>(std::max(m_CharacterLimit, 0)) * 6);
     m_CurrentIndex = 0;
     while (m_CurrentIndex <= m_CharacterLimit)
     {
@@ -256,8 +258,15 @@ void TextLayout::AddSlotIndices(int32_t slot)
 {
     dynamic_array<uint16_t>& indices = m_Indices[static_cast<size_t>(Current().material)];
     const auto base = static_cast<uint16_t>(slot * 4);
-    for (const uint16_t corner : {1, 2, 0, 2, 3, 0})
-        indices.push_back(static_cast<uint16_t>(base + corner));
+    const size_t at = indices.size();
+    indices.resize_uninitialized(at + 6);
+    uint16_t* out = indices.data() + at;
+    out[0] = static_cast<uint16_t>(base + 1);
+    out[1] = static_cast<uint16_t>(base + 2);
+    out[2] = base;
+    out[3] = static_cast<uint16_t>(base + 2);
+    out[4] = static_cast<uint16_t>(base + 3);
+    out[5] = base;
 }
 
 void TextLayout::PlaceEmptySlot(int32_t slot)
@@ -329,11 +338,12 @@ bool TextLayout::PlaceCharacter(char16_t c, uint32_t& errors)
     const int32_t n = m_CurrentIndex;
     const int32_t size = Current().size;
     const int32_t style = Current().style;
-    Rectf vert;
-    Rectf uv;
-    bool flipped = false;
-    m_Font.GetCharacterRenderInfo(c, size, style, vert, uv, flipped, &errors, m_PixelScale);
-    const float advance = Round(m_Font.GetCharacterAdvance(c, size, style, &errors, m_PixelScale));
+    // One look-up serves the quad and the advance: a missing character has neither.
+    const CharacterInfo* info = m_Font.FindCharacter(c, size, style, &errors, m_PixelScale);
+    Rectf vert = info != nullptr ? info->vert : Rectf();
+    Rectf uv = info != nullptr ? info->uv : Rectf();
+    const bool flipped = info != nullptr && info->flipped;
+    const float advance = Round(info != nullptr ? m_Font.AdvanceOf(*info) : 0.0f);
     m_Advances[static_cast<size_t>(n)] = advance;
     if (vert.width == 0.0f)
         vert = Rectf(vert.x, vert.y, advance, 0.0f);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,39 +57,28 @@ protected:
     }
     void TearDown() override
     {
-        DestroyKept();
+        // What the test made goes while the device is still there: textures and shaders free device objects.
+        for (GameObject* gameObject : m_GameObjects)
+            DestroyGameObjectHierarchy(*gameObject);
+        TextMeshGenerator::Flush();
+        for (Object* object : m_Objects)
+            DestroyAndFreeObject(object);
+        if (m_Installed)
+            m_Swap.Restore();
+        m_Device.reset();
         GetGraphicsCaps() = m_SavedCaps;
         CameraTestBase::TearDown();
     }
 
-    // Frees what the test made while its device still exists: textures and shaders free device objects.
-    void DestroyKept()
-    {
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyGameObjectHierarchy(*gameObject);
-        m_GameObjects.clear();
-        TextMeshGenerator::Flush();
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-        m_Objects.clear();
-    }
-    class KeptObjectsScope
-    {
-    public:
-        explicit KeptObjectsScope(TextMeshPixelTest& test) : m_Test(test) {}
-        ~KeptObjectsScope() { m_Test.DestroyKept(); }
-        KeptObjectsScope(const KeptObjectsScope&) = delete;
-        KeptObjectsScope& operator=(const KeptObjectsScope&) = delete;
-
-    private:
-        TextMeshPixelTest& m_Test;
-    };
     template <typename T> T* Keep(T* object)
     {
         m_Objects.insert(m_Objects.begin(), object);
         return object;
     }
 
+    std::unique_ptr<GLESTestDevice> m_Device;
+    GfxDeviceTestSwap m_Swap;
+    bool m_Installed = false;
     std::vector<Object*> m_Objects;
     std::vector<GameObject*> m_GameObjects;
     GraphicsCaps m_SavedCaps;
@@ -117,11 +107,12 @@ Vector2f GlyphQuadUV(const DrawnGlyphQuad& quad, float x, float y)
 
 TEST_F(TextMeshPixelTest, EachGlyphShowsItsCachedCoverageTimesTheColourAtItsTexelCentres)
 {
-    GLESTestDevice device(3, kTextMeshPixelSize, kTextMeshPixelSize);
+    m_Device = std::make_unique<GLESTestDevice>(3, kTextMeshPixelSize, kTextMeshPixelSize);
+    GLESTestDevice& device = *m_Device;
     VANTO_REQUIRE_GLES_DEVICE(device);
     GfxDeviceGLES& gfx = device.Device();
-    ScopedGfxDeviceTestSwap slots(gfx);
-    const KeptObjectsScope kept(*this);
+    m_Swap.Install(gfx);
+    m_Installed = true;
     GetGraphicsCaps().usesCPUFontTextureUpdates = true; // the glyph texture keeps its bytes for the check
     BuiltinTextures builtins;
     builtins.Create();
