@@ -511,6 +511,14 @@ bool TextLayout::FinishLine(int32_t first, int32_t end, float& advance)
             m_Positions.resize_uninitialized(kept);
             m_Advances.resize_uninitialized(kept);
             m_Sizes.resize_uninitialized(kept);
+            // Nor may triangles point at the dropped vertices: each list holds its slots in order.
+            for (dynamic_array<uint16_t>& indices : m_Indices)
+            {
+                size_t count = indices.size();
+                while (count > 0 && indices[count - 1] >= m_VertexCursor)
+                    --count;
+                indices.resize_uninitialized(count);
+            }
             return false;
         }
     }

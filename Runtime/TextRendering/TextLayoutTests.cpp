@@ -318,8 +318,9 @@ TEST_F(TextLayoutTest, TwoLinesSitOnBaselinesTenAndTwentyFiveAndTheSecondNeedsAH
     const auto cut = Run(u"a\nb", settings);
     EXPECT_FALSE(cut->fits);
     EXPECT_EQ(1u, cut->layout->GetLines().size());
-    EXPECT_EQ(8u, cut->layout->GetVertexCount()); // the second line's vertices are dropped
+    EXPECT_EQ(8u, cut->layout->GetVertexCount()); // the second line's vertices are dropped, and its triangles
     EXPECT_EQ(2u, cut->layout->GetPositions().size());
+    EXPECT_EQ((std::set<uint32_t>{0}), DrawnSlots(*cut->layout));
     settings.flags = kTextLayoutKeepOutOfBoundsLines;
     const auto kept = Run(u"a\nb", settings);
     EXPECT_FALSE(kept->fits);

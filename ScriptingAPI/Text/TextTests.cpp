@@ -38,6 +38,13 @@ using VantoEngine::UICharInfo;
 using VantoEngine::UILineInfo;
 using VantoEngine::UIVertex;
 
+// The fonts the class-wide texture-rebuilt event reported, in order.
+std::vector<VantoEngine::Font*> s_TextApiRebuiltFonts;
+void TextApiHeardRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
+{
+    s_TextApiRebuiltFonts.push_back(font);
+}
+
 class TextApiTest : public scriptingapitests::ScriptingApiEngineTest
 {
 protected:
@@ -164,6 +171,27 @@ TEST_F(TextApiTest, CharacterInfoIsMissingUntilTheCharactersAreRequestedInTheTex
     EXPECT_EQ(flipped, info.flipped);
     // Another size is another glyph.
     EXPECT_FALSE(font->GetCharacterInfo(u'W', &info, 21, FontStyle::Bold));
+}
+
+// A dynamic font whose texture had to grow rebuilds it and tells the scripts once, with the font.
+TEST_F(TextApiTest, AGlyphTextureRebuildReachesTheScriptsTextureRebuiltEvent)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    VantoEngine::Font* font = Wrap<VantoEngine::Font>(native);
+    auto* handler =
+        static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<&TextApiHeardRebuilt>(
+            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("listener")));
+    VantoEngine::Font::add_textureRebuilt(handler);
+    s_TextApiRebuiltFonts.clear();
+    font->RequestCharactersInTexture(StringNew("a"), 16, FontStyle::Normal);
+    EXPECT_TRUE(s_TextApiRebuiltFonts.empty()); // room enough: nothing rebuilt
+    std::u16string many;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        many.push_back(c);
+    font->RequestCharactersInTexture(scriptrt::StringNewUTF16(many.data(), many.size()), 90, FontStyle::Normal);
+    VantoEngine::Font::remove_textureRebuilt(handler);
+    EXPECT_GT(native.GetImpl().GetTextureHeight(), 256u);
+    EXPECT_EQ(std::vector<VantoEngine::Font*>{font}, s_TextApiRebuiltFonts);
 }
 
 TEST_F(TextApiTest, ANullFontRaisesTheEmptyNullReference)
