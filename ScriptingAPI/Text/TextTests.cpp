@@ -45,6 +45,18 @@ void TextApiHeardRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
     s_TextApiRebuiltFonts.push_back(font);
 }
 
+// A generator disposed when the test leaves it, as its owner would: nothing runs the finalisers here.
+struct TextApiGenerator
+{
+    TextApiGenerator() : generator(TextGenerator::New()) {}
+    ~TextApiGenerator() { generator->Dispose(); }
+    TextApiGenerator(const TextApiGenerator&) = delete;
+    TextApiGenerator& operator=(const TextApiGenerator&) = delete;
+    TextGenerator* operator->() const { return generator; }
+
+    TextGenerator* generator;
+};
+
 class TextApiTest : public scriptingapitests::ScriptingApiEngineTest
 {
 protected:
@@ -247,7 +259,7 @@ TEST_F(TextApiTest, WithoutAFontSetTheTextMeshsFontIsTheBuiltInOne)
 
 TEST_F(TextApiTest, APopulationMatchesTheEnginesOwnGeneratorAndFillsTheLists)
 {
-    TextGenerator* generator = TextGenerator::New();
+    const TextApiGenerator generator;
     TextGenerationSettings settings = FixedSettings();
     settings.textAnchor = VantoEngine::TextAnchor::MiddleCenter;
     settings.pivot = VantoEngine::Vector2{0.5f, 0.5f};
@@ -289,7 +301,7 @@ TEST_F(TextApiTest, APopulationMatchesTheEnginesOwnGeneratorAndFillsTheLists)
 // Until a population completes the engine's generator holds nothing valid: no characters, no lines.
 TEST_F(TextApiTest, AGeneratorWithoutACompletedPopulationCountsNoCharactersOrLines)
 {
-    TextGenerator* generator = TextGenerator::New();
+    const TextApiGenerator generator;
     EXPECT_EQ(0, generator->get_characterCount());
     EXPECT_EQ(0, generator->get_lineCount());
     TextGenerationSettings settings = FixedSettings();
@@ -302,7 +314,7 @@ TEST_F(TextApiTest, AGeneratorWithoutACompletedPopulationCountsNoCharactersOrLin
 
 TEST_F(TextApiTest, ListCopiesKeepABackingArrayLargeEnoughAndReplaceAShortOne)
 {
-    TextGenerator* generator = TextGenerator::New();
+    const TextApiGenerator generator;
     ASSERT_TRUE(generator->Populate(StringNew("abc"), FixedSettings()));
     List<UIVertex>* large = List<UIVertex>::New();
     large->items = scriptrt::NewArray<UIVertex>(1000);
@@ -324,7 +336,7 @@ TEST_F(TextApiTest, ListCopiesKeepABackingArrayLargeEnoughAndReplaceAShortOne)
 
 TEST_F(TextApiTest, ADisposedGeneratorRaisesGetRefAndDisposingAgainIsQuiet)
 {
-    TextGenerator* generator = TextGenerator::New();
+    const TextApiGenerator generator;
     ASSERT_NE(nullptr, generator->m_NativePtr);
     generator->Dispose();
     EXPECT_EQ(nullptr, generator->m_NativePtr);
@@ -336,7 +348,7 @@ TEST_F(TextApiTest, ADisposedGeneratorRaisesGetRefAndDisposingAgainIsQuiet)
 TEST_F(TextApiTest, BestFitReportsTheSizeItSettledOn)
 {
     TextRendering::Font& native = MakeDynamicFont();
-    TextGenerator* generator = TextGenerator::New();
+    const TextApiGenerator generator;
     TextGenerationSettings settings = FixedSettings();
     settings.font = Wrap<VantoEngine::Font>(native);
     settings.fontSize = 40;
