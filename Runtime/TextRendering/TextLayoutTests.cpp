@@ -177,6 +177,16 @@ TEST_F(TextLayoutTest, AQuadOfMaterialNineWarnsForItselfAndItsClosingTwinAndUses
     EXPECT_EQ(20.0f, run->layout->GetAdvances()[0]);
 }
 
+TEST_F(TextLayoutTest, AQuadWithoutHeightTakesNoWidth)
+{
+    const auto run = Run(u"<quad width=2 height=0>a", RichText());
+    ASSERT_EQ(2u, run->layout->GetFormatChanges().size());
+    EXPECT_EQ(0.0f, run->layout->GetAdvances()[0]);
+    const size_t letter = run->layout->GetFormatChanges()[0].length;
+    EXPECT_EQ(kFixedFontBearing, run->Corner(letter).x);
+    EXPECT_EQ(kFixedFontAdvance, run->layout->GetExtents().width);
+}
+
 TEST_F(TextLayoutTest, MaterialTagsCountMaterialsAndFillTheirOwnIndexLists)
 {
     const auto run = Run(u"a<material=2>b</material>c", RichText());
