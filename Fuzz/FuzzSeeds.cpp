@@ -560,6 +560,35 @@ void WriteTextureDecodeSeeds()
 // The image-file target: PNGs with and without alpha and JPEGs of two qualities, written by the engine's
 // encoders, and one input that is neither.
 // The font files the fonts of a device carry: the default font's face, a bold one, and cut copies.
+// The text-layout target: markup of every tag kind, broken markup, wrapping, tabs and line breaks, each
+// behind its settings header.
+void WriteTextLayoutSeeds()
+{
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> header;
+        std::u16string text;
+    } seeds[] = {
+        {"bold", {1, 0, 0, 255, 4, 15}, u"<b>Word</b> and <i>more</i>"},
+        {"colours", {0, 0x41, 60, 255, 4, 15}, u"<color=#f00>red</color> <color='blue'>b</color> <color=x>?</color>"},
+        {"sizes", {1, 0x12, 80, 40, 4, 31}, u"<size=0>a</size><size=30>B</size>\nnext line"},
+        {"quad", {5, 0x84, 0, 255, 4, 15}, u"<quad material=2 x=0.5 y=0 width=2 height=1>V<material=9>m</material>"},
+        {"broken", {0, 3, 30, 20, 0, 15}, u"<b>unclosed <i>crossed</b></i> </x> <width=3>"},
+        {"wrap", {9, 0x21, 24, 30, 2, 15}, u"a long wordthatdoesnotfit\tand\ttabs\nend \u00e9\u4e2d"},
+    };
+    for (const auto& seed : seeds)
+    {
+        std::vector<uint8_t> input = seed.header;
+        for (const char16_t unit : seed.text)
+        {
+            input.push_back(static_cast<uint8_t>(unit & 0xFF));
+            input.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+        Seed("text_layout", seed.name, input);
+    }
+}
+
 void WriteFontFaceSeeds()
 {
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
@@ -1174,6 +1203,7 @@ int main(int argc, char** argv)
     WriteTextureLayoutSeeds();
     WriteShaderBlobSeeds();
     WriteFontFaceSeeds();
+    WriteTextLayoutSeeds();
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     if (s_Failed)

@@ -437,6 +437,16 @@ TextRendering::ITextRendering* s_RunningTextRendering = nullptr;
 class RecordingTextRendering final : public TextRendering::ITextRendering
 {
 public:
+    TextRendering::TextMeshGenerator* GetTextMeshGenerator(const char16_t*, int32_t, TextRendering::FontImpl*,
+                                                           const TextRendering::TextMeshSettings&) override
+    {
+        return nullptr;
+    }
+    Vector2f GetCursorPosition(const TextRendering::TextMeshGenerator&, const Rectf&, int32_t) override
+    {
+        return Vector2f();
+    }
+    int32_t GetCursorIndex(const TextRendering::TextMeshGenerator&, const Rectf&, Vector2f) override { return 0; }
     void FlushGeneratorCache() override { Step("text caches flushed"); }
     int32_t GetCharacterCountFitting(TextRendering::Font&, const char16_t*, int32_t, int32_t, int32_t, int32_t) override
     {

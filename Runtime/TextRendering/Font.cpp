@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/StoredForms.h"
 #include "Runtime/Serialize/StringElement.h"
@@ -24,11 +25,9 @@ namespace
 constexpr int kFontVersion = 5;
 constexpr int kCharacterInfoVersion = 2;
 
-int32_t CurrentFrameCount()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
+// The built-in font's identifier once found: a font loaded again gets another one, so it is looked up
+// again when this one no longer resolves.
+int32_t s_BuiltinFontInstanceID = 0;
 
 // Per-character kerning of old grid fonts.
 struct GridKerning
@@ -176,11 +175,18 @@ CharacterInfo MakeKey(const FontImpl& impl, uint32_t character, int32_t size, in
 }
 } // namespace
 
+const CharacterInfo* FontImpl::FindCharacter(uint32_t character, int32_t size, int32_t style, uint32_t* flags,
+                                             float scale) const
+{
+    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
+    return found != m_CharacterLookup.end() ? &*found : nullptr;
+}
+
 void FontImpl::GetCharacterRenderInfo(uint32_t character, int32_t size, int32_t style, Rectf& vert, Rectf& uv,
                                       bool& flipped, uint32_t* flags, float scale) const
 {
-    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
-    if (found == m_CharacterLookup.end())
+    const CharacterInfo* found = FindCharacter(character, size, style, flags, scale);
+    if (found == nullptr)
     {
         vert = Rectf();
         uv = Rectf();
@@ -198,7 +204,7 @@ bool FontImpl::HasCharacterInTexture(uint32_t character, int32_t size, int32_t s
     if (found == m_CharacterLookup.end())
         return false;
     // The stamp is not part of the key, so the set's order is untouched.
-    const_cast<CharacterInfo&>(*found).lastUsedFrame = CurrentFrameCount();
+    const_cast<CharacterInfo&>(*found).lastUsedFrame = GetTextFrameCount();
     return true;
 }
 
@@ -211,8 +217,8 @@ bool FontImpl::HasCharacter(uint32_t character, int32_t size, int32_t style)
 
 float FontImpl::GetCharacterAdvance(uint32_t character, int32_t size, int32_t style, uint32_t* flags, float scale) const
 {
-    const auto found = m_CharacterLookup.find(MakeKey(*this, character, size, style, flags, scale));
-    return found != m_CharacterLookup.end() ? found->advance * m_Tracking : 0.0f;
+    const CharacterInfo* found = FindCharacter(character, size, style, flags, scale);
+    return found != nullptr ? AdvanceOf(*found) : 0.0f;
 }
 
 void FontImpl::RebuildCharacterLookup()
@@ -260,6 +266,26 @@ void FontImpl::AwakeFromLoad(int32_t awakeMode)
     }
     if ((awakeMode & 1) == 0)
         RebuildAllTextMeshes();
+}
+
+int32_t GetTextFrameCount()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+
+Font* GetBuiltinFont()
+{
+    if (s_BuiltinFontInstanceID != 0)
+    {
+        if (Font* font = ResolveFont(PPtr<Font>(s_BuiltinFontInstanceID)))
+            return font;
+    }
+    BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    Object* object = resources != nullptr ? resources->GetResource(&TypeOf::Font, "Arial.ttf") : nullptr;
+    Font* font = object != nullptr && object->IsDerivedFrom(&TypeOf::Font) ? static_cast<Font*>(object) : nullptr;
+    s_BuiltinFontInstanceID = font != nullptr ? font->GetInstanceID() : 0;
+    return font;
 }
 
 Font::Font(MemLabelIdentifier label) : NamedObject(label), m_Impl(VANTO_NEW(FontImpl, label)(label, *this)) {}

@@ -113,6 +113,10 @@ public:
 
     int32_t ConvertCharacter(uint32_t code) const;
     void LimitRequest(int32_t& size, int32_t& style, uint32_t* flags) const;
+    // The request's entry (flags as LimitRequest sets them), null when the font holds no such character.
+    const CharacterInfo* FindCharacter(uint32_t character, int32_t size, int32_t style, uint32_t* flags = nullptr,
+                                       float scale = 1.0f) const;
+    float AdvanceOf(const CharacterInfo& info) const { return info.advance * m_Tracking; }
     void GetCharacterRenderInfo(uint32_t character, int32_t size, int32_t style, Rectf& vert, Rectf& uv, bool& flipped,
                                 uint32_t* flags = nullptr, float scale = 1.0f) const;
     bool HasCharacterInTexture(uint32_t character, int32_t size, int32_t style, uint32_t* flags = nullptr,
@@ -165,6 +169,9 @@ private:
     void CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
                            const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
                            double& neededArea, int32_t& maxSize) const;
+    // Every glyph the text needs is in the texture (each found one stamped as used this frame).
+    bool AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                const dynamic_array<TextFormatChange>* changes, float scale);
     bool WriteGlyph(const uint8_t* bitmap, int32_t x, int32_t y, int32_t width, int32_t rows);
 
     Font* m_Owner;
@@ -208,11 +215,12 @@ private:
     FontImpl* m_Impl;
 };
 
-// Every text mesh rebuilds against the font textures as they are now.
+// The generated text meshes are dropped and every text mesh rebuilds against the font textures as they are.
 void RebuildAllTextMeshes();
 // Every loaded dynamic font throws its glyphs away (the device lost its textures), then texts rebuild.
 void ResetAllDynamicFonts();
-// Set by the text-mesh generator cache; null until it exists.
-using TextMeshRebuildHook = void (*)();
-void SetTextMeshRebuildHook(TextMeshRebuildHook hook);
+// The built-in "Arial.ttf", remembered once found; null while the built-in resources hold none.
+Font* GetBuiltinFont();
+// The time manager's frame count (0 without one): when glyphs and generated texts were last used.
+int32_t GetTextFrameCount();
 } // namespace TextRendering

@@ -15,7 +15,6 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Platform/SystemFont.h"
-#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/AllowNameConversionTable.h"
 #include "Runtime/TextRendering/Font.h"
 
@@ -159,14 +158,6 @@ bool EndsWithFace(FT_Face face, uint32_t character)
     return face != nullptr && FT_Get_Char_Index(face, character) != 0;
 }
 
-Font* GetBuiltinFont()
-{
-    BuiltinResourceManager* resources = GetBuiltinResourceManager();
-    if (resources == nullptr)
-        return nullptr;
-    Object* object = resources->GetResource(&TypeOf::Font, "Arial.ttf");
-    return object != nullptr && object->IsDerivedFrom(&TypeOf::Font) ? static_cast<Font*>(object) : nullptr;
-}
 } // namespace
 
 bool FontFaceCache::Find(const FontKey& key, FT_FaceRec_*& face) const

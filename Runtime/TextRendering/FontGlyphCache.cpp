@@ -17,8 +17,8 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
-#include "Runtime/Time/TimeManager.h"
 
 namespace TextRendering
 {
@@ -28,13 +28,6 @@ constexpr int kAlpha8Format = 1;
 constexpr size_t kStackClearLimit = 2000;
 
 int s_TextureRebuiltNesting = 0;
-TextMeshRebuildHook s_TextMeshRebuildHook = nullptr;
-
-int32_t FrameCountNow()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
 
 uint32_t NextPowerOfTwo(uint64_t value)
 {
@@ -108,17 +101,11 @@ void TextFormatStack::Apply(const TextFormatChange& change)
     Push(format);
 }
 
-void SetTextMeshRebuildHook(TextMeshRebuildHook hook)
-{
-    s_TextMeshRebuildHook = hook;
-}
-
 void RebuildAllTextMeshes()
 {
     if (ITextRendering* module = GetITextRendering())
         module->FlushGeneratorCache();
-    if (s_TextMeshRebuildHook != nullptr)
-        s_TextMeshRebuildHook();
+    TextMesh::RebuildAll();
 }
 
 void ResetAllDynamicFonts()
@@ -404,15 +391,19 @@ void FontImpl::AddCharacterInfo(const Rectf& uv, const Rectf& vert, uint32_t cha
     info.size = size == 0 ? m_Owner->m_FontSize : size;
     info.style = style;
     info.scale = scale;
-    info.lastUsedFrame = FrameCountNow();
+    info.lastUsedFrame = GetTextFrameCount();
     info.flipped = flipped;
     m_CharacterRects.push_back(info);
     m_CharacterLookup.insert(info);
 }
 
-void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
-                                 const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
-                                 double& neededArea, int32_t& maxSize) const
+namespace
+{
+// Walks the text with the format stack, the tags' characters skipped, and hands every character with the
+// key of its glyph to `visit` until that answers false.
+template <class Visit>
+void VisitTextGlyphKeys(const FontImpl& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
+                        const dynamic_array<TextFormatChange>* changes, float scale, Visit&& visit)
 {
     TextFormatStack formats(0xFFFFFFFFu, size, style);
     size_t next = 0;
@@ -427,16 +418,44 @@ void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t si
         if (f >= count)
             break;
         CharacterInfo key;
-        key.index = ConvertCharacter(text[f]);
-        key.size = std::min(formats.Top().size != 0 ? formats.Top().size : m_Owner->m_FontSize, kMaxFontSize);
+        key.index = font.ConvertCharacter(text[f]);
+        key.size = std::min(formats.Top().size != 0 ? formats.Top().size : font.GetOwner().m_FontSize, kMaxFontSize);
         key.style = formats.Top().style;
         key.scale = scale;
-        if (needed.insert(key).second)
-        {
-            neededArea += double(key.size) * key.size;
-            maxSize = std::max(maxSize, key.size);
-        }
+        if (!visit(text[f], key))
+            return;
     }
+}
+} // namespace
+
+void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                 const dynamic_array<TextFormatChange>* changes, float scale, CharacterLookup& needed,
+                                 double& neededArea, int32_t& maxSize) const
+{
+    VisitTextGlyphKeys(*this, text, count, size, style, changes, scale,
+                       [&](char16_t, const CharacterInfo& key)
+                       {
+                           if (needed.insert(key).second)
+                           {
+                               neededArea += double(key.size) * key.size;
+                               maxSize = std::max(maxSize, key.size);
+                           }
+                           return true;
+                       });
+}
+
+bool FontImpl::AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
+                                      const dynamic_array<TextFormatChange>* changes, float scale)
+{
+    bool present = true;
+    VisitTextGlyphKeys(*this, text, count, size, style, changes, scale,
+                       [&](char16_t character, const CharacterInfo& key)
+                       {
+                           present = character < 32 ||
+                                     HasCharacterInTexture(character, key.size, key.style, nullptr, key.scale);
+                           return present;
+                       });
+    return present;
 }
 
 bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t size, int32_t style,
@@ -446,6 +465,10 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
         return true;
     if (GetTexture2D(m_Owner->GetTexture()) == nullptr && !ResetCachedTexture())
         return false;
+
+    // Texts drawn again find all their glyphs: no set of what they need is built.
+    if (AllCharactersInTexture(text, count, size, style, changes, scale))
+        return true;
 
     CharacterLookup needed;
     double neededArea = 0.0;
@@ -481,7 +504,7 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
         {
             failedBefore = true;
             double total = 0.0;
-            const int32_t frame = FrameCountNow();
+            const int32_t frame = GetTextFrameCount();
             for (const CharacterInfo& entry : m_CharacterLookup)
             {
                 total += double(entry.size) * entry.size;

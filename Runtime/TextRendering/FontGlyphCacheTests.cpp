@@ -9,6 +9,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Runtime/TextRendering/TextFormat.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Testing/LogCapture.h"
 
@@ -30,11 +31,6 @@ const CharacterInfo* Find(const Font& font, uint32_t character, int32_t size, in
             return &info;
     }
     return nullptr;
-}
-int s_GeneratorFlushes = 0;
-void CountGeneratorFlush()
-{
-    ++s_GeneratorFlushes;
 }
 } // namespace
 
@@ -299,23 +295,26 @@ TEST_F(FontGlyphCacheTest, TheRunningModuleAnswersThroughItsSlotAndResetsFontsWh
     TextRenderingModule::Initialize();
     ITextRendering* module = GetITextRendering();
     ASSERT_NE(nullptr, module);
-    SetGeneratorCacheFlush(&CountGeneratorFlush);
     Font& font = MakeDynamicFont(16);
-    s_GeneratorFlushes = 0;
     const std::u16string text = u"ab";
     EXPECT_EQ(2, module->GetCharacterCountFitting(font, text.data(), 2, 16, 0, 100000));
     ASSERT_EQ(2u, font.GetImpl().GetCharacterLookup().size());
-    // The device re-created its textures: the glyphs are gone and the generators flushed.
+    const auto generate = [&]
+    { return module->GetTextMeshGenerator(text.data(), 2, &font.GetImpl(), TextMeshSettings()) != nullptr; };
+    ASSERT_TRUE(generate());
+    ASSERT_EQ(1u, TextMeshGenerator::GetEntryCount());
+    // The device re-created its textures: the glyphs are gone and the generated texts flushed.
     GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
     EXPECT_TRUE(font.GetImpl().GetCharacterLookup().empty());
-    EXPECT_EQ(1, s_GeneratorFlushes);
+    EXPECT_EQ(0u, TextMeshGenerator::GetEntryCount());
+    ASSERT_TRUE(generate());
     GetGfxDeviceDestroyedCallbacks().Invoke();
-    EXPECT_EQ(2, s_GeneratorFlushes);
+    EXPECT_EQ(0u, TextMeshGenerator::GetEntryCount());
 
+    ASSERT_TRUE(generate());
     TextRenderingModule::Cleanup();
     EXPECT_EQ(nullptr, GetITextRendering());
-    EXPECT_EQ(3, s_GeneratorFlushes);
+    EXPECT_EQ(0u, TextMeshGenerator::GetEntryCount());
     GetGfxDeviceRenderTargetsReloadCallbacks().Invoke();
-    SetGeneratorCacheFlush(nullptr);
 }
 } // namespace TextRendering

@@ -20,6 +20,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 
 namespace TextRendering
 {
@@ -101,6 +102,8 @@ protected:
     }
     void TearDown() override
     {
+        // Generated texts hold meshes of the test's fonts.
+        TextMeshGenerator::Flush();
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DestroyAndFreeObject(*it);
         m_Swap.Restore();

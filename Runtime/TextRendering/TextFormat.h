@@ -1,6 +1,7 @@
 #pragma once
 
-// Rich-text formats: the stack of active formats a text walk keeps while it meets markup tags.
+// Rich-text formats: one parsed markup tag, and the stack of active formats a text walk keeps while it
+// meets the tags.
 
 #include <cstdint>
 
@@ -9,7 +10,9 @@
 
 namespace TextRendering
 {
-// One parsed markup tag, in text order; closing tags match earlier opening ones.
+// One parsed markup tag, in text order; closing tags match earlier opening ones. An opening tag carries
+// one kind bit (a quad also the colour, size and material bits of its attributes); a closing tag its
+// kind bit and kClosing.
 struct TextFormatChange
 {
     enum Flags : uint32_t
@@ -19,14 +22,16 @@ struct TextFormatChange
         kColor = 1u << 2,
         kSize = 1u << 3,
         kMaterial = 1u << 4,
+        kQuad = 1u << 5,
         kClosing = 1u << 15,
     };
 
-    int32_t position = 0; // index of the tag's first character
-    int32_t length = 0;   // characters the tag occupies
+    int32_t position = 0; // index of the tag's "<"
+    int32_t length = 0;   // characters the tag occupies; 0 for the closing twin of a quad
     uint32_t color = 0xFFFFFFFFu;
     int32_t size = 0;
     int32_t material = 0;
+    Rectf quad{0.0f, 0.0f, 1.0f, 1.0f}; // texture rectangle of a quad
     uint32_t flags = 0;
 };
 
@@ -47,7 +52,8 @@ public:
     const TextFormat& Top() const { return m_Formats[m_Formats.size() - 1]; }
     size_t Depth() const { return m_Formats.size(); }
     void Push(const TextFormat& format) { m_Formats.push_back(format); }
-    // A closing change drops the top; the first entry stays even for an unbalanced close.
+    // A closing change drops the top; the first entry stays even for an unbalanced close. The quad
+    // rectangle is copied unchanged: the layout places quads from their change.
     void Apply(const TextFormatChange& change);
 
 private:

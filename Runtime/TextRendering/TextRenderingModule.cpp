@@ -6,20 +6,14 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 
 namespace TextRendering
 {
 namespace
 {
-GeneratorCacheFlush s_GeneratorCacheFlush = nullptr;
-
-void FlushGenerators()
-{
-    if (s_GeneratorCacheFlush != nullptr)
-        s_GeneratorCacheFlush();
-}
-
 void ResetFontsAfterDeviceReload()
 {
     ResetAllDynamicFonts();
@@ -30,14 +24,25 @@ void NoOp() {}
 const StaticModuleRegistrar s_TextRenderingModule(&TextRenderingModule::RegisterModuleCallbacks, 0);
 } // namespace
 
-void SetGeneratorCacheFlush(GeneratorCacheFlush flush)
+TextMeshGenerator* TextRenderingModule::GetTextMeshGenerator(const char16_t* text, int32_t length, FontImpl* font,
+                                                             const TextMeshSettings& settings)
 {
-    s_GeneratorCacheFlush = flush;
+    return TextMeshGenerator::Get(text, length, font, settings);
+}
+
+Vector2f TextRenderingModule::GetCursorPosition(const TextMeshGenerator& generator, const Rectf& rect, int32_t index)
+{
+    return TextMeshGenerator::GetCursorPosition(generator, rect, index);
+}
+
+int32_t TextRenderingModule::GetCursorIndex(const TextMeshGenerator& generator, const Rectf& rect, Vector2f point)
+{
+    return TextMeshGenerator::GetCursorIndex(generator, rect, point);
 }
 
 void TextRenderingModule::FlushGeneratorCache()
 {
-    FlushGenerators();
+    TextMeshGenerator::Flush();
 }
 
 int32_t TextRenderingModule::GetCharacterCountFitting(Font& font, const char16_t* text, int32_t count, int32_t size,
@@ -59,10 +64,11 @@ void TextRenderingModule::Initialize()
     if (GetITextRendering() != nullptr)
         return;
     SetITextRendering(VANTO_NEW(TextRenderingModule, kMemFont)());
+    GetPlayerLoopSlots().textRenderingFrameHook = &TextMeshGenerator::GarbageCollect;
     // A lost device drops generated meshes; a re-created one has lost the glyphs of every font texture.
-    GetGfxDeviceDestroyedCallbacks().Register(&FlushGenerators);
+    GetGfxDeviceDestroyedCallbacks().Register(&TextMeshGenerator::Flush);
     GetGfxDeviceRenderTargetsReloadCallbacks().Register(&ResetFontsAfterDeviceReload);
-    GetEngineCallbacks().beforeObjectsDestroyed.Register(&FlushGenerators);
+    GetEngineCallbacks().beforeObjectsDestroyed.Register(&TextMeshGenerator::Flush);
 }
 
 void TextRenderingModule::Cleanup()
@@ -70,11 +76,13 @@ void TextRenderingModule::Cleanup()
     auto* module = static_cast<TextRenderingModule*>(GetITextRendering());
     if (module == nullptr)
         return;
-    GetGfxDeviceDestroyedCallbacks().Unregister(&FlushGenerators);
+    GetGfxDeviceDestroyedCallbacks().Unregister(&TextMeshGenerator::Flush);
     GetGfxDeviceRenderTargetsReloadCallbacks().Unregister(&ResetFontsAfterDeviceReload);
-    GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&FlushGenerators);
+    GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&TextMeshGenerator::Flush);
+    if (GetPlayerLoopSlots().textRenderingFrameHook == &TextMeshGenerator::GarbageCollect)
+        GetPlayerLoopSlots().textRenderingFrameHook = nullptr;
     VantoDelete(module, kMemFont);
     SetITextRendering(nullptr);
-    FlushGenerators();
+    TextMeshGenerator::Flush();
 }
 } // namespace TextRendering

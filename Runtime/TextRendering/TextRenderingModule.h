@@ -2,6 +2,7 @@
 
 // The text-rendering module: the engine reaches text rendering only through this interface, which
 // the module publishes in its slot at start-up (GetITextRendering; null while it is not running).
+// While it runs, the frame loop's collection slot purges the text mesh cache once per frame.
 
 #include <cstdint>
 
@@ -12,6 +13,10 @@ namespace TextRendering
 class TextRenderingModule final : public ITextRendering
 {
 public:
+    TextMeshGenerator* GetTextMeshGenerator(const char16_t* text, int32_t length, FontImpl* font,
+                                            const TextMeshSettings& settings) override;
+    Vector2f GetCursorPosition(const TextMeshGenerator& generator, const Rectf& rect, int32_t index) override;
+    int32_t GetCursorIndex(const TextMeshGenerator& generator, const Rectf& rect, Vector2f point) override;
     void FlushGeneratorCache() override;
     int32_t GetCharacterCountFitting(Font& font, const char16_t* text, int32_t count, int32_t size, int32_t style,
                                      int32_t width) override;
@@ -20,8 +25,4 @@ public:
     static void Initialize();
     static void Cleanup();
 };
-
-// Set by the text-mesh generator cache; FlushGeneratorCache calls it when present.
-using GeneratorCacheFlush = void (*)();
-void SetGeneratorCacheFlush(GeneratorCacheFlush flush);
 } // namespace TextRendering

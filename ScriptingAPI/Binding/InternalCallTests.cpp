@@ -80,8 +80,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.NetworkView", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.NetworkMessageInfo", "Runtime/Networking (legacy networking natives)"},
     {"VantoEngine.BitStream", "Runtime/Networking (legacy networking natives)"},
-    {"VantoEngine.Font", "Runtime/TextRendering"},
-    {"VantoEngine.TextGenerator", "Runtime/UI (text generation)"},
     {"VantoEngine.Gizmos", "Runtime/Graphics (gizmos)"},
     {"VantoEngine.GL::BeginInternal", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::End", "Runtime/Graphics (immediate drawing)"},
@@ -104,7 +102,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
     {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
     {"VantoEngine.GUIText", "Runtime/Graphics (GUI elements)"},
-    {"VantoEngine.TextMesh", "Runtime/Text (text meshes)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

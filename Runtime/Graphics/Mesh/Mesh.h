@@ -95,6 +95,8 @@ public:
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     uint32_t GetFlags() const { return m_Flags; }
+    // The device buffers are rewritten often (generated meshes): the upload passes the hint on.
+    void SetDeviceHint() { m_Flags |= kDeviceHint; }
 
     // Vertices.
     uint32_t GetVertexCount() const { return m_Shared->vertexData.GetVertexCount(); }
