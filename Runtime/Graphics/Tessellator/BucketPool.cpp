@@ -1,0 +1,94 @@
+#include "Runtime/Graphics/Tessellator/BucketPool.h"
+
+#include <algorithm>
+#include <new>
+
+#include "Runtime/Graphics/Tessellator/TessellatorAllocator.h"
+
+namespace
+{
+constexpr int kSmallestBucket = 16;
+constexpr int kLargestBucket = 4096;
+// Records hold pointers and floats; a bucket's header is one pointer.
+constexpr size_t kRecordAlignment = alignof(void*);
+} // namespace
+
+int ClampBucketCount(int configured, int defaultCount)
+{
+    return std::clamp(configured == 0 ? defaultCount : configured, kSmallestBucket, kLargestBucket);
+}
+
+BucketPool::BucketPool(const TessellatorAllocator& hooks, const char* name, size_t recordSize, int recordsPerBucket)
+    : m_Hooks(hooks), m_Name(name),
+      m_RecordSize((std::max(recordSize, sizeof(FreeRecord)) + kRecordAlignment - 1) & ~(kRecordAlignment - 1)),
+      m_RecordsPerBucket(std::max(recordsPerBucket, 1))
+{
+}
+
+BucketPool* BucketPool::Create(const TessellatorAllocator& hooks, const char* name, size_t recordSize,
+                               int recordsPerBucket)
+{
+    void* memory = hooks.allocate(hooks.userData, sizeof(BucketPool));
+    if (memory == nullptr)
+        return nullptr;
+    BucketPool* pool = new (memory) BucketPool(hooks, name, recordSize, recordsPerBucket);
+    if (!pool->AddBucket())
+    {
+        Destroy(pool);
+        return nullptr;
+    }
+    return pool;
+}
+
+void BucketPool::Destroy(BucketPool* pool)
+{
+    if (pool == nullptr)
+        return;
+    const TessellatorAllocator& hooks = pool->m_Hooks;
+    for (Bucket* bucket = pool->m_Buckets; bucket != nullptr;)
+    {
+        Bucket* previous = bucket->previous;
+        hooks.free(hooks.userData, bucket);
+        bucket = previous;
+    }
+    pool->~BucketPool();
+    hooks.free(hooks.userData, pool);
+}
+
+bool BucketPool::AddBucket()
+{
+    const size_t header = (sizeof(Bucket) + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
+    void* memory = m_Hooks.allocate(m_Hooks.userData, header + m_RecordSize * static_cast<size_t>(m_RecordsPerBucket));
+    if (memory == nullptr)
+        return false;
+    Bucket* bucket = static_cast<Bucket*>(memory);
+    bucket->previous = m_Buckets;
+    m_Buckets = bucket;
+    // Pushed last to first, so that records are handed out in address order.
+    unsigned char* first = static_cast<unsigned char*>(memory) + header;
+    for (int i = m_RecordsPerBucket - 1; i >= 0; --i)
+    {
+        FreeRecord* record = reinterpret_cast<FreeRecord*>(first + m_RecordSize * static_cast<size_t>(i));
+        record->next = m_Free;
+        m_Free = record;
+    }
+    return true;
+}
+
+void* BucketPool::Allocate()
+{
+    if (m_Free == nullptr && !AddBucket())
+        return nullptr;
+    FreeRecord* record = m_Free;
+    m_Free = record->next;
+    return record;
+}
+
+void BucketPool::Free(void* record)
+{
+    if (record == nullptr)
+        return;
+    FreeRecord* freed = static_cast<FreeRecord*>(record);
+    freed->next = m_Free;
+    m_Free = freed;
+}
