@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Tessellator/BucketPool.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <new>
 
@@ -12,6 +14,8 @@ constexpr int kLargestBucket = 4096;
 // Records hold pointers and floats; a bucket's header is one pointer.
 constexpr size_t kRecordAlignment = alignof(void*);
 } // namespace
+
+const size_t BucketPool::kBucketHeader = (sizeof(Bucket) + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
 
 int ClampBucketCount(int configured, int defaultCount)
 {
@@ -47,6 +51,7 @@ void BucketPool::Destroy(BucketPool* pool)
     const TessellatorAllocator& hooks = pool->m_Hooks;
     for (Bucket* bucket = pool->m_Buckets; bucket != nullptr;)
     {
+        ASAN_UNPOISON_MEMORY_REGION(bucket, pool->BucketBytes());
         Bucket* previous = bucket->previous;
         hooks.free(hooks.userData, bucket);
         bucket = previous;
@@ -55,22 +60,27 @@ void BucketPool::Destroy(BucketPool* pool)
     hooks.free(hooks.userData, pool);
 }
 
+size_t BucketPool::BucketBytes() const
+{
+    return kBucketHeader + m_RecordSize * static_cast<size_t>(m_RecordsPerBucket);
+}
+
 bool BucketPool::AddBucket()
 {
-    const size_t header = (sizeof(Bucket) + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
-    void* memory = m_Hooks.allocate(m_Hooks.userData, header + m_RecordSize * static_cast<size_t>(m_RecordsPerBucket));
+    void* memory = m_Hooks.allocate(m_Hooks.userData, BucketBytes());
     if (memory == nullptr)
         return false;
     Bucket* bucket = static_cast<Bucket*>(memory);
     bucket->previous = m_Buckets;
     m_Buckets = bucket;
     // Pushed last to first, so that records are handed out in address order.
-    unsigned char* first = static_cast<unsigned char*>(memory) + header;
+    unsigned char* first = static_cast<unsigned char*>(memory) + kBucketHeader;
     for (int i = m_RecordsPerBucket - 1; i >= 0; --i)
     {
         FreeRecord* record = reinterpret_cast<FreeRecord*>(first + m_RecordSize * static_cast<size_t>(i));
         record->next = m_Free;
         m_Free = record;
+        PoisonFreeRecord(record);
     }
     return true;
 }
@@ -81,6 +91,7 @@ void* BucketPool::Allocate()
         return nullptr;
     FreeRecord* record = m_Free;
     m_Free = record->next;
+    ASAN_UNPOISON_MEMORY_REGION(record, m_RecordSize);
     return record;
 }
 
@@ -91,4 +102,13 @@ void BucketPool::Free(void* record)
     FreeRecord* freed = static_cast<FreeRecord*>(record);
     freed->next = m_Free;
     m_Free = freed;
+    PoisonFreeRecord(freed);
+}
+
+// Under AddressSanitizer a record read after it went back to the pool is reported like freed memory;
+// only the free-list link stays readable.
+void BucketPool::PoisonFreeRecord(FreeRecord* record)
+{
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<unsigned char*>(record) + sizeof(FreeRecord),
+                              m_RecordSize - sizeof(FreeRecord));
 }

@@ -26,8 +26,6 @@ public:
 private:
     BucketPool(const TessellatorAllocator& hooks, const char* name, size_t recordSize, int recordsPerBucket);
     ~BucketPool() = default;
-    [[nodiscard]] bool AddBucket();
-
     struct Bucket
     {
         Bucket* previous;
@@ -36,6 +34,11 @@ private:
     {
         FreeRecord* next;
     };
+    static const size_t kBucketHeader;
+
+    [[nodiscard]] bool AddBucket();
+    size_t BucketBytes() const;
+    void PoisonFreeRecord(FreeRecord* record);
 
     const TessellatorAllocator& m_Hooks;
     const char* m_Name;

@@ -170,7 +170,10 @@ bool TessCovers(const std::vector<TessTriangle>& triangles, double x, double y)
 {
     for (const TessTriangle& t : triangles)
     {
-        const double sign = TessTriangleArea(t) >= 0.0 ? 1.0 : -1.0;
+        // A triangle without area (degenerate input can leave some) covers nothing.
+        if (TessTriangleArea(t) == 0.0)
+            continue;
+        const double sign = TessTriangleArea(t) > 0.0 ? 1.0 : -1.0;
         bool inside = true;
         for (int k = 0; k < 3 && inside; ++k)
         {
@@ -244,12 +247,22 @@ void ExpectTessellationsAgree(const std::vector<TessContour>& contours, int rule
 
     // The computed orientation makes the contours' total area positive: winding numbers follow it.
     const int orientation = TessSignedArea(contours) < 0.0 ? -1 : 1;
+    double low[2] = {1e30, 1e30};
+    double high[2] = {-1e30, -1e30};
+    for (const TessContour& contour : contours)
+        for (const TessPoint& p : contour)
+        {
+            low[0] = std::min(low[0], double(p.x));
+            low[1] = std::min(low[1], double(p.y));
+            high[0] = std::max(high[0], double(p.x));
+            high[1] = std::max(high[1], double(p.y));
+        }
     TessReferenceRandom random{uint32_t(contours.size() * 7919u + uint32_t(rule))};
     int sampled = 0;
     for (int i = 0; i < 400; ++i)
     {
-        const double x = random.Range(-11.0, 11.0);
-        const double y = random.Range(-11.0, 11.0);
+        const double x = random.Range(low[0] - 1.0, high[0] + 1.0);
+        const double y = random.Range(low[1] - 1.0, high[1] + 1.0);
         if (TessDistanceToContours(contours, x, y) < 1e-3)
             continue;
         ++sampled;
@@ -290,6 +303,23 @@ TEST(TessellatorReference, RandomTanglesFillWhatGluFillsUnderEveryRule)
         {
             SCOPED_TRACE(testing::Message() << "tangle " << tangle << " rule " << rule);
             ExpectTessellationsAgree(contours, rule);
+        }
+    }
+}
+// Inputs the fuzz target found, with vertices lying exactly on other contours' edges: one of them has
+// left-going edges and lies on the edge above it.
+TEST(TessellatorReference, TanglesWithVerticesOnEdgesFillWhatGluFills)
+{
+    const std::vector<std::vector<TessContour>> cases = {
+        {{{0, -3.25f}, {4, 3.75f}, {0.25f, 5}, {0.75f, 2}, {0, 9}, {0.25f, 0}, {0, 0}, {3, 8}, {4.25f, 3}, {8, 1}}},
+        {{{1, 0.25f}, {5, -1}, {0, 9}, {11, 0.75f}, {3, 1}, {3, 3}, {2, 3}, {17, -29}, {1, 8}}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        for (int rule = kFillOdd; rule <= kFillAtLeastTwo; ++rule)
+        {
+            SCOPED_TRACE(testing::Message() << "case " << i << " rule " << rule);
+            ExpectTessellationsAgree(cases[i], rule);
         }
     }
 }

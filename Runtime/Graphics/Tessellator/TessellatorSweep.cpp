@@ -604,10 +604,11 @@ void Sweep::ConnectRightVertex(SweepRegion* regionUp, HalfEdge* bottomLeft)
 
     if (up->Destination() != lo->Destination() && CheckForIntersect(regionUp))
         return;
-    // The crossing may have put either edge through the event.
+    // The crossing may have put either edge through the event. The upper edge's pieces then belong
+    // between the event's right-going side and its top left edge, the lower edge's after its bottom left.
     if (VertexEqual(*up->origin, *m_Event))
     {
-        Require(m_Mesh.SpliceOrbits(topLeft, up));
+        Require(m_Mesh.SpliceOrbits(topLeft->OriginPrevious(), up));
         regionUp = TopLeftRegion(regionUp);
         topLeft = Below(regionUp)->upperEdge;
         FinishLeftRegions(Below(regionUp), regionLo);
