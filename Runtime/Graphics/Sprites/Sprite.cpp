@@ -320,26 +320,33 @@ Vector4f Sprite::GetPadding() const
 
 Vector4f Sprite::GetOuterUV() const
 {
-    const Texture2D* texture = m_RD.GetTexture();
-    if (texture == nullptr)
+    Vector2f texel;
+    if (!GetTexelSize(texel))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const Vector2f texel = texture->GetTexelSize();
     const Rectf& tr = m_RD.textureRect;
     return Vector4f(tr.x * texel.x, tr.y * texel.y, (tr.x + tr.width) * texel.x, (tr.y + tr.height) * texel.y);
 }
 
 Vector4f Sprite::GetInnerUV() const
 {
-    const Texture2D* texture = m_RD.GetTexture();
-    if (texture == nullptr)
+    Vector2f texel;
+    if (!GetTexelSize(texel))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const Vector2f texel = texture->GetTexelSize();
     const Rectf& tr = m_RD.textureRect;
     const Vector2f& o = m_RD.textureRectOffset;
     const Vector4f& b = m_Border;
     const Vector4f padding = GetPadding();
     return Vector4f((tr.x + b.x - o.x) * texel.x, (tr.y + b.y - o.y) * texel.y,
                     (tr.x + tr.width - (b.z - padding.z)) * texel.x, (tr.y + tr.height - (b.w - padding.w)) * texel.y);
+}
+
+bool Sprite::GetTexelSize(Vector2f& texel) const
+{
+    const Texture2D* texture = m_RD.GetTexture();
+    if (texture == nullptr)
+        return false;
+    texel = texture->GetTexelSize();
+    return true;
 }
 
 Vector2f Sprite::GetMinSize() const

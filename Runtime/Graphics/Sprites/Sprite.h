@@ -171,6 +171,9 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
 private:
+    // False when the texture does not resolve.
+    bool GetTexelSize(Vector2f& texel) const;
+
     Rectf m_Rect{0.0f, 0.0f, 0.0f, 0.0f};
     Vector2f m_Offset{0.0f, 0.0f};
     Vector4f m_Border{0.0f, 0.0f, 0.0f, 0.0f};

@@ -3,7 +3,6 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
-#include <new>
 
 #include "Runtime/Graphics/Tessellator/TessellatorAllocator.h"
 
@@ -32,10 +31,9 @@ BucketPool::BucketPool(const TessellatorAllocator& hooks, const char* name, size
 BucketPool* BucketPool::Create(const TessellatorAllocator& hooks, const char* name, size_t recordSize,
                                int recordsPerBucket)
 {
-    void* memory = hooks.allocate(hooks.userData, sizeof(BucketPool));
-    if (memory == nullptr)
+    BucketPool* pool = NewWithHooks<BucketPool>(hooks, hooks, name, recordSize, recordsPerBucket);
+    if (pool == nullptr)
         return nullptr;
-    BucketPool* pool = new (memory) BucketPool(hooks, name, recordSize, recordsPerBucket);
     if (!pool->AddBucket())
     {
         Destroy(pool);
@@ -56,8 +54,7 @@ void BucketPool::Destroy(BucketPool* pool)
         hooks.free(hooks.userData, bucket);
         bucket = previous;
     }
-    pool->~BucketPool();
-    hooks.free(hooks.userData, pool);
+    DeleteWithHooks(hooks, pool);
 }
 
 size_t BucketPool::BucketBytes() const

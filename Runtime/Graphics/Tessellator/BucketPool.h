@@ -24,6 +24,8 @@ public:
     int GetRecordsPerBucket() const { return m_RecordsPerBucket; }
 
 private:
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     BucketPool(const TessellatorAllocator& hooks, const char* name, size_t recordSize, int recordsPerBucket);
     ~BucketPool() = default;
     struct Bucket

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <new>
 #include <utility>
 
 #include "Runtime/Graphics/Tessellator/TessellatorAllocator.h"
@@ -109,10 +108,9 @@ EventHeap* EventHeap::Create(const TessellatorAllocator& hooks, int capacity)
 {
     if (capacity < 1 || capacity > INT_MAX / 2)
         return nullptr;
-    void* memory = hooks.allocate(hooks.userData, sizeof(EventHeap));
-    if (memory == nullptr)
+    EventHeap* heap = NewWithHooks<EventHeap>(hooks, hooks, capacity);
+    if (heap == nullptr)
         return nullptr;
-    EventHeap* heap = new (memory) EventHeap(hooks, capacity);
     heap->m_Nodes = AllocateArray<Node>(hooks, static_cast<size_t>(capacity) + 1);
     heap->m_Handles = AllocateArray<HandleSlot>(hooks, static_cast<size_t>(capacity) + 1);
     if (heap->m_Nodes == nullptr || heap->m_Handles == nullptr)
@@ -134,8 +132,7 @@ void EventHeap::Destroy(EventHeap* heap)
         hooks.free(hooks.userData, heap->m_Nodes);
     if (heap->m_Handles != nullptr)
         hooks.free(hooks.userData, heap->m_Handles);
-    heap->~EventHeap();
-    hooks.free(hooks.userData, heap);
+    DeleteWithHooks(hooks, heap);
 }
 
 void EventHeap::SiftDown(int position)
@@ -256,10 +253,9 @@ EventQueue* EventQueue::Create(const TessellatorAllocator& hooks, int capacity)
 {
     if (capacity < 1 || capacity > INT_MAX / 2)
         return nullptr;
-    void* memory = hooks.allocate(hooks.userData, sizeof(EventQueue));
-    if (memory == nullptr)
+    EventQueue* queue = NewWithHooks<EventQueue>(hooks, hooks, capacity);
+    if (queue == nullptr)
         return nullptr;
-    EventQueue* queue = new (memory) EventQueue(hooks, capacity);
     queue->m_Heap = EventHeap::Create(hooks, capacity);
     queue->m_Keys = AllocateArray<MeshVertex*>(hooks, static_cast<size_t>(capacity));
     if (queue->m_Heap == nullptr || queue->m_Keys == nullptr)
@@ -280,8 +276,7 @@ void EventQueue::Destroy(EventQueue* queue)
         hooks.free(hooks.userData, queue->m_Keys);
     if (queue->m_Order != nullptr)
         hooks.free(hooks.userData, queue->m_Order);
-    queue->~EventQueue();
-    hooks.free(hooks.userData, queue);
+    DeleteWithHooks(hooks, queue);
 }
 
 int EventQueue::Insert(MeshVertex* vertex)

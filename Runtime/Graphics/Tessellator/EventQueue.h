@@ -35,6 +35,8 @@ private:
         int node; // its position in the heap, or the next free slot
     };
 
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     EventHeap(const TessellatorAllocator& hooks, int capacity) : m_Hooks(hooks), m_Capacity(capacity) {}
     ~EventHeap() = default;
     void SiftDown(int position);
@@ -73,6 +75,8 @@ public:
     const EventHeap& GetHeap() const { return *m_Heap; }
 
 private:
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     EventQueue(const TessellatorAllocator& hooks, int capacity) : m_Hooks(hooks), m_Capacity(capacity) {}
     ~EventQueue() = default;
     void DropDeletedTail();

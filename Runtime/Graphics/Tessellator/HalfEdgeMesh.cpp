@@ -30,6 +30,33 @@ void Splice(HalfEdge* a, HalfEdge* b)
     b->originNext = aNext;
 }
 
+// Vertices and faces sit in circular lists with dummy heads.
+template <class T> void LinkBefore(T* item, T* next)
+{
+    T* previous = next->previous;
+    item->previous = previous;
+    previous->next = item;
+    item->next = next;
+    next->previous = item;
+}
+
+template <class T> void Unlink(T* item)
+{
+    item->next->previous = item->previous;
+    item->previous->next = item->next;
+}
+
+// Gives every edge of a ring (around a vertex, or around a face) the same origin or left face.
+template <auto Next, auto Field, class T> void SetAroundRing(HalfEdge* start, T* value)
+{
+    HalfEdge* edge = start;
+    do
+    {
+        edge->*Field = value;
+        edge = edge->*Next;
+    } while (edge != start);
+}
+
 int CountFaceVertices(const MeshFace* face)
 {
     const HalfEdge* edge = face->anEdge;
@@ -68,10 +95,9 @@ HalfEdgeMesh::HalfEdgeMesh(const TessellatorAllocator& hooks) : m_Hooks(hooks)
 
 HalfEdgeMesh* HalfEdgeMesh::Create(const TessellatorAllocator& hooks)
 {
-    void* memory = hooks.allocate(hooks.userData, sizeof(HalfEdgeMesh));
-    if (memory == nullptr)
+    HalfEdgeMesh* mesh = NewWithHooks<HalfEdgeMesh>(hooks, hooks);
+    if (mesh == nullptr)
         return nullptr;
-    HalfEdgeMesh* mesh = new (memory) HalfEdgeMesh(hooks);
     mesh->m_EdgePool = BucketPool::Create(hooks, "Mesh Edges", sizeof(EdgePair),
                                           ClampBucketCount(hooks.meshEdgeBucketSize, kDefaultEdgesPerBucket));
     mesh->m_VertexPool = BucketPool::Create(hooks, "Mesh Vertices", sizeof(MeshVertex),
@@ -94,8 +120,7 @@ void HalfEdgeMesh::Destroy(HalfEdgeMesh* mesh)
     BucketPool::Destroy(mesh->m_EdgePool);
     BucketPool::Destroy(mesh->m_VertexPool);
     BucketPool::Destroy(mesh->m_FacePool);
-    mesh->~HalfEdgeMesh();
-    hooks.free(hooks.userData, mesh);
+    DeleteWithHooks(hooks, mesh);
 }
 
 MeshVertex* HalfEdgeMesh::AllocateVertex()
@@ -159,65 +184,33 @@ void HalfEdgeMesh::KillEdge(HalfEdge* edge)
 
 void HalfEdgeMesh::MakeVertex(MeshVertex* vertex, HalfEdge* origin, MeshVertex* next)
 {
-    MeshVertex* previous = next->previous;
-    vertex->previous = previous;
-    previous->next = vertex;
-    vertex->next = next;
-    next->previous = vertex;
+    LinkBefore(vertex, next);
     vertex->anEdge = origin;
-    HalfEdge* edge = origin;
-    do
-    {
-        edge->origin = vertex;
-        edge = edge->originNext;
-    } while (edge != origin);
+    SetAroundRing<&HalfEdge::originNext, &HalfEdge::origin>(origin, vertex);
 }
 
 void HalfEdgeMesh::KillVertex(MeshVertex* vertex, MeshVertex* newOrigin)
 {
-    HalfEdge* start = vertex->anEdge;
-    HalfEdge* edge = start;
-    do
-    {
-        edge->origin = newOrigin;
-        edge = edge->originNext;
-    } while (edge != start);
-    vertex->next->previous = vertex->previous;
-    vertex->previous->next = vertex->next;
+    SetAroundRing<&HalfEdge::originNext, &HalfEdge::origin>(vertex->anEdge, newOrigin);
+    Unlink(vertex);
     m_VertexPool->Free(vertex);
 }
 
 void HalfEdgeMesh::MakeFace(MeshFace* face, HalfEdge* boundary, MeshFace* next)
 {
-    MeshFace* previous = next->previous;
-    face->previous = previous;
-    previous->next = face;
-    face->next = next;
-    next->previous = face;
+    LinkBefore(face, next);
     face->anEdge = boundary;
     face->trail = nullptr;
     face->marked = false;
     // A face split in two: both halves keep the old face's side.
     face->inside = next->inside;
-    HalfEdge* edge = boundary;
-    do
-    {
-        edge->leftFace = face;
-        edge = edge->leftNext;
-    } while (edge != boundary);
+    SetAroundRing<&HalfEdge::leftNext, &HalfEdge::leftFace>(boundary, face);
 }
 
 void HalfEdgeMesh::KillFace(MeshFace* face, MeshFace* newLeftFace)
 {
-    HalfEdge* start = face->anEdge;
-    HalfEdge* edge = start;
-    do
-    {
-        edge->leftFace = newLeftFace;
-        edge = edge->leftNext;
-    } while (edge != start);
-    face->next->previous = face->previous;
-    face->previous->next = face->next;
+    SetAroundRing<&HalfEdge::leftNext, &HalfEdge::leftFace>(face->anEdge, newLeftFace);
+    Unlink(face);
     m_FacePool->Free(face);
 }
 

@@ -103,6 +103,8 @@ public:
     BucketPool& FacePool() { return *m_FacePool; }
 
 private:
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     explicit HalfEdgeMesh(const TessellatorAllocator& hooks);
     ~HalfEdgeMesh() = default;
 

@@ -17,10 +17,9 @@ SweepDictionary::SweepDictionary(const TessellatorAllocator& hooks, LessEqual le
 
 SweepDictionary* SweepDictionary::Create(const TessellatorAllocator& hooks, LessEqual lessEqual, void* context)
 {
-    void* memory = hooks.allocate(hooks.userData, sizeof(SweepDictionary));
-    if (memory == nullptr)
+    SweepDictionary* dictionary = NewWithHooks<SweepDictionary>(hooks, hooks, lessEqual, context);
+    if (dictionary == nullptr)
         return nullptr;
-    SweepDictionary* dictionary = new (memory) SweepDictionary(hooks, lessEqual, context);
     dictionary->m_Nodes = BucketPool::Create(hooks, "Dict", sizeof(Node),
                                              ClampBucketCount(hooks.dictNodeBucketSize, kDefaultNodesPerBucket));
     if (dictionary->m_Nodes == nullptr)
@@ -37,8 +36,7 @@ void SweepDictionary::Destroy(SweepDictionary* dictionary)
         return;
     const TessellatorAllocator& hooks = dictionary->m_Hooks;
     BucketPool::Destroy(dictionary->m_Nodes);
-    dictionary->~SweepDictionary();
-    hooks.free(hooks.userData, dictionary);
+    DeleteWithHooks(hooks, dictionary);
 }
 
 SweepDictionary::Node* SweepDictionary::InsertBefore(Node* node, void* key)

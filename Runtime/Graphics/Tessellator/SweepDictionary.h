@@ -33,6 +33,8 @@ public:
     Node* Maximum() { return m_Head.previous; }
 
 private:
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     SweepDictionary(const TessellatorAllocator& hooks, LessEqual lessEqual, void* context);
     ~SweepDictionary() = default;
 

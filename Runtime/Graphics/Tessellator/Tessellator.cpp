@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Tessellator/HalfEdgeMesh.h"
@@ -70,10 +69,9 @@ Tessellator::Tessellator(const TessellatorAllocator& allocator) : m_Hooks(alloca
 Tessellator* Tessellator::Create(const TessellatorAllocator* allocator)
 {
     const TessellatorAllocator& hooks = allocator != nullptr ? *allocator : GetDefaultTessellatorAllocator();
-    void* memory = hooks.allocate(hooks.userData, sizeof(Tessellator));
-    if (memory == nullptr)
+    Tessellator* tessellator = NewWithHooks<Tessellator>(hooks, hooks);
+    if (tessellator == nullptr)
         return nullptr;
-    Tessellator* tessellator = new (memory) Tessellator(hooks);
     // The pools refer to the copy of the hooks the instance keeps.
     tessellator->m_RegionPool =
         BucketPool::Create(tessellator->m_Hooks, "Regions", sizeof(SweepRegion),
@@ -94,13 +92,21 @@ void Tessellator::Destroy(Tessellator* tessellator)
     tessellator->FreeOutput();
     tessellator->ReleaseMesh();
     BucketPool::Destroy(tessellator->m_RegionPool);
-    tessellator->~Tessellator();
-    hooks.free(hooks.userData, tessellator);
+    DeleteWithHooks(hooks, tessellator);
 }
 
-template <typename T> T* Tessellator::AllocateOutput(size_t count)
+bool Tessellator::AllocateOutput(int elementCount, size_t elementInts, int vertexCount, size_t vertexFloats)
 {
-    return static_cast<T*>(m_Hooks.allocate(m_Hooks.userData, count * sizeof(T)));
+    m_ElementCount = elementCount;
+    m_VertexCount = vertexCount;
+    // Nothing to fill is a successful run with no arrays.
+    if (elementCount == 0)
+        return true;
+    m_Elements = static_cast<int*>(m_Hooks.allocate(m_Hooks.userData, elementInts * sizeof(int)));
+    m_Vertices = static_cast<float*>(m_Hooks.allocate(m_Hooks.userData, vertexFloats * sizeof(float)));
+    m_VertexIndices =
+        static_cast<int*>(m_Hooks.allocate(m_Hooks.userData, static_cast<size_t>(vertexCount) * sizeof(int)));
+    return m_Elements != nullptr && m_Vertices != nullptr && m_VertexIndices != nullptr;
 }
 
 void Tessellator::FreeOutput()
@@ -388,15 +394,10 @@ bool Tessellator::OutputPolygons(int outputKind, int polygonSize, int vertexSize
     if (!OutputSize(faceCount, int64_t(polygonSize) * (connected ? 2 : 1), elementSize) ||
         !OutputSize(vertexCount, vertexSize, vertexFloats))
         return false;
-    m_ElementCount = faceCount;
-    m_VertexCount = vertexCount;
+    if (!AllocateOutput(faceCount, elementSize, vertexCount, vertexFloats))
+        return false;
     if (faceCount == 0)
         return true;
-    m_Elements = AllocateOutput<int>(elementSize);
-    m_Vertices = AllocateOutput<float>(vertexFloats);
-    m_VertexIndices = AllocateOutput<int>(static_cast<size_t>(vertexCount));
-    if (m_Elements == nullptr || m_Vertices == nullptr || m_VertexIndices == nullptr)
-        return false;
 
     for (const MeshVertex* v = vertexHead->next; v != vertexHead; v = v->next)
     {
@@ -455,15 +456,10 @@ bool Tessellator::OutputContours(int vertexSize)
     size_t vertexFloats = 0;
     if (!OutputSize(contourCount, 2, elementSize) || !OutputSize(vertexCount, vertexSize, vertexFloats))
         return false;
-    m_ElementCount = contourCount;
-    m_VertexCount = static_cast<int>(vertexCount);
+    if (!AllocateOutput(contourCount, elementSize, static_cast<int>(vertexCount), vertexFloats))
+        return false;
     if (contourCount == 0)
         return true;
-    m_Elements = AllocateOutput<int>(elementSize);
-    m_Vertices = AllocateOutput<float>(vertexFloats);
-    m_VertexIndices = AllocateOutput<int>(static_cast<size_t>(vertexCount));
-    if (m_Elements == nullptr || m_Vertices == nullptr || m_VertexIndices == nullptr)
-        return false;
 
     float* vertexOut = m_Vertices;
     int* indexOut = m_VertexIndices;

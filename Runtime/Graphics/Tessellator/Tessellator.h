@@ -65,6 +65,8 @@ public:
     int OutputElementCount() const { return m_ElementCount; }
 
 private:
+    template <class T, class... Args> friend T* NewWithHooks(const TessellatorAllocator&, Args&&...);
+    template <class T> friend void DeleteWithHooks(const TessellatorAllocator&, T*);
     explicit Tessellator(const TessellatorAllocator& allocator);
     ~Tessellator() = default;
 
@@ -75,7 +77,7 @@ private:
     void CheckOrientation();
     bool OutputPolygons(int outputKind, int polygonSize, int vertexSize);
     bool OutputContours(int vertexSize);
-    template <typename T> T* AllocateOutput(size_t count);
+    bool AllocateOutput(int elementCount, size_t elementInts, int vertexCount, size_t vertexFloats);
 
     TessellatorAllocator m_Hooks;
     HalfEdgeMesh* m_Mesh = nullptr;

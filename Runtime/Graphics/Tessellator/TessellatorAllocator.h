@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 
 // Where a tessellator takes every block of memory from, and how many records its pools hand out per
 // bucket. Counts of 0 take the defaults (512 edges, 512 vertices, 256 faces, 512 dictionary nodes,
@@ -22,3 +24,17 @@ struct TessellatorAllocator
 
 // The hooks used when none are given: the "Geometry" memory label, all counts 0.
 const TessellatorAllocator& GetDefaultTessellatorAllocator();
+
+// The tessellator's own objects live in blocks from its hooks. Null when the hooks refuse.
+template <class T, class... Args> T* NewWithHooks(const TessellatorAllocator& hooks, Args&&... args)
+{
+    void* memory = hooks.allocate(hooks.userData, sizeof(T));
+    return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
+}
+
+// `hooks` must not live in the object.
+template <class T> void DeleteWithHooks(const TessellatorAllocator& hooks, T* object)
+{
+    object->~T();
+    hooks.free(hooks.userData, object);
+}

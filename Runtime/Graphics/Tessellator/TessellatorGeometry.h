@@ -20,50 +20,51 @@ inline bool TransposedLessEqual(const MeshVertex& u, const MeshVertex& v)
     return u.t < v.t || (u.t == v.t && u.s <= v.s);
 }
 
-// For u <= v <= w: how far v lies above the segment u-w at v's s (0 for a vertical segment).
-inline float EdgeHeightAt(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
+// For u <= v <= w: how far v lies above the segment u-w at v's position along the sweep (0 for a segment
+// across it); `Along` is the sweep's coordinate, `Across` the other.
+template <float MeshVertex::*Along, float MeshVertex::*Across>
+float HeightAbove(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
 {
-    const float gapL = v.s - u.s;
-    const float gapR = w.s - v.s;
+    const float gapL = v.*Along - u.*Along;
+    const float gapR = w.*Along - v.*Along;
     if (gapL + gapR > 0.0f)
     {
         if (gapL < gapR)
-            return (v.t - u.t) + (u.t - w.t) * (gapL / (gapL + gapR));
-        return (v.t - w.t) + (w.t - u.t) * (gapR / (gapL + gapR));
+            return (v.*Across - u.*Across) + (u.*Across - w.*Across) * (gapL / (gapL + gapR));
+        return (v.*Across - w.*Across) + (w.*Across - u.*Across) * (gapR / (gapL + gapR));
     }
     return 0.0f;
 }
 
-// The sign of EdgeHeightAt at less cost.
+// The sign of HeightAbove at less cost.
+template <float MeshVertex::*Along, float MeshVertex::*Across>
+float SideOf(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
+{
+    const float gapL = v.*Along - u.*Along;
+    const float gapR = w.*Along - v.*Along;
+    if (gapL + gapR > 0.0f)
+        return (v.*Across - w.*Across) * gapL + (v.*Across - u.*Across) * gapR;
+    return 0.0f;
+}
+
+inline float EdgeHeightAt(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
+{
+    return HeightAbove<&MeshVertex::s, &MeshVertex::t>(u, v, w);
+}
+
 inline float EdgeSide(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
 {
-    const float gapL = v.s - u.s;
-    const float gapR = w.s - v.s;
-    if (gapL + gapR > 0.0f)
-        return (v.t - w.t) * gapL + (v.t - u.t) * gapR;
-    return 0.0f;
+    return SideOf<&MeshVertex::s, &MeshVertex::t>(u, v, w);
 }
 
 inline float TransposedEdgeHeightAt(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
 {
-    const float gapL = v.t - u.t;
-    const float gapR = w.t - v.t;
-    if (gapL + gapR > 0.0f)
-    {
-        if (gapL < gapR)
-            return (v.s - u.s) + (u.s - w.s) * (gapL / (gapL + gapR));
-        return (v.s - w.s) + (w.s - u.s) * (gapR / (gapL + gapR));
-    }
-    return 0.0f;
+    return HeightAbove<&MeshVertex::t, &MeshVertex::s>(u, v, w);
 }
 
 inline float TransposedEdgeSide(const MeshVertex& u, const MeshVertex& v, const MeshVertex& w)
 {
-    const float gapL = v.t - u.t;
-    const float gapR = w.t - v.t;
-    if (gapL + gapR > 0.0f)
-        return (v.s - w.s) * gapL + (v.s - u.s) * gapR;
-    return 0.0f;
+    return SideOf<&MeshVertex::t, &MeshVertex::s>(u, v, w);
 }
 
 // The corner u, v, w turns counter-clockwise or is straight.
