@@ -16,6 +16,7 @@
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
@@ -460,5 +461,25 @@ TEST_F(SpriteTest, AStoredAtlasRotationBeyondTheKnownOnesProducesNoCoordinates)
         EXPECT_FALSE(sprite.GetRenderData().IsUVDirty()) << field;
         for (const SpriteVertex& vertex : SpriteMesh(sprite).vertices)
             EXPECT_EQ(Vector2f(0.0f, 0.0f), vertex.uv) << field;
+    }
+}
+
+// The remapper sees both texture references, and replaces them only when it writes back.
+TEST_F(SpriteTest, TheRemapperVisitsTheTextureAndTheAlphaTexture)
+{
+    Sprite& sprite = NewSprite();
+    sprite.GetRenderData().texture.SetInstanceID(101);
+    sprite.GetRenderData().alphaTexture.SetInstanceID(202);
+    dynamic_array<TempRemapEntry> table(kMemTest);
+    table.push_back({101, 303});
+    table.push_back({202, 404});
+    RemapFunctorTempRemapTable functor(table);
+    for (const bool writeBack : {false, true})
+    {
+        ReferenceRemapper remapper(0, writeBack);
+        remapper.SetGenerateIDFunctor(&functor);
+        sprite.TransferRemap(remapper);
+        EXPECT_EQ(writeBack ? 303 : 101, sprite.GetRenderData().texture.GetInstanceID());
+        EXPECT_EQ(writeBack ? 404 : 202, sprite.GetRenderData().alphaTexture.GetInstanceID());
     }
 }
