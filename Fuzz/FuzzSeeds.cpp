@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Fuzz/TessellatorFuzzInput.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -1175,6 +1176,38 @@ void WriteSaveFileSeeds()
 }
 } // namespace
 
+// The polygon tessellator's cases: squares both ways round, holes of either orientation under each rule,
+// a bow tie, contours meeting at a point, degenerate and collinear contours, convex and concave shapes
+// merged into hexagons, and the boundary of two overlapping squares.
+void WriteTessellatorSeeds()
+{
+    const std::vector<float> square = {0, 0, 4, 0, 4, 4, 0, 4};
+    const std::vector<float> clockwise = {0, 0, 0, 4, 4, 4, 4, 0};
+    const std::vector<float> holeReversed = {1, 1, 1, 3, 3, 3, 3, 1};
+    const std::vector<float> holeSameWay = {1, 1, 3, 1, 3, 3, 1, 3};
+    Seed("tessellator", "square", EncodeTessellatorFuzzRun(1, 0, 3, {square}));
+    Seed("tessellator", "square_clockwise", EncodeTessellatorFuzzRun(1, 0, 3, {clockwise}));
+    for (int rule = 0; rule < 5; ++rule)
+    {
+        Seed("tessellator", "hole_reversed_rule" + std::to_string(rule),
+             EncodeTessellatorFuzzRun(rule, 0, 3, {square, holeReversed}));
+        Seed("tessellator", "hole_same_way_rule" + std::to_string(rule),
+             EncodeTessellatorFuzzRun(rule, 0, 3, {square, holeSameWay}));
+    }
+    Seed("tessellator", "bow_tie", EncodeTessellatorFuzzRun(1, 0, 3, {{0, 0, 2, 2, 2, 0, 0, 2}}));
+    Seed("tessellator", "shared_vertex",
+         EncodeTessellatorFuzzRun(1, 0, 3, {{0, 0, 1, 0, 1, 1, 0, 1}, {1, 1, 2, 1, 2, 2, 1, 2}}));
+    Seed("tessellator", "degenerate", EncodeTessellatorFuzzRun(1, 0, 3, {{1, 1}, {1, 1, 3, 2}, {0, 0, 2, 0, 2, 0}}));
+    Seed("tessellator", "collinear", EncodeTessellatorFuzzRun(1, 0, 3, {{0, 0, 1, 1, 2, 2, 3, 3, 1.5f, 1.5f}}));
+    Seed("tessellator", "hexagon",
+         EncodeTessellatorFuzzRun(1, 0, 6, {{4, 0, 2, 3.5f, -2, 3.5f, -4, 0, -2, -3.5f, 2, -3.5f}}));
+    Seed("tessellator", "comb",
+         EncodeTessellatorFuzzRun(1, 1, 6, {{0, 0, 9, 0, 9, 3, 8, 3, 8, 1, 7, 1, 7, 3, 6, 3, 6, 1, 5, 1,
+                                             5, 3, 4, 3, 4, 1, 3, 1, 3, 3, 2, 3, 2, 1, 1, 1, 1, 3, 0, 3}}));
+    Seed("tessellator", "union_boundary",
+         EncodeTessellatorFuzzRun(1, 2, 3, {{0, 0, 2, 0, 2, 2, 0, 2}, {1, 1, 3, 1, 3, 3, 1, 3}}));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1204,6 +1237,7 @@ int main(int argc, char** argv)
     WriteShaderBlobSeeds();
     WriteFontFaceSeeds();
     WriteTextLayoutSeeds();
+    WriteTessellatorSeeds();
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     if (s_Failed)

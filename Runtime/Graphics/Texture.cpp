@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -190,6 +191,8 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    // The device sizes may have changed, and with them the sprites' texture coordinates.
+    Sprite::MarkAllUVsDirty();
 }
 
 int Texture::GetMasterTextureLimit()
@@ -207,6 +210,7 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
         if (load)
             texture->UploadToGfxDevice();
     }
+    Sprite::MarkAllUVsDirty();
 }
 
 Texture* Texture::FindTextureByID(TextureID id)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -213,6 +216,31 @@ TEST_F(TextureTest, TheMasterTextureLimitReloadsReloadableTexturesOnce)
     Texture::ReloadAll(true, true, false);
     EXPECT_EQ(reloadable.uploads, 2);
     EXPECT_EQ(fixed.uploads, 1);
+}
+
+// Textures uploaded again may have other device sizes: every sprite recomputes its texture coordinates.
+TEST_F(TextureTest, AReloadMakesEverySpriteRecomputeItsTextureCoordinates)
+{
+    auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 1));
+    auto* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemTest)(kMemTest)));
+    sprite->Initialize(texture, Rectf(0, 0, 16, 16), Vector2f(0.5f, 0.5f), 100.0f, 0, Sprite::kSpriteMeshRect,
+                       Vector4f(), false, -1.0f);
+    sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_FALSE(sprite->GetRenderData().IsUVDirty());
+
+    const int limit = Texture::GetMasterTextureLimit();
+    Texture::SetMasterTextureLimit(limit + 1, false);
+    EXPECT_FALSE(sprite->GetRenderData().IsUVDirty()) << "nothing was uploaded";
+    Texture::SetMasterTextureLimit(limit + 2, true);
+    EXPECT_TRUE(sprite->GetRenderData().IsUVDirty());
+
+    sprite->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_FALSE(sprite->GetRenderData().IsUVDirty());
+    Texture::ReloadAll(true, true, false);
+    EXPECT_TRUE(sprite->GetRenderData().IsUVDirty());
+    DestroyAndFreeObject(sprite);
+    DestroyAndFreeObject(texture);
 }
 
 TEST_F(TextureTest, CleanupFreesTheIdAndForgetsTheRegistryEntry)

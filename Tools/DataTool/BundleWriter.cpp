@@ -16,10 +16,14 @@
 #include <rapidjson/writer.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Image/TextureFormat.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Sprites/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -58,6 +62,7 @@
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
+#include "Tools/Serialize/SpriteWriter.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
 namespace
@@ -598,6 +603,53 @@ bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool ReadSprite(const rapidjson::Value& entry, BundleWriter::SpriteDescription& sprite, std::string& error)
+{
+    static constexpr const char* kMeshTypes[] = {"fullRect", "tight"};
+    static constexpr int32_t kMeshTypeValues[] = {Sprite::kSpriteMeshRect, Sprite::kSpriteMeshOutline};
+    constexpr double kLargestExtrude = 32.0;
+    if (!entry.IsObject())
+    {
+        error = "a sprite must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", sprite.name, error) || !ReadString(entry, "texture", sprite.texture, error) ||
+        !ReadNumbers(entry, "pivot", sprite.pivot, -kMaximumTextureSide, kMaximumTextureSide, error) ||
+        !ReadFloat(entry, "pixelsPerUnit", sprite.pixelsPerUnit, error) ||
+        !ReadNumbers(entry, "border", sprite.border, 0.0, kMaximumTextureSide, error) ||
+        !ReadNamed(entry, "meshType", kMeshTypes, kMeshTypeValues, sprite.meshType, error))
+        return false;
+    const auto extrudeMember = entry.FindMember("extrude");
+    if (extrudeMember != entry.MemberEnd())
+    {
+        const rapidjson::Value& value = extrudeMember->value;
+        if (!value.IsInt() || value.GetInt() < 0 || value.GetInt() > kLargestExtrude)
+        {
+            error = "\"extrude\" must be an integer from 0 to 32";
+            return false;
+        }
+        sprite.extrude = static_cast<uint32_t>(value.GetInt());
+    }
+    if (entry.HasMember("rect"))
+    {
+        std::array<float, 4> rect{};
+        if (!ReadNumbers(entry, "rect", rect, 0.0, kMaximumTextureSide, error))
+            return false;
+        sprite.rect = rect;
+    }
+    if (sprite.name.empty() || sprite.texture.empty())
+    {
+        error = "a sprite needs a \"name\" and a \"texture\"";
+        return false;
+    }
+    if (!(sprite.pixelsPerUnit > 0.0f))
+    {
+        error = "sprite \"" + sprite.name + "\" needs a positive \"pixelsPerUnit\"";
+        return false;
     }
     return true;
 }
@@ -1483,6 +1535,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         }
     }
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
+        !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
         !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error))
         return false;
@@ -1569,6 +1622,71 @@ int32_t BuiltinResourceInstanceID(int64_t localIdentifier)
 {
     return GetPersistentManager().GetInstanceIDFromPathAndFileID(BuiltinResourceManager::kResourceFilePath,
                                                                  localIdentifier);
+}
+
+// Each sprite made by the engine over a temporary texture of the described texels, as a sprite made at run time
+// gets its mesh, then stored sampling the file's texture of that name.
+bool WriteSceneSprites(const std::vector<BundleWriter::SpriteDescription>& descriptions,
+                       const std::vector<BundleWriter::TextureDescription>& textureDescriptions,
+                       const std::map<std::string, int32_t>& textures, FileObjects& file, int64_t& nextPathID,
+                       std::string& error)
+{
+    for (const BundleWriter::SpriteDescription& description : descriptions)
+    {
+        const auto texels = std::find_if(textureDescriptions.begin(), textureDescriptions.end(),
+                                         [&](const BundleWriter::TextureDescription& texture)
+                                         { return texture.name == description.texture; });
+        if (texels == textureDescriptions.end())
+        {
+            error = "sprite \"" + description.name + "\" names no texture \"" + description.texture + "\"";
+            return false;
+        }
+        const Rectf rect = description.rect ? Rectf((*description.rect)[0], (*description.rect)[1],
+                                                    (*description.rect)[2], (*description.rect)[3])
+                                            : Rectf(0.0f, 0.0f, float(texels->width), float(texels->height));
+        if (rect.x + rect.width > float(texels->width) || rect.y + rect.height > float(texels->height))
+        {
+            error = "the \"rect\" of sprite \"" + description.name + "\" leaves texture \"" + description.texture +
+                    "\" (" + std::to_string(texels->width) + "x" + std::to_string(texels->height) + ")";
+            return false;
+        }
+        SerializedReference texture;
+        if (!file.Reference(textures.at(description.texture), texture, error))
+            return false;
+
+        auto* pixels =
+            static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemBaseObject)(kMemBaseObject)));
+        auto* made =
+            static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemBaseObject)(kMemBaseObject)));
+        const bool initialized = pixels->InitTexture(texels->width, texels->height, kTexFormatRGBA32, 0, 1, 1);
+        if (initialized)
+        {
+            pixels->SetPixels32(0, reinterpret_cast<const ColorRGBA32*>(texels->pixels.data()),
+                                texels->width * texels->height);
+            made->SetName(description.name.c_str());
+            made->Initialize(
+                pixels, rect, Vector2f(description.pivot[0], description.pivot[1]), description.pixelsPerUnit,
+                description.extrude, description.meshType,
+                Vector4f(description.border[0], description.border[1], description.border[2], description.border[3]),
+                false, -1.0f);
+        }
+        const SpriteRecord record = MakeSpriteRecord(*made, texture);
+        DestroyAndFreeObject(made);
+        DestroyAndFreeObject(pixels);
+        if (!initialized)
+        {
+            error = "the pixels of texture \"" + description.texture + "\" cannot be held";
+            return false;
+        }
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteSprite(record, false, bytes);
+        if (file.MakeStored(&TypeOf::Sprite, nextPathID++, std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+        {
+            error = "the sprite class cannot be produced";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Materials refer to the built-in resources file, which must then be the file's first external.
@@ -1906,6 +2024,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::map<std::string, int32_t> textures;
     std::map<std::string, int32_t> materials;
     if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
+        !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
         !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
         !sharedAssets.Write(error))
         return false;

@@ -20,6 +20,8 @@
 //     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
 //     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
 //                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
+//     "sprites": [ { "name": "Flag", "texture": "Checker", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5],
+//                    "pixelsPerUnit": 100, "border": [0, 0, 0, 0], "extrude": 0, "meshType": "tight" } ],
 //     "materials": [ { "name": "Ground", "shader": "Legacy Shaders/Diffuse", "color": [0.35, 0.6, 0.3, 1] } ],
 //     "renderSettings": { "ambientMode": "flat", "ambientSkyColor": [0.3, 0.3, 0.35], "ambientIntensity": 1 },
 //     "preloadedShaders": [ { "name": "Preloaded",
@@ -64,7 +66,11 @@
 // bottom) gives nine-slice borders in texels, "color" tints it (0.5 shows the texture as it is). Textures are
 // uncompressed RGBA, one "rrggbbaa" string a texel, rows top first, at most 256 × 256, with "filterMode" "point",
 // "bilinear" (the default) or "trilinear" and "wrapMode" "repeat" (the default) or "clamp". Materials name a
-// built-in shader ("Legacy Shaders/Diffuse" by default) and set its "_Color". Textures and materials are written
+// built-in shader ("Legacy Shaders/Diffuse" by default) and set its "_Color". Sprites cut a rectangle (x, y, width,
+// height in texels from the bottom row; the whole texture by default) out of a named texture, with their pivot
+// (0..1 across the rectangle), scale, nine-slice "border" (left, bottom, right, top) and "meshType" "fullRect" or
+// "tight" (the default): their meshes are made by the engine as a sprite made at run time gets them, a tight one
+// from the texels' alpha, grown by "extrude" (0..32) pixels. Textures, sprites and materials are written
 // to sharedassets0.assets; "renderSettings" (the scene's render settings: "ambientMode" "skybox", "trilight" or
 // "flat", the ambient sky colour and intensity) to level0 beside the scene. These components are written from the
 // records of Tools/Serialize, with the classes' own stored layouts. Each of the "preloadedShaders" is a shader-variant
@@ -167,6 +173,19 @@ public:
         int32_t wrapMode = 0;        // 0 repeat, 1 clamp
     };
 
+    // A sprite over a texture of the description; its mesh is made as a run-time sprite's is.
+    struct SpriteDescription
+    {
+        std::string name;
+        std::string texture;                                 // a texture of the description by name
+        std::optional<std::array<float, 4>> rect;            // x, y, width, height; the whole texture when absent
+        std::array<float, 2> pivot{0.5f, 0.5f};              // 0..1 across the rectangle
+        float pixelsPerUnit = 100.0f;                        // positive
+        std::array<float, 4> border{0.0f, 0.0f, 0.0f, 0.0f}; // left, bottom, right, top
+        uint32_t extrude = 0;
+        int32_t meshType = 1; // 0 full rectangle, 1 tight
+    };
+
     struct MaterialDescription
     {
         std::string name;
@@ -222,6 +241,7 @@ private:
     std::vector<AssemblyDescription> m_Assemblies;
     std::vector<TextAssetDescription> m_TextAssets;
     std::vector<TextureDescription> m_Textures;
+    std::vector<SpriteDescription> m_Sprites;
     std::vector<MaterialDescription> m_Materials;
     std::optional<RenderSettingsDescription> m_RenderSettings;
     std::vector<ShaderVariantCollectionDescription> m_PreloadedShaders;

@@ -1,5 +1,6 @@
 #include "Tools/Serialize/SpriteWriter.h"
 
+#include "Runtime/Graphics/Sprites/Sprite.h"
 #include "Tools/Serialize/SerializeStream.h"
 
 SpriteRecord MakeRectSprite(const EngineString& name, const SerializedReference& texture, float width, float height,
@@ -25,6 +26,32 @@ SpriteRecord MakeRectSprite(const EngineString& name, const SerializedReference&
     sprite.textureRect = sprite.rect;
     sprite.uvTransform = {pixelsToUnits, a + ox, pixelsToUnits, b + oy};
     return sprite;
+}
+
+SpriteRecord MakeSpriteRecord(Sprite& sprite, const SerializedReference& texture)
+{
+    SpriteRecord record;
+    record.name = sprite.GetName();
+    const Rectf& rect = sprite.GetRect();
+    record.rect = {rect.x, rect.y, rect.width, rect.height};
+    record.offset = {sprite.GetOffset().x, sprite.GetOffset().y};
+    const Vector4f& border = sprite.GetBorder();
+    record.border = {border.x, border.y, border.z, border.w};
+    record.pixelsToUnits = sprite.GetPixelsToUnits();
+    record.pivot = {sprite.GetPivot().x, sprite.GetPivot().y};
+    record.extrude = sprite.GetExtrude();
+    record.isPolygon = sprite.GetIsPolygon();
+    record.texture = texture;
+    SpriteRenderData& data = sprite.GetRenderData();
+    for (const SpriteVertex& vertex : data.GetSharedData()->vertices)
+        record.vertices.push_back({vertex.pos.x, vertex.pos.y, vertex.pos.z});
+    record.indices.assign(data.GetSharedData()->indices.begin(), data.GetSharedData()->indices.end());
+    record.textureRect = {data.textureRect.x, data.textureRect.y, data.textureRect.width, data.textureRect.height};
+    record.textureRectOffset = {data.textureRectOffset.x, data.textureRectOffset.y};
+    record.atlasRectOffset = {data.atlasRectOffset.x, data.atlasRectOffset.y};
+    record.settingsRaw = data.settingsRaw;
+    record.uvTransform = {data.uvTransform.x, data.uvTransform.y, data.uvTransform.z, data.uvTransform.w};
+    return record;
 }
 
 void WriteSprite(const SpriteRecord& sprite, bool bigEndian, dynamic_array<uint8_t>& out)

@@ -8,6 +8,8 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Tools/Serialize/Texture2DWriter.h"
 
+class Sprite;
+
 // A sprite as tools describe it: a rectangle of a texture and its mesh, positions in world units around
 // the pivot (texture coordinates are never stored).
 struct SpriteRecord
@@ -35,6 +37,10 @@ struct SpriteRecord
 // engine builds one for a rectangle of a texture.
 SpriteRecord MakeRectSprite(const EngineString& name, const SerializedReference& texture, float width, float height,
                             float pivotX, float pivotY, float pixelsToUnits);
+
+// The stored fields of a sprite the engine made (its tight or full-rectangle mesh included), sampling the
+// texture the file refers to by `texture`.
+SpriteRecord MakeSpriteRecord(Sprite& sprite, const SerializedReference& texture);
 
 // Appends the sprite's stored object data in the stream form Sprite reads, big-endian when asked: every
 // 32-bit value and every 16-bit index reversed.

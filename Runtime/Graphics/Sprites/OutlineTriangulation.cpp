@@ -3,7 +3,7 @@
 
 #include "Runtime/Graphics/Sprites/OutlineGenerator.h"
 #include "Runtime/Graphics/Sprites/OutlineSimplification.h"
-#include "Runtime/Graphics/Tessellator.h"
+#include "Runtime/Graphics/Tessellator/Tessellator.h"
 
 namespace
 {
@@ -50,16 +50,16 @@ void OutlineGenerator::Triangulate(dynamic_array<Vector2f>& vertices, dynamic_ar
         points = path.GetPoints();
         RemoveCollinearPoints(points);
         if (!points.empty())
-            tessellator->AddContour(2, points.data(), sizeof(OutlinePoint), static_cast<int>(points.size()));
+            tessellator->AppendContour(2, points.data(), sizeof(OutlinePoint), static_cast<int>(points.size()));
     }
     points.clear_dealloc();
 
     // A failed run leaves no triangles, which makes an empty mesh.
-    (void)tessellator->Tessellate(Tessellator::kWindingNonZero, Tessellator::kElementPolygons, 3, 2, nullptr);
+    (void)tessellator->Run(kFillNonZero, kOutputPolygons, 3, 2, nullptr);
 
-    const int* elements = tessellator->GetElements();
-    const float* tessellated = tessellator->GetVertices();
-    const int cornerCount = tessellator->GetElementCount() * 3;
+    const int* elements = tessellator->OutputElements();
+    const float* tessellated = tessellator->OutputVertices();
+    const int cornerCount = tessellator->OutputElementCount() * 3;
     for (int i = 0; i < cornerCount; ++i)
     {
         const float* v = tessellated + static_cast<ptrdiff_t>(elements[i]) * 2;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Sprites/OutlineGenerator.h"
@@ -77,37 +77,40 @@ void SpriteRenderData::GenerateUVs(bool force, const Vector2f& pivot, const Rect
     if (resolved == nullptr)
         return;
     UnshareData();
-    const float width = float(resolved->GetGPUWidth());
-    const float height = float(resolved->GetGPUHeight());
-    const Vector4f& t = uvTransform;
-    const float right = t.y - rect.width * pivot.x + textureRect.width + textureRectOffset.x;
-    const float left = right - textureRect.width;
-    const float top = t.w - rect.height * pivot.y + textureRect.height + textureRectOffset.y;
-    const float bottom = top - textureRect.height;
-    const AtlasRotation rotation = GetAtlasRotation();
-    for (SpriteVertex& vertex : m_Shared->vertices)
+    // The stored field has 4 bits; only its first five values are rotations.
+    const uint32_t field = GetAtlasRotationField();
+    if (field <= kAtlasRotate90)
     {
-        const float u = (vertex.pos.x * t.x + t.y) / width;
-        const float v = (vertex.pos.y * t.z + t.w) / height;
-        switch (rotation)
+        const AtlasRotation rotation = static_cast<AtlasRotation>(field);
+        const float width = float(resolved->GetGPUWidth());
+        const float height = float(resolved->GetGPUHeight());
+        const Vector4f& t = uvTransform;
+        const float right = t.y - rect.width * pivot.x + textureRect.width + textureRectOffset.x;
+        const float left = right - textureRect.width;
+        const float top = t.w - rect.height * pivot.y + textureRect.height + textureRectOffset.y;
+        const float bottom = top - textureRect.height;
+        for (SpriteVertex& vertex : m_Shared->vertices)
         {
-        case kAtlasRotationNone:
-            vertex.uv = Vector2f(u, v);
-            break;
-        case kAtlasFlipHorizontal:
-            vertex.uv = Vector2f(left / width + right / width - u, v);
-            break;
-        case kAtlasFlipVertical:
-            vertex.uv = Vector2f(u, bottom / height + top / height - v);
-            break;
-        case kAtlasRotate180:
-            vertex.uv = Vector2f(left / width + right / width - u, bottom / height + top / height - v);
-            break;
-        case kAtlasRotate90:
-            vertex.uv = Vector2f((vertex.pos.y * t.x + t.y) / width, (vertex.pos.x * t.z + t.w) / height);
-            break;
-        default:
-            break;
+            const float u = (vertex.pos.x * t.x + t.y) / width;
+            const float v = (vertex.pos.y * t.z + t.w) / height;
+            switch (rotation)
+            {
+            case kAtlasRotationNone:
+                vertex.uv = Vector2f(u, v);
+                break;
+            case kAtlasFlipHorizontal:
+                vertex.uv = Vector2f(left / width + right / width - u, v);
+                break;
+            case kAtlasFlipVertical:
+                vertex.uv = Vector2f(u, bottom / height + top / height - v);
+                break;
+            case kAtlasRotate180:
+                vertex.uv = Vector2f(left / width + right / width - u, bottom / height + top / height - v);
+                break;
+            case kAtlasRotate90:
+                vertex.uv = Vector2f((vertex.pos.y * t.x + t.y) / width, (vertex.pos.x * t.z + t.w) / height);
+                break;
+            }
         }
     }
     m_UVDirty = false;
@@ -150,13 +153,13 @@ void SpriteRenderData::GenerateRectMesh(const Rectf& rect, const Vector2f& offse
     std::copy(order, order + 6, indices.begin());
 }
 
-bool SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& offset, uint32_t extrude, bool isPolygon,
+void SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& offset, uint32_t extrude, bool isPolygon,
                                            float pixelsToUnits, float detail, Rectf& outTextureRect)
 {
     UnshareData();
     Texture2D* source = GetTexture();
-    if (source == nullptr || source->GetImage() == nullptr)
-        return false;
+    if (source == nullptr)
+        return;
     const int dataWidth = source->GetDataWidth();
     const int dataHeight = source->GetDataHeight();
     const int x0 = static_cast<int>(std::floor(rect.x));
@@ -164,20 +167,26 @@ bool SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& of
     int x1 = static_cast<int>(std::ceil(rect.x + rect.width));
     int y1 = static_cast<int>(std::ceil(rect.y + rect.height));
     if (x0 < 0 || y0 < 0 || x1 > dataWidth + 1 || y1 > dataHeight + 1)
-        return false;
+        return;
     x1 = std::min(x1, dataWidth);
     y1 = std::min(y1, dataHeight);
-    const int croppedWidth = x1 - x0;
-    const int croppedHeight = y1 - y0;
-    if (croppedWidth <= 0 || croppedHeight <= 0)
-        return false;
+    const int croppedWidth = std::max(x1 - x0, 0);
+    const int croppedHeight = std::max(y1 - y0, 0);
+    // The pivot in the cropped pixels.
     const float pivotX = croppedWidth / 2.0f + offset.x - (rect.x - static_cast<float>(x0));
     const float pivotY = croppedHeight / 2.0f + offset.y - (rect.y - static_cast<float>(y0));
-    std::vector<ColorRGBA32> whole(static_cast<size_t>(dataWidth) * static_cast<size_t>(dataHeight));
-    if (!source->GetPixels32(0, whole.data(), static_cast<int>(whole.size())))
-        return false;
     uvTransform = Vector4f(pixelsToUnits, pivotX + rect.x, pixelsToUnits, pivotY + rect.y);
-    std::vector<uint8_t> cropped(static_cast<size_t>(croppedWidth) * static_cast<size_t>(croppedHeight) * 4);
+
+    dynamic_array<ColorRGBA32> whole(kMemTempAlloc);
+    whole.resize_uninitialized(static_cast<size_t>(dataWidth) * static_cast<size_t>(dataHeight));
+    if (!source->GetPixels32(0, whole.data(), static_cast<int>(whole.size())))
+    {
+        ErrorString("Sprite outline generation failed - could not read texture pixel data. Did you forget to make "
+                    "the texture readable?");
+        return;
+    }
+    dynamic_array<uint8_t> cropped(kMemTempAlloc);
+    cropped.resize_uninitialized(static_cast<size_t>(croppedWidth) * static_cast<size_t>(croppedHeight) * 4);
     for (int row = 0; row < croppedHeight; ++row)
         for (int column = 0; column < croppedWidth; ++column)
         {
@@ -188,16 +197,20 @@ bool SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& of
             out[2] = pixel.b;
             out[3] = pixel.a;
         }
-    whole = {};
+    whole.clear_dealloc();
+
     OutlineGenerator outlines;
     const uint32_t grow = std::clamp<uint32_t>(extrude, 1, 32);
     const float reduction = detail < 0.0f ? detail : 1.0f - std::min(detail, 1.0f);
-    outlines.Generate(cropped.data(), croppedWidth, croppedHeight, 0, 1, grow, 1, reduction, 1.0f);
+    outlines.Generate(cropped.data(), croppedWidth, croppedHeight, kSpriteOutlineAlphaThreshold,
+                      kSpriteOutlineKeepHoles, grow, kSpriteOutlineSimplification, reduction, kSpriteOutlineFitting);
+    cropped.clear_dealloc();
     dynamic_array<Vector2f> points(kMemTempAlloc);
     dynamic_array<uint16_t> triangles(kMemTempAlloc);
     outlines.Triangulate(points, triangles, isPolygon ? 0 : 1);
     if (!triangles.empty())
     {
+        // Reversed: the tessellator's triangles turn the other way from the sprite's.
         dynamic_array<uint16_t>& indices = m_Shared->indices;
         indices.resize_uninitialized(triangles.size());
         for (size_t i = 0; i < triangles.size(); ++i)
@@ -215,15 +228,12 @@ bool SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& of
     outTextureRect = outlines.GetBounds(bounds)
                          ? bounds
                          : Rectf(0.0f, 0.0f, static_cast<float>(croppedWidth), static_cast<float>(croppedHeight));
-    return true;
 }
 
 void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, float pixelsToUnits,
                         uint32_t extrude, int32_t meshType, const Vector4f& border, bool isPolygon, float detail)
 {
-    constexpr int32_t kSpriteMeshOutline = 1;
     constexpr float kSmallestOutlined = 32.0f;
-    constexpr uint32_t kMeshTypeBit = 1u << 6;
     const bool outline =
         isPolygon || (meshType == kSpriteMeshOutline && rect.width >= kSmallestOutlined &&
                       rect.height >= kSmallestOutlined && texture != nullptr && texture->GetImage() != nullptr);
@@ -243,12 +253,13 @@ void Sprite::Initialize(Texture2D* texture, const Rectf& rect, const Vector2f& p
         Rectf traced(0.0f, 0.0f, 0.0f, 0.0f);
         m_RD.GenerateOutlineMesh(m_Rect, m_Offset, m_Extrude, m_IsPolygon, m_PixelsToUnits, detail, traced);
         textureRect = Rectf(traced.x + m_Rect.x, traced.y + m_Rect.y, traced.width, traced.height);
-        m_RD.settingsRaw |= kMeshTypeBit;
+        m_RD.settingsRaw |= SpriteRenderData::kMeshTypeBit;
     }
     else
     {
         m_RD.GenerateRectMesh(m_Rect, m_Offset, m_PixelsToUnits);
-        m_RD.settingsRaw = (m_RD.settingsRaw & ~kMeshTypeBit) | ((static_cast<uint32_t>(meshType) & 1u) << 6);
+        m_RD.settingsRaw = (m_RD.settingsRaw & ~SpriteRenderData::kMeshTypeBit) |
+                           ((static_cast<uint32_t>(meshType) & 1u) ? SpriteRenderData::kMeshTypeBit : 0u);
     }
     m_RD.textureRect = textureRect;
     m_RD.textureRectOffset = Vector2f(textureRect.x - rect.x, textureRect.y - rect.y);
@@ -260,10 +271,95 @@ const TypeRecord* Sprite::GetType() const
     return &TypeOf::Sprite;
 }
 
+void Sprite::CleanupBeforeDestroy()
+{
+    for (SpriteUser& user : m_Users)
+        user.ClearCachedSprite();
+    while (!m_Users.empty())
+        m_Users.front_node().RemoveFromList();
+    NamedObject::CleanupBeforeDestroy();
+}
+
 void Sprite::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
     m_RD.GenerateUVs(false, m_Pivot, m_Rect);
+}
+
+AABB Sprite::GetBounds(const Vector2f& offset, bool flipX, bool flipY) const
+{
+    const float ppu = m_PixelsToUnits;
+    float left = -(m_Rect.width / ppu) / 2.0f - m_Offset.x / ppu + offset.x;
+    float right = (m_Rect.width / ppu) / 2.0f - m_Offset.x / ppu + offset.x;
+    float bottom = -(m_Rect.height / ppu) / 2.0f - m_Offset.y / ppu + offset.y;
+    float top = (m_Rect.height / ppu) / 2.0f - m_Offset.y / ppu + offset.y;
+    if (flipX)
+    {
+        const float mirroredLeft = -right;
+        right = -left;
+        left = mirroredLeft;
+    }
+    if (flipY)
+    {
+        const float mirroredBottom = -top;
+        top = -bottom;
+        bottom = mirroredBottom;
+    }
+    MinMaxAABB box;
+    box.Encapsulate(Vector3f(left, top, 0.1f));
+    box.Encapsulate(Vector3f(right, bottom, -0.1f));
+    return box.ToAABB();
+}
+
+Vector4f Sprite::GetPadding() const
+{
+    const Rectf& tr = m_RD.textureRect;
+    const Vector2f& o = m_RD.textureRectOffset;
+    return Vector4f(o.x, o.y, m_Rect.width - (o.x + tr.width), m_Rect.height - (o.y + tr.height));
+}
+
+Vector4f Sprite::GetOuterUV() const
+{
+    Vector2f texel;
+    if (!GetTexelSize(texel))
+        return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
+    const Rectf& tr = m_RD.textureRect;
+    return Vector4f(tr.x * texel.x, tr.y * texel.y, (tr.x + tr.width) * texel.x, (tr.y + tr.height) * texel.y);
+}
+
+Vector4f Sprite::GetInnerUV() const
+{
+    Vector2f texel;
+    if (!GetTexelSize(texel))
+        return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
+    const Rectf& tr = m_RD.textureRect;
+    const Vector2f& o = m_RD.textureRectOffset;
+    const Vector4f& b = m_Border;
+    const Vector4f padding = GetPadding();
+    return Vector4f((tr.x + b.x - o.x) * texel.x, (tr.y + b.y - o.y) * texel.y,
+                    (tr.x + tr.width - (b.z - padding.z)) * texel.x, (tr.y + tr.height - (b.w - padding.w)) * texel.y);
+}
+
+bool Sprite::GetTexelSize(Vector2f& texel) const
+{
+    const Texture2D* texture = m_RD.GetTexture();
+    if (texture == nullptr)
+        return false;
+    texel = texture->GetTexelSize();
+    return true;
+}
+
+Vector2f Sprite::GetMinSize() const
+{
+    return Vector2f(m_Border.x + m_Border.z, m_Border.y + m_Border.w);
+}
+
+void Sprite::MarkAllUVsDirty()
+{
+    dynamic_array<Object*> sprites(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeOf::Sprite, sprites, true);
+    for (Object* sprite : sprites)
+        static_cast<Sprite*>(sprite)->m_RD.MarkUVDirty();
 }
 
 template <class TransferFunction> void Sprite::Transfer(TransferFunction& transfer)

@@ -10,11 +10,13 @@
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
+#include "Runtime/Graphics/Sprites/SpriteTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
@@ -26,33 +28,7 @@
 
 namespace
 {
-class SpriteTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { EnsureAllTypesInitialized(); }
-    void TearDown() override
-    {
-        for (Object* object : m_Objects)
-            DestroyAndFreeObject(object);
-    }
-
-    Sprite& NewSprite()
-    {
-        auto* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemTest)(kMemTest)));
-        m_Objects.push_back(sprite);
-        return *sprite;
-    }
-    Texture2D& NewTexture(int width, int height)
-    {
-        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
-        EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1));
-        m_Objects.push_back(texture);
-        return *texture;
-    }
-
-private:
-    std::vector<Object*> m_Objects;
-};
+using SpriteTest = SpriteTestBase;
 
 dynamic_array<uint8_t> SpriteWriteStream(Sprite& sprite)
 {
@@ -388,4 +364,122 @@ TEST_F(SpriteTest, ATightSpriteOverACpuImageTracesItsOpaquePixels)
                      -1.0f);
     EXPECT_EQ(4u, const_cast<SpriteRenderData&>(small.GetRenderData()).GetSharedData()->vertices.size());
     EXPECT_FLOAT_EQ(31.0f, small.GetRenderData().textureRect.width);
+}
+
+namespace
+{
+TypeTree SpriteGeneratedTree(Sprite& sprite)
+{
+    TypeTree tree(kMemTest);
+    tree.Init();
+    TypeTreeGenerator generator(0, tree, nullptr, 0);
+    sprite.TransferTypeTree(generator);
+    return tree;
+}
+
+// Removes the named node and its children from a generated tree.
+void RemoveSpriteTreeNode(TypeTree& tree, const char* name)
+{
+    dynamic_array<TypeTreeNode>& nodes = tree.GetNodes();
+    size_t first = 0;
+    while (first < nodes.size() && std::string(tree.GetString(nodes[first].m_NameStrOffset)) != name)
+        ++first;
+    ASSERT_LT(first, nodes.size()) << name;
+    size_t last = first + 1;
+    while (last < nodes.size() && nodes[last].m_Level > nodes[first].m_Level)
+        ++last;
+    for (size_t i = first; i < last; ++i)
+        nodes.erase(nodes.begin() + first);
+    tree.GetByteOffsets().clear();
+}
+} // namespace
+
+// Older data without the atlas offset and the texture mapping: the checked reader keeps the defaults.
+TEST_F(SpriteTest, DataWithoutTheAtlasOffsetAndTheMappingKeepsTheirDefaults)
+{
+    Sprite& source = NewSprite();
+    dynamic_array<uint8_t> tool(kMemTest);
+    SpriteRecord record = SampleSpriteRecord(6);
+    record.uvTransform = {3.0f, 4.0f, 5.0f, 6.0f};
+    WriteSprite(record, false, tool);
+    SpriteReadStream<StreamReader>(source, tool);
+    TypeTree tree = SpriteGeneratedTree(source);
+    RemoveSpriteTreeNode(tree, "atlasRectOffset");
+    RemoveSpriteTreeNode(tree, "uvTransform");
+    // The stored bytes without them: the atlas offset sat before the settings, the mapping at the end.
+    const size_t n = tool.size();
+    dynamic_array<uint8_t> bytes(kMemTest);
+    bytes.assign(tool.begin(), tool.begin() + (n - 28));
+    for (size_t i = n - 20; i < n - 16; ++i)
+        bytes.push_back(tool[i]);
+
+    Sprite& copy = NewSprite();
+    MemoryCacheReader cache(bytes);
+    TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
+    ASSERT_TRUE(reader.ReadObject(copy));
+    const SpriteRenderData& data = copy.GetRenderData();
+    EXPECT_EQ(Vector2f(-1.0f, -1.0f), data.atlasRectOffset);
+    EXPECT_EQ(Vector4f(1.0f, 0.0f, 1.0f, 0.0f), data.uvTransform);
+    EXPECT_EQ(0x43u, data.settingsRaw) << "the fields after them are still read";
+    EXPECT_EQ(6u, SpriteMesh(copy).indices.size());
+}
+
+// Texture coordinates of the first vertex layout are read, and the awake recomputes them from the positions.
+TEST_F(SpriteTest, StoredTextureCoordinatesAreRecomputedAtTheAwake)
+{
+    Sprite& sprite = NewSprite();
+    ReadRectSprite(sprite, nullptr, 64.0f, 32.0f);
+    for (SpriteVertex& vertex : SpriteMesh(sprite).vertices)
+        vertex.uv = Vector2f(0.25f, 0.75f); // as the first layout's reader leaves them
+    Texture2D& texture = NewTexture(64, 32);
+    sprite.GetRenderData().texture = PPtr<Texture2D>(&texture);
+    sprite.AwakeFromLoad(0);
+    const float expected[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(expected[i][0], SpriteMesh(sprite).vertices[i].uv.x) << i;
+        EXPECT_FLOAT_EQ(expected[i][1], SpriteMesh(sprite).vertices[i].uv.y) << i;
+    }
+}
+
+// A stored atlas-rotation field beyond the five rotations (its 4 bits allow 15) names none: the awake
+// leaves the coordinates and does not read the field as a rotation.
+TEST_F(SpriteTest, AStoredAtlasRotationBeyondTheKnownOnesProducesNoCoordinates)
+{
+    for (uint32_t field : {5u, 8u, 9u, 15u})
+    {
+        dynamic_array<uint8_t> bytes(kMemTest);
+        SpriteRecord record = MakeRectSprite("Rotated", {}, 64.0f, 32.0f, 0.5f, 0.5f, 100.0f);
+        record.settingsRaw = field << SpriteRenderData::kAtlasRotationShift;
+        WriteSprite(record, false, bytes);
+        Sprite& sprite = NewSprite();
+        SpriteReadStream<StreamReader>(sprite, bytes);
+        EXPECT_EQ(field, sprite.GetRenderData().GetAtlasRotationField());
+        Texture2D& texture = NewTexture(64, 32);
+        sprite.GetRenderData().texture = PPtr<Texture2D>(&texture);
+        sprite.AwakeFromLoad(0);
+        EXPECT_FALSE(sprite.GetRenderData().IsUVDirty()) << field;
+        for (const SpriteVertex& vertex : SpriteMesh(sprite).vertices)
+            EXPECT_EQ(Vector2f(0.0f, 0.0f), vertex.uv) << field;
+    }
+}
+
+// The remapper sees both texture references, and replaces them only when it writes back.
+TEST_F(SpriteTest, TheRemapperVisitsTheTextureAndTheAlphaTexture)
+{
+    Sprite& sprite = NewSprite();
+    sprite.GetRenderData().texture.SetInstanceID(101);
+    sprite.GetRenderData().alphaTexture.SetInstanceID(202);
+    dynamic_array<TempRemapEntry> table(kMemTest);
+    table.push_back({101, 303});
+    table.push_back({202, 404});
+    RemapFunctorTempRemapTable functor(table);
+    for (const bool writeBack : {false, true})
+    {
+        ReferenceRemapper remapper(0, writeBack);
+        remapper.SetGenerateIDFunctor(&functor);
+        sprite.TransferRemap(remapper);
+        EXPECT_EQ(writeBack ? 303 : 101, sprite.GetRenderData().texture.GetInstanceID());
+        EXPECT_EQ(writeBack ? 404 : 202, sprite.GetRenderData().alphaTexture.GetInstanceID());
+    }
 }
