@@ -32,6 +32,7 @@ struct RecordedDraw
 {
     GfxBuffer* indexBuffer = nullptr;
     int streamCount = 0;
+    std::vector<GfxBuffer*> streams;
     std::vector<DrawBuffersRange> ranges;
     Matrix4x4f world;
 };
@@ -40,10 +41,14 @@ struct RecordedDraw
 class DrawRecordingDevice final : public MeshRecordingDevice
 {
 public:
-    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource*, int streamCount, const DrawBuffersRange* ranges,
-                     int rangeCount, VertexDeclaration*, const DrawBuffersExtra*) override
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration*,
+                     const DrawBuffersExtra*) override
     {
-        draws.push_back({indexBuffer, streamCount, {ranges, ranges + rangeCount}, GetWorldMatrix()});
+        RecordedDraw draw{indexBuffer, streamCount, {}, {ranges, ranges + rangeCount}, GetWorldMatrix()};
+        for (int s = 0; s < streamCount; ++s)
+            draw.streams.push_back(streams[s].buffer);
+        draws.push_back(std::move(draw));
     }
     void DrawNullGeometry(int, int, int) override { ++nullDraws; }
     void DrawNullGeometryIndirect(int, ComputeBufferID, unsigned) override { ++nullDraws; }
@@ -221,8 +226,8 @@ TEST_F(MeshRendererTest, AdditionalVertexStreamsFollowTheMeshStreams)
     MeshDrawBuffers buffers;
     ASSERT_TRUE(SetupMeshDrawBuffers(*handles, 1, buffers, false));
     EXPECT_EQ(2, buffers.streamCount);
-    EXPECT_EQ(handles->renderingData->streams[0].buffer, buffers.streams[0].buffer);
-    EXPECT_EQ(handles->additionalRenderingData->streams[0].buffer, buffers.streams[1].buffer);
+    EXPECT_EQ(handles->renderingData->GetStream(0).buffer, buffers.streams[0].buffer);
+    EXPECT_EQ(handles->additionalRenderingData->GetStream(0).buffer, buffers.streams[1].buffer);
 }
 
 TEST_F(MeshRendererTest, ADestroyedMeshDrawsNothingUntilANewOneIsAssigned)
@@ -254,26 +259,74 @@ TEST_F(MeshRendererTest, NodesKeepTheMeshDataAliveAfterTheMeshGoes)
     EXPECT_EQ(1, data->GetRefCount());
 }
 
-// Probe: a render callback destroys the mesh while this frame's node still holds its records; the node is
-// drawn afterwards and must not hand the device a buffer the mesh already deleted.
-TEST_F(MeshRendererTest, ANodeDrawnAfterItsMeshWasDestroyedDrawsNoDeletedBuffer)
+// A node holds its mesh's records from its preparation to its draw, and a render callback may change or destroy
+// the mesh in between: the node still draws from live buffers, whatever the mesh did to its own, and the buffers
+// the mesh let go of are deleted when the node goes.
+TEST_F(MeshRendererTest, ANodeHoldingTheMeshRecordsDrawsFromLiveBuffersWhateverTheMeshDoes)
 {
-    Mesh& mesh = MakeMesh(1);
-    filter->SetSharedMeshID(mesh.GetInstanceID());
-    renderer->SetMaterialCount(1);
-    RenderNodeQueue queue;
-    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
-    const int deletesBefore = device.deletes;
-    meshes.clear();
-    DestroyAndFreeObject(&mesh);
-    ASSERT_GT(device.deletes, deletesBefore);
-    device.draws.clear();
-    queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
-    for (const RecordedDraw& draw : device.draws)
-        EXPECT_TRUE(draw.indexBuffer == nullptr || device.contents.count(draw.indexBuffer) == 1)
-            << "drawn from a deleted index buffer";
-    EXPECT_TRUE(device.draws.empty());
-    queue.Clear();
+    const Vector3f moved[6] = {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0}, {7, 0, 0}, {7, 1, 0}};
+    struct Case
+    {
+        const char* what;
+        void (*change)(Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f* moved);
+        bool meshKeepsIndices;
+        bool meshKeepsVertices;
+    };
+    const Case cases[] = {
+        {"re-upload",
+         [](Mesh& mesh, std::vector<Mesh*>&, const Vector3f* positions)
+         { mesh.SetVertices(positions, 6), mesh.UploadToDevice(); },
+         true, true},
+        {"re-upload, then empty indices",
+         [](Mesh& mesh, std::vector<Mesh*>&, const Vector3f* positions)
+         {
+             mesh.SetVertices(positions, 6);
+             mesh.UploadToDevice();
+             EXPECT_TRUE(mesh.SetIndices(nullptr, 0, 0, kPrimitiveTriangles, true));
+             mesh.UploadToDevice();
+         },
+         false, true},
+        {"re-upload, then destroy",
+         [](Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f* positions)
+         {
+             mesh.SetVertices(positions, 6);
+             mesh.UploadToDevice();
+             std::erase(meshes, &mesh);
+             DestroyAndFreeObject(&mesh);
+         },
+         false, false},
+        {"destroy",
+         [](Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f*)
+         { std::erase(meshes, &mesh), DestroyAndFreeObject(&mesh); },
+         false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Mesh& mesh = MakeMesh(1);
+        filter->SetSharedMeshID(mesh.GetInstanceID());
+        renderer->SetMaterialCount(1);
+        RenderNodeQueue queue;
+        ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+        const auto* handles = static_cast<const SharedMeshHandles*>(queue.GetNode(0).customData);
+        GfxBuffer* const indices = handles->renderingData->GetIndexBuffer();
+        GfxBuffer* const vertices = handles->renderingData->GetStream(0).buffer;
+        ASSERT_TRUE(indices != nullptr && vertices != nullptr);
+
+        c.change(mesh, meshes, moved);
+        device.draws.clear();
+        queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+        ASSERT_EQ(1u, device.draws.size());
+        EXPECT_EQ(indices, device.draws[0].indexBuffer);
+        ASSERT_EQ(1, device.draws[0].streamCount);
+        EXPECT_EQ(vertices, device.draws[0].streams[0]);
+        EXPECT_EQ(1u, device.contents.count(indices)) << "drawn from a deleted index buffer";
+        EXPECT_EQ(1u, device.contents.count(vertices)) << "drawn from a deleted vertex buffer";
+
+        queue.Clear();
+        EXPECT_EQ(c.meshKeepsIndices, device.contents.count(indices) == 1);
+        EXPECT_EQ(c.meshKeepsVertices, device.contents.count(vertices) == 1);
+    }
 }
 
 TEST_F(MeshRendererTest, TheFiltersMeshAccessorMakesOnePrivateCopyAndHandsItToTheRenderer)

@@ -214,3 +214,47 @@ TEST(RendererDrawGLES, NinetyNineAndOneHundredBatchedDynamicDrawsGiveTheSameImag
     EXPECT_EQ(batched99, batched100);
     gfx.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
 }
+
+// A node holds its mesh's records until it is drawn: the mesh uploading new colours and then being destroyed in
+// between leaves the node drawing from the buffers it holds, updated in place, which go only with the node.
+TEST(RendererDrawGLES, ANodeDrawsFromTheBuffersItHoldsAfterItsMeshReuploadedAndWasDestroyed)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RendererDrawProgram program(gfx);
+    ASSERT_TRUE(program.Valid());
+    EnsureGameObjectClassesInitialized();
+
+    Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    const auto colours = [](uint8_t r, uint8_t g)
+    { return std::vector<uint8_t>{r, g, 0, 255, r, g, 0, 255, r, g, 0, 255, r, g, 0, 255}; };
+    mesh->SetVertices(positions, 4);
+    mesh->SetColors32(colours(255, 0).data(), 4);
+    const uint32_t quad[6] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles, true));
+
+    GameObject& gameObject = CreateGameObject("held", {"Transform", "MeshFilter", "MeshRenderer"});
+    auto* filter = static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter));
+    auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+    filter->SetSharedMeshID(mesh->GetInstanceID());
+    renderer->SetMaterialCount(1);
+    const uint32_t channels[1] = {mesh->GetChannelMask()};
+
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+    mesh->SetColors32(colours(0, 255).data(), 4);
+    mesh->UploadToDevice();
+    DestroyAndFreeObject(mesh);
+
+    RendererDrawClear(gfx);
+    const RenderNode& node = queue.GetNode(0);
+    SetWorldMatrixAndTypeOnDevice(node.worldMatrix, node.transformType);
+    node.drawCallback(queue.GetNodes(), 0, channels, 0);
+    EXPECT_EQ(0xFF00FF00u, device.ReadPixel(device.Width() / 2, device.Height() / 2));
+    queue.Clear();
+
+    DestroyGameObjectHierarchy(gameObject);
+    Renderer::ProcessPendingRenderers(true);
+}
