@@ -329,6 +329,29 @@ TEST_F(MeshRendererTest, ANodeHoldingTheMeshRecordsDrawsFromLiveBuffersWhateverT
     }
 }
 
+// A script may destroy the renderer while its node is queued: the node still draws and is cleared from what it
+// holds, without its renderer.
+TEST_F(MeshRendererTest, ANodeOutlivesItsDestroyedRenderer)
+{
+    Mesh& mesh = MakeMesh(1);
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+    const int32_t rendererID = renderer->GetInstanceID();
+    DestroyGameObjectHierarchy(*gameObject);
+    gameObject = nullptr;
+    Renderer::ProcessPendingRenderers(true);
+    ASSERT_EQ(nullptr, FindObjectInRegistry(rendererID));
+
+    device.draws.clear();
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(rendererID, node.rendererInstanceID);
+    node.drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+    EXPECT_EQ(1u, device.draws.size());
+    queue.Clear();
+}
+
 TEST_F(MeshRendererTest, TheFiltersMeshAccessorMakesOnePrivateCopyAndHandsItToTheRenderer)
 {
     Mesh& shared = MakeMesh(2);
@@ -644,7 +667,7 @@ TEST_F(MeshNodeBuilderTest, ARefusedPageLeavesNoHalfFilledNodeAndNoReference)
             BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
             PageAllocator::SetRefusePageHook(nullptr);
             ASSERT_EQ(1, queue.GetNodeCount());
-            EXPECT_EQ(renderers[0], queue.GetNode(0).renderer);
+            EXPECT_EQ(static_cast<MeshRenderer*>(renderers[0])->GetInstanceID(), queue.GetNode(0).rendererInstanceID);
             EXPECT_NE(nullptr, queue.GetNode(0).customData);
         }
         size_t reports = 0;
@@ -847,7 +870,8 @@ TEST_F(MeshNodeBuilderTest, APageRefusedToTheMainThreadFinishDropsOnlyWhatWasLef
                 for (int i = 0; i < queue.GetNodeCount(); ++i)
                 {
                     const RenderNode& node = queue.GetNode(i);
-                    EXPECT_EQ(renderers[static_cast<size_t>(i)], node.renderer);
+                    EXPECT_EQ(static_cast<MeshRenderer*>(renderers[static_cast<size_t>(i)])->GetInstanceID(),
+                              node.rendererInstanceID);
                     EXPECT_NE(nullptr, node.customData);
                     EXPECT_NE(nullptr, node.materials);
                 }
