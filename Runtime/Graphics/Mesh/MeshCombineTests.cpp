@@ -256,9 +256,10 @@ TEST_F(MeshCombineTest, AnOffsetIndexPastSixteenBitsIsRefusedRatherThanWrapped)
     // A triangle left naming vertices its mesh no longer has once it was cut to three.
     Mesh& cut = MakeMesh();
     cut.SetName("cut");
-    std::vector<Vector3f> eleven(11, Vector3f(0, 0, 0));
-    cut.SetVertices(eleven.data(), 11);
-    const uint32_t far[3] = {0, 5, 10};
+    std::vector<Vector3f> nine(9, Vector3f(0, 0, 0));
+    cut.SetVertices(nine.data(), 9);
+    // Raised by 65530 they are 65536 to 65538, which as 16 bits would name vertices 0 to 2.
+    const uint32_t far[3] = {6, 7, 8};
     ASSERT_TRUE(cut.SetIndices(far, 3, 0, kPrimitiveTriangles, true));
     cut.SetVertexCount(3, cut.GetChannelMask());
     Mesh& target = MakeMesh();
