@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,6 +290,26 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
     EXPECT_GT(checked[size_t(Surface::kTowerFront)], 100);
     EXPECT_GT(checked[size_t(Surface::kTowerLeft)], 10);
     EXPECT_EQ(0, checked[size_t(Surface::kTowerTop)]);
+}
+
+// No built-in pass asks for a stencil test: the sample's frames, counted from the device's start, never switch it on.
+TEST_F(SampleScenePlayerTest, TheSampleFramesNeverSwitchTheStencilTestOn)
+{
+    const std::string bundle = m_Folder.GetPath() + "/probed";
+    const ProgramRun written = RunProgram({VANTO_DATA_PROGRAM, VANTO_SAMPLE_DESCRIPTION, bundle}, m_Folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    const ProgramRun probed = RunProgram({VANTO_SAMPLE_FRAME_PROBE, bundle, "3"}, m_Folder.GetPath());
+    ASSERT_EQ(0, probed.exitCode) << probed.out << probed.err;
+    const size_t counts = probed.out.find("calls ");
+    ASSERT_NE(std::string::npos, counts) << probed.out;
+    int calls = 0;
+    int draws = 0;
+    int stencilEnables = -1;
+    ASSERT_EQ(3, std::sscanf(probed.out.c_str() + counts, "calls %d\ndraws %d\nstencil-enables %d", &calls, &draws,
+                             &stencilEnables))
+        << probed.out;
+    EXPECT_GT(draws, 0) << "the frames drew the scene";
+    EXPECT_EQ(0, stencilEnables);
 }
 
 TEST_F(SampleScenePlayerTest, TheSampleSceneFromAnArchiveLooksTheSame)
