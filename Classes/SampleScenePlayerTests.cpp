@@ -31,8 +31,8 @@ constexpr float kFieldOfView = 60.0f;
 constexpr float kSunPitch = 50.0f; // degrees about x, then
 constexpr float kSunYaw = 30.0f;   // degrees about y
 const Vector3f kSunColour(1.0f, 0.95f, 0.85f);
-// A flat ambient reaches the shader halved.
-const Vector3f kAmbient = Vector3f(0.3f, 0.3f, 0.35f) * 0.5f;
+// The flat ambient colour, which lights the surfaces as it is.
+const Vector3f kAmbient(0.3f, 0.3f, 0.35f);
 const Vector3f kGroundAlbedo(0.35f, 0.6f, 0.3f);
 const Vector3f kTowerAlbedo(0.8f, 0.45f, 0.3f);
 // The ground: the built-in 10 × 10 plane at y = -1. The tower: the unit cube scaled (2, 4, 2) about (3, 1, 2).
