@@ -16,15 +16,10 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
-#include "Runtime/Graphics/MeshRenderer.h"
-#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/MeshRendererTestSupport.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Objects/TypeRegistry.h"
 
 namespace
 {
@@ -49,13 +44,7 @@ struct DrawPathScene
 {
     DrawPathScene()
     {
-        EnsureGameObjectClassesInitialized();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        Renderer::InitializeClass();
-        MeshFilter::InitializeClass();
-        MeshRenderer::InitializeClass();
-        handler.ResolveCallbacks();
+        InitializeMeshRendererClassesForTests();
         previous = GetUncheckedGfxDevice();
         SetGfxDevice(&device);
         for (int m = 0; m < kDrawPathMeshes; ++m)

@@ -290,11 +290,7 @@ TEST_F(CameraRenderTest, RenderingACameraFromInsideItsOwnRenderWarnsAndRendersNo
 // gives back only those; the outer camera's stay taken, and its named grab still finds its own texture.
 TEST_F(CameraRenderTest, ACameraRenderedInsideAnotherKeepsTheOuterCamerasGrabTexturesTaken)
 {
-    GraphicsCaps& caps = GetGraphicsCaps();
-    caps.maxRenderTextureSize = 2048;
-    caps.npotRTSupport = 2;
-    for (bool& supported : caps.supportsRenderTextureFormat)
-        supported = true;
+    AllowRenderTexturesForTests(GetGraphicsCaps());
     RenderTexture::InitializeSurfaceMap();
     Camera& outer = MakeCamera("outer");
     Camera& inner = MakeCamera("inner");

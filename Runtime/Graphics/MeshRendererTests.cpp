@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/MeshRendererTestSupport.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -91,13 +92,7 @@ class MeshRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        Renderer::InitializeClass();
-        MeshFilter::InitializeClass();
-        MeshRenderer::InitializeClass();
-        handler.ResolveCallbacks();
+        InitializeMeshRendererClassesForTests();
         m_SavedDevice = GetUncheckedGfxDevice();
         m_SavedCaps = GetGraphicsCaps();
         SetGfxDevice(&device);

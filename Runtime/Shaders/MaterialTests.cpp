@@ -780,6 +780,20 @@ TEST_F(MaterialTest, DamagedSavedBytesReadWakeAndDrawWithoutFault)
 
 namespace
 {
+// Reads saved bytes into the material and wakes it, as a load does.
+bool LoadMaterialTestBytes(Material& material, const dynamic_array<uint8_t>& bytes)
+{
+    struct Reading
+    {
+        Material& target;
+        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+    } reading{material};
+    if (!ReadShaderRecord<StreamReader>(bytes.data(), bytes.size(), reading))
+        return false;
+    material.AwakeFromLoad(0);
+    return true;
+}
+
 // Saved bytes whose keyword text and tag map were damaged into hundreds of names: however often they are loaded,
 // the process-wide keyword registry and tag table, which never forget a name, do not grow; the names they know
 // already still count, and each load warns once of each kind.
@@ -804,14 +818,8 @@ TEST_F(MaterialTest, ADamagedMaterialLoadedAThousandTimesLeavesTheKeywordAndTagT
     for (int load = 0; load < 1000; ++load)
     {
         Material* read = Material::NewRuntimeMaterial();
-        struct Reading
-        {
-            Material& target;
-            void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-        } reading{*read};
         LogCapture log;
-        ASSERT_TRUE(ReadShaderRecord<StreamReader>(bytes.data(), bytes.size(), reading));
-        read->AwakeFromLoad(0);
+        ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
         EXPECT_EQ(1u, log.CountOf("Material Swollen names 300 shader keywords never seen before, more than a material "
                                   "may add (32): they are ignored."))
             << load;
@@ -838,14 +846,8 @@ TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsAndTagsAddsThem)
     dynamic_array<uint8_t> bytes(kMemTest);
     WriteMaterial(record, false, bytes);
     Material* read = Keep(Material::NewRuntimeMaterial());
-    struct Reading
-    {
-        Material& target;
-        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
-    } reading{*read};
     LogCapture log;
-    ASSERT_TRUE(ReadShaderRecord<StreamReader>(bytes.data(), bytes.size(), reading));
-    read->AwakeFromLoad(0);
+    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
     EXPECT_EQ(0u, log.Count());
     EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
     EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
