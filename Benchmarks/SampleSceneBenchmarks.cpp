@@ -18,19 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/EngineBridge.h"
-#include "Classes/HeadlessFrontEnd.h"
-#include "Classes/MainThreadQueue.h"
-#include "Classes/ShellEnvironment.h"
-#include "Classes/VantoAppController.h"
 #include "Runtime/GfxDevice/GLES/GLESEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Player/CameraClearRender.h"
-#include "Runtime/Player/EngineEntryPoints.h"
-#include "Runtime/Player/PlayerStartup.h"
-#include "Shims/OS/Views.h"
 #include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/SampleScenePlay.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace
@@ -49,49 +40,28 @@ struct SampleSceneReport
 // The player's headless start on the bundle at the size, as its program does, then the frames; in the child.
 bool PlaySampleScene(const std::string& bundle, int width, int height, SampleSceneReport& report)
 {
-    InitShellEnvironment();
-    char program[] = "vanto";
-    char* argv[] = {program, nullptr};
-    InitPlatformRuntime(1, argv);
-    RegisterGfxDeviceGLES();
-    InstallCameraClearRender();
-    osshim::Screen screen = osshim::GetMainScreen();
-    screen.bounds = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-    screen.scale = 1.0;
-    osshim::SetMainScreen(screen);
-    MainThreadQueue mainQueue;
-    VantoAppController controller(GetEngineEntryBridge(), mainQueue);
-    RouteEngineCallbacks(&controller);
-    HeadlessFrontEnd headless(controller, mainQueue);
-    headless.Launch(bundle);
-    for (int pass = 0; controller.GetFramesRun() < kWarmUpFrames; ++pass)
-    {
-        if (pass > 100 * kWarmUpFrames)
-            return false;
-        headless.Step();
-    }
+    SampleScenePlay play;
+    if (!play.Start(bundle, width, height, kWarmUpFrames))
+        return false;
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     // A pass of the run loop may run no frame; only passes that ran one are timed.
     for (int frame = 0; frame < kTimedFrames;)
     {
-        const long before = controller.GetFramesRun();
         const auto start = std::chrono::steady_clock::now();
-        headless.Step();
+        const bool ran = play.Step();
         gl.glFinish();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (controller.GetFramesRun() > before)
+        if (ran)
             report.seconds[frame++] = elapsed.count();
     }
     {
-        GLESCallCounter counter(static_cast<GfxDeviceGLES&>(GetGfxDevice()).GetApi());
-        const long before = controller.GetFramesRun();
-        while (controller.GetFramesRun() == before)
-            headless.Step();
+        GLESCallCounter counter(play.Device().GetApi());
+        if (!play.RunFrame())
+            return false;
         report.draws = counter.DrawCalls();
         report.calls = counter.Total();
     }
-    controller.WillTerminate();
-    RouteEngineCallbacks(nullptr);
+    play.Stop();
     return true;
 }
 

@@ -556,6 +556,10 @@ TEST_F(PlayerScreenshotTest, TheWindowShowsTheSamePixelsAsTheHeadlessScreen)
     const char* asanOptions = std::getenv("ASAN_OPTIONS");
     windowedRun.push_back(std::string("ASAN_OPTIONS=") + (asanOptions != nullptr ? asanOptions : "") +
                           ":detect_leaks=0");
+#elif defined(__SANITIZE_THREAD__)
+    // The X11 GL driver is unloaded before the exit, which the thread sanitizer refuses (it ends the run) for a
+    // library its suppressions name; this run leaves every uninstrumented module out instead of naming them.
+    windowedRun.push_back("TSAN_OPTIONS=allocator_may_return_null=1:ignore_noninstrumented_modules=1");
 #endif
     windowedRun.insert(windowedRun.end(),
                        {VANTO_PLAYER_PROGRAM, Bundle(), "--window", "--frames", "3", "--screenshot", windowShot});

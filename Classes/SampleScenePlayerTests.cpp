@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ constexpr float kFieldOfView = 60.0f;
 constexpr float kSunPitch = 50.0f; // degrees about x, then
 constexpr float kSunYaw = 30.0f;   // degrees about y
 const Vector3f kSunColour(1.0f, 0.95f, 0.85f);
-// A flat ambient reaches the shader halved.
-const Vector3f kAmbient = Vector3f(0.3f, 0.3f, 0.35f) * 0.5f;
+// The flat ambient colour, which lights the surfaces as it is.
+const Vector3f kAmbient(0.3f, 0.3f, 0.35f);
 const Vector3f kGroundAlbedo(0.35f, 0.6f, 0.3f);
 const Vector3f kTowerAlbedo(0.8f, 0.45f, 0.3f);
 // The ground: the built-in 10 × 10 plane at y = -1. The tower: the unit cube scaled (2, 4, 2) about (3, 1, 2).
@@ -289,6 +290,26 @@ TEST_F(SampleScenePlayerTest, TheSampleSceneIsDrawnAsComputedFromItsDescription)
     EXPECT_GT(checked[size_t(Surface::kTowerFront)], 100);
     EXPECT_GT(checked[size_t(Surface::kTowerLeft)], 10);
     EXPECT_EQ(0, checked[size_t(Surface::kTowerTop)]);
+}
+
+// No built-in pass asks for a stencil test: the sample's frames, counted from the device's start, never switch it on.
+TEST_F(SampleScenePlayerTest, TheSampleFramesNeverSwitchTheStencilTestOn)
+{
+    const std::string bundle = m_Folder.GetPath() + "/probed";
+    const ProgramRun written = RunProgram({VANTO_DATA_PROGRAM, VANTO_SAMPLE_DESCRIPTION, bundle}, m_Folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    const ProgramRun probed = RunProgram({VANTO_SAMPLE_FRAME_PROBE, bundle, "3"}, m_Folder.GetPath());
+    ASSERT_EQ(0, probed.exitCode) << probed.out << probed.err;
+    const size_t counts = probed.out.find("calls ");
+    ASSERT_NE(std::string::npos, counts) << probed.out;
+    int calls = 0;
+    int draws = 0;
+    int stencilEnables = -1;
+    ASSERT_EQ(3, std::sscanf(probed.out.c_str() + counts, "calls %d\ndraws %d\nstencil-enables %d", &calls, &draws,
+                             &stencilEnables))
+        << probed.out;
+    EXPECT_GT(draws, 0) << "the frames drew the scene";
+    EXPECT_EQ(0, stencilEnables);
 }
 
 TEST_F(SampleScenePlayerTest, TheSampleSceneFromAnArchiveLooksTheSame)

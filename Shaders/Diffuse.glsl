@@ -1,8 +1,9 @@
 #version 100
 // Diffuse: forward base colour = albedo × (ambient + light colour × max(0, N·L)) with
 // albedo = texture(_MainTex, uv × _MainTex_ST.xy + _MainTex_ST.zw) × _Color, N the world normal,
-// L = _WorldSpaceLightPos0.xyz (a directional light), ambient = glstate_lightmodel_ambient.rgb,
-// light colour = _LightColor0.rgb; alpha = albedo alpha. Forward add (PASS_ADD) adds
+// L = _WorldSpaceLightPos0.xyz (a directional light), ambient = 2 × glstate_lightmodel_ambient.rgb (the
+// render settings hand the flat ambient over halved, as lit shaders double it), light colour = _LightColor0.rgb;
+// alpha = albedo alpha. Forward add (PASS_ADD) adds
 // albedo × light colour × max(0, N·L) × attenuation and no ambient; for a light with a position
 // (_WorldSpaceLightPos0.w = 1) L points from the surface to it and attenuation = 1 / (1 + 25 × |p|²)
 // with p = vanto_WorldToLight × world position (the light's space scaled by 1 / range).
@@ -50,7 +51,7 @@ void main()
         light *= 1.0 / (1.0 + 25.0 * dot(p, p));
     }
 #else
-    light += glstate_lightmodel_ambient.rgb;
+    light += glstate_lightmodel_ambient.rgb * 2.0;
 #endif
     gl_FragColor = vec4(albedo.rgb * light, albedo.a);
 }

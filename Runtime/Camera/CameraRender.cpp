@@ -31,6 +31,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -477,7 +478,12 @@ void InstallCameraRender()
     CameraRenderEntry entry = GetCameraRenderEntry();
     entry.cull = [](Camera& camera, CullResults& results) { CameraCull(camera, results, 0); };
     entry.render = [](Camera& camera, CullResults& results, int flags)
-    { CameraRender(camera, results, CameraGlobalPassContext(), nullptr, flags); };
+    {
+        // The grab textures taken during the render go back to the pool at its end; a camera rendered inside
+        // another's leaves the outer one's alone.
+        const ShaderLab::GrabTextureScope grabs;
+        CameraRender(camera, results, CameraGlobalPassContext(), nullptr, flags);
+    };
     entry.releaseRenderTemporaries = [](Camera& camera)
     {
         // A camera that never rendered holds nothing.

@@ -24,6 +24,8 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -281,6 +284,52 @@ TEST_F(CameraRenderTest, RenderingACameraFromInsideItsOwnRenderWarnsAndRendersNo
     EXPECT_EQ(1u, log.CountOf("Attempting to render from a camera that is currently rendering. Create a copy of the "
                               "camera (Camera.CopyFrom) if you wish to do this."));
     EXPECT_EQ(1, std::count(CameraRenderLoopCalls().begin(), CameraRenderLoopCalls().end(), "begin"));
+}
+
+// A script renders a second camera inside the first one's render: the inner render takes its own grab textures and
+// gives back only those; the outer camera's stay taken, and its named grab still finds its own texture.
+TEST_F(CameraRenderTest, ACameraRenderedInsideAnotherKeepsTheOuterCamerasGrabTexturesTaken)
+{
+    AllowRenderTexturesForTests(GetGraphicsCaps());
+    RenderTexture::InitializeSurfaceMap();
+    Camera& outer = MakeCamera("outer");
+    Camera& inner = MakeCamera("inner");
+    const int32_t name = FastPropertyName("_CameraRenderTestGrab").index;
+    RenderTexture* outerNamed = nullptr;
+    RenderTexture* outerDefault = nullptr;
+    RenderTexture* innerNamed = nullptr;
+    bool reusedAfterInner = false;
+    size_t inUseAfterInner = 0;
+    CameraRenderDuringRun() = [&]
+    {
+        bool reused = false;
+        if (outerNamed == nullptr)
+        {
+            outerNamed = ShaderLab::GetGrabTexture(outer, name, false, false, reused);
+            outerDefault = ShaderLab::GetGrabTexture(outer, name, true, false, reused);
+            CullResults innerResults;
+            inner.Cull(innerResults);
+            inner.Render(innerResults, 4);
+            inUseAfterInner = GetRenderTexturePool().GetInUseCount();
+            reusedAfterInner = ShaderLab::GetGrabTexture(outer, name, false, false, reused) == outerNamed && reused;
+            return;
+        }
+        innerNamed = ShaderLab::GetGrabTexture(inner, name, false, false, reused);
+        EXPECT_FALSE(reused) << "the inner render took the outer one's texture";
+        EXPECT_NE(nullptr, ShaderLab::GetGrabTexture(inner, name, true, false, reused));
+        EXPECT_EQ(4u, GetRenderTexturePool().GetInUseCount());
+    };
+    CullResults results;
+    outer.Cull(results);
+    outer.Render(results, 4);
+    ASSERT_TRUE(outerNamed != nullptr && outerDefault != nullptr && innerNamed != nullptr);
+    EXPECT_NE(outerNamed, innerNamed);
+    EXPECT_EQ(2u, inUseAfterInner) << "the inner render gave back the outer camera's textures";
+    EXPECT_TRUE(reusedAfterInner);
+    EXPECT_EQ(0u, GetRenderTexturePool().GetInUseCount()) << "the outer render's end gives back its own";
+    CameraRenderDuringRun() = nullptr;
+    CleanupRenderTexturePool();
+    RenderTexture::CleanupSurfaceMap();
 }
 
 TEST_F(CameraRenderTest, ZBufferParamsFollowNearFarAndReversedDepth)

@@ -178,7 +178,7 @@ TEST_P(ForwardLightsPixelTest, TheDiffuseShaderSeesTheLightAndAmbientConstants)
         const float sunColour[3] = {0.8f, 0.6f, 0.4f};
         float expected[3];
         for (int c = 0; c < 3; ++c)
-            expected[c] = albedo[c] * (sky[c] * 0.5f + sunColour[c] * 0.5f);
+            expected[c] = albedo[c] * (sky[c] + sunColour[c] * 0.5f);
         const uint32_t base = device.ReadPixel(32, 32);
         EXPECT_TRUE(LitPixelNear(base, expected)) << std::hex << base;
 

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "Runtime/Core/Threads/ThreadId.h"
+#include "Runtime/GfxDevice/DynamicVBOChunkRecords.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -23,27 +24,26 @@ constinit uint32_t s_RenderFrame = 0;
 
 constinit DynamicVBODefaultStreamsFunc s_DefaultStreamsFunc = nullptr;
 
-// Main-thread records by frame parity (the finished frame's array is emptied while the next frame fills
-// the other one) and the records of off-main-thread handles.
-struct ChunkRecordArrays
+// Main-thread records by frame parity (the finished frame's records are forgotten while the next frame fills the
+// other table) and the records of off-main-thread handles.
+struct ChunkRecordTables
 {
-    dynamic_array<DynamicVBOChunk> main[2]{dynamic_array<DynamicVBOChunk>(kMemRenderer),
-                                           dynamic_array<DynamicVBOChunk>(kMemRenderer)};
-    dynamic_array<DynamicVBOChunk> render{kMemRenderer};
+    DynamicVBOChunkRecords main[2];
+    DynamicVBOChunkRecords render;
 };
 
-ChunkRecordArrays& GetChunkRecordArrays()
+ChunkRecordTables& GetChunkRecordTables()
 {
-    static ChunkRecordArrays arrays;
-    return arrays;
+    static ChunkRecordTables tables;
+    return tables;
 }
 
-dynamic_array<DynamicVBOChunk>& RecordArrayFor(uint32_t stamp)
+DynamicVBOChunkRecords& RecordsFor(uint32_t stamp)
 {
-    ChunkRecordArrays& arrays = GetChunkRecordArrays();
+    ChunkRecordTables& tables = GetChunkRecordTables();
     if ((stamp & DynamicVBO::kOffThreadStampBit) != 0)
-        return arrays.render;
-    return arrays.main[stamp & 1u];
+        return tables.render;
+    return tables.main[stamp & 1u];
 }
 
 uint32_t AlignUp(uint32_t offset, uint32_t stride)
@@ -306,9 +306,6 @@ GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, int usage, uint32_t minV
 {
     m_VertexBuffers.reserve(8);
     m_IndexBuffers.reserve(8);
-    ChunkRecordArrays& arrays = GetChunkRecordArrays();
-    for (auto* records : {&arrays.main[0], &arrays.main[1], &arrays.render})
-        records->reserve(64);
 }
 
 GenericDynamicVBO::~GenericDynamicVBO()
@@ -317,17 +314,17 @@ GenericDynamicVBO::~GenericDynamicVBO()
         m_Device.DeleteBuffer(buffer);
     for (GfxBuffer* buffer : m_IndexBuffers)
         m_Device.DeleteBuffer(buffer);
-    ChunkRecordArrays& arrays = GetChunkRecordArrays();
-    for (auto* records : {&arrays.main[0], &arrays.main[1], &arrays.render})
-        records->clear_dealloc();
+    ChunkRecordTables& tables = GetChunkRecordTables();
+    for (DynamicVBOChunkRecords* records : {&tables.main[0], &tables.main[1], &tables.render})
+        records->Free();
 }
 
 void GenericDynamicVBO::BeginRenderFrame(uint32_t frame)
 {
     DynamicVBO::BeginRenderFrame(frame);
-    ChunkRecordArrays& arrays = GetChunkRecordArrays();
-    arrays.main[frame & 1u].clear();
-    arrays.render.clear();
+    ChunkRecordTables& tables = GetChunkRecordTables();
+    tables.main[frame & 1u].Clear();
+    tables.render.Clear();
     // Shared buffers (usage 2) continue at buffer 0; per-chunk buffers advance before each chunk, so they
     // go back to -1 for the frame's first chunk to take buffer 0 again.
     const int32_t restart = m_Usage == 2 ? 0 : -1;
@@ -343,23 +340,14 @@ DynamicVBOChunk* GenericDynamicVBO::GetChunkRecord(const DynamicVBOChunkHandle& 
 {
     if (handle.chunkId < 0)
         return nullptr;
-    dynamic_array<DynamicVBOChunk>& records = RecordArrayFor(handle.stamp);
-    const size_t id = static_cast<size_t>(handle.chunkId);
-    if (id >= records.size())
-    {
-        if (!create)
-            return nullptr;
-        records.resize_initialized(id + 1, DynamicVBOChunk());
-    }
-    return &records[id];
+    DynamicVBOChunkRecords& records = RecordsFor(handle.stamp);
+    const auto id = static_cast<uint32_t>(handle.chunkId);
+    return create ? records.FindOrCreate(id) : records.Find(id);
 }
 
 const DynamicVBOChunk* GenericDynamicVBO::FindChunkRecord(const DynamicVBOChunkHandle& handle) const
 {
-    if (handle.chunkId < 0)
-        return nullptr;
-    const dynamic_array<DynamicVBOChunk>& records = RecordArrayFor(handle.stamp);
-    return static_cast<size_t>(handle.chunkId) < records.size() ? &records[handle.chunkId] : nullptr;
+    return handle.chunkId < 0 ? nullptr : RecordsFor(handle.stamp).Find(static_cast<uint32_t>(handle.chunkId));
 }
 
 bool GenericDynamicVBO::HasNativeQuads() const

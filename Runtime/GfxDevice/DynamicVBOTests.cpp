@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Core/Memory/StackAllocator.h"
@@ -340,6 +342,49 @@ TEST_F(DynamicVBOTest, ManyRangesDrawTheSameAsFew)
             EXPECT_EQ(3u, device.draws[0].ranges[i].vertexCount);
         }
     }
+}
+
+// Chunk ids come from one counter for every buffer of a kind, so buffers filled on two threads at once add records
+// to the same frame's table: each thread keeps drawing its first chunk while the other's chunks add records, and
+// every draw reads the record its chunk was given.
+TEST_F(DynamicVBOTest, TwoThreadsFillingChunksAtOnceEachDrawTheirOwnRecords)
+{
+    GenericDynamicVBO& first = Make(2, kMiB, 65536);
+    VBOTestDevice otherDevice;
+    GenericDynamicVBO second(otherDevice, 2, kMiB, 65536);
+    constexpr int kChunks = 3000;
+    std::atomic<int> wrong{0};
+    const auto fill = [&](GenericDynamicVBO& buffer, VBOTestDevice& target)
+    {
+        DynamicVBOChunkHandle kept;
+        if (!buffer.GetChunk(12, 3, 0, kPrimitiveTriangles, kept))
+        {
+            wrong.fetch_add(1);
+            return;
+        }
+        buffer.ReleaseChunk(kept, 3, 0);
+        for (int i = 0; i < kChunks; ++i)
+        {
+            DynamicVBOChunkHandle handle;
+            const uint32_t vertices = 1 + uint32_t(i % 7);
+            if (!buffer.GetChunk(12, vertices, 0, kPrimitiveTriangles, handle))
+            {
+                wrong.fetch_add(1);
+                continue;
+            }
+            buffer.ReleaseChunk(handle, vertices, 0);
+            target.draws.clear();
+            buffer.DrawChunk(kept, kChannels, 1, nullptr, nullptr, 0);
+            buffer.DrawChunk(handle, kChannels, 1, nullptr, nullptr, 0);
+            if (target.draws.size() != 2 || target.draws[0].ranges[0].vertexCount != 3 ||
+                target.draws[1].ranges[0].vertexCount != vertices)
+                wrong.fetch_add(1);
+        }
+    };
+    std::thread other([&] { fill(second, otherDevice); });
+    fill(first, device);
+    other.join();
+    EXPECT_EQ(0, wrong.load());
 }
 
 TEST(DynamicVBOFrame, BeginFrameReturnsThePreviousFrameNumber)

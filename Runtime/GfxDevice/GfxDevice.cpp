@@ -67,6 +67,7 @@ GfxDevice::~GfxDevice()
         while (first != nullptr)
             UnlinkBuffer(first);
     }
+    ForgetDestroyedGfxDevice(*this);
 }
 
 void GfxDevice::ResetState()

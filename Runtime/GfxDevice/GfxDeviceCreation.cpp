@@ -348,6 +348,14 @@ void DestroyRealGfxDevice()
     s_RealDevice = nullptr;
 }
 
+void ForgetDestroyedGfxDevice(const GfxDevice& device)
+{
+    if (s_RealDevice == &device)
+        s_RealDevice = nullptr;
+    if (s_CurrentDevice == &device)
+        s_CurrentDevice = nullptr;
+}
+
 GfxDevicePlayerLoopStep GetGfxDevicePlayerLoopStep()
 {
     return s_PlayerLoopStep;

@@ -100,6 +100,9 @@ void RequestGfxDeviceResourceRelease();
 void RunGfxDeviceFrameEndCallbacks();
 // Deletes the real device behind a client (the worker does, on its side of shutdown).
 void DestroyRealGfxDevice();
+// Every device calls this as it is destroyed: the current- or real-device slot that names it is emptied, so no
+// slot is left naming freed memory, whoever deletes the device.
+void ForgetDestroyedGfxDevice(const GfxDevice& device);
 
 // The device's per-frame player-loop step (installed by creation): when the device does not end its
 // dynamic vertex buffer's frame at render time, the step syncs its jobs and ends that frame.

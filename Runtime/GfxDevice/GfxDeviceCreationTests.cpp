@@ -285,6 +285,26 @@ TEST_F(GfxDeviceCreationTest, RealDeviceBelongsToTheThreadThatTookIt)
     SetGfxDevice(nullptr);
 }
 
+// Whoever deletes a device that a slot still names (a test's device installed as the real one, a client's real
+// device), the slot is emptied with it rather than left naming freed memory.
+TEST_F(GfxDeviceCreationTest, ADeviceDestroyedWhileASlotNamesItEmptiesTheSlot)
+{
+    LoggingGfxDevice current;
+    SetGfxDevice(&current);
+    GfxDevice* real = MakeGfxCreationDevice(kGfxRendererMetal);
+    SetRealGfxDevice(real);
+    ASSERT_EQ(real, GetUncheckedRealGfxDevice());
+    VantoDelete(real, kMemGfxDevice);
+    EXPECT_EQ(&current, GetUncheckedRealGfxDevice()) << "the real slot names the freed device";
+
+    GfxDevice* alone = MakeGfxCreationDevice(kGfxRendererMetal);
+    SetGfxDevice(alone);
+    SetRealGfxDevice(alone);
+    VantoDelete(alone, kMemGfxDevice);
+    EXPECT_FALSE(IsGfxDeviceCreated());
+    EXPECT_EQ(nullptr, GetUncheckedRealGfxDevice());
+}
+
 int s_GfxCreationCapsFinished = 0;
 void GfxCreationCapsFinished()
 {

@@ -240,7 +240,6 @@ void BaseRenderer::FillNodeCommonData(BaseRenderer& renderer, RenderNode& node, 
     node.lodFade = lodFade;
     node.layer = renderer.GetLayer();
     node.rendererInstanceID = renderer.GetKind() <= 8 ? renderer.GetRendererInstanceID() : 0;
-    node.renderer = &renderer;
 }
 
 void BaseRenderer::FillNodeProbeData(BaseRenderer& renderer, RenderNode& node)

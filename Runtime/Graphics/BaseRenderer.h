@@ -236,8 +236,9 @@ struct RenderNode
     BatchedDrawCallback batchedDrawCallback = nullptr;
     CleanupCallback cleanupCallback = nullptr;
     int32_t batchFlags = 0;
+    // The renderer component's identifier, by which it is found again (none once destroyed). A node keeps no
+    // pointer to its renderer: a script may destroy the renderer while the node is queued.
     int32_t rendererInstanceID = 0;
-    BaseRenderer* renderer = nullptr;
 
     int GetLightProbeUsage() const
     {

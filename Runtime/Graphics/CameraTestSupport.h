@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -18,6 +19,15 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/ScreenManager.h"
+
+// Capabilities under which render textures of every format and any size up to 2048 pixels can be made.
+inline void AllowRenderTexturesForTests(GraphicsCaps& caps)
+{
+    caps.maxRenderTextureSize = 2048;
+    caps.npotRTSupport = 2;
+    for (bool& supported : caps.supportsRenderTextureFormat)
+        supported = true;
+}
 
 // Cameras on game objects of their own over an 800x600 screen, destroyed after each test; the
 // message handler knows the camera's transform-change handler and the render entry records each

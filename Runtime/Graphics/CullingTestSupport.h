@@ -21,7 +21,6 @@ public:
         if (refuseFill)
             return -1;
         RenderNode& node = queue.GetNode(static_cast<int>(entry.nodeIndex));
-        node.renderer = this;
         node.rendererInstanceID = m_Id;
         node.materials = entry.scratch != nullptr
                              ? static_cast<RenderNodeMaterial*>(ReservePageBufferBytes(*entry.scratch, 64))

@@ -101,14 +101,14 @@ bool SetupMeshDrawBuffers(const SharedMeshHandles& handles, uint32_t requestedCh
     }
     if (!keepIndexBuffer)
     {
-        out.indexBuffer = rendering->indexBuffer;
+        out.indexBuffer = rendering->GetIndexBuffer();
         out.streamCount = 0;
     }
     for (int i = 0; i < kMaxVertexStreams && out.streamCount < kMaxVertexStreams; ++i)
     {
-        if (rendering->streams[i].buffer == nullptr)
+        if (rendering->GetStream(i).buffer == nullptr)
             break;
-        out.streams[out.streamCount++] = rendering->streams[i];
+        out.streams[out.streamCount++] = rendering->GetStream(i);
     }
     uint32_t available = rendering->vertexFormat->GetAvailableChannels();
     VertexFormat* additionalFormat = nullptr;
@@ -117,9 +117,9 @@ bool SetupMeshDrawBuffers(const SharedMeshHandles& handles, uint32_t requestedCh
         bool appended = false;
         for (int i = 0; i < kMaxVertexStreams && out.streamCount < kMaxVertexStreams; ++i)
         {
-            if (extra->streams[i].buffer == nullptr)
+            if (extra->GetStream(i).buffer == nullptr)
                 continue;
-            out.streams[out.streamCount++] = extra->streams[i];
+            out.streams[out.streamCount++] = extra->GetStream(i);
             appended = true;
         }
         if (appended && extra->vertexFormat != nullptr)

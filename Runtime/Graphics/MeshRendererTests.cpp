@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/MeshRendererTestSupport.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -32,6 +33,7 @@ struct RecordedDraw
 {
     GfxBuffer* indexBuffer = nullptr;
     int streamCount = 0;
+    std::vector<GfxBuffer*> streams;
     std::vector<DrawBuffersRange> ranges;
     Matrix4x4f world;
 };
@@ -40,10 +42,14 @@ struct RecordedDraw
 class DrawRecordingDevice final : public MeshRecordingDevice
 {
 public:
-    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource*, int streamCount, const DrawBuffersRange* ranges,
-                     int rangeCount, VertexDeclaration*, const DrawBuffersExtra*) override
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration*,
+                     const DrawBuffersExtra*) override
     {
-        draws.push_back({indexBuffer, streamCount, {ranges, ranges + rangeCount}, GetWorldMatrix()});
+        RecordedDraw draw{indexBuffer, streamCount, {}, {ranges, ranges + rangeCount}, GetWorldMatrix()};
+        for (int s = 0; s < streamCount; ++s)
+            draw.streams.push_back(streams[s].buffer);
+        draws.push_back(std::move(draw));
     }
     void DrawNullGeometry(int, int, int) override { ++nullDraws; }
     void DrawNullGeometryIndirect(int, ComputeBufferID, unsigned) override { ++nullDraws; }
@@ -86,13 +92,7 @@ class MeshRendererTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        Renderer::InitializeClass();
-        MeshFilter::InitializeClass();
-        MeshRenderer::InitializeClass();
-        handler.ResolveCallbacks();
+        InitializeMeshRendererClassesForTests();
         m_SavedDevice = GetUncheckedGfxDevice();
         m_SavedCaps = GetGraphicsCaps();
         SetGfxDevice(&device);
@@ -221,8 +221,8 @@ TEST_F(MeshRendererTest, AdditionalVertexStreamsFollowTheMeshStreams)
     MeshDrawBuffers buffers;
     ASSERT_TRUE(SetupMeshDrawBuffers(*handles, 1, buffers, false));
     EXPECT_EQ(2, buffers.streamCount);
-    EXPECT_EQ(handles->renderingData->streams[0].buffer, buffers.streams[0].buffer);
-    EXPECT_EQ(handles->additionalRenderingData->streams[0].buffer, buffers.streams[1].buffer);
+    EXPECT_EQ(handles->renderingData->GetStream(0).buffer, buffers.streams[0].buffer);
+    EXPECT_EQ(handles->additionalRenderingData->GetStream(0).buffer, buffers.streams[1].buffer);
 }
 
 TEST_F(MeshRendererTest, ADestroyedMeshDrawsNothingUntilANewOneIsAssigned)
@@ -254,25 +254,96 @@ TEST_F(MeshRendererTest, NodesKeepTheMeshDataAliveAfterTheMeshGoes)
     EXPECT_EQ(1, data->GetRefCount());
 }
 
-// Probe: a render callback destroys the mesh while this frame's node still holds its records; the node is
-// drawn afterwards and must not hand the device a buffer the mesh already deleted.
-TEST_F(MeshRendererTest, ANodeDrawnAfterItsMeshWasDestroyedDrawsNoDeletedBuffer)
+// A node holds its mesh's records from its preparation to its draw, and a render callback may change or destroy
+// the mesh in between: the node still draws from live buffers, whatever the mesh did to its own, and the buffers
+// the mesh let go of are deleted when the node goes.
+TEST_F(MeshRendererTest, ANodeHoldingTheMeshRecordsDrawsFromLiveBuffersWhateverTheMeshDoes)
+{
+    const Vector3f moved[6] = {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {6, 1, 0}, {7, 0, 0}, {7, 1, 0}};
+    struct Case
+    {
+        const char* what;
+        void (*change)(Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f* moved);
+        bool meshKeepsIndices;
+        bool meshKeepsVertices;
+    };
+    const Case cases[] = {
+        {"re-upload",
+         [](Mesh& mesh, std::vector<Mesh*>&, const Vector3f* positions)
+         { mesh.SetVertices(positions, 6), mesh.UploadToDevice(); },
+         true, true},
+        {"re-upload, then empty indices",
+         [](Mesh& mesh, std::vector<Mesh*>&, const Vector3f* positions)
+         {
+             mesh.SetVertices(positions, 6);
+             mesh.UploadToDevice();
+             EXPECT_TRUE(mesh.SetIndices(nullptr, 0, 0, kPrimitiveTriangles, true));
+             mesh.UploadToDevice();
+         },
+         false, true},
+        {"re-upload, then destroy",
+         [](Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f* positions)
+         {
+             mesh.SetVertices(positions, 6);
+             mesh.UploadToDevice();
+             std::erase(meshes, &mesh);
+             DestroyAndFreeObject(&mesh);
+         },
+         false, false},
+        {"destroy",
+         [](Mesh& mesh, std::vector<Mesh*>& meshes, const Vector3f*)
+         { std::erase(meshes, &mesh), DestroyAndFreeObject(&mesh); },
+         false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Mesh& mesh = MakeMesh(1);
+        filter->SetSharedMeshID(mesh.GetInstanceID());
+        renderer->SetMaterialCount(1);
+        RenderNodeQueue queue;
+        ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
+        const auto* handles = static_cast<const SharedMeshHandles*>(queue.GetNode(0).customData);
+        GfxBuffer* const indices = handles->renderingData->GetIndexBuffer();
+        GfxBuffer* const vertices = handles->renderingData->GetStream(0).buffer;
+        ASSERT_TRUE(indices != nullptr && vertices != nullptr);
+
+        c.change(mesh, meshes, moved);
+        device.draws.clear();
+        queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+        ASSERT_EQ(1u, device.draws.size());
+        EXPECT_EQ(indices, device.draws[0].indexBuffer);
+        ASSERT_EQ(1, device.draws[0].streamCount);
+        EXPECT_EQ(vertices, device.draws[0].streams[0]);
+        EXPECT_EQ(1u, device.contents.count(indices)) << "drawn from a deleted index buffer";
+        EXPECT_EQ(1u, device.contents.count(vertices)) << "drawn from a deleted vertex buffer";
+
+        queue.Clear();
+        EXPECT_EQ(c.meshKeepsIndices, device.contents.count(indices) == 1);
+        EXPECT_EQ(c.meshKeepsVertices, device.contents.count(vertices) == 1);
+    }
+}
+
+// A script may destroy the renderer while its node is queued: the node still draws and is cleared from what it
+// holds, without its renderer.
+TEST_F(MeshRendererTest, ANodeOutlivesItsDestroyedRenderer)
 {
     Mesh& mesh = MakeMesh(1);
     filter->SetSharedMeshID(mesh.GetInstanceID());
     renderer->SetMaterialCount(1);
     RenderNodeQueue queue;
     ASSERT_EQ(0, renderer->AddAsRenderNode(queue));
-    const int deletesBefore = device.deletes;
-    meshes.clear();
-    DestroyAndFreeObject(&mesh);
-    ASSERT_GT(device.deletes, deletesBefore);
+    const int32_t rendererID = renderer->GetInstanceID();
+    DestroyGameObjectHierarchy(*gameObject);
+    gameObject = nullptr;
+    Renderer::ProcessPendingRenderers(true);
+    ASSERT_EQ(nullptr, FindObjectInRegistry(rendererID));
+
     device.draws.clear();
-    queue.GetNode(0).drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
-    for (const RecordedDraw& draw : device.draws)
-        EXPECT_TRUE(draw.indexBuffer == nullptr || device.contents.count(draw.indexBuffer) == 1)
-            << "drawn from a deleted index buffer";
-    EXPECT_TRUE(device.draws.empty());
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(rendererID, node.rendererInstanceID);
+    node.drawCallback(queue.GetNodes(), 0, kPositionChannels, 0);
+    EXPECT_EQ(1u, device.draws.size());
     queue.Clear();
 }
 
@@ -591,7 +662,7 @@ TEST_F(MeshNodeBuilderTest, ARefusedPageLeavesNoHalfFilledNodeAndNoReference)
             BuildRenderNodes(input.culling, kRenderNodePrepareCamera, queue);
             PageAllocator::SetRefusePageHook(nullptr);
             ASSERT_EQ(1, queue.GetNodeCount());
-            EXPECT_EQ(renderers[0], queue.GetNode(0).renderer);
+            EXPECT_EQ(static_cast<MeshRenderer*>(renderers[0])->GetInstanceID(), queue.GetNode(0).rendererInstanceID);
             EXPECT_NE(nullptr, queue.GetNode(0).customData);
         }
         size_t reports = 0;
@@ -794,7 +865,8 @@ TEST_F(MeshNodeBuilderTest, APageRefusedToTheMainThreadFinishDropsOnlyWhatWasLef
                 for (int i = 0; i < queue.GetNodeCount(); ++i)
                 {
                     const RenderNode& node = queue.GetNode(i);
-                    EXPECT_EQ(renderers[static_cast<size_t>(i)], node.renderer);
+                    EXPECT_EQ(static_cast<MeshRenderer*>(renderers[static_cast<size_t>(i)])->GetInstanceID(),
+                              node.rendererInstanceID);
                     EXPECT_NE(nullptr, node.customData);
                     EXPECT_NE(nullptr, node.materials);
                 }

@@ -169,7 +169,8 @@ TEST_F(RenderNodePreparationTest, ARefusedPageDropsTheRestOfItsBlockWithOneError
     for (int i = 0; i < queue.GetNodeCount(); ++i)
     {
         const RenderNode& node = queue.GetNode(i);
-        ASSERT_NE(nullptr, node.renderer);
+        ASSERT_TRUE(node.rendererInstanceID >= 0 && node.rendererInstanceID < 2000)
+            << "node " << i << " was not filled";
         EXPECT_NE(nullptr, node.materials) << "node " << i << " points into a missing page";
     }
 }

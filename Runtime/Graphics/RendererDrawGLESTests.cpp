@@ -89,6 +89,29 @@ std::vector<uint32_t> RendererDrawReadAll(GLESTestDevice& device)
     return pixels;
 }
 
+// A quad of half the screen around the centre, its corners in the given RGBA colours.
+Mesh* MakeRendererDrawQuad(const uint8_t (&colours)[16])
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    mesh->SetVertices(positions, 4);
+    mesh->SetColors32(colours, 4);
+    const uint32_t quad[6] = {0, 2, 1, 0, 3, 2};
+    EXPECT_TRUE(mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles, true));
+    return mesh;
+}
+
+// A game object whose renderer draws the mesh with one material.
+MeshRenderer& MakeRendererDrawObject(GameObject*& gameObject, Mesh& mesh)
+{
+    gameObject = &CreateGameObject("drawn", {"Transform", "MeshFilter", "MeshRenderer"});
+    auto* filter = static_cast<MeshFilter*>(gameObject->QueryComponentByType(&TypeOf::MeshFilter));
+    auto* renderer = static_cast<MeshRenderer*>(gameObject->QueryComponentByType(&TypeOf::MeshRenderer));
+    filter->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(1);
+    return *renderer;
+}
+
 size_t LitPixels(const std::vector<uint32_t>& pixels)
 {
     size_t lit = 0;
@@ -109,20 +132,12 @@ TEST(RendererDrawGLES, ANodeDrawsTheSamePixelsAsDrawMeshNow)
     ASSERT_TRUE(program.Valid());
     EnsureGameObjectClassesInitialized();
 
-    Mesh* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
-    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     const uint8_t colours[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
-    mesh->SetVertices(positions, 4);
-    mesh->SetColors32(colours, 4);
-    const uint32_t quad[6] = {0, 2, 1, 0, 3, 2};
-    ASSERT_TRUE(mesh->SetIndices(quad, 6, 0, kPrimitiveTriangles, true));
-
-    GameObject& gameObject = CreateGameObject("drawn", {"Transform", "MeshFilter", "MeshRenderer"});
+    Mesh* mesh = MakeRendererDrawQuad(colours);
+    GameObject* drawn = nullptr;
+    MeshRenderer* renderer = &MakeRendererDrawObject(drawn, *mesh);
+    GameObject& gameObject = *drawn;
     gameObject.QueryTransform()->SetLocalPosition(Vector3f(0.25f, 0.1f, 0));
-    auto* filter = static_cast<MeshFilter*>(gameObject.QueryComponentByType(&TypeOf::MeshFilter));
-    auto* renderer = static_cast<MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
-    filter->SetSharedMeshID(mesh->GetInstanceID());
-    renderer->SetMaterialCount(1);
     const uint32_t channels[1] = {mesh->GetChannelMask()};
 
     RendererDrawClear(gfx);
@@ -213,4 +228,39 @@ TEST(RendererDrawGLES, NinetyNineAndOneHundredBatchedDynamicDrawsGiveTheSameImag
     EXPECT_EQ(oneByOne, batched99);
     EXPECT_EQ(batched99, batched100);
     gfx.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+}
+
+// A node holds its mesh's records until it is drawn: the mesh uploading new colours and then being destroyed in
+// between leaves the node drawing from the buffers it holds, updated in place, which go only with the node.
+TEST(RendererDrawGLES, ANodeDrawsFromTheBuffersItHoldsAfterItsMeshReuploadedAndWasDestroyed)
+{
+    GLESTestDevice device(3);
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    GfxDeviceGLES& gfx = device.Device();
+    RendererDrawProgram program(gfx);
+    ASSERT_TRUE(program.Valid());
+    EnsureGameObjectClassesInitialized();
+
+    const uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const uint8_t green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    Mesh* mesh = MakeRendererDrawQuad(red);
+    GameObject* gameObject = nullptr;
+    MeshRenderer& renderer = MakeRendererDrawObject(gameObject, *mesh);
+    const uint32_t channels[1] = {mesh->GetChannelMask()};
+
+    RenderNodeQueue queue;
+    ASSERT_EQ(0, renderer.AddAsRenderNode(queue));
+    mesh->SetColors32(green, 4);
+    mesh->UploadToDevice();
+    DestroyAndFreeObject(mesh);
+
+    RendererDrawClear(gfx);
+    const RenderNode& node = queue.GetNode(0);
+    SetWorldMatrixAndTypeOnDevice(node.worldMatrix, node.transformType);
+    node.drawCallback(queue.GetNodes(), 0, channels, 0);
+    EXPECT_EQ(0xFF00FF00u, device.ReadPixel(device.Width() / 2, device.Height() / 2));
+    queue.Clear();
+
+    DestroyGameObjectHierarchy(*gameObject);
+    Renderer::ProcessPendingRenderers(true);
 }

@@ -226,7 +226,6 @@ TEST_F(RendererComponentTest, NodesCarryTheRendererDataAndOneBlockReferenceEach)
         EXPECT_EQ(0, node.materialCount);
         EXPECT_EQ(nullptr, node.materials);
         EXPECT_EQ(renderer.GetInstanceID(), node.rendererInstanceID);
-        EXPECT_EQ(&renderer, static_cast<Renderer*>(node.renderer));
         EXPECT_EQ(0.5f, node.lodFade);
         EXPECT_EQ(block->GetHash(), node.GetPropertyBlockHash());
         // No proxy volume: the node falls back to interpolation, the renderer keeps its setting.

@@ -60,7 +60,6 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
-#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -203,9 +202,9 @@ LoadSceneOperation* StartFirstSceneLoad(bool asynchronous)
     return nullptr;
 }
 
+// A camera gives its grab textures back at the end of its own render (the camera render entry).
 void AfterCameraRender()
 {
-    ShaderLab::ReleaseGrabTextures();
     Shader::ProcessPendingFixups();
 }
 } // namespace

@@ -46,6 +46,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/CameraClearRender.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/StartupChildFindings.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
@@ -186,7 +187,9 @@ void StartAndStopInOrder()
         findings.Check(time->GetFrameCount() == kFrames,
                        "the time manager counted " + std::to_string(time->GetFrameCount()) + " frames");
 
-    // The end of a camera's render hands the grab textures taken during it back to the pool.
+    // The end of a camera's render, through the render the player installs, hands the grab textures taken during
+    // it, and those taken outside any render, back to the pool.
+    InstallCameraClearRender();
     {
         // The test device shows no window: give the screen a size to grab from.
         if (ScreenManager* screen = GetScreenManagerPtr())

@@ -312,7 +312,8 @@ bool AuthoredPixelNear(uint32_t actual, uint32_t expected)
     return true;
 }
 
-// The diffuse forward base pass with a hand-set directional light: albedo × (ambient + colour × N·L) within ±1.
+// The diffuse forward base pass with a hand-set directional light: albedo × (ambient + colour × N·L) within ±1, the
+// ambient being twice the legacy ambient vector.
 TEST_P(AuthoredShaderPixels, DiffuseLightsTheAlbedoWithAmbientAndTheLight)
 {
     GLESTestDevice device(GetParam());
@@ -345,8 +346,8 @@ TEST_P(AuthoredShaderPixels, DiffuseLightsTheAlbedoWithAmbientAndTheLight)
     diffuse.Apply(0, &sheet, context);
     AuthoredQuad quad(gfx, -1, -1, 1, 1, 0);
     quad.Draw();
-    // r = 0.5 × (0.1 + 0.8), g = 0.2 + 0.4, b = 0.3 + 0.2.
-    const uint32_t expected = AuthoredPixel(115, 153, 128);
+    // The ambient is the legacy (halved) ambient doubled: r = 0.5 × (0.2 + 0.8), g = 0.4 + 0.4, b = 0.6 + 0.2.
+    const uint32_t expected = AuthoredPixel(128, 204, 204);
     EXPECT_TRUE(AuthoredPixelNear(device.ReadPixel(32, 32), expected)) << std::hex << device.ReadPixel(32, 32);
     gfx.DeleteTexture(texture);
 }

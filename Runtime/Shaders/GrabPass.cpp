@@ -33,6 +33,9 @@ struct NamedGrabTexture
 // stale pointer must not be handed back to it.
 int32_t s_DefaultGrabTextureID = 0;
 dynamic_array<NamedGrabTexture> s_NamedGrabTextures(kMemDynamicArray);
+// Where the current camera render's named textures begin; those before belong to the renders it runs inside.
+size_t s_FirstNamedGrabTexture = 0;
+int s_GrabTextureScopeDepth = 0;
 
 RenderTexture* GrabTextureFromID(int32_t id)
 {
@@ -140,8 +143,9 @@ RenderTexture* GetGrabTexture(const Camera& camera, int32_t name, bool isDefault
         s_DefaultGrabTextureID = texture != nullptr ? texture->GetInstanceID() : 0;
         return texture;
     }
-    for (const NamedGrabTexture& named : s_NamedGrabTextures)
+    for (size_t i = s_FirstNamedGrabTexture; i < s_NamedGrabTextures.size(); ++i)
     {
+        const NamedGrabTexture& named = s_NamedGrabTextures[i];
         if (named.name != name)
             continue;
         if (RenderTexture* texture = GrabTextureFromID(named.textureID))
@@ -221,20 +225,39 @@ void ReleaseGrabTextures()
 {
     ReturnToPool(s_DefaultGrabTextureID);
     s_DefaultGrabTextureID = 0;
-    for (const NamedGrabTexture& named : s_NamedGrabTextures)
-        ReturnToPool(named.textureID);
-    s_NamedGrabTextures.clear();
+    for (size_t i = s_FirstNamedGrabTexture; i < s_NamedGrabTextures.size(); ++i)
+        ReturnToPool(s_NamedGrabTextures[i].textureID);
+    s_NamedGrabTextures.resize_uninitialized(s_FirstNamedGrabTexture);
+}
+
+GrabTextureScope::GrabTextureScope()
+    : m_OuterDefaultID(s_DefaultGrabTextureID), m_OuterFirstNamed(s_FirstNamedGrabTexture)
+{
+    s_DefaultGrabTextureID = 0;
+    s_FirstNamedGrabTexture = s_NamedGrabTextures.size();
+    ++s_GrabTextureScopeDepth;
+}
+
+GrabTextureScope::~GrabTextureScope()
+{
+    ReleaseGrabTextures();
+    s_DefaultGrabTextureID = m_OuterDefaultID;
+    s_FirstNamedGrabTexture = m_OuterFirstNamed;
+    // Textures taken outside any camera render go at the end of the next outermost one, as no render owns them.
+    if (--s_GrabTextureScopeDepth == 0)
+        ReleaseGrabTextures();
 }
 
 void FreeGrabTextureList()
 {
     s_DefaultGrabTextureID = 0;
+    s_FirstNamedGrabTexture = 0;
     s_NamedGrabTextures.clear_dealloc();
 }
 
 size_t GetNamedGrabTextureCount()
 {
-    return s_NamedGrabTextures.size();
+    return s_NamedGrabTextures.size() - s_FirstNamedGrabTexture;
 }
 
 RenderTexture* GetDefaultGrabTexture()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -75,11 +76,29 @@ void ApplyCachedGrabPass(const Pass& pass, ShaderPassContext& context, GrabCache
 // Takes the texture for a recorded grab pass without grabbing; false when no texture could be had.
 bool PrepareGrabPass(GrabCache& cache, const Pass& pass, const Camera& camera);
 
-// Hands every grab texture back to the pool: the end of a camera's render.
+// Hands every grab texture of the current camera render back to the pool.
 void ReleaseGrabTextures();
+
+// The grab textures of one camera's render. A camera rendered inside another camera's render (a script rendering a
+// camera) starts with none, takes and gives back only its own, and leaves the outer camera's as they were: the end
+// of the inner render must not hand the outer one's textures to the pool while the outer still draws with them.
+class GrabTextureScope
+{
+public:
+    GrabTextureScope();
+    // ReleaseGrabTextures, then the outer render's textures are current again; the outermost render also gives
+    // back those taken outside any render.
+    ~GrabTextureScope();
+    GrabTextureScope(const GrabTextureScope&) = delete;
+    GrabTextureScope& operator=(const GrabTextureScope&) = delete;
+
+private:
+    int32_t m_OuterDefaultID;
+    size_t m_OuterFirstNamed;
+};
 // Forgets the grab textures and frees the list's storage (shader module clean-up).
 void FreeGrabTextureList();
-// For tests and diagnostics.
+// For tests and diagnostics: the current camera render's named textures.
 size_t GetNamedGrabTextureCount();
 RenderTexture* GetDefaultGrabTexture();
 } // namespace ShaderLab

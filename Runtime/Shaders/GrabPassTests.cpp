@@ -63,11 +63,7 @@ protected:
         CameraTestBase::SetUp();
         EnsureAllTypesInitialized();
         m_DeviceSwap.Install(m_Device);
-        GraphicsCaps& caps = GetGraphicsCaps();
-        caps.maxRenderTextureSize = 2048;
-        caps.npotRTSupport = 2;
-        for (bool& supported : caps.supportsRenderTextureFormat)
-            supported = true;
+        AllowRenderTexturesForTests(GetGraphicsCaps());
         RenderTexture::InitializeSurfaceMap();
         RenderTexture::SetActive(nullptr);
         m_Camera = &MakeCamera("main");

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -44,6 +45,25 @@ Vector4f ReadTextureScaleOffset(const ShaderPropertySheet& sheet, int textureOff
     if (texture.stIndex >= 0 && vectorStart + texture.stIndex < sheet.GetSectionEnd(kShaderPropVector))
         return sheet.GetVectorAt(vectorStart + texture.stIndex);
     return Vector4f(1, 1, 0, 0);
+}
+
+// What one material's saved keywords, and its saved tags, may add to the process-wide keyword registry and tag
+// table, which never forget a name: a material names a handful; damaged bytes could name thousands, and loading
+// them again must not add more. A load that would add more adds none.
+constexpr int kMaxNewShaderNamesPerMaterialLoad = 32;
+
+// The material's keyword text as a set, adding no more new names than one load may.
+ShaderKeywordSet ParseMaterialKeywords(const Material& material, const EngineString& text)
+{
+    int newNames = 0;
+    const ShaderKeywordSet set = ShaderKeywordSet::FromSavedString(text, kMaxNewShaderNamesPerMaterialLoad, newNames);
+    if (newNames > kMaxNewShaderNamesPerMaterialLoad)
+        WarningStringObject(Format("Material %s names %d shader keywords never seen before, more than a material may "
+                                   "add (%d): they are ignored.",
+                                   material.GetName(), newNames, kMaxNewShaderNamesPerMaterialLoad)
+                                .c_str(),
+                            material.GetInstanceID());
+    return set;
 }
 
 Material* MakeMaterialFromShaderName(const char* shaderName)
@@ -151,7 +171,7 @@ void Material::AwakeFromLoad(int32_t awakeMode)
     NamedObject::AwakeFromLoad(awakeMode);
     EnsureSharedData();
     UnshareMaterialData();
-    m_SharedData->keywords = ShaderKeywordSet::FromString(m_ShaderKeywords);
+    m_SharedData->keywords = ParseMaterialKeywords(*this, m_ShaderKeywords);
     m_SharedData->properties.Clear(false);
     m_SharedData->SetFlag(SharedMaterialData::kPropertiesValid, false);
     BuildProperties();
@@ -266,7 +286,7 @@ void Material::OnShaderChanged()
     EnsureSharedData();
     UnshareMaterialData();
     m_SharedData->EraseTag(GetShaderTagID("RenderType"));
-    m_SharedData->keywords = ShaderKeywordSet::FromString(m_ShaderKeywords);
+    m_SharedData->keywords = ParseMaterialKeywords(*this, m_ShaderKeywords);
     BuildProperties();
 }
 
@@ -599,6 +619,9 @@ void Material::SetOverrideTag(const EngineString& tag, const EngineString& value
     EnsureSharedData();
     UnshareMaterialData();
     const int32_t tagID = GetShaderTagID(tag);
+    // A tag the full table refused has no identifier to hold a value under.
+    if (tagID < 0)
+        return;
     if (value.empty())
         m_SharedData->EraseTag(tagID);
     else
@@ -822,8 +845,25 @@ void Material::StoreTagMap(const SavedStringMap& tags)
     EnsureSharedData();
     UnshareMaterialData();
     m_SharedData->ClearTags();
+    ShaderTagTable& table = GetShaderTagTable();
+    int newTexts = 0;
     for (const auto& [name, value] : tags)
-        m_SharedData->GetOrInsertTag(GetShaderTagID(name)) = GetShaderTagID(value);
+        newTexts += (table.Find(name) == -1) + (table.Find(value) == -1);
+    const bool mayAdd = newTexts <= kMaxNewShaderNamesPerMaterialLoad;
+    if (!mayAdd)
+        WarningStringObject(Format("Material %s names %d shader tag texts never seen before, more than a material may "
+                                   "add (%d): the tags naming them are ignored.",
+                                   GetName(), newTexts, kMaxNewShaderNamesPerMaterialLoad)
+                                .c_str(),
+                            GetInstanceID());
+    for (const auto& [name, value] : tags)
+    {
+        const int32_t nameID = mayAdd ? table.GetID(name) : table.Find(name);
+        const int32_t valueID = mayAdd ? table.GetID(value) : table.Find(value);
+        // Texts refused (here or by a full table) have no identifier to hold a tag under.
+        if (nameID >= 0 && valueID >= 0)
+            m_SharedData->GetOrInsertTag(nameID) = valueID;
+    }
 }
 
 Material* Material::GetEmptySlotMaterial()

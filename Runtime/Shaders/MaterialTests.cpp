@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -774,5 +775,81 @@ TEST_F(MaterialTest, DamagedSavedBytesReadWakeAndDrawWithoutFault)
             }
         }
     }
+}
+} // namespace
+
+namespace
+{
+// Reads saved bytes into the material and wakes it, as a load does.
+bool LoadMaterialTestBytes(Material& material, const dynamic_array<uint8_t>& bytes)
+{
+    struct Reading
+    {
+        Material& target;
+        void Transfer(StreamReader& transfer) { target.TransferRead(transfer); }
+    } reading{material};
+    if (!ReadShaderRecord<StreamReader>(bytes.data(), bytes.size(), reading))
+        return false;
+    material.AwakeFromLoad(0);
+    return true;
+}
+
+// Saved bytes whose keyword text and tag map were damaged into hundreds of names: however often they are loaded,
+// the process-wide keyword registry and tag table, which never forget a name, do not grow; the names they know
+// already still count, and each load warns once of each kind.
+TEST_F(MaterialTest, ADamagedMaterialLoadedAThousandTimesLeavesTheKeywordAndTagTablesAsTheyWere)
+{
+    MaterialRecord record;
+    record.name = "Swollen";
+    std::vector<EngineString> keywords = {"FOG_EXP"};
+    for (int i = 0; i < 300; ++i)
+        keywords.push_back(Format("MAT_SWOLLEN_%03d", i).c_str());
+    record.shaderKeywords = JoinKeywordNames(keywords);
+    record.tags["RenderType"] = "Opaque";
+    for (int i = 0; i < 150; ++i)
+        record.tags[Format("MatSwollenTag%03d", i).c_str()] = Format("MatSwollenValue%03d", i).c_str();
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+
+    GetShaderTagID("RenderType");
+    GetShaderTagID("Opaque");
+    const int keywordsBefore = GetShaderKeywordMap().GetKeywordCount();
+    const int32_t tagsBefore = GetShaderTagTable().GetCount();
+    for (int load = 0; load < 1000; ++load)
+    {
+        Material* read = Material::NewRuntimeMaterial();
+        LogCapture log;
+        ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
+        EXPECT_EQ(1u, log.CountOf("Material Swollen names 300 shader keywords never seen before, more than a material "
+                                  "may add (32): they are ignored."))
+            << load;
+        EXPECT_EQ(1u, log.CountOf("Material Swollen names 300 shader tag texts never seen before, more than a material "
+                                  "may add (32): the tags naming them are ignored."))
+            << load;
+        EXPECT_EQ(2u, log.Count()) << load;
+        EXPECT_EQ(std::vector<EngineString>{"FOG_EXP"}, read->GetShaderKeywords());
+        EXPECT_EQ("Opaque", read->GetTag("RenderType", false, ""));
+        DestroyAndFreeObject(read);
+        ASSERT_EQ(keywordsBefore, GetShaderKeywordMap().GetKeywordCount()) << load;
+        ASSERT_EQ(tagsBefore, GetShaderTagTable().GetCount()) << load;
+    }
+}
+
+// A material naming a few keywords and tags no shader registered yet still adds them: the limit stops only loads
+// that would add more than any material names.
+TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsAndTagsAddsThem)
+{
+    MaterialRecord record;
+    record.name = "Fresh";
+    record.shaderKeywords = "MAT_FRESH_A MAT_FRESH_B";
+    record.tags["MatFreshTag"] = "MatFreshValue";
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+    Material* read = Keep(Material::NewRuntimeMaterial());
+    LogCapture log;
+    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
+    EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
 }
 } // namespace

@@ -56,6 +56,12 @@ template <typename TransferFunction> void SerializedTagMap::Transfer(TransferFun
         for (const SerializedTagPair& pair : pairs)
             byName.emplace(pair.first.text, &pair.second.text);
         for (const auto& [name, value] : byName)
-            tags[GetShaderTagID(name)] = GetShaderTagID(*value);
+        {
+            // Texts the full tag table refused are left out.
+            const int32_t nameID = GetShaderTagID(name);
+            const int32_t valueID = GetShaderTagID(*value);
+            if (nameID >= 0 && valueID >= 0)
+                tags[nameID] = valueID;
+        }
     }
 }

@@ -86,6 +86,11 @@ TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
     EXPECT_EQ(10.0f, pass.m_State.rtBlend[0].destBlendAlpha.val) << "one blend pair serves colour and alpha";
     EXPECT_EQ(3.0f, pass.m_State.stencilRef.val);
     EXPECT_EQ(2.0f, pass.m_State.stencilOp.pass.val);
+    EXPECT_EQ(8.0f, pass.m_State.stencilOp.comp.val);
+    // What the description leaves out keeps the stencil defaults.
+    EXPECT_EQ(255.0f, pass.m_State.stencilReadMask.val);
+    EXPECT_EQ(255.0f, pass.m_State.stencilWriteMask.val);
+    EXPECT_EQ(8.0f, pass.m_State.stencilOpBack.comp.val);
     EXPECT_EQ(kSerializedPassUse, subShader.m_Passes[1].m_Type);
     EXPECT_EQ("Unlit/UNLIT", subShader.m_Passes[1].m_UseName);
 
@@ -114,6 +119,35 @@ TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
     ASSERT_NE(nullptr, empty);
     EXPECT_TRUE(empty->m_Code.empty());
     EXPECT_EQ(text->m_GpuProgramType, empty->m_GpuProgramType);
+}
+
+// A pass without a stencil of its own stores the stencil that switches nothing on: compare always for both faces
+// and each face alone, operations "keep", masks 255. The stored record's zeros (compare never) would make every
+// pass enable the stencil test.
+TEST(ShaderBaker, APassWithoutAStencilStoresTheStencilDefaults)
+{
+    for (const char* state : {"", R"(, "state": { "zTest": 4 })"})
+    {
+        SCOPED_TRACE(state);
+        const std::string description = std::string(R"({ "name": "Test/NoStencil", "subShaders": [ { "passes": [ {)") +
+                                        R"( "name": "P")" + state + " } ] } ] }";
+        SerializedShader parsed;
+        std::vector<uint8_t> blob;
+        std::string error;
+        ASSERT_TRUE(BakeShaderParsedForm(description, kBakerTestText, parsed, blob, error)) << error;
+        const SerializedShaderState& stored = parsed.m_SubShaders[0].m_Passes[0].m_State;
+        for (const SerializedStencilOp* op : {&stored.stencilOp, &stored.stencilOpFront, &stored.stencilOpBack})
+        {
+            EXPECT_EQ(8.0f, op->comp.val);
+            EXPECT_EQ(0.0f, op->pass.val);
+            EXPECT_EQ(0.0f, op->fail.val);
+            EXPECT_EQ(0.0f, op->zFail.val);
+            EXPECT_FALSE(op->comp.IsBound());
+        }
+        EXPECT_EQ(255.0f, stored.stencilReadMask.val);
+        EXPECT_EQ(255.0f, stored.stencilWriteMask.val);
+        EXPECT_EQ(0.0f, stored.stencilRef.val);
+    }
 }
 
 TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)

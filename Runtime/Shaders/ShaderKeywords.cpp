@@ -133,6 +133,20 @@ ShaderKeywordSet ShaderKeywordSet::FromRegisteredNames(std::string_view text, co
     return ParseKeywordNames(text, [&map](std::string_view name) { return map.Find(name); });
 }
 
+ShaderKeywordSet ShaderKeywordSet::FromSavedString(std::string_view text, int maxNewNames, int& newNames)
+{
+    const ShaderKeywordMap& map = GetShaderKeywordMap();
+    newNames = 0;
+    // A counting pass: every name answers none, so nothing is set or registered.
+    ParseKeywordNames(text,
+                      [&](std::string_view name)
+                      {
+                          newNames += map.Find(name) == kNoShaderKeyword ? 1 : 0;
+                          return kNoShaderKeyword;
+                      });
+    return newNames <= maxNewNames ? FromString(text) : FromRegisteredNames(text);
+}
+
 std::vector<EngineString> ShaderKeywordSet::GetNames(const ShaderKeywordSet& set)
 {
     return GetNames(set, GetShaderKeywordMap());
@@ -198,15 +212,9 @@ int ShaderKeywordMap::Create(std::string_view name)
     // The empty text is what an unheld index is named; as a name it would be indistinguishable from none.
     if (name.empty())
         return kNoShaderKeyword;
-    bool full = false;
-    {
-        ReadWriteSpinLock::AutoShared lock(m_Lock);
-        const auto found = m_Names.find(name);
-        if (found != m_Names.end())
-            return found->second;
-        full = m_Names.size() >= kMaxShaderKeywords;
-    }
-    if (full)
+    if (const int found = Find(name); found != kNoShaderKeyword)
+        return found;
+    if (GetKeywordCount() >= kMaxShaderKeywords)
         return ReportOverflow(name);
 
     char* copy = static_cast<char*>(VANTO_MALLOC(kMemShader, name.size() + 1));
@@ -233,7 +241,7 @@ int ShaderKeywordMap::ReportOverflow(std::string_view name)
 {
     {
         std::lock_guard<std::mutex> guard(m_ReportedOverflowMutex);
-        if (!m_ReportedOverflow.emplace(name).second)
+        if (m_ReportedOverflow.size() >= size_t(kMaxShaderKeywords) || !m_ReportedOverflow.emplace(name).second)
             return kNoShaderKeyword;
     }
     char head[64];

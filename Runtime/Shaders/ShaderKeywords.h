@@ -50,6 +50,10 @@ struct ShaderKeywordSet
     // The same, but only names the registry already holds are set: stored text never adds names to it.
     static ShaderKeywordSet FromRegisteredNames(std::string_view text);
     static ShaderKeywordSet FromRegisteredNames(std::string_view text, const ShaderKeywordMap& map);
+    // As FromString, for text read from saved data, which may be damaged into any number of names: the names the
+    // registry does not hold yet are counted into `newNames` and registered only when there are at most
+    // `maxNewNames` of them; otherwise none is, and only the known names are set.
+    static ShaderKeywordSet FromSavedString(std::string_view text, int maxNewNames, int& newNames);
     // The names of the set bits, sorted byte-wise.
     static std::vector<EngineString> GetNames(const ShaderKeywordSet& set);
     static std::vector<EngineString> GetNames(const ShaderKeywordSet& set, const ShaderKeywordMap& map);
@@ -101,7 +105,8 @@ private:
     // Keys view copies the map owns (shader label).
     NameMap m_Names;
     mutable ReadWriteSpinLock m_Lock;
-    // Names already reported past the maximum, so each message is logged once from any thread.
+    // Names already reported past the maximum, so each message is logged once from any thread; at most
+    // kMaxShaderKeywords of them, so a stream of new names cannot grow it.
     std::set<EngineString> m_ReportedOverflow;
     std::mutex m_ReportedOverflowMutex;
 };

@@ -119,6 +119,20 @@ TEST_F(ShaderKeywordsTest, PastTheMaximumANameIsReportedOnceAndSetsNoBit)
     EXPECT_EQ(2u, log.Count());
 }
 
+// Each name refused past the maximum is reported once, and the names remembered for that are themselves bounded:
+// a stream of new names (damaged data) cannot grow them, nor the log, without end.
+TEST_F(ShaderKeywordsTest, RefusalsAreReportedForAtMostAsManyNamesAsTheMapHolds)
+{
+    FillKeywordMap();
+    LogCapture log;
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(kNoShaderKeyword, m_Map.Create("REFUSED_" + std::to_string(i)));
+    EXPECT_EQ(size_t(kMaxShaderKeywords), log.Count());
+    EXPECT_EQ(kNoShaderKeyword, m_Map.Create("REFUSED_0"));
+    EXPECT_EQ(size_t(kMaxShaderKeywords), log.Count());
+    EXPECT_EQ(kMaxShaderKeywords, m_Map.GetKeywordCount());
+}
+
 TEST_F(ShaderKeywordsTest, ThreadsRegisteringOneNameGetOneIndex)
 {
     constexpr int kThreads = 8;

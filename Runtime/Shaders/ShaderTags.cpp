@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
 
 namespace
 {
@@ -35,21 +37,37 @@ bool ShaderTagTable::TextLessIgnoringCase::operator()(std::string_view a, std::s
 
 int32_t ShaderTagTable::GetID(std::string_view text)
 {
-    {
-        ReadWriteSpinLock::AutoShared lock(m_Lock);
-        const auto found = m_Texts.find(text);
-        if (found != m_Texts.end())
-            return found->second;
-    }
+    if (const int32_t found = Find(text); found != -1)
+        return found;
     char* copy = static_cast<char*>(VANTO_MALLOC(kMemShader, text.size() + 1));
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
-    ReadWriteSpinLock::AutoExclusive lock(m_Lock);
-    const auto [entry, inserted] =
-        m_Texts.emplace(std::string_view(copy, text.size()), static_cast<int32_t>(m_Texts.size()));
-    if (!inserted)
-        VANTO_FREE(kMemShader, copy);
-    return entry->second;
+    {
+        ReadWriteSpinLock::AutoExclusive lock(m_Lock);
+        const auto found = m_Texts.find(text);
+        if (found != m_Texts.end() || m_Texts.size() < size_t(kMaxShaderTags))
+        {
+            const auto [entry, inserted] =
+                m_Texts.emplace(std::string_view(copy, text.size()), static_cast<int32_t>(m_Texts.size()));
+            if (!inserted)
+                VANTO_FREE(kMemShader, copy);
+            return entry->second;
+        }
+    }
+    VANTO_FREE(kMemShader, copy);
+    // Reported outside the lock, once: a log observer may ask for a tag.
+    if (!m_ReportedFull.exchange(true))
+        ErrorString(Format("Maximum number (%i) of shader tags exceeded, tag %s will be ignored.", kMaxShaderTags,
+                           EngineString(text).c_str())
+                        .c_str());
+    return -1;
+}
+
+int32_t ShaderTagTable::Find(std::string_view text) const
+{
+    ReadWriteSpinLock::AutoShared lock(m_Lock);
+    const auto found = m_Texts.find(text);
+    return found != m_Texts.end() ? found->second : -1;
 }
 
 EngineString ShaderTagTable::GetName(int32_t id) const
@@ -81,6 +99,7 @@ void ShaderTagTable::Cleanup()
     for (const auto& [text, id] : m_Texts)
         VANTO_FREE(kMemShader, const_cast<char*>(text.data()));
     m_Texts.clear();
+    m_ReportedFull.store(false);
 }
 
 ShaderTagTable& GetShaderTagTable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -28,6 +29,10 @@ enum BuiltinShaderTag : int32_t
     kBuiltinShaderTagCount = 13,
 };
 
+// The most texts the tag table holds: a project names a few hundred; damaged data could name any number, and the
+// table never forgets one.
+constexpr int32_t kMaxShaderTags = 65536;
+
 // Turns tag names and values into dense identifiers, ignoring letter case, so passes and materials
 // compare tags as integers. Any thread: lookups share the lock, a new text takes it alone. The engine
 // has one (GetShaderTagTable), filled by the shader module; tests make their own.
@@ -39,7 +44,11 @@ public:
     ShaderTagTable& operator=(const ShaderTagTable&) = delete;
     ~ShaderTagTable() { Cleanup(); }
 
+    // The text's identifier, registering it when new; -1 for a new text once kMaxShaderTags are held (the first
+    // such text is reported).
     int32_t GetID(std::string_view text);
+    // The identifier of a text already held; -1 otherwise.
+    int32_t Find(std::string_view text) const;
     // The first text stored for the identifier, or "<unknown tag>".
     EngineString GetName(int32_t id) const;
     int32_t GetCount() const;
@@ -59,6 +68,7 @@ private:
 
     TextMap m_Texts; // keys view copies the table owns (shader label)
     mutable ReadWriteSpinLock m_Lock;
+    std::atomic<bool> m_ReportedFull{false};
 };
 
 ShaderTagTable& GetShaderTagTable();

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -29,6 +31,25 @@ TEST(ShaderTags, IdentifiersIgnoreLetterCaseAndTheBuiltinTextsComeFirst)
     EXPECT_EQ("<unknown tag>", table.GetName(-1));
     // Not a prefix match: "VertexLM" and "Vertex" stay apart.
     EXPECT_EQ(kShaderTagVertexLM, table.GetID("vertexlm"));
+}
+
+// The table holds at most kMaxShaderTags texts: a new text past them gets no identifier, the first refusal is
+// reported, and the texts held keep theirs.
+TEST(ShaderTags, PastTheMaximumANewTextIsRefusedAndReportedOnce)
+{
+    ShaderTagTable table;
+    table.RegisterBuiltinTags();
+    for (int32_t i = table.GetCount(); i < kMaxShaderTags; ++i)
+        ASSERT_EQ(i, table.GetID("Fill" + std::to_string(i)));
+    LogCapture log;
+    EXPECT_EQ(-1, table.GetID("OneTooMany"));
+    EXPECT_EQ(-1, table.GetID("SecondTooMany"));
+    EXPECT_EQ(-1, table.Find("OneTooMany"));
+    EXPECT_EQ(kMaxShaderTags, table.GetCount());
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_EQ(1u, log.CountOf("Maximum number (65536) of shader tags exceeded, tag OneTooMany will be ignored."));
+    EXPECT_EQ(kShaderTagQueue, table.GetID("Queue"));
+    EXPECT_EQ(100, table.GetID("fill100"));
 }
 
 TEST(ShaderTags, ThreadsAskingForOneNewTextShareOneIdentifier)

@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "Runtime/GfxDevice/DeviceStateDescs.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -131,8 +132,22 @@ bool ReadStatePair(const rapidjson::Value& state, const char* key, SerializedSha
     return ReadStateValue(value[0], key, first, context) && ReadStateValue(value[1], key, second, context);
 }
 
+// The stencil a pass without its own leaves alone: compare always, masks 255, the operations 0 ("keep"). The
+// runtime recognises exactly these as no stencil; the stored record's zeros would switch the test on.
+void SetDefaultStencil(SerializedShaderState& state)
+{
+    for (SerializedStencilOp* op : {&state.stencilOp, &state.stencilOpFront, &state.stencilOpBack})
+    {
+        *op = SerializedStencilOp();
+        op->comp = SerializedShaderFloatValue(float(kFuncAlways));
+    }
+    state.stencilReadMask = SerializedShaderFloatValue(255.0f);
+    state.stencilWriteMask = SerializedShaderFloatValue(255.0f);
+}
+
 bool ReadState(const rapidjson::Value& pass, SerializedShaderState& state, BakerContext& context)
 {
+    SetDefaultStencil(state);
     if (!pass.HasMember("state"))
         return true;
     const rapidjson::Value& value = pass["state"];

@@ -267,7 +267,7 @@ TEST_F(ForwardLoopPixelTest, BaseAndAddPassesMatchTheCpuLightingReference)
         settings.m_AmbientMode = kAmbientFlat;
         settings.m_AmbientSkyColor = ColorRGBAf(0.2f, 0.25f, 0.3f, 1.0f);
         settings.PushAmbientVectors();
-        const Vector3f ambient(0.1f, 0.125f, 0.15f); // the legacy ambient: half the sky colour
+        const Vector3f ambient(0.2f, 0.25f, 0.3f); // the flat ambient: the sky colour
 
         Camera& camera = MakeCamera("lit");
         camera.SetAspect(1.0f);

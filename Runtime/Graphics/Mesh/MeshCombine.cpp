@@ -337,22 +337,21 @@ void Mesh::CombineIndices(const std::vector<CombineInstance>& inputs, bool merge
             std::reverse(list.begin(), list.end());
         offset += input.mesh->GetVertexCount();
     }
-    std::vector<uint16_t> indices;
+    // The lists stay 32-bit until the setter has checked them against the vertex count: an offset index past
+    // 65535 would otherwise wrap onto a low vertex and pass.
     if (mergeSubMeshes)
     {
         SetSubMeshCount(1, true);
+        std::vector<uint32_t> indices;
         for (const std::vector<uint32_t>& list : lists)
             indices.insert(indices.end(), list.begin(), list.end());
-        SetIndices16(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true);
+        SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, true);
         return;
     }
     SetSubMeshCount(static_cast<uint32_t>(inputs.size()), true);
     for (size_t i = 0; i < lists.size(); ++i)
-    {
-        indices.assign(lists[i].begin(), lists[i].end());
-        SetIndices16(indices.data(), static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(i),
-                     kPrimitiveTriangles, true);
-    }
+        SetIndices(lists[i].data(), static_cast<uint32_t>(lists[i].size()), static_cast<uint32_t>(i),
+                   kPrimitiveTriangles, true);
 }
 
 void Mesh::CopyTransformedFrom(const Mesh& source, const Matrix4x4f& matrix)

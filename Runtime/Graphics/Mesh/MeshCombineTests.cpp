@@ -244,6 +244,35 @@ TEST_F(MeshCombineTest, MoreVerticesThanAnIndexReachesAreRefused)
     EXPECT_EQ(4u, target.GetVertexCount());
 }
 
+// An input's indices raised by the vertices before it are checked before they are stored as 16 bits: one past
+// 65535 must be refused, not wrapped onto one of the first input's vertices.
+TEST_F(MeshCombineTest, AnOffsetIndexPastSixteenBitsIsRefusedRatherThanWrapped)
+{
+    Mesh& big = MakeMesh();
+    std::vector<Vector3f> positions(65530, Vector3f(0, 0, 0));
+    big.SetVertices(positions.data(), 65530);
+    const uint32_t first[3] = {0, 1, 2};
+    ASSERT_TRUE(big.SetIndices(first, 3, 0, kPrimitiveTriangles, true));
+    // A triangle left naming vertices its mesh no longer has once it was cut to three.
+    Mesh& cut = MakeMesh();
+    cut.SetName("cut");
+    std::vector<Vector3f> nine(9, Vector3f(0, 0, 0));
+    cut.SetVertices(nine.data(), 9);
+    // Raised by 65530 they are 65536 to 65538, which as 16 bits would name vertices 0 to 2.
+    const uint32_t far[3] = {6, 7, 8};
+    ASSERT_TRUE(cut.SetIndices(far, 3, 0, kPrimitiveTriangles, true));
+    cut.SetVertexCount(3, cut.GetChannelMask());
+    Mesh& target = MakeMesh();
+    const CombineInstance inputs[2] = {{&big, nullptr, 0, Matrix4x4f::identity},
+                                       {&cut, nullptr, 0, Matrix4x4f::identity}};
+    LogCapture log;
+    target.CombineMeshes(inputs, 2, true, false);
+    EXPECT_EQ(1u, log.CountOf("Failed setting triangles. Some indices are referencing out of bounds vertices. "
+                              "IndexCount: 6, VertexCount: 65533"));
+    EXPECT_EQ(65533u, target.GetVertexCount());
+    EXPECT_TRUE(Triangles(target, 0).empty());
+}
+
 TEST_F(MeshCombineTest, BoneIndicesOfLaterInputsAreRaisedByTheBindPosesBefore)
 {
     Mesh& a = MakeQuad("a");

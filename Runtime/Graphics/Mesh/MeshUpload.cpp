@@ -76,20 +76,17 @@ void Mesh::UploadToDevice()
         for (int s = 0; s < kMaxVertexStreams; ++s)
         {
             const StreamInfo& stream = data.GetStream(s);
-            VertexStreamSource& target = m_Rendering->streams[s];
             if (stream.channelMask == 0 || data.GetVertexCount() < 1 || data.GetDataPtr() == nullptr)
             {
-                if (target.buffer != nullptr)
-                    device.DeleteBuffer(target.buffer);
-                target = {};
+                m_Rendering->ReleaseStreamBuffer(s);
                 continue;
             }
-            if (target.buffer == nullptr)
-                target.buffer = device.CreateVertexBuffer();
+            GfxBuffer* buffer = m_Rendering->GetOrCreateStreamBuffer(s, stream.stride);
+            if (buffer == nullptr)
+                continue;
             const size_t bytes = size_t(stream.stride) * data.GetVertexCount();
-            device.UpdateBuffer(target.buffer, usage, hint, bytes, data.GetDataPtr() + stream.offset, true);
-            device.SetBufferName(target.buffer, GetName());
-            target.stride = stream.stride;
+            device.UpdateBuffer(buffer, usage, hint, bytes, data.GetDataPtr() + stream.offset, true);
+            device.SetBufferName(buffer, GetName());
             ++counters.vertexBufferUploads;
             counters.vertexBufferUploadBytes += static_cast<int32_t>(bytes);
         }
@@ -98,17 +95,11 @@ void Mesh::UploadToDevice()
 
     if ((m_Flags & kIndicesDirty) != 0)
     {
-        if (m_Shared->indexBuffer.size() < 2)
-        {
-            if (m_Rendering->indexBuffer != nullptr)
-                device.DeleteBuffer(m_Rendering->indexBuffer);
-            m_Rendering->indexBuffer = nullptr;
-            m_Rendering->indexBufferBytes = 0;
-        }
+        GfxBuffer* buffer = m_Shared->indexBuffer.size() < 2 ? nullptr : m_Rendering->GetOrCreateIndexBuffer();
+        if (buffer == nullptr)
+            m_Rendering->ReleaseIndexBuffer();
         else
         {
-            if (m_Rendering->indexBuffer == nullptr)
-                m_Rendering->indexBuffer = device.CreateIndexBuffer();
             dynamic_array<uint16_t> withCopies(kMemTempAlloc);
             BuildUploadIndices(m_Shared->indexBuffer, m_Shared->subMeshes, withCopies);
             size_t bytes = 0;
@@ -116,14 +107,14 @@ void Mesh::UploadToDevice()
             {
                 // The temporary array dies here: the device copies it now.
                 bytes = withCopies.size() * 2;
-                device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, withCopies.data(), false);
+                device.UpdateBuffer(buffer, usage, hint, bytes, withCopies.data(), false);
             }
             else
             {
                 bytes = m_Shared->indexBuffer.size() & ~size_t(1);
-                device.UpdateBuffer(m_Rendering->indexBuffer, usage, hint, bytes, m_Shared->indexBuffer.data(), true);
+                device.UpdateBuffer(buffer, usage, hint, bytes, m_Shared->indexBuffer.data(), true);
             }
-            device.SetBufferName(m_Rendering->indexBuffer, GetName());
+            device.SetBufferName(buffer, GetName());
             m_Rendering->indexBufferBytes = static_cast<uint32_t>(bytes);
             ++counters.indexBufferUploads;
             counters.indexBufferUploadBytes += static_cast<int32_t>(bytes);
@@ -147,13 +138,9 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, Mesh*
     if (format == nullptr || GetVertexCount() == 0)
         return false;
     if (!skipIndexAndDeclaration)
-        out.indexBuffer = m_Rendering->indexBuffer;
-    for (const VertexStreamSource& stream : m_Rendering->streams)
-    {
-        if (stream.buffer == nullptr)
-            break;
-        out.streams[out.streamCount++] = stream;
-    }
+        out.indexBuffer = m_Rendering->GetIndexBuffer();
+    for (int s = 0; s < kMaxVertexStreams && m_Rendering->GetStream(s).buffer != nullptr; ++s)
+        out.streams[out.streamCount++] = m_Rendering->GetStream(s);
     uint32_t available = format->GetAvailableChannels();
     const VertexFormat* secondFormat = nullptr;
     if (additionalStreams != nullptr && additionalStreams != this)
@@ -163,11 +150,11 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, Mesh*
             additionalStreams->UploadToDevice();
         const SharedMeshRenderingData& extra = *additionalStreams->m_Rendering;
         const int before = out.streamCount;
-        for (const VertexStreamSource& stream : extra.streams)
+        for (int s = 0; s < kMaxVertexStreams && extra.GetStream(s).buffer != nullptr; ++s)
         {
-            if (stream.buffer == nullptr || out.streamCount >= kMaxVertexStreams)
+            if (out.streamCount >= kMaxVertexStreams)
                 break;
-            out.streams[out.streamCount++] = stream;
+            out.streams[out.streamCount++] = extra.GetStream(s);
         }
         // The declaration numbers the second format's streams after this one's: they apply only when all fit,
         // and only with a vertex for each of this mesh's.
@@ -192,23 +179,10 @@ bool Mesh::GetMeshBuffers(MeshDrawBuffers& out, uint32_t requiredChannels, Mesh*
 
 void Mesh::ReleaseDeviceBuffers()
 {
-    // No copy first: render nodes of this frame may still hold the record, and must find the buffers gone
-    // rather than keep pointers to deleted ones.
-    if (IsGfxDeviceCreated())
-    {
-        GfxDevice& device = GetGfxDevice();
-        if (m_Rendering->indexBuffer != nullptr)
-            device.DeleteBuffer(m_Rendering->indexBuffer);
-        for (VertexStreamSource& stream : m_Rendering->streams)
-        {
-            if (stream.buffer != nullptr)
-                device.DeleteBuffer(stream.buffer);
-        }
-    }
-    m_Rendering->indexBuffer = nullptr;
-    m_Rendering->indexBufferBytes = 0;
-    for (VertexStreamSource& stream : m_Rendering->streams)
-        stream = {};
+    // Render nodes may still hold the record: they keep it, with the buffers it references, and the buffers go
+    // when the last of them lets go.
+    UnshareRenderingData();
+    m_Rendering->ReleaseBuffers();
     m_Rendering->vertexFormat = nullptr;
     ReleaseSkinBuffers();
     m_Flags |= kVerticesDirty | kIndicesDirty;
@@ -217,11 +191,11 @@ void Mesh::ReleaseDeviceBuffers()
 void Mesh::ReloadDeviceBuffers()
 {
     ReleaseSkinBuffers();
-    const bool uploaded = m_Rendering->vertexFormat != nullptr || m_Rendering->indexBuffer != nullptr;
+    const bool uploaded = m_Rendering->vertexFormat != nullptr || m_Rendering->GetIndexBuffer() != nullptr;
     if (!uploaded)
         return;
     const bool hasVertices = GetVertexCount() == 0 || m_Shared->vertexData.GetDataPtr() != nullptr;
-    const bool hasIndices = m_Rendering->indexBuffer == nullptr || !m_Shared->indexBuffer.empty();
+    const bool hasIndices = m_Rendering->GetIndexBuffer() == nullptr || !m_Shared->indexBuffer.empty();
     if (!hasVertices || !hasIndices)
     {
         ReleaseDeviceBuffers();

@@ -38,7 +38,7 @@ TEST_F(MeshUploadTest, AQuadSubMeshUploadsItsTriangleCopyAfterTheAuthoredIndices
     const uint32_t quad[4] = {0, 1, 2, 3};
     ASSERT_TRUE(mesh.SetIndices(quad, 4, 0, kPrimitiveQuads, true));
     mesh.UploadToDevice();
-    GfxBuffer* indices = Rendering(mesh).indexBuffer;
+    GfxBuffer* indices = Rendering(mesh).GetIndexBuffer();
     ASSERT_NE(nullptr, indices);
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 3, 0, 1, 2, 0, 2, 3}), m_Device.Indices(indices));
     EXPECT_EQ(8u, mesh.GetSubMesh(0).triangleListFirstByte);
@@ -78,7 +78,7 @@ TEST_F(MeshUploadTest, ASubMeshWithoutACopyDrawsNothingFromAnEarlierCopy)
         // Sub-mesh 0 keeps the buffer needing copies in every case but the last.
         ASSERT_TRUE(mesh.SetIndices(c.indices.data(), uint32_t(c.indices.size()), 1, c.topology, true)) << c.what;
         mesh.UploadToDevice();
-        const size_t deviceBytes = m_Device.Indices(Rendering(mesh).indexBuffer).size() * 2;
+        const size_t deviceBytes = m_Device.Indices(Rendering(mesh).GetIndexBuffer()).size() * 2;
         const DrawBuffersRange range = mesh.MakeDrawRange(1, false);
         EXPECT_LE(uint64_t(range.firstIndex) + uint64_t(range.indexCount) * 2, deviceBytes) << c.what;
         EXPECT_EQ(0u, mesh.GetSubMesh(1).triangleListIndexCount) << c.what;
@@ -136,7 +136,7 @@ TEST_F(MeshUploadTest, StripCopiesSkipDegenerateTrianglesAndKeepTheWinding)
     mesh.SetIndices(strip, 6, 1, kPrimitiveTriangleStrip, true);
     mesh.UploadToDevice();
     EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 1, 2, 2, 3, 4, 0, 1, 2, 3, 2, 4}),
-              m_Device.Indices(Rendering(mesh).indexBuffer));
+              m_Device.Indices(Rendering(mesh).GetIndexBuffer()));
     EXPECT_EQ(18u, mesh.GetSubMesh(1).triangleListFirstByte);
     EXPECT_EQ(6u, mesh.GetSubMesh(1).triangleListIndexCount);
     EXPECT_EQ(0u, mesh.GetSubMesh(0).triangleListIndexCount);
@@ -149,24 +149,24 @@ TEST_F(MeshUploadTest, OnlyStreamsWithChannelsGetBuffersAndEmptiedDataDeletesThe
     mesh.SetIndices(triangles, 6, 0, kPrimitiveTriangles, true);
     mesh.UploadToDevice();
     SharedMeshRenderingData& rendering = Rendering(mesh);
-    ASSERT_NE(nullptr, rendering.streams[0].buffer);
-    EXPECT_EQ(12u, rendering.streams[0].stride);
-    EXPECT_EQ(48u, m_Device.contents[rendering.streams[0].buffer].size());
+    ASSERT_NE(nullptr, rendering.GetStream(0).buffer);
+    EXPECT_EQ(12u, rendering.GetStream(0).stride);
+    EXPECT_EQ(48u, m_Device.contents[rendering.GetStream(0).buffer].size());
     for (int s = 1; s < kMaxVertexStreams; ++s)
     {
-        EXPECT_EQ(nullptr, rendering.streams[s].buffer);
-        EXPECT_EQ(0u, rendering.streams[s].stride);
+        EXPECT_EQ(nullptr, rendering.GetStream(s).buffer);
+        EXPECT_EQ(0u, rendering.GetStream(s).stride);
     }
     // The authored indices go straight from the CPU buffer.
-    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 1, 3}), m_Device.Indices(rendering.indexBuffer));
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 1, 3}), m_Device.Indices(rendering.GetIndexBuffer()));
 
     mesh.SetIndices(nullptr, 0, 0, kPrimitiveTriangles, true);
     mesh.RemoveChannel(kVertexChannelPosition);
     mesh.SetChannelsDirty(1, true);
     const int deletesBefore = m_Device.deletes;
     mesh.UploadToDevice();
-    EXPECT_EQ(nullptr, Rendering(mesh).streams[0].buffer);
-    EXPECT_EQ(nullptr, Rendering(mesh).indexBuffer);
+    EXPECT_EQ(nullptr, Rendering(mesh).GetStream(0).buffer);
+    EXPECT_EQ(nullptr, Rendering(mesh).GetIndexBuffer());
     EXPECT_EQ(deletesBefore + 2, m_Device.deletes);
 }
 
@@ -205,13 +205,13 @@ TEST_F(MeshUploadTest, AHeldDrawRecordSurvivesAReupload)
     mesh.UploadToDevice();
     SharedMeshRenderingData* held = mesh.AcquireSharedRenderingData();
     SharedMeshData* heldData = mesh.AcquireSharedMeshData();
-    GfxBuffer* stream = held->streams[0].buffer;
+    GfxBuffer* stream = held->GetStream(0).buffer;
 
     std::vector<Vector3f> moved(4, Vector3f(5.0f, 5.0f, 5.0f));
     mesh.SetVertices(moved.data(), 4);
     mesh.UploadToDevice();
-    EXPECT_EQ(stream, held->streams[0].buffer);
-    EXPECT_EQ(stream, Rendering(mesh).streams[0].buffer);
+    EXPECT_EQ(stream, held->GetStream(0).buffer);
+    EXPECT_EQ(stream, Rendering(mesh).GetStream(0).buffer);
     EXPECT_NE(held, &Rendering(mesh));
     ASSERT_EQ(1u, m_Device.contents.count(stream));
     float first;
@@ -302,15 +302,15 @@ TEST_F(MeshUploadTest, AnAdditionalStreamsMeshAddsItsStreamsAndChannelsToTheDraw
     ASSERT_TRUE(mesh.GetMeshBuffers(both, kPositionAndColour, &colours));
     ASSERT_EQ(2, both.streamCount);
     EXPECT_EQ(alone.streams[0].buffer, both.streams[0].buffer);
-    EXPECT_EQ(Rendering(colours).streams[0].buffer, both.streams[1].buffer);
-    EXPECT_EQ(Rendering(colours).streams[0].stride, both.streams[1].stride);
+    EXPECT_EQ(Rendering(colours).GetStream(0).buffer, both.streams[1].buffer);
+    EXPECT_EQ(Rendering(colours).GetStream(0).stride, both.streams[1].stride);
     ASSERT_EQ(1u, m_Device.declarationRequests.size());
     const ChannelInfoArray& layout = m_Device.declarationRequests[0];
     // The second mesh holds positions too, and its channels win.
     EXPECT_EQ(1, layout[kVertexChannelPosition].stream);
     EXPECT_EQ(1, layout[kVertexChannelColor].stream);
     EXPECT_EQ(kElementUNorm8, layout[kVertexChannelColor].format);
-    EXPECT_EQ(Rendering(colours).streams[0].stride, 16); // positions and colours, interleaved
+    EXPECT_EQ(Rendering(colours).GetStream(0).stride, 16); // positions and colours, interleaved
     EXPECT_EQ(12, layout[kVertexChannelColor].offset);
 
     // A second mesh with fewer vertices would be read past its end: its streams are left out.

@@ -5,7 +5,7 @@
 class GfxBuffer;
 
 // A device buffer shared by reference between its writer and the work that still reads it (a canvas's
-// geometry and the draws made from it). The last reference deletes the buffer.
+// geometry, a mesh's rendering records, and the draws made from them). The last reference deletes the buffer.
 class SharedGfxBuffer : public ThreadSharedObject
 {
 public:

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Mesh/SharedGfxBuffer.h"
 
 SharedMeshData* SharedMeshData::Clone() const
 {
@@ -74,10 +75,66 @@ void SharedMeshData::ClearBoneWeightForms()
 SharedMeshRenderingData* SharedMeshRenderingData::Clone() const
 {
     SharedMeshRenderingData* copy = VANTO_NEW(SharedMeshRenderingData, kMemVertexData)();
-    copy->indexBuffer = indexBuffer;
-    copy->indexBufferBytes = indexBufferBytes;
+    copy->m_IndexBuffer = m_IndexBuffer;
+    copy->m_IndexOwner = m_IndexOwner;
+    if (m_IndexOwner != nullptr)
+        m_IndexOwner->AddRef();
     for (int s = 0; s < kMaxVertexStreams; ++s)
-        copy->streams[s] = streams[s];
+    {
+        copy->m_Streams[s] = m_Streams[s];
+        copy->m_StreamOwners[s] = m_StreamOwners[s];
+        if (m_StreamOwners[s] != nullptr)
+            m_StreamOwners[s]->AddRef();
+    }
+    copy->indexBufferBytes = indexBufferBytes;
     copy->vertexFormat = vertexFormat;
     return copy;
+}
+
+SharedMeshRenderingData::~SharedMeshRenderingData()
+{
+    ReleaseBuffers();
+}
+
+GfxBuffer* SharedMeshRenderingData::GetOrCreateIndexBuffer()
+{
+    if (m_IndexOwner == nullptr)
+    {
+        m_IndexOwner = SharedGfxBuffer::Create(true);
+        m_IndexBuffer = m_IndexOwner != nullptr ? m_IndexOwner->GetBuffer() : nullptr;
+    }
+    return m_IndexBuffer;
+}
+
+GfxBuffer* SharedMeshRenderingData::GetOrCreateStreamBuffer(int stream, uint32_t stride)
+{
+    SharedGfxBuffer*& owner = m_StreamOwners[stream];
+    if (owner == nullptr)
+        owner = SharedGfxBuffer::Create(false);
+    m_Streams[stream] = owner != nullptr ? VertexStreamSource{owner->GetBuffer(), stride} : VertexStreamSource();
+    return m_Streams[stream].buffer;
+}
+
+void SharedMeshRenderingData::ReleaseIndexBuffer()
+{
+    if (m_IndexOwner != nullptr)
+        m_IndexOwner->Release();
+    m_IndexOwner = nullptr;
+    m_IndexBuffer = nullptr;
+    indexBufferBytes = 0;
+}
+
+void SharedMeshRenderingData::ReleaseStreamBuffer(int stream)
+{
+    if (m_StreamOwners[stream] != nullptr)
+        m_StreamOwners[stream]->Release();
+    m_StreamOwners[stream] = nullptr;
+    m_Streams[stream] = {};
+}
+
+void SharedMeshRenderingData::ReleaseBuffers()
+{
+    ReleaseIndexBuffer();
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        ReleaseStreamBuffer(s);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Mesh/VertexData.h"
 
 class GfxBuffer;
+class SharedGfxBuffer;
 class VertexFormat;
 
 // A mesh's CPU data, shared by reference with the draws that still read it. Whoever holds a reference
@@ -44,18 +45,41 @@ public:
     void ClearBoneWeightForms();
 };
 
-// What the device made of the CPU data: buffers that a copy shares with the record it was copied from. The
-// record never deletes them; the mesh does.
+// What the device made of the CPU data. A copy shares the device buffers with the record it was copied from, each
+// buffer held by reference: the mesh lets go of its record's buffers when it deletes or destroys them, and a
+// buffer is deleted when the last record holding it goes, so a draw record taken earlier never points at a
+// deleted buffer.
 class SharedMeshRenderingData : public ThreadSharedObject
 {
 public:
     SharedMeshRenderingData() : ThreadSharedObject(kMemVertexData) {}
+    // A copy with a reference count of 1, holding one more reference on each buffer.
     SharedMeshRenderingData* Clone() const;
 
-    GfxBuffer* indexBuffer = nullptr;
+    GfxBuffer* GetIndexBuffer() const { return m_IndexBuffer; }
+    const VertexStreamSource& GetStream(int stream) const { return m_Streams[stream]; }
+
+    // The mesh's side, on a record it alone holds. The buffer, made on the current device when missing; none
+    // when the device makes none.
+    GfxBuffer* GetOrCreateIndexBuffer();
+    GfxBuffer* GetOrCreateStreamBuffer(int stream, uint32_t stride);
+    // This record lets go of the buffer (the stream's stride becomes 0).
+    void ReleaseIndexBuffer();
+    void ReleaseStreamBuffer(int stream);
+    void ReleaseBuffers();
+
     // Bytes the device index buffer holds: draw ranges are checked against them.
     uint32_t indexBufferBytes = 0;
-    VertexStreamSource streams[kMaxVertexStreams];
     // The layout of the uploaded vertices; none before the first vertex upload.
     VertexFormat* vertexFormat = nullptr;
+
+protected:
+    ~SharedMeshRenderingData() override;
+
+private:
+    // The buffers as draws read them, and the references that keep them alive.
+    GfxBuffer* m_IndexBuffer = nullptr;
+    VertexStreamSource m_Streams[kMaxVertexStreams];
+    SharedGfxBuffer* m_IndexOwner = nullptr;
+    SharedGfxBuffer* m_StreamOwners[kMaxVertexStreams] = {};
 };
