@@ -823,6 +823,104 @@ TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
     allocator.Deallocate(big);
 }
 
+// Eight threads pass blocks to one another through shared slots while the total moves between one
+// thread working alone (long enough to take it) and all eight at once, on a fresh allocator every
+// round so that it is taken and given back again and again. Each change is followed by a read of
+// the peak: a lost or doubled update of the total would show there as a peak beyond what can be
+// live at once (a total gone below zero reads as a peak near SIZE_MAX).
+TEST(VantoDefaultAllocatorPeak, PeakStaysWithinTheLiveBytesWhileBlocksChangeHands)
+{
+    constexpr int kThreads = 8;
+    constexpr size_t kSlots = 64;
+    constexpr size_t kLargest = 256;
+    // Every slot full, and each thread holding the block it made and the one it took out.
+    constexpr size_t kMostLive = (kSlots + 2 * kThreads) * kLargest;
+    constexpr long kHandOvers = 1000000;
+    constexpr int kPhases = 6;
+    constexpr int kCrowdSteps = 2000;
+    std::atomic<long> handOvers{0};
+    std::atomic<size_t> worstPeak{0};
+    std::atomic<int> failures{0};
+    for (unsigned round = 0; handOvers.load() < kHandOvers; ++round)
+    {
+        VantoDefaultAllocator allocator("ALLOC_TEST");
+        std::vector<std::atomic<void*>> slots(kSlots);
+        const auto notePeak = [&]
+        {
+            const size_t peak = allocator.GetPeakAllocatedMemorySize();
+            size_t worst = worstPeak.load(std::memory_order_relaxed);
+            while (peak > worst && !worstPeak.compare_exchange_weak(worst, peak, std::memory_order_relaxed))
+            {
+            }
+        };
+        // A block carries the number of the thread that made it.
+        const auto step = [&](std::minstd_rand& random, int self)
+        {
+            void* made = allocator.Allocate(16 + random() % (kLargest - 15), 16);
+            notePeak();
+            if (made == nullptr)
+            {
+                ++failures;
+                return;
+            }
+            *static_cast<int*>(made) = self;
+            void* taken = slots[random() % kSlots].exchange(made, std::memory_order_acq_rel);
+            if (taken == nullptr)
+                return;
+            if (*static_cast<int*>(taken) != self)
+                handOvers.fetch_add(1, std::memory_order_relaxed);
+            allocator.Deallocate(taken);
+            notePeak();
+        };
+        std::atomic<int> phase{0};
+        std::atomic<int> arrived{0};
+        // Every thread waits here at the end of each phase; the last to arrive opens the next.
+        const auto endPhase = [&](int current)
+        {
+            if (arrived.fetch_add(1) + 1 == kThreads)
+            {
+                arrived.store(0);
+                phase.store(current + 1);
+            }
+            while (phase.load() == current)
+                std::this_thread::yield();
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    std::minstd_rand random(1000u * round + static_cast<unsigned>(t));
+                    for (int p = 0; p < 2 * kPhases; p += 2)
+                    {
+                        // Alone past the quiet run after which a thread takes the total; the run doubles
+                        // each time the total is given back.
+                        if (t == 0)
+                            for (int i = 0; i < (2048 << (p / 2)); ++i)
+                                step(random, t);
+                        endPhase(p);
+                        for (int i = 0; i < kCrowdSteps; ++i)
+                            step(random, t);
+                        endPhase(p + 1);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::atomic<void*>& slot : slots)
+            allocator.Deallocate(slot.exchange(nullptr));
+        SCOPED_TRACE(round);
+        ASSERT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        // The total is back at zero exactly when a block above every earlier peak sets the peak to its size.
+        const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
+        void* big = allocator.Allocate(size, 16);
+        ASSERT_NE(big, nullptr);
+        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+        allocator.Deallocate(big);
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_LE(worstPeak.load(), kMostLive);
+}
+
 // The owner of the total exits (its heap waits for the next thread) and the process forks: the
 // child's first update takes the total back from a thread that is not there, and the figures
 // carry on from the parent's.
