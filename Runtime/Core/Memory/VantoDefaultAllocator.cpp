@@ -169,8 +169,8 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 }
 } // namespace
 
-VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
-    : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
+VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking, size_t pageBytes)
+    : BaseAllocator(name), m_Pages(pageBytes), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
 #if defined(__linux__)
     static const bool forkHandlers =
@@ -738,4 +738,9 @@ size_t VantoDefaultAllocator::GetOverheadMemorySize() const
     const int64_t count = totals.count + m_SharedRow.count.load(std::memory_order_relaxed);
     return static_cast<size_t>(count) * kDefaultBlockOverhead + static_cast<size_t>(totals.pageBytes) +
            m_MapNodeBytes.load(std::memory_order_relaxed);
+}
+
+void VantoDefaultAllocator::FrameMaintenance(bool cleanup)
+{
+    m_Pages.FrameMaintenance(cleanup);
 }

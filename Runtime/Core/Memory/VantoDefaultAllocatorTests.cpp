@@ -3,6 +3,7 @@
 #include <linux/filter.h>
 #include <linux/membarrier.h>
 #include <linux/seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,11 +16,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -644,6 +647,108 @@ TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
         EXPECT_FALSE(allocator.Contains(blocks[i]));
     }
     EXPECT_EQ(StatisticsOf(allocator).count, 0u);
+    EXPECT_EQ(allocator.GetOverheadMemorySize(), 0u);
+}
+
+// Whether any byte of a page of the small-block pages past its first system page (which keeps the
+// page's header) is in memory.
+bool DefaultHeapPageBodyResident(uintptr_t pageStart)
+{
+    const size_t systemPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t bodyBytes = SizeClassHeap::kPageSize - systemPage;
+    std::vector<unsigned char> resident(bodyBytes / systemPage);
+    if (mincore(reinterpret_cast<void*>(pageStart + systemPage), bodyBytes, resident.data()) != 0)
+        return true;
+    return std::any_of(resident.begin(), resident.end(), [](unsigned char page) { return (page & 1) != 0; });
+}
+
+// Address space of the process, from the kernel's own count.
+size_t DefaultHeapTestVmSizeBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        size_t kilobytes = 0;
+        if (key == "VmSize:" && status >> kilobytes)
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// Pages left empty give their memory back once they stayed so past a frame's maintenance, not sooner,
+// and serve new blocks afterwards (reading as zeros behind the header).
+TEST(VantoDefaultAllocatorPages, EmptyPagesGiveTheirMemoryBackAfterAFrameAndServeAgain)
+{
+    if (!kOwnPages)
+        GTEST_SKIP() << "sanitizer builds serve every block from the system heap";
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    constexpr size_t kSize = 1000;
+    std::vector<void*> blocks;
+    std::set<uintptr_t> pages;
+    for (int i = 0; i < 600; ++i)
+    {
+        void* p = allocator.Allocate(kSize, 16);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5A, kSize);
+        blocks.push_back(p);
+        pages.insert(reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1));
+    }
+    ASSERT_GE(pages.size(), 8u);
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    const auto residentPages = [&pages]
+    { return std::count_if(pages.begin(), pages.end(), DefaultHeapPageBodyResident); };
+
+    allocator.FrameMaintenance(false);
+    EXPECT_EQ(residentPages(), static_cast<long>(pages.size())) << "emptied this frame: kept";
+    allocator.FrameMaintenance(false);
+    // The page a size class allocates from stays with its thread, empty or not.
+    EXPECT_LE(residentPages(), 1);
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        blocks[i] = allocator.Allocate(kSize, 16);
+        ASSERT_NE(blocks[i], nullptr);
+        EXPECT_TRUE(allocator.Contains(blocks[i]));
+        std::memset(blocks[i], static_cast<int>(i), kSize);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[kSize - 1], static_cast<unsigned char>(i));
+        allocator.Deallocate(blocks[i]);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    // Shutdown's maintenance gives back even what was emptied in its own frame.
+    allocator.FrameMaintenance(true);
+    EXPECT_LE(residentPages(), 1);
+}
+
+// A heap reserves the address space its page limit asks for, not more; past the limit its small blocks
+// come from the system heap and stay exact.
+TEST(VantoDefaultAllocatorPages, ReservesItsPageLimitAndServesPastItFromTheSystemHeap)
+{
+    if (!kOwnPages)
+        GTEST_SKIP() << "sanitizer builds serve every block from the system heap";
+    const size_t before = DefaultHeapTestVmSizeBytes();
+    VantoDefaultAllocator allocator("ALLOC_TEST", size_t{1} << 20);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 4000; ++i)
+    {
+        void* p = allocator.Allocate(1000, 16);
+        ASSERT_NE(p, nullptr);
+        blocks.push_back(p);
+    }
+    const size_t grown = DefaultHeapTestVmSizeBytes() - before;
+    EXPECT_LT(grown, size_t{256} << 20) << "the whole reservation of a heap used to be 8 GB";
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), blocks.size());
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), blocks.size() * 1000);
+    for (void* p : blocks)
+    {
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(allocator.GetOverheadMemorySize(), 0u);
 }
 
