@@ -4,7 +4,8 @@
 // per process, so each run starts the player in a child process of its own, which plays the frames and reports
 // each frame's time, then the draws and GL calls of one more frame counted by the GL call counter (whose error
 // checks would slow the timed frames). There is no outside implementation to run beside it: the figures asked
-// for are the ratio between the sizes and the calls per frame.
+// for are the ratio between the sizes and the calls per frame. A last case runs 20,000 frames back to back and
+// prints the resident memory every 1,000.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -46,57 +48,80 @@ struct SampleSceneReport
     int calls;
 };
 
-// The player's headless start on the bundle at the size, as its program does, then the frames; in the child.
+// The player started headless on the bundle at the size, as its program starts; in the child.
+class SampleScenePlayer
+{
+public:
+    SampleScenePlayer(const std::string& bundle, int width, int height)
+    {
+        InitShellEnvironment();
+        char program[] = "vanto";
+        char* argv[] = {program, nullptr};
+        InitPlatformRuntime(1, argv);
+        RegisterGfxDeviceGLES();
+        InstallCameraClearRender();
+        osshim::Screen screen = osshim::GetMainScreen();
+        screen.bounds = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+        screen.scale = 1.0;
+        osshim::SetMainScreen(screen);
+        RouteEngineCallbacks(&m_Controller);
+        m_Headless.Launch(bundle);
+    }
+    ~SampleScenePlayer()
+    {
+        m_Controller.WillTerminate();
+        RouteEngineCallbacks(nullptr);
+    }
+
+    // Passes of the run loop until `frames` more frames ran; false when they never come.
+    bool RunFrames(long frames)
+    {
+        const long target = m_Controller.GetFramesRun() + frames;
+        for (long pass = 0; m_Controller.GetFramesRun() < target; ++pass)
+        {
+            if (pass > 100 * frames)
+                return false;
+            m_Headless.Step();
+        }
+        return true;
+    }
+    VantoAppController& Controller() { return m_Controller; }
+    HeadlessFrontEnd& Headless() { return m_Headless; }
+
+private:
+    MainThreadQueue m_Queue;
+    VantoAppController m_Controller{GetEngineEntryBridge(), m_Queue};
+    HeadlessFrontEnd m_Headless{m_Controller, m_Queue};
+};
+
+// The frames the benchmark times, then the counted one; in the child.
 bool PlaySampleScene(const std::string& bundle, int width, int height, SampleSceneReport& report)
 {
-    InitShellEnvironment();
-    char program[] = "vanto";
-    char* argv[] = {program, nullptr};
-    InitPlatformRuntime(1, argv);
-    RegisterGfxDeviceGLES();
-    InstallCameraClearRender();
-    osshim::Screen screen = osshim::GetMainScreen();
-    screen.bounds = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-    screen.scale = 1.0;
-    osshim::SetMainScreen(screen);
-    MainThreadQueue mainQueue;
-    VantoAppController controller(GetEngineEntryBridge(), mainQueue);
-    RouteEngineCallbacks(&controller);
-    HeadlessFrontEnd headless(controller, mainQueue);
-    headless.Launch(bundle);
-    for (int pass = 0; controller.GetFramesRun() < kWarmUpFrames; ++pass)
-    {
-        if (pass > 100 * kWarmUpFrames)
-            return false;
-        headless.Step();
-    }
+    SampleScenePlayer player(bundle, width, height);
+    if (!player.RunFrames(kWarmUpFrames))
+        return false;
     const GLESEntryPoints& gl = GetProcessGLESEntryPoints();
     // A pass of the run loop may run no frame; only passes that ran one are timed.
     for (int frame = 0; frame < kTimedFrames;)
     {
-        const long before = controller.GetFramesRun();
+        const long before = player.Controller().GetFramesRun();
         const auto start = std::chrono::steady_clock::now();
-        headless.Step();
+        player.Headless().Step();
         gl.glFinish();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (controller.GetFramesRun() > before)
+        if (player.Controller().GetFramesRun() > before)
             report.seconds[frame++] = elapsed.count();
     }
-    {
-        GLESCallCounter counter(static_cast<GfxDeviceGLES&>(GetGfxDevice()).GetApi());
-        const long before = controller.GetFramesRun();
-        while (controller.GetFramesRun() == before)
-            headless.Step();
-        report.draws = counter.DrawCalls();
-        report.calls = counter.Total();
-    }
-    controller.WillTerminate();
-    RouteEngineCallbacks(nullptr);
+    GLESCallCounter counter(static_cast<GfxDeviceGLES&>(GetGfxDevice()).GetApi());
+    if (!player.RunFrames(1))
+        return false;
+    report.draws = counter.DrawCalls();
+    report.calls = counter.Total();
     return true;
 }
 
-// Runs the player in a child and reads its report; false when it failed.
-bool RunSampleSceneChild(const std::string& bundle, int width, int height, SampleSceneReport& report)
+// Runs `play` in a child and reads the report it fills; false when it failed.
+template <typename Report, typename Play> bool RunSampleSceneChild(Play play, Report& report)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -108,8 +133,8 @@ bool RunSampleSceneChild(const std::string& bundle, int width, int height, Sampl
         const int null = open("/dev/null", O_WRONLY);
         if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0)
             _exit(126);
-        SampleSceneReport played{};
-        const bool ok = PlaySampleScene(bundle, width, height, played);
+        Report played{};
+        const bool ok = play(played);
         const bool written = ok && write(channel[1], &played, sizeof played) == static_cast<ssize_t>(sizeof played);
         // The parent has what it needs; the engine's shutdown is not measured.
         _exit(written ? 0 : 1);
@@ -128,6 +153,39 @@ bool RunSampleSceneChild(const std::string& bundle, int width, int height, Sampl
     int status = 0;
     const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
     return exited && WEXITSTATUS(status) == 0 && received == sizeof report;
+}
+
+// The resident memory of this process, from the kernel's own count; 0 when it cannot be read.
+long SampleSceneResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kilobytes = 0;
+    while (status >> key)
+        if (key == "VmRSS:" && status >> kilobytes)
+            return kilobytes;
+    return 0;
+}
+
+// Headless frames back to back, as `vanto --frames` runs them: the resident memory after every
+// kRssInterval frames.
+constexpr int kRssFrames = 20000;
+constexpr int kRssInterval = 1000;
+struct SampleSceneRssReport
+{
+    long kilobytes[kRssFrames / kRssInterval];
+};
+
+bool PlaySampleSceneForRss(const std::string& bundle, int width, int height, SampleSceneRssReport& report)
+{
+    SampleScenePlayer player(bundle, width, height);
+    for (long& kilobytes : report.kilobytes)
+    {
+        if (!player.RunFrames(kRssInterval))
+            return false;
+        kilobytes = SampleSceneResidentKilobytes();
+    }
+    return true;
 }
 
 // The bundle, written once by the data tool; its folder goes when the program ends.
@@ -156,7 +214,10 @@ void BM_SampleSceneFrame(benchmark::State& state)
         return;
     }
     SampleSceneReport report{};
-    if (!RunSampleSceneChild(*bundle, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), report))
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    if (!RunSampleSceneChild([&](SampleSceneReport& played) { return PlaySampleScene(*bundle, width, height, played); },
+                             report))
     {
         state.SkipWithError("the player did not run the sample scene");
         return;
@@ -173,4 +234,38 @@ BENCHMARK(BM_SampleSceneFrame)
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Resident memory over 20,000 headless frames at 1024 × 768, printed every 1,000 frames: it stays flat once
+// the first frames made what they keep (the frames in flight are bounded as a swap chain bounds them). One
+// iteration is the whole run; the counters are the first and last figures and the growth per frame between.
+void BM_SampleSceneResidentMemory(benchmark::State& state)
+{
+    const std::string* bundle = SampleBundle();
+    if (bundle == nullptr)
+    {
+        state.SkipWithError("the data tool could not write the sample bundle");
+        return;
+    }
+    SampleSceneRssReport report{};
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunSampleSceneChild([&](SampleSceneRssReport& played)
+                                 { return PlaySampleSceneForRss(*bundle, 1024, 768, played); },
+                                 report))
+        {
+            state.SkipWithError("the player did not run the sample scene");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    constexpr int kCount = kRssFrames / kRssInterval;
+    for (int i = 0; i < kCount; ++i)
+        std::printf("sample scene, %5d frames: %ld KB resident\n", (i + 1) * kRssInterval, report.kilobytes[i]);
+    state.counters["rss_first_kb"] = static_cast<double>(report.kilobytes[0]);
+    state.counters["rss_last_kb"] = static_cast<double>(report.kilobytes[kCount - 1]);
+    state.counters["growth_bytes_per_frame"] =
+        1024.0 * static_cast<double>(report.kilobytes[kCount - 1] - report.kilobytes[0]) / (kRssFrames - kRssInterval);
+}
+BENCHMARK(BM_SampleSceneResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 } // namespace
