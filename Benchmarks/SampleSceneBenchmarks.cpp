@@ -204,15 +204,21 @@ const std::string* SampleBundle()
     return s_Bundle.empty() ? nullptr : &s_Bundle;
 }
 
-// Args: width, height. Each iteration is one frame the child timed.
-void BM_SampleSceneFrame(benchmark::State& state)
+// The bundle, or null with the benchmark skipped.
+const std::string* SampleBundleOrSkip(benchmark::State& state)
 {
     const std::string* bundle = SampleBundle();
     if (bundle == nullptr)
-    {
         state.SkipWithError("the data tool could not write the sample bundle");
+    return bundle;
+}
+
+// Args: width, height. Each iteration is one frame the child timed.
+void BM_SampleSceneFrame(benchmark::State& state)
+{
+    const std::string* bundle = SampleBundleOrSkip(state);
+    if (bundle == nullptr)
         return;
-    }
     SampleSceneReport report{};
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -240,12 +246,9 @@ BENCHMARK(BM_SampleSceneFrame)
 // iteration is the whole run; the counters are the first and last figures and the growth per frame between.
 void BM_SampleSceneResidentMemory(benchmark::State& state)
 {
-    const std::string* bundle = SampleBundle();
+    const std::string* bundle = SampleBundleOrSkip(state);
     if (bundle == nullptr)
-    {
-        state.SkipWithError("the data tool could not write the sample bundle");
         return;
-    }
     SampleSceneRssReport report{};
     for (auto _ : state)
     {

@@ -216,42 +216,44 @@ void CreateJavaProxy(VantoEngine::AndroidJavaProxy*, void** result)
     *result = Ref(0xA000);
 }
 
+// Installs `function` as the native of VantoEngine.AndroidJNI's `member`.
+template <typename Function> void AddJavaFake(const char* member, Function function)
+{
+    scriptrt::AddInternalCall((std::string("VantoEngine.AndroidJNI::") + member).c_str(),
+                              reinterpret_cast<void*>(function));
+}
+
 class JavaBridgeFakeTest : public scriptingapifakes::ScriptingApiFakeTest
 {
 protected:
     void SetUp() override
     {
         ScriptingApiFakeTest::SetUp();
-        const auto add = [](const char* member, auto function)
-        {
-            scriptrt::AddInternalCall((std::string("VantoEngine.AndroidJNI::") + member).c_str(),
-                                      reinterpret_cast<void*>(function));
-        };
-        add("INTERNAL_CALL_FindClass", &FindClass);
-        add("INTERNAL_CALL_ExceptionOccurred", &ExceptionOccurred);
-        add("ExceptionClear", &ExceptionClear);
-        add("INTERNAL_CALL_NewGlobalRef", &NewGlobalRef);
-        add("DeleteGlobalRef", &DeleteGlobalRef);
-        add("DeleteLocalRef", &DeleteLocalRef);
-        add("INTERNAL_CALL_GetObjectClass", &GetObjectClass);
-        add("INTERNAL_CALL_GetMethodID", &GetMemberID);
-        add("INTERNAL_CALL_GetStaticMethodID", &GetMemberID);
-        add("INTERNAL_CALL_GetFieldID", &GetMemberID);
-        add("INTERNAL_CALL_GetStaticFieldID", &GetMemberID);
-        add("INTERNAL_CALL_NewStringUTF", &NewStringUTF);
-        add("INTERNAL_CALL_CallStaticObjectMethod", &CallStaticObjectMethod);
-        add("INTERNAL_CALL_FromReflectedMethod", &FromReflected);
-        add("INTERNAL_CALL_FromReflectedField", &FromReflected);
-        add("CallStringMethod", &CallStringMethod);
-        add("CallStaticStringMethod", &CallStaticStringMethod);
-        add("INTERNAL_CALL_CallObjectMethod", &CallObjectMethod);
-        add("CallIntMethod", &CallIntMethod);
-        add("CallVoidMethod", &CallVoidMethod);
-        add("SetObjectField", &SetObjectField);
-        add("INTERNAL_CALL_ToObjectArray", &ToObjectArray);
-        add("INTERNAL_CALL_NewObject", &NewObject);
-        add("INTERNAL_CALL_NewObjectArray", &NewObjectArray);
-        add("SetObjectArrayElement", &SetObjectArrayElement);
+        AddJavaFake("INTERNAL_CALL_FindClass", &FindClass);
+        AddJavaFake("INTERNAL_CALL_ExceptionOccurred", &ExceptionOccurred);
+        AddJavaFake("ExceptionClear", &ExceptionClear);
+        AddJavaFake("INTERNAL_CALL_NewGlobalRef", &NewGlobalRef);
+        AddJavaFake("DeleteGlobalRef", &DeleteGlobalRef);
+        AddJavaFake("DeleteLocalRef", &DeleteLocalRef);
+        AddJavaFake("INTERNAL_CALL_GetObjectClass", &GetObjectClass);
+        AddJavaFake("INTERNAL_CALL_GetMethodID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetStaticMethodID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetFieldID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetStaticFieldID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_NewStringUTF", &NewStringUTF);
+        AddJavaFake("INTERNAL_CALL_CallStaticObjectMethod", &CallStaticObjectMethod);
+        AddJavaFake("INTERNAL_CALL_FromReflectedMethod", &FromReflected);
+        AddJavaFake("INTERNAL_CALL_FromReflectedField", &FromReflected);
+        AddJavaFake("CallStringMethod", &CallStringMethod);
+        AddJavaFake("CallStaticStringMethod", &CallStaticStringMethod);
+        AddJavaFake("INTERNAL_CALL_CallObjectMethod", &CallObjectMethod);
+        AddJavaFake("CallIntMethod", &CallIntMethod);
+        AddJavaFake("CallVoidMethod", &CallVoidMethod);
+        AddJavaFake("SetObjectField", &SetObjectField);
+        AddJavaFake("INTERNAL_CALL_ToObjectArray", &ToObjectArray);
+        AddJavaFake("INTERNAL_CALL_NewObject", &NewObject);
+        AddJavaFake("INTERNAL_CALL_NewObjectArray", &NewObjectArray);
+        AddJavaFake("SetObjectArrayElement", &SetObjectArrayElement);
         scriptrt::AddInternalCall("VantoEngine.AndroidJNIHelper::INTERNAL_CALL_CreateJavaProxy",
                                   reinterpret_cast<void*>(&CreateJavaProxy));
         s_Java = FakeJava{};
@@ -688,17 +690,12 @@ TEST_F(JavaBridgeFakeTest, TheMemberLookupIsSetUpOnceWhenThreadsRaceToItsFirstUs
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto add = [](const char* member, auto function)
-            {
-                scriptrt::AddInternalCall((std::string("VantoEngine.AndroidJNI::") + member).c_str(),
-                                          reinterpret_cast<void*>(function));
-            };
-            add("INTERNAL_CALL_FindClass", &RaceFindClass);
-            add("INTERNAL_CALL_NewGlobalRef", &RaceNewGlobalRef);
-            add("INTERNAL_CALL_GetStaticMethodID", &RaceGetStaticMethodID);
-            add("INTERNAL_CALL_NewStringUTF", &RaceNewStringUTF);
-            add("DeleteLocalRef", &RaceDeleteLocalRef);
-            add("INTERNAL_CALL_CallStaticObjectMethod", &RaceCallStaticObjectMethod);
+            AddJavaFake("INTERNAL_CALL_FindClass", &RaceFindClass);
+            AddJavaFake("INTERNAL_CALL_NewGlobalRef", &RaceNewGlobalRef);
+            AddJavaFake("INTERNAL_CALL_GetStaticMethodID", &RaceGetStaticMethodID);
+            AddJavaFake("INTERNAL_CALL_NewStringUTF", &RaceNewStringUTF);
+            AddJavaFake("DeleteLocalRef", &RaceDeleteLocalRef);
+            AddJavaFake("INTERNAL_CALL_CallStaticObjectMethod", &RaceCallStaticObjectMethod);
             std::atomic<int> failed{0};
             std::vector<std::thread> threads;
             for (int t = 0; t < kJavaRaceThreads; ++t)
@@ -745,8 +742,7 @@ TEST_F(JavaBridgeFakeTest, AJavaArrayTheHeapCannotHoldRaisesOutOfMemory)
     setenv("GC_MAXIMUM_HEAP_SIZE", "268435456", 1);
     EXPECT_EXIT(
         {
-            scriptrt::AddInternalCall("VantoEngine.AndroidJNI::GetArrayLength",
-                                      reinterpret_cast<void*>(&HugeJavaArrayLength));
+            AddJavaFake("GetArrayLength", &HugeJavaArrayLength);
             const std::string raised = scriptingapitests::Raised(
                 [] { AndroidJNIHelperInternal::FromJavaArray<scriptrt::TypedArray<String*>*>(Ref(0xA7)); });
             std::_Exit(raised.find("System.OutOfMemoryException") == 0 ? 0 : 1);

@@ -45,6 +45,17 @@ constexpr bool kOwnPages = false;
 constexpr bool kOwnPages = true;
 #endif
 
+// The live total behind the peak is back at zero exactly when a block above every earlier peak sets the
+// peak to its own size (nothing else may be live).
+void ExpectDefaultHeapTotalAtZero(VantoDefaultAllocator& allocator)
+{
+    const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
+    void* big = allocator.Allocate(size, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+    allocator.Deallocate(big);
+}
+
 // Small blocks of at most 16-byte alignment take a slot of the allocator's own pages.
 bool TakesSlot(size_t size, int align)
 {
@@ -918,14 +929,8 @@ TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
 
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-    const size_t peak = allocator.GetPeakAllocatedMemorySize();
-    ASSERT_LE(peak, 6u * 64 * 256);
-    // Nothing is live: one block larger than every earlier peak sets the peak to its own size.
-    const size_t size = peak + 4096;
-    void* big = allocator.Allocate(size, 16);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
-    allocator.Deallocate(big);
+    ASSERT_LE(allocator.GetPeakAllocatedMemorySize(), 6u * 64 * 256);
+    ExpectDefaultHeapTotalAtZero(allocator);
 }
 
 // Eight threads pass blocks to one another through shared slots while the total moves between one
@@ -1015,12 +1020,7 @@ TEST(VantoDefaultAllocatorPeak, PeakStaysWithinTheLiveBytesWhileBlocksChangeHand
             allocator.Deallocate(slot.exchange(nullptr));
         SCOPED_TRACE(round);
         ASSERT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-        // The total is back at zero exactly when a block above every earlier peak sets the peak to its size.
-        const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
-        void* big = allocator.Allocate(size, 16);
-        ASSERT_NE(big, nullptr);
-        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
-        allocator.Deallocate(big);
+        ExpectDefaultHeapTotalAtZero(allocator);
     }
     EXPECT_EQ(failures.load(), 0);
     EXPECT_LE(worstPeak.load(), kMostLive);
@@ -1156,13 +1156,7 @@ TEST(VantoDefaultAllocatorPeak, TotalsStayExactAcrossLabelsWhileThreadsStartAndE
             SCOPED_TRACE(round);
             EXPECT_EQ(label->GetAllocatedMemorySize(), 0u);
             EXPECT_EQ(label->GetNumberOfAllocations(), 0u);
-            // The total is back to zero exactly when a block above every earlier peak sets the
-            // peak to its own size.
-            const size_t size = label->GetPeakAllocatedMemorySize() + 4096;
-            void* big = label->Allocate(size, 16);
-            ASSERT_NE(big, nullptr);
-            EXPECT_EQ(label->GetPeakAllocatedMemorySize(), size);
-            label->Deallocate(big);
+            ExpectDefaultHeapTotalAtZero(*label);
         }
     }
 }
@@ -1200,11 +1194,7 @@ TEST(VantoDefaultAllocatorPeakWithoutBarrier, TotalStaysSharedAndExact)
         thread.join();
     allocator.Deallocate(kept);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-    const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
-    void* big = allocator.Allocate(size, 16);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
-    allocator.Deallocate(big);
+    ExpectDefaultHeapTotalAtZero(allocator);
 }
 
 TEST(VantoDefaultAllocatorPeak, AProcessRefusedTheBarrierKeepsTheTotalShared)
