@@ -4,18 +4,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Shaders/Material.h"
 #include "Testing/TemporaryFolder.h"
 
-// Start-up is once per process: the player program is started on the data tool's sample folder for
-// every iteration and reports how long after entering main its first frame finished; the time from
-// exec to main is not counted. No other engine is at hand to run beside it, so there is no reference.
+// Start-up is once per process: the player program is started on a folder the data tool wrote (the sample,
+// and the game world with its assembly) for every iteration and reports how long after entering main its
+// first frame was presented, and when each start-up stage ended; the time from exec to main is not counted.
+// No other engine is at hand to run beside it, so there is no reference.
 namespace
 {
 // Runs the program with stdout in `outPath`; the exit code, or -1.
@@ -45,7 +51,25 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-void StartupToFirstFrame(benchmark::State& state)
+// The stage figures of the player's first-frame report, in milliseconds since main.
+struct FirstFrameReport
+{
+    double firstFrame, engine, graphics, firstScene;
+};
+
+bool ReadFirstFrameReport(const std::string& text, FirstFrameReport& report)
+{
+    const char* const marker = "vanto: first frame done ";
+    const size_t at = text.find(marker);
+    return at != std::string::npos &&
+           std::sscanf(text.c_str() + at + std::strlen(marker),
+                       "%lf ms after start (engine %lf, graphics %lf, first scene %lf ms)", &report.firstFrame,
+                       &report.engine, &report.graphics, &report.firstScene) == 4;
+}
+
+// Args: the bundle's description and the folder of its game assembly (empty: none). The first run, not
+// timed, leaves the driver's shader cache warm for the timed ones.
+void StartupToFirstFrame(benchmark::State& state, const char* description, const char* assemblyDir)
 {
     TemporaryFolder folder;
     if (!folder.Create("startupbench"))
@@ -55,33 +79,54 @@ void StartupToFirstFrame(benchmark::State& state)
     }
     const std::string bundle = folder.GetPath() + "/bundle";
     const std::string out = folder.GetPath() + "/out";
-    const char* const writeArgs[] = {VANTO_DATA_PROGRAM, VANTO_SAMPLE_DESCRIPTION, bundle.c_str(), nullptr};
-    if (Run(writeArgs, out) != 0)
+    std::vector<const char*> writeArgs = {VANTO_DATA_PROGRAM};
+    if (assemblyDir[0] != '\0')
+        writeArgs.insert(writeArgs.end(), {"--assembly-dir", assemblyDir});
+    writeArgs.insert(writeArgs.end(), {description, bundle.c_str(), nullptr});
+    if (Run(writeArgs.data(), out) != 0)
     {
         state.SkipWithError("the data tool failed");
         return;
     }
     const char* const playArgs[] = {VANTO_PLAYER_PROGRAM, bundle.c_str(), "--frames", "1", nullptr};
-    const std::string marker = "vanto: first frame done ";
+    FirstFrameReport report{};
+    if (Run(playArgs, out) != 0 || !ReadFirstFrameReport(ReadFile(out), report))
+    {
+        state.SkipWithError("the player failed or reported no first frame");
+        return;
+    }
+    FirstFrameReport sum{};
     for (auto _ : state)
     {
-        if (Run(playArgs, out) != 0)
+        if (Run(playArgs, out) != 0 || !ReadFirstFrameReport(ReadFile(out), report))
         {
-            state.SkipWithError("the player failed");
+            state.SkipWithError("the player failed or reported no first frame");
             return;
         }
-        const std::string text = ReadFile(out);
-        const size_t at = text.find(marker);
-        if (at == std::string::npos)
-        {
-            state.SkipWithError("the player reported no first frame");
-            return;
-        }
-        const double milliseconds = std::strtod(text.c_str() + at + marker.size(), nullptr);
-        state.SetIterationTime(milliseconds / 1000.0);
+        state.SetIterationTime(report.firstFrame / 1000.0);
+        sum.engine += report.engine;
+        sum.graphics += report.graphics - report.engine;
+        sum.firstScene += report.firstScene - report.graphics;
+        sum.firstFrame += report.firstFrame - report.firstScene;
     }
+    // Each stage's own milliseconds, averaged over the runs.
+    const auto average = [&state](double total)
+    { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    state.counters["engine_ms"] = average(sum.engine);
+    state.counters["graphics_ms"] = average(sum.graphics);
+    state.counters["first_scene_ms"] = average(sum.firstScene);
+    state.counters["to_first_frame_ms"] = average(sum.firstFrame);
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK_CAPTURE(StartupToFirstFrame, sample, VANTO_SAMPLE_DESCRIPTION, "")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(StartupToFirstFrame, game_world, VANTO_GAME_WORLD_DESCRIPTION, VANTO_GAME_ASSEMBLY_DIR)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5);
 
 // One frame of an engine started without data: the core slots are registered, no manager is loaded
 // and no scene exists, so every filled slot finds nothing to do. The cost of the loop itself.
@@ -96,6 +141,25 @@ void EmptyPlayerLoopPass(benchmark::State& state)
     GetPlayerLoopSlots() = saved;
 }
 BENCHMARK(EmptyPlayerLoopPass)->Unit(benchmark::kMicrosecond);
+
+// The same with materials in the object registry: a frame with nothing to do costs the same however many
+// objects are loaded (the shader fix-ups walked every material of the registry in each one).
+void EmptyPlayerLoopPassWithMaterials(benchmark::State& state)
+{
+    const PlayerLoopSlots saved = GetPlayerLoopSlots();
+    EngineCoreInitialize();
+    InitializeEngine();
+    std::vector<Material*> materials;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        materials.push_back(Material::CreateMaterial(nullptr, 0));
+    for (auto _ : state)
+        PlayerLoop();
+    for (Material* material : materials)
+        DestroyAndFreeObject(material);
+    CleanupEngine();
+    GetPlayerLoopSlots() = saved;
+}
+BENCHMARK(EmptyPlayerLoopPassWithMaterials)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Every slot empty: the walk over the table alone.
 void BarePlayerLoopPass(benchmark::State& state)

@@ -4,7 +4,8 @@
 // per process, so each run starts the player in a child process of its own, which plays the frames and reports
 // each frame's time, then the draws and GL calls of one more frame counted by the GL call counter (whose error
 // checks would slow the timed frames). There is no outside implementation to run beside it: the figures asked
-// for are the ratio between the sizes and the calls per frame.
+// for are the ratio between the sizes and the calls per frame. A last case runs 20,000 frames back to back and
+// prints the resident memory every 1,000.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ struct SampleSceneReport
     int calls;
 };
 
-// The player's headless start on the bundle at the size, as its program does, then the frames; in the child.
+// The frames the benchmark times, then the counted one; in the child.
 bool PlaySampleScene(const std::string& bundle, int width, int height, SampleSceneReport& report)
 {
     SampleScenePlay play;
@@ -65,8 +67,8 @@ bool PlaySampleScene(const std::string& bundle, int width, int height, SampleSce
     return true;
 }
 
-// Runs the player in a child and reads its report; false when it failed.
-bool RunSampleSceneChild(const std::string& bundle, int width, int height, SampleSceneReport& report)
+// Runs `play` in a child and reads the report it fills; false when it failed.
+template <typename Report, typename Play> bool RunSampleSceneChild(Play play, Report& report)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -78,8 +80,8 @@ bool RunSampleSceneChild(const std::string& bundle, int width, int height, Sampl
         const int null = open("/dev/null", O_WRONLY);
         if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0)
             _exit(126);
-        SampleSceneReport played{};
-        const bool ok = PlaySampleScene(bundle, width, height, played);
+        Report played{};
+        const bool ok = play(played);
         const bool written = ok && write(channel[1], &played, sizeof played) == static_cast<ssize_t>(sizeof played);
         // The parent has what it needs; the engine's shutdown is not measured.
         _exit(written ? 0 : 1);
@@ -100,6 +102,42 @@ bool RunSampleSceneChild(const std::string& bundle, int width, int height, Sampl
     return exited && WEXITSTATUS(status) == 0 && received == sizeof report;
 }
 
+// The resident memory of this process, from the kernel's own count; 0 when it cannot be read.
+long SampleSceneResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kilobytes = 0;
+    while (status >> key)
+        if (key == "VmRSS:" && status >> kilobytes)
+            return kilobytes;
+    return 0;
+}
+
+// Headless frames back to back, as `vanto --frames` runs them: the resident memory after every
+// kRssInterval frames.
+constexpr int kRssFrames = 20000;
+constexpr int kRssInterval = 1000;
+struct SampleSceneRssReport
+{
+    long kilobytes[kRssFrames / kRssInterval];
+};
+
+bool PlaySampleSceneForRss(const std::string& bundle, int width, int height, SampleSceneRssReport& report)
+{
+    SampleScenePlay play;
+    play.Launch(bundle, width, height);
+    for (long& kilobytes : report.kilobytes)
+    {
+        for (int frame = 0; frame < kRssInterval; ++frame)
+            if (!play.RunFrame())
+                return false;
+        kilobytes = SampleSceneResidentKilobytes();
+    }
+    play.Stop();
+    return true;
+}
+
 // The bundle, written once by the data tool; its folder goes when the program ends.
 const std::string* SampleBundle()
 {
@@ -116,17 +154,26 @@ const std::string* SampleBundle()
     return s_Bundle.empty() ? nullptr : &s_Bundle;
 }
 
-// Args: width, height. Each iteration is one frame the child timed.
-void BM_SampleSceneFrame(benchmark::State& state)
+// The bundle, or null with the benchmark skipped.
+const std::string* SampleBundleOrSkip(benchmark::State& state)
 {
     const std::string* bundle = SampleBundle();
     if (bundle == nullptr)
-    {
         state.SkipWithError("the data tool could not write the sample bundle");
+    return bundle;
+}
+
+// Args: width, height. Each iteration is one frame the child timed.
+void BM_SampleSceneFrame(benchmark::State& state)
+{
+    const std::string* bundle = SampleBundleOrSkip(state);
+    if (bundle == nullptr)
         return;
-    }
     SampleSceneReport report{};
-    if (!RunSampleSceneChild(*bundle, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), report))
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    if (!RunSampleSceneChild([&](SampleSceneReport& played) { return PlaySampleScene(*bundle, width, height, played); },
+                             report))
     {
         state.SkipWithError("the player did not run the sample scene");
         return;
@@ -143,4 +190,35 @@ BENCHMARK(BM_SampleSceneFrame)
     ->Iterations(kTimedFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Resident memory over 20,000 headless frames at 1024 × 768, printed every 1,000 frames: it stays flat once
+// the first frames made what they keep (the frames in flight are bounded as a swap chain bounds them). One
+// iteration is the whole run; the counters are the first and last figures and the growth per frame between.
+void BM_SampleSceneResidentMemory(benchmark::State& state)
+{
+    const std::string* bundle = SampleBundleOrSkip(state);
+    if (bundle == nullptr)
+        return;
+    SampleSceneRssReport report{};
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunSampleSceneChild([&](SampleSceneRssReport& played)
+                                 { return PlaySampleSceneForRss(*bundle, 1024, 768, played); },
+                                 report))
+        {
+            state.SkipWithError("the player did not run the sample scene");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    constexpr int kCount = kRssFrames / kRssInterval;
+    for (int i = 0; i < kCount; ++i)
+        std::printf("sample scene, %5d frames: %ld KB resident\n", (i + 1) * kRssInterval, report.kilobytes[i]);
+    state.counters["rss_first_kb"] = static_cast<double>(report.kilobytes[0]);
+    state.counters["rss_last_kb"] = static_cast<double>(report.kilobytes[kCount - 1]);
+    state.counters["growth_bytes_per_frame"] =
+        1024.0 * static_cast<double>(report.kilobytes[kCount - 1] - report.kilobytes[0]) / (kRssFrames - kRssInterval);
+}
+BENCHMARK(BM_SampleSceneResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 } // namespace

@@ -136,6 +136,27 @@ TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 60 frames")) << played.out;
 }
 
+// The first frame is reported when it is presented, with the end of each start-up stage before it.
+TEST_F(HeadlessPlayerTest, TheFirstPresentedFrameIsReportedWithTheStartupStages)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    const RunResult played = Play("3");
+    ASSERT_EQ(0, played.exitCode) << played.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(played.out, found,
+                                  std::regex("vanto: first frame done ([0-9.]+) ms after start \\(engine ([0-9.]+), "
+                                             "graphics ([0-9.]+), first scene ([0-9.]+) ms\\)\n")))
+        << played.out;
+    double previous = 0.0;
+    for (const size_t stage : {2, 3, 4, 1})
+    {
+        const double at = std::stod(found[stage].str());
+        EXPECT_LE(previous, at) << "stage " << stage << " ended before the one before it: " << found[0];
+        previous = at;
+    }
+    EXPECT_EQ(std::string::npos, played.out.find("vanto: first frame done", found.position(0) + 1)) << "once";
+}
+
 TEST_F(HeadlessPlayerTest, BundleGivenByARelativePathStarts)
 {
     ASSERT_EQ(0, WriteBundle({}).exitCode);

@@ -91,6 +91,7 @@ bool VantoAppController::DidFinishLaunching(const std::string& bundlePath)
         m_OwnsKeyboard = true;
     }
     KeyboardDelegate::SetMainView(m_VantoView.get());
+    m_StartupStages.engineStarted = StartupStages::Clock::now();
     PostLifecycle(static_cast<int>(RenderDelegateEvent::kDidFinishLaunching));
     return true;
 }
@@ -125,8 +126,10 @@ void VantoAppController::StartVanto()
         std::abort();
     }
     m_Engine.StartEngineGraphics();
+    m_StartupStages.graphicsStarted = StartupStages::Clock::now();
     m_Engine.SendDisplayListToScripts();
     m_Engine.LoadFirstScene();
+    m_StartupStages.firstSceneLoaded = StartupStages::Clock::now();
     ShowGameUI();
     CreateDisplayLink();
     m_Engine.SendApplicationFocus(true);

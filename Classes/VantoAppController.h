@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +31,15 @@ struct AppNotification
 {
     std::string name;
     std::vector<std::pair<std::string, std::string>> userInfo;
+};
+
+// When the start-up's stages ended, for the report of the first frame (default-made: not reached yet).
+struct StartupStages
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point engineStarted;    // the engine without graphics, at the end of launching
+    Clock::time_point graphicsStarted;  // the graphics device and the engine's graphics
+    Clock::time_point firstSceneLoaded; // the first scene read and integrated (behind a splash screen: its load begun)
 };
 
 // The application delegate: starts the engine without graphics while launching, starts its graphics
@@ -75,6 +85,8 @@ public:
     void QuitApplication();
     void UnloadVantoView();
     void SetQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
+    // Called after each frame the displays presented (the shell's own frames are not presented).
+    void SetFramePresentedHandler(std::function<void()> handler) { m_FramePresentedHandler = std::move(handler); }
 
     // Frame driver.
     int SelectRenderingAPI();
@@ -136,6 +148,8 @@ public:
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     // Engine frames run so far, the shell's own included.
     long GetFramesRun() const { return m_FramesRun; }
+    long GetFramesPresented() const { return m_FramesPresented; }
+    const StartupStages& GetStartupStages() const { return m_StartupStages; }
     bool IsEngineReady() const { return m_EngineReady; }
     bool IsAppInactive() const { return m_AppInactive; }
     bool IsStartScheduled() const { return m_StartScheduled; }
@@ -160,6 +174,8 @@ private:
     std::thread::id m_MainThread;
     std::unique_ptr<DisplayLink> m_DisplayLink;
     std::function<void()> m_QuitHandler;
+    std::function<void()> m_FramePresentedHandler;
+    StartupStages m_StartupStages;
     std::function<void(const char*)> m_Print;
     std::vector<AppNotification> m_Posted;
     std::unique_ptr<osshim::Window> m_Window;
@@ -172,6 +188,7 @@ private:
     bool m_OwnsKeyboard = false;
     bool m_OwnsDisplayManager = false;
     long m_FramesRun = 0;
+    long m_FramesPresented = 0;
     int m_RenderingAPI = 0;
     int m_CurOrientation = 0;
     int m_ProcessorCount = 0;

@@ -81,6 +81,9 @@ void VantoAppController::CallbackPresent(const VantoFrameStats&)
         return;
     if (DisplayManager* displays = DisplayManager::Existing())
         displays->Present();
+    ++m_FramesPresented;
+    if (m_FramePresentedHandler)
+        m_FramePresentedHandler();
 }
 
 void VantoAppController::ForgetRenderingHooks()

@@ -12,6 +12,7 @@
 #include "Classes/VantoAppController.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Platform/NotificationGlue.h"
+#include "Runtime/Player/GLESContextGlue.h"
 #include "Shims/OS/NotificationCenter.h"
 #include "Shims/OS/Views.h"
 
@@ -31,6 +32,8 @@ public:
     VantoAppController* controller = nullptr;
     bool quitInNextFrame = false;
     bool unloadInNextFrame = false;
+    // Each frame ends by presenting, as the engine's frame does.
+    bool presentFrames = false;
 
     void StartEngineNoGraphics(const char*) override { calls.push_back("StartEngineNoGraphics"); }
     int GetPreferredRenderingApis(int maxCount, int* out) override
@@ -52,6 +55,8 @@ public:
     void RunEngineFrame() override
     {
         calls.push_back("RunEngineFrame");
+        if (presentFrames)
+            controller->CallbackPresent(VantoFrameStats{});
         if (quitInNextFrame)
         {
             quitInNextFrame = false;
@@ -139,6 +144,28 @@ TEST_F(VantoAppControllerTest, LaunchStartsWithoutGraphicsThenTheFirstActivation
     m_Engine.calls.clear();
     m_FrontEnd.Step();
     EXPECT_EQ((std::vector<std::string>{"ShowPendingKeyboard", "ProcessFrameInput", "RunEngineFrame"}), m_Engine.calls);
+}
+
+// The shell's own frame after the game view comes up is not presented: the first frame on the screen is the
+// one after it, which the presented-frame handler hears of (the player's first-frame report hangs on it).
+TEST_F(VantoAppControllerTest, TheFramePresentedHandlerHearsOfPresentedFramesOnly)
+{
+    m_Engine.presentFrames = true;
+    std::vector<long> heard;
+    m_Controller.SetFramePresentedHandler([this, &heard] { heard.push_back(m_Controller.GetFramesRun()); });
+    const StartupStages::Clock::time_point before = StartupStages::Clock::now();
+    m_FrontEnd.Launch("/bundle");
+    m_FrontEnd.Step();
+    ASSERT_EQ(2, m_Controller.GetFramesRun());
+    EXPECT_EQ((std::vector<long>{2}), heard) << "the first frame run was the shell's own";
+    m_FrontEnd.RunFrames(2);
+    EXPECT_EQ((std::vector<long>{2, 3, 4}), heard);
+    EXPECT_EQ(3, m_Controller.GetFramesPresented());
+
+    const StartupStages& stages = m_Controller.GetStartupStages();
+    EXPECT_LE(before, stages.engineStarted);
+    EXPECT_LE(stages.engineStarted, stages.graphicsStarted);
+    EXPECT_LE(stages.graphicsStarted, stages.firstSceneLoaded);
 }
 
 TEST_F(VantoAppControllerTest, ResignDeliversThePauseInOneLastFrameThenPausesAndActivationResumes)

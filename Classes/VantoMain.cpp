@@ -254,13 +254,22 @@ int main(int argc, char** argv)
                 std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
             }
         }
-        if (!reportedFirstFrame)
-        {
-            reportedFirstFrame = true;
-            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
-            std::printf("vanto: first frame done %.3f ms after start\n", elapsed.count());
-        }
     };
+    // The first frame on the screen, with the end of each start-up stage, all from the start of main.
+    controller.SetFramePresentedHandler(
+        [&]
+        {
+            if (reportedFirstFrame)
+                return;
+            reportedFirstFrame = true;
+            const auto since = [started](std::chrono::steady_clock::time_point at)
+            { return std::chrono::duration<double, std::milli>(at - started).count(); };
+            const StartupStages& stages = controller.GetStartupStages();
+            std::printf(
+                "vanto: first frame done %.3f ms after start (engine %.3f, graphics %.3f, first scene %.3f ms)\n",
+                since(std::chrono::steady_clock::now()), since(stages.engineStarted), since(stages.graphicsStarted),
+                since(stages.firstSceneLoaded));
+        });
     const auto stop = [&]
     {
         afterFrame();

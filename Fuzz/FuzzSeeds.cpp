@@ -35,6 +35,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/Object.h"
@@ -643,8 +644,8 @@ void WriteImageFileSeeds()
     Seed("image_file", "neither", {'B', 'M', 0, 1, 2, 3});
 }
 
-// The texture-layout target: a small mipmapped texture of each kind with patterned texels, in the stored
-// form of both byte orders, for the readers that take that order.
+// The texture-layout target: a small mipmapped texture of each kind with patterned texels (a 2D texture of two
+// images among them), in the stored form of both byte orders, for the readers that take that order.
 void WriteTextureLayoutSeeds()
 {
     GraphicsCaps& caps = GetGraphicsCaps();
@@ -652,12 +653,24 @@ void WriteTextureLayoutSeeds()
     caps.supportsCubeArrayTextures = true;
     caps.maxTextureSize = 16;
     caps.maxTextureArraySlices = 12;
-    for (uint8_t kind = 0; kind < 4; ++kind)
+    for (uint8_t kind : {0, 1, 2, 3, 5})
     {
         ObjectPtr texture;
         uint8_t* texels = nullptr;
         uint32_t size = 0;
-        if (kind == 0)
+        if (kind == 5)
+        {
+            // Two mipmapped images: a mutated image count or size meets bytes that hold exactly these.
+            auto* plain = static_cast<Texture2D*>(
+                Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemBaseObject)(kMemBaseObject)));
+            texture.reset(plain);
+            if (plain->InitTexture(4, 4, 4, Texture2D::kMipMaps, 2))
+            {
+                texels = plain->GetImage()->GetBytes();
+                size = static_cast<uint32_t>(plain->GetImage()->GetByteCount());
+            }
+        }
+        else if (kind == 0)
         {
             auto* volume = static_cast<Texture3D*>(
                 Object::AssignNewInstanceID(VANTO_NEW(Texture3D, kMemBaseObject)(kMemBaseObject)));
@@ -748,7 +761,7 @@ void WriteShaderBlobSeeds()
     full.sourceMask = 3;
     full.channels = {{0, 0}, {1, 2}};
     full.constantBuffers = {{"$Globals", 32, {{"_Color", 0, 1, 4, 0, 0, 0}, {"_M", 0, 4, 4, 1, 0, 16}}},
-                            {"PerDraw", 16, {{"_Tint", 0, 1, 4, 0, 0, 0}}}};
+                            {"PerDraw", 16, {{"_Tint", 0, 1, 4, 0, 0, 0}, {"_Bones", 0, 4, 4, 1, 8, 32}}}};
     full.bindings = {{"_MainTex", kBlobBindingTexture, 0, 770},
                      {"PerDraw", kBlobBindingConstantBuffer, 1, 0},
                      {"_Data", kBlobBindingBuffer, 2, 0},
@@ -766,6 +779,9 @@ void WriteShaderBlobSeeds()
     record.m_BlobIndex = 0;
     record.m_KeywordIndices = {0, 1, 2};
     record.m_VectorParams.emplace_back().m_NameIndex = 3;
+    // An array: its stored size is what sizes the parameter blocks.
+    record.m_VectorParams.back().m_ArraySize = 4;
+    record.m_MatrixParams.emplace_back().m_ArraySize = 2;
     record.m_TextureParams.emplace_back().m_NameIndex = 4;
     record.m_ConstantBuffers.emplace_back().m_VectorParams.emplace_back();
     Seed("shader_blob", "subprogram_record", WriteSerializedSubProgram(record));

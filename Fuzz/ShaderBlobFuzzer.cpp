@@ -2,13 +2,16 @@
 // entry the table names, read as a variant), the input as one binary entry, the input as the stream form of
 // the sub-program and pass-state records, in both byte orders, and the input as a whole Shader object (its
 // parsed form and the platform table whose chosen entry is decompressed), in both byte orders, and the input
-// as a saved Material (tag map, keyword string, saved property maps), in both byte orders.
+// as a saved Material (tag map, keyword string, saved property maps), in both byte orders. The value parameters
+// of every sub-program read are made ready as a variant makes them, so a stored array size of any value meets
+// the sizing of the parameter blocks.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "Fuzz/FuzzEngine.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Shaders/Material.h"
@@ -19,6 +22,46 @@
 
 namespace
 {
+template <typename Vectors, typename Matrices>
+bool AddFuzzedValueParameters(GpuProgramParameters& parameters, const Vectors& vectors, const Matrices& matrices,
+                              int constantBuffer)
+{
+    bool inRange = true;
+    for (const SerializedVectorParameter& vector : vectors)
+    {
+        parameters.AddVectorParam("_Fuzzed", vector.m_Index, vector.m_ArraySize, vector.m_Type, vector.m_Dim,
+                                  constantBuffer, nullptr);
+        inRange = inRange && vector.m_ArraySize >= 0 && vector.m_ArraySize <= kMaxParameterArraySize;
+    }
+    for (const SerializedMatrixParameter& matrix : matrices)
+    {
+        parameters.AddMatrixParam("_Fuzzed", matrix.m_Index, matrix.m_ArraySize, matrix.m_Type, matrix.m_RowCount, 4,
+                                  constantBuffer, nullptr);
+        inRange = inRange && matrix.m_ArraySize >= 0 && matrix.m_ArraySize <= kMaxParameterArraySize;
+    }
+    return inRange;
+}
+
+// The parameters of a read sub-program made ready as a variant makes them: ready only with every array in
+// range, and then with a size of what they apply.
+void CheckParameterSizes(const SerializedSubProgram& program)
+{
+    GpuProgramParameters parameters;
+    bool inRange = AddFuzzedValueParameters(parameters, program.m_VectorParams, program.m_MatrixParams, -1);
+    for (const SerializedConstantBuffer& buffer : program.m_ConstantBuffers)
+    {
+        const int index =
+            parameters.AddConstantBuffer("_FuzzedBuffer", buffer.m_Size, -1, kConstantBufferOrdinary, nullptr);
+        inRange = AddFuzzedValueParameters(parameters, buffer.m_VectorParams, buffer.m_MatrixParams, index) && inRange;
+    }
+    const bool ready = parameters.MakeReady();
+    if (ready != inRange && ready)
+        std::abort();
+    if (ready ? parameters.GetValuesSize() < 8
+              : parameters.GetValuesSize() != 0 || !parameters.GetValueParams().empty())
+        std::abort();
+}
+
 // Each input registers its keywords in a registry of its own, so a run does not fill the engine's.
 void CheckBlobVariant(const uint8_t* begin, const uint8_t* end, ShaderKeywordMap& keywords)
 {
@@ -26,6 +69,7 @@ void CheckBlobVariant(const uint8_t* begin, const uint8_t* end, ShaderKeywordMap
     const int32_t type = PeekBlobProgramType(begin, end);
     if (program == nullptr)
         return;
+    CheckParameterSizes(*program);
     if (program->m_GpuProgramType != type || program->m_Code.size() > static_cast<size_t>(end - begin))
         std::abort();
     for (const ShaderBindChannel& channel : program->m_Channels.m_Channels)
@@ -107,8 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SerializedSubProgram program;
     (void)ReadShaderRecord<StreamReader>(data, size, program);
+    CheckParameterSizes(program);
     SerializedSubProgram swapped;
     (void)ReadShaderRecord<SwappedStreamReader>(data, size, swapped);
+    CheckParameterSizes(swapped);
     SerializedShaderState state;
     (void)ReadShaderRecord<StreamReader>(data, size, state);
 

@@ -1,12 +1,14 @@
-// Reads the input as the stored form of a 3D texture, a 2D array, a cube array, a cubemap or a render texture, through
-// the stream reader, the byte-swapping one or the type-tree-checked one (under the class's own tree), then uploads,
-// rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block read; a render texture
-// is created from the description read and released.
+// Reads the input as the stored form of a 3D texture, a 2D array, a cube array, a cubemap, a render texture or a 2D
+// texture, through the stream reader, the byte-swapping one or the type-tree-checked one (under the class's own
+// tree), then uploads, rebuilds mipmaps, writes pixels and extracts level 0, all of which must stay inside the block
+// read (and end: a loop over images that the bytes do not hold must not run); a render texture is created from the
+// description read and released.
 //
-// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray, 3 Cubemap, 4 RenderTexture), a reader byte (0
-// stream, 1 swapped stream, 2 checked, 3 checked big-endian), then the stored bytes.
+// Input: a class byte (0 Texture3D, 1 Texture2DArray, 2 CubemapArray, 3 Cubemap, 4 RenderTexture, 5 Texture2D), a
+// reader byte (0 stream, 1 swapped stream, 2 checked, 3 checked big-endian), then the stored bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "Fuzz/FuzzEngine.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/CubemapArray.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DArray.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -67,8 +70,10 @@ private:
 
 Texture* MakeLayoutTexture(uint8_t kind)
 {
-    switch (kind % 5)
+    switch (kind % 6)
     {
+    case 5:
+        return VANTO_NEW(Texture2D, kMemBaseObject)(kMemBaseObject);
     case 4:
         return VANTO_NEW(RenderTexture, kMemBaseObject)(kMemBaseObject);
     case 0:
@@ -167,8 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             target->GrabPixels(-3, -3, 1 << 20, 1 << 20);
         target->Release();
     }
+    else if (auto* cube = dynamic_cast<Cubemap*>(texture))
+        cube->Apply(true, false);
     else
-        static_cast<Cubemap*>(texture)->Apply(true, false);
+        static_cast<Texture2D*>(texture)->Apply(true, false);
+    // Six faces a cube, counted in 64 bits: a stored count of any size gives a face count an int holds.
+    if (dynamic_cast<CubemapArray*>(texture) != nullptr && texture->GetImageCount() < 0)
+        std::abort();
     Image destination(4, 4, 4);
     texture->ExtractImage(destination, 0, false, 0);
     texture->UnloadFromGfxDevice(true);

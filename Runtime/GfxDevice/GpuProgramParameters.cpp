@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Core/Containers/SortedIntVector.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
@@ -20,8 +21,19 @@ struct ValueListCounts
     int32_t floats = 0;
     int32_t vectors = 0;
     int32_t matrices = 0;
-    int32_t bytes = 0;
+    // In 64 bits: stored array sizes of any 32-bit value must not wrap the sum.
+    int64_t bytes = 0;
+    bool arraySizesInRange = true;
 };
+
+// Bytes one parameter of `elementBytes` per element takes in the applied block: its header word and
+// its elements (a plain value is one).
+int64_t AppliedParameterBytes(int32_t arraySize, int64_t elementBytes, ValueListCounts& counts)
+{
+    if (arraySize < 0 || arraySize > kMaxParameterArraySize)
+        counts.arraySizesInRange = false;
+    return 4 + elementBytes * std::max<int64_t>(arraySize, 1);
+}
 
 // Sorts one list into its float, vector and matrix runs and sizes its applied block.
 ValueListCounts SortAndCountValueList(ValueParameterArray& values)
@@ -40,19 +52,19 @@ ValueListCounts SortAndCountValueList(ValueParameterArray& values)
     while (i < values.size() && values[i].cols == 1)
     {
         ++counts.floats;
-        counts.bytes += 4 + 4 * std::max(values[i].arraySize, 1);
+        counts.bytes += AppliedParameterBytes(values[i].arraySize, 4, counts);
         ++i;
     }
     while (i < values.size() && !values[i].IsMatrix())
     {
         ++counts.vectors;
-        counts.bytes += 4 + 16 * std::max(values[i].arraySize, 1);
+        counts.bytes += AppliedParameterBytes(values[i].arraySize, 16, counts);
         ++i;
     }
     for (; i < values.size(); ++i)
     {
         ++counts.matrices;
-        counts.bytes += 4 + 64 * std::max(values[i].arraySize, 1);
+        counts.bytes += AppliedParameterBytes(values[i].arraySize, 64, counts);
     }
     counts.bytes += 4; // the list's end marker
     return counts;
@@ -125,13 +137,14 @@ int GpuProgramParameters::AddConstantBuffer(const char* name, int size, int bind
     return static_cast<int>(m_ConstantBuffers.size() - 1);
 }
 
-void GpuProgramParameters::MakeReady()
+bool GpuProgramParameters::MakeReady()
 {
     const ValueListCounts loose = SortAndCountValueList(m_Values);
     m_FloatCount = loose.floats;
     m_VectorCount = loose.vectors;
     m_MatrixCount = loose.matrices;
-    int32_t bytes = loose.bytes;
+    int64_t bytes = loose.bytes;
+    bool inRange = loose.arraySizesInRange;
     for (ConstantBuffer& buffer : m_ConstantBuffers)
     {
         const ValueListCounts counts = SortAndCountValueList(buffer.values);
@@ -139,7 +152,22 @@ void GpuProgramParameters::MakeReady()
         buffer.vectorCount = counts.vectors;
         buffer.matrixCount = counts.matrices;
         bytes += counts.bytes;
+        inRange = inRange && counts.arraySizesInRange;
     }
-    m_ValuesSize =
-        bytes + 12 * static_cast<int32_t>(m_Textures.size()) + 20 * static_cast<int32_t>(m_Buffers.size()) + 8;
+    bytes += 12 * static_cast<int64_t>(m_Textures.size()) + 20 * static_cast<int64_t>(m_Buffers.size()) + 8;
+    if (inRange && bytes <= INT32_MAX)
+    {
+        m_ValuesSize = static_cast<int32_t>(bytes);
+        return true;
+    }
+    // The size reserves the space values are written into; one that wrapped would size it short.
+    m_Values.clear();
+    for (ConstantBuffer& buffer : m_ConstantBuffers)
+    {
+        buffer.values.clear();
+        buffer.floatCount = buffer.vectorCount = buffer.matrixCount = 0;
+    }
+    m_FloatCount = m_VectorCount = m_MatrixCount = 0;
+    m_ValuesSize = 0;
+    return false;
 }

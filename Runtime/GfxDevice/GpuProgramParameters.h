@@ -63,6 +63,9 @@ struct ImageBinding
 
 using ValueParameterArray = dynamic_array<ValueParameter>;
 
+// The most elements one array parameter may have: an applied block counts them in 16 bits.
+inline constexpr int32_t kMaxParameterArraySize = 0xFFFF;
+
 enum ConstantBufferUsage : int32_t
 {
     kConstantBufferOrdinary = 0,
@@ -119,8 +122,10 @@ public:
     int AddConstantBuffer(const char* name, int size, int bindIndex, ConstantBufferUsage usage, NameIdList* outNames);
 
     // Sorts every value list (rows, then columns, then non-matrices first), counts its classes and
-    // computes valuesSize. Called once after the last add.
-    void MakeReady();
+    // computes valuesSize. Called once after the last add. False, with every value list emptied (nothing
+    // left to apply), when an array size is negative or above kMaxParameterArraySize or the sizes add up
+    // past what valuesSize can count.
+    bool MakeReady();
 
     const ValueParameterArray& GetValueParams() const { return m_Values; }
     const std::vector<TextureParameter>& GetTextureParams() const { return m_Textures; }

@@ -79,6 +79,45 @@ TEST(GpuProgramParameters, ConstantBuffersTexturesAndBuffersAddToTheSize)
     EXPECT_EQ(4 + (20 + 68 + 4) + 12 + 20 + 8, params.GetValuesSize());
 }
 
+// Stored array sizes of any 32-bit value: 64 × 2e9 wrapped the block's size (signed), and the wrong size
+// reserved the space the values are written into. Out of range, nothing is left to apply.
+TEST(GpuProgramParameters, ArraySizesBeyondWhatABlockCountsAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        int arraySize;
+        int parameters;
+        bool inBuffer;
+        bool ready;
+    };
+    for (const Case c :
+         {Case{"largest", kMaxParameterArraySize, 1, false, true},
+          Case{"one more", kMaxParameterArraySize + 1, 1, false, false},
+          Case{"two billion", 2000000000, 1, false, false}, Case{"two billion in a buffer", 2000000000, 1, true, false},
+          Case{"negative", -1, 1, true, false}, Case{"sum past 2 GB", kMaxParameterArraySize, 600, false, false}})
+    {
+        SCOPED_TRACE(c.what);
+        GpuProgramParameters params;
+        const int buffer =
+            c.inBuffer ? params.AddConstantBuffer("GpuParamsHuge", 64, -1, kConstantBufferOrdinary, nullptr) : -1;
+        params.AddVectorParam("_GpuParamsSmall", 0, 0, kGpuParamsFloat, 4, -1, nullptr);
+        for (int i = 0; i < c.parameters; ++i)
+            params.AddMatrixParam("_GpuParamsHuge", 16 * i, c.arraySize, kGpuParamsFloat, 4, 4, buffer, nullptr);
+        EXPECT_EQ(c.ready, params.MakeReady());
+        if (c.ready)
+        {
+            EXPECT_EQ(20 + (4 + 64 * kMaxParameterArraySize) + 4 + 8, params.GetValuesSize());
+            continue;
+        }
+        EXPECT_EQ(0, params.GetValuesSize());
+        EXPECT_TRUE(params.GetValueParams().empty());
+        EXPECT_EQ(0, params.GetVectorCount() + params.GetMatrixCount());
+        for (const ConstantBuffer& block : params.GetConstantBuffers())
+            EXPECT_TRUE(block.values.empty());
+    }
+}
+
 TEST(GpuProgramParameters, BuiltinMatrixNamesFillOnlyTheirSlot)
 {
     GpuProgramParameters params;

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TypeRegistry.h"
+#include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
 {
@@ -57,6 +58,12 @@ template <class TransferFunction> void CubemapArray::Transfer(TransferFunction& 
     transfer.SetVersion(1);
     transfer.Transfer(m_Width, "m_Width", kCubemapArrayHiddenField);
     transfer.Transfer(m_CubemapCount, "m_CubemapCount", kCubemapArrayHiddenField);
+    // A stored count whose faces an int cannot number describes no texture: it reads as none.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        if (GetFaceCount() == 0)
+            m_CubemapCount = 0;
+    }
     TransferElements(transfer);
 }
 

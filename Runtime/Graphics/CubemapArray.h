@@ -13,7 +13,7 @@ public:
 
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Width; }
-    int GetImageCount() const override { return 6 * m_CubemapCount; }
+    int GetImageCount() const override { return static_cast<int>(GetFaceCount()); }
     int GetDimension() const override { return 6; }
     int GetCubemapCount() const { return m_CubemapCount; }
 
@@ -25,14 +25,19 @@ public:
 
 protected:
     // Faces of all cubes, unsigned as the stored sizes are divided.
-    uint32_t GetElementCount() const override
-    {
-        return m_CubemapCount > 0 ? static_cast<uint32_t>(m_CubemapCount) * 6u : 0;
-    }
+    uint32_t GetElementCount() const override { return static_cast<uint32_t>(GetFaceCount()); }
     bool IsSupportedByDevice() const override;
     void SendToDevice(GfxDevice& device, int colorSpace) override;
 
 private:
+    // Six per cube, counted in 64 bits: 0 for a count that is not positive or whose faces an int cannot
+    // number (a read refuses such a count, InitTexture never makes one).
+    int64_t GetFaceCount() const
+    {
+        const int64_t faces = int64_t{6} * m_CubemapCount;
+        return m_CubemapCount > 0 && faces <= INT32_MAX ? faces : 0;
+    }
+
     int32_t m_Width = 0;
     int32_t m_CubemapCount = 0;
 };

@@ -232,6 +232,9 @@ void Texture2D::RebuildEachImageMipChain()
     // The whole chain of every image must lie inside the bytes (read sizes need not agree).
     const uint64_t chain = CalculateMipChainSize(image.GetWidth(), image.GetHeight(), image.GetFormat(),
                                                  CalculateMipMapCount(image.GetWidth(), image.GetHeight(), 1));
+    // Images of no bytes never pass the end of the bytes; there is nothing to rebuild in them either.
+    if (chain == 0 || image.GetImageSize() <= 0)
+        return;
     for (int i = 0; i < image.GetImageCount(); ++i)
     {
         const uint64_t start = static_cast<uint64_t>(i) * static_cast<uint64_t>(image.GetImageSize());

@@ -714,6 +714,43 @@ TEST_F(Texture2DTest, AStoredHeaderClaimingMoreThanItsBytesMakesNoImage)
     }
 }
 
+// Images of an unknown format, of no pixels or bytes, of fewer bytes than their first level, or more of them
+// than the stored bytes hold: the texture reads as one without images, so a rebuild of its mip maps has
+// nothing to walk (a header of two billion empty images of an unknown format made Apply spin that many
+// times) and an upload nothing to size by the stored sides.
+TEST_F(Texture2DTest, StoredImagesTheBytesCannotHoldReadAsNone)
+{
+    const dynamic_array<uint8_t> bytes = Texture2DWriteStream(MakePatternTexture(4, 4));
+    ASSERT_EQ(Texture2DWordAt(bytes, 12), 64);
+    ASSERT_EQ(Texture2DWordAt(bytes, 28), 1);
+    struct Case
+    {
+        int32_t side, format, imageSize, imageCount, imagesRead;
+    };
+    for (const Case c :
+         {Case{4, 16777216, 0, 1986616399, 0}, Case{4, 16777216, 64, 1, 0}, Case{4, kTexFormatRGBA32, 0, 1986616399, 0},
+          Case{4, kTexFormatRGBA32, 64, 3, 0}, Case{16384, kTexFormatRGBA32, 64, 1, 0},
+          Case{0, kTexFormatRGBA32, 64, 1, 0}, Case{4, kTexFormatRGBA32, 64, 1, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.format << " " << c.imageSize << " " << c.imageCount);
+        dynamic_array<uint8_t> changed = bytes;
+        // With mip maps, so that Apply rebuilds them.
+        const int32_t threeMips = 3;
+        std::memcpy(changed.data() + 4, &c.side, 4);
+        std::memcpy(changed.data() + 8, &c.side, 4);
+        std::memcpy(changed.data() + 12, &c.imageSize, 4);
+        std::memcpy(changed.data() + 16, &c.format, 4);
+        std::memcpy(changed.data() + 20, &threeMips, 4);
+        std::memcpy(changed.data() + 28, &c.imageCount, 4);
+        Texture2D& read = MakeTexture();
+        Texture2DReadStream<StreamReader>(read, changed);
+        ASSERT_NE(read.GetImage(), nullptr);
+        EXPECT_EQ(read.GetImage()->GetImageCount(), c.imagesRead);
+        EXPECT_EQ(read.GetImage()->GetByteCount() != 0, c.imagesRead != 0);
+        read.Apply(true, false);
+    }
+}
+
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)
 {
     std::vector<uint8_t> stream;

@@ -103,9 +103,21 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             dataFits = StoredCountFits(transfer.GetCachedReader(), dataSize, 1);
         const bool sane = imageSize >= 0 && imageCount >= 0 && allBytes <= std::numeric_limits<int32_t>::max() &&
                           dataFits && (dataSize == 0 || static_cast<int64_t>(dataSize) >= allBytes);
+        // Images of a format the engine does not know, of no pixels or no bytes, of fewer bytes than their
+        // first level takes, or more of them than the stored bytes hold, are refused: the texture reads as
+        // one without images (a header alone otherwise described two billion of them for every loop over
+        // the images to walk, or sides whose upload copies took gigabytes).
+        const bool holdsImages = sane && imageCount > 0 && imageSize > 0 && width > 0 && height > 0 &&
+                                 IsValidTextureFormat(format) &&
+                                 static_cast<uint64_t>(imageSize) >= CalculateImageSize(width, height, format);
+        if (!holdsImages)
+        {
+            imageSize = 0;
+            imageCount = 0;
+        }
         // A texture written without an image stores no bytes: reading none makes none, so a header alone
         // cannot ask for gigabytes.
-        const bool allocate = sane && dataSize != 0;
+        const bool allocate = holdsImages && dataSize != 0;
         SetImage(VANTO_NEW(SharedTextureData, kMemTexture)(
             kMemTexture, width, height, format, imageSize, imageCount, mipCount,
             allocate ? SharedTextureData::kAllocateAndClear : SharedTextureData::kAllocateNothing));

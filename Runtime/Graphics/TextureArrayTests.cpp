@@ -318,6 +318,29 @@ TEST_F(TextureArrayTest, ByteSwappedCubeArraysRestoreTheTexels)
     EXPECT_EQ(0, std::memcmp(written.GetData(), read.GetData(), written.GetDataSize()));
 }
 
+// A stored cube count whose six faces each an int cannot number: read as no cubes, never uploaded.
+TEST_F(TextureArrayTest, ACubeCountBeyondWhatAnIntNumbersReadsAsNone)
+{
+    CubemapArray& written = Make<CubemapArray>();
+    ASSERT_TRUE(written.InitTexture(2, 2, 3, 4, false));
+    EXPECT_EQ(18, written.GetImageCount());
+    dynamic_array<uint8_t> bytes = WriteArrayTexture(written);
+    // The empty name's length, the width, then the count.
+    for (const int32_t count : {400000000, INT32_MAX, -1})
+    {
+        dynamic_array<uint8_t> changed = bytes;
+        std::memcpy(changed.data() + 8, &count, 4);
+        CubemapArray& read = Make<CubemapArray>();
+        ReadArrayTexture<StreamReader>(read, changed);
+        EXPECT_EQ(0, read.GetCubemapCount()) << count;
+        EXPECT_EQ(0, read.GetImageCount()) << count;
+        read.AwakeFromLoad(0);
+        read.Apply(true);
+        EXPECT_FALSE(read.IsUploaded());
+    }
+    EXPECT_TRUE(m_Device.uploads.empty());
+}
+
 TEST_F(TextureArrayTest, StoredSizesTheDataCannotHoldAreNeverUploaded)
 {
     Texture2DArray& written = Make<Texture2DArray>();

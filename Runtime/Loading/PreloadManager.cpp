@@ -130,6 +130,7 @@ void PreloadManager::LoadingThreadBody()
             operation->performDuration = PreloadNowNanoseconds() - operation->performStart;
             const bool canContinue = operation->CanContinueLoadingBeforeIntegration();
             operation->SetStatus(PreloadManagerOperation::kPerformed);
+            NotePerformed();
             if (!canContinue)
                 m_IntegrationSemaphore.WaitForSignal();
         }
@@ -231,11 +232,34 @@ void PreloadManager::WaitForAllOperations()
     SetThreadPriority(4);
     while (HasPendingOperations())
     {
-        RunPreloadStep(kStepWaiting, INT_MAX);
-        Thread::Sleep(0.010);
-        Thread::Sleep(0.001);
+        const uint64_t performed = PerformedCount();
+        // A step that finished an operation lets the next one go on at once; one that could not is
+        // waiting for the loading thread, and is due again when that has performed an operation.
+        if (!RunPreloadStep(kStepWaiting, INT_MAX) && HasPendingOperations())
+            WaitForLoadingThread(performed);
     }
     SetThreadPriority(previous);
+}
+
+void PreloadManager::NotePerformed()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_PerformedMutex);
+        ++m_PerformedCount;
+    }
+    m_Performed.notify_all();
+}
+
+uint64_t PreloadManager::PerformedCount()
+{
+    std::lock_guard<std::mutex> lock(m_PerformedMutex);
+    return m_PerformedCount;
+}
+
+void PreloadManager::WaitForLoadingThread(uint64_t seen)
+{
+    std::unique_lock<std::mutex> lock(m_PerformedMutex);
+    m_Performed.wait_for(lock, m_WaitTimeout, [this, seen] { return m_PerformedCount != seen; });
 }
 
 void PreloadManager::Stop()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -33,8 +36,11 @@ public:
     void UpdatePreloading();
     // Integrates at most one operation; true when one was finished.
     bool RunPreloadStep(uint32_t flags, int budgetMs);
-    // Main thread: blocks until nothing is queued or integrating.
+    // Main thread: blocks until nothing is queued or integrating. Between its steps it waits for the
+    // loading thread to finish an operation, at most the wait timeout.
     void WaitForAllOperations();
+    // 11 ms by default, the two sleeps (10 ms, then 1 ms) a step of the wait once took.
+    void SetWaitTimeout(std::chrono::milliseconds timeout) { m_WaitTimeout = timeout; }
     bool HasPendingOperations();
     // Finishes the loading thread; operations that never ran get their clean-up and are released.
     void Stop();
@@ -50,6 +56,11 @@ private:
     void StartThreadIfDue();
     PreloadManagerOperation* TakeNextOperation();
     void SetThreadPriority(int priority);
+    // The loading thread has performed one more operation.
+    void NotePerformed();
+    uint64_t PerformedCount();
+    // Until an operation was performed since `seen` was counted, or the wait timeout passed.
+    void WaitForLoadingThread(uint64_t seen);
 
     Thread m_Thread;
     int m_ThreadPriority = 1;
@@ -59,6 +70,10 @@ private:
     Mutex m_Mutex;
     dynamic_array<PreloadManagerOperation*> m_Queued;
     dynamic_array<PreloadManagerOperation*> m_Integrating;
+    std::mutex m_PerformedMutex;
+    std::condition_variable m_Performed;
+    uint64_t m_PerformedCount = 0;
+    std::chrono::milliseconds m_WaitTimeout{11};
 };
 
 // Made on first use.

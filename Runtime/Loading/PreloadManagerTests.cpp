@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -130,6 +131,30 @@ TEST(PreloadManagerTest, HigherPriorityRunsFirstAndEqualOnesInQueueOrder)
     {
         EXPECT_TRUE(operation->IsDone());
         EXPECT_EQ(1, operation->GetRefCount()); // the manager gave its reference back
+        operation->Release();
+    }
+}
+
+// A wait for all operations takes its next step as soon as the loading thread has performed an
+// operation, not at the end of its timeout: with a timeout of an hour it still ends, in the same order.
+TEST(PreloadManagerTest, AWaitStepsOnWhenTheLoadingThreadHasPerformedAnOperation)
+{
+    EventLog log;
+    PreloadManager manager;
+    manager.SetWaitTimeout(std::chrono::hours(1));
+    std::vector<TestOperation*> operations;
+    for (const char* name : {"first", "second", "third"})
+    {
+        operations.push_back(MakeOperation(name, log));
+        manager.QueueOperation(*operations.back());
+    }
+    manager.WaitForAllOperations();
+    EXPECT_FALSE(manager.HasPendingOperations());
+    EXPECT_EQ((std::vector<std::string>{"first", "second", "third"}), Filter(log.Events(), ":finish"));
+    EXPECT_EQ(1, manager.GetThreadPriority()) << "the waiting priority is given back";
+    for (TestOperation* operation : operations)
+    {
+        EXPECT_TRUE(operation->IsDone());
         operation->Release();
     }
 }

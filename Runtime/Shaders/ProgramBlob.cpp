@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 
 namespace
 {
@@ -29,6 +30,8 @@ public:
     BlobEntryCursor(const uint8_t* begin, const uint8_t* end) : m_At(begin), m_Left(static_cast<size_t>(end - begin)) {}
 
     bool Failed() const { return m_Failed; }
+    // A value read whole but out of its range refuses the entry as a shortfall does.
+    void Refuse() { m_Failed = true; }
 
     uint32_t Word()
     {
@@ -236,6 +239,9 @@ std::unique_ptr<SerializedSubProgram> ReadBlobSubProgram(const uint8_t* entry, c
             uint32_t words[kBlobParameterWords];
             for (uint32_t& word : words)
                 word = cursor.Word();
+            // An array no applied block can count: refused here, before anything is sized by it.
+            if (words[4] > static_cast<uint32_t>(kMaxParameterArraySize))
+                cursor.Refuse();
             if (!cursor.Failed())
                 AddBlobParameter(name, words, vectors, matrices);
         }

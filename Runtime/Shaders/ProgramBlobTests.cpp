@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Shaders/ProgramBlob.h"
 #include "Testing/LogCapture.h"
 #include "Tools/ShaderBaker/ProgramBlobWriter.h"
@@ -160,6 +161,31 @@ TEST(ProgramBlob, TruncatedOrForeignEntriesGiveNoVariant)
     EXPECT_EQ(nullptr, ProgramBlobRead(longCode));
     ProgramBlobPutWord(longCode, codeLengthAt, 0xFFFFFFFFu);
     EXPECT_EQ(nullptr, ProgramBlobRead(longCode));
+}
+
+// An array size no applied block can count refuses the entry before anything is sized by it.
+TEST(ProgramBlob, ParameterArraysBeyondWhatABlockCountsRefuseTheEntry)
+{
+    for (const bool matrix : {false, true})
+        for (const uint32_t arraySize :
+             {uint32_t(kMaxParameterArraySize), uint32_t(kMaxParameterArraySize) + 1, 2000000000u, 0xFFFFFFFFu})
+        {
+            SCOPED_TRACE(testing::Message() << matrix << " " << arraySize);
+            BlobSubProgramDesc desc = ProgramBlobSampleDesc();
+            BlobParameterDesc& parameter = desc.constantBuffers[1].parameters[1];
+            parameter.matrixFlag = matrix ? 1 : 0;
+            parameter.arraySize = arraySize;
+            const std::unique_ptr<SerializedSubProgram> program = ProgramBlobRead(WriteBlobSubProgramEntry(desc));
+            if (arraySize > uint32_t(kMaxParameterArraySize))
+            {
+                EXPECT_EQ(nullptr, program);
+                continue;
+            }
+            ASSERT_NE(nullptr, program);
+            const SerializedConstantBuffer& buffer = program->m_ConstantBuffers[0];
+            EXPECT_EQ(kMaxParameterArraySize,
+                      matrix ? buffer.m_MatrixParams.back().m_ArraySize : buffer.m_VectorParams.back().m_ArraySize);
+        }
 }
 
 TEST(ProgramBlob, ARefusedEntryRegistersNoKeyword)

@@ -332,6 +332,9 @@ void Shader::QueueForErrorReplacement(const Shader* shader)
 
 void Shader::ProcessPendingFixups()
 {
+    // Nothing failed while drawing: the walk over every material below is for the shaders it replaced.
+    if (!ShaderLab::AnyShaderQueued())
+        return;
     for (const int32_t id : ShaderLab::TakeQueuedShaders(ShaderLab::kShaderRecheckQueue))
     {
         Shader* shader = dynamic_cast<Shader*>(ResolvePPtr(id));

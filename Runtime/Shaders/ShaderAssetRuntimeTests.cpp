@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Serialize/StreamReader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderErrorFallback.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "Testing/LogCapture.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"
 #include "Tools/ShaderBaker/ShaderBaker.h"
 
@@ -116,6 +118,26 @@ TEST_F(ShaderAssetRuntimeTest, SubProgramsOfAnotherTierAreSkipped)
         shader->GetIntShader()->subShaders[0]->passes[0]->GetState().GetProgram(kProgramKindVertex);
     ASSERT_NE(nullptr, program);
     EXPECT_EQ(2u, program->GetSubProgramCount());
+}
+
+// A stored parameter array too large to apply drops its variant with a warning; the others stay.
+TEST_F(ShaderAssetRuntimeTest, AVariantWithAParameterArrayTooLargeToApplyIsDropped)
+{
+    SerializedPass pass = SketchPass("p");
+    SerializedProgram& vertex = pass.m_Programs.m_Programs[kProgramKindVertex];
+    vertex.m_SubPrograms.push_back(Variant(kSupportedType, "huge array"));
+    SerializedVectorParameter& huge = vertex.m_SubPrograms.back().m_VectorParams.emplace_back();
+    huge.m_Name = "_HugeArray";
+    huge.m_ArraySize = 2000000000;
+    huge.m_Dim = 4;
+    LogCapture log;
+    Shader* shader = Named(Parsed("Test/HugeArray", {SketchSubShader({pass})}));
+    const Program* program =
+        shader->GetIntShader()->subShaders[0]->passes[0]->GetState().GetProgram(kProgramKindVertex);
+    ASSERT_NE(nullptr, program);
+    EXPECT_EQ(1u, program->GetSubProgramCount());
+    EXPECT_TRUE(log.Contains(
+        "Shader 'Test/HugeArray' has a parameter array of more than 65535 elements; the variant is dropped."));
 }
 
 TEST_F(ShaderAssetRuntimeTest, UsePassesShareThePassesOfTheNamedShaderAndRecordIt)
@@ -234,6 +256,25 @@ TEST_F(ShaderAssetRuntimeTest, QueuedForReplacementAShaderDrawsWithTheErrorForm)
     EXPECT_EQ(nullptr, shader->GetShadowCasterPass(0).first);
     Shader::ProcessPendingFixups();
     EXPECT_EQ(Shader::GetErrorForm(), shader->GetIntShader());
+}
+
+// The fix-ups run once a frame: with nothing queued they leave every material alone. They walked the
+// whole object registry and made each material copy the block a renderer still held, frame after frame.
+TEST_F(ShaderAssetRuntimeTest, FixupsWithNothingQueuedLeaveTheMaterialsAlone)
+{
+    Shader* shader = Named(Parsed("Test/Drawn", {SketchSubShader({SketchPass("p")})}));
+    Material* material = Material::CreateMaterial(shader, 0);
+    SharedMaterialData* held = material->AcquireSharedData();
+    Shader::ProcessPendingFixups();
+    EXPECT_EQ(held, material->PeekSharedData()) << "still the block the renderer holds";
+
+    Shader::QueueForErrorReplacement(shader);
+    Shader::ProcessPendingFixups();
+    EXPECT_NE(held, material->PeekSharedData()) << "a fix-up that ran gives the material a block of its own";
+    EXPECT_EQ(shader, held->shader);
+    EXPECT_EQ(Shader::GetErrorForm(), shader->GetIntShader());
+    held->Release();
+    DestroyAndFreeObject(material);
 }
 
 TEST_F(ShaderAssetRuntimeTest, ARecheckKeepsTheSupportedSubShadersAndReselects)

@@ -37,4 +37,10 @@ std::vector<int32_t> TakeQueuedShaders(ShaderFailureQueue queue)
     std::lock_guard<std::mutex> lock(s_FailureQueueMutex);
     return std::exchange(s_FailureQueues[queue], {});
 }
+
+bool AnyShaderQueued()
+{
+    std::lock_guard<std::mutex> lock(s_FailureQueueMutex);
+    return !s_FailureQueues[kShaderRecheckQueue].empty() || !s_FailureQueues[kShaderReplacementQueue].empty();
+}
 } // namespace ShaderLab

@@ -23,4 +23,6 @@ enum ShaderFailureQueue : int
 void QueueShaderAfterProgramFailure(int32_t shaderInstanceID, ShaderFailureQueue queue);
 // Empties the queue and answers what it held, in queueing order.
 std::vector<int32_t> TakeQueuedShaders(ShaderFailureQueue queue);
+// Whether either queue holds a shader.
+bool AnyShaderQueued();
 } // namespace ShaderLab

@@ -415,7 +415,14 @@ SubProgram* CreateSubProgram(const SerializedSubProgram& stored, const dynamic_a
     }
     for (const BufferBinding& buffer : stored.m_BufferParams)
         parameters.AddBufferParam(buffer.m_Name.c_str(), buffer.m_Index, &properties, 0, 0);
-    parameters.MakeReady();
+    if (!parameters.MakeReady())
+    {
+        RuntimeFormWarning(Format("Shader '%s' has a parameter array of more than %d elements; the variant is dropped.",
+                                  RuntimeFormShaderName(shader), kMaxParameterArraySize),
+                           shader);
+        delete variant;
+        return nullptr;
+    }
     return variant;
 }
 

@@ -299,6 +299,8 @@ void Canvas::SetScaleFactor(float value)
 void Canvas::SetReferencePixelsPerUnit(float value)
 {
     Canvas& root = GetRootCanvas();
+    if (std::isnan(value))
+        return;
     if (value < kMinimumScale)
         value = kMinimumScale;
     if (value == root.m_ReferencePixelsPerUnit)

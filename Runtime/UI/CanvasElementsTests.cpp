@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
@@ -418,6 +420,13 @@ TEST_F(CanvasElementsTest, GroupAlphaIsClampedAndUnchangedValuesSendNothing)
     EXPECT_EQ(0, image.GetChangeFlags());
     group.SetAlpha(0.25f);
     EXPECT_EQ(0x880, image.GetChangeFlags());
+    UpdateCanvases();
+    EXPECT_FLOAT_EQ(0.25f, MainElement(image).inheritedAlpha);
+
+    // NaN keeps the old alpha and tells nobody.
+    group.SetAlpha(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(0.25f, group.GetAlpha());
+    EXPECT_EQ(0, image.GetChangeFlags());
     UpdateCanvases();
     EXPECT_FLOAT_EQ(0.25f, MainElement(image).inheritedAlpha);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/UI/CanvasRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -407,7 +408,8 @@ void CanvasGroup::NotifyGroupChanged()
 
 void CanvasGroup::SetAlpha(float alpha)
 {
-    if (alpha == m_Alpha)
+    // NaN would survive the clamp and poison every inherited alpha below the group.
+    if (std::isnan(alpha) || alpha == m_Alpha)
         return;
     m_Alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (GetEnabled())

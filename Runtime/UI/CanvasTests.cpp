@@ -173,6 +173,9 @@ TEST_F(CanvasTest, ScaleFactorIsClampedAndNaNIgnored)
 
     canvas.SetReferencePixelsPerUnit(-3.0f);
     EXPECT_EQ(0.0001f, canvas.GetReferencePixelsPerUnit());
+    canvas.SetReferencePixelsPerUnit(64.0f);
+    canvas.SetReferencePixelsPerUnit(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(64.0f, canvas.GetReferencePixelsPerUnit());
 }
 
 TEST_F(CanvasTest, NestedCanvasReadsItsSortingAncestor)

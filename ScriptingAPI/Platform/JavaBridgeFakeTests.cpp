@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptingAPI/Platform/JavaBridge.h"
 #include "ScriptingAPI/Platform/JavaHandles.h"
+#include "ScriptingAPI/Platform/JavaPlatformNames.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 
 namespace javabridgefaketests
@@ -211,42 +216,44 @@ void CreateJavaProxy(VantoEngine::AndroidJavaProxy*, void** result)
     *result = Ref(0xA000);
 }
 
+// Installs `function` as the native of VantoEngine.AndroidJNI's `member`.
+template <typename Function> void AddJavaFake(const char* member, Function function)
+{
+    scriptrt::AddInternalCall((std::string("VantoEngine.AndroidJNI::") + member).c_str(),
+                              reinterpret_cast<void*>(function));
+}
+
 class JavaBridgeFakeTest : public scriptingapifakes::ScriptingApiFakeTest
 {
 protected:
     void SetUp() override
     {
         ScriptingApiFakeTest::SetUp();
-        const auto add = [](const char* member, auto function)
-        {
-            scriptrt::AddInternalCall((std::string("VantoEngine.AndroidJNI::") + member).c_str(),
-                                      reinterpret_cast<void*>(function));
-        };
-        add("INTERNAL_CALL_FindClass", &FindClass);
-        add("INTERNAL_CALL_ExceptionOccurred", &ExceptionOccurred);
-        add("ExceptionClear", &ExceptionClear);
-        add("INTERNAL_CALL_NewGlobalRef", &NewGlobalRef);
-        add("DeleteGlobalRef", &DeleteGlobalRef);
-        add("DeleteLocalRef", &DeleteLocalRef);
-        add("INTERNAL_CALL_GetObjectClass", &GetObjectClass);
-        add("INTERNAL_CALL_GetMethodID", &GetMemberID);
-        add("INTERNAL_CALL_GetStaticMethodID", &GetMemberID);
-        add("INTERNAL_CALL_GetFieldID", &GetMemberID);
-        add("INTERNAL_CALL_GetStaticFieldID", &GetMemberID);
-        add("INTERNAL_CALL_NewStringUTF", &NewStringUTF);
-        add("INTERNAL_CALL_CallStaticObjectMethod", &CallStaticObjectMethod);
-        add("INTERNAL_CALL_FromReflectedMethod", &FromReflected);
-        add("INTERNAL_CALL_FromReflectedField", &FromReflected);
-        add("CallStringMethod", &CallStringMethod);
-        add("CallStaticStringMethod", &CallStaticStringMethod);
-        add("INTERNAL_CALL_CallObjectMethod", &CallObjectMethod);
-        add("CallIntMethod", &CallIntMethod);
-        add("CallVoidMethod", &CallVoidMethod);
-        add("SetObjectField", &SetObjectField);
-        add("INTERNAL_CALL_ToObjectArray", &ToObjectArray);
-        add("INTERNAL_CALL_NewObject", &NewObject);
-        add("INTERNAL_CALL_NewObjectArray", &NewObjectArray);
-        add("SetObjectArrayElement", &SetObjectArrayElement);
+        AddJavaFake("INTERNAL_CALL_FindClass", &FindClass);
+        AddJavaFake("INTERNAL_CALL_ExceptionOccurred", &ExceptionOccurred);
+        AddJavaFake("ExceptionClear", &ExceptionClear);
+        AddJavaFake("INTERNAL_CALL_NewGlobalRef", &NewGlobalRef);
+        AddJavaFake("DeleteGlobalRef", &DeleteGlobalRef);
+        AddJavaFake("DeleteLocalRef", &DeleteLocalRef);
+        AddJavaFake("INTERNAL_CALL_GetObjectClass", &GetObjectClass);
+        AddJavaFake("INTERNAL_CALL_GetMethodID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetStaticMethodID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetFieldID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_GetStaticFieldID", &GetMemberID);
+        AddJavaFake("INTERNAL_CALL_NewStringUTF", &NewStringUTF);
+        AddJavaFake("INTERNAL_CALL_CallStaticObjectMethod", &CallStaticObjectMethod);
+        AddJavaFake("INTERNAL_CALL_FromReflectedMethod", &FromReflected);
+        AddJavaFake("INTERNAL_CALL_FromReflectedField", &FromReflected);
+        AddJavaFake("CallStringMethod", &CallStringMethod);
+        AddJavaFake("CallStaticStringMethod", &CallStaticStringMethod);
+        AddJavaFake("INTERNAL_CALL_CallObjectMethod", &CallObjectMethod);
+        AddJavaFake("CallIntMethod", &CallIntMethod);
+        AddJavaFake("CallVoidMethod", &CallVoidMethod);
+        AddJavaFake("SetObjectField", &SetObjectField);
+        AddJavaFake("INTERNAL_CALL_ToObjectArray", &ToObjectArray);
+        AddJavaFake("INTERNAL_CALL_NewObject", &NewObject);
+        AddJavaFake("INTERNAL_CALL_NewObjectArray", &NewObjectArray);
+        AddJavaFake("SetObjectArrayElement", &SetObjectArrayElement);
         scriptrt::AddInternalCall("VantoEngine.AndroidJNIHelper::INTERNAL_CALL_CreateJavaProxy",
                                   reinterpret_cast<void*>(&CreateJavaProxy));
         s_Java = FakeJava{};
@@ -637,5 +644,111 @@ TEST_F(JavaBridgeFakeTest, ConstructingByNameReleasesTheArgumentsAndTheTemporary
     EXPECT_NE(std::find(s_Java.strings.begin(), s_Java.strings.end(), "com.example.Thing"), s_Java.strings.end());
     EXPECT_TRUE(Deleted(s_Java.deletedLocal, Ref(0x9000))) << "the new object's local reference";
     EXPECT_TRUE(Deleted(s_Java.deletedGlobal, Ref(0xC1A0 | kGlobalBit))) << "the temporary class object";
+}
+// The race below runs on its own fakes: the shared recorder above is for one thread.
+std::atomic<int> s_JavaRaceSetUps{0};
+std::atomic<int> s_JavaRaceStarted{0};
+std::atomic<int> s_JavaRaceLookupsWithoutMethod{0};
+constexpr int kJavaRaceThreads = 8;
+
+void RaceFindClass(String* name, void** result)
+{
+    // Every thread is on its way into the lookup before the first set-up goes on.
+    if (scriptrt::StringToUTF8(name) == VantoEngine::JavaNames::kReflectionHelperClass)
+        while (s_JavaRaceStarted.load() < kJavaRaceThreads)
+            std::this_thread::yield();
+    *result = Ref(0x2000);
+}
+// Only the set-up keeps a global reference (of the helper class).
+void RaceNewGlobalRef(void* reference, void** result)
+{
+    s_JavaRaceSetUps.fetch_add(1);
+    *result = Ref(reinterpret_cast<uintptr_t>(reference) | kGlobalBit);
+}
+void RaceGetStaticMethodID(void*, String*, String*, void** result)
+{
+    *result = Ref(0x4000);
+}
+void RaceNewStringUTF(String*, void** result)
+{
+    *result = Ref(0x1000);
+}
+void RaceDeleteLocalRef(void*) {}
+void RaceCallStaticObjectMethod(void*, void* method, JValueArray*, void** result)
+{
+    if (method == nullptr)
+        s_JavaRaceLookupsWithoutMethod.fetch_add(1);
+    *result = Ref(0x5000);
+}
+
+// Threads racing to the bridge's first member lookup: exactly one makes its set-up, the others wait for
+// it, and every lookup calls the helper's method the set-up found. The first use is once per process, so
+// the race runs in a fresh copy of this program.
+TEST_F(JavaBridgeFakeTest, TheMemberLookupIsSetUpOnceWhenThreadsRaceToItsFirstUse)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            AddJavaFake("INTERNAL_CALL_FindClass", &RaceFindClass);
+            AddJavaFake("INTERNAL_CALL_NewGlobalRef", &RaceNewGlobalRef);
+            AddJavaFake("INTERNAL_CALL_GetStaticMethodID", &RaceGetStaticMethodID);
+            AddJavaFake("INTERNAL_CALL_NewStringUTF", &RaceNewStringUTF);
+            AddJavaFake("DeleteLocalRef", &RaceDeleteLocalRef);
+            AddJavaFake("INTERNAL_CALL_CallStaticObjectMethod", &RaceCallStaticObjectMethod);
+            std::atomic<int> failed{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kJavaRaceThreads; ++t)
+                threads.emplace_back(
+                    [&failed]
+                    {
+                        scriptrt::Thread* attached = scriptrt::ThreadAttach(scriptrt::DomainGet());
+                        s_JavaRaceStarted.fetch_add(1);
+                        try
+                        {
+                            if (VantoEngine::AndroidMemberLookup::LookupMethod(Ref(0xC1A55), Text("m"), Text("()V"),
+                                                                               false) != Ref(0x5000))
+                                ++failed;
+                        }
+                        catch (...)
+                        {
+                            ++failed;
+                        }
+                        scriptrt::ThreadDetach(attached);
+                    });
+            for (std::thread& thread : threads)
+                thread.join();
+            const bool once = s_JavaRaceSetUps.load() == 1 && s_JavaRaceLookupsWithoutMethod.load() == 0 &&
+                              failed.load() == 0 && VantoEngine::AndroidMemberLookup::s_LookupMethodID == Ref(0x4000) &&
+                              VantoEngine::AndroidMemberLookup::s_ReflectionHelperClass == Ref(0x2000 | kGlobalBit);
+            std::_Exit(once ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+int32_t HugeJavaArrayLength(void*)
+{
+    return INT32_MAX;
+}
+
+// A Java array longer than the scripting heap can hold raises the out-of-memory error instead of being
+// written through a null array. The heap is capped for a fresh copy of this program, which the collector
+// reads from its environment at start-up.
+TEST_F(JavaBridgeFakeTest, AJavaArrayTheHeapCannotHoldRaisesOutOfMemory)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("GC_MAXIMUM_HEAP_SIZE", "268435456", 1);
+    EXPECT_EXIT(
+        {
+            AddJavaFake("GetArrayLength", &HugeJavaArrayLength);
+            const std::string raised = scriptingapitests::Raised(
+                [] { AndroidJNIHelperInternal::FromJavaArray<scriptrt::TypedArray<String*>*>(Ref(0xA7)); });
+            std::_Exit(raised.find("System.OutOfMemoryException") == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("GC_MAXIMUM_HEAP_SIZE");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 } // namespace javabridgefaketests

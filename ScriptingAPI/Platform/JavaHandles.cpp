@@ -114,24 +114,44 @@ String* ClassDescriptorOf(JavaObjectHandle* handle)
     return Concat(JavaNames::kClassPrefix, name, JavaNames::kClassSuffix);
 }
 
-// The member lookup's state: made by its static constructor on first use, never released.
+// The member lookup's state, as its static constructor makes it: the fields are published together,
+// once everything was found.
+void MakeMemberLookup()
+{
+    void* helper = AndroidJNIChecked::FindClass(JavaText(JavaNames::kReflectionHelperClass));
+    void* helperClass = AndroidJNI::NewGlobalRef(helper);
+    String* helperName = JavaText(JavaNames::kReflectionHelperClass);
+    void* ids[4];
+    try
+    {
+        ids[0] = AndroidMemberLookup::LookupStaticMethodID(helperName, JavaText(JavaNames::kLookupConstructor),
+                                                           JavaText(JavaNames::kLookupConstructorDescriptor));
+        ids[1] = AndroidMemberLookup::LookupStaticMethodID(helperName, JavaText(JavaNames::kLookupMethod),
+                                                           JavaText(JavaNames::kLookupMethodDescriptor));
+        ids[2] = AndroidMemberLookup::LookupStaticMethodID(helperName, JavaText(JavaNames::kLookupField),
+                                                           JavaText(JavaNames::kLookupFieldDescriptor));
+        ids[3] = AndroidMemberLookup::LookupStaticMethodID(helperName, JavaText(JavaNames::kNewProxyInstance),
+                                                           JavaText(JavaNames::kNewProxyInstanceDescriptor));
+    }
+    catch (...)
+    {
+        // The next use tries again; the reference of this attempt is not kept.
+        AndroidJNIChecked::DeleteGlobalRef(helperClass);
+        throw;
+    }
+    AndroidMemberLookup::s_ReflectionHelperClass = helperClass;
+    AndroidMemberLookup::s_LookupConstructorID = ids[0];
+    AndroidMemberLookup::s_LookupMethodID = ids[1];
+    AndroidMemberLookup::s_LookupFieldID = ids[2];
+    AndroidMemberLookup::s_NewProxyInstanceID = ids[3];
+}
+
+// Made on first use and never released. Lookups come from any thread: the first one makes the state
+// while the others wait for it (a static constructor runs once in the scripting runtime too).
 void EnsureMemberLookup()
 {
-    static bool s_Initialised = false;
-    if (s_Initialised)
-        return;
-    void* helper = AndroidJNIChecked::FindClass(JavaText(JavaNames::kReflectionHelperClass));
-    AndroidMemberLookup::s_ReflectionHelperClass = AndroidJNI::NewGlobalRef(helper);
-    String* helperName = JavaText(JavaNames::kReflectionHelperClass);
-    AndroidMemberLookup::s_LookupConstructorID = AndroidMemberLookup::LookupStaticMethodID(
-        helperName, JavaText(JavaNames::kLookupConstructor), JavaText(JavaNames::kLookupConstructorDescriptor));
-    AndroidMemberLookup::s_LookupMethodID = AndroidMemberLookup::LookupStaticMethodID(
-        helperName, JavaText(JavaNames::kLookupMethod), JavaText(JavaNames::kLookupMethodDescriptor));
-    AndroidMemberLookup::s_LookupFieldID = AndroidMemberLookup::LookupStaticMethodID(
-        helperName, JavaText(JavaNames::kLookupField), JavaText(JavaNames::kLookupFieldDescriptor));
-    AndroidMemberLookup::s_NewProxyInstanceID = AndroidMemberLookup::LookupStaticMethodID(
-        helperName, JavaText(JavaNames::kNewProxyInstance), JavaText(JavaNames::kNewProxyInstanceDescriptor));
-    s_Initialised = true;
+    static const bool s_Made = (MakeMemberLookup(), true);
+    static_cast<void>(s_Made);
 }
 
 // Calls one of the reflection helper's lookups; the Java strings made for it are released on every path.

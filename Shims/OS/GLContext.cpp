@@ -269,17 +269,70 @@ void SetGLLayerPresenter(GLLayerPresenter presenter)
     s_GLLayerPresenter = presenter;
 }
 
-bool PresentRenderbuffer(const GLLayer* layer)
+namespace
+{
+void WaitForFrame(const GLLayer::FrameFence& fence)
+{
+    // Flushed when it was made: the context current now need not be the one that made it.
+    eglClientWaitSync(static_cast<EGLDisplay>(fence.display), static_cast<EGLSync>(fence.sync), 0, EGL_FOREVER);
+    eglDestroySync(static_cast<EGLDisplay>(fence.display), static_cast<EGLSync>(fence.sync));
+}
+
+// What a swap chain does by handing out no drawable while all of them are queued: the frame just
+// presented gets a fence, and beyond kMaxFramesInFlight unfinished frames the oldest is waited for. A
+// software rasteriser's threads otherwise fall ever further behind, holding every queued frame's memory.
+void BoundFramesInFlight(GLLayer& layer)
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSync sync = display != EGL_NO_DISPLAY ? eglCreateSync(display, EGL_SYNC_FENCE, nullptr) : EGL_NO_SYNC;
+    using Flush = void (*)();
+    static const auto flush = GLFunction<Flush>("glFlush");
+    static const auto finish = GLFunction<Flush>("glFinish");
+    if (sync == EGL_NO_SYNC)
+    {
+        // No fence to be had (no EGL context current): the frame is finished before the next is made.
+        if (finish != nullptr && GetCurrentNativeGLContext() != kNoNativeGLContext)
+            finish();
+        return;
+    }
+    if (flush != nullptr)
+        flush();
+    if (layer.framesInFlightCount == kMaxFramesInFlight)
+    {
+        WaitForFrame(layer.framesInFlight[0]);
+        for (int i = 1; i < kMaxFramesInFlight; ++i)
+            layer.framesInFlight[i - 1] = layer.framesInFlight[i];
+        --layer.framesInFlightCount;
+    }
+    layer.framesInFlight[layer.framesInFlightCount++] = {display, sync};
+}
+} // namespace
+
+GLLayer::~GLLayer()
+{
+    // The display outlives its fences; a window's contexts may be gone, their fences are not.
+    for (int i = 0; i < framesInFlightCount; ++i)
+        eglDestroySync(static_cast<EGLDisplay>(framesInFlight[i].display),
+                       static_cast<EGLSync>(framesInFlight[i].sync));
+}
+
+bool PresentRenderbuffer(GLLayer* layer)
 {
     ++s_GLLayerPresents;
-    if (layer == nullptr || s_GLLayerPresenter == nullptr)
-        return layer != nullptr;
-    using GetIntegerv = void (*)(unsigned, int*);
-    static const auto getIntegerv = GLFunction<GetIntegerv>("glGetIntegerv");
-    int renderbuffer = 0;
-    if (getIntegerv != nullptr)
-        getIntegerv(kGLRenderbufferBinding, &renderbuffer);
-    return s_GLLayerPresenter(static_cast<uint32_t>(renderbuffer), layer->drawableWidth, layer->drawableHeight);
+    if (layer == nullptr)
+        return false;
+    bool shown = true;
+    if (s_GLLayerPresenter != nullptr)
+    {
+        using GetIntegerv = void (*)(unsigned, int*);
+        static const auto getIntegerv = GLFunction<GetIntegerv>("glGetIntegerv");
+        int renderbuffer = 0;
+        if (getIntegerv != nullptr)
+            getIntegerv(kGLRenderbufferBinding, &renderbuffer);
+        shown = s_GLLayerPresenter(static_cast<uint32_t>(renderbuffer), layer->drawableWidth, layer->drawableHeight);
+    }
+    BoundFramesInFlight(*layer);
+    return shown;
 }
 
 long GetPresentedRenderbufferCount()

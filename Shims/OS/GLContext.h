@@ -22,16 +22,34 @@ struct GLContextBackend
 // Contexts made afterwards come from the backend (null: the surfaceless display again).
 void SetGLContextBackend(const GLContextBackend* backend);
 
+// Frames a layer lets the GPU have in hand at once, as a swap chain of that many drawables does.
+inline constexpr int kMaxFramesInFlight = 2;
+
 // The stand-in of the OpenGL ES layer a rendering view draws into: its drawable's pixel size and the
 // drawable properties the shell sets. Headless, its storage is an RGBA8 renderbuffer of that size and
-// presenting shows nothing; in a window, the presenter shows it.
+// presenting shows nothing; in a window, the presenter shows it. Either way presenting waits, as taking
+// the next drawable does, while the GPU has more than kMaxFramesInFlight of the layer's frames unfinished.
 struct GLLayer
 {
+    GLLayer() = default;
+    GLLayer(const GLLayer&) = delete;
+    GLLayer& operator=(const GLLayer&) = delete;
+    ~GLLayer();
+
     int32_t drawableWidth = 0;
     int32_t drawableHeight = 0;
     bool opaque = false;
     bool retainedBacking = true;
     uint32_t colorFormat = 0x8058;
+
+    // A fence after each presented frame the GPU may not have finished, oldest first.
+    struct FrameFence
+    {
+        void* display = nullptr; // EGLDisplay
+        void* sync = nullptr;    // EGLSync
+    };
+    FrameFence framesInFlight[kMaxFramesInFlight] = {};
+    int framesInFlightCount = 0;
 };
 // Gives the renderbuffer bound to GL_RENDERBUFFER the layer's storage; a null layer gives the storage
 // back (the renderbuffer becomes empty). False without a current context or GL library.
@@ -40,7 +58,9 @@ bool RenderbufferStorageFromLayer(const GLLayer* layer);
 using GLLayerPresenter = bool (*)(uint32_t renderbuffer, int32_t width, int32_t height);
 // Null: presenting shows nothing (headless).
 void SetGLLayerPresenter(GLLayerPresenter presenter);
-bool PresentRenderbuffer(const GLLayer* layer);
+// Shows the frame, fences it, and waits for the oldest frame the layer still has in flight beyond
+// kMaxFramesInFlight.
+bool PresentRenderbuffer(GLLayer* layer);
 // Times PresentRenderbuffer was called (tests).
 long GetPresentedRenderbufferCount();
 

@@ -88,4 +88,69 @@ TEST(GLContext, ShareGroupSeesTheOthersObjectsAndMovesBetweenThreads)
     EXPECT_TRUE(sharedSees);
     EXPECT_FALSE(aloneSees);
 }
+// The GPU work of each frame takes longer than making it: without a bound the frames queue up
+// behind the rasteriser's threads. After frame N is presented, frame N - kMaxFramesInFlight is done.
+TEST(GLContext, PresentingWaitsWhileTheLayerHasMoreFramesInFlightThanItsDrawables)
+{
+    auto context = MakeGLContextForTest(3);
+    GLCONTEXT_REQUIRE(context);
+    ASSERT_TRUE(osshim::GLContext::SetCurrent(context.get()));
+    using GenObjects = void (*)(int, unsigned*);
+    using BindObject = void (*)(unsigned, unsigned);
+    const auto genFramebuffers = GLContextSymbol<GenObjects>("glGenFramebuffers");
+    const auto genRenderbuffers = GLContextSymbol<GenObjects>("glGenRenderbuffers");
+    const auto bindFramebuffer = GLContextSymbol<BindObject>("glBindFramebuffer");
+    const auto bindRenderbuffer = GLContextSymbol<BindObject>("glBindRenderbuffer");
+    const auto framebufferRenderbuffer =
+        GLContextSymbol<void (*)(unsigned, unsigned, unsigned, unsigned)>("glFramebufferRenderbuffer");
+    const auto enable = GLContextSymbol<void (*)(unsigned)>("glEnable");
+    const auto scissor = GLContextSymbol<void (*)(int, int, int, int)>("glScissor");
+    const auto clearColor = GLContextSymbol<void (*)(float, float, float, float)>("glClearColor");
+    const auto clear = GLContextSymbol<void (*)(unsigned)>("glClear");
+    const auto fenceSync = GLContextSymbol<void* (*)(unsigned, unsigned)>("glFenceSync");
+    const auto getSynciv = GLContextSymbol<void (*)(void*, unsigned, int, int*, int*)>("glGetSynciv");
+    const auto deleteSync = GLContextSymbol<void (*)(void*)>("glDeleteSync");
+    const auto finish = GLContextSymbol<void (*)()>("glFinish");
+
+    osshim::GLLayer layer;
+    layer.drawableWidth = 2048;
+    layer.drawableHeight = 2048;
+    unsigned framebuffer = 0;
+    unsigned renderbuffer = 0;
+    genFramebuffers(1, &framebuffer);
+    genRenderbuffers(1, &renderbuffer);
+    bindRenderbuffer(0x8D41, renderbuffer); // GL_RENDERBUFFER
+    ASSERT_TRUE(osshim::RenderbufferStorageFromLayer(&layer));
+    bindFramebuffer(0x8D40, framebuffer); // GL_FRAMEBUFFER
+    framebufferRenderbuffer(0x8D40, 0x8CE0, 0x8D41, renderbuffer);
+    enable(0x0C11); // GL_SCISSOR_TEST
+
+    constexpr int kFrames = 12;
+    void* frameDone[kFrames] = {};
+    int unfinishedBehind = 0;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        // Clears of overlapping scissored rectangles: each one a pass of the rasteriser over them.
+        for (int pass = 0; pass < 24; ++pass)
+        {
+            scissor(pass, pass, 2048 - 2 * pass, 2048 - 2 * pass);
+            clearColor(static_cast<float>(pass % 2), 0.5f, static_cast<float>(frame % 2), 1.0f);
+            clear(0x4000); // GL_COLOR_BUFFER_BIT
+        }
+        frameDone[frame] = fenceSync(0x9117, 0); // GL_SYNC_GPU_COMMANDS_COMPLETE
+        ASSERT_TRUE(osshim::PresentRenderbuffer(&layer));
+        EXPECT_LE(layer.framesInFlightCount, osshim::kMaxFramesInFlight);
+        if (frame >= osshim::kMaxFramesInFlight)
+        {
+            int status = 0;
+            getSynciv(frameDone[frame - osshim::kMaxFramesInFlight], 0x9114, 1, nullptr, &status); // GL_SYNC_STATUS
+            unfinishedBehind += status != 0x9119 ? 1 : 0;                                          // GL_SIGNALED
+        }
+    }
+    EXPECT_EQ(0, unfinishedBehind);
+    finish();
+    for (void* done : frameDone)
+        deleteSync(done);
+    ASSERT_TRUE(osshim::GLContext::SetCurrent(nullptr));
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,7 +61,18 @@ bool LowLevelAllocator::CommitPages(void* p, size_t size)
     return mprotect(p, size, PROT_READ | PROT_WRITE) == 0;
 }
 
+void LowLevelAllocator::ReturnPages(void* p, size_t size)
+{
+    madvise(p, size, MADV_DONTNEED);
+}
+
 void LowLevelAllocator::ReleaseAddressRange(void* p, size_t size)
 {
     munmap(p, size);
+}
+
+size_t LowLevelAllocator::GetSystemPageSize()
+{
+    static const size_t s_PageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return s_PageSize;
 }

@@ -18,6 +18,10 @@ struct LowLevelAllocator
     static void* ReserveAddressRange(size_t size, size_t align);
     // Makes whole system pages of a reserved range readable and writable.
     [[nodiscard]] static bool CommitPages(void* p, size_t size);
+    // Gives the memory of committed whole system pages back to the system; they stay usable and
+    // read as zeros when touched again.
+    static void ReturnPages(void* p, size_t size);
     // Gives a reserved range (committed or not) back to the system.
     static void ReleaseAddressRange(void* p, size_t size);
+    static size_t GetSystemPageSize();
 };

@@ -22,6 +22,13 @@ namespace
 // The manager and every allocator it creates live in one static arena, so that no
 // allocation is needed to create the allocators. Space is never reused.
 constexpr size_t kArenaSize = 14144;
+
+// The most each general heap keeps of small blocks in pages of its own (the address space it reserves
+// for them); beyond it its small blocks come from the system heap as the large ones do.
+constexpr size_t kDefaultHeapPageBytes = size_t{2} << 30;
+constexpr size_t kGameObjectHeapPageBytes = size_t{512} << 20;
+constexpr size_t kGfxHeapPageBytes = size_t{512} << 20;
+constexpr size_t kProfilerHeapPageBytes = size_t{64} << 20;
 alignas(64) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
 MemoryManager* s_MemoryManager = nullptr;
@@ -318,7 +325,7 @@ void MemoryManager::SetupDebugAllocator()
 
 void MemoryManager::SetupStandardAllocators()
 {
-    BaseAllocator* defaultAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_DEFAULT");
+    BaseAllocator* defaultAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_DEFAULT", kDefaultHeapPageBytes);
     RegisterAllocator(defaultAllocator);
     for (BaseAllocator*& allocator : m_Labels)
         allocator = defaultAllocator;
@@ -332,11 +339,11 @@ void MemoryManager::SetupStandardAllocators()
     RegisterAllocator(newDeleteAllocator);
     m_Labels[kMemNewDelete] = newDeleteAllocator;
 
-    BaseAllocator* gameObjectAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_GAMEOBJECT");
+    BaseAllocator* gameObjectAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_GAMEOBJECT", kGameObjectHeapPageBytes);
     RegisterAllocator(gameObjectAllocator);
-    BaseAllocator* gfxAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_GFX");
+    BaseAllocator* gfxAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_GFX", kGfxHeapPageBytes);
     RegisterAllocator(gfxAllocator);
-    BaseAllocator* profilerAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_PROFILER");
+    BaseAllocator* profilerAllocator = ArenaNew<VantoDefaultAllocator>("ALLOC_PROFILER", kProfilerHeapPageBytes);
     RegisterAllocator(profilerAllocator);
 
     for (MemLabelIdentifier label :

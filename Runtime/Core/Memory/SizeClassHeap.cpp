@@ -1,7 +1,9 @@
 #include "Runtime/Core/Memory/SizeClassHeap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <pthread.h>
 
@@ -10,9 +12,20 @@
 
 namespace
 {
-// Address space kept for one heap's pages; only what is used is committed.
-constexpr size_t kReservedBytes = size_t{8} << 30;
+// Address space is reserved for a heap's pages up front; only what is used is committed.
 constexpr size_t kCommitStep = 16 * SizeClassHeap::kPageSize;
+
+size_t WholeCommitSteps(size_t bytes)
+{
+    const size_t steps = bytes / kCommitStep + (bytes % kCommitStep != 0 ? 1 : 0);
+    return std::max<size_t>(steps, 1) * kCommitStep;
+}
+
+// Pops every page of a pool list.
+SizeClassHeap::Page* TakeAllPages(SizeClassHeap::Page*& list)
+{
+    return std::exchange(list, nullptr);
+}
 
 std::atomic<uint64_t> s_NextSerial{1};
 
@@ -70,7 +83,8 @@ void SizeClassHeap::AfterFork()
     s_LiveMutex.unlock();
 }
 
-SizeClassHeap::SizeClassHeap() : m_Serial(s_NextSerial.fetch_add(1))
+SizeClassHeap::SizeClassHeap(size_t reservedBytes)
+    : m_Serial(s_NextSerial.fetch_add(1)), m_ReservedBytes(WholeCommitSteps(reservedBytes))
 {
     static const bool forkHandlers =
         pthread_atfork(&SizeClassHeap::BeforeFork, &SizeClassHeap::AfterFork, &SizeClassHeap::AfterFork) == 0;
@@ -106,7 +120,7 @@ SizeClassHeap::~SizeClassHeap()
     if (!anyLive)
     {
         if (m_Base != 0)
-            LowLevelAllocator::ReleaseAddressRange(reinterpret_cast<void*>(m_Base), kReservedBytes);
+            LowLevelAllocator::ReleaseAddressRange(reinterpret_cast<void*>(m_Base), m_ReservedBytes);
         while (heap != nullptr)
         {
             ThreadHeap* next = heap->nextHeap;
@@ -206,13 +220,13 @@ bool SizeClassHeap::CommitMorePages()
 {
     if (m_Base == 0)
     {
-        void* range = LowLevelAllocator::ReserveAddressRange(kReservedBytes, kPageSize);
+        void* range = LowLevelAllocator::ReserveAddressRange(m_ReservedBytes, kPageSize);
         if (range == nullptr)
             return false;
         m_Base = reinterpret_cast<uintptr_t>(range);
     }
     const size_t committed = m_CommittedBytes.load(std::memory_order_relaxed);
-    if (committed + kCommitStep > kReservedBytes ||
+    if (committed + kCommitStep > m_ReservedBytes ||
         !LowLevelAllocator::CommitPages(reinterpret_cast<void*>(m_Base + committed), kCommitStep))
         return false;
     m_CommittedBytes.store(committed + kCommitStep, std::memory_order_release);
@@ -224,9 +238,11 @@ SizeClassHeap::Page* SizeClassHeap::AcquirePage(ThreadHeap& heap, unsigned sizeC
     Page* page;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        page = m_FreePages;
+        // The most recently used first: its memory is the likeliest to be still in the caches.
+        Page** pool = m_FreePages != nullptr ? &m_FreePages : m_AgedPages != nullptr ? &m_AgedPages : &m_ReturnedPages;
+        page = *pool;
         if (page != nullptr)
-            m_FreePages = page->next;
+            *pool = page->next;
         else
         {
             if ((m_PagesHandedOut + 1) * kPageSize > m_CommittedBytes.load(std::memory_order_relaxed) &&
@@ -265,6 +281,43 @@ void SizeClassHeap::ReleasePage(Page* page)
     std::lock_guard<std::mutex> lock(m_Mutex);
     page->next = m_FreePages;
     m_FreePages = page;
+}
+
+void SizeClassHeap::FrameMaintenance(bool cleanup)
+{
+    Page* giveBack;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        giveBack = TakeAllPages(m_AgedPages);
+        if (cleanup)
+        {
+            for (Page* page = TakeAllPages(m_FreePages); page != nullptr;)
+            {
+                Page* next = page->next;
+                page->next = giveBack;
+                giveBack = page;
+                page = next;
+            }
+        }
+        else
+            m_AgedPages = TakeAllPages(m_FreePages);
+    }
+    if (giveBack == nullptr)
+        return;
+    // Outside the lock: no other thread can take these pages meanwhile. The system page holding the
+    // header (and the pool link) stays; the rest reads as zeros when it is touched again.
+    const size_t systemPage = LowLevelAllocator::GetSystemPageSize();
+    Page* last = giveBack;
+    for (Page* page = giveBack; page != nullptr; page = page->next)
+    {
+        const uintptr_t start = reinterpret_cast<uintptr_t>(page) & ~(kPageSize - 1);
+        if (systemPage < kPageSize)
+            LowLevelAllocator::ReturnPages(reinterpret_cast<void*>(start + systemPage), kPageSize - systemPage);
+        last = page;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    last->next = m_ReturnedPages;
+    m_ReturnedPages = giveBack;
 }
 
 char* SizeClassHeap::AllocateSlow(ThreadHeap& heap, size_t bytes, size_t userOffset)

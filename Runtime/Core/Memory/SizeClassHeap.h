@@ -14,7 +14,8 @@
 //
 // A thread's heap is handed to the next thread that needs one when its thread exits; the
 // blocks it left alive stay valid and are freed from anywhere. Pages whose last block goes
-// return to a shared pool under a lock; committed pages are kept for reuse.
+// return to a shared pool under a lock; a page still in the pool after a whole frame gives its
+// memory back to the system (FrameMaintenance) and stays reserved for reuse.
 namespace SizeClassTables
 {
 // 16-byte steps up to 256, then four classes per doubling up to 4096.
@@ -108,7 +109,12 @@ public:
         FreeSlot* next;
     };
 
-    SizeClassHeap();
+    // Address space reserved for the pages of a heap made without a limit of its own.
+    static constexpr size_t kDefaultReservedBytes = size_t{256} << 20;
+
+    // Reserves address space for `reservedBytes` of pages (rounded up to whole commit steps); once
+    // they are all in use, Allocate answers null and the caller takes the system heap.
+    explicit SizeClassHeap(size_t reservedBytes = kDefaultReservedBytes);
     // Returns the address range when no slot is live; otherwise the pages stay mapped for
     // the blocks that outlive their allocator.
     ~SizeClassHeap();
@@ -167,6 +173,11 @@ public:
     // Whether a block of `bytes` would take a slot of the same size as the live block `user` has.
     bool SameSlotClass(const void* user, size_t bytes) const;
 
+    // End of a frame: pages that were already in the pool at the previous call and are still
+    // unused give their memory back to the system; with `cleanup`, every pooled page does.
+    void FrameMaintenance(bool cleanup);
+    size_t GetReservedBytes() const { return m_ReservedBytes; }
+
     // The figures of every thread heap together.
     Totals SumRows() const;
     // Every heap ever made for this instance, including those of exited threads.
@@ -219,11 +230,16 @@ private:
     SlotRef FindLiveSlot(const void* user) const;
 
     const uint64_t m_Serial;
+    const size_t m_ReservedBytes;
     uintptr_t m_Base = 0;
     std::atomic<size_t> m_CommittedBytes{0};
-    // Guards the page pool, the commit frontier and the orphaned heaps.
+    // Guards the page pools, the commit frontier and the orphaned heaps.
     std::mutex m_Mutex;
+    // The pool by age: pages freed since the last frame maintenance, pages that were free then
+    // too (returned at the next one unless taken first), and pages whose memory went back.
     Page* m_FreePages = nullptr;
+    Page* m_AgedPages = nullptr;
+    Page* m_ReturnedPages = nullptr;
     size_t m_PagesHandedOut = 0;
     ThreadHeap* m_Orphans = nullptr;
     // Every heap ever made for this instance; new ones are pushed at the front.

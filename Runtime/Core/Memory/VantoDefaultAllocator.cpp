@@ -70,6 +70,10 @@ void ProcessBarrier()
 #endif
 }
 
+// What the owner word holds while the total is being handed back from its owner: no thread's heap,
+// so every update takes the locked path.
+SizeClassHeap::ThreadHeap s_TotalBeingHandedBack;
+
 // The live instances, for the fork handlers; guarded by s_InstancesMutex.
 std::mutex s_InstancesMutex;
 VantoDefaultAllocator* s_Instances = nullptr;
@@ -165,8 +169,8 @@ bool RawSizeFor(size_t size, size_t gapRoom, size_t& rawSize)
 }
 } // namespace
 
-VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking)
-    : BaseAllocator(name), m_TrackPeak(peakTracking == PeakTracking::Exact)
+VantoDefaultAllocator::VantoDefaultAllocator(const char* name, PeakTracking peakTracking, size_t pageBytes)
+    : BaseAllocator(name), m_Pages(pageBytes), m_TrackPeak(peakTracking == PeakTracking::Exact)
 {
 #if defined(__linux__)
     static const bool forkHandlers =
@@ -376,10 +380,14 @@ void VantoDefaultAllocator::ReleaseTotalOwner()
     SizeClassHeap::ThreadHeap* owner = m_TotalOwner.load(std::memory_order_relaxed);
     if (owner == nullptr)
         return;
-    m_TotalOwner.store(nullptr, std::memory_order_relaxed);
+    // Not "shared" yet: a third thread reading that could add to the total between the owner's load
+    // and store of it, and the owner's store would drop the add. The hand-back mark sends everyone
+    // to the mutex (held here) until the owner's last update has ended.
+    m_TotalOwner.store(&s_TotalBeingHandedBack, std::memory_order_relaxed);
     ProcessBarrier();
     while (owner->inTotalUpdate.load(std::memory_order_acquire) != 0)
         CpuRelax();
+    m_TotalOwner.store(nullptr, std::memory_order_release);
     const uint32_t quiet = m_QuietUpdatesToOwn.load(std::memory_order_relaxed);
     if (quiet < kMostQuietUpdatesToOwn)
         m_QuietUpdatesToOwn.store(quiet * 2, std::memory_order_relaxed);
@@ -730,4 +738,9 @@ size_t VantoDefaultAllocator::GetOverheadMemorySize() const
     const int64_t count = totals.count + m_SharedRow.count.load(std::memory_order_relaxed);
     return static_cast<size_t>(count) * kDefaultBlockOverhead + static_cast<size_t>(totals.pageBytes) +
            m_MapNodeBytes.load(std::memory_order_relaxed);
+}
+
+void VantoDefaultAllocator::FrameMaintenance(bool cleanup)
+{
+    m_Pages.FrameMaintenance(cleanup);
 }

@@ -28,7 +28,14 @@ public:
         Off,
     };
 
-    explicit VantoDefaultAllocator(const char* name, PeakTracking peakTracking = PeakTracking::Exact);
+    // `pageBytes`: the address space reserved for the pages of small blocks, the most they may take
+    // together; past it, small blocks come from the system heap too.
+    explicit VantoDefaultAllocator(const char* name, PeakTracking peakTracking = PeakTracking::Exact,
+                                   size_t pageBytes = SizeClassHeap::kDefaultReservedBytes);
+    VantoDefaultAllocator(const char* name, size_t pageBytes)
+        : VantoDefaultAllocator(name, PeakTracking::Exact, pageBytes)
+    {
+    }
     ~VantoDefaultAllocator() override;
     VantoDefaultAllocator(const VantoDefaultAllocator&) = delete;
     VantoDefaultAllocator& operator=(const VantoDefaultAllocator&) = delete;
@@ -50,6 +57,8 @@ public:
     size_t GetOverheadMemorySize() const override;
     uint32_t GetNumberOfAllocations() const override;
     uint64_t GetCumulativeAllocatedBytes() const override;
+    // Small-block pages left empty since the previous maintenance give their memory back.
+    void FrameMaintenance(bool cleanup) override;
 
 protected:
     // Statistics and address map of a system-heap block only; they never touch the block, so

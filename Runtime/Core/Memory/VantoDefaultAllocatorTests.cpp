@@ -3,6 +3,7 @@
 #include <linux/filter.h>
 #include <linux/membarrier.h>
 #include <linux/seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,11 +16,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +44,17 @@ constexpr bool kOwnPages = false;
 #else
 constexpr bool kOwnPages = true;
 #endif
+
+// The live total behind the peak is back at zero exactly when a block above every earlier peak sets the
+// peak to its own size (nothing else may be live).
+void ExpectDefaultHeapTotalAtZero(VantoDefaultAllocator& allocator)
+{
+    const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
+    void* big = allocator.Allocate(size, 16);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
+    allocator.Deallocate(big);
+}
 
 // Small blocks of at most 16-byte alignment take a slot of the allocator's own pages.
 bool TakesSlot(size_t size, int align)
@@ -647,6 +661,108 @@ TEST(VantoDefaultAllocatorOwnership, ContainsIsTrueExactlyForLiveBlocks)
     EXPECT_EQ(allocator.GetOverheadMemorySize(), 0u);
 }
 
+// Whether any byte of a page of the small-block pages past its first system page (which keeps the
+// page's header) is in memory.
+bool DefaultHeapPageBodyResident(uintptr_t pageStart)
+{
+    const size_t systemPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t bodyBytes = SizeClassHeap::kPageSize - systemPage;
+    std::vector<unsigned char> resident(bodyBytes / systemPage);
+    if (mincore(reinterpret_cast<void*>(pageStart + systemPage), bodyBytes, resident.data()) != 0)
+        return true;
+    return std::any_of(resident.begin(), resident.end(), [](unsigned char page) { return (page & 1) != 0; });
+}
+
+// Address space of the process, from the kernel's own count.
+size_t DefaultHeapTestVmSizeBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        size_t kilobytes = 0;
+        if (key == "VmSize:" && status >> kilobytes)
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// Pages left empty give their memory back once they stayed so past a frame's maintenance, not sooner,
+// and serve new blocks afterwards (reading as zeros behind the header).
+TEST(VantoDefaultAllocatorPages, EmptyPagesGiveTheirMemoryBackAfterAFrameAndServeAgain)
+{
+    if (!kOwnPages)
+        GTEST_SKIP() << "sanitizer builds serve every block from the system heap";
+    VantoDefaultAllocator allocator("ALLOC_TEST");
+    constexpr size_t kSize = 1000;
+    std::vector<void*> blocks;
+    std::set<uintptr_t> pages;
+    for (int i = 0; i < 600; ++i)
+    {
+        void* p = allocator.Allocate(kSize, 16);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5A, kSize);
+        blocks.push_back(p);
+        pages.insert(reinterpret_cast<uintptr_t>(p) & ~(SizeClassHeap::kPageSize - 1));
+    }
+    ASSERT_GE(pages.size(), 8u);
+    for (void* p : blocks)
+        allocator.Deallocate(p);
+    const auto residentPages = [&pages]
+    { return std::count_if(pages.begin(), pages.end(), DefaultHeapPageBodyResident); };
+
+    allocator.FrameMaintenance(false);
+    EXPECT_EQ(residentPages(), static_cast<long>(pages.size())) << "emptied this frame: kept";
+    allocator.FrameMaintenance(false);
+    // The page a size class allocates from stays with its thread, empty or not.
+    EXPECT_LE(residentPages(), 1);
+
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        blocks[i] = allocator.Allocate(kSize, 16);
+        ASSERT_NE(blocks[i], nullptr);
+        EXPECT_TRUE(allocator.Contains(blocks[i]));
+        std::memset(blocks[i], static_cast<int>(i), kSize);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<unsigned char*>(blocks[i])[kSize - 1], static_cast<unsigned char>(i));
+        allocator.Deallocate(blocks[i]);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    // Shutdown's maintenance gives back even what was emptied in its own frame.
+    allocator.FrameMaintenance(true);
+    EXPECT_LE(residentPages(), 1);
+}
+
+// A heap reserves the address space its page limit asks for, not more; past the limit its small blocks
+// come from the system heap and stay exact.
+TEST(VantoDefaultAllocatorPages, ReservesItsPageLimitAndServesPastItFromTheSystemHeap)
+{
+    if (!kOwnPages)
+        GTEST_SKIP() << "sanitizer builds serve every block from the system heap";
+    const size_t before = DefaultHeapTestVmSizeBytes();
+    VantoDefaultAllocator allocator("ALLOC_TEST", size_t{1} << 20);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 4000; ++i)
+    {
+        void* p = allocator.Allocate(1000, 16);
+        ASSERT_NE(p, nullptr);
+        blocks.push_back(p);
+    }
+    const size_t grown = DefaultHeapTestVmSizeBytes() - before;
+    EXPECT_LT(grown, size_t{256} << 20) << "the whole reservation of a heap used to be 8 GB";
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), blocks.size());
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), blocks.size() * 1000);
+    for (void* p : blocks)
+    {
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+    }
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetOverheadMemorySize(), 0u);
+}
+
 // Blocks left alive by a thread that exited stay valid and are freed from elsewhere; the
 // next thread takes over the exited thread's pages.
 TEST(VantoDefaultAllocatorThreadExit, BlocksOfAnExitedThreadStayValidAndAreFreedElsewhere)
@@ -813,14 +929,101 @@ TEST(VantoDefaultAllocatorPeak, TotalStaysExactWhileItChangesHandsUnderLoad)
 
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-    const size_t peak = allocator.GetPeakAllocatedMemorySize();
-    ASSERT_LE(peak, 6u * 64 * 256);
-    // Nothing is live: one block larger than every earlier peak sets the peak to its own size.
-    const size_t size = peak + 4096;
-    void* big = allocator.Allocate(size, 16);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
-    allocator.Deallocate(big);
+    ASSERT_LE(allocator.GetPeakAllocatedMemorySize(), 6u * 64 * 256);
+    ExpectDefaultHeapTotalAtZero(allocator);
+}
+
+// Eight threads pass blocks to one another through shared slots while the total moves between one
+// thread working alone (long enough to take it) and all eight at once, on a fresh allocator every
+// round so that it is taken and given back again and again. Each change is followed by a read of
+// the peak: a lost or doubled update of the total would show there as a peak beyond what can be
+// live at once (a total gone below zero reads as a peak near SIZE_MAX).
+TEST(VantoDefaultAllocatorPeak, PeakStaysWithinTheLiveBytesWhileBlocksChangeHands)
+{
+    constexpr int kThreads = 8;
+    constexpr size_t kSlots = 64;
+    constexpr size_t kLargest = 256;
+    // Every slot full, and each thread holding the block it made and the one it took out.
+    constexpr size_t kMostLive = (kSlots + 2 * kThreads) * kLargest;
+    constexpr long kHandOvers = 1000000;
+    constexpr int kPhases = 6;
+    constexpr int kCrowdSteps = 2000;
+    std::atomic<long> handOvers{0};
+    std::atomic<size_t> worstPeak{0};
+    std::atomic<int> failures{0};
+    for (unsigned round = 0; handOvers.load() < kHandOvers; ++round)
+    {
+        VantoDefaultAllocator allocator("ALLOC_TEST");
+        std::vector<std::atomic<void*>> slots(kSlots);
+        const auto notePeak = [&]
+        {
+            const size_t peak = allocator.GetPeakAllocatedMemorySize();
+            size_t worst = worstPeak.load(std::memory_order_relaxed);
+            while (peak > worst && !worstPeak.compare_exchange_weak(worst, peak, std::memory_order_relaxed))
+            {
+            }
+        };
+        // A block carries the number of the thread that made it.
+        const auto step = [&](std::minstd_rand& random, int self)
+        {
+            void* made = allocator.Allocate(16 + random() % (kLargest - 15), 16);
+            notePeak();
+            if (made == nullptr)
+            {
+                ++failures;
+                return;
+            }
+            *static_cast<int*>(made) = self;
+            void* taken = slots[random() % kSlots].exchange(made, std::memory_order_acq_rel);
+            if (taken == nullptr)
+                return;
+            if (*static_cast<int*>(taken) != self)
+                handOvers.fetch_add(1, std::memory_order_relaxed);
+            allocator.Deallocate(taken);
+            notePeak();
+        };
+        std::atomic<int> phase{0};
+        std::atomic<int> arrived{0};
+        // Every thread waits here at the end of each phase; the last to arrive opens the next.
+        const auto endPhase = [&](int current)
+        {
+            if (arrived.fetch_add(1) + 1 == kThreads)
+            {
+                arrived.store(0);
+                phase.store(current + 1);
+            }
+            while (phase.load() == current)
+                std::this_thread::yield();
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    std::minstd_rand random(1000u * round + static_cast<unsigned>(t));
+                    for (int p = 0; p < 2 * kPhases; p += 2)
+                    {
+                        // Alone past the quiet run after which a thread takes the total; the run doubles
+                        // each time the total is given back.
+                        if (t == 0)
+                            for (int i = 0; i < (2048 << (p / 2)); ++i)
+                                step(random, t);
+                        endPhase(p);
+                        for (int i = 0; i < kCrowdSteps; ++i)
+                            step(random, t);
+                        endPhase(p + 1);
+                    }
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::atomic<void*>& slot : slots)
+            allocator.Deallocate(slot.exchange(nullptr));
+        SCOPED_TRACE(round);
+        ASSERT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        ExpectDefaultHeapTotalAtZero(allocator);
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_LE(worstPeak.load(), kMostLive);
 }
 
 // The owner of the total exits (its heap waits for the next thread) and the process forks: the
@@ -953,13 +1156,7 @@ TEST(VantoDefaultAllocatorPeak, TotalsStayExactAcrossLabelsWhileThreadsStartAndE
             SCOPED_TRACE(round);
             EXPECT_EQ(label->GetAllocatedMemorySize(), 0u);
             EXPECT_EQ(label->GetNumberOfAllocations(), 0u);
-            // The total is back to zero exactly when a block above every earlier peak sets the
-            // peak to its own size.
-            const size_t size = label->GetPeakAllocatedMemorySize() + 4096;
-            void* big = label->Allocate(size, 16);
-            ASSERT_NE(big, nullptr);
-            EXPECT_EQ(label->GetPeakAllocatedMemorySize(), size);
-            label->Deallocate(big);
+            ExpectDefaultHeapTotalAtZero(*label);
         }
     }
 }
@@ -997,11 +1194,7 @@ TEST(VantoDefaultAllocatorPeakWithoutBarrier, TotalStaysSharedAndExact)
         thread.join();
     allocator.Deallocate(kept);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
-    const size_t size = allocator.GetPeakAllocatedMemorySize() + 4096;
-    void* big = allocator.Allocate(size, 16);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), size);
-    allocator.Deallocate(big);
+    ExpectDefaultHeapTotalAtZero(allocator);
 }
 
 TEST(VantoDefaultAllocatorPeak, AProcessRefusedTheBarrierKeepsTheTotalShared)
