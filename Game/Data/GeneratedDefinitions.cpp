@@ -35,16 +35,6 @@ VantoEngine::Color GeneratedColour(int32_t index)
 }
 } // namespace
 
-std::string GeneratedProvinceKey(int32_t province)
-{
-    return GeneratedNumbered("p", province);
-}
-
-std::string GeneratedNationKey(int32_t nation)
-{
-    return GeneratedNumbered("n", nation);
-}
-
 scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescription& world)
 {
     auto* definitions = scriptrt::List<NationDefinition*>::New();
@@ -66,6 +56,8 @@ scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescrip
         definition->traitKeys->Add(
             ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedNumbered("c", generated.culture).c_str())));
         definition->capitalKey = scriptrt::StringNew(GeneratedProvinceKey(generated.capital).c_str());
+        for (const GeneratedUnitType& unit : kGeneratedUnitTypes)
+            definition->moduleEntries->Add(UnitCount::New(scriptrt::StringNew(unit.key), unit.startingUnits));
         definitions->Add(definition);
     }
     return definitions;
@@ -105,8 +97,8 @@ void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase&
     for (int32_t row = 0; row < world.height; ++row)
         database.attributesA->Add(NewGeneratedRecord<ProvinceAttributeA>(GeneratedNumbered("r", row)));
     database.attributesC->Add(NewGeneratedRecord<ProvinceAttributeC>("terrain"));
-    for (const char* unit : {"infantry", "armour", "air"})
-        database.unitTypes->Add(NewGeneratedRecord<UnitType>(unit));
+    for (const GeneratedUnitType& unit : kGeneratedUnitTypes)
+        database.unitTypes->Add(NewGeneratedRecord<UnitType>(unit.key));
 
     for (size_t i = 0; i < world.provinces.size(); ++i)
     {

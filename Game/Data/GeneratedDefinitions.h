@@ -21,10 +21,9 @@ class NationDefinition;
 
 // Appends the world's records to the database's lists (which must exist: after Awake).
 void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase& database);
-std::string GeneratedProvinceKey(int32_t province);
-std::string GeneratedNationKey(int32_t nation);
 // A nation definition per generated nation ("n<index>", name key "def.n<index>"): its provinces as home
-// provinces, its capital as capitalKey, its claims and its culture as its one trait (no module entries).
+// provinces, its capital as capitalKey, its claims, its culture as its one trait and a module entry per
+// unit type with its starting units.
 scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescription& world);
 // Where the province's area lies on the map.
 VantoEngine::Vector3 GeneratedProvinceCentre(const WorldDescription& world, int32_t province);

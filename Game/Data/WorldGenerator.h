@@ -8,11 +8,30 @@
 // not move the engine's generator that the game draws from.
 
 #include <cstdint>
+#include <string>
 
 #include "Game/Model/Base/GameList.h"
 
 namespace Game
 {
+// A unit type of every generated world and the units each nation starts with (its module entries).
+struct GeneratedUnitType
+{
+    const char* key;
+    int32_t startingUnits;
+};
+inline constexpr GeneratedUnitType kGeneratedUnitTypes[] = {{"infantry", 6}, {"armour", 2}, {"air", 1}};
+
+// The keys of a generated world's records: provinces "p<index>", nations "n<index>".
+inline std::string GeneratedProvinceKey(int32_t province)
+{
+    return "p" + std::to_string(province);
+}
+inline std::string GeneratedNationKey(int32_t nation)
+{
+    return "n" + std::to_string(nation);
+}
+
 struct GeneratedProvince
 {
     int32_t x = 0;

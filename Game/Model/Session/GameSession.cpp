@@ -321,8 +321,8 @@ std::vector<std::string> GameSession::CheckStart()
         const ScenarioDefinition* first =
             (*scenarioPrefabs)[m_CurrentScenarioIndex]->GetComponent<ScenarioDefinition>();
         const std::string key = scriptrt::StringToUTF8(first->GetKey());
-        if (!CheckWorldData(key.c_str(), WorldSourcesOf(first, first->GetDefinitionDatabasePrefab()), nullptr,
-                            MapExtent::GetInstance()))
+        if (!CheckWorldData(key.c_str(), WorldSourcesOf(first, first->GetDefinitionDatabasePrefab()),
+                            first->nationDefinitions, nullptr, MapExtent::GetInstance()))
             problems.push_back(self + "scenarioPrefabs: entry " + std::to_string(m_CurrentScenarioIndex) +
                                ": the world data of scenario \"" + key + "\" is refused");
     }
@@ -648,6 +648,13 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             SelectScenarioByKey(scenarioKey);
             ApplyScenarioChange(false);
         }
+        // The map's views have woken by now: a new game starts only on a world that passes the check
+        // with them.
+        if (!CheckWorldSources())
+        {
+            m_GameState = kStateMenu;
+            break;
+        }
         // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
         // nations, the player's among them.
         Checked::Ref(clock, "the clock").ResetToScenarioStart();
@@ -804,8 +811,8 @@ bool GameSession::CheckWorldSources() const
     const ScenarioDefinition* scenario = GetCurrentScenario();
     const std::string key = scenario != nullptr ? scriptrt::StringToUTF8(scenario->GetKey()) : std::string();
     const MapModeController* controller = m_WorldIndex != nullptr ? m_WorldIndex->GetMapModeController() : nullptr;
-    if (CheckWorldData(key.c_str(), GetWorldSources(), controller != nullptr ? &controller->GetViews() : nullptr,
-                       MapExtent::GetInstance()))
+    if (CheckWorldData(key.c_str(), GetWorldSources(), scenario != nullptr ? scenario->nationDefinitions : nullptr,
+                       controller != nullptr ? &controller->GetViews() : nullptr, MapExtent::GetInstance()))
         return true;
     const std::string refused = "GameSession \"" + SessionObjectName(const_cast<GameSession*>(this)) +
                                 "\": the world data of scenario \"" + key + "\" is refused";

@@ -440,6 +440,8 @@ protected:
             auto* view = Instance<Game::ProvinceView>(native);
             view->key = StringNew(Game::GeneratedProvinceKey(province).c_str());
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            view->gridColumn = world.provinces[i].x;
+            view->gridRow = world.provinces[i].y;
             view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
             native.GetGameObject().Activate();
             views.push_back(view);

@@ -629,6 +629,7 @@ GameSession* SessionTestNewGameSession(GameSession* session)
     Game::NationDefinition* twin = Game::NationDefinition::New();
     twin->key = StringNew("n0");
     twin->nameKey = StringNew("n0");
+    twin->moduleEntries = (*definitions)[0]->moduleEntries;
     prefab->nationDefinitions->Add(twin);
     (*definitions)[1]->hasOwnStartValues = true;
     (*definitions)[1]->startSlot1Value = 2000000000;
