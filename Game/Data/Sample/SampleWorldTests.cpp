@@ -190,13 +190,13 @@ protected:
 TEST_F(SampleWorldPlayTest, TheSameSeedGivesTheSameHashDayByDayWithAnyWorkerCountAndAnotherSeedDiffers)
 {
     const std::vector<std::string> first = PlayHashes("7", "1", 365);
-    ASSERT_EQ(365u, first.size());
-    EXPECT_EQ("day 1 hash ", first.front().substr(0, 11));
+    ASSERT_EQ(366u, first.size());
+    EXPECT_EQ("day 0 hash ", first.front().substr(0, 11)) << "the game as it starts";
     EXPECT_EQ("day 365 hash ", first.back().substr(0, 13));
     EXPECT_EQ(first, PlayHashes("7", "1", 365)) << "a second run";
     EXPECT_EQ(first, PlayHashes("7", "4", 365)) << "four job workers";
     const std::vector<std::string> other = PlayHashes("8", "4", 365);
-    ASSERT_EQ(365u, other.size());
+    ASSERT_EQ(366u, other.size());
     for (size_t day = 0; day < other.size(); ++day)
         EXPECT_NE(first[day], other[day]) << "seed 8 on day " << day + 1;
 }
