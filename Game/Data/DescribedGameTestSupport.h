@@ -6,21 +6,90 @@
 // the scene flow's new game of its scenario is prepared and the headless player's stand-in for the
 // nation choice starts it; then days pass through the day driver.
 
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/TextTableTestSupport.h"
+#include "Game/Data/WorldDescriptionWriter.h"
+#include "Game/Data/WorldGenerator.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/DayDriver.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Testing/LogCapture.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BundleWriter.h"
 
 namespace describedgametestsupport
 {
+// The sample's description, and its folder (the text files it names).
+inline std::string SampleDescription()
+{
+    return ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+}
+inline std::string SampleFolder()
+{
+    return std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().string();
+}
+
+// The sample's description with a generated world of `nations` nations of `provinces` provinces each;
+// empty (a test failure reported) for arguments the generator refuses.
+inline std::string GeneratedDescription(int32_t nations, int32_t provinces, uint32_t seed)
+{
+    Game::WorldDescription world;
+    std::string description;
+    std::string error;
+    EXPECT_TRUE(Game::WorldGenerator::Generate(seed, nations, provinces, world));
+    EXPECT_TRUE(Game::WorldDescriptionWriter::Write(SampleDescription(), world, description, error)) << error;
+    return description;
+}
+
+// The hash lines the player prints for `days` days (one every `every` days, and day 0) of the bundle
+// vanto-data writes from the sample's description with `toolOptions`, under seed 7 and the job workers.
+inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& toolOptions, int32_t days, int32_t every,
+                                             const char* workers, std::string& error)
+{
+    TemporaryFolder folder;
+    if (!folder.Create("describedgame"))
+    {
+        error = "no temporary folder";
+        return {};
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME");
+    config.Set(folder.GetPath().c_str());
+    ScopedEnvironment saves("VANTO_SAVE_FOLDER");
+    saves.Set((folder.GetPath() + "/saves").c_str());
+    const std::string bundle = folder.GetPath() + "/bundle";
+    std::vector<std::string> tool = {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR};
+    tool.insert(tool.end(), toolOptions.begin(), toolOptions.end());
+    tool.insert(tool.end(), {VANTO_SAMPLE_WORLD_DESCRIPTION, bundle});
+    const ProgramRun written = RunProgram(tool, folder.GetPath());
+    if (written.exitCode != 0)
+    {
+        error = written.err;
+        return {};
+    }
+    const ProgramRun played = RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--seed", "7", "--job-workers", workers,
+                                          "--step", "0.5", "--frames", std::to_string(days + 1000), "--", "--days",
+                                          std::to_string(days), "--hash-every", std::to_string(every)},
+                                         folder.GetPath());
+    std::vector<std::string> hashes;
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("day ", 0) == 0)
+            hashes.push_back(line);
+    if (played.exitCode != 0)
+        error = played.err;
+    return hashes;
+}
+
 class DescribedGameTest : public texttabletestsupport::TextTableEngineTest
 {
 protected:

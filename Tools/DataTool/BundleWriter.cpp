@@ -1604,15 +1604,17 @@ bool MakeTextAssets(const std::vector<BundleWriter::TextAssetDescription>& descr
 }
 } // namespace
 
-// What a live scene made: its assets (scripts and text assets) and its scene's objects, each under a
-// file name of its own that no file has, so that their identifiers are numbered as a loaded file's
-// are. Destroyed with it.
+// What a live scene made: its scripts, its text assets and its scene's objects, each under a file name
+// of its own that no file has (as the bundle keeps them in three files), so that their identifiers are
+// numbered as a loaded file's are. Destroyed with it.
 struct LiveScene::Parts
 {
     explicit Parts(int number)
-        : assets("live" + std::to_string(number) + ".assets"), objects("live" + std::to_string(number))
+        : scripts("live" + std::to_string(number) + ".scripts"), assets("live" + std::to_string(number) + ".assets"),
+          objects("live" + std::to_string(number))
     {
     }
+    FileObjects scripts;
     FileObjects assets;
     FileObjects objects;
 };
@@ -1631,7 +1633,7 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
     static int s_LiveScenes = 0;
     auto parts = std::make_unique<LiveScene::Parts>(++s_LiveScenes);
     std::map<std::string, int32_t> scripts;
-    if (HasScriptComponents(m_GameObjects) && !MakeScripts(m_GameObjects, m_Assemblies, parts->assets, scripts, error))
+    if (HasScriptComponents(m_GameObjects) && !MakeScripts(m_GameObjects, m_Assemblies, parts->scripts, scripts, error))
         return false;
     std::map<std::string, int32_t> textAssets;
     int64_t nextAssetPathID = 1;

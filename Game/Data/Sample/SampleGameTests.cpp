@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,55 +22,11 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
-#include "Testing/ProgramRun.h"
-#include "Testing/ScopedEnvironment.h"
-#include "Testing/TemporaryFolder.h"
 
 namespace samplegametests
 {
 constexpr int32_t kSampleGameTenYears = 3650;
 constexpr int32_t kSampleGameYear = 365;
-
-std::string SampleGameFolder()
-{
-    return std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().string();
-}
-
-// The hash lines the player prints for `days` days of the sample's bundle (every `every` days).
-std::vector<std::string> SampleGamePlayerHashes(int32_t days, int32_t every, const char* workers, std::string& error)
-{
-    TemporaryFolder folder;
-    if (!folder.Create("samplegame"))
-    {
-        error = "no temporary folder";
-        return {};
-    }
-    ScopedEnvironment config("XDG_CONFIG_HOME");
-    config.Set(folder.GetPath().c_str());
-    ScopedEnvironment saves("VANTO_SAVE_FOLDER");
-    saves.Set((folder.GetPath() + "/saves").c_str());
-    const std::string bundle = folder.GetPath() + "/bundle";
-    const ProgramRun written = RunProgram(
-        {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, VANTO_SAMPLE_WORLD_DESCRIPTION, bundle},
-        folder.GetPath());
-    if (written.exitCode != 0)
-    {
-        error = written.err;
-        return {};
-    }
-    const ProgramRun played = RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--seed", "7", "--job-workers", workers,
-                                          "--step", "0.5", "--frames", std::to_string(days + 1000), "--", "--days",
-                                          std::to_string(days), "--hash-every", std::to_string(every)},
-                                         folder.GetPath());
-    std::vector<std::string> hashes;
-    std::istringstream lines(played.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("day ", 0) == 0)
-            hashes.push_back(line);
-    if (played.exitCode != 0)
-        error = played.err;
-    return hashes;
-}
 
 int32_t SampleGameValue(Game::NationModule* module)
 {
@@ -119,7 +73,8 @@ private:
     {
         SampleTenYears result;
         LogCapture quiet;
-        result.error = StartGame(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION), SampleGameFolder(), 7);
+        result.error =
+            StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7);
         if (!result.error.empty())
             return result;
         const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
@@ -170,11 +125,12 @@ private:
 TEST_F(SampleGameTest, TheSamplePlayedInProcessHashesAsThePlayersBundleDoesDayByDay)
 {
     std::string error;
-    const std::vector<std::string> player = SampleGamePlayerHashes(20, 1, "1", error);
+    const std::vector<std::string> player = describedgametestsupport::PlayerHashes({}, 20, 1, "1", error);
     ASSERT_EQ("", error);
     ASSERT_EQ(21u, player.size());
     LogCapture quiet;
-    ASSERT_EQ("", StartGame(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION), SampleGameFolder(), 7));
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
     EXPECT_EQ(player[0], Game::HeadlessPlay::FormatHashLine(0, Hash())) << "the game as it starts";
     for (int32_t day = 1; day <= 20; ++day)
     {
@@ -236,7 +192,8 @@ TEST_F(SampleGameTest, TenYearsHashAlikeInProcessAndInThePlayerWithOneAndFourJob
     {
         SCOPED_TRACE(std::string(workers) + " job workers");
         std::string error;
-        EXPECT_EQ(played.yearlyHashes, SampleGamePlayerHashes(kSampleGameTenYears, kSampleGameYear, workers, error));
+        EXPECT_EQ(played.yearlyHashes,
+                  describedgametestsupport::PlayerHashes({}, kSampleGameTenYears, kSampleGameYear, workers, error));
         EXPECT_EQ("", error);
     }
 }

@@ -134,7 +134,8 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
               played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 13 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
-    EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";
+    EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "
+                                                                  "the game looks up has its text";
     // The scene flow's instance lets the session start; the session builds its managers from the
     // sample scenario and the scene flow starts a new game with it. Both survive scene loads, so the
     // scene keeps its prefabs and its camera.
