@@ -1702,15 +1702,40 @@ BENCHMARK(BM_GameWarDays)
 // A day is the day driver's: the clock's day with every daily group (the session's managers, the nations, the
 // relations' batches), the interval groups' ticks and the coroutines due; one run plays ten years. There is no
 // outside implementation of a session to run beside them: the figures are the days per second and the start's
-// time against the world's size. The engine's log is off while they run (a tier change of the player's nation is
-// a line).
-std::string GameSessionBenchDescription(bool sample, int64_t nations, int64_t provinces, std::string& error)
+// time against the world's size. The engine's log is off while they run.
+// The engine and the description of one benchmark's world; false (the benchmark skipped with the
+// reason) when either is missing.
+struct GameSessionBench
 {
-    return sample ? livegametestsupport::SampleDescription()
-                  : livegametestsupport::GeneratedDescription(static_cast<int32_t>(nations),
-                                                              static_cast<int32_t>(provinces), 7, error);
-}
+    GameSessionBench(bool sample, int64_t nations, int64_t provinces)
+    {
+        description = sample ? livegametestsupport::SampleDescription()
+                             : livegametestsupport::GeneratedDescription(static_cast<int32_t>(nations),
+                                                                         static_cast<int32_t>(provinces), 7, error);
+        if (error.empty() && !engine.ready)
+            error = "no folder for the engine";
+    }
 
+    bool Ready(benchmark::State& state) const
+    {
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+        return error.empty();
+    }
+
+    // A new game of the world up to its first day; false (the benchmark skipped) when none starts.
+    bool Start(livegametestsupport::LiveGame& game, benchmark::State& state)
+    {
+        error = game.Start(description, livegametestsupport::SampleFolder(), 7, [this] { engine.Frame(); });
+        return Ready(state);
+    }
+
+    std::string description;
+    std::string error;
+    GameSessionBenchEngine engine;
+};
+
+// A tier change of the player's nation is a line of the engine's log.
 struct GameSessionBenchQuiet
 {
     GameSessionBenchQuiet() { Logger().set_logEnabled(false); }
@@ -1723,27 +1748,19 @@ struct GameSessionBenchQuiet
 
 void BM_GameSessionStart(benchmark::State& state, bool sample)
 {
-    std::string error;
-    const std::string description = GameSessionBenchDescription(sample, state.range(0), state.range(1), error);
-    GameSessionBenchEngine engine;
-    if (!error.empty() || !engine.ready)
-    {
-        state.SkipWithError(error.empty() ? "no folder for the engine" : error.c_str());
+    GameSessionBench bench(sample, state.range(0), state.range(1));
+    if (!bench.Ready(state))
         return;
-    }
     GameSessionBenchQuiet quiet;
     for (auto _ : state)
     {
         livegametestsupport::LiveGame game;
-        error = game.Start(description, livegametestsupport::SampleFolder(), 7, [&engine] { engine.Frame(); });
+        const bool started = bench.Start(game, state);
         state.PauseTiming();
         game.Stop();
         state.ResumeTiming();
-        if (!error.empty())
-        {
-            state.SkipWithError(error.c_str());
+        if (!started)
             return;
-        }
     }
 }
 BENCHMARK_CAPTURE(BM_GameSessionStart, sample, true)->Args({8, 5})->ArgNames({"N", "P"})->Unit(benchmark::kMillisecond);
@@ -1754,22 +1771,11 @@ BENCHMARK_CAPTURE(BM_GameSessionStart, generated, false)
 
 void BM_GameSessionDays(benchmark::State& state, bool sample)
 {
-    std::string error;
-    const std::string description = GameSessionBenchDescription(sample, state.range(0), state.range(1), error);
-    GameSessionBenchEngine engine;
-    if (!error.empty() || !engine.ready)
-    {
-        state.SkipWithError(error.empty() ? "no folder for the engine" : error.c_str());
-        return;
-    }
+    GameSessionBench bench(sample, state.range(0), state.range(1));
     GameSessionBenchQuiet quiet;
     livegametestsupport::LiveGame game;
-    error = game.Start(description, livegametestsupport::SampleFolder(), 7, [&engine] { engine.Frame(); });
-    if (!error.empty())
-    {
-        state.SkipWithError(error.c_str());
+    if (!bench.Ready(state) || !bench.Start(game, state))
         return;
-    }
     for (auto _ : state)
         game.PlayDays(kGameBenchTenYears);
     if (game.GetSession()->GetClock()->GetDay() != kGameBenchTenYears * static_cast<int32_t>(state.iterations()))

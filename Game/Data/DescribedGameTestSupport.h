@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "Game/Data/LiveGameTestSupport.h"
-#include "Game/Data/Text/TextTableTestSupport.h"
-#include "Runtime/Platform/ScreenManager.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Testing/LogCapture.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/ScopedEnvironment.h"
@@ -71,22 +70,13 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
     return hashes;
 }
 
-class DescribedGameTest : public texttabletestsupport::TextTableEngineTest
+class DescribedGameTest : public gamesessiontests::GameSessionTest
 {
 protected:
-    // The session's start-up sets the screen's sleep time-out: the player has a screen manager.
-    void SetUp() override
-    {
-        TextTableEngineTest::SetUp();
-        m_SavedScreen = GetScreenManagerPtr();
-        SetScreenManager(&m_Screen);
-    }
-
     void TearDown() override
     {
         m_Game.Stop();
-        TextTableEngineTest::TearDown();
-        SetScreenManager(m_SavedScreen);
+        GameSessionTest::TearDown();
     }
 
     // The description played up to the start of its new game (LiveGame::Start), frames passing as the
@@ -104,7 +94,5 @@ protected:
 
 private:
     livegametestsupport::LiveGame m_Game;
-    ScreenManager m_Screen;
-    ScreenManager* m_SavedScreen = nullptr;
 };
 } // namespace describedgametestsupport

@@ -52,7 +52,17 @@ public:
         ADD_FAILURE() << "nation " << key;
         return m_Document;
     }
-    rapidjson::Document::AllocatorType& Allocator() { return m_Document.GetAllocator(); }
+    // The list's first reference to the game object taken out.
+    static void EraseReference(rapidjson::Value& list, const char* gameObject)
+    {
+        for (rapidjson::Value* entry = list.Begin(); entry != list.End(); ++entry)
+            if ((*entry)["gameObject"] == gameObject)
+            {
+                list.Erase(entry);
+                return;
+            }
+        ADD_FAILURE() << "no reference to " << gameObject;
+    }
 
     std::string Text() const
     {
@@ -324,30 +334,15 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
         {"scenario \"sample\": nation \"aster\": capitalKey \"p03\" is not one of its homeProvinceKeys", startRefused,
          [](SampleWorldEdit& edit) { edit.Nation("aster")["capitalKey"] = "p03"; }},
         {"GameClock \"Session\": groupPrefabs: has no group 3, which \"Nation\" joins", startRefused,
-         [](SampleWorldEdit& edit)
-         {
-             rapidjson::Value& groups = edit.Fields("Session", "Game.GameClock")["groupPrefabs"];
-             for (rapidjson::Value* group = groups.Begin(); group != groups.End(); ++group)
-                 if ((*group)["gameObject"] == "Nation Group")
-                 {
-                     groups.Erase(group);
-                     break;
-                 }
+         [](SampleWorldEdit& edit) {
+             SampleWorldEdit::EraseReference(edit.Fields("Session", "Game.GameClock")["groupPrefabs"], "Nation Group");
          }},
         {"scenario \"sample\": province view \"p12\": gridColumn -1, gridRow 1: has no place on the map grid",
          worldRefused, [](SampleWorldEdit& edit) { edit.Fields("View p12", "Game.ProvinceView")["gridColumn"] = -1; }},
         {"scenario \"sample\": province view \"p02\": neighbours: \"p01\" does not list \"p02\" among its neighbours",
          worldRefused,
          [](SampleWorldEdit& edit)
-         {
-             rapidjson::Value& neighbours = edit.Fields("View p01", "Game.ProvinceView")["neighbours"];
-             for (rapidjson::Value* neighbour = neighbours.Begin(); neighbour != neighbours.End(); ++neighbour)
-                 if ((*neighbour)["gameObject"] == "View p02")
-                 {
-                     neighbours.Erase(neighbour);
-                     break;
-                 }
-         }},
+         { SampleWorldEdit::EraseReference(edit.Fields("View p01", "Game.ProvinceView")["neighbours"], "View p02"); }},
     };
     for (const Damage& damage : damages)
     {
