@@ -32,9 +32,10 @@ inline std::string GeneratedDescription(int32_t nations, int32_t provinces, uint
 }
 
 // The hash lines the player prints for `days` days (one every `every` days, and day 0) of the bundle
-// vanto-data writes from the sample's description with `toolOptions`, under seed 7 and the job workers.
+// vanto-data writes from the sample's description with `toolOptions`, under seed 7 and the job workers;
+// the whole output in `output` when given.
 inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& toolOptions, int32_t days, int32_t every,
-                                             const char* workers, std::string& error)
+                                             const char* workers, std::string& error, std::string* output = nullptr)
 {
     TemporaryFolder folder;
     if (!folder.Create("describedgame"))
@@ -67,6 +68,8 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
             hashes.push_back(line);
     if (played.exitCode != 0)
         error = played.err;
+    if (output != nullptr)
+        *output = played.out;
     return hashes;
 }
 

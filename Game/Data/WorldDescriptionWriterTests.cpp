@@ -132,10 +132,13 @@ TEST_F(GeneratedGameTest, AGeneratedWorldOfFiftyNationsPassesTheStartsChecksAndP
 TEST_F(GeneratedGameTest, AGeneratedWorldRoundTripsThroughTheDataToolWithTheSameHashes)
 {
     std::string error;
+    std::string output;
     const std::vector<std::string> player =
-        describedgametestsupport::PlayerHashes({"--generate", "50,5,7"}, 10, 1, "1", error);
+        describedgametestsupport::PlayerHashes({"--generate", "50,5,7"}, 10, 1, "1", error, &output);
     ASSERT_EQ("", error);
     ASSERT_EQ(11u, player.size());
+    EXPECT_EQ(std::string::npos, output.find("no text for the key")) << "the generated names' tables are in the bundle";
+    EXPECT_EQ(std::string::npos, output.find("refused")) << output;
     LogCapture quiet;
     ASSERT_EQ("", StartGame(GeneratedDescription(50, 5, 7), describedgametestsupport::SampleFolder(), 7));
     EXPECT_EQ(player[0], Game::HeadlessPlay::FormatHashLine(0, Hash())) << "day 0";
