@@ -10,7 +10,8 @@
 // - the territory and geography of 500 nations of 20 provinces: provinces from the map, neighbours and
 //   border provinces, distances between every pair of capitals and the claims bound again;
 // - one day of N nations' stock (N = 50 and 500): each nation orders, its day delivers and walks its
-//   standing orders, and a small loss walks its records.
+//   standing orders, and a small loss walks its records;
+// - whole sessions of the sample and of generated worlds: their start and their days with every manager.
 
 #include <benchmark/benchmark.h>
 #include <gc/gc.h>
@@ -32,7 +33,9 @@
 #include <vector>
 
 #include "Benchmarks/GameNationsBenchEngine.h"
+#include "Benchmarks/GameSessionBenchEngine.h"
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextDictionary.h"
@@ -1687,5 +1690,106 @@ void BM_GameWarDays(benchmark::State& state)
 BENCHMARK(BM_GameWarDays)
     ->ArgsProduct({{50}, {0, 10}})
     ->ArgNames({"N", "W"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Whole sessions ------------------------------------------------------------------------------------------
+// The sample world, and generated worlds of N nations with P provinces each (seed 7) in the sample's scene with
+// every manager the sample has (relations, blocs, wars, rebellions, events, council, ranking, goals, separatism,
+// notifications), played in the engine as the headless player plays a bundle (the description's scene made live
+// without its drawing components). The start is the whole road to the first day: the scene's objects made and
+// woken, the session's start-up with its checks, the new game's nations, relations and blocs, the start of play.
+// A day is the day driver's: the clock's day with every daily group (the session's managers, the nations, the
+// relations' batches), the interval groups' ticks and the coroutines due; one run plays ten years. There is no
+// outside implementation of a session to run beside them: the figures are the days per second and the start's
+// time against the world's size. The engine's log is off while they run.
+// The engine and the description of one benchmark's world; false (the benchmark skipped with the
+// reason) when either is missing.
+struct GameSessionBench
+{
+    GameSessionBench(bool sample, int64_t nations, int64_t provinces)
+    {
+        description = sample ? livegametestsupport::SampleDescription()
+                             : livegametestsupport::GeneratedDescription(static_cast<int32_t>(nations),
+                                                                         static_cast<int32_t>(provinces), 7, error);
+        if (error.empty() && !engine.ready)
+            error = "no folder for the engine";
+    }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+        return error.empty();
+    }
+
+    // A new game of the world up to its first day; false (the benchmark skipped) when none starts.
+    bool Start(livegametestsupport::LiveGame& game, benchmark::State& state)
+    {
+        error = game.Start(description, livegametestsupport::SampleFolder(), 7, [this] { engine.Frame(); });
+        return Ready(state);
+    }
+
+    std::string description;
+    std::string error;
+    GameSessionBenchEngine engine;
+};
+
+// A tier change of the player's nation is a line of the engine's log.
+struct GameSessionBenchQuiet
+{
+    GameSessionBenchQuiet() { Logger().set_logEnabled(false); }
+    ~GameSessionBenchQuiet() { Logger().set_logEnabled(true); }
+    static VantoEngine::Logger& Logger()
+    {
+        return *static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    }
+};
+
+void BM_GameSessionStart(benchmark::State& state, bool sample)
+{
+    GameSessionBench bench(sample, state.range(0), state.range(1));
+    if (!bench.Ready(state))
+        return;
+    GameSessionBenchQuiet quiet;
+    for (auto _ : state)
+    {
+        livegametestsupport::LiveGame game;
+        const bool started = bench.Start(game, state);
+        state.PauseTiming();
+        game.Stop();
+        state.ResumeTiming();
+        if (!started)
+            return;
+    }
+}
+BENCHMARK_CAPTURE(BM_GameSessionStart, sample, true)->Args({8, 5})->ArgNames({"N", "P"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionStart, generated, false)
+    ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GameSessionDays(benchmark::State& state, bool sample)
+{
+    GameSessionBench bench(sample, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    for (auto _ : state)
+        game.PlayDays(kGameBenchTenYears);
+    if (game.GetSession()->GetClock()->GetDay() != kGameBenchTenYears * static_cast<int32_t>(state.iterations()))
+        state.SkipWithError("the clock did not count every day");
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(BM_GameSessionDays, sample, true)
+    ->Args({8, 5})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
+    ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -520,6 +520,32 @@ void WriteTextTableSeeds()
         Seed("text_table", name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// World descriptions as bases of a generated world: one with every part the world goes into (a database,
+// a scenario with a player and its goals, a scene flow's map with an extent and a view, a language entry),
+// and one without a map.
+void WriteWorldDescriptionSeeds()
+{
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"whole",
+         R"({"textAssets": [{"name": "English", "file": "English.tsv"}], "gameObjects": [
+  {"name": "Flow", "components": [{"script": "Game.SceneFlow", "fields": {"startPrefab": {"gameObject": "Map"}}}]},
+  {"name": "English", "components": [{"script": "Game.LanguageEntry", "fields": {"tables": []}}]},
+  {"name": "Prefabs", "active": false, "children": [
+    {"name": "Definitions", "components": [{"script": "Game.DefinitionDatabase", "fields": {"provinces": []}}]},
+    {"name": "Scenario", "components": [{"script": "Game.ScenarioDefinition", "fields": {
+      "playerNationKeys": ["a"], "nationDefinitions": [{"key": "a", "goalSetKey": "g",
+        "goalSets": [{"gameObject": "Goals", "component": "Game.ScenarioGoals"}]}]}}]},
+    {"name": "Map", "children": [
+      {"name": "Extent", "components": [{"script": "Game.MapExtent", "fields": {"eastEdge": {"gameObject": "East"}}}],
+       "children": [{"name": "East", "position": [1, 0, 0]}]},
+      {"name": "View", "components": [{"script": "Game.ProvinceView", "fields": {"key": "x"}}]}]}]}]})"},
+        {"no_map", R"({"gameObjects": [{"name": "D", "components": [{"script": "Game.DefinitionDatabase",
+          "fields": {}}, {"script": "Game.ScenarioDefinition", "fields": {}}]}]})"},
+    };
+    for (const auto& [name, text] : descriptions)
+        Seed("world_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+
 // Shader text: a symbol line, then a program text with nested and look-alike conditionals; and a property
 // sheet's stream form as the engine writes it.
 void WriteShaderTextSeeds()
@@ -1256,6 +1282,7 @@ int main(int argc, char** argv)
     WriteTessellatorSeeds();
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
+    WriteWorldDescriptionSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

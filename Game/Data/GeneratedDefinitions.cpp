@@ -16,110 +16,86 @@ template <class T> T* NewGeneratedRecord(const std::string& key)
 {
     auto* record = static_cast<T*>(scriptrt::ObjectNew(T::StaticClass()));
     record->key = scriptrt::StringNew(key.c_str());
-    record->nameKey = scriptrt::StringNew(("def." + key).c_str());
+    record->nameKey = scriptrt::StringNew(GeneratedNameKey(key).c_str());
     return record;
 }
 
-std::string GeneratedNumbered(const char* prefix, int32_t index)
+scriptrt::String* GeneratedText(const std::string& text)
 {
-    std::string text(prefix);
-    text += std::to_string(index);
-    return text;
+    return scriptrt::StringNew(text.c_str());
 }
 
-// A colour of its own for each index, from a fixed walk around the hue circle.
-VantoEngine::Color GeneratedColour(int32_t index)
+VantoEngine::Color GeneratedColourFor(int32_t index)
 {
-    const float hue = static_cast<float>((index * 37) % 360) / 360.0f;
-    return {hue, 1.0f - hue, 0.5f, 1.0f};
+    const GeneratedColour colour = GeneratedColourOf(index);
+    return {colour.r, colour.g, colour.b, 1.0f};
 }
 } // namespace
-
-std::string GeneratedProvinceKey(int32_t province)
-{
-    return GeneratedNumbered("p", province);
-}
-
-std::string GeneratedNationKey(int32_t nation)
-{
-    return GeneratedNumbered("n", nation);
-}
 
 scriptrt::List<NationDefinition*>* GeneratedNationDefinitions(const WorldDescription& world)
 {
     auto* definitions = scriptrt::List<NationDefinition*>::New();
     for (size_t i = 0; i < world.nations.size(); ++i)
     {
+        const auto index = static_cast<int32_t>(i);
         const GeneratedNation& generated = world.nations[i];
         NationDefinition* definition = NationDefinition::New();
-        const std::string key = GeneratedNationKey(static_cast<int32_t>(i));
-        definition->key = scriptrt::StringNew(key.c_str());
-        definition->nameKey = scriptrt::StringNew(("def." + key).c_str());
-        definition->secondaryTextKey = scriptrt::StringNew(("def." + key + ".text").c_str());
-        definition->colour = GeneratedColour(static_cast<int32_t>(i));
+        definition->key = GeneratedText(GeneratedNationKey(index));
+        definition->nameKey = GeneratedText(GeneratedNameKey(GeneratedNationKey(index)));
+        definition->secondaryTextKey = GeneratedText(GeneratedSecondaryTextKey(index));
+        definition->colour = GeneratedColourFor(index);
         for (int32_t province : generated.provinces)
-            definition->homeProvinceKeys->Add(
-                ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedProvinceKey(province).c_str())));
+            definition->homeProvinceKeys->Add(ProvinceKeyEntry::New(GeneratedText(GeneratedProvinceKey(province))));
         for (int32_t province : generated.claims)
-            definition->claimKeys->Add(
-                ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedProvinceKey(province).c_str())));
-        definition->traitKeys->Add(
-            ProvinceKeyEntry::New(scriptrt::StringNew(GeneratedNumbered("c", generated.culture).c_str())));
-        definition->capitalKey = scriptrt::StringNew(GeneratedProvinceKey(generated.capital).c_str());
+            definition->claimKeys->Add(ProvinceKeyEntry::New(GeneratedText(GeneratedProvinceKey(province))));
+        definition->traitKeys->Add(ProvinceKeyEntry::New(GeneratedText(GeneratedKey("c", generated.culture))));
+        definition->capitalKey = GeneratedText(GeneratedProvinceKey(generated.capital));
+        for (const GeneratedUnitType& unit : kGeneratedUnitTypes)
+            definition->moduleEntries->Add(UnitCount::New(scriptrt::StringNew(unit.key), unit.startingUnits));
         definitions->Add(definition);
     }
     return definitions;
 }
 
-float GeneratedEastEdgeX(const WorldDescription& world)
-{
-    return static_cast<float>(world.width) / 2.0f;
-}
-
-float GeneratedNorthEdgeZ(const WorldDescription& world)
-{
-    return static_cast<float>(world.height) / 2.0f;
-}
-
 VantoEngine::Vector3 GeneratedProvinceCentre(const WorldDescription& world, int32_t province)
 {
     const GeneratedProvince& cell = world.provinces[static_cast<size_t>(province)];
-    return {static_cast<float>(cell.x) + 0.5f - GeneratedEastEdgeX(world), 0.0f,
-            static_cast<float>(cell.y) + 0.5f - GeneratedNorthEdgeZ(world)};
+    return {GeneratedCentreX(world, cell), 0.0f, GeneratedCentreZ(world, cell)};
 }
 
 void FillGeneratedDefinitions(const WorldDescription& world, DefinitionDatabase& database)
 {
     for (int32_t i = 0; i < world.civilisationCount; ++i)
-        database.civilisations->Add(NewGeneratedRecord<Civilisation>(GeneratedNumbered("v", i)));
+        database.civilisations->Add(NewGeneratedRecord<Civilisation>(GeneratedKey("v", i)));
     for (int32_t i = 0; i < world.cultureCount; ++i)
     {
-        auto* culture = NewGeneratedRecord<NamedDefinition>(GeneratedNumbered("c", i));
-        culture->civilisationKey = scriptrt::StringNew(GeneratedNumbered("v", i % world.civilisationCount).c_str());
-        culture->colour = GeneratedColour(i);
+        auto* culture = NewGeneratedRecord<NamedDefinition>(GeneratedKey("c", i));
+        culture->civilisationKey = GeneratedText(GeneratedKey("v", i % world.civilisationCount));
+        culture->colour = GeneratedColourFor(i);
         database.namedDefinitions->Add(culture);
-        auto* group = NewGeneratedRecord<ProvinceAttributeB>(GeneratedNumbered("g", i));
-        group->colour = GeneratedColour(i + world.cultureCount);
+        auto* group = NewGeneratedRecord<ProvinceAttributeB>(GeneratedKey("g", i));
+        group->colour = GeneratedColourFor(i + world.cultureCount);
         database.attributesB->Add(group);
     }
     for (int32_t row = 0; row < world.height; ++row)
-        database.attributesA->Add(NewGeneratedRecord<ProvinceAttributeA>(GeneratedNumbered("r", row)));
-    database.attributesC->Add(NewGeneratedRecord<ProvinceAttributeC>("terrain"));
-    for (const char* unit : {"infantry", "armour", "air"})
-        database.unitTypes->Add(NewGeneratedRecord<UnitType>(unit));
+        database.attributesA->Add(NewGeneratedRecord<ProvinceAttributeA>(GeneratedKey("r", row)));
+    database.attributesC->Add(NewGeneratedRecord<ProvinceAttributeC>(kGeneratedTerrainKey));
+    for (const GeneratedUnitType& unit : kGeneratedUnitTypes)
+        database.unitTypes->Add(NewGeneratedRecord<UnitType>(unit.key));
 
     for (size_t i = 0; i < world.provinces.size(); ++i)
     {
         const GeneratedProvince& cell = world.provinces[i];
+        const GeneratedFigures figures = GeneratedFiguresOf(cell);
         auto* province = NewGeneratedRecord<ProvinceInfo>(GeneratedProvinceKey(static_cast<int32_t>(i)));
-        province->cultureKey = scriptrt::StringNew(GeneratedNumbered("c", cell.culture).c_str());
-        province->extraDefinitionKey = scriptrt::StringNew(GeneratedNumbered("r", cell.y).c_str());
-        province->basePopulation = cell.baseValue * 10;
-        province->baseEconomy = cell.baseValue * 10;
-        province->weight = 1 + cell.baseValue / 10;
+        province->cultureKey = GeneratedText(GeneratedKey("c", cell.culture));
+        province->extraDefinitionKey = GeneratedText(GeneratedKey("r", cell.y));
+        province->basePopulation = figures.population;
+        province->baseEconomy = figures.economy;
+        province->weight = figures.weight;
         province->shares = scriptrt::List<ProvinceShare*>::New();
         auto* share = static_cast<ProvinceShare*>(scriptrt::ObjectNew(ProvinceShare::StaticClass()));
-        share->name = scriptrt::StringNew(GeneratedNumbered("g", cell.culture).c_str());
+        share->name = GeneratedText(GeneratedKey("g", cell.culture));
         province->shares->Add(share);
         database.provinces->Add(province);
     }

@@ -8,11 +8,20 @@
 // not move the engine's generator that the game draws from.
 
 #include <cstdint>
+#include <string>
 
 #include "Game/Model/Base/GameList.h"
 
 namespace Game
 {
+// A unit type of every generated world and the units each nation starts with (its module entries).
+struct GeneratedUnitType
+{
+    const char* key;
+    int32_t startingUnits;
+};
+inline constexpr GeneratedUnitType kGeneratedUnitTypes[] = {{"infantry", 6}, {"armour", 2}, {"air", 1}};
+
 struct GeneratedProvince
 {
     int32_t x = 0;
@@ -64,4 +73,75 @@ public:
     // The small world tests build: three nations of two provinces.
     static WorldDescription TinyFixture();
 };
+
+// What the records of a generated world are called and carry, the same for the definitions tests make
+// in process and for the description the data tool writes: provinces "p<index>" (culture "c<k>", region
+// "r<row>", a population share of group "g<k>"), nations "n<index>", civilisations "v<index>", one
+// attribute C "terrain"; every record's name key is "def." and its key. The map places the grid one
+// unit per cell, centred on x = 0 and z = 0.
+inline std::string GeneratedKey(const char* prefix, int32_t index)
+{
+    return prefix + std::to_string(index);
+}
+inline std::string GeneratedProvinceKey(int32_t province)
+{
+    return GeneratedKey("p", province);
+}
+inline std::string GeneratedNationKey(int32_t nation)
+{
+    return GeneratedKey("n", nation);
+}
+inline constexpr const char* kGeneratedTerrainKey = "terrain";
+inline std::string GeneratedNameKey(const std::string& key)
+{
+    return "def." + key;
+}
+// The nation's text key its definition requires beside its name.
+inline std::string GeneratedSecondaryTextKey(int32_t nation)
+{
+    return GeneratedNameKey(GeneratedNationKey(nation)) + ".text";
+}
+
+struct GeneratedColour
+{
+    float r;
+    float g;
+    float b;
+};
+// A colour of its own for each index, from a fixed walk around the hue circle.
+inline GeneratedColour GeneratedColourOf(int32_t index)
+{
+    const float hue = static_cast<float>((index * 37) % 360) / 360.0f;
+    return {hue, 1.0f - hue, 0.5f};
+}
+
+struct GeneratedFigures
+{
+    int32_t population;
+    int32_t economy;
+    int32_t weight; // the score figure
+};
+inline GeneratedFigures GeneratedFiguresOf(const GeneratedProvince& province)
+{
+    return {province.baseValue * 10, province.baseValue * 10, 1 + province.baseValue / 10};
+}
+
+// The x of the east edge (the west edge lies at its negative); the z of the north edge likewise.
+inline float GeneratedEastEdgeX(const WorldDescription& world)
+{
+    return static_cast<float>(world.width) / 2.0f;
+}
+inline float GeneratedNorthEdgeZ(const WorldDescription& world)
+{
+    return static_cast<float>(world.height) / 2.0f;
+}
+// The centre of the province's cell on the map.
+inline float GeneratedCentreX(const WorldDescription& world, const GeneratedProvince& province)
+{
+    return static_cast<float>(province.x) + 0.5f - GeneratedEastEdgeX(world);
+}
+inline float GeneratedCentreZ(const WorldDescription& world, const GeneratedProvince& province)
+{
+    return static_cast<float>(province.y) + 0.5f - GeneratedNorthEdgeZ(world);
+}
 } // namespace Game

@@ -630,13 +630,10 @@ void NationModuleHost::GrantStartingStock()
         if (entries != nullptr)
             for (int32_t i = 0; i < entries->Count(); ++i)
             {
-                scriptrt::ManagedObject* entry = (*entries)[i];
-                if (entry == nullptr ||
-                    !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(entry), UnitCount::StaticClass(), false))
-                    continue;
-                if (scriptrt::StringEquals(static_cast<UnitCount*>(entry)->key, type->key))
+                UnitCount* entry = (*entries)[i];
+                if (entry != nullptr && scriptrt::StringEquals(entry->key, type->key))
                 {
-                    found = static_cast<UnitCount*>(entry);
+                    found = entry;
                     break;
                 }
             }

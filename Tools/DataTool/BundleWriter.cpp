@@ -41,6 +41,7 @@
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
 #include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -157,6 +158,19 @@ public:
     }
 
     const std::string& GetPath() const { return m_Path; }
+
+    // Every object made here, awoken as a scene load awakes what it read (one queue, in the engine's
+    // group order).
+    void AwakeAsLoaded() const
+    {
+        AwakeFromLoadQueue queue(kMemTempAlloc);
+        for (const Entry& entry : m_Objects)
+        {
+            if (Object* object = FindObjectInRegistry(entry.instanceID))
+                queue.Add(*object);
+        }
+        queue.AwakeFromLoad(kDidLoadFromDisk, true);
+    }
 
     // Makes `other` this file's next external reference, before any object is written, so that the
     // references into it are written as (that index, path id). Every file of the bundle lies in one
@@ -958,6 +972,7 @@ struct SceneWriter
     std::vector<PendingFields> pending;
     std::multimap<std::string, GameObject*> byName;
     std::vector<std::pair<GameObject*, bool>> activeFlags;
+    bool drawing = true; // a live scene leaves the drawing components out
 
     // Whether the given value stands for references: an object naming a game object, or an array of
     // them (null entries allowed) with at least one.
@@ -1172,8 +1187,8 @@ struct SceneWriter
             error = "cannot parent " + description.name;
             return false;
         }
-        if ((description.camera && !AddCamera(*description.camera, *gameObject, error)) ||
-            !AddRenderingComponents(description, *gameObject, error))
+        if (drawing && ((description.camera && !AddCamera(*description.camera, *gameObject, error)) ||
+                        !AddRenderingComponents(description, *gameObject, error)))
             return false;
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
         {
@@ -1517,11 +1532,12 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
                 return false;
             }
             TextAssetDescription& asset = m_TextAssets.emplace_back();
-            if (!ReadString(entry, "name", asset.name, error) || !ReadString(entry, "file", asset.file, error))
+            if (!ReadString(entry, "name", asset.name, error) || !ReadString(entry, "file", asset.file, error) ||
+                !ReadString(entry, "text", asset.text, error))
                 return false;
-            if (asset.name.empty() || asset.file.empty())
+            if (asset.name.empty() || asset.file.empty() == !entry.HasMember("text"))
             {
-                error = "a text asset needs a \"name\" and a \"file\"";
+                error = "a text asset needs a \"name\" and either a \"file\" or a \"text\"";
                 return false;
             }
             for (size_t i = 0; i + 1 < m_TextAssets.size(); ++i)
@@ -1813,6 +1829,93 @@ bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& des
 }
 } // namespace
 
+namespace
+{
+// The text assets with the bytes of their files (relative to `folder`) or their own text.
+bool MakeTextAssets(const std::vector<BundleWriter::TextAssetDescription>& descriptions, const std::string& folder,
+                    FileObjects& file, int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+{
+    for (const BundleWriter::TextAssetDescription& description : descriptions)
+    {
+        std::string text = description.text;
+        if (!description.file.empty())
+        {
+            const fs::path path = fs::path(folder) / description.file;
+            std::ifstream input(path, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << input.rdbuf();
+            if (!input)
+            {
+                error = "cannot read the text asset \"" + description.name + "\" from " + path.string();
+                return false;
+            }
+            text = bytes.str();
+        }
+        auto* asset = file.Make<TextAsset>(&TypeOf::TextAsset, nextPathID++);
+        if (asset == nullptr)
+        {
+            error = "the text asset class cannot be produced";
+            return false;
+        }
+        asset->SetName(description.name.c_str());
+        static_cast<void>(asset->SetScript(EngineString(text.data(), text.size())));
+        out.emplace(description.name, asset->GetInstanceID());
+    }
+    return true;
+}
+} // namespace
+
+// What a live scene made: its scripts, its text assets and its scene's objects, each under a file name
+// of its own that no file has (as the bundle keeps them in three files), so that their identifiers are
+// numbered as a loaded file's are. Destroyed with it.
+struct LiveScene::Parts
+{
+    explicit Parts(int number)
+        : scripts("live" + std::to_string(number) + ".scripts"), assets("live" + std::to_string(number) + ".assets"),
+          objects("live" + std::to_string(number))
+    {
+    }
+    FileObjects scripts;
+    FileObjects assets;
+    FileObjects objects;
+};
+
+LiveScene::LiveScene() = default;
+LiveScene::~LiveScene() = default;
+
+void LiveScene::Activate()
+{
+    if (m_Parts != nullptr)
+        m_Parts->objects.AwakeAsLoaded();
+}
+
+bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
+{
+    static int s_LiveScenes = 0;
+    auto parts = std::make_unique<LiveScene::Parts>(++s_LiveScenes);
+    std::map<std::string, int32_t> scripts;
+    if (HasScriptComponents(m_GameObjects) && !MakeScripts(m_GameObjects, m_Assemblies, parts->scripts, scripts, error))
+        return false;
+    std::map<std::string, int32_t> textAssets;
+    int64_t nextAssetPathID = 1;
+    if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, parts->assets, nextAssetPathID, textAssets, error))
+        return false;
+    SceneWriter writer(parts->objects, scripts, textAssets);
+    writer.drawing = false;
+    for (const GameObjectDescription& description : m_GameObjects)
+    {
+        if (!writer.Add(description, nullptr, error))
+            return false;
+    }
+    if (!writer.ApplyFields(error))
+        return false;
+    // Only the flags: nothing wakes before Activate.
+    for (const auto& [gameObject, active] : writer.activeFlags)
+        gameObject->SetSelfActiveFlag(active);
+    scene.m_Parts = std::move(parts);
+    return true;
+}
+
 bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
 {
     std::error_code code;
@@ -1999,28 +2102,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     }
     std::map<std::string, int32_t> textAssets; // name to instance
     int64_t nextAssetPathID = 2;
-    for (const TextAssetDescription& description : m_TextAssets)
-    {
-        const fs::path file = fs::path(m_DescriptionFolder) / description.file;
-        std::ifstream input(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << input.rdbuf();
-        if (!input)
-        {
-            error = "cannot read the text asset \"" + description.name + "\" from " + file.string();
-            return false;
-        }
-        auto* asset = sharedAssets.Make<TextAsset>(&TypeOf::TextAsset, nextAssetPathID++);
-        if (asset == nullptr)
-        {
-            error = "the text asset class cannot be produced";
-            return false;
-        }
-        asset->SetName(description.name.c_str());
-        const std::string text = bytes.str();
-        static_cast<void>(asset->SetScript(EngineString(text.data(), text.size())));
-        textAssets.emplace(description.name, asset->GetInstanceID());
-    }
+    if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, nextAssetPathID, textAssets, error))
+        return false;
     std::map<std::string, int32_t> textures;
     std::map<std::string, int32_t> materials;
     if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||

@@ -1,9 +1,31 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The description's scene made in the running engine instead of written, so that tests and benchmarks
+// play a description in process: the game objects with their names, transforms and script components
+// (their fields set as BundleWriter::Write sets them) and the text assets they name; cameras, lights and
+// the other drawing components are left out. Made asleep; Activate wakes them as a scene load wakes what
+// it read. Destroying it destroys what it made.
+class LiveScene
+{
+public:
+    LiveScene();
+    ~LiveScene();
+    LiveScene(const LiveScene&) = delete;
+    LiveScene& operator=(const LiveScene&) = delete;
+
+    void Activate();
+
+private:
+    friend class BundleWriter;
+    struct Parts;
+    std::unique_ptr<Parts> m_Parts;
+};
 
 // Writes a complete bundle folder for the player from a small JSON description, with the engine's
 // own classes and writers: Info.json, Data/globalgamemanagers, Data/globalgamemanagers.assets (its
@@ -17,7 +39,7 @@
 //     "time": { "fixedTimestep": 0.02, "maximumTimestep": 0.3333, "timeScale": 1 },
 //     "tags": [ "Player" ], "showSplashScreen": false,
 //     "assemblies": [ { "name": "Game.dll", "library": "libgame.so" } ],
-//     "textAssets": [ { "name": "English", "file": "Text/English.tsv" } ],
+//     "textAssets": [ { "name": "English", "file": "Text/English.tsv" }, { "name": "Extra", "text": "a\tb\n" } ],
 //     "textures": [ { "name": "Checker", "filterMode": "point", "wrapMode": "clamp",
 //                     "pixels": [ [ "ffffffff", "203070ff" ], [ "203070ff", "ffffffff" ] ] } ],
 //     "sprites": [ { "name": "Flag", "texture": "Checker", "rect": [0, 0, 2, 2], "pivot": [0.5, 0.5],
@@ -51,10 +73,10 @@
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
 // and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list or
 // array of references is a JSON array of them, and references may also stand inside records of a field. Text assets
-// (the file's bytes, relative paths from the description's folder) are written to the scene's assets,
-// sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its prefabs
-// there and instantiates them. The start-up splash screen is off
-// unless the description turns it on: a bundle made for testing should show its first scene at once.
+// (the file's bytes, relative paths from the description's folder, or the given text) are written to the scene's
+// assets, sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its
+// prefabs there and instantiates them. The start-up splash screen is off unless the description turns it on: a bundle
+// made for testing should show its first scene at once.
 //
 // Drawing: "rotation" is Euler angles in degrees (z, then x, then y). A camera with "backgroundColor" (0..1 RGB)
 // clears to it instead of the skybox; "renderingPath" is "graphicsSettings" (the default), "vertexLit", "forward",
@@ -100,6 +122,9 @@ public:
 
     // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
     [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
+    // Makes the scene in the running engine, whose scripting manager holds the assemblies' classes
+    // already (the libraries are not opened). False with the reason in `error`.
+    [[nodiscard]] bool BuildLiveScene(LiveScene& scene, std::string& error);
 
     struct ScriptComponentDescription
     {
@@ -218,6 +243,7 @@ public:
     {
         std::string name; // the asset's name, which references use
         std::string file; // the file whose bytes are the text
+        std::string text; // the text itself, when the description gives it instead of a file
     };
 
     struct AssemblyDescription

@@ -1,4 +1,6 @@
 // vanto-data: writes the player's bundle folder from a JSON description.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "Game/Data/WorldDescriptionWriter.h"
+#include "Game/Data/WorldGenerator.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -22,12 +26,36 @@ void PrintUsage()
                          "  --archive                      pack the data files into Data/data.vanto3d (LZ4)\n"
                          "  --assembly-dir DIR             where relative assembly libraries are (default: the\n"
                          "                                 description's folder)\n"
+                         "  --generate N,P,SEED            DESCRIPTION's world replaced by a generated one: N nations\n"
+                         "                                 of P provinces each from SEED (its scene, managers and\n"
+                         "                                 texts kept)\n"
                          "Options that damage the data, so that each start-up failure can be reproduced:\n"
                          "  --omit-globalgamemanagers      write no Data/globalgamemanagers\n"
                          "  --omit-manager INDEX           leave manager INDEX out of globalgamemanagers\n"
                          "  --wrong-class INDEX            store a manager of another class at INDEX\n"
                          "  --omit-preload-data            write globalgamemanagers.assets without its preload data\n"
                          "  --build-settings-version TEXT  store TEXT as the build settings' engine version\n");
+}
+
+// "N,P,SEED": two counts from 1 and a seed from 0, all within 32 bits.
+bool ParseGenerate(const char* text, int32_t& nations, int32_t& provinces, uint32_t& seed)
+{
+    long long values[3] = {};
+    const char* cursor = text;
+    for (int i = 0; i < 3; ++i)
+    {
+        char* end = nullptr;
+        errno = 0;
+        values[i] = std::strtoll(cursor, &end, 10);
+        if (end == cursor || errno == ERANGE || *end != (i < 2 ? ',' : '\0') || values[i] < (i < 2 ? 1 : 0) ||
+            values[i] > (i < 2 ? INT32_MAX : UINT32_MAX))
+            return false;
+        cursor = end + 1;
+    }
+    nations = static_cast<int32_t>(values[0]);
+    provinces = static_cast<int32_t>(values[1]);
+    seed = static_cast<uint32_t>(values[2]);
+    return true;
 }
 
 bool ParseIndex(const char* text, int& index)
@@ -46,6 +74,10 @@ int main(int argc, char** argv)
     BundleWriter::Faults faults;
     bool archive = false;
     const char* assemblyFolder = nullptr;
+    bool generate = false;
+    int32_t generatedNations = 0;
+    int32_t generatedProvinces = 0;
+    uint32_t generatedSeed = 0;
     const char* positional[2] = {nullptr, nullptr};
     int positionalCount = 0;
     for (int i = 1; i < argc; ++i)
@@ -63,6 +95,12 @@ int main(int argc, char** argv)
                  ParseIndex(argv[i + 1], index))
         {
             (argument == "--omit-manager" ? faults.omittedManagers : faults.wrongClassManagers).push_back(index);
+            ++i;
+        }
+        else if (argument == "--generate" && hasValue &&
+                 ParseGenerate(argv[i + 1], generatedNations, generatedProvinces, generatedSeed))
+        {
+            generate = true;
             ++i;
         }
         else if (argument == "--assembly-dir" && hasValue && argv[i + 1][0] != '\0')
@@ -115,6 +153,24 @@ int main(int argc, char** argv)
     static_cast<void>(InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 0, nullptr));
     InitializeEngine();
     int result = 0;
+    if (generate)
+    {
+        Game::WorldDescription world;
+        std::string error;
+        if (!Game::WorldGenerator::Generate(generatedSeed, generatedNations, generatedProvinces, world))
+        {
+            std::fprintf(stderr, "vanto-data: --generate %d,%d,%u: %d x %d provinces is outside %d .. %d\n",
+                         generatedNations, generatedProvinces, generatedSeed, generatedNations, generatedProvinces,
+                         Game::WorldGenerator::kMinimumProvinces, Game::WorldGenerator::kMaximumProvinces);
+            result = 1;
+        }
+        else if (!Game::WorldDescriptionWriter::Write(description, world, description, error))
+        {
+            std::fprintf(stderr, "vanto-data: %s: %s\n", positional[0], error.c_str());
+            result = 1;
+        }
+    }
+    if (result == 0)
     {
         BundleWriter writer;
         std::string error;

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "Game/Data/Keys.h"
 #include "Testing/ProgramRun.h"
@@ -19,6 +25,69 @@
 namespace sampleworldtests
 {
 using SampleRun = ProgramRun;
+
+// The sample's description to change: its game objects found by name, their scripts' fields by script.
+class SampleWorldEdit
+{
+public:
+    SampleWorldEdit() { m_Document.Parse(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION).c_str()); }
+
+    rapidjson::Value& Fields(const char* gameObject, const char* script)
+    {
+        rapidjson::Value* found = Find(m_Document["gameObjects"], gameObject);
+        EXPECT_NE(nullptr, found) << gameObject;
+        for (rapidjson::Value& component : (*found)["components"].GetArray())
+            if (component["script"] == script)
+                return component["fields"];
+        ADD_FAILURE() << script << " on " << gameObject;
+        return m_Document;
+    }
+    // The scenario's nation definition with the key.
+    rapidjson::Value& Nation(const char* key)
+    {
+        for (rapidjson::Value& nation :
+             Fields("Sample Scenario", "Game.ScenarioDefinition")["nationDefinitions"].GetArray())
+            if (nation["key"] == key)
+                return nation;
+        ADD_FAILURE() << "nation " << key;
+        return m_Document;
+    }
+    // The list's first reference to the game object taken out.
+    static void EraseReference(rapidjson::Value& list, const char* gameObject)
+    {
+        for (rapidjson::Value* entry = list.Begin(); entry != list.End(); ++entry)
+            if ((*entry)["gameObject"] == gameObject)
+            {
+                list.Erase(entry);
+                return;
+            }
+        ADD_FAILURE() << "no reference to " << gameObject;
+    }
+
+    std::string Text() const
+    {
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        m_Document.Accept(writer);
+        return text.GetString();
+    }
+
+private:
+    static rapidjson::Value* Find(rapidjson::Value& objects, const char* name)
+    {
+        for (rapidjson::Value& object : objects.GetArray())
+        {
+            if (object["name"] == name)
+                return &object;
+            if (object.HasMember("children"))
+                if (rapidjson::Value* found = Find(object["children"], name))
+                    return found;
+        }
+        return nullptr;
+    }
+
+    rapidjson::Document m_Document;
+};
 
 class SampleWorldTest : public testing::Test
 {
@@ -51,7 +120,9 @@ protected:
         std::ofstream(path) << description;
         const std::filesystem::path sample = std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path();
         std::error_code code;
-        std::filesystem::copy(sample / "Text", std::filesystem::path(m_Folder.GetPath()) / "Text", code);
+        std::filesystem::copy(
+            sample / "Text", std::filesystem::path(m_Folder.GetPath()) / "Text",
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, code);
         EXPECT_FALSE(code) << code.message();
         return path;
     }
@@ -68,10 +139,13 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_EQ("", played.err);
     EXPECT_NE(std::string::npos, played.out.find("vanto: the generator is seeded with 5\n"));
     // The session, the scene flow, the prefabs, and the drawn world with its camera, light and badge.
-    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 7 root game objects\n"))
+    // The scene's five roots that stay in it, and the eight nations of the new game.
+    EXPECT_NE(std::string::npos,
+              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 13 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
-    EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly";
+    EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "
+                                                                  "the game looks up has its text";
     // The scene flow's instance lets the session start; the session builds its managers from the
     // sample scenario and the scene flow starts a new game with it. Both survive scene loads, so the
     // scene keeps its prefabs and its camera.
@@ -190,13 +264,13 @@ protected:
 TEST_F(SampleWorldPlayTest, TheSameSeedGivesTheSameHashDayByDayWithAnyWorkerCountAndAnotherSeedDiffers)
 {
     const std::vector<std::string> first = PlayHashes("7", "1", 365);
-    ASSERT_EQ(365u, first.size());
-    EXPECT_EQ("day 1 hash ", first.front().substr(0, 11));
+    ASSERT_EQ(366u, first.size());
+    EXPECT_EQ("day 0 hash ", first.front().substr(0, 11)) << "the game as it starts";
     EXPECT_EQ("day 365 hash ", first.back().substr(0, 13));
     EXPECT_EQ(first, PlayHashes("7", "1", 365)) << "a second run";
     EXPECT_EQ(first, PlayHashes("7", "4", 365)) << "four job workers";
     const std::vector<std::string> other = PlayHashes("8", "4", 365);
-    ASSERT_EQ(365u, other.size());
+    ASSERT_EQ(366u, other.size());
     for (size_t day = 0; day < other.size(); ++day)
         EXPECT_NE(first[day], other[day]) << "seed 8 on day " << day + 1;
 }
@@ -205,7 +279,7 @@ TEST_F(SampleWorldPlayTest, ANewGameBuildsTheRelationsAndTheScenariosBlocAndThey
     const SampleRun played = Run({VANTO_PLAYER_PROGRAM, m_Folder.GetPath() + "/bundle", "--seed", "7", "--step", "0.5",
                                   "--frames", "1100", "--", "--days", "60"});
     ASSERT_EQ(0, played.exitCode) << played.err;
-    EXPECT_NE(std::string::npos, played.out.find("\": 1 relation pairs, 1 blocs\n")) << played.out;
+    EXPECT_NE(std::string::npos, played.out.find("\": 28 relation pairs, 2 blocs\n")) << played.out;
     // Four item templates from two categories, one of them a child node.
     EXPECT_NE(std::string::npos, played.out.find("\": 4 item templates, 4 action entries\n")) << played.out;
     EXPECT_NE(std::string::npos, played.out.find("HeadlessPlay: played 60 days\n")) << played.out;
@@ -216,14 +290,9 @@ namespace sampleworldtests
 {
 TEST_F(SampleWorldTest, AStageTableWithTwoStagesRefusesTheStart)
 {
-    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
-    const std::string third =
-        ",\n         { \"category\": 2, \"relationLimitEnabled\": true, \"relationLimit\": -50.0, "
-        "\"advanceKind\": 2, \"threshold\": 40.0, \"periodMonths\": 12 }";
-    const size_t stage = description.find(third);
-    ASSERT_NE(std::string::npos, stage);
-    description.erase(stage, third.size());
-    const SampleRun played = WriteAndPlay(WriteDescription(description));
+    SampleWorldEdit edit;
+    edit.Fields("Stage Table", "Game.NationStageTable")["stages"].PopBack();
+    const SampleRun played = WriteAndPlay(WriteDescription(edit.Text()));
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_NE(std::string::npos,
               played.out.find("NationStageTable \"Stage Table\": stages: needs at least 3 stages, has 2\n"))
@@ -237,16 +306,109 @@ namespace sampleworldtests
 {
 TEST_F(SampleWorldTest, AnEventManagerWithoutItsScenarioDriverRefusesTheStart)
 {
-    std::string description = ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
-    const std::string driver = "\"scenarioDriver\": {\n         \"gameObject\": \"Events\",\n         \"component\": "
-                               "\"Game.ScenarioEventDriver\"\n        },\n";
-    const size_t at = description.find(driver);
-    ASSERT_NE(std::string::npos, at);
-    description.erase(at, driver.size());
-    const SampleRun played = WriteAndPlay(WriteDescription(description));
+    SampleWorldEdit edit;
+    edit.Fields("Events", "Game.ScenarioEventManager").RemoveMember("scenarioDriver");
+    const SampleRun played = WriteAndPlay(WriteDescription(edit.Text()));
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_NE(std::string::npos, played.out.find(Game::Keys::kEventNoDriverProblem)) << played.out;
     EXPECT_NE(std::string::npos,
               played.out.find("GameSession \"Session\": the start is refused (1 problem in the scene data)"));
+}
+
+// The world the session starts from is checked where it enters: each damaged variant of the sample is
+// refused with the message that names the scenario (or the scene object), the record and the field,
+// before a game is played on it.
+TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
+{
+    struct Damage
+    {
+        const char* message;
+        const char* refusal;
+        void (*apply)(SampleWorldEdit&);
+    };
+    const char* const startRefused = "GameSession \"Session\": the start is refused";
+    const char* const worldRefused = "GameSession \"Session\": the world data of scenario \"sample\" is refused";
+    const Damage damages[] = {
+        {"scenario \"sample\": nation \"corvin\": moduleEntries: the list is empty", startRefused,
+         [](SampleWorldEdit& edit) { edit.Nation("corvin")["moduleEntries"].Clear(); }},
+        {"scenario \"sample\": nation \"aster\": capitalKey \"p03\" is not one of its homeProvinceKeys", startRefused,
+         [](SampleWorldEdit& edit) { edit.Nation("aster")["capitalKey"] = "p03"; }},
+        {"GameClock \"Session\": groupPrefabs: has no group 3, which \"Nation\" joins", startRefused,
+         [](SampleWorldEdit& edit) {
+             SampleWorldEdit::EraseReference(edit.Fields("Session", "Game.GameClock")["groupPrefabs"], "Nation Group");
+         }},
+        {"scenario \"sample\": province view \"p12\": gridColumn -1, gridRow 1: has no place on the map grid",
+         worldRefused, [](SampleWorldEdit& edit) { edit.Fields("View p12", "Game.ProvinceView")["gridColumn"] = -1; }},
+        {"scenario \"sample\": province view \"p02\": neighbours: \"p01\" does not list \"p02\" among its neighbours",
+         worldRefused,
+         [](SampleWorldEdit& edit)
+         { SampleWorldEdit::EraseReference(edit.Fields("View p01", "Game.ProvinceView")["neighbours"], "View p02"); }},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.message);
+        SampleWorldEdit edit;
+        damage.apply(edit);
+        const SampleRun played = WriteAndPlay(WriteDescription(edit.Text()));
+        EXPECT_EQ(0, played.exitCode) << played.err;
+        EXPECT_NE(std::string::npos, played.out.find(std::string(damage.message) + "\n")) << played.out;
+        EXPECT_NE(std::string::npos, played.out.find(damage.refusal)) << played.out;
+        EXPECT_EQ(std::string::npos, played.out.find("a new game of scenario")) << "no game is prepared on it";
+    }
+}
+} // namespace sampleworldtests
+
+namespace sampleworldtests
+{
+// The keys of a tab-separated table after its header row.
+std::set<std::string> SampleWorldTableKeys(const char* language)
+{
+    const std::filesystem::path table =
+        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "Text" / (std::string(language) + ".tsv");
+    std::istringstream lines(ReadWholeFile(table.string()));
+    std::set<std::string> keys;
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        keys.insert(line.substr(0, line.find('\t')));
+    return keys;
+}
+
+// The values of every field whose name says it holds a text key, however deep in the description.
+void SampleWorldTextKeys(const rapidjson::Value& value, std::set<std::string>& keys)
+{
+    static const char* const kTextKeyEndings[] = {"ameKey",      "itleKey",       "extKey",    "bodyKey",
+                                                  "hintKey",     "optionKey",     "NoticeKey", "PopupKey",
+                                                  "QuestionKey", "escriptionKey", "ButtonKey"};
+    if (value.IsArray())
+        for (const rapidjson::Value& element : value.GetArray())
+            SampleWorldTextKeys(element, keys);
+    if (!value.IsObject())
+        return;
+    for (const auto& member : value.GetObject())
+    {
+        const std::string name = member.name.GetString();
+        const bool textKey = std::any_of(std::begin(kTextKeyEndings), std::end(kTextKeyEndings),
+                                         [&name](const std::string& ending)
+                                         { return name.size() > ending.size() && name.ends_with(ending); });
+        if (textKey && member.value.IsString() && member.value.GetStringLength() > 0)
+            keys.insert(member.value.GetString());
+        SampleWorldTextKeys(member.value, keys);
+    }
+}
+
+TEST(SampleWorldText, EveryTextKeyTheDescriptionNamesHasItsTextInEnglishAndGerman)
+{
+    rapidjson::Document description;
+    description.Parse(ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION).c_str());
+    ASSERT_FALSE(description.HasParseError());
+    std::set<std::string> named;
+    SampleWorldTextKeys(description, named);
+    ASSERT_GT(named.size(), 100u) << "the provinces, nations, events and managers name their texts";
+    const std::set<std::string> english = SampleWorldTableKeys("English");
+    const std::set<std::string> german = SampleWorldTableKeys("German");
+    EXPECT_EQ(english, german) << "both languages have the same keys";
+    for (const std::string& key : named)
+        EXPECT_TRUE(english.count(key) != 0) << key;
 }
 } // namespace sampleworldtests

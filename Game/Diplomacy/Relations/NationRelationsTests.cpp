@@ -22,6 +22,7 @@ namespace
 {
 using diplomacytestsupport::DiplomacyWorldTest;
 using Game::RelationFactor;
+using gametestsupport::Utf8;
 using nationtestsupport::Text;
 
 class NationRelationsTest : public DiplomacyWorldTest

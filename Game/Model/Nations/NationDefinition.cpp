@@ -1,5 +1,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 
+#include "Game/Model/Definitions/UnitType.h"
+
 #include <algorithm>
 #include <string>
 
@@ -211,7 +213,7 @@ NationDefinition* NationDefinition::New()
     definition->homeProvinceKeys = KeyList::New();
     definition->claimKeys = KeyList::New();
     definition->traitKeys = KeyList::New();
-    definition->moduleEntries = scriptrt::List<scriptrt::ManagedObject*>::New();
+    definition->moduleEntries = scriptrt::List<UnitCount*>::New();
     definition->startingItemKeys = scriptrt::List<scriptrt::String*>::New();
     return definition;
 }

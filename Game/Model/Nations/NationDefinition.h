@@ -29,6 +29,7 @@ class NationModuleTemplates;
 class Province;
 class ScenarioGoals;
 class StateHash;
+class UnitCount;
 class WorldIndex;
 
 // A province key with a number (0 when the game makes the entry).
@@ -92,7 +93,9 @@ public:
     KeyList* homeProvinceKeys = nullptr;
     KeyList* claimKeys = nullptr;
     KeyList* traitKeys = nullptr;
-    scriptrt::List<scriptrt::ManagedObject*>* moduleEntries = nullptr; // read by the module host
+    // The module host's set-up entries: the units of each unit type the nation starts with. Typed, so
+    // that scene data carries them (a list of plain managed objects is not serialized).
+    scriptrt::List<UnitCount*>* moduleEntries = nullptr;
     scriptrt::List<scriptrt::String*>* startingItemKeys = nullptr;
     bool hasGeneratedFlag = false;
     int32_t flagTemplateIndex = 0;

@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -20,6 +21,7 @@
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -121,6 +123,52 @@ int32_t RankingPosition(Nation* nation)
     return found != ranked.end() ? static_cast<int32_t>(found - ranked.begin()) + 1 : 0;
 }
 
+// Every member the session and its prefabs put into the clock's groups, with the object it comes from.
+std::vector<TimeGroupJoiner> SessionTimeGroupJoiners(GameSession& session)
+{
+    std::vector<TimeGroupJoiner> joiners;
+    const auto join = [&joiners](VantoEngine::Object* object, int32_t group)
+    {
+        if (VantoEngine::IsAlive(object))
+            joiners.push_back({SessionObjectName(object), group});
+    };
+    // The registry, the save games, the session's state set and the map modes.
+    join(&session, WorldRegistry::kTimeGroup);
+    join(&session, MapModeController::kTimeGroup);
+    join(session.notificationPrefab, 0);
+    if (VantoEngine::IsAlive(session.relationsPrefab))
+    {
+        join(session.relationsPrefab, NationRelations::kTimeGroup);
+        join(session.relationsPrefab, NationRelationsCritical::kTimeGroup);
+    }
+    join(session.worldCyclePrefab, WorldCycleManager::kTimeGroup);
+    join(session.councilPrefab, ResolutionManager::TimeGroupId);
+    join(session.eventManagerPrefab, ScenarioEventManager::TimeGroupId);
+    for (int32_t i = 0; session.scenarioPrefabs != nullptr && i < session.scenarioPrefabs->Count(); ++i)
+    {
+        VantoEngine::GameObject* prefab = (*session.scenarioPrefabs)[i];
+        const ScenarioDefinition* scenario =
+            VantoEngine::IsAlive(prefab) ? prefab->GetComponent<ScenarioDefinition>() : nullptr;
+        if (!VantoEngine::IsAlive(const_cast<ScenarioDefinition*>(scenario)))
+            continue;
+        join(scenario->blocManagerPrefab, BlocManager::kTimeGroup);
+        join(scenario->blocScoringPrefab, BlocScoring::kTimeGroup);
+        join(scenario->warManagerPrefab, WarManager::kTimeGroupId);
+        const int32_t nations = scenario->nationDefinitions != nullptr ? scenario->nationDefinitions->Count() : 0;
+        if (nations > 0 && Nation::IsAlive(session.nationPrefab))
+            join(session.nationPrefab->get_gameObject(), Nation::TimeGroupId);
+        for (int32_t n = 0; n < nations; ++n)
+        {
+            const NationDefinition* definition = (*scenario->nationDefinitions)[n];
+            for (int32_t g = 0;
+                 definition != nullptr && definition->goalSets != nullptr && g < definition->goalSets->Count(); ++g)
+                if (ScenarioGoals* goals = (*definition->goalSets)[g]; VantoEngine::IsAlive(goals))
+                    join(goals->get_gameObject(), ScenarioGoals::kTimeGroup);
+        }
+    }
+    return joiners;
+}
+
 void WireRegistryInputs()
 {
     WorldCycleManager::SetRankingInputs(
@@ -190,7 +238,10 @@ std::vector<std::string> GameSession::CheckStart()
     std::vector<std::string> problems;
     const std::string self = "GameSession \"" + SessionObjectName(this) + "\": ";
     if (VantoEngine::IsAlive(clock))
+    {
         clock->CheckSceneData(problems);
+        clock->CheckJoinedGroups(SessionTimeGroupJoiners(*this), problems);
+    }
     else
         problems.push_back(self + "clock: is not set");
     TextTable* texts = TextTable::GetInstance();
@@ -270,8 +321,8 @@ std::vector<std::string> GameSession::CheckStart()
         const ScenarioDefinition* first =
             (*scenarioPrefabs)[m_CurrentScenarioIndex]->GetComponent<ScenarioDefinition>();
         const std::string key = scriptrt::StringToUTF8(first->GetKey());
-        if (!CheckWorldData(key.c_str(), WorldSourcesOf(first, first->GetDefinitionDatabasePrefab()), nullptr,
-                            MapExtent::GetInstance()))
+        if (!CheckWorldData(key.c_str(), WorldSourcesOf(first, first->GetDefinitionDatabasePrefab()),
+                            first->nationDefinitions, nullptr, MapExtent::GetInstance()))
             problems.push_back(self + "scenarioPrefabs: entry " + std::to_string(m_CurrentScenarioIndex) +
                                ": the world data of scenario \"" + key + "\" is refused");
     }
@@ -597,6 +648,13 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             SelectScenarioByKey(scenarioKey);
             ApplyScenarioChange(false);
         }
+        // The map's views have woken by now: a new game starts only on a world that passes the check
+        // with them.
+        if (!CheckWorldSources())
+        {
+            m_GameState = kStateMenu;
+            break;
+        }
         // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
         // nations, the player's among them.
         Checked::Ref(clock, "the clock").ResetToScenarioStart();
@@ -753,8 +811,8 @@ bool GameSession::CheckWorldSources() const
     const ScenarioDefinition* scenario = GetCurrentScenario();
     const std::string key = scenario != nullptr ? scriptrt::StringToUTF8(scenario->GetKey()) : std::string();
     const MapModeController* controller = m_WorldIndex != nullptr ? m_WorldIndex->GetMapModeController() : nullptr;
-    if (CheckWorldData(key.c_str(), GetWorldSources(), controller != nullptr ? &controller->GetViews() : nullptr,
-                       MapExtent::GetInstance()))
+    if (CheckWorldData(key.c_str(), GetWorldSources(), scenario != nullptr ? scenario->nationDefinitions : nullptr,
+                       controller != nullptr ? &controller->GetViews() : nullptr, MapExtent::GetInstance()))
         return true;
     const std::string refused = "GameSession \"" + SessionObjectName(const_cast<GameSession*>(this)) +
                                 "\": the world data of scenario \"" + key + "\" is refused";

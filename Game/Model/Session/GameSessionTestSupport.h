@@ -195,7 +195,14 @@ protected:
         clock->speeds->Add(Game::SpeedEntry::New("pause", 1.0f));
         clock->speeds->Add(Game::SpeedEntry::New("normal", 0.5f));
         clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
-        for (int32_t id : m_ClockGroupIds)
+        // The start refuses a clock without a group its members join: the test's groups come first, then
+        // every other group the session's members may join.
+        std::vector<int32_t> ids = m_ClockGroupIds;
+        for (int32_t id :
+             {0, Game::NationRelations::kTimeGroup, Game::Nation::TimeGroupId, Game::MapModeController::kTimeGroup})
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        for (int32_t id : ids)
         {
             auto* group = Instance<Game::TimeGroup>(MakePrefab(Game::TimeGroup::StaticClass(), "Group"));
             group->id = id;
@@ -266,7 +273,7 @@ protected:
         return component->get_transform()->get_parent();
     }
 
-    std::vector<int32_t> m_ClockGroupIds; // the ids of the daily groups of the next clock
+    std::vector<int32_t> m_ClockGroupIds; // the first daily groups of the next clock (see MakeClock)
     Game::DefinitionDatabase* m_Database = nullptr;
     Game::NotificationManager* m_Notifications = nullptr;
     Game::NationModuleTemplates* m_Interface = nullptr;
@@ -433,6 +440,8 @@ protected:
             auto* view = Instance<Game::ProvinceView>(native);
             view->key = StringNew(Game::GeneratedProvinceKey(province).c_str());
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
+            view->gridColumn = world.provinces[i].x;
+            view->gridRow = world.provinces[i].y;
             view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
             native.GetGameObject().Activate();
             views.push_back(view);

@@ -218,6 +218,48 @@ TEST_F(GameSessionTest, WorldDataThatFailsTheCheckRefusesTheStart)
     EXPECT_EQ("GameSession \"Session\": the start is refused (1 problem in the scene data)", lines.back());
 }
 
+// Joining a group the clock lacks does nothing: the member would never tick. Each such member refuses
+// the start, named with its scene object and the group.
+TEST_F(GameSessionTest, AMemberOfATimeGroupTheClockLacksRefusesTheStart)
+{
+    MakeSceneFlow();
+    struct MissingGroup
+    {
+        int32_t group;
+        const char* member;
+    };
+    for (const MissingGroup& missing : {MissingGroup{Game::MapModeController::kTimeGroup, "Session"},
+                                        MissingGroup{Game::NationRelations::kTimeGroup, "Relations Prefab"},
+                                        MissingGroup{Game::Nation::TimeGroupId, "Nation Prefab"}})
+    {
+        SCOPED_TRACE(missing.member);
+        GameSession* session = MakeSession();
+        session->relationsPrefab =
+            Instance<Game::NationRelations>(MakePrefab(Game::NationRelations::StaticClass(), "Relations Prefab"))
+                ->get_gameObject();
+        session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+        ScenarioDefinition* scenario = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+        scenario->nationDefinitions->Add(Game::NationDefinition::New());
+        scriptrt::List<Game::TimeGroup*>* groups = session->GetClock()->groupPrefabs;
+        session->GetClock()->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+        for (int32_t i = 0; i < groups->Count(); ++i)
+            if ((*groups)[i]->id != missing.group)
+                session->GetClock()->groupPrefabs->Add((*groups)[i]);
+        LogCapture log;
+        Frame();
+        EXPECT_FALSE(session->IsStartUpComplete());
+        const std::vector<std::string> lines = SessionTestLogLines(log);
+        const std::string expected = "GameClock \"Clock\": groupPrefabs: has no group " +
+                                     std::to_string(missing.group) + ", which \"" + missing.member + "\" joins";
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected)) << testing::PrintToString(lines);
+        EXPECT_EQ(1,
+                  std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("has no group") != std::string::npos; }))
+            << "every other member's group is there";
+        VantoEngine::Object::DestroyImmediate(session->get_gameObject());
+    }
+}
+
 // A day whose first member destroys the session: the clock (its own object here) goes on, and the
 // session's map modes leave their group instead of painting a released world every later day.
 TEST_F(GameSessionTest, ADayThatDestroysTheSessionTakesItsMapModesOutOfTheirGroup)
@@ -587,6 +629,7 @@ GameSession* SessionTestNewGameSession(GameSession* session)
     Game::NationDefinition* twin = Game::NationDefinition::New();
     twin->key = StringNew("n0");
     twin->nameKey = StringNew("n0");
+    twin->moduleEntries = (*definitions)[0]->moduleEntries;
     prefab->nationDefinitions->Add(twin);
     (*definitions)[1]->hasOwnStartValues = true;
     (*definitions)[1]->startSlot1Value = 2000000000;

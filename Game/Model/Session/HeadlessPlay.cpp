@@ -101,6 +101,8 @@ void HeadlessPlay::Update()
             Finish();
             return;
         }
+        // The new game as it starts, before its first day.
+        HeadlessLog(FormatHashLine(session->GetClock()->GetDay(), DayDriver::ComputeStateHash(*session)));
     }
     m_Driver->AdvanceDay();
     ++m_DaysPlayed;

@@ -3,9 +3,9 @@
 // A new game played without any screen: with `--days N` among the game's options (the arguments after
 // "--" on the player's command line, read from the runtime's command line) the behaviour waits for
 // the session to prepare a new game, stands in for the nation-choice screen (the scenario's player
-// nation, then the start of play), and advances one game day per frame with the day driver, logging
-// `day D hash H` every K days (`--hash-every K`, default 1). After N days it asks the application to
-// quit. Without `--days` it does nothing.
+// nation, then the start of play), logs `day 0 hash H` for the game as it starts and advances one game
+// day per frame with the day driver, logging `day D hash H` every K days (`--hash-every K`, default 1).
+// After N days it asks the application to quit. Without `--days` it does nothing.
 
 #include <cstdint>
 #include <optional>

@@ -247,11 +247,11 @@ TEST_F(RebellionSessionTest, TheRebelArmyIsTheOwnersForcesSharedByWeightAndRound
 {
     Prepare();
     Game::UnitType* armour = (*units)[1];
-    int32_t held = 0;
+    // The owner's forces: ten infantry, whatever it started with.
     for (int32_t i = 0; i < units->Count(); ++i)
-        held += owner->GetModuleHost()->GetTotal((*units)[i]);
-    ASSERT_LE(held, 10);
-    owner->GetModuleHost()->AddStock(infantry, 10 - held, true);
+        if (Game::StockRecord* record = owner->GetModuleHost()->FindItem((*units)[i]))
+            owner->GetModuleHost()->RemoveFromRecord(*record, record->total);
+    owner->GetModuleHost()->AddStock(infantry, 10, true);
     rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 0.5f);
     rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
     rebellions->rebelUnitKeys->Add(infantry->key);

@@ -1,5 +1,6 @@
 #include "Game/Model/Time/GameClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/Data/Keys.h"
@@ -109,6 +110,29 @@ void GameClock::CheckSceneData(std::vector<std::string>& problems)
         if (!group->daily && !(std::isfinite(group->interval) && group->interval > 0.0f))
             problems.push_back(self + "groupPrefabs: entry " + std::to_string(i) + ": interval " +
                                std::to_string(group->interval) + " is not a positive number of seconds");
+    }
+}
+
+void GameClock::CheckJoinedGroups(const std::vector<TimeGroupJoiner>& joiners, std::vector<std::string>& problems)
+{
+    const std::string self = "GameClock \"" + scriptrt::StringToUTF8(get_name()) + "\": ";
+    std::vector<const TimeGroupJoiner*> reported;
+    for (const TimeGroupJoiner& joiner : joiners)
+    {
+        bool defined = false;
+        for (int32_t i = 0; groupPrefabs != nullptr && i < groupPrefabs->Count() && !defined; ++i)
+        {
+            const TimeGroup* group = (*groupPrefabs)[i];
+            defined = VantoEngine::IsAlive(const_cast<TimeGroup*>(group)) && group->id == joiner.group;
+        }
+        const bool seen = std::any_of(reported.begin(), reported.end(),
+                                      [&joiner](const TimeGroupJoiner* earlier)
+                                      { return earlier->object == joiner.object && earlier->group == joiner.group; });
+        if (defined || seen)
+            continue;
+        reported.push_back(&joiner);
+        problems.push_back(self + "groupPrefabs: has no group " + std::to_string(joiner.group) + ", which \"" +
+                           joiner.object + "\" joins");
     }
 }
 

@@ -38,6 +38,13 @@ public:
     static SpeedEntry* New(const char* name, float factor);
 };
 
+// A member that joins one of the clock's groups: the scene object it is made from, and the group's id.
+struct TimeGroupJoiner
+{
+    std::string object;
+    int32_t group = 0;
+};
+
 // The clock's saved state, in its stored order.
 struct ClockSaveRecord
 {
@@ -66,6 +73,9 @@ public:
 
     // The problems of the scene data, each naming the clock and the field (empty when sound).
     void CheckSceneData(std::vector<std::string>& problems);
+    // A problem for each joiner whose group the clock's groupPrefabs lack: joining it would do nothing,
+    // and the member would never tick.
+    void CheckJoinedGroups(const std::vector<TimeGroupJoiner>& joiners, std::vector<std::string>& problems);
 
     // Queries.
     int32_t GetDay() const { return m_Day; }

@@ -1,7 +1,9 @@
 #include "Game/Model/World/WorldDataCheck.h"
 
+#include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
@@ -10,6 +12,7 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -76,10 +79,97 @@ std::string WorldDataRecordName(const char* kind, const scriptrt::String* key)
 {
     return std::string(kind) + " \"" + scriptrt::StringToUTF8(key) + "\"";
 }
+
+// Each nation starts with its modules' entries (a unit count per entry, naming a unit type), on home
+// provinces that exist, with its capital among them.
+void CheckWorldNations(WorldDataProblems& problems, scriptrt::List<NationDefinition*>* nations,
+                       const WorldDataKeySet& provinceKeys, const WorldDataKeySet& unitTypeKeys)
+{
+    for (int32_t i = 0; nations != nullptr && i < nations->Count(); ++i)
+    {
+        const NationDefinition* nation = (*nations)[i];
+        if (nation == nullptr)
+        {
+            problems.Report("nationDefinitions: entry " + std::to_string(i) + " is missing");
+            continue;
+        }
+        const std::string name = WorldDataRecordName("nation", nation->key);
+        const int32_t entries = nation->moduleEntries != nullptr ? nation->moduleEntries->Count() : 0;
+        if (entries == 0)
+            problems.Report(name + ": moduleEntries: the list is empty");
+        for (int32_t e = 0; e < entries; ++e)
+        {
+            const UnitCount* count = (*nation->moduleEntries)[e];
+            if (count == nullptr)
+            {
+                problems.Report(name + ": moduleEntries: entry " + std::to_string(e) + " is missing");
+                continue;
+            }
+            problems.CheckReference(name, "moduleEntries", count->key, unitTypeKeys, "a unit type");
+            if (count->count < 0)
+                problems.Report(name + ": moduleEntries: \"" + scriptrt::StringToUTF8(count->key) + "\" count " +
+                                std::to_string(count->count) + " is below 0");
+        }
+        for (int32_t h = 0; nation->homeProvinceKeys != nullptr && h < nation->homeProvinceKeys->Count(); ++h)
+            if (const ProvinceKeyEntry* home = (*nation->homeProvinceKeys)[h])
+                problems.CheckReference(name, "homeProvinceKeys", home->key, provinceKeys, "a province");
+        const std::string capital = scriptrt::StringToUTF8(nation->capitalKey);
+        if (!capital.empty() && !nation->ListsHomeProvince(nation->capitalKey))
+            problems.Report(name + ": capitalKey \"" + capital + "\" is not one of its homeProvinceKeys");
+    }
+}
+
+// The map: one view per key, each province on a cell of the grid of its own, neighbours on both sides.
+void CheckWorldMap(WorldDataProblems& problems, const GameList<ProvinceView*>& views,
+                   scriptrt::List<ProvinceInfo*>* provinces)
+{
+    WorldDataKeySet viewKeys;
+    std::map<std::pair<int32_t, int32_t>, std::string> cells;
+    for (ProvinceView* view : views)
+    {
+        if (view == nullptr || view->GetKey() == nullptr || view->GetKey()->Length() == 0)
+            continue;
+        const std::string key = scriptrt::StringToUTF8(view->GetKey());
+        const std::string name = WorldDataRecordName("province view", view->GetKey());
+        if (!viewKeys.insert(key).second)
+            problems.Report("province view key \"" + key + "\" is used twice");
+        if (!view->HasGridPlace())
+            problems.Report(name + ": gridColumn " + std::to_string(view->gridColumn) + ", gridRow " +
+                            std::to_string(view->gridRow) + ": has no place on the map grid");
+        else if (const auto [cell, placed] = cells.emplace(std::pair{view->gridColumn, view->gridRow}, key); !placed)
+            problems.Report(name + ": gridColumn " + std::to_string(view->gridColumn) + ", gridRow " +
+                            std::to_string(view->gridRow) + ": the cell is province view \"" + cell->second + "\"'s");
+        scriptrt::List<ProvinceView*>* neighbours = view->GetNeighbours();
+        for (int32_t i = 0; i < neighbours->Count(); ++i)
+        {
+            ProvinceView* other = (*neighbours)[i];
+            if (other == nullptr || other == view)
+            {
+                problems.Report(name + ": neighbours: entry " + std::to_string(i) +
+                                (other == nullptr ? " is missing" : " is the view itself"));
+                continue;
+            }
+            scriptrt::List<ProvinceView*>* back = other->GetNeighbours();
+            bool mutual = false;
+            for (int32_t j = 0; j < back->Count() && !mutual; ++j)
+                mutual = (*back)[j] == view;
+            if (!mutual)
+                problems.Report(name + ": neighbours: \"" + scriptrt::StringToUTF8(other->GetKey()) +
+                                "\" does not list \"" + key + "\" among its neighbours");
+        }
+    }
+    for (int32_t i = 0; provinces != nullptr && i < provinces->Count(); ++i)
+    {
+        const ProvinceInfo* province = (*provinces)[i];
+        if (province != nullptr && viewKeys.count(scriptrt::StringToUTF8(province->key)) == 0)
+            problems.Report(WorldDataRecordName("province", province->key) +
+                            ": has no province view, so no place on the map grid");
+    }
+}
 } // namespace
 
-bool CheckWorldData(const char* scenario, const WorldSources& sources, const GameList<ProvinceView*>* views,
-                    const MapExtent* extent)
+bool CheckWorldData(const char* scenario, const WorldSources& sources, scriptrt::List<NationDefinition*>* nations,
+                    const GameList<ProvinceView*>* views, const MapExtent* extent)
 {
     WorldDataProblems problems(scenario);
     const DefinitionDatabase* database = sources.database;
@@ -173,18 +263,9 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, const Gam
         }
     }
 
-    if (views != nullptr)
-    {
-        WorldDataKeySet viewKeys;
-        for (const ProvinceView* view : *views)
-        {
-            if (view == nullptr || view->GetKey() == nullptr || view->GetKey()->Length() == 0)
-                continue;
-            const std::string key = scriptrt::StringToUTF8(view->GetKey());
-            if (!viewKeys.insert(key).second)
-                problems.Report("province view key \"" + key + "\" is used twice");
-        }
-    }
+    CheckWorldNations(problems, nations, provinceKeys, unitTypeKeys);
+    if (views != nullptr && !views->empty())
+        CheckWorldMap(problems, *views, provinces);
     if (extent != nullptr && (extent->layoutAnchors == nullptr || extent->layoutAnchors->Count() == 0))
         problems.Report("the map has no layout anchors");
     return problems.Clean();

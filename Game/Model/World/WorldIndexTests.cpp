@@ -277,11 +277,13 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
 {
     DefinitionDatabase* clean = NewSmallDatabase();
     WorldIndex* index = WorldIndex::New({clean, nullptr, nullptr, nullptr, nullptr});
-    MakeView("p1");
-    MakeView("p2");
+    MakeView("p1")->gridColumn = 0;
+    MakeView("p2")->gridColumn = 1;
+    for (Game::ProvinceView* view : index->GetMapModeController()->GetViews())
+        view->gridRow = 0;
     {
         LogCapture log;
-        EXPECT_TRUE(Game::CheckWorldData("sample", {clean, nullptr, nullptr, nullptr, nullptr},
+        EXPECT_TRUE(Game::CheckWorldData("sample", {clean, nullptr, nullptr, nullptr, nullptr}, nullptr,
                                          &index->GetMapModeController()->GetViews(), nullptr));
         EXPECT_EQ(0u, log.Count());
     }
@@ -306,7 +308,7 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
     database->buildings->Add(NewRecord<Game::BuildingDefinition>("mill"));
     MakeView("p2");
     LogCapture log;
-    EXPECT_FALSE(Game::CheckWorldData("sample", {database, nullptr, nullptr, nullptr, nullptr},
+    EXPECT_FALSE(Game::CheckWorldData("sample", {database, nullptr, nullptr, nullptr, nullptr}, nullptr,
                                       &index->GetMapModeController()->GetViews(), nullptr));
     for (const char* problem : {
              "scenario \"sample\": provinces: key \"p1\" is used twice",

@@ -139,7 +139,10 @@ protected:
         for (size_t i = 0; i < world.provinces.size(); ++i)
         {
             const int32_t province = static_cast<int32_t>(i);
-            MakeView(Game::GeneratedProvinceKey(province).c_str(), Game::GeneratedProvinceCentre(world, province));
+            Game::ProvinceView* view =
+                MakeView(Game::GeneratedProvinceKey(province).c_str(), Game::GeneratedProvinceCentre(world, province));
+            view->gridColumn = world.provinces[i].x;
+            view->gridRow = world.provinces[i].y;
         }
         const auto& views = index->GetMapModeController()->GetViews();
         for (size_t i = 0; i < world.provinces.size(); ++i)

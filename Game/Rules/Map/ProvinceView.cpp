@@ -88,6 +88,8 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("markerOffsetX", &ProvinceView::markerOffsetX);
     c.AddField("markerOffsetY", &ProvinceView::markerOffsetY);
     c.AddField("boundsCentre", &ProvinceView::boundsCentre);
+    c.AddField("gridColumn", &ProvinceView::gridColumn);
+    c.AddField("gridRow", &ProvinceView::gridRow);
     c.AddField("warTrait", &ProvinceView::warTrait);
     c.AddField("neighbours", &ProvinceView::neighbours);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);

@@ -28,6 +28,10 @@ public:
     float markerOffsetX = 0.0f;
     float markerOffsetY = 0.0f;
     VantoEngine::Vector3 boundsCentre; // the centre of the province's area on the map
+    // The province's cell on the map grid, from which the map's shapes are built (the columns wrap from
+    // east to west); -1: no place.
+    int32_t gridColumn = -1;
+    int32_t gridRow = -1;
     bool warTrait = false;
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
     bool shownWithoutOwner = false;
@@ -51,6 +55,7 @@ public:
     // (ranked).
     void SetUp();
 
+    bool HasGridPlace() const { return gridColumn >= 0 && gridRow >= 0; }
     VantoEngine::Vector3 GetAnchorPosition() const;
     VantoEngine::Vector3 GetBoundsMin() const { return boundsCentre; }
     VantoEngine::Vector3 GetBoundsMax() const { return boundsCentre; }

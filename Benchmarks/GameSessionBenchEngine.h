@@ -1,0 +1,96 @@
+#pragma once
+
+// The engine as the player runs a game, for benchmarks that play a whole session: the scripting manager
+// opens the API and "Game.dll" (linked into the program) and binds the engine's classes, the time and
+// delayed-call managers run frames on a clock that advances a tenth of a second a frame, a screen
+// manager stands in for the display, and the preferences and saves go to a folder of the engine's own.
+
+#include <cstdlib>
+
+#include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingManager.h"
+#include "Runtime/Time/DelayedCallManager.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
+
+class GameSessionBenchEngine
+{
+public:
+    GameSessionBenchEngine()
+    {
+        ready = m_Folder.Create("gamesessionbench");
+        m_Config.Set(m_Folder.GetPath().c_str());
+        m_Saves.Set((m_Folder.GetPath() + "/saves").c_str());
+        EnsureGameObjectClassesInitialized();
+        if (TransformChangeDispatch::Get() == nullptr)
+            TransformChangeDispatch::InitializeClass();
+        scriptrt::Initialize();
+        GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
+        NovaBehaviour::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        s_Now = 10.0;
+        SetTimeSinceStartupSource(&Now);
+        m_Time.ResetTime(true);
+        SetManagerByIndex(ManagerContext::kTimeManager, &m_Time);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, &m_Calls);
+        RegisterAllInternalCalls();
+        m_Manager =
+            static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
+        m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString("Game.dll")};
+        m_Manager->AwakeFromLoad(0);
+        m_SavedScreen = GetScreenManagerPtr();
+        SetScreenManager(&m_Screen);
+        for (int i = 0; i < 2; ++i) // past the time manager's first frames after its reset
+            Frame();
+    }
+    ~GameSessionBenchEngine()
+    {
+        SetScreenManager(m_SavedScreen);
+        DestroyAndFreeObject(m_Manager);
+        m_Calls.ClearAll();
+        SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
+        SetManagerByIndex(ManagerContext::kDelayedCallManager, nullptr);
+        SetTimeSinceStartupSource(nullptr);
+        scriptrt::CollectFull();
+        ClearLoadedScriptingAssemblies();
+        GetMessageHandler().Cleanup();
+    }
+    GameSessionBenchEngine(const GameSessionBenchEngine&) = delete;
+    GameSessionBenchEngine& operator=(const GameSessionBenchEngine&) = delete;
+
+    // One frame: the clock, the fixed steps, the delayed calls and coroutines due, the end of the frame.
+    void Frame()
+    {
+        s_Now += 0.1;
+        m_Time.Update();
+        while (m_Time.StepFixedTime())
+            m_Calls.Update(kRunFixedFrameRate);
+        m_Calls.Update(kRunDynamicFrameRate);
+        m_Calls.Update(kEndOfFrame);
+    }
+
+    bool ready = false;
+
+private:
+    static double Now() { return s_Now; }
+    static inline double s_Now = 0.0;
+
+    TemporaryFolder m_Folder;
+    ScopedEnvironment m_Config{"XDG_CONFIG_HOME"};
+    ScopedEnvironment m_Saves{"VANTO_SAVE_FOLDER"};
+    TimeManager m_Time{kMemDefault};
+    DelayedCallManager m_Calls{kMemDefault};
+    NovaManager* m_Manager = nullptr;
+    ScreenManager m_Screen;
+    ScreenManager* m_SavedScreen = nullptr;
+};

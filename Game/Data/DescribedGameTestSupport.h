@@ -1,0 +1,101 @@
+#pragma once
+
+// A world description (the sample's or a generated one) played in the test's own process as the
+// headless player plays its bundle (LiveGameTestSupport.h), and the same description played by the
+// player from the data tool's bundle, for comparing the two.
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Testing/LogCapture.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace describedgametestsupport
+{
+using livegametestsupport::SampleDescription;
+using livegametestsupport::SampleFolder;
+
+// The sample's description with a generated world of `nations` nations of `provinces` provinces each;
+// empty (a test failure reported) for arguments the generator refuses.
+inline std::string GeneratedDescription(int32_t nations, int32_t provinces, uint32_t seed)
+{
+    std::string error;
+    const std::string description = livegametestsupport::GeneratedDescription(nations, provinces, seed, error);
+    EXPECT_EQ("", error);
+    return description;
+}
+
+// The hash lines the player prints for `days` days (one every `every` days, and day 0) of the bundle
+// vanto-data writes from the sample's description with `toolOptions`, under seed 7 and the job workers;
+// the whole output in `output` when given.
+inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& toolOptions, int32_t days, int32_t every,
+                                             const char* workers, std::string& error, std::string* output = nullptr)
+{
+    TemporaryFolder folder;
+    if (!folder.Create("describedgame"))
+    {
+        error = "no temporary folder";
+        return {};
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME");
+    config.Set(folder.GetPath().c_str());
+    ScopedEnvironment saves("VANTO_SAVE_FOLDER");
+    saves.Set((folder.GetPath() + "/saves").c_str());
+    const std::string bundle = folder.GetPath() + "/bundle";
+    std::vector<std::string> tool = {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR};
+    tool.insert(tool.end(), toolOptions.begin(), toolOptions.end());
+    tool.insert(tool.end(), {VANTO_SAMPLE_WORLD_DESCRIPTION, bundle});
+    const ProgramRun written = RunProgram(tool, folder.GetPath());
+    if (written.exitCode != 0)
+    {
+        error = written.err;
+        return {};
+    }
+    const ProgramRun played = RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--seed", "7", "--job-workers", workers,
+                                          "--step", "0.5", "--frames", std::to_string(days + 1000), "--", "--days",
+                                          std::to_string(days), "--hash-every", std::to_string(every)},
+                                         folder.GetPath());
+    std::vector<std::string> hashes;
+    std::istringstream lines(played.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("day ", 0) == 0)
+            hashes.push_back(line);
+    if (played.exitCode != 0)
+        error = played.err;
+    if (output != nullptr)
+        *output = played.out;
+    return hashes;
+}
+
+class DescribedGameTest : public gamesessiontests::GameSessionTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Game.Stop();
+        GameSessionTest::TearDown();
+    }
+
+    // The description played up to the start of its new game (LiveGame::Start), frames passing as the
+    // fixture lets them.
+    std::string StartGame(const std::string& description, const std::string& folder, int32_t seed)
+    {
+        const std::string error = m_Game.Start(description, folder, seed, [this] { Frame(); });
+        m_Session = m_Game.GetSession();
+        return error;
+    }
+    void PlayDays(int32_t days) { m_Game.PlayDays(days); }
+    uint64_t Hash() const { return m_Game.Hash(); }
+
+    Game::GameSession* m_Session = nullptr;
+
+private:
+    livegametestsupport::LiveGame m_Game;
+};
+} // namespace describedgametestsupport

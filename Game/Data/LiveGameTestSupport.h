@@ -1,0 +1,129 @@
+#pragma once
+
+// A world description (the sample's or a generated one) played in the running engine as the headless
+// player plays its bundle, for the tests and the benchmarks: the data tool's writer makes the
+// description's scene live (the game objects with their scripts' fields, no drawing components), the
+// scene wakes as a loaded scene wakes, frames pass until the session has started, the scene flow's new
+// game of its scenario is prepared, the headless player's stand-in for the nation choice starts it, and
+// then days pass through the day driver. The engine must run frames (its time and delayed-call managers
+// in place); the caller gives one frame.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Game/Data/SceneFlow.h"
+#include "Game/Data/WorldDescriptionWriter.h"
+#include "Game/Data/WorldGenerator.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/DayDriver.h"
+#include "Game/Model/Time/GameClock.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "Testing/ProgramRun.h"
+#include "Tools/DataTool/BundleWriter.h"
+
+namespace livegametestsupport
+{
+// The sample's description, and its folder (the text files it names).
+inline std::string SampleDescription()
+{
+    return ReadWholeFile(VANTO_SAMPLE_WORLD_DESCRIPTION);
+}
+inline std::string SampleFolder()
+{
+    return std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().string();
+}
+
+// The sample's description with a generated world; empty, with the reason in `error`, when the
+// generator refuses the arguments.
+inline std::string GeneratedDescription(int32_t nations, int32_t provinces, uint32_t seed, std::string& error)
+{
+    Game::WorldDescription world;
+    std::string description;
+    if (!Game::WorldGenerator::Generate(seed, nations, provinces, world))
+        error = "the generator refuses " + std::to_string(nations) + " x " + std::to_string(provinces);
+    else if (!Game::WorldDescriptionWriter::Write(SampleDescription(), world, description, error))
+        description.clear();
+    return description;
+}
+
+class LiveGame
+{
+public:
+    static constexpr int kStartFrames = 20;
+
+    LiveGame() = default;
+    LiveGame(const LiveGame&) = delete;
+    LiveGame& operator=(const LiveGame&) = delete;
+    ~LiveGame() { Stop(); }
+
+    // The description (its text files under `folder`) played up to the start of its new game, the
+    // engine's generator seeded with `seed` first as `vanto --seed` seeds it. Empty, or the reason no
+    // game started.
+    std::string Start(const std::string& description, const std::string& folder, int32_t seed,
+                      const std::function<void()>& frame)
+    {
+        VantoEngine::Random::InitState(seed);
+        BundleWriter writer;
+        writer.SetDescriptionFolder(folder);
+        std::string error;
+        m_Scene.emplace();
+        if (!writer.ParseDescription(description, error) || !writer.BuildLiveScene(*m_Scene, error))
+            return "the description: " + error;
+        m_Scene->Activate();
+        // The first frames: the scene's Start messages, the session's start-up.
+        for (int i = 0; i < kStartFrames && !IsStartedUp(); ++i)
+            frame();
+        m_Session = Game::GameSession::GetCurrent();
+        if (!IsStartedUp())
+            return "the session did not start";
+        // The scene flow's answer to its game scene, then the headless player's start of the new game.
+        Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+        if (flow == nullptr)
+            return "the scene has no scene flow";
+        scriptrt::String* scenario = flow->pendingScenario;
+        flow->pendingScenario = nullptr;
+        m_Session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
+        if (m_Session->GetGameState() != Game::GameSession::kStatePreparing)
+            return "no new game was prepared";
+        if (!Game::Nation::IsAlive(m_Session->GetPlayerNation()))
+            return "the new game has no player's nation";
+        m_Session->StartPlay(false);
+        if (m_Session->GetGameState() != Game::GameSession::kStatePlaying)
+            return "the new game did not start";
+        m_Driver.emplace(*m_Session->GetClock());
+        return "";
+    }
+
+    // The scene and everything it made destroyed.
+    void Stop()
+    {
+        m_Driver.reset();
+        m_Scene.reset();
+        m_Session = nullptr;
+    }
+
+    void PlayDays(int32_t days)
+    {
+        for (int32_t day = 0; day < days; ++day)
+            m_Driver->AdvanceDay();
+    }
+
+    uint64_t Hash() const { return Game::DayDriver::ComputeStateHash(*m_Session); }
+    Game::GameSession* GetSession() const { return m_Session; }
+
+private:
+    static bool IsStartedUp()
+    {
+        const Game::GameSession* session = Game::GameSession::GetCurrent();
+        return session != nullptr && session->IsStartUpComplete();
+    }
+
+    std::optional<LiveScene> m_Scene;
+    Game::GameSession* m_Session = nullptr;
+    std::optional<Game::DayDriver> m_Driver;
+};
+} // namespace livegametestsupport

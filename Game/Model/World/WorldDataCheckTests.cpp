@@ -1,0 +1,112 @@
+// The world data check over a scenario's nations and its map: a generated world passes, and each
+// damaged variant is refused with the one message that names the scenario, the record and the field.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/WorldGenerator.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/World/WorldDataCheck.h"
+#include "Game/Model/World/WorldTestSupport.h"
+
+namespace worlddatachecktests
+{
+using worldtestsupport::Text;
+
+class WorldDataCheckTest : public worldtestsupport::WorldEngineTest
+{
+protected:
+    // A fresh generated world (three nations of two provinces): its database, nations and views.
+    void Build()
+    {
+        const Game::WorldDescription world = Game::WorldGenerator::TinyFixture();
+        index = BuildGeneratedWorld(world);
+        nations = Game::GeneratedNationDefinitions(world);
+    }
+
+    bool Check() const
+    {
+        return Game::CheckWorldData("tiny", {&index->GetDatabase(), nullptr, nullptr, nullptr, nullptr}, nations,
+                                    &index->GetMapModeController()->GetViews(), nullptr);
+    }
+
+    Game::ProvinceView* View(int32_t province) const
+    {
+        return index->GetMapModeController()->FindViewByKey(Text(Game::GeneratedProvinceKey(province).c_str()));
+    }
+
+    Game::WorldIndex* index = nullptr;
+    scriptrt::List<Game::NationDefinition*>* nations = nullptr;
+};
+
+TEST_F(WorldDataCheckTest, AGeneratedWorldPasses)
+{
+    Build();
+    LogCapture log;
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_TRUE(Game::CheckWorldData("tiny", {&index->GetDatabase(), nullptr, nullptr, nullptr, nullptr}, nations,
+                                     nullptr, nullptr))
+        << "without a map";
+}
+
+TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
+{
+    struct Damage
+    {
+        const char* message;
+        std::function<void()> apply;
+    };
+    const auto first = [this] { return (*nations)[0]; };
+    const std::vector<Damage> damages = {
+        {"scenario \"tiny\": nation \"n0\": moduleEntries: the list is empty",
+         [&] { first()->moduleEntries = scriptrt::List<Game::UnitCount*>::New(); }},
+        {"scenario \"tiny\": nation \"n0\": moduleEntries \"cavalry\" is not a unit type",
+         [&] { (*first()->moduleEntries)[1]->key = Text("cavalry"); }},
+        {"scenario \"tiny\": nation \"n0\": moduleEntries: \"armour\" count -2 is below 0",
+         [&] { (*first()->moduleEntries)[1]->count = -2; }},
+        {"scenario \"tiny\": nation \"n0\": moduleEntries: entry 2 is missing",
+         [&] { (*first()->moduleEntries)[2] = nullptr; }},
+        {"scenario \"tiny\": nation \"n0\": homeProvinceKeys \"p99\" is not a province",
+         [&] { first()->homeProvinceKeys->Add(Game::ProvinceKeyEntry::New(Text("p99"))); }},
+        {"scenario \"tiny\": nation \"n0\": capitalKey \"p2\" is not one of its homeProvinceKeys",
+         [&] { first()->capitalKey = Text("p2"); }},
+        {"scenario \"tiny\": province view \"p3\": gridColumn -1, gridRow 1: has no place on the map grid",
+         [this] { View(3)->gridColumn = -1; }},
+        {"scenario \"tiny\": province view \"p4\": gridColumn 0, gridRow 0: the cell is province view \"p0\"'s",
+         [this]
+         {
+             View(4)->gridColumn = 0;
+             View(4)->gridRow = 0;
+         }},
+        {"scenario \"tiny\": province view \"p0\": neighbours: \"p1\" does not list \"p0\" among its neighbours",
+         [this]
+         {
+             Game::ProvinceView* other = View(1);
+             scriptrt::List<Game::ProvinceView*>* kept = scriptrt::List<Game::ProvinceView*>::New();
+             for (int32_t i = 0; i < other->GetNeighbours()->Count(); ++i)
+                 if ((*other->GetNeighbours())[i] != View(0))
+                     kept->Add((*other->GetNeighbours())[i]);
+             other->neighbours = kept;
+         }},
+        {"scenario \"tiny\": province view \"p2\": neighbours: entry 5 is missing",
+         [this] { View(2)->GetNeighbours()->Add(nullptr); }},
+        {"scenario \"tiny\": province \"p5\": has no province view, so no place on the map grid",
+         [this] { View(5)->key = Text("elsewhere"); }},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.message);
+        Build();
+        damage.apply();
+        LogCapture log;
+        EXPECT_FALSE(Check());
+        ASSERT_EQ(1u, log.Count()) << log.Messages().front().text;
+        EXPECT_EQ(damage.message, log.Messages().front().text);
+    }
+}
+} // namespace worlddatachecktests
