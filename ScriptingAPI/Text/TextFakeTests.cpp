@@ -252,11 +252,13 @@ protected:
 
     int m_FontNative = 0;
     int m_ContextNative = 0;
-    Font* m_Font = nullptr;
-    GameObject* m_Context = nullptr;
-    TextGenerator* m_Generator = nullptr;
-    String* m_Text = nullptr;
-    TextGenerationSettings m_Settings;
+    // Static storage, which the collector scans: the fixture itself lives on the engine's heap, where a
+    // managed reference would not keep its object alive.
+    static inline Font* m_Font = nullptr;
+    static inline GameObject* m_Context = nullptr;
+    static inline TextGenerator* m_Generator = nullptr;
+    static inline String* m_Text = nullptr;
+    static inline TextGenerationSettings m_Settings;
     std::vector<Font::TextureRebuiltHandler*> m_Added; // roots: also held by the static event
 };
 
