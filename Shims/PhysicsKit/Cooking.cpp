@@ -106,11 +106,12 @@ KitVector<Vec3> SpreadSubset(const KitVector<Vec3>& points, size_t limit)
     }
     while (kept.size() < limit)
     {
-        kept.push_back(points[next]);
+        const Vec3 chosen = points[next];
+        kept.push_back(chosen);
         float farthest = -1;
         for (size_t index = 0; index < points.size(); ++index)
         {
-            const Vec3 d = points[index] - points[next];
+            const Vec3 d = points[index] - chosen;
             nearest[index] = std::min(nearest[index], d.Dot(d));
             if (nearest[index] > farthest)
             {
