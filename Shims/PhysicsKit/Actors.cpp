@@ -43,7 +43,7 @@ btCollisionObject* CreateOwnObject(ActorCore& actor, ShapeImpl& shape)
 ActorCore& Core(RigidActor* actor)
 {
     return actor->GetType() == ActorType::kRigidStatic ? static_cast<StaticActorImpl*>(actor)->core
-                                                        : static_cast<DynamicActorImpl*>(actor)->core;
+                                                       : static_cast<DynamicActorImpl*>(actor)->core;
 }
 
 const ActorCore& Core(const RigidActor* actor)
@@ -185,8 +185,8 @@ void ActorCore::ApplyCcd()
     btRigidBody* rigid = RigidBody();
     if (!rigid)
         return;
-    const bool enabled = scene && (scene->desc.flags & kSceneEnableCcd) && (rigidBodyFlags & kRigidBodyEnableCcd) &&
-                         bodyShapeCount > 0;
+    const bool enabled =
+        scene && (scene->desc.flags & kSceneEnableCcd) && (rigidBodyFlags & kRigidBodyEnableCcd) && bodyShapeCount > 0;
     float radius = 0;
     if (enabled)
     {
@@ -275,14 +275,16 @@ Shape* RigidActor::CreateShape(const Geometry& geometry, Material* const* materi
         PHYSKIT_REPORT(kInvalidParameter, "RigidActor::CreateShape: the geometry is not valid");
         return nullptr;
     }
-    if (materialCount == 0 || !materials || std::find(materials, materials + materialCount, nullptr) != materials + materialCount)
+    if (materialCount == 0 || !materials ||
+        std::find(materials, materials + materialCount, nullptr) != materials + materialCount)
     {
         PHYSKIT_REPORT(kInvalidParameter, "RigidActor::CreateShape: a shape needs at least one material");
         return nullptr;
     }
     if ((flags & kSimulationShape) && (flags & kTriggerShape))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidActor::CreateShape: a shape cannot be both a simulation shape and a trigger");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidActor::CreateShape: a shape cannot be both a simulation shape and a trigger");
         return nullptr;
     }
     const GeometryType type = geometry.GetType();
@@ -421,7 +423,8 @@ void RigidDynamic::SetMassSpaceInertiaTensor(const Vec3& tensor)
     ActorCore& core = Core(this);
     if (!tensor.IsFinite() || tensor.x < 0 || tensor.y < 0 || tensor.z < 0)
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidDynamic::SetMassSpaceInertiaTensor: components must be finite and not negative");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidDynamic::SetMassSpaceInertiaTensor: components must be finite and not negative");
         return;
     }
     core.inertia = tensor;
@@ -459,7 +462,8 @@ void RigidDynamic::SetLinearDamping(float damping)
     ActorCore& core = Core(this);
     if (!(std::isfinite(damping) && damping >= 0))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidDynamic::SetLinearDamping: the damping must be finite and not negative");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidDynamic::SetLinearDamping: the damping must be finite and not negative");
         return;
     }
     core.linearDamping = damping;
@@ -476,7 +480,8 @@ void RigidDynamic::SetAngularDamping(float damping)
     ActorCore& core = Core(this);
     if (!(std::isfinite(damping) && damping >= 0))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidDynamic::SetAngularDamping: the damping must be finite and not negative");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidDynamic::SetAngularDamping: the damping must be finite and not negative");
         return;
     }
     core.angularDamping = damping;
@@ -533,7 +538,8 @@ void RigidDynamic::SetMaxAngularVelocity(float value)
     if (std::isfinite(value) && value >= 0)
         Core(this).maxAngularVelocity = value;
     else
-        PHYSKIT_REPORT(kInvalidParameter, "RigidDynamic::SetMaxAngularVelocity: the value must be finite and not negative");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidDynamic::SetMaxAngularVelocity: the value must be finite and not negative");
 }
 
 float RigidDynamic::GetMaxAngularVelocity() const
@@ -686,7 +692,8 @@ void RigidDynamic::SetSleepThreshold(float threshold)
     ActorCore& core = Core(this);
     if (!(std::isfinite(threshold) && threshold >= 0))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidDynamic::SetSleepThreshold: the threshold must be finite and not negative");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidDynamic::SetSleepThreshold: the threshold must be finite and not negative");
         return;
     }
     core.sleepThreshold = threshold;

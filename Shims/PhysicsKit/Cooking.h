@@ -40,8 +40,8 @@ struct BoundedData
 
 enum MeshFlag : uint16_t
 {
-    kMeshFlipNormals = 1,    // triangles face the other way
-    kMesh16BitIndices = 2,   // the triangle list holds 16-bit indices
+    kMeshFlipNormals = 1,  // triangles face the other way
+    kMesh16BitIndices = 2, // the triangle list holds 16-bit indices
 };
 
 struct TriangleMeshDesc

@@ -13,7 +13,10 @@ struct FilterData
     uint32_t word0 = 0, word1 = 0, word2 = 0, word3 = 0;
 
     constexpr FilterData() = default;
-    constexpr FilterData(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) : word0(w0), word1(w1), word2(w2), word3(w3) {}
+    constexpr FilterData(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
+        : word0(w0), word1(w1), word2(w2), word3(w3)
+    {
+    }
     constexpr bool operator==(const FilterData&) const = default;
 };
 

@@ -21,8 +21,9 @@ std::vector<FilteringTestsCall> s_FilteringTestsCalls;
 
 // Suppresses pairs whose first word 2 has bit 4 (as the engine's shader does), reports the rest
 // with the flags in bits 8 and up of word 0, and records what it was given.
-FilterFlags FilteringTestsShader(FilterObjectAttributes attributes0, FilterData data0, FilterObjectAttributes attributes1,
-                                 FilterData data1, PairFlags& flags, const void* constant, uint32_t constantSize)
+FilterFlags FilteringTestsShader(FilterObjectAttributes attributes0, FilterData data0,
+                                 FilterObjectAttributes attributes1, FilterData data1, PairFlags& flags,
+                                 const void* constant, uint32_t constantSize)
 {
     {
         std::lock_guard<std::mutex> lock(s_FilteringTestsMutex);

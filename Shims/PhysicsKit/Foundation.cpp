@@ -113,8 +113,8 @@ Foundation* CreateFoundation(uint32_t version, AllocatorCallback& allocator, Err
     }
     if (s_PhysicsKitFoundation.load() != nullptr)
     {
-        errorCallback.ReportError(kInvalidOperation, "A foundation already exists; the process has only one",
-                                  __FILE__, __LINE__);
+        errorCallback.ReportError(kInvalidOperation, "A foundation already exists; the process has only one", __FILE__,
+                                  __LINE__);
         return nullptr;
     }
     void* memory = allocator.Allocate(sizeof(detail::FoundationImpl), "Foundation", __FILE__, __LINE__);

@@ -60,7 +60,8 @@ protected:
 
 // The process has at most one foundation: a second one, or a wrong version word, is refused with
 // a report to `errorCallback` and null.
-[[nodiscard]] Foundation* CreateFoundation(uint32_t version, AllocatorCallback& allocator, ErrorCallback& errorCallback);
+[[nodiscard]] Foundation* CreateFoundation(uint32_t version, AllocatorCallback& allocator,
+                                           ErrorCallback& errorCallback);
 // The foundation of the process, or null.
 Foundation* GetFoundation();
 } // namespace physkit

@@ -59,7 +59,8 @@ ShapeMass CapsuleMass(float r, float h)
 ShapeMass ConvexMass(const ConvexMeshGeometry& geometry)
 {
     const auto* mesh = static_cast<const ConvexMeshImpl*>(geometry.convexMesh);
-    const auto scaled = [&](uint8_t index) {
+    const auto scaled = [&](uint8_t index)
+    {
         const Vec3& v = mesh->vertices[index];
         const Quat& axes = geometry.scale.rotation;
         return ToBt(axes.Rotate(axes.RotateInv(v).Multiply(geometry.scale.scale)));
@@ -141,7 +142,8 @@ bool RigidBodyExt::SetMassAndUpdateInertia(RigidDynamic& body, float mass, const
 {
     if (!(std::isfinite(mass) && mass > 0))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "RigidBodyExt::SetMassAndUpdateInertia: the mass must be finite and above zero");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "RigidBodyExt::SetMassAndUpdateInertia: the mass must be finite and above zero");
         return false;
     }
     ActorCore& actor = Core(&body);

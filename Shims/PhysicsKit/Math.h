@@ -78,10 +78,7 @@ struct Transform
     constexpr Vec3 TransformPoint(const Vec3& v) const { return q.Rotate(v) + p; }
     constexpr Vec3 TransformInvPoint(const Vec3& v) const { return q.RotateInv(v - p); }
     // This pose applied after the other: (this * other)(v) = this(other(v)).
-    constexpr Transform operator*(const Transform& other) const
-    {
-        return {q.Rotate(other.p) + p, q * other.q};
-    }
+    constexpr Transform operator*(const Transform& other) const { return {q.Rotate(other.p) + p, q * other.q}; }
     constexpr Transform GetInverse() const { return {q.RotateInv(-p), q.GetConjugate()}; }
     bool IsValid() const { return p.IsFinite() && q.IsUnit(); }
 };

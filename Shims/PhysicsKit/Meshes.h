@@ -35,9 +35,9 @@ class ConvexMesh
 public:
     struct Polygon
     {
-        float plane[4];      // outward unit normal and d: points p on the face satisfy n·p + d = 0
+        float plane[4]; // outward unit normal and d: points p on the face satisfy n·p + d = 0
         uint16_t vertexCount;
-        uint16_t indexBase;  // first of its vertex indices in GetIndexBuffer, counter-clockwise from outside
+        uint16_t indexBase; // first of its vertex indices in GetIndexBuffer, counter-clockwise from outside
     };
 
     uint32_t GetNbVertices() const;

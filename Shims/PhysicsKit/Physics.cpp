@@ -17,8 +17,7 @@ namespace
 {
 PhysicsImpl* s_PhysicsKitPhysics = nullptr;
 
-template <typename Mesh>
-void ReleaseMeshReference(Mesh* mesh)
+template <typename Mesh> void ReleaseMeshReference(Mesh* mesh)
 {
     if (mesh->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;

@@ -22,9 +22,9 @@ class TriangleMesh;
 
 struct TolerancesScale
 {
-    float length = 1;   // the size of a typical object
-    float mass = 1000;  // the mass of a typical object
-    float speed = 10;   // the speed of a typical object
+    float length = 1;  // the size of a typical object
+    float mass = 1000; // the mass of a typical object
+    float speed = 10;  // the speed of a typical object
 
     bool IsValid() const { return length > 0 && mass > 0 && speed > 0; }
 };

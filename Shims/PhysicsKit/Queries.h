@@ -33,7 +33,7 @@ enum QueryFlag : uint16_t
     kQueryDynamic = 2,
     kQueryPrefilter = 4,
     kQueryPostfilter = 8,
-    kQueryAnyHit = 16, // the first blocking hit ends the query
+    kQueryAnyHit = 16,  // the first blocking hit ends the query
     kQueryNoBlock = 32, // every hit counts as a touch
 };
 using QueryFlags = uint16_t;
@@ -98,8 +98,7 @@ public:
 
 // Receives a query's hits: the nearest blocking hit in `block`, touches in the caller's buffer.
 // When the buffer fills up, ProcessTouches gets them and may ask for more (true) or end the query.
-template <typename Hit>
-class HitCallback
+template <typename Hit> class HitCallback
 {
 public:
     Hit block;
@@ -122,16 +121,12 @@ public:
 };
 
 // A callback with its touch buffer inside; N = 0 keeps only the blocking hit.
-template <typename Hit, uint32_t N = 0>
-class HitBuffer : public HitCallback<Hit>
+template <typename Hit, uint32_t N = 0> class HitBuffer : public HitCallback<Hit>
 {
 public:
     HitBuffer() : HitCallback<Hit>(N > 0 ? m_Storage : nullptr, N) {}
     uint32_t GetNbAnyHits() const { return this->nbTouches + (this->hasBlock ? 1 : 0); }
-    const Hit& GetAnyHit(uint32_t index) const
-    {
-        return index < this->nbTouches ? this->touches[index] : this->block;
-    }
+    const Hit& GetAnyHit(uint32_t index) const { return index < this->nbTouches ? this->touches[index] : this->block; }
 
 private:
     Hit m_Storage[N > 0 ? N : 1];

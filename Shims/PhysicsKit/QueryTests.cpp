@@ -103,7 +103,8 @@ TEST(PhysicsKitQueries, RaycastAllThroughOverlappingBoxesSeesEachOnceThroughTheF
     KitWorld world;
     Shape* shapes[3];
     for (int index = 0; index < 3; ++index)
-        shapes[index] = world.FirstShape(world.AddStatic(BoxGeometry(Vec3(1, 1, 1)), Transform(Vec3(0, 0, 5.0f + index))));
+        shapes[index] =
+            world.FirstShape(world.AddStatic(BoxGeometry(Vec3(1, 1, 1)), Transform(Vec3(0, 0, 5.0f + index))));
     world.AddStatic(BoxGeometry(Vec3(1, 1, 1)), Transform(Vec3(10, 0, 5))); // off the ray
     const QueryFilterData filterData(FilterData(7, 0, 0, 0),
                                      kQueryStatic | kQueryDynamic | kQueryPrefilter | kQueryPostfilter);
@@ -190,8 +191,8 @@ TEST(PhysicsKitQueries, TriangleMeshHitsNameTheirTriangleAndFaceUp)
 
     RaycastBuffer fromBelow;
     EXPECT_FALSE(world.scene->Raycast(Vec3(0.5f, -5, 0.2f), Vec3(0, 1, 0), 100, fromBelow)) << "back faces";
-    ASSERT_TRUE(world.scene->Raycast(Vec3(0.5f, -5, 0.2f), Vec3(0, 1, 0), 100, fromBelow,
-                                     kHitDefault | kHitMeshBothSides));
+    ASSERT_TRUE(
+        world.scene->Raycast(Vec3(0.5f, -5, 0.2f), Vec3(0, 1, 0), 100, fromBelow, kHitDefault | kHitMeshBothSides));
     QueryTestsExpectVec(fromBelow.block.normal, Vec3(0, -1, 0), 1e-5f);
     cooking->Release();
 }

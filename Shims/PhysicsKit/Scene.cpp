@@ -116,9 +116,8 @@ bool KitOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
     if (!info0->actor->IsDynamic() && !info1->actor->IsDynamic())
         return false;
     // Shapes that only answer queries never pair.
-    const auto pairs = [](const ObjectInfo* info) {
-        return !info->shape || (info->shape->flags & (kSimulationShape | kTriggerShape)) != 0;
-    };
+    const auto pairs = [](const ObjectInfo* info)
+    { return !info->shape || (info->shape->flags & (kSimulationShape | kTriggerShape)) != 0; };
     return pairs(info0) && pairs(info1);
 }
 
@@ -213,9 +212,9 @@ PairRecord& SceneImpl::ResolvePair(ShapeImpl* a, ShapeImpl* b)
     record.shapes[1] = b;
     record.trigger = ((a->flags | b->flags) & kTriggerShape) != 0;
     PairFlags flags = 0;
-    const FilterFlags result = desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b),
-                                                 b->simulationFilter, flags, shaderData.data(),
-                                                 static_cast<uint32_t>(shaderData.size()));
+    const FilterFlags result =
+        desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b), b->simulationFilter, flags,
+                          shaderData.data(), static_cast<uint32_t>(shaderData.size()));
     record.suppressed = (result & (kFilterKill | kFilterSuppress)) != 0;
     record.flags = flags;
     return record;
@@ -299,9 +298,9 @@ void SceneImpl::RefilterShape(ShapeImpl& shape)
         ShapeImpl* a = record.shapes[0];
         ShapeImpl* b = record.shapes[1];
         PairFlags flags = 0;
-        const FilterFlags result = desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b),
-                                                     b->simulationFilter, flags, shaderData.data(),
-                                                     static_cast<uint32_t>(shaderData.size()));
+        const FilterFlags result =
+            desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b), b->simulationFilter, flags,
+                              shaderData.data(), static_cast<uint32_t>(shaderData.size()));
         const bool suppressed = (result & (kFilterKill | kFilterSuppress)) != 0;
         if (suppressed == record.suppressed)
         {
@@ -452,7 +451,8 @@ void Scene::SetBounceThresholdVelocity(float velocity)
     auto* self = static_cast<SceneImpl*>(this);
     if (!(std::isfinite(velocity) && velocity > 0))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "Scene::SetBounceThresholdVelocity: the velocity must be finite and above zero");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "Scene::SetBounceThresholdVelocity: the velocity must be finite and above zero");
         return;
     }
     self->desc.bounceThresholdVelocity = velocity;

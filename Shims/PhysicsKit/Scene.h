@@ -24,9 +24,9 @@ class TaskManager;
 
 enum SceneFlag : uint32_t
 {
-    kSceneEnableCcd = 4,       // bodies with kRigidBodyEnableCcd sweep against fast motion
-    kSceneAdaptiveForce = 16,  // kept; this kit's solver has no such mode
-    kSceneEnablePcm = 512,     // kept; this kit has one contact generation
+    kSceneEnableCcd = 4,      // bodies with kRigidBodyEnableCcd sweep against fast motion
+    kSceneAdaptiveForce = 16, // kept; this kit's solver has no such mode
+    kSceneEnablePcm = 512,    // kept; this kit has one contact generation
 };
 using SceneFlags = uint32_t;
 
@@ -39,7 +39,7 @@ struct SceneDesc
     SimulationEventCallback* simulationEventCallback = nullptr;
     CpuDispatcher* cpuDispatcher = nullptr; // required
     SceneFlags flags = 0;
-    float bounceThresholdVelocity;  // below this approach speed contacts do not bounce
+    float bounceThresholdVelocity;      // below this approach speed contacts do not bounce
     float wakeCounterResetValue = 0.4f; // seconds a body must stay below its sleep threshold
 
     explicit SceneDesc(const TolerancesScale& scale) : bounceThresholdVelocity(0.2f * scale.speed) {}
@@ -107,7 +107,8 @@ public:
     // Every shape that overlaps the geometry at the pose; overlaps are touches unless the filter
     // says otherwise.
     bool Overlap(const Geometry& geometry, const Transform& pose, OverlapCallback& hitCall,
-                 const QueryFilterData& filterData = QueryFilterData(), QueryFilterCallback* filterCall = nullptr) const;
+                 const QueryFilterData& filterData = QueryFilterData(),
+                 QueryFilterCallback* filterCall = nullptr) const;
 
     // Releases the scene; its actors leave it but live on.
     void Release();

@@ -15,8 +15,7 @@ namespace detail
 {
 namespace
 {
-template <typename Hit>
-class QueryRun
+template <typename Hit> class QueryRun
 {
 public:
     QueryRun(HitCallback<Hit>& callback, const QueryFilterData& filterData, QueryFilterCallback* filter,
@@ -30,8 +29,7 @@ public:
     bool Done() const { return m_Done; }
 
     // The shapes of a broadphase object that the query may consider.
-    template <typename ExactTest>
-    void VisitObject(const btCollisionObject* object, ExactTest&& test)
+    template <typename ExactTest> void VisitObject(const btCollisionObject* object, ExactTest&& test)
     {
         const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
         const ActorCore& actor = *info->actor;
@@ -52,8 +50,7 @@ public:
         }
     }
 
-    template <typename ExactTest>
-    void VisitShape(ShapeImpl& shape, ExactTest&& test)
+    template <typename ExactTest> void VisitShape(ShapeImpl& shape, ExactTest&& test)
     {
         if ((shape.flags & kSceneQueryShape) == 0 || m_Done)
             return;
@@ -144,8 +141,7 @@ private:
     KitVector<Hit> m_Touches;
 };
 
-template <typename Visit>
-class BroadphaseRay final : public btBroadphaseRayCallback
+template <typename Visit> class BroadphaseRay final : public btBroadphaseRayCallback
 {
 public:
     BroadphaseRay(const btVector3& from, const btVector3& to, Visit& visit) : m_Visit(visit)
@@ -164,8 +160,7 @@ private:
     Visit& m_Visit;
 };
 
-template <typename Visit>
-class BroadphaseBox final : public btBroadphaseAabbCallback
+template <typename Visit> class BroadphaseBox final : public btBroadphaseAabbCallback
 {
 public:
     explicit BroadphaseBox(Visit& visit) : m_Visit(visit) {}
@@ -211,12 +206,14 @@ bool Scene::Raycast(const Vec3& origin, const Vec3& unitDir, float distance, Ray
     self->EnsureBoundsCurrent();
     const float reach = ClipToScene(*self->broadphase, origin, distance);
     QueryRun<RaycastHit> run(hitCall, filterData, filterCall, hitFlags, reach);
-    const auto test = [&](ShapeImpl& shape, const Transform& pose, float maxDistance, RaycastHit& hit) {
+    const auto test = [&](ShapeImpl& shape, const Transform& pose, float maxDistance, RaycastHit& hit)
+    {
         const Bounds3 bounds = WorldBounds(shape.geometry.Any(), pose, 1.0f);
         return RayMeetsBounds(bounds, origin, unitDir, maxDistance) &&
                RaycastGeometry(shape.geometry.Any(), pose, origin, unitDir, maxDistance, hitFlags, hit);
     };
-    auto visit = [&](const btBroadphaseProxy* proxy) {
+    auto visit = [&](const btBroadphaseProxy* proxy)
+    {
         run.VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), test);
         return !run.Done();
     };
@@ -244,11 +241,13 @@ bool Scene::Sweep(const Geometry& geometry, const Transform& pose, const Vec3& u
     self->EnsureBoundsCurrent();
     const float reach = ClipToScene(*self->broadphase, pose.p, distance);
     QueryRun<SweepHit> run(hitCall, filterData, filterCall, hitFlags, reach);
-    const auto test = [&](ShapeImpl& shape, const Transform& shapePose, float maxDistance, SweepHit& hit) {
+    const auto test = [&](ShapeImpl& shape, const Transform& shapePose, float maxDistance, SweepHit& hit)
+    {
         return SweepGeometry(geometry, pose, unitDir, maxDistance, shape.geometry.Any(), shapePose, hitFlags, inflation,
                              hit);
     };
-    auto visit = [&](const btBroadphaseProxy* proxy) {
+    auto visit = [&](const btBroadphaseProxy* proxy)
+    {
         run.VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), test);
         return !run.Done();
     };
@@ -284,12 +283,14 @@ bool Scene::Overlap(const Geometry& geometry, const Transform& pose, OverlapCall
         touchFilter.flags |= kQueryNoBlock;
     QueryRun<OverlapHit> run(hitCall, touchFilter, filterCall, 0, 0);
     const Bounds3 bounds = WorldBounds(geometry, pose, 1.0f);
-    const auto test = [&](ShapeImpl& shape, const Transform& shapePose, float, OverlapHit& hit) {
+    const auto test = [&](ShapeImpl& shape, const Transform& shapePose, float, OverlapHit& hit)
+    {
         hit.faceIndex = 0xFFFFFFFF;
         return WorldBounds(shape.geometry.Any(), shapePose, 1.0f).Intersects(bounds) &&
                OverlapGeometry(geometry, pose, shape.geometry.Any(), shapePose);
     };
-    auto visit = [&](const btBroadphaseProxy* proxy) {
+    auto visit = [&](const btBroadphaseProxy* proxy)
+    {
         run.VisitObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), test);
         return !run.Done();
     };

@@ -57,19 +57,20 @@ void StepTask::Run()
     m_Scene.RunStep();
 }
 
+// The continuation goes first: once the step reads as done, the caller may start the next step or
+// release the scene, so nothing of either is touched after the notification (sent under the lock).
 void StepTask::Release()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_Scene.stepMutex);
-        m_Scene.stepDone = true;
-    }
-    m_Scene.stepEnded.notify_all();
     LightCpuTask::Release();
+    std::lock_guard<std::mutex> lock(m_Scene.stepMutex);
+    m_Scene.stepDone = true;
+    m_Scene.stepEnded.notify_all();
 }
 
 void StepPreTick(btDynamicsWorld* world, btScalar)
 {
-    btAlignedObjectArray<btRigidBody*>& bodies = static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
+    btAlignedObjectArray<btRigidBody*>& bodies =
+        static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
     for (int index = 0; index < bodies.size(); ++index)
     {
         btRigidBody* body = bodies[index];
@@ -82,7 +83,8 @@ void StepPreTick(btDynamicsWorld* world, btScalar)
 // back where it started, stopped.
 void StepPostTick(btDynamicsWorld* world, btScalar)
 {
-    btAlignedObjectArray<btRigidBody*>& bodies = static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
+    btAlignedObjectArray<btRigidBody*>& bodies =
+        static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
     for (int index = 0; index < bodies.size(); ++index)
     {
         btRigidBody* body = bodies[index];
@@ -150,7 +152,8 @@ void SceneImpl::GatherReports()
             if (record.suppressed)
                 continue;
             const float distance = point.getDistance();
-            const bool touches = record.trigger ? distance <= 0 : distance <= shape0->contactOffset + shape1->contactOffset;
+            const bool touches =
+                record.trigger ? distance <= 0 : distance <= shape0->contactOffset + shape1->contactOffset;
             if (!touches)
                 continue;
             const uint64_t key = PairKey(shape0, shape1);
@@ -212,7 +215,8 @@ void SceneImpl::GatherReports()
         }
         // Pairs at rest report no persisting touch while both sides sleep.
         const bool awake = IsAwake(*record.shapes[0]->actor) || IsAwake(*record.shapes[1]->actor);
-        const PairFlags event = found ? PairFlags(kPairNotifyTouchFound) : (awake ? PairFlags(kPairNotifyTouchPersists) : 0u);
+        const PairFlags event =
+            found ? PairFlags(kPairNotifyTouchFound) : (awake ? PairFlags(kPairNotifyTouchPersists) : 0u);
         if ((record.flags & event) == 0)
             continue;
         PendingContact contact;
@@ -252,10 +256,12 @@ void SceneImpl::DeliverEvents()
     if (callback)
     {
         // One report per pair of actors, in the order their first pair arrived.
-        std::stable_sort(contacts.begin(), contacts.end(), [](const PendingContact& a, const PendingContact& b) {
-            return std::make_pair(a.header.actors[0], a.header.actors[1]) <
-                   std::make_pair(b.header.actors[0], b.header.actors[1]);
-        });
+        std::stable_sort(contacts.begin(), contacts.end(),
+                         [](const PendingContact& a, const PendingContact& b)
+                         {
+                             return std::make_pair(a.header.actors[0], a.header.actors[1]) <
+                                    std::make_pair(b.header.actors[0], b.header.actors[1]);
+                         });
         KitVector<ContactPair> group;
         for (size_t first = 0; first < contacts.size();)
         {

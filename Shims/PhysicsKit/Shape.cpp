@@ -30,8 +30,7 @@ void ReplaceShapeObjects(ShapeImpl& shape, bool wasBodyShape)
         AttachShapeObjects(actor, shape);
 }
 
-template <typename T>
-bool GetTyped(const ShapeImpl& shape, GeometryType type, T& out)
+template <typename T> bool GetTyped(const ShapeImpl& shape, GeometryType type, T& out)
 {
     if (shape.geometry.GetType() != type)
         return false;
@@ -236,7 +235,8 @@ void Shape::SetContactOffset(float offset)
     ShapeImpl& shape = *Impl(this);
     if (!(std::isfinite(offset) && offset > shape.restOffset))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "Shape::SetContactOffset: the offset must be finite and above the rest offset");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "Shape::SetContactOffset: the offset must be finite and above the rest offset");
         return;
     }
     shape.contactOffset = offset;
@@ -252,7 +252,8 @@ void Shape::SetRestOffset(float offset)
     ShapeImpl& shape = *Impl(this);
     if (!(std::isfinite(offset) && offset < shape.contactOffset))
     {
-        PHYSKIT_REPORT(kInvalidParameter, "Shape::SetRestOffset: the offset must be finite and below the contact offset");
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "Shape::SetRestOffset: the offset must be finite and below the contact offset");
         return;
     }
     shape.restOffset = offset;

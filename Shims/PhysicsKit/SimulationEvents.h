@@ -30,7 +30,7 @@ struct ContactPairPoint
     float separation = 0; // negative while penetrating
     Vec3 normal;          // the way the first shape must move to leave the second
     uint32_t internalFaceIndex0 = 0xFFFFFFFF;
-    Vec3 impulse;         // the normal impulse the solver applied at the point
+    Vec3 impulse; // the normal impulse the solver applied at the point
     uint32_t internalFaceIndex1 = 0xFFFFFFFF;
 };
 

@@ -65,9 +65,9 @@ public:
 
 TEST(PhysicsKitSimulation, CompletionTaskRunsOnceTheStepHasEnded)
 {
+    SimulationTestsCompletion completion; // outlives the dispatcher, which releases it after running it
     KitWorld world(2);
     RigidDynamic* ball = world.AddDynamic(SphereGeometry(0.5f), Transform(Vec3(0, 10, 0)));
-    SimulationTestsCompletion completion;
     completion.SetContinuation(*world.scene->GetTaskManager(), nullptr);
     ASSERT_TRUE(world.scene->Simulate(0.02f, &completion));
     completion.RemoveReference();

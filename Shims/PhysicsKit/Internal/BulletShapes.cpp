@@ -69,9 +69,9 @@ btCollisionShape* CreateBulletShape(const Geometry& geometry, btTransform& offse
         const auto& field = static_cast<const HeightFieldGeometry&>(geometry);
         const auto* data = static_cast<const HeightFieldImpl*>(field.heightField);
         const float low = data->minHeight * field.heightScale, high = data->maxHeight * field.heightScale;
-        auto* terrain = new btHeightfieldTerrainShape(int(data->rows), int(data->columns),
-                                                      data->columnMajorHeights.data(), field.heightScale, low, high, 1,
-                                                      data->diagonalFromFirstSample);
+        auto* terrain =
+            new btHeightfieldTerrainShape(int(data->rows), int(data->columns), data->columnMajorHeights.data(),
+                                          field.heightScale, low, high, 1, data->diagonalFromFirstSample);
         terrain->setLocalScaling(btVector3(field.rowScale, 1, field.columnScale));
         // Bullet centres the field on its box; the kit's frame starts at sample (0, 0).
         offset.setOrigin(btVector3(0.5f * (data->rows - 1) * field.rowScale, 0.5f * (low + high),

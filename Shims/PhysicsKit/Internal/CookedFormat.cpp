@@ -156,7 +156,8 @@ bool ReadCookedHull(InputStream& stream, CookedHull& hull)
         header.elementCount > 2 * kMaxHullVertices || header.indexBytes < 3 * header.elementCount ||
         header.indexBytes > 0xFFFF)
     {
-        PHYSKIT_REPORT(kInvalidParameter, "Cooked convex mesh has %u vertices, %u polygons and %u indices, out of bounds",
+        PHYSKIT_REPORT(kInvalidParameter,
+                       "Cooked convex mesh has %u vertices, %u polygons and %u indices, out of bounds",
                        header.vertexCount, header.elementCount, header.indexBytes);
         return false;
     }

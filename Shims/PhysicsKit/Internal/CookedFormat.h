@@ -11,14 +11,14 @@
 // indices out of range, non-finite numbers or too few bytes.
 #include <cstdint>
 
-#include "Shims/PhysicsKit/Meshes.h"
 #include "Shims/PhysicsKit/Internal/Kit.h"
+#include "Shims/PhysicsKit/Meshes.h"
 
 namespace physkit
 {
 class InputStream;
 class OutputStream;
-}
+} // namespace physkit
 
 namespace physkit::detail
 {

@@ -22,15 +22,13 @@ namespace physkit::detail
 void* Allocate(size_t size, const char* typeName, const char* file, int line);
 void Deallocate(void* block);
 
-template <typename T, typename... Args>
-T* New(const char* file, int line, Args&&... args)
+template <typename T, typename... Args> T* New(const char* file, int line, Args&&... args)
 {
     void* memory = Allocate(sizeof(T), "physkit", file, line);
     return memory ? new (memory) T(std::forward<Args>(args)...) : nullptr;
 }
 
-template <typename T>
-void Delete(T* object)
+template <typename T> void Delete(T* object)
 {
     if (object)
     {
@@ -42,15 +40,11 @@ void Delete(T* object)
 #define PHYSKIT_NEW(Type, ...) ::physkit::detail::New<Type>(__FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 
 // A standard allocator over the foundation's; throws std::bad_alloc when refused.
-template <typename T>
-struct KitAllocator
+template <typename T> struct KitAllocator
 {
     using value_type = T;
     KitAllocator() = default;
-    template <typename U>
-    KitAllocator(const KitAllocator<U>&)
-    {
-    }
+    template <typename U> KitAllocator(const KitAllocator<U>&) {}
     T* allocate(size_t count)
     {
         void* memory = Allocate(count * sizeof(T), "physkit container", __FILE__, __LINE__);
@@ -59,15 +53,10 @@ struct KitAllocator
         return static_cast<T*>(memory);
     }
     void deallocate(T* block, size_t) { Deallocate(block); }
-    template <typename U>
-    bool operator==(const KitAllocator<U>&) const
-    {
-        return true;
-    }
+    template <typename U> bool operator==(const KitAllocator<U>&) const { return true; }
 };
 
-template <typename T>
-using KitVector = std::vector<T, KitAllocator<T>>;
+template <typename T> using KitVector = std::vector<T, KitAllocator<T>>;
 
 // Reports through the foundation's error callback when the code is in its error level.
 void Report(ErrorCode code, const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));

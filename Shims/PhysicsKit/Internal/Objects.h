@@ -11,11 +11,11 @@
 #include "Shims/PhysicsKit/Actors.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Geometry.h"
+#include "Shims/PhysicsKit/Internal/Kit.h"
 #include "Shims/PhysicsKit/Material.h"
 #include "Shims/PhysicsKit/Meshes.h"
 #include "Shims/PhysicsKit/Physics.h"
 #include "Shims/PhysicsKit/Shape.h"
-#include "Shims/PhysicsKit/Internal/Kit.h"
 
 namespace physkit::detail
 {
@@ -78,7 +78,7 @@ struct HeightFieldImpl final : HeightField
     PhysicsImpl* physics = nullptr;
     std::atomic<uint32_t> references{1};
     uint32_t rows = 0, columns = 0;
-    KitVector<HeightFieldSample> samples; // row * columns + column
+    KitVector<HeightFieldSample> samples;  // row * columns + column
     KitVector<int16_t> columnMajorHeights; // column * rows + row: Bullet's order, rows along its x axis
     float thickness = 0, convexEdgeThreshold = 0;
     int16_t minHeight = 0, maxHeight = 0;

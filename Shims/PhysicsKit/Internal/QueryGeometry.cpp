@@ -6,12 +6,12 @@
 #include <limits>
 #include <variant>
 
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include "Shims/PhysicsKit/Internal/Objects.h"
 
@@ -168,8 +168,7 @@ bool RayCapsule(const CapsuleGeometry& capsule, const LocalRay& ray, float maxDi
     return found;
 }
 
-bool RayConvex(const ConvexMeshGeometry& geometry, const LocalRay& scaledRay, float maxDistance, float& t,
-               Vec3& normal)
+bool RayConvex(const ConvexMeshGeometry& geometry, const LocalRay& scaledRay, float maxDistance, float& t, Vec3& normal)
 {
     const auto* mesh = static_cast<const ConvexMeshImpl*>(geometry.convexMesh);
     const LocalRay ray{UndoMeshScale(geometry.scale, scaledRay.origin), UndoMeshScale(geometry.scale, scaledRay.dir)};
@@ -216,8 +215,8 @@ bool RayConvex(const ConvexMeshGeometry& geometry, const LocalRay& scaledRay, fl
 }
 
 // Möller–Trumbore: the distance and barycentrics of the ray's crossing of a triangle.
-bool RayTriangle(const Vec3& v0, const Vec3& v1, const Vec3& v2, const LocalRay& ray, float maxDistance,
-                 bool bothSides, float& t, float& u, float& v, bool& front)
+bool RayTriangle(const Vec3& v0, const Vec3& v1, const Vec3& v2, const LocalRay& ray, float maxDistance, bool bothSides,
+                 float& t, float& u, float& v, bool& front)
 {
     const Vec3 e1 = v1 - v0, e2 = v2 - v0;
     const Vec3 p = ray.dir.Cross(e2);
@@ -305,7 +304,8 @@ bool RayTriangleMesh(const TriangleMeshGeometry& geometry, const LocalRay& scale
 
 Vec3 HeightFieldVertex(const HeightFieldGeometry& geometry, const HeightFieldImpl& field, uint32_t row, uint32_t column)
 {
-    return Vec3(row * geometry.rowScale, field.samples[size_t(row) * field.columns + column].height * geometry.heightScale,
+    return Vec3(row * geometry.rowScale,
+                field.samples[size_t(row) * field.columns + column].height * geometry.heightScale,
                 column * geometry.columnScale);
 }
 
@@ -341,10 +341,11 @@ Bounds3 HeightFieldLocalBounds(const HeightFieldGeometry& geometry, const Height
 
 // Visits the triangles of the cells under a local box; the visitor returns false to stop.
 template <typename Visitor>
-void ForEachHeightFieldTriangle(const HeightFieldGeometry& geometry, const HeightFieldImpl& field,
-                                const Bounds3& local, Visitor&& visit)
+void ForEachHeightFieldTriangle(const HeightFieldGeometry& geometry, const HeightFieldImpl& field, const Bounds3& local,
+                                Visitor&& visit)
 {
-    const auto cellRange = [](float low, float high, float scale, uint32_t count, int64_t& first, int64_t& last) {
+    const auto cellRange = [](float low, float high, float scale, uint32_t count, int64_t& first, int64_t& last)
+    {
         float a = low / scale, b = high / scale;
         if (a > b)
             std::swap(a, b);
@@ -389,20 +390,24 @@ bool RayHeightField(const HeightFieldGeometry& geometry, const LocalRay& ray, fl
     float bestU = 0, bestV = 0;
     uint32_t bestFace = 0;
     Vec3 bestNormal;
-    ForEachHeightFieldTriangle(geometry, field, span, [&](const Vec3 (&triangle)[3], uint32_t face) {
-        float t, u, v;
-        bool front;
-        if (RayTriangle(triangle[0], triangle[1], triangle[2], ray, best, true, t, u, v, front) && (!found || t < best))
+    ForEachHeightFieldTriangle(
+        geometry, field, span,
+        [&](const Vec3(&triangle)[3], uint32_t face)
         {
-            found = true;
-            best = t;
-            bestU = u;
-            bestV = v;
-            bestFace = face;
-            bestNormal = (triangle[1] - triangle[0]).Cross(triangle[2] - triangle[0]);
-        }
-        return true;
-    });
+            float t, u, v;
+            bool front;
+            if (RayTriangle(triangle[0], triangle[1], triangle[2], ray, best, true, t, u, v, front) &&
+                (!found || t < best))
+            {
+                found = true;
+                best = t;
+                bestU = u;
+                bestV = v;
+                bestFace = face;
+                bestNormal = (triangle[1] - triangle[0]).Cross(triangle[2] - triangle[0]);
+            }
+            return true;
+        });
     if (!found)
         return false;
     if (bestNormal.Dot(ray.dir) > 0)
@@ -457,7 +462,8 @@ public:
     const btConvexShape* Get() const
     {
         return std::visit(
-            [](const auto& shape) -> const btConvexShape* {
+            [](const auto& shape) -> const btConvexShape*
+            {
                 if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, std::monostate>)
                     return nullptr;
                 else
@@ -478,7 +484,8 @@ struct Closest
     btVector3 pointOnB;
 };
 
-Closest ClosestPoints(const btConvexShape* a, const btTransform& poseA, const btConvexShape* b, const btTransform& poseB)
+Closest ClosestPoints(const btConvexShape* a, const btTransform& poseA, const btConvexShape* b,
+                      const btTransform& poseB)
 {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver penetration;
@@ -535,10 +542,7 @@ bool SweepConvexPair(const btConvexShape* cast, const btTransform& start, const 
 
 struct TriangleGatherer final : btTriangleCallback
 {
-    template <typename F>
-    explicit TriangleGatherer(F&& f) : visit(std::forward<F>(f))
-    {
-    }
+    template <typename F> explicit TriangleGatherer(F&& f) : visit(std::forward<F>(f)) {}
     std::function<void(const btVector3*, int)> visit;
     void processTriangle(btVector3* vertices, int, int triangleIndex) override { visit(vertices, triangleIndex); }
 };
@@ -571,23 +575,29 @@ void ForEachConcaveTriangle(const Geometry& geometry, const Transform& pose, con
         const auto& meshGeometry = static_cast<const TriangleMeshGeometry&>(geometry);
         const auto* mesh = static_cast<const TriangleMeshImpl*>(meshGeometry.triangleMesh);
         const Bounds3 local = MeshLocalBounds(world, pose, meshGeometry.scale);
-        TriangleGatherer gatherer([&](const btVector3* vertices, int index) {
-            Vec3 triangle[3];
-            for (int corner = 0; corner < 3; ++corner)
-                triangle[corner] = pose.TransformPoint(ApplyMeshScale(meshGeometry.scale, FromBt(vertices[corner])));
-            visit(triangle, uint32_t(index));
-        });
+        TriangleGatherer gatherer(
+            [&](const btVector3* vertices, int index)
+            {
+                Vec3 triangle[3];
+                for (int corner = 0; corner < 3; ++corner)
+                    triangle[corner] =
+                        pose.TransformPoint(ApplyMeshScale(meshGeometry.scale, FromBt(vertices[corner])));
+                visit(triangle, uint32_t(index));
+            });
         mesh->bvh->processAllTriangles(&gatherer, ToBt(local.minimum), ToBt(local.maximum));
         return;
     }
     const auto& fieldGeometry = static_cast<const HeightFieldGeometry&>(geometry);
     const auto& field = *static_cast<const HeightFieldImpl*>(fieldGeometry.heightField);
     const Bounds3 local = MeshLocalBounds(world, pose, MeshScale());
-    ForEachHeightFieldTriangle(fieldGeometry, field, local, [&](const Vec3 (&cell)[3], uint32_t face) {
-        Vec3 triangle[3] = {pose.TransformPoint(cell[0]), pose.TransformPoint(cell[1]), pose.TransformPoint(cell[2])};
-        visit(triangle, face);
-        return true;
-    });
+    ForEachHeightFieldTriangle(fieldGeometry, field, local,
+                               [&](const Vec3(&cell)[3], uint32_t face)
+                               {
+                                   Vec3 triangle[3] = {pose.TransformPoint(cell[0]), pose.TransformPoint(cell[1]),
+                                                       pose.TransformPoint(cell[2])};
+                                   visit(triangle, face);
+                                   return true;
+                               });
 }
 
 bool IsConcave(const Geometry& geometry)
@@ -688,19 +698,21 @@ bool SweepGeometry(const Geometry& cast, const Transform& castPose, const Vec3& 
     const Bounds3 swept = Merge(WorldBounds(cast, castPose, 1.0f),
                                 WorldBounds(cast, Transform(castPose.p + unitDir * distance, castPose.q), 1.0f));
     bool found = false;
-    ForEachConcaveTriangle(target, targetPose, swept, [&](const Vec3 (&triangle)[3], uint32_t face) {
-        btTriangleShape shape(ToBt(triangle[0]), ToBt(triangle[1]), ToBt(triangle[2]));
-        shape.setMargin(0);
-        SweepHit candidate;
-        if (SweepConvexPair(castShape.Get(), start, dir, found ? hit.distance : distance, &shape,
-                            btTransform::getIdentity(), hitFlags, candidate) &&
-            (!found || candidate.distance < hit.distance))
-        {
-            hit = candidate;
-            hit.faceIndex = face;
-            found = true;
-        }
-    });
+    ForEachConcaveTriangle(target, targetPose, swept,
+                           [&](const Vec3(&triangle)[3], uint32_t face)
+                           {
+                               btTriangleShape shape(ToBt(triangle[0]), ToBt(triangle[1]), ToBt(triangle[2]));
+                               shape.setMargin(0);
+                               SweepHit candidate;
+                               if (SweepConvexPair(castShape.Get(), start, dir, found ? hit.distance : distance, &shape,
+                                                   btTransform::getIdentity(), hitFlags, candidate) &&
+                                   (!found || candidate.distance < hit.distance))
+                               {
+                                   hit = candidate;
+                                   hit.faceIndex = face;
+                                   found = true;
+                               }
+                           });
     return found;
 }
 
@@ -718,14 +730,17 @@ bool OverlapGeometry(const Geometry& a, const Transform& poseA, const Geometry& 
         return closest.valid && closest.distance <= kSweepTolerance;
     }
     bool overlaps = false;
-    ForEachConcaveTriangle(b, poseB, WorldBounds(a, poseA, 1.0f), [&](const Vec3 (&triangle)[3], uint32_t) {
-        if (overlaps)
-            return;
-        btTriangleShape shape(ToBt(triangle[0]), ToBt(triangle[1]), ToBt(triangle[2]));
-        shape.setMargin(0);
-        const Closest closest = ClosestPoints(shapeA.Get(), ToBt(poseA), &shape, btTransform::getIdentity());
-        overlaps = closest.valid && closest.distance <= kSweepTolerance;
-    });
+    ForEachConcaveTriangle(b, poseB, WorldBounds(a, poseA, 1.0f),
+                           [&](const Vec3(&triangle)[3], uint32_t)
+                           {
+                               if (overlaps)
+                                   return;
+                               btTriangleShape shape(ToBt(triangle[0]), ToBt(triangle[1]), ToBt(triangle[2]));
+                               shape.setMargin(0);
+                               const Closest closest =
+                                   ClosestPoints(shapeA.Get(), ToBt(poseA), &shape, btTransform::getIdentity());
+                               overlaps = closest.valid && closest.distance <= kSweepTolerance;
+                           });
     return overlaps;
 }
 

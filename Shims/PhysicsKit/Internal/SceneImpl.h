@@ -7,10 +7,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "Shims/PhysicsKit/Internal/Objects.h"
 #include "Shims/PhysicsKit/Scene.h"
 #include "Shims/PhysicsKit/SimulationEvents.h"
 #include "Shims/PhysicsKit/Tasks.h"
-#include "Shims/PhysicsKit/Internal/Objects.h"
 
 namespace physkit::detail
 {

@@ -150,13 +150,18 @@ public:
     {
         for (uint32_t index = 0; index < count; ++index)
         {
-            Contact contact{{pairs[index].shapes[0], pairs[index].shapes[1]}, pairs[index].events, pairs[index].flags,
+            Contact contact{{pairs[index].shapes[0], pairs[index].shapes[1]},
+                            pairs[index].events,
+                            pairs[index].flags,
                             std::vector<ContactPairPoint>(pairs[index].contactCount)};
             pairs[index].ExtractContacts(contact.points.data(), pairs[index].contactCount);
             contacts.push_back(contact);
         }
     }
-    void OnTrigger(TriggerPair* pairs, uint32_t count) override { triggers.insert(triggers.end(), pairs, pairs + count); }
+    void OnTrigger(TriggerPair* pairs, uint32_t count) override
+    {
+        triggers.insert(triggers.end(), pairs, pairs + count);
+    }
     void Clear()
     {
         contacts.clear();
