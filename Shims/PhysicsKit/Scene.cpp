@@ -211,13 +211,29 @@ PairRecord& SceneImpl::ResolvePair(ShapeImpl* a, ShapeImpl* b)
     record.shapes[0] = a;
     record.shapes[1] = b;
     record.trigger = ((a->flags | b->flags) & kTriggerShape) != 0;
-    PairFlags flags = 0;
-    const FilterFlags result =
-        desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b), b->simulationFilter, flags,
-                          shaderData.data(), static_cast<uint32_t>(shaderData.size()));
-    record.suppressed = (result & (kFilterKill | kFilterSuppress)) != 0;
-    record.flags = flags;
+    record.suppressed = AskFilterShader(*a, *b, record.flags);
     return record;
+}
+
+bool SceneImpl::AskFilterShader(const ShapeImpl& a, const ShapeImpl& b, PairFlags& flags) const
+{
+    flags = 0;
+    const FilterFlags result =
+        desc.filterShader(AttributesOf(a), a.simulationFilter, AttributesOf(b), b.simulationFilter, flags,
+                          shaderData.data(), static_cast<uint32_t>(shaderData.size()));
+    return (result & (kFilterKill | kFilterSuppress)) != 0;
+}
+
+TriggerPair SceneImpl::MakeTriggerPair(const PairRecord& record, uint32_t status)
+{
+    const bool firstIsTrigger = (record.shapes[0]->flags & kTriggerShape) != 0;
+    TriggerPair pair;
+    pair.triggerShape = record.shapes[firstIsTrigger ? 0 : 1];
+    pair.otherShape = record.shapes[firstIsTrigger ? 1 : 0];
+    pair.triggerActor = Impl(pair.triggerShape)->actor->face;
+    pair.otherActor = Impl(pair.otherShape)->actor->face;
+    pair.status = status;
+    return pair;
 }
 
 void SceneImpl::QueueLost(const PairRecord& record, bool removed0, bool removed1)
@@ -231,12 +247,7 @@ void SceneImpl::QueueLost(const PairRecord& record, bool removed0, bool removed1
         if ((record.flags & kPairNotifyTouchLost) == 0)
             return;
         const bool aIsTrigger = (a->flags & kTriggerShape) != 0;
-        TriggerPair pair;
-        pair.triggerShape = aIsTrigger ? a : b;
-        pair.otherShape = aIsTrigger ? b : a;
-        pair.triggerActor = Impl(pair.triggerShape)->actor->face;
-        pair.otherActor = Impl(pair.otherShape)->actor->face;
-        pair.status = kPairNotifyTouchLost;
+        TriggerPair pair = MakeTriggerPair(record, kPairNotifyTouchLost);
         const bool triggerRemoved = aIsTrigger ? removed0 : removed1;
         const bool otherRemoved = aIsTrigger ? removed1 : removed0;
         pair.flags = (triggerRemoved ? kRemovedShapeTrigger : 0) | (otherRemoved ? kRemovedShapeOther : 0);
@@ -298,10 +309,7 @@ void SceneImpl::RefilterShape(ShapeImpl& shape)
         ShapeImpl* a = record.shapes[0];
         ShapeImpl* b = record.shapes[1];
         PairFlags flags = 0;
-        const FilterFlags result =
-            desc.filterShader(AttributesOf(*a), a->simulationFilter, AttributesOf(*b), b->simulationFilter, flags,
-                              shaderData.data(), static_cast<uint32_t>(shaderData.size()));
-        const bool suppressed = (result & (kFilterKill | kFilterSuppress)) != 0;
+        const bool suppressed = AskFilterShader(*a, *b, flags);
         if (suppressed == record.suppressed)
         {
             record.flags = flags;

@@ -201,16 +201,7 @@ void SceneImpl::GatherReports()
         {
             if (!found || (record.flags & kPairNotifyTouchFound) == 0)
                 continue;
-            ShapeImpl* a = record.shapes[0];
-            ShapeImpl* b = record.shapes[1];
-            const bool aIsTrigger = (a->flags & kTriggerShape) != 0;
-            TriggerPair pair;
-            pair.triggerShape = aIsTrigger ? a : b;
-            pair.otherShape = aIsTrigger ? b : a;
-            pair.triggerActor = Impl(pair.triggerShape)->actor->face;
-            pair.otherActor = Impl(pair.otherShape)->actor->face;
-            pair.status = kPairNotifyTouchFound;
-            triggers.push_back(pair);
+            triggers.push_back(MakeTriggerPair(record, kPairNotifyTouchFound));
             continue;
         }
         // Pairs at rest report no persisting touch while both sides sleep.

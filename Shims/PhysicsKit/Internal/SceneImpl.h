@@ -111,6 +111,9 @@ struct SceneImpl final : Scene
     static uint64_t PairKey(const ShapeImpl* a, const ShapeImpl* b);
     // The record of a pair, asking the filter shader when it is new.
     PairRecord& ResolvePair(ShapeImpl* a, ShapeImpl* b);
+    // True when the shader suppresses the pair; its pair flags otherwise.
+    bool AskFilterShader(const ShapeImpl& a, const ShapeImpl& b, PairFlags& flags) const;
+    static TriggerPair MakeTriggerPair(const PairRecord& record, uint32_t status);
     // Drops the shape's pairs: touching ones report touch lost (marked removed when asked).
     void ForgetShapePairs(ShapeImpl& shape, bool removed, bool wakeOthers);
     // Asks the filter shader again about the shape's pairs, keeping the touch of those it keeps.
