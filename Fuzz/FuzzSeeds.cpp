@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -48,6 +49,9 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
+#include "Shims/PhysicsKit/Cooking.h"
+#include "Shims/PhysicsKit/Foundation.h"
+#include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
@@ -1250,6 +1254,57 @@ void WriteTessellatorSeeds()
          EncodeTessellatorFuzzRun(1, 2, 3, {{0, 0, 2, 0, 2, 2, 0, 2}, {1, 1, 3, 1, 3, 3, 1, 3}}));
 }
 
+// The physics kit's cooked meshes: a cube as a triangle mesh and as a hull, each after its kind byte.
+void WriteCookedMeshSeeds()
+{
+    struct SeedAllocator final : physkit::AllocatorCallback
+    {
+        void* Allocate(size_t size, const char*, const char*, int) override
+        {
+            return std::aligned_alloc(16, (size + 15) & ~size_t(15));
+        }
+        void Deallocate(void* block) override { std::free(block); }
+    } allocator;
+    struct SeedErrors final : physkit::ErrorCallback
+    {
+        void ReportError(physkit::ErrorCode, const char* message, const char*, int) override
+        {
+            std::fprintf(stderr, "vanto_fuzz_seeds: physics kit: %s\n", message);
+        }
+    } errors;
+    struct SeedBytes final : physkit::OutputStream
+    {
+        std::vector<uint8_t> bytes;
+        uint32_t Write(const void* source, uint32_t count) override
+        {
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(source), static_cast<const uint8_t*>(source) + count);
+            return count;
+        }
+    };
+    physkit::Foundation* foundation = physkit::CreateFoundation(physkit::kVersion, allocator, errors);
+    physkit::Cooking* cooking =
+        physkit::CreateCooking(physkit::kVersion, *foundation, physkit::CookingParams(physkit::TolerancesScale()));
+    const float corners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                 {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    const uint32_t triangles[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                  3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    SeedBytes mesh, hull;
+    mesh.bytes.push_back(0);
+    hull.bytes.push_back(1);
+    physkit::TriangleMeshDesc meshDesc;
+    meshDesc.points = {8, sizeof(corners[0]), corners};
+    meshDesc.triangles = {12, 3 * sizeof(uint32_t), triangles};
+    physkit::ConvexMeshDesc hullDesc;
+    hullDesc.points = {8, sizeof(corners[0]), corners};
+    hullDesc.flags = physkit::kConvexComputeConvex;
+    if (!cooking->CookTriangleMesh(meshDesc, mesh) || !cooking->CookConvexMesh(hullDesc, hull))
+        s_Failed = true;
+    Seed("cooked_mesh", "cube-triangles", mesh.bytes);
+    Seed("cooked_mesh", "cube-hull", hull.bytes);
+    cooking->Release();
+    foundation->Release();
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1283,6 +1338,7 @@ int main(int argc, char** argv)
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();
+    WriteCookedMeshSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

@@ -1,0 +1,256 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "Shims/PhysicsKit/Actors.h"
+#include "Shims/PhysicsKit/Foundation.h"
+#include "Shims/PhysicsKit/Material.h"
+#include "Shims/PhysicsKit/Physics.h"
+#include "Shims/PhysicsKit/Scene.h"
+#include "Shims/PhysicsKit/Tasks.h"
+
+// The physics kit's stand-in beside Bullet called directly, doing the same work: 1,000 closest-hit
+// raycasts against 1,000 boxes, and one fixed step of 500 boxes resting on a ground (kept awake, so
+// that the step does its contact work). Both sides use one DBVT broadphase, Bullet's sequential
+// impulse solver with 4 iterations and the same boxes; the kit runs its step task inline.
+namespace
+{
+using namespace physkit;
+
+constexpr int kPhysicsKitBoxes = 1000;
+constexpr int kPhysicsKitRays = 1000;
+constexpr int kPhysicsKitRestingSide = 25; // 25 × 20 boxes
+constexpr float kPhysicsKitStep = 0.02f;
+
+class PhysicsKitBenchAllocator final : public AllocatorCallback
+{
+public:
+    void* Allocate(size_t size, const char*, const char*, int) override
+    {
+        return std::aligned_alloc(16, (size + 15) & ~size_t(15));
+    }
+    void Deallocate(void* block) override { std::free(block); }
+};
+
+class PhysicsKitBenchErrors final : public ErrorCallback
+{
+public:
+    void ReportError(ErrorCode, const char*, const char*, int) override {}
+};
+
+class PhysicsKitInlineDispatcher final : public CpuDispatcher
+{
+public:
+    void SubmitTask(BaseTask& task) override
+    {
+        task.Run();
+        task.Release();
+    }
+    uint32_t GetWorkerCount() const override { return 0; }
+};
+
+struct PhysicsKitRay
+{
+    Vec3 origin, direction;
+};
+
+Vec3 PhysicsKitBoxPosition(int index)
+{
+    return Vec3(3.0f * (index % 10), 3.0f * ((index / 10) % 10), 3.0f * (index / 100));
+}
+
+std::vector<PhysicsKitRay> PhysicsKitRays()
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> position(-5.0f, 32.0f), direction(-1.0f, 1.0f);
+    std::vector<PhysicsKitRay> rays;
+    while (rays.size() < kPhysicsKitRays)
+    {
+        const Vec3 d(direction(random), direction(random), direction(random));
+        if (d.Magnitude() < 0.1f)
+            continue;
+        rays.push_back({Vec3(position(random), position(random), position(random)), d.GetNormalized()});
+    }
+    return rays;
+}
+
+struct PhysicsKitBenchWorld
+{
+    PhysicsKitBenchAllocator allocator;
+    PhysicsKitBenchErrors errors;
+    PhysicsKitInlineDispatcher dispatcher;
+    Foundation* foundation = CreateFoundation(kVersion, allocator, errors);
+    Physics* physics = CreatePhysics(kVersion, *foundation, TolerancesScale());
+    Scene* scene = nullptr;
+    Material* material = physics->CreateMaterial(0.6f, 0.6f, 0.0f);
+    std::vector<RigidActor*> actors;
+
+    PhysicsKitBenchWorld()
+    {
+        SceneDesc desc(physics->GetTolerancesScale());
+        desc.gravity = Vec3(0, -9.81f, 0);
+        desc.cpuDispatcher = &dispatcher;
+        scene = physics->CreateScene(desc);
+    }
+    ~PhysicsKitBenchWorld()
+    {
+        for (RigidActor* actor : actors)
+            actor->Release();
+        scene->Release();
+        material->Release();
+        physics->Release();
+        foundation->Release();
+    }
+};
+
+struct BulletBenchWorld
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    BulletBenchWorld()
+    {
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = 4;
+    }
+    ~BulletBenchWorld()
+    {
+        for (auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+    void AddStaticBox(const btVector3& halfExtents, const btVector3& position)
+    {
+        shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shapes.back().get());
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+        world.addCollisionObject(object.get());
+        objects.push_back(std::move(object));
+    }
+    void AddDynamicBox(const btVector3& halfExtents, const btVector3& position)
+    {
+        shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
+        btVector3 inertia;
+        shapes.back()->calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shapes.back().get(), inertia);
+        info.m_startWorldTransform.setOrigin(position);
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setSleepingThresholds(0, 0);
+        world.addRigidBody(body.get());
+        objects.push_back(std::move(body));
+    }
+};
+
+void BM_PhysicsKitRaycasts(benchmark::State& state)
+{
+    PhysicsKitBenchWorld kit;
+    for (int index = 0; index < kPhysicsKitBoxes; ++index)
+    {
+        RigidStatic* box = kit.physics->CreateRigidStatic(Transform(PhysicsKitBoxPosition(index)));
+        box->CreateShape(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), *kit.material);
+        kit.scene->AddActor(*box);
+        kit.actors.push_back(box);
+    }
+    const std::vector<PhysicsKitRay> rays = PhysicsKitRays();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (const PhysicsKitRay& ray : rays)
+        {
+            RaycastBuffer hit;
+            hits += kit.scene->Raycast(ray.origin, ray.direction, 50.0f, hit) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kPhysicsKitRays);
+}
+BENCHMARK(BM_PhysicsKitRaycasts);
+
+void BM_BulletRaycasts(benchmark::State& state)
+{
+    BulletBenchWorld bullet;
+    for (int index = 0; index < kPhysicsKitBoxes; ++index)
+    {
+        const Vec3 p = PhysicsKitBoxPosition(index);
+        bullet.AddStaticBox(btVector3(0.5f, 0.5f, 0.5f), btVector3(p.x, p.y, p.z));
+    }
+    bullet.world.updateAabbs();
+    const std::vector<PhysicsKitRay> rays = PhysicsKitRays();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (const PhysicsKitRay& ray : rays)
+        {
+            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+            const btVector3 to = from + btVector3(ray.direction.x, ray.direction.y, ray.direction.z) * 50.0f;
+            btCollisionWorld::ClosestRayResultCallback hit(from, to);
+            bullet.world.rayTest(from, to, hit);
+            hits += hit.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * kPhysicsKitRays);
+}
+BENCHMARK(BM_BulletRaycasts);
+
+Vec3 PhysicsKitRestingPosition(int index)
+{
+    return Vec3(1.5f * (index % kPhysicsKitRestingSide), 0.5f, 1.5f * (index / kPhysicsKitRestingSide));
+}
+
+void BM_PhysicsKitRestingStep(benchmark::State& state)
+{
+    PhysicsKitBenchWorld kit;
+    RigidStatic* ground = kit.physics->CreateRigidStatic(Transform(Vec3(20, -0.5f, 15)));
+    ground->CreateShape(BoxGeometry(Vec3(30, 0.5f, 30)), *kit.material);
+    kit.scene->AddActor(*ground);
+    kit.actors.push_back(ground);
+    for (int index = 0; index < 500; ++index)
+    {
+        RigidDynamic* box = kit.physics->CreateRigidDynamic(Transform(PhysicsKitRestingPosition(index)));
+        box->CreateShape(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), *kit.material);
+        RigidBodyExt::SetMassAndUpdateInertia(*box, 1.0f);
+        box->SetSleepThreshold(0);
+        kit.scene->AddActor(*box);
+        kit.actors.push_back(box);
+    }
+    for (int settle = 0; settle < 60; ++settle)
+    {
+        kit.scene->Simulate(kPhysicsKitStep);
+        kit.scene->FetchResults(true);
+    }
+    for (auto _ : state)
+    {
+        kit.scene->Simulate(kPhysicsKitStep);
+        kit.scene->FetchResults(true);
+    }
+}
+BENCHMARK(BM_PhysicsKitRestingStep);
+
+void BM_BulletRestingStep(benchmark::State& state)
+{
+    BulletBenchWorld bullet;
+    bullet.AddStaticBox(btVector3(30, 0.5f, 30), btVector3(20, -0.5f, 15));
+    for (int index = 0; index < 500; ++index)
+    {
+        const Vec3 p = PhysicsKitRestingPosition(index);
+        bullet.AddDynamicBox(btVector3(0.5f, 0.5f, 0.5f), btVector3(p.x, p.y, p.z));
+    }
+    for (int settle = 0; settle < 60; ++settle)
+        bullet.world.stepSimulation(kPhysicsKitStep, 0);
+    for (auto _ : state)
+        bullet.world.stepSimulation(kPhysicsKitStep, 0);
+}
+BENCHMARK(BM_BulletRestingStep);
+} // namespace
