@@ -140,6 +140,24 @@ void* GenericList::ElementAddress(int32_t index)
     return static_cast<uint8_t*>(items->Data()) + static_cast<size_t>(index) * ClassArrayElementSize(ElementClass());
 }
 
+void GenericList::RemoveAt(int32_t index)
+{
+    uint8_t* slot = static_cast<uint8_t*>(ElementAddress(index));
+    const size_t elementSize = ClassArrayElementSize(ElementClass());
+    std::memmove(slot, slot + elementSize, static_cast<size_t>(size - 1 - index) * elementSize);
+    --size;
+    std::memset(static_cast<uint8_t*>(items->Data()) + static_cast<size_t>(size) * elementSize, 0, elementSize);
+    ++version;
+}
+
+void GenericList::Clear()
+{
+    if (items != nullptr)
+        std::memset(items->Data(), 0, items->Length() * ClassArrayElementSize(ElementClass()));
+    size = 0;
+    ++version;
+}
+
 int32_t ArrayList::Add(ManagedObject* value)
 {
     AddElement(value);
@@ -335,6 +353,58 @@ void* GenericDictionary::FindValue(const void* key)
     return static_cast<uint8_t*>(valueSlots->Data()) + static_cast<size_t>(found) * ClassArrayElementSize(ValueClass());
 }
 
+bool GenericDictionary::RemoveEntry(const void* key)
+{
+    const int32_t found = FindEntry(this, key);
+    if (found < 0)
+        return false;
+    const size_t bucketCount = buckets->Length();
+    // The link that leads to entry `i` (1-based in the tables) in its bucket's chain.
+    const auto linkTo = [this, bucketCount](size_t i) -> int32_t*
+    {
+        int32_t* link = &(*buckets)[static_cast<uint32_t>((*hashes)[i]) % bucketCount];
+        while (*link != static_cast<int32_t>(i + 1))
+            link = &(*next)[static_cast<size_t>(*link - 1)];
+        return link;
+    };
+    const size_t i = static_cast<size_t>(found);
+    const size_t last = static_cast<size_t>(count - 1);
+    *linkTo(i) = (*next)[i];
+    const size_t keySize = ClassArrayElementSize(KeyClass());
+    const size_t valueSize = ClassArrayElementSize(ValueClass());
+    uint8_t* keys = static_cast<uint8_t*>(keySlots->Data());
+    uint8_t* values = static_cast<uint8_t*>(valueSlots->Data());
+    if (i != last)
+    {
+        *linkTo(last) = static_cast<int32_t>(i + 1);
+        (*hashes)[i] = (*hashes)[last];
+        (*next)[i] = (*next)[last];
+        std::memcpy(keys + i * keySize, keys + last * keySize, keySize);
+        std::memcpy(values + i * valueSize, values + last * valueSize, valueSize);
+    }
+    // The collector must not keep what the freed entry held.
+    std::memset(keys + last * keySize, 0, keySize);
+    std::memset(values + last * valueSize, 0, valueSize);
+    (*next)[last] = 0;
+    --count;
+    ++version;
+    return true;
+}
+
+void GenericDictionary::Clear()
+{
+    if (buckets != nullptr)
+    {
+        const size_t capacity = buckets->Length();
+        std::memset(buckets->Data(), 0, capacity * sizeof(int32_t));
+        std::memset(next->Data(), 0, capacity * sizeof(int32_t));
+        std::memset(keySlots->Data(), 0, capacity * ClassArrayElementSize(KeyClass()));
+        std::memset(valueSlots->Data(), 0, capacity * ClassArrayElementSize(ValueClass()));
+    }
+    count = 0;
+    ++version;
+}
+
 ManagedObject* Hashtable::Get(ManagedObject* key)
 {
     void* slot = FindValue(key);
@@ -434,12 +504,7 @@ void AddListMembers(ClassBuilder& c, Class* element, Class* itemResult)
         c, "Clear",
         [](const Method*, void* self, void**) -> ManagedObject*
         {
-            GenericList* list = AsList(self);
-            if (list->items != nullptr)
-                std::memset(list->items->Data(), 0,
-                            list->items->Length() * ClassArrayElementSize(list->ElementClass()));
-            list->size = 0;
-            ++list->version;
+            AsList(self)->Clear();
             return nullptr;
         },
         {}, voidClass);
@@ -505,14 +570,7 @@ void AddDictionaryMembers(ClassBuilder& c, Class* key, Class* value, bool hashta
         c, "Clear",
         [](const Method*, void* self, void**) -> ManagedObject*
         {
-            GenericDictionary* dictionary = AsDictionary(self);
-            dictionary->buckets = nullptr;
-            dictionary->hashes = nullptr;
-            dictionary->next = nullptr;
-            dictionary->keySlots = nullptr;
-            dictionary->valueSlots = nullptr;
-            dictionary->count = 0;
-            ++dictionary->version;
+            AsDictionary(self)->Clear();
             return nullptr;
         },
         {}, voidClass);

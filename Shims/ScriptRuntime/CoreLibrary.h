@@ -157,6 +157,11 @@ public:
     // `value` points to the element's value (value types) or is the object itself (references).
     void AddElement(const void* value);
     void* ElementAddress(int32_t index); // raises IndexOutOfRangeException when out of range
+    // List.RemoveAt: the elements after `index` move down one; ArgumentOutOfRangeException when out of
+    // range. The freed last slot is zeroed, so the collector does not keep what it held.
+    void RemoveAt(int32_t index);
+    // List.Clear: no elements; the storage stays (zeroed), at the capacity it grew to.
+    void Clear();
 };
 
 class ArrayList final : public GenericList
@@ -231,6 +236,11 @@ public:
     // is present; Set replaces.
     void AddEntry(const void* key, const void* value, bool replace);
     void* FindValue(const void* key); // null when absent
+    // Dictionary.Remove: false when the key is absent. The last entry moves into the freed one, so
+    // removal costs one chain walk and entries stay dense.
+    bool RemoveEntry(const void* key);
+    // Dictionary.Clear: no entries; the tables stay (zeroed), at the capacity they grew to.
+    void Clear();
 };
 
 class Hashtable final : public GenericDictionary
