@@ -26,16 +26,20 @@ using VantoEngine::UI::IRebuildable;
 
 int64_t s_UILibraryBenchCalls = 0;
 
-// A rebuildable element that does nothing but count: no transform, never destroyed.
+// A rebuildable element that does nothing but count: no transform, never destroyed. Its members are
+// real calls on both sides (never inlined into the plain loop).
 class UIBenchElement final : public scriptrt::ManagedObject, public IRebuildable
 {
     SCRIPTRT_MANAGED_CLASS(UIBenchElement)
 public:
-    virtual void Rebuild(CanvasUpdatePhase phase) { s_UILibraryBenchCalls += static_cast<int32_t>(phase); }
-    virtual VantoEngine::Transform* get_transform() { return nullptr; }
-    virtual void LayoutRebuildComplete() { ++s_UILibraryBenchCalls; }
-    virtual void GraphicRebuildComplete() { ++s_UILibraryBenchCalls; }
-    virtual bool IsDestroyed() { return false; }
+    __attribute__((noinline)) void Rebuild(CanvasUpdatePhase phase)
+    {
+        s_UILibraryBenchCalls += static_cast<int32_t>(phase);
+    }
+    __attribute__((noinline)) VantoEngine::Transform* get_transform() { return nullptr; }
+    __attribute__((noinline)) void LayoutRebuildComplete() { ++s_UILibraryBenchCalls; }
+    __attribute__((noinline)) void GraphicRebuildComplete() { ++s_UILibraryBenchCalls; }
+    __attribute__((noinline)) bool IsDestroyed() { return false; }
 };
 SCRIPTRT_CLASS(UIBenchElement, "UILibraryBenchmarks.dll", "Bench", "UIBenchElement", scriptrt::ManagedObject)
 {
@@ -74,7 +78,7 @@ void BM_CanvasRebuildRegistryFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasRebuildRegistryFrame)->Arg(1000)->Arg(10000);
 
-// The same calls on the same elements, in the registry's order, as virtual calls in plain loops.
+// The same calls on the same elements, in the registry's order, in plain loops.
 void BM_PlainRebuildLoop(benchmark::State& state)
 {
     scriptrt::TypedArray<UIBenchElement*>* elements = UIBenchElements(state.range(0));

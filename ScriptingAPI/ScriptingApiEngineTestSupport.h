@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -146,5 +147,24 @@ protected:
     const char* m_GameAssembly;
     NovaManager* m_Manager = nullptr;
     std::vector<NovaBehaviour*> m_Updated; // updated by Frame, in order
+};
+
+// The same with the engine's rectangle transforms and their dimensions message.
+class RectTransformEngineTest : public ScriptingApiEngineTest
+{
+protected:
+    explicit RectTransformEngineTest(const char* gameAssembly) : ScriptingApiEngineTest(gameAssembly) {}
+
+    void SetUp() override
+    {
+        ScriptingApiEngineTest::SetUp();
+        ::RectTransform::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+    }
+    void TearDown() override
+    {
+        ScriptingApiEngineTest::TearDown();
+        ::RectTransform::CleanupClass();
+    }
 };
 } // namespace scriptingapitests

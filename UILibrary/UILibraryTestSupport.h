@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
@@ -21,22 +19,10 @@ namespace uilibrarytests
 {
 using scriptingapitests::Raised;
 
-class UIEngineTest : public scriptingapitests::ScriptingApiEngineTest
+class UIEngineTest : public scriptingapitests::RectTransformEngineTest
 {
 protected:
-    explicit UIEngineTest(const char* assembly) : ScriptingApiEngineTest(assembly) {}
-
-    void SetUp() override
-    {
-        ScriptingApiEngineTest::SetUp();
-        ::RectTransform::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-    }
-    void TearDown() override
-    {
-        ScriptingApiEngineTest::TearDown();
-        ::RectTransform::CleanupClass();
-    }
+    explicit UIEngineTest(const char* assembly) : RectTransformEngineTest(assembly) {}
 
     // An active game object with a rectangle transform, a child of `parent` when one is given.
     VantoEngine::GameObject* MakeRectObject(const char* name, VantoEngine::GameObject* parent = nullptr)

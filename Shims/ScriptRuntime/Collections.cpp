@@ -77,8 +77,13 @@ uint32_t HashObject(const ManagedObject* object)
     }
     if (klass->IsValueType())
         return HashBytes(reinterpret_cast<const uint8_t*>(object) + 16, ClassArrayElementSize(klass));
-    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
-    return static_cast<uint32_t>(address ^ (address >> 32));
+    // Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread
+    // over a power-of-two bucket table.
+    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdull;
+    mixed ^= mixed >> 33;
+    return static_cast<uint32_t>(mixed);
 }
 
 bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
@@ -272,8 +277,8 @@ int32_t FindEntry(GenericDictionary* dictionary, const void* key)
     const uint32_t hash = HashKey(keyClass, key);
     const size_t keySize = ClassArrayElementSize(keyClass);
     const uint8_t* keys = static_cast<const uint8_t*>(dictionary->keySlots->Data());
-    for (int32_t entry = (*dictionary->buckets)[hash % dictionary->buckets->Length()]; entry != 0;
-         entry = (*dictionary->next)[static_cast<size_t>(entry - 1)])
+    for (int32_t entry = (*dictionary->buckets)[hash % static_cast<uint32_t>(dictionary->buckets->Length())];
+         entry != 0; entry = (*dictionary->next)[static_cast<size_t>(entry - 1)])
     {
         const size_t i = static_cast<size_t>(entry - 1);
         if (static_cast<uint32_t>((*dictionary->hashes)[i]) == hash && KeyEquals(keyClass, keys + i * keySize, key))
@@ -318,19 +323,33 @@ void Grow(GenericDictionary* dictionary)
 
 void GenericDictionary::AddEntry(const void* key, const void* value, bool replace)
 {
-    Class* keyClass = KeyClass();
-    Class* valueClass = ValueClass();
     const int32_t found = FindEntry(this, key);
     if (found >= 0)
     {
         if (!replace)
             RaiseCoreException("ArgumentException", "An element with the same key already exists in the dictionary.");
+        Class* valueClass = ValueClass();
         StoreElement(static_cast<uint8_t*>(valueSlots->Data()) +
                          static_cast<size_t>(found) * ClassArrayElementSize(valueClass),
                      valueClass, value);
         ++version;
         return;
     }
+    InsertEntry(key, value);
+}
+
+bool GenericDictionary::TryAddEntry(const void* key, const void* value)
+{
+    if (FindEntry(this, key) >= 0)
+        return false;
+    InsertEntry(key, value);
+    return true;
+}
+
+void GenericDictionary::InsertEntry(const void* key, const void* value)
+{
+    Class* keyClass = KeyClass();
+    Class* valueClass = ValueClass();
     if (buckets == nullptr || static_cast<size_t>(count) == buckets->Length())
         Grow(this);
     const size_t i = static_cast<size_t>(count);
@@ -338,7 +357,7 @@ void GenericDictionary::AddEntry(const void* key, const void* value, bool replac
     (*hashes)[i] = static_cast<int32_t>(hash);
     StoreElement(static_cast<uint8_t*>(keySlots->Data()) + i * ClassArrayElementSize(keyClass), keyClass, key);
     StoreElement(static_cast<uint8_t*>(valueSlots->Data()) + i * ClassArrayElementSize(valueClass), valueClass, value);
-    const size_t bucket = hash % buckets->Length();
+    const size_t bucket = hash % static_cast<uint32_t>(buckets->Length());
     (*next)[i] = (*buckets)[bucket];
     (*buckets)[bucket] = static_cast<int32_t>(i + 1);
     ++count;
@@ -358,7 +377,7 @@ bool GenericDictionary::RemoveEntry(const void* key)
     const int32_t found = FindEntry(this, key);
     if (found < 0)
         return false;
-    const size_t bucketCount = buckets->Length();
+    const uint32_t bucketCount = static_cast<uint32_t>(buckets->Length());
     // The link that leads to entry `i` (1-based in the tables) in its bucket's chain.
     const auto linkTo = [this, bucketCount](size_t i) -> int32_t*
     {

@@ -682,8 +682,8 @@ TEST_F(ScriptRuntime, ListRemoveAtShiftsAndClearKeepsTheStorage)
     EXPECT_EQ(0, storage->At<int32_t>(0));
 }
 
-// Random adds and removes against a standard map: every key present is found with its value, every
-// removed one is gone, and a freed entry keeps no reference.
+// Random adds, replacements and removes against a standard map: every key present is found with its
+// value, every removed one is gone, and a freed entry keeps no reference.
 TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)
 {
     Dictionary<Player*, int32_t>* table = Dictionary<Player*, int32_t>::New();
@@ -696,9 +696,17 @@ TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)
     {
         Player* player = players[random() % players.size()];
         const int32_t value = static_cast<int32_t>(step);
-        if (random() % 3 == 0)
+        const uint32_t operation = random() % 4;
+        if (operation == 0)
         {
             EXPECT_EQ(reference.erase(player) == 1, table->RemoveEntry(player)) << step;
+        }
+        else if (operation == 1)
+        {
+            const bool absent = reference.find(player) == reference.end();
+            EXPECT_EQ(absent, table->TryAddEntry(player, &value)) << step;
+            if (absent)
+                reference[player] = value;
         }
         else
         {

@@ -32,7 +32,17 @@ public:
     // The implementation for `receiver`'s class. NullReferenceException for null, InvalidCastException
     // when the class lacks the declaring interface or class, MissingMethodException when it lacks an
     // implementation.
-    const Method* Resolve(const ManagedObject* receiver);
+    const Method* Resolve(const ManagedObject* receiver)
+    {
+        if (receiver != nullptr)
+        {
+            const Class* klass = receiver->GetClass();
+            for (const Entry* entry = m_Entries.load(std::memory_order_acquire); entry != nullptr; entry = entry->next)
+                if (entry->klass == klass)
+                    return entry->method;
+        }
+        return ResolveFirst(receiver);
+    }
     // Resolves and calls; the receiver's exceptions leave unchanged. Args as RuntimeInvoke takes them.
     ManagedObject* Invoke(ManagedObject* receiver, void** args);
     // The same, typed: `Call<bool, int32_t>(receiver, 3)`. An implementation registered from a C++
@@ -41,6 +51,9 @@ public:
     template <class R, class... A> R Call(ManagedObject* receiver, std::type_identity_t<A>... args);
 
 private:
+    // The first call with the receiver's class (or a null receiver): finds and keeps the implementation.
+    const Method* ResolveFirst(const ManagedObject* receiver);
+
     // One per receiver class seen here: a list that only grows (bounded by the classes), never freed.
     struct Entry
     {

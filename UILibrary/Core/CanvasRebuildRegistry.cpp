@@ -227,7 +227,8 @@ bool CanvasRebuildRegistry::IsValidForUpdate(ManagedObject* element)
 {
     if (element == nullptr)
         return false;
-    if (!scriptrt::ClassIsSubclassOf(element->GetClass(), Object::StaticClass(), false))
+    static const scriptrt::Class* const s_EngineObject = Object::StaticClass();
+    if (!scriptrt::ClassIsSubclassOf(element->GetClass(), s_EngineObject, false))
         return true;
     return Object::op_Inequality(static_cast<Object*>(element), nullptr);
 }

@@ -73,9 +73,10 @@ void IndexedSetBase::Add(ManagedObject* item)
 
 bool IndexedSetBase::AddUnique(ManagedObject* item)
 {
-    if (Contains(item))
+    const int32_t position = m_List->Count();
+    if (!m_Positions->TryAddEntry(item, &position))
         return false;
-    Add(item);
+    m_List->AddElement(item);
     return true;
 }
 
@@ -181,6 +182,14 @@ void IndexedSetBase::RemoveAll(Predicate predicate, void* context)
 
 void IndexedSetBase::Sort(Comparison comparison, void* context)
 {
+    auto** items = static_cast<ManagedObject**>(m_List->items != nullptr ? m_List->items->Data() : nullptr);
+    const int32_t count = m_List->Count();
+    // Members already in order (the usual case of a frame's queue) stay where they are.
+    bool ordered = true;
+    for (int32_t i = 1; i < count && ordered; ++i)
+        ordered = comparison(context, items[i - 1], items[i]) <= 0;
+    if (ordered)
+        return;
     // Heap sort by swaps only: in place, no allocation, bounded by the list whatever the comparison
     // answers, and every member is still in the list if the comparison raises midway.
     struct Remap // however the sort ends, every member is mapped to where it now stands
@@ -188,8 +197,6 @@ void IndexedSetBase::Sort(Comparison comparison, void* context)
         IndexedSetBase& set;
         ~Remap() { set.MapPositions(); }
     } const remap{*this};
-    auto** items = static_cast<ManagedObject**>(m_List->items != nullptr ? m_List->items->Data() : nullptr);
-    const int32_t count = m_List->Count();
     const auto siftDown = [&](int32_t root, int32_t end)
     {
         for (int32_t child = 2 * root + 1; child < end; child = 2 * root + 1)

@@ -63,8 +63,9 @@ public:
     // Each member is tested once; the survivors keep no particular order.
     void RemoveAll(Predicate predicate, void* context);
     // In place and unstable (members that compare equal may end in any order), then every position is
-    // mapped again. It never reads outside the list and never loses a member, even when the comparison
-    // is inconsistent or raises (the positions are mapped again on the way out).
+    // mapped again; members already in order are left as they are. It never reads outside the list and
+    // never loses a member, even when the comparison is inconsistent or raises (the positions are
+    // mapped again on the way out).
     void Sort(Comparison comparison, void* context);
 
     scriptrt::GenericList* m_List = nullptr;

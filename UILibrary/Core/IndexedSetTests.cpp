@@ -253,6 +253,8 @@ TEST_F(IndexedSetTest, AnInconsistentOrRaisingComparisonKeepsEveryMember)
         std::sort(names.begin(), names.end());
         EXPECT_EQ("abcdefgh", names) << round;
     }
+    ItemSet* reversed = SetOf("hgfedcba");
+    set = reversed;
     int calls = 0;
     const std::string raised = Raised(
         [&]
