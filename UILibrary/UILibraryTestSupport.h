@@ -10,10 +10,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
-#include "ScriptingAPI/UI/RectTransform.h"
-#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace uilibrarytests
 {

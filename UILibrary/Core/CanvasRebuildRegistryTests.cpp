@@ -60,6 +60,14 @@ struct RegistryScript
     RegistryAct act = RegistryAct::None;
     int32_t actPhase = 0;
     ManagedObject* other = nullptr;
+    bool completionThrows = false;
+
+    void Complete(const char* queue)
+    {
+        s_RegistryTrace.push_back(label + queue);
+        if (completionThrows)
+            scriptrt::RaiseCoreException("InvalidOperationException", "%s failed to complete", label.c_str());
+    }
 
     void Rebuild(ManagedObject* self, CanvasUpdatePhase phase)
     {
@@ -101,8 +109,8 @@ class RegistryElement final : public ManagedObject, public IRebuildable
 public:
     void Rebuild(CanvasUpdatePhase phase) { script->Rebuild(this, phase); }
     VantoEngine::Transform* get_transform() { return rect; }
-    void LayoutRebuildComplete() { s_RegistryTrace.push_back(script->label + "~L"); }
-    void GraphicRebuildComplete() { s_RegistryTrace.push_back(script->label + "~G"); }
+    void LayoutRebuildComplete() { script->Complete("~L"); }
+    void GraphicRebuildComplete() { script->Complete("~G"); }
     bool IsDestroyed() { return destroyed; }
 
     RegistryScript* script = nullptr; // outside the collected heap: owned by the test
@@ -126,8 +134,8 @@ class RegistryWidget final : public VantoEngine::UI::WidgetBehaviour, public IRe
     SCRIPTRT_MANAGED_CLASS(RegistryWidget)
 public:
     void Rebuild(CanvasUpdatePhase phase) { script->Rebuild(this, phase); }
-    void LayoutRebuildComplete() { s_RegistryTrace.push_back(script->label + "~L"); }
-    void GraphicRebuildComplete() { s_RegistryTrace.push_back(script->label + "~G"); }
+    void LayoutRebuildComplete() { script->Complete("~L"); }
+    void GraphicRebuildComplete() { script->Complete("~G"); }
 
     RegistryScript* script = nullptr;
 };
@@ -324,6 +332,30 @@ TEST_F(CanvasRebuildRegistryTest, AnErrorInOnePhaseIsLoggedAndTheFrameGoesOn)
     EXPECT_NE(std::string::npos, message.text.find("T failed to rebuild")) << message.text;
     EXPECT_EQ(thrower->get_transform()->GetInstanceID(), message.instanceID) << "the element's transform as context";
     ExpectIdle();
+}
+
+// An error in a completion call is logged like one in a rebuild: the others still complete, the
+// graphic pass still runs, and the registry ends the frame idle rather than stuck in a pass.
+TEST_F(CanvasRebuildRegistryTest, AnErrorInACompletionIsLoggedAndTheFrameStillEnds)
+{
+    RegistryElement* a = Element("A");
+    a->script->completionThrows = true;
+    RegistryElement* b = Element("B");
+    for (ManagedObject* element : {static_cast<ManagedObject*>(a), static_cast<ManagedObject*>(b)})
+    {
+        CanvasRebuildRegistry::QueueLayoutRebuild(element);
+        CanvasRebuildRegistry::QueueGraphicRebuild(element);
+    }
+    LogCapture log;
+    RebuildFrame();
+    std::vector<std::string> completions;
+    for (const std::string& entry : s_RegistryTrace)
+        if (entry.find('~') != std::string::npos)
+            completions.push_back(entry);
+    EXPECT_EQ((RegistryTrace{"A~L", "B~L", "A~G", "B~G"}), completions) << "in queue order, all of them";
+    EXPECT_EQ(2u, log.Count());
+    ExpectIdle();
+    EXPECT_TRUE(CanvasRebuildRegistry::QueueGraphicRebuild(b)) << "no pass is left running";
 }
 
 TEST_F(CanvasRebuildRegistryTest, ClipRegionsClipAfterTheLayoutPhasesAndBeforeTheGraphicPhases)
