@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -123,6 +124,10 @@ protected:
         scriptrt::AppDomain::GetCurrentDomain()->remove_UnhandledException(
             static_cast<scriptrt::UnhandledExceptionEventHandler*>(VantoEngine::UnhandledExceptionHandler::s_Catcher));
         DestroyGameObjects();
+        // The script records the engine made for classes added through the API (AddComponent<T>).
+        for (const int32_t script : m_Manager->GetScripts())
+            if (Object* made = FindObjectInRegistry(script))
+                DestroyAndFreeObject(made);
         DestroyAndFreeObject(m_Manager);
         BehaviourWorldTest::TearDown();
     }
