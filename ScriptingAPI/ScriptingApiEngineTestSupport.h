@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -122,6 +124,10 @@ protected:
         scriptrt::AppDomain::GetCurrentDomain()->remove_UnhandledException(
             static_cast<scriptrt::UnhandledExceptionEventHandler*>(VantoEngine::UnhandledExceptionHandler::s_Catcher));
         DestroyGameObjects();
+        // The script records the engine made for classes added through the API (AddComponent<T>).
+        for (const int32_t script : m_Manager->GetScripts())
+            if (Object* made = FindObjectInRegistry(script))
+                DestroyAndFreeObject(made);
         DestroyAndFreeObject(m_Manager);
         BehaviourWorldTest::TearDown();
     }
@@ -146,5 +152,24 @@ protected:
     const char* m_GameAssembly;
     NovaManager* m_Manager = nullptr;
     std::vector<NovaBehaviour*> m_Updated; // updated by Frame, in order
+};
+
+// The same with the engine's rectangle transforms and their dimensions message.
+class RectTransformEngineTest : public ScriptingApiEngineTest
+{
+protected:
+    explicit RectTransformEngineTest(const char* gameAssembly) : ScriptingApiEngineTest(gameAssembly) {}
+
+    void SetUp() override
+    {
+        ScriptingApiEngineTest::SetUp();
+        ::RectTransform::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+    }
+    void TearDown() override
+    {
+        ScriptingApiEngineTest::TearDown();
+        ::RectTransform::CleanupClass();
+    }
 };
 } // namespace scriptingapitests

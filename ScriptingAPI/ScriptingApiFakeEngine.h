@@ -70,6 +70,7 @@ struct FakeEngine
     scriptrt::Array* foundObjects = nullptr;  // what FindObjectsOfType returns
     std::vector<ManagedObject*> addedTypes;   // Internal_AddComponentWithType, in order (System.Type
                                               // objects, never collected)
+    Component* addedComponent = nullptr;      // what Internal_AddComponentWithType returns
     FakeCollectorCall collector;
     FakeMessageCall message;
     VantoEngine::Vector3 eulerRadians;          // what Internal_ToEulerRad answers
@@ -196,7 +197,7 @@ inline Component* GameObjectAddComponent(GameObject*, ManagedObject* type)
 {
     FakeNote("VantoEngine.GameObject::Internal_AddComponentWithType");
     s_FakeEngine.addedTypes.push_back(type);
-    return nullptr;
+    return s_FakeEngine.addedComponent;
 }
 inline int32_t ObjectInstanceIDOffset()
 {

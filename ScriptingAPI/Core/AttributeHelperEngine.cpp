@@ -75,11 +75,17 @@ bool AttributeHelperEngine::CheckIsEditorScript(ManagedObject* klass)
 
 int32_t AttributeHelperEngine::GetDefaultExecutionOrderFor(ManagedObject* klass)
 {
+    DefaultExecutionOrder* order = FindAttributeOfType<DefaultExecutionOrder>(klass);
+    return order != nullptr ? order->get_order() : 0;
+}
+
+ManagedObject* AttributeHelperEngine::FindAttributeOfType(ManagedObject* klass, Class* attribute)
+{
     Class* scriptClass = scriptrt::ClassFromSystemType(klass);
     if (scriptClass == nullptr)
-        return 0;
-    Array* found = scriptrt::ClassGetCustomAttributes(scriptClass, DefaultExecutionOrder::StaticClass(), true);
-    return found->Length() == 0 ? 0 : static_cast<DefaultExecutionOrder*>(found->At<ManagedObject*>(0))->get_order();
+        return nullptr;
+    Array* found = scriptrt::ClassGetCustomAttributes(scriptClass, attribute, true);
+    return found == nullptr || found->Length() == 0 ? nullptr : found->At<ManagedObject*>(0);
 }
 
 SCRIPTRT_CLASS(AttributeHelperEngine, "VantoEngine.dll", "VantoEngine", "AttributeHelperEngine",

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine
@@ -24,5 +25,13 @@ public:
     static bool CheckIsEditorScript(scriptrt::ManagedObject* klass);
     // The order of the first DefaultExecutionOrder of the class or any base class, or 0.
     static int32_t GetDefaultExecutionOrderFor(scriptrt::ManagedObject* klass);
+
+    // The first attribute of class `attribute` (or derived) that the class (a System.Type object)
+    // carries, its base classes' included; null for none and for a null type.
+    static scriptrt::ManagedObject* FindAttributeOfType(scriptrt::ManagedObject* klass, scriptrt::Class* attribute);
+    template <class T> static T* FindAttributeOfType(scriptrt::ManagedObject* klass)
+    {
+        return CheckedCast<T>(FindAttributeOfType(klass, T::StaticClass()));
+    }
 };
 } // namespace VantoEngine

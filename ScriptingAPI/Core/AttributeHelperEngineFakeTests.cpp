@@ -191,6 +191,19 @@ TEST_F(AttributeHelperFakeTest, EditorScriptAndExecutionOrderFollowTheChain)
     EXPECT_EQ(25, AttributeHelperEngine::GetDefaultExecutionOrderFor(SystemTypeOf<OrderedOwn>()));
     EXPECT_EQ(0, AttributeHelperEngine::GetDefaultExecutionOrderFor(SystemTypeOf<PlainBase>()));
     EXPECT_EQ(0, AttributeHelperEngine::GetDefaultExecutionOrderFor(nullptr));
+
+    // The lookup behind it: the class's own attribute or an inherited one, typed; none without.
+    auto* own =
+        AttributeHelperEngine::FindAttributeOfType<VantoEngine::DefaultExecutionOrder>(SystemTypeOf<OrderedOwn>());
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(25, own->get_order());
+    auto* inherited =
+        AttributeHelperEngine::FindAttributeOfType<VantoEngine::DefaultExecutionOrder>(SystemTypeOf<OrderedInherits>());
+    ASSERT_NE(nullptr, inherited);
+    EXPECT_EQ(-50, inherited->get_order());
+    EXPECT_EQ(nullptr, AttributeHelperEngine::FindAttributeOfType<VantoEngine::DefaultExecutionOrder>(
+                           SystemTypeOf<PlainBase>()));
+    EXPECT_EQ(nullptr, AttributeHelperEngine::FindAttributeOfType<VantoEngine::DefaultExecutionOrder>(nullptr));
 }
 
 // The engine calls the queries by name through the runtime, with a System.Type argument.

@@ -29,13 +29,13 @@ public:
     Component* GetComponentFastPath(scriptrt::ManagedObject* type);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type);
     Component* GetComponentInChildren(scriptrt::ManagedObject* type, bool includeInactive);
-    template <class T> T* GetComponentInChildren() { return RequireGameObject()->GetComponentInChildren<T>(); }
+    template <class T> T* GetComponentInChildren() { return GetComponentInChildren<T>(false); }
     template <class T> T* GetComponentInChildren(bool includeInactive)
     {
-        return RequireGameObject()->GetComponentInChildren<T>(includeInactive);
+        return CheckedCast<T>(GetComponentInChildren(SystemTypeOf<T>(), includeInactive));
     }
     Component* GetComponentInParent(scriptrt::ManagedObject* type);
-    template <class T> T* GetComponentInParent() { return RequireGameObject()->GetComponentInParent<T>(); }
+    template <class T> T* GetComponentInParent() { return CheckedCast<T>(GetComponentInParent(SystemTypeOf<T>())); }
 
     scriptrt::TypedArray<Component*>* GetComponents(scriptrt::ManagedObject* type);
     // The engine fills the caller's list (a List of components).
@@ -53,6 +53,10 @@ public:
     template <class T> scriptrt::TypedArray<T*>* GetComponentsInChildren(bool includeInactive)
     {
         return RequireGameObject()->GetComponentsInChildren<T>(includeInactive);
+    }
+    template <class T> void GetComponentsInChildren(scriptrt::List<T*>* results)
+    {
+        GetComponentsInChildren<T>(false, results);
     }
     template <class T> void GetComponentsInChildren(bool includeInactive, scriptrt::List<T*>* results)
     {

@@ -74,18 +74,20 @@ public:
     }
     template <class T> scriptrt::TypedArray<T*>* GetComponentsInParent() { return GetComponentsInParent<T>(false); }
     // The engine fills the caller's list.
-    template <class T> void GetComponents(scriptrt::List<T*>* results) { Fill<T>(false, true, false, results); }
+    template <class T> void GetComponents(scriptrt::List<T*>* results) { Fill<T>(false, false, true, false, results); }
     template <class T> void GetComponentsInChildren(bool includeInactive, scriptrt::List<T*>* results)
     {
-        Fill<T>(true, includeInactive, false, results);
+        Fill<T>(true, true, includeInactive, false, results);
     }
     template <class T> void GetComponentsInParent(bool includeInactive, scriptrt::List<T*>* results)
     {
-        Fill<T>(true, includeInactive, true, results);
+        Fill<T>(true, true, includeInactive, true, results);
     }
 
+    // Null, after the engine logged why, when it cannot add the component; null too when what it added
+    // is not a T. Neither raises.
     Component* AddComponent(scriptrt::ManagedObject* type);
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(SystemTypeOf<T>())); }
+    template <class T> T* AddComponent() { return TryCast<T>(AddComponent(SystemTypeOf<T>())); }
 
     void SetActive(bool value);
     bool get_activeSelf();
@@ -114,9 +116,10 @@ private:
             GetComponentsInternal(SystemTypeOf<T>(), true, recursive, includeInactive, towardParents, nullptr),
             T::StaticClass()));
     }
-    template <class T> void Fill(bool recursive, bool includeInactive, bool towardParents, scriptrt::List<T*>* results)
+    template <class T>
+    void Fill(bool typedResult, bool recursive, bool includeInactive, bool towardParents, scriptrt::List<T*>* results)
     {
-        GetComponentsInternal(SystemTypeOf<T>(), false, recursive, includeInactive, towardParents, results);
+        GetComponentsInternal(SystemTypeOf<T>(), typedResult, recursive, includeInactive, towardParents, results);
     }
     scriptrt::TypedArray<Component*>* CollectComponents(scriptrt::ManagedObject* type, bool recursive,
                                                         bool includeInactive, bool towardParents);

@@ -113,23 +113,67 @@ TEST_F(GameObjectFakeTest, PluralLookupsPassTheirFormToTheCollectorAndItsNullThr
     EXPECT_EQ(0u, Raised([&] { gameObject->GetComponents(type); }).find("System.InvalidCastException: "));
 }
 
-// The list forms let the engine fill the caller's list: the game object's through the collector, the
-// component's through its own native.
+// The list forms let the engine fill the caller's list: the game object's through the collector with
+// its form's flags (a component's through its game object), the component's own list through its
+// own native.
 TEST_F(GameObjectFakeTest, ListFormsHandTheCallersListToTheEngine)
 {
     auto* gameObject = Handle<GameObject>(&s_FakeEngine);
     auto* component = Handle<Behaviour>(&s_FakeEngine);
+    s_FakeEngine.gameObject = gameObject;
     auto* list = scriptrt::List<Transform*>::New();
-    gameObject->GetComponentsInChildren<Transform>(true, list);
-    EXPECT_EQ(list, s_FakeEngine.collector.resultList);
-    EXPECT_FALSE(s_FakeEngine.collector.typedResult);
-    EXPECT_TRUE(s_FakeEngine.collector.recursive && s_FakeEngine.collector.includeInactive);
+    struct Form
+    {
+        const char* name;
+        std::function<void()> call;
+        bool typedResult, recursive, includeInactive, towardParents;
+    };
+    const std::vector<Form> forms = {
+        {"GetComponents<T>(list)", [&] { gameObject->GetComponents<Transform>(list); }, false, false, true, false},
+        {"GetComponentsInChildren<T>(true, list)", [&] { gameObject->GetComponentsInChildren<Transform>(true, list); },
+         true, true, true, false},
+        {"GetComponentsInParent<T>(false, list)", [&] { gameObject->GetComponentsInParent<Transform>(false, list); },
+         true, true, false, true},
+        {"component GetComponentsInChildren<T>(list)", [&] { component->GetComponentsInChildren<Transform>(list); },
+         true, true, false, false},
+        {"component GetComponentsInChildren<T>(true, list)",
+         [&] { component->GetComponentsInChildren<Transform>(true, list); }, true, true, true, false},
+        {"component GetComponentsInParent<T>(true, list)",
+         [&] { component->GetComponentsInParent<Transform>(true, list); }, true, true, true, true},
+    };
+    for (const Form& form : forms)
+    {
+        s_FakeEngine.collector = {};
+        form.call();
+        const scriptingapifakes::FakeCollectorCall& seen = s_FakeEngine.collector;
+        EXPECT_EQ(list, seen.resultList) << form.name;
+        EXPECT_EQ(SystemTypeOf<Transform>(), seen.type) << form.name;
+        EXPECT_EQ((std::vector<bool>{form.typedResult, form.recursive, form.includeInactive, form.towardParents}),
+                  (std::vector<bool>{seen.typedResult, seen.recursive, seen.includeInactive, seen.towardParents}))
+            << form.name;
+    }
 
     s_FakeEngine.calls.clear();
     component->GetComponents<Transform>(list);
     EXPECT_EQ(std::vector<std::string>{"VantoEngine.Component::GetComponentsForListInternal"}, s_FakeEngine.calls);
     EXPECT_EQ(list, s_FakeEngine.collector.resultList);
     EXPECT_EQ(SystemTypeOf<Transform>(), s_FakeEngine.collector.type);
+}
+
+// What the engine added comes back typed when it is a T and as none otherwise, never as an error.
+TEST_F(GameObjectFakeTest, AddComponentGivesNoneForNothingAddedAndForAnotherClass)
+{
+    auto* gameObject = Handle<GameObject>(&s_FakeEngine);
+    auto* transform = Handle<Transform>(&s_FakeEngine);
+    s_FakeEngine.addedComponent = transform;
+    EXPECT_EQ(transform, gameObject->AddComponent<Transform>());
+    EXPECT_EQ(transform, gameObject->AddComponent<Component>()) << "a derived class is a T";
+    EXPECT_EQ(nullptr, gameObject->AddComponent<Behaviour>());
+    s_FakeEngine.addedComponent = nullptr;
+    EXPECT_EQ(nullptr, gameObject->AddComponent<Transform>());
+    EXPECT_EQ((std::vector<ManagedObject*>{SystemTypeOf<Transform>(), SystemTypeOf<Component>(),
+                                           SystemTypeOf<Behaviour>(), SystemTypeOf<Transform>()}),
+              s_FakeEngine.addedTypes);
 }
 
 // The message defaults: a null value and RequireReceiver, each short form filling only what it lacks.

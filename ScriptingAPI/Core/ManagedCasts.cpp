@@ -37,6 +37,27 @@ scriptrt::ManagedObject* CheckedCast(scriptrt::ManagedObject* value, scriptrt::C
     return value;
 }
 
+scriptrt::ManagedObject* TryCast(scriptrt::ManagedObject* value, scriptrt::Class* klass)
+{
+    if (value == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(value), klass, true))
+        return nullptr;
+    return value;
+}
+
+scriptrt::Array* CastArrayElements(scriptrt::Array* objects, scriptrt::Class* elementClass,
+                                   scriptrt::ConstructFunction construct)
+{
+    if (objects == nullptr)
+        return nullptr;
+    scriptrt::Array* cast = scriptrt::ArrayNewAs(elementClass, objects->Length(), construct);
+    if (cast == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an array of %zu objects.",
+                                     objects->Length());
+    for (size_t i = 0; i < objects->Length(); ++i)
+        cast->At<scriptrt::ManagedObject*>(i) = CheckedCast(objects->At<scriptrt::ManagedObject*>(i), elementClass);
+    return cast;
+}
+
 scriptrt::Array* CheckedArrayCast(scriptrt::ManagedObject* value, scriptrt::Class* elementClass)
 {
     if (value == nullptr)

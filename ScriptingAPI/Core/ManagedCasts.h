@@ -30,4 +30,21 @@ template <class T> T* CheckedCast(scriptrt::ManagedObject* value)
 // `value` when it is null or an array whose elements are of `elementClass` (or derived); otherwise the
 // invalid-cast error.
 scriptrt::Array* CheckedArrayCast(scriptrt::ManagedObject* value, scriptrt::Class* elementClass);
+
+// `value` when it is an instance of `klass` (or derived); otherwise null, without an error.
+scriptrt::ManagedObject* TryCast(scriptrt::ManagedObject* value, scriptrt::Class* klass);
+template <class T> T* TryCast(scriptrt::ManagedObject* value)
+{
+    return static_cast<T*>(TryCast(value, T::StaticClass()));
+}
+
+// A new array of `elementClass`, as long as `objects` (an array of references), each element cast to
+// that class (the invalid-cast error for one that is not); null for null.
+scriptrt::Array* CastArrayElements(scriptrt::Array* objects, scriptrt::Class* elementClass,
+                                   scriptrt::ConstructFunction construct);
+template <class T> scriptrt::TypedArray<T*>* CastArrayElements(scriptrt::Array* objects)
+{
+    return static_cast<scriptrt::TypedArray<T*>*>(
+        CastArrayElements(objects, T::StaticClass(), &scriptrt::ConstructObject<scriptrt::TypedArray<T*>>));
+}
 } // namespace VantoEngine

@@ -279,7 +279,8 @@ SCRIPTRT_CLASS(Object, "VantoEngine.dll", "VantoEngine", "Object", scriptrt::Man
     c.AddMethod<&Object::DontDestroyOnLoad>("DontDestroyOnLoad");
     c.AddMethod<&Object::get_hideFlags>("get_hideFlags");
     c.AddMethod<&Object::set_hideFlags>("set_hideFlags");
-    c.AddMethod<&Object::FindObjectsOfType>("FindObjectsOfType");
+    c.AddMethod<static_cast<scriptrt::TypedArray<Object*>* (*)(ManagedObject*)>(&Object::FindObjectsOfType)>(
+        "FindObjectsOfType");
     c.AddMethod<&Object::FindSceneObjectsOfType>("FindSceneObjectsOfType");
     c.AddMethod<&Object::FindObjectsOfTypeIncludingAssets>("FindObjectsOfTypeIncludingAssets");
     c.AddMethod<static_cast<Object* (*)(ManagedObject*)>(&Object::FindObjectOfType)>("FindObjectOfType");

@@ -49,10 +49,27 @@ public:
     static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation, Transform* parent);
     static Object* Instantiate(Object* original, Transform* parent);
     static Object* Instantiate(Object* original, Transform* parent, bool worldPositionStays);
-    // The copy typed as its source (the runtime's invalid-cast error if the engine made another class).
+    // The copy typed as its source (the runtime's invalid-cast error if the engine made another class);
+    // each checks and fails as its untyped form.
     template <class T> static T* Instantiate(T* original)
     {
         return CheckedCast<T>(Instantiate(static_cast<Object*>(original)));
+    }
+    template <class T> static T* Instantiate(T* original, Transform* parent)
+    {
+        return Instantiate<T>(original, parent, false);
+    }
+    template <class T> static T* Instantiate(T* original, Transform* parent, bool worldPositionStays)
+    {
+        return CheckedCast<T>(Instantiate(static_cast<Object*>(original), parent, worldPositionStays));
+    }
+    template <class T> static T* Instantiate(T* original, Vector3 position, Quaternion rotation)
+    {
+        return CheckedCast<T>(Instantiate(static_cast<Object*>(original), position, rotation));
+    }
+    template <class T> static T* Instantiate(T* original, Vector3 position, Quaternion rotation, Transform* parent)
+    {
+        return CheckedCast<T>(Instantiate(static_cast<Object*>(original), position, rotation, parent));
     }
 
     static void Destroy(Object* object, float delay);
@@ -69,7 +86,12 @@ public:
     static scriptrt::TypedArray<Object*>* FindObjectsOfTypeIncludingAssets(scriptrt::ManagedObject* type);
     // The first object of the type, or null; the null-reference error when the engine gives no array.
     static Object* FindObjectOfType(scriptrt::ManagedObject* type);
-    template <class T> static T* FindObjectOfType() { return static_cast<T*>(FindObjectOfType(SystemTypeOf<T>())); }
+    template <class T> static T* FindObjectOfType() { return CheckedCast<T>(FindObjectOfType(SystemTypeOf<T>())); }
+    // A new array of T; the invalid-cast error should the engine give an object of another class.
+    template <class T> static scriptrt::TypedArray<T*>* FindObjectsOfType()
+    {
+        return CastArrayElements<T>(FindObjectsOfType(SystemTypeOf<T>()));
+    }
     static bool DoesObjectWithInstanceIDExist(int32_t instanceID);
     // Returns on the main thread; elsewhere raises the engine's error.
     static void EnsureRunningOnMainThread();

@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Scenes/Resources.h"
 #include "ScriptingAPI/ScriptingApiFakeEngine.h"
 
 namespace objectfaketests
@@ -88,6 +89,34 @@ TEST_F(ObjectFakeTest, FindObjectOfTypeTakesTheFirstFound)
     s_FakeEngine.foundObjects = nullptr;
     EXPECT_EQ("System.NullReferenceException: Object reference not set to an instance of an object",
               Raised([&] { Object::FindObjectOfType(type); }));
+}
+
+// The typed forms cast what the engine found: element by element into a new array of T, the first found
+// as it is; an object of another class is the invalid-cast error, none stays none.
+TEST_F(ObjectFakeTest, TypedSearchesAndCastObjectsCastEachObject)
+{
+    int native = 0;
+    auto* found = scriptrt::NewArray<Object*>(2);
+    (*found)[0] = Handle<VantoEngine::GameObject>(&native);
+    (*found)[1] = Handle<VantoEngine::GameObject>(&native);
+    s_FakeEngine.foundObjects = found;
+    scriptrt::TypedArray<VantoEngine::GameObject*>* typed = Object::FindObjectsOfType<VantoEngine::GameObject>();
+    ASSERT_NE(nullptr, typed);
+    EXPECT_NE(static_cast<scriptrt::Array*>(found), static_cast<scriptrt::Array*>(typed)) << "a new array";
+    EXPECT_EQ(VantoEngine::GameObject::StaticClass(), scriptrt::ObjectGetClass(typed)->elementClass);
+    EXPECT_EQ((std::vector<Object*>{(*found)[0], (*found)[1]}), (std::vector<Object*>{(*typed)[0], (*typed)[1]}));
+    EXPECT_EQ(2u, VantoEngine::Resources::CastObjects<VantoEngine::GameObject>(found)->Length());
+
+    (*found)[1] = Handle<VantoEngine::Transform>(&native);
+    const std::string invalid = "System.InvalidCastException: Specified cast is not valid: VantoEngine.Transform to "
+                                "VantoEngine.GameObject";
+    EXPECT_EQ(invalid, Raised([] { Object::FindObjectsOfType<VantoEngine::GameObject>(); }));
+    EXPECT_EQ(invalid, Raised([&] { VantoEngine::Resources::CastObjects<VantoEngine::GameObject>(found); }));
+    (*found)[0] = (*found)[1];
+    EXPECT_EQ(invalid, Raised([] { Object::FindObjectOfType<VantoEngine::GameObject>(); }));
+    EXPECT_EQ(nullptr, VantoEngine::Resources::CastObjects<VantoEngine::GameObject>(nullptr));
+    s_FakeEngine.foundObjects = nullptr;
+    EXPECT_EQ(nullptr, Object::FindObjectsOfType<VantoEngine::GameObject>());
 }
 
 // A combine record keeps a live mesh's instance identifier and 0 for a dead or missing one.

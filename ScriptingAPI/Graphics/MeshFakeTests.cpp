@@ -91,16 +91,38 @@ TEST_F(MeshFakeTest, ChannelReadsAskWithTheAccessorsFormatAndDimension)
     }
 }
 
-TEST_F(MeshFakeTest, AnUnreadableMeshPrintsOneErrorAndGivesAFreshEmptyArray)
+// Every channel getter of an unreadable mesh: an empty array, new each call, and one printed error per
+// call naming the channel; nothing is logged or raised.
+TEST_F(MeshFakeTest, AnUnreadableMeshPrintsOneErrorPerCallAndGivesAFreshEmptyArray)
 {
     Fake().readable = false;
     Fake().channels = 0xff;
-    TypedArray<Vector3>* first = m_Mesh->get_vertices();
-    ASSERT_NE(nullptr, first);
-    EXPECT_EQ(0u, first->Length());
-    EXPECT_EQ(std::vector<std::string>{"PrintErrorCantAccessMesh(0)"}, Fake().calls);
-    EXPECT_NE(first, m_Mesh->get_vertices()); // a new array each call
-    EXPECT_TRUE(s_FakeEngine.logs.empty());   // printed by the engine, not logged nor raised
+    struct Getter
+    {
+        const char* name;
+        std::function<scriptrt::Array*()> read;
+        int32_t channel;
+    };
+    const Getter getters[] = {
+        {"vertices", [&] { return m_Mesh->get_vertices(); }, 0},
+        {"normals", [&] { return m_Mesh->get_normals(); }, 1},
+        {"colors", [&] { return m_Mesh->get_colors(); }, 2},
+        {"uv", [&] { return m_Mesh->get_uv(); }, 3},
+        {"uv2", [&] { return m_Mesh->get_uv2(); }, 4},
+        {"tangents", [&] { return m_Mesh->get_tangents(); }, 7},
+    };
+    for (const Getter& getter : getters)
+    {
+        Fake().calls.clear();
+        scriptrt::Array* first = getter.read();
+        ASSERT_NE(nullptr, first) << getter.name;
+        EXPECT_EQ(0u, first->Length()) << getter.name;
+        scriptrt::Array* second = getter.read();
+        EXPECT_NE(first, second) << getter.name << ": a new array each call";
+        const std::string printed = "PrintErrorCantAccessMesh(" + std::to_string(getter.channel) + ")";
+        EXPECT_EQ((std::vector<std::string>{printed, printed}), Fake().calls) << getter.name;
+    }
+    EXPECT_TRUE(s_FakeEngine.logs.empty()); // printed by the engine, not logged nor raised
 }
 
 TEST_F(MeshFakeTest, AMissingChannelGivesAnEmptyArrayWithoutAMessage)

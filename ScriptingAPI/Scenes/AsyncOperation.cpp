@@ -158,7 +158,8 @@ SCRIPTRT_CLASS(AsyncOperation, "VantoEngine.dll", "VantoEngine", "AsyncOperation
 SCRIPTRT_CLASS(AssetBundle, "VantoEngine.dll", "VantoEngine", "AssetBundle", Object)
 {
     c.Sealed();
-    c.AddMethod<&AssetBundle::LoadAssetAsync>("LoadAssetAsync");
+    c.AddMethod<static_cast<AssetBundleRequest* (AssetBundle::*)(scriptrt::String*, scriptrt::ManagedObject*)>(
+        &AssetBundle::LoadAssetAsync)>("LoadAssetAsync");
 }
 
 SCRIPTRT_CLASS(AssetBundleCreateRequest, "VantoEngine.dll", "VantoEngine", "AssetBundleCreateRequest", AsyncOperation)

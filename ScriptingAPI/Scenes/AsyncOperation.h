@@ -42,6 +42,11 @@ class AssetBundle final : public Object
 public:
     // Argument errors for a null name, an empty name and a null type, tested in that order.
     AssetBundleRequest* LoadAssetAsync(scriptrt::String* name, scriptrt::ManagedObject* type);
+    // The request, unchanged: its asset is read once it completes.
+    template <class T> AssetBundleRequest* LoadAssetAsync(scriptrt::String* name)
+    {
+        return LoadAssetAsync(name, SystemTypeOf<T>());
+    }
     AssetBundleRequest* LoadAssetAsync_Internal(scriptrt::String* name, scriptrt::ManagedObject* type);
 };
 

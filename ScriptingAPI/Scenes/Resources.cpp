@@ -128,7 +128,8 @@ SCRIPTRT_CLASS(Resources, "VantoEngine.dll", "VantoEngine", "Resources", scriptr
     c.AddMethod<static_cast<ResourceRequest* (*)(scriptrt::String*)>(&Self::LoadAsync)>("LoadAsync");
     c.AddMethod<static_cast<ResourceRequest* (*)(scriptrt::String*, scriptrt::ManagedObject*)>(&Self::LoadAsync)>(
         "LoadAsync");
-    c.AddMethod<&Self::LoadAll>("LoadAll");
+    c.AddMethod<static_cast<EngineObjectArray* (*)(scriptrt::String*, scriptrt::ManagedObject*)>(&Self::LoadAll)>(
+        "LoadAll");
     c.AddMethod<static_cast<Object* (*)(scriptrt::ManagedObject*, scriptrt::String*)>(&Self::GetBuiltinResource)>(
         "GetBuiltinResource");
     c.AddMethod<&Self::FindObjectsOfTypeAll>("FindObjectsOfTypeAll");

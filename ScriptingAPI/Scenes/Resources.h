@@ -38,6 +38,17 @@ public:
     static ResourceRequest* LoadAsync(scriptrt::String* path);
     static ResourceRequest* LoadAsync(scriptrt::String* path, scriptrt::ManagedObject* type);
     static EngineObjectArray* LoadAll(scriptrt::String* path, scriptrt::ManagedObject* systemTypeInstance);
+    // Empty, not null, when the path holds nothing of the type.
+    template <class T> static scriptrt::TypedArray<T*>* LoadAll(scriptrt::String* path)
+    {
+        return CastObjects<T>(LoadAll(path, SystemTypeOf<T>()));
+    }
+    // A new array of T as long as `objects`, each element cast (the invalid-cast error for one that is
+    // not a T); null for null.
+    template <class T> static scriptrt::TypedArray<T*>* CastObjects(EngineObjectArray* objects)
+    {
+        return CastArrayElements<T>(objects);
+    }
     static Object* GetBuiltinResource(scriptrt::ManagedObject* type, scriptrt::String* path);
     template <class T> static T* GetBuiltinResource(scriptrt::String* path)
     {

@@ -48,22 +48,10 @@ void ExpectRect(const Rect& expected, const Rect& actual, const std::string& whe
     EXPECT_FLOAT_EQ(expected.get_height(), actual.get_height()) << where;
 }
 
-class RectTransformApiTest : public scriptingapitests::ScriptingApiEngineTest
+class RectTransformApiTest : public scriptingapitests::RectTransformEngineTest
 {
 protected:
-    RectTransformApiTest() : ScriptingApiEngineTest(kRectTransformApiAssembly) {}
-
-    void SetUp() override
-    {
-        ScriptingApiEngineTest::SetUp();
-        ::RectTransform::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-    }
-    void TearDown() override
-    {
-        ScriptingApiEngineTest::TearDown();
-        ::RectTransform::CleanupClass();
-    }
+    RectTransformApiTest() : RectTransformEngineTest(kRectTransformApiAssembly) {}
 
     // An active object with a rect transform, under `parent` keeping its local values.
     ApiRectTransform* MakeRect(const char* name, ApiRectTransform* parent = nullptr)

@@ -77,8 +77,13 @@ uint32_t HashObject(const ManagedObject* object)
     }
     if (klass->IsValueType())
         return HashBytes(reinterpret_cast<const uint8_t*>(object) + 16, ClassArrayElementSize(klass));
-    const uintptr_t address = reinterpret_cast<uintptr_t>(object);
-    return static_cast<uint32_t>(address ^ (address >> 32));
+    // Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread
+    // over a power-of-two bucket table.
+    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdull;
+    mixed ^= mixed >> 33;
+    return static_cast<uint32_t>(mixed);
 }
 
 bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
@@ -138,6 +143,24 @@ void* GenericList::ElementAddress(int32_t index)
         RaiseCoreException("ArgumentOutOfRangeException",
                            "Index was out of range. Must be non-negative and less than the size of the collection.");
     return static_cast<uint8_t*>(items->Data()) + static_cast<size_t>(index) * ClassArrayElementSize(ElementClass());
+}
+
+void GenericList::RemoveAt(int32_t index)
+{
+    uint8_t* slot = static_cast<uint8_t*>(ElementAddress(index));
+    const size_t elementSize = ClassArrayElementSize(ElementClass());
+    std::memmove(slot, slot + elementSize, static_cast<size_t>(size - 1 - index) * elementSize);
+    --size;
+    std::memset(static_cast<uint8_t*>(items->Data()) + static_cast<size_t>(size) * elementSize, 0, elementSize);
+    ++version;
+}
+
+void GenericList::Clear()
+{
+    if (items != nullptr)
+        std::memset(items->Data(), 0, items->Length() * ClassArrayElementSize(ElementClass()));
+    size = 0;
+    ++version;
 }
 
 int32_t ArrayList::Add(ManagedObject* value)
@@ -254,8 +277,8 @@ int32_t FindEntry(GenericDictionary* dictionary, const void* key)
     const uint32_t hash = HashKey(keyClass, key);
     const size_t keySize = ClassArrayElementSize(keyClass);
     const uint8_t* keys = static_cast<const uint8_t*>(dictionary->keySlots->Data());
-    for (int32_t entry = (*dictionary->buckets)[hash % dictionary->buckets->Length()]; entry != 0;
-         entry = (*dictionary->next)[static_cast<size_t>(entry - 1)])
+    for (int32_t entry = (*dictionary->buckets)[hash % static_cast<uint32_t>(dictionary->buckets->Length())];
+         entry != 0; entry = (*dictionary->next)[static_cast<size_t>(entry - 1)])
     {
         const size_t i = static_cast<size_t>(entry - 1);
         if (static_cast<uint32_t>((*dictionary->hashes)[i]) == hash && KeyEquals(keyClass, keys + i * keySize, key))
@@ -300,19 +323,33 @@ void Grow(GenericDictionary* dictionary)
 
 void GenericDictionary::AddEntry(const void* key, const void* value, bool replace)
 {
-    Class* keyClass = KeyClass();
-    Class* valueClass = ValueClass();
     const int32_t found = FindEntry(this, key);
     if (found >= 0)
     {
         if (!replace)
             RaiseCoreException("ArgumentException", "An element with the same key already exists in the dictionary.");
+        Class* valueClass = ValueClass();
         StoreElement(static_cast<uint8_t*>(valueSlots->Data()) +
                          static_cast<size_t>(found) * ClassArrayElementSize(valueClass),
                      valueClass, value);
         ++version;
         return;
     }
+    InsertEntry(key, value);
+}
+
+bool GenericDictionary::TryAddEntry(const void* key, const void* value)
+{
+    if (FindEntry(this, key) >= 0)
+        return false;
+    InsertEntry(key, value);
+    return true;
+}
+
+void GenericDictionary::InsertEntry(const void* key, const void* value)
+{
+    Class* keyClass = KeyClass();
+    Class* valueClass = ValueClass();
     if (buckets == nullptr || static_cast<size_t>(count) == buckets->Length())
         Grow(this);
     const size_t i = static_cast<size_t>(count);
@@ -320,7 +357,7 @@ void GenericDictionary::AddEntry(const void* key, const void* value, bool replac
     (*hashes)[i] = static_cast<int32_t>(hash);
     StoreElement(static_cast<uint8_t*>(keySlots->Data()) + i * ClassArrayElementSize(keyClass), keyClass, key);
     StoreElement(static_cast<uint8_t*>(valueSlots->Data()) + i * ClassArrayElementSize(valueClass), valueClass, value);
-    const size_t bucket = hash % buckets->Length();
+    const size_t bucket = hash % static_cast<uint32_t>(buckets->Length());
     (*next)[i] = (*buckets)[bucket];
     (*buckets)[bucket] = static_cast<int32_t>(i + 1);
     ++count;
@@ -333,6 +370,58 @@ void* GenericDictionary::FindValue(const void* key)
     if (found < 0)
         return nullptr;
     return static_cast<uint8_t*>(valueSlots->Data()) + static_cast<size_t>(found) * ClassArrayElementSize(ValueClass());
+}
+
+bool GenericDictionary::RemoveEntry(const void* key)
+{
+    const int32_t found = FindEntry(this, key);
+    if (found < 0)
+        return false;
+    const uint32_t bucketCount = static_cast<uint32_t>(buckets->Length());
+    // The link that leads to entry `i` (1-based in the tables) in its bucket's chain.
+    const auto linkTo = [this, bucketCount](size_t i) -> int32_t*
+    {
+        int32_t* link = &(*buckets)[static_cast<uint32_t>((*hashes)[i]) % bucketCount];
+        while (*link != static_cast<int32_t>(i + 1))
+            link = &(*next)[static_cast<size_t>(*link - 1)];
+        return link;
+    };
+    const size_t i = static_cast<size_t>(found);
+    const size_t last = static_cast<size_t>(count - 1);
+    *linkTo(i) = (*next)[i];
+    const size_t keySize = ClassArrayElementSize(KeyClass());
+    const size_t valueSize = ClassArrayElementSize(ValueClass());
+    uint8_t* keys = static_cast<uint8_t*>(keySlots->Data());
+    uint8_t* values = static_cast<uint8_t*>(valueSlots->Data());
+    if (i != last)
+    {
+        *linkTo(last) = static_cast<int32_t>(i + 1);
+        (*hashes)[i] = (*hashes)[last];
+        (*next)[i] = (*next)[last];
+        std::memcpy(keys + i * keySize, keys + last * keySize, keySize);
+        std::memcpy(values + i * valueSize, values + last * valueSize, valueSize);
+    }
+    // The collector must not keep what the freed entry held.
+    std::memset(keys + last * keySize, 0, keySize);
+    std::memset(values + last * valueSize, 0, valueSize);
+    (*next)[last] = 0;
+    --count;
+    ++version;
+    return true;
+}
+
+void GenericDictionary::Clear()
+{
+    if (buckets != nullptr)
+    {
+        const size_t capacity = buckets->Length();
+        std::memset(buckets->Data(), 0, capacity * sizeof(int32_t));
+        std::memset(next->Data(), 0, capacity * sizeof(int32_t));
+        std::memset(keySlots->Data(), 0, capacity * ClassArrayElementSize(KeyClass()));
+        std::memset(valueSlots->Data(), 0, capacity * ClassArrayElementSize(ValueClass()));
+    }
+    count = 0;
+    ++version;
 }
 
 ManagedObject* Hashtable::Get(ManagedObject* key)
@@ -434,12 +523,7 @@ void AddListMembers(ClassBuilder& c, Class* element, Class* itemResult)
         c, "Clear",
         [](const Method*, void* self, void**) -> ManagedObject*
         {
-            GenericList* list = AsList(self);
-            if (list->items != nullptr)
-                std::memset(list->items->Data(), 0,
-                            list->items->Length() * ClassArrayElementSize(list->ElementClass()));
-            list->size = 0;
-            ++list->version;
+            AsList(self)->Clear();
             return nullptr;
         },
         {}, voidClass);
@@ -505,14 +589,7 @@ void AddDictionaryMembers(ClassBuilder& c, Class* key, Class* value, bool hashta
         c, "Clear",
         [](const Method*, void* self, void**) -> ManagedObject*
         {
-            GenericDictionary* dictionary = AsDictionary(self);
-            dictionary->buckets = nullptr;
-            dictionary->hashes = nullptr;
-            dictionary->next = nullptr;
-            dictionary->keySlots = nullptr;
-            dictionary->valueSlots = nullptr;
-            dictionary->count = 0;
-            ++dictionary->version;
+            AsDictionary(self)->Clear();
             return nullptr;
         },
         {}, voidClass);

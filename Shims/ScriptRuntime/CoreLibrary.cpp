@@ -420,6 +420,7 @@ void RegisterCoreLibrary()
     RegisterException("InvalidCastException", system);
     RegisterException("ArrayTypeMismatchException", system);
     RegisterException("NotSupportedException", system);
+    RegisterException("NotImplementedException", system);
     RegisterException("OutOfMemoryException", system);
     RegisterException("KeyNotFoundException", system);
     RegisterException("FormatException", system);

@@ -157,6 +157,11 @@ public:
     // `value` points to the element's value (value types) or is the object itself (references).
     void AddElement(const void* value);
     void* ElementAddress(int32_t index); // raises IndexOutOfRangeException when out of range
+    // List.RemoveAt: the elements after `index` move down one; ArgumentOutOfRangeException when out of
+    // range. The freed last slot is zeroed, so the collector does not keep what it held.
+    void RemoveAt(int32_t index);
+    // List.Clear: no elements; the storage stays (zeroed), at the capacity it grew to.
+    void Clear();
 };
 
 class ArrayList final : public GenericList
@@ -230,7 +235,17 @@ public:
     // Keys and values as in GenericList::AddElement. Add raises ArgumentException for a key that
     // is present; Set replaces.
     void AddEntry(const void* key, const void* value, bool replace);
+    // Dictionary.TryAdd: false, and nothing changes, for a key that is present.
+    bool TryAddEntry(const void* key, const void* value);
     void* FindValue(const void* key); // null when absent
+    // Dictionary.Remove: false when the key is absent. The last entry moves into the freed one, so
+    // removal costs one chain walk and entries stay dense.
+    bool RemoveEntry(const void* key);
+    // Dictionary.Clear: no entries; the tables stay (zeroed), at the capacity they grew to.
+    void Clear();
+
+private:
+    void InsertEntry(const void* key, const void* value); // the key is absent
 };
 
 class Hashtable final : public GenericDictionary

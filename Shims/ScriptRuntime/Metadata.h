@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,12 @@ struct Method
     std::string internalCallSignature;
     mutable void* native = nullptr;
     mutable ManagedObject* methodObject = nullptr; // the MethodInfo, made on demand, never collected
+    // Instance methods registered from a C++ member: that member as `R (*)(void* self, A...)` with its
+    // own C++ parameter types, so that C++ callers reach it without packing arguments or boxing the
+    // result (VirtualCallSite::Call); `directSignature` is the type_info name of `R(A...)`. Null
+    // otherwise.
+    void* direct = nullptr;
+    const char* directSignature = nullptr;
 
     bool IsStatic() const { return (flags & kMethodStatic) != 0; }
 };
@@ -361,6 +368,29 @@ template <auto Function> ManagedObject* InvokeThunk(const Method*, void* self, v
     return CallUnpacked<Function>(self, args, std::make_index_sequence<Traits::kArity>());
 }
 
+// A member function's call with its receiver taken apart: `R(A...)` for `R (C::*)(A...)`.
+template <class F> struct MemberCallSignature;
+template <class R, class C, class... A> struct MemberCallSignature<R (C::*)(A...)>
+{
+    using Type = R(A...);
+};
+template <class R, class C, class... A> struct MemberCallSignature<R (C::*)(A...) const>
+{
+    using Type = R(A...);
+};
+
+// The direct form of a registered member (Method::direct): the receiver as `void*`, the arguments as
+// the member declares them. A virtual member is dispatched as C++ dispatches it.
+template <auto Function, class Signature> struct DirectThunk;
+template <auto Function, class R, class... A> struct DirectThunk<Function, R(A...)>
+{
+    static R Call(void* self, A... args)
+    {
+        auto* target = static_cast<typename FunctionTraits<decltype(Function)>::Self*>(self);
+        return (target->*Function)(std::forward<A>(args)...);
+    }
+};
+
 // An internal call: a static native `Signature` found by the method's signature text on first
 // call (raising the missing-method exception when none is registered) and kept.
 template <class Signature> struct InternalCallThunk;
@@ -449,6 +479,12 @@ public:
         Method& method = AddMethod(name, &InvokeThunk<Function>, flags);
         if constexpr (std::is_same_v<typename Traits::Self, void>)
             method.flags |= kMethodStatic;
+        else
+        {
+            using Signature = typename MemberCallSignature<decltype(Function)>::Type;
+            method.direct = reinterpret_cast<void*>(&DirectThunk<Function, Signature>::Call);
+            method.directSignature = typeid(Signature).name();
+        }
         AddSignature<Traits>(method, std::make_index_sequence<Traits::kArity>());
         return method;
     }

@@ -29,9 +29,8 @@ namespace
 {
 std::atomic<UnhandledExceptionReporter> s_UnhandledExceptionReporter{nullptr};
 thread_local int t_FinalizerDepth = 0;
+} // namespace
 
-// The exception being handled, as a managed object; only inside a catch block. Native exceptions
-// become System.Exception.
 ManagedObject* CaughtException()
 {
     try
@@ -51,8 +50,6 @@ ManagedObject* CaughtException()
         return ExceptionFromNameMessage(GetCoreLibraryImage(), "System", "Exception", "Unknown native exception");
     }
 }
-
-} // namespace
 
 // The domain's UnhandledException handlers (the engine's catcher, once registered) take it; without
 // any, or when a handler itself throws, the reporter does.

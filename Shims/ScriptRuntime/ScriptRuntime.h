@@ -210,4 +210,7 @@ ManagedObject* NewTargetInvocationException(ManagedObject* inner);
 ManagedObject* NewObjectDisposedException(const char* objectName);
 // Throws up to the nearest RuntimeInvoke; native frames in between must be exception-safe.
 [[noreturn]] void Raise(ManagedObject* exception);
+// The exception being handled, as a managed object: what Raise threw, or a native exception made a
+// System.Exception with its text. Only inside a catch block.
+ManagedObject* CaughtException();
 } // namespace scriptrt

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -642,6 +645,92 @@ TEST_F(ScriptRuntime, CollectionsOverAnyElementType)
     EXPECT_EQ(Unbox<int32_t>(table->Get(StringNew("a"))), 1);
     EXPECT_EQ(StringToUTF8(static_cast<String*>(table->Get(ValueBox(ClassFor<int32_t>(), &one)))), "boxed key");
     EXPECT_EQ(table->Get(StringNew("b")), nullptr);
+}
+
+// Removal from a list moves the later elements down and zeroes the freed slot; clearing keeps the
+// storage.
+TEST_F(ScriptRuntime, ListRemoveAtShiftsAndClearKeepsTheStorage)
+{
+    List<int32_t>* numbers = List<int32_t>::New();
+    for (int32_t i = 0; i < 5; ++i)
+        numbers->Add(i * 10);
+    numbers->RemoveAt(1);
+    EXPECT_EQ(4, numbers->Count());
+    EXPECT_EQ((std::vector<int32_t>{0, 20, 30, 40}),
+              (std::vector<int32_t>{(*numbers)[0], (*numbers)[1], (*numbers)[2], (*numbers)[3]}));
+    EXPECT_EQ(0, numbers->items->At<int32_t>(4)) << "the freed slot is zeroed";
+    numbers->RemoveAt(3);
+    EXPECT_EQ(3, numbers->Count());
+    for (int32_t bad : {-1, 3})
+    {
+        try
+        {
+            numbers->RemoveAt(bad);
+            ADD_FAILURE() << bad;
+        }
+        catch (const ManagedException& raised)
+        {
+            EXPECT_EQ(ObjectGetClass(raised.Object()), CoreClass("System", "ArgumentOutOfRangeException"));
+        }
+    }
+    EXPECT_EQ(3, numbers->Count());
+
+    Array* storage = numbers->items;
+    numbers->Clear();
+    EXPECT_EQ(0, numbers->Count());
+    EXPECT_EQ(storage, numbers->items);
+    EXPECT_EQ(0, storage->At<int32_t>(0));
+}
+
+// Random adds, replacements and removes against a standard map: every key present is found with its
+// value, every removed one is gone, and a freed entry keeps no reference.
+TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)
+{
+    Dictionary<Player*, int32_t>* table = Dictionary<Player*, int32_t>::New();
+    std::vector<Player*> players;
+    for (int i = 0; i < 64; ++i)
+        players.push_back(NewPlayer("p", i));
+    std::unordered_map<Player*, int32_t> reference;
+    std::mt19937 random(7);
+    for (int step = 0; step < 4000; ++step)
+    {
+        Player* player = players[random() % players.size()];
+        const int32_t value = static_cast<int32_t>(step);
+        const uint32_t operation = random() % 4;
+        if (operation == 0)
+        {
+            EXPECT_EQ(reference.erase(player) == 1, table->RemoveEntry(player)) << step;
+        }
+        else if (operation == 1)
+        {
+            const bool absent = reference.find(player) == reference.end();
+            EXPECT_EQ(absent, table->TryAddEntry(player, &value)) << step;
+            if (absent)
+                reference[player] = value;
+        }
+        else
+        {
+            table->AddEntry(player, &value, true);
+            reference[player] = value;
+        }
+        ASSERT_EQ(static_cast<int32_t>(reference.size()), table->Count()) << step;
+    }
+    for (Player* player : players)
+    {
+        const auto found = reference.find(player);
+        void* slot = table->FindValue(player);
+        ASSERT_EQ(found != reference.end(), slot != nullptr);
+        if (slot != nullptr)
+        {
+            EXPECT_EQ(found->second, *static_cast<int32_t*>(slot));
+        }
+    }
+    const size_t count = static_cast<size_t>(table->Count());
+    for (size_t i = count; i < table->keySlots->Length(); ++i)
+        EXPECT_EQ(nullptr, table->keySlots->At<Player*>(i)) << i;
+    while (table->Count() > 0)
+        EXPECT_TRUE(table->RemoveEntry(table->keySlots->At<Player*>(0)));
+    EXPECT_FALSE(table->RemoveEntry(players[0]));
 }
 
 // ---- Collection -----------------------------------------------------------------------------------

@@ -56,11 +56,12 @@ const Method* ClassGetMethodFromSignature(const Class* klass, const char* name,
     return nullptr;
 }
 
-const Method* VirtualCallSite::Resolve(const ManagedObject* receiver)
+const Method* VirtualCallSite::ResolveFirst(const ManagedObject* receiver)
 {
     if (receiver == nullptr)
         RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
     const Class* klass = receiver->GetClass();
+    // A racing first caller may have added the class meanwhile.
     for (const Entry* entry = m_Entries.load(std::memory_order_acquire); entry != nullptr; entry = entry->next)
         if (entry->klass == klass)
             return entry->method;

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the UI library's tests share: the scripting API's engine fixture (the engine's natives, the
+// message dispatch, frames on a test clock) with rectangle transforms, and UI objects made through the
+// API and destroyed after the test.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Scripting/ScriptingObject.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "ScriptingAPI/ScriptingApiTestSupport.h"
+
+namespace uilibrarytests
+{
+using scriptingapitests::Raised;
+
+class UIEngineTest : public scriptingapitests::RectTransformEngineTest
+{
+protected:
+    explicit UIEngineTest(const char* assembly) : RectTransformEngineTest(assembly) {}
+
+    // An active game object with a rectangle transform, a child of `parent` when one is given.
+    VantoEngine::GameObject* MakeRectObject(const char* name, VantoEngine::GameObject* parent = nullptr)
+    {
+        ::GameObject& native = CreateGameObjectWithHideFlags(name, true, 0, {"RectTransform"});
+        Track(native);
+        auto* gameObject = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&native));
+        if (parent != nullptr)
+            gameObject->get_transform()->SetParent(parent->get_transform(), false);
+        return gameObject;
+    }
+    // A behaviour of the script class T added through the API (its Awake and OnEnable have run when
+    // the object is active).
+    template <class T> T* AddBehaviour(VantoEngine::GameObject* gameObject) { return gameObject->AddComponent<T>(); }
+    static ::GameObject& NativeOf(VantoEngine::GameObject* gameObject)
+    {
+        return *static_cast<::GameObject*>(gameObject->GetNativePtr());
+    }
+};
+} // namespace uilibrarytests
