@@ -53,6 +53,16 @@ Material* ResolveCanvasMaterial(int32_t materialID)
                                                                                     : nullptr;
 }
 
+// The manager's canvases as listed now; false without the manager.
+bool ListedCanvases(dynamic_array<Canvas*>& canvases)
+{
+    const CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager == nullptr)
+        return false;
+    canvases.assign(manager->GetCanvases().begin(), manager->GetCanvases().end());
+    return true;
+}
+
 bool IsEmpty(const MinMaxAABB& bounds)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -72,8 +82,8 @@ Matrix4x4f ComputeOverlayProjection(const Canvas& root)
 
 void RenderOverlays(int displayIndex)
 {
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (manager == nullptr || !IsGfxDeviceCreated())
+    dynamic_array<Canvas*> canvases(kMemTempAlloc);
+    if (!IsGfxDeviceCreated() || !ListedCanvases(canvases))
         return;
     GfxDevice& device = GetGfxDevice();
     device.Clear(4, nullptr, 1.0f, 0);
@@ -86,9 +96,6 @@ void RenderOverlays(int displayIndex)
         kBuiltinVectorScreenParams,
         Vector4f(pixels.width, pixels.height, 1.0f + 1.0f / pixels.width, 1.0f + 1.0f / pixels.height));
     SetCanvasZTestMode(kCanvasZTestOverlay);
-    // A canvas's drawing runs no script, but the list is walked by copy as every other canvas step does.
-    dynamic_array<Canvas*> canvases(kMemTempAlloc);
-    canvases.assign(manager->GetCanvases().begin(), manager->GetCanvases().end());
     for (Canvas* canvas : canvases)
         if (canvas->GetTargetDisplay() == displayIndex && canvas->GetRenderMode() == kScreenSpaceOverlay)
             DrawCanvasBatches(*canvas);
@@ -153,13 +160,11 @@ void DrawBatch(Canvas& canvas, const CanvasBatch& batch)
 
 void AddCanvasesToCameras(const dynamic_array<int32_t>& cameraIDs)
 {
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (manager == nullptr)
+    dynamic_array<Canvas*> canvases(kMemTempAlloc);
+    if (!ListedCanvases(canvases))
         return;
     SetCanvasZTestMode(kCanvasZTestCamera);
     int32_t counter = 0;
-    dynamic_array<Canvas*> canvases(kMemTempAlloc);
-    canvases.assign(manager->GetCanvases().begin(), manager->GetCanvases().end());
     for (Canvas* canvas : canvases)
     {
         const RenderMode mode = canvas->GetRenderMode();
@@ -180,13 +185,11 @@ void AddCanvasesToCameras(const dynamic_array<int32_t>& cameraIDs)
 
 void AddCanvasesToCamera(Camera& camera)
 {
-    CanvasManager* manager = GetCanvasManagerPtr();
-    if (manager == nullptr)
+    dynamic_array<Canvas*> canvases(kMemTempAlloc);
+    if (!ListedCanvases(canvases))
         return;
     SetCanvasZTestMode(kCanvasZTestCamera);
     int32_t counter = 0;
-    dynamic_array<Canvas*> canvases(kMemTempAlloc);
-    canvases.assign(manager->GetCanvases().begin(), manager->GetCanvases().end());
     for (Canvas* canvas : canvases)
     {
         const RenderMode mode = canvas->GetRenderMode();
