@@ -117,22 +117,6 @@ TEST(ShaderBaker, ABakedShaderReadsBackAsItsDescription)
     EXPECT_EQ(text->m_GpuProgramType, empty->m_GpuProgramType);
 }
 
-// A listed global binds a state without becoming a property, so no material's value hides the global one.
-TEST(ShaderBaker, AStateBoundToAListedGlobalLeavesThePropertiesAlone)
-{
-    const char* const description = R"({"name": "T", "globals": ["vanto_BakerMode"],
-        "subShaders": [{"passes": [{"state": {"zTest": "vanto_BakerMode", "colorMask": 7}}]}]})";
-    SerializedShader parsed;
-    std::vector<uint8_t> blob;
-    std::string error;
-    ASSERT_TRUE(BakeShaderParsedForm(description, kBakerTestText, parsed, blob, error)) << error;
-    EXPECT_TRUE(parsed.m_PropInfo.m_Props.empty());
-    const SerializedShaderState& state = parsed.m_SubShaders[0].m_Passes[0].m_State;
-    EXPECT_TRUE(state.zTest.IsBound());
-    EXPECT_EQ(FastPropertyName("vanto_BakerMode").index, state.zTest.name.index);
-    EXPECT_FALSE(state.rtBlend[0].colMask.IsBound());
-}
-
 TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
 {
     const struct
@@ -178,6 +162,22 @@ TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
         EXPECT_FALSE(BakeShader(c.description, c.text, baked, error)) << c.description;
         EXPECT_EQ(c.error, error) << c.description;
     }
+}
+
+// A listed global binds a state without becoming a property, so no material's value hides the global one.
+TEST(ShaderBaker, AStateBoundToAListedGlobalLeavesThePropertiesAlone)
+{
+    const char* const description = R"({"name": "T", "globals": ["vanto_BakerMode"],
+        "subShaders": [{"passes": [{"state": {"zTest": "vanto_BakerMode", "colorMask": 7}}]}]})";
+    SerializedShader parsed;
+    std::vector<uint8_t> blob;
+    std::string error;
+    ASSERT_TRUE(BakeShaderParsedForm(description, kBakerTestText, parsed, blob, error)) << error;
+    EXPECT_TRUE(parsed.m_PropInfo.m_Props.empty());
+    const SerializedShaderState& state = parsed.m_SubShaders[0].m_Passes[0].m_State;
+    EXPECT_TRUE(state.zTest.IsBound());
+    EXPECT_EQ(FastPropertyName("vanto_BakerMode").index, state.zTest.name.index);
+    EXPECT_FALSE(state.rtBlend[0].colMask.IsBound());
 }
 
 class AuthoredShaderCompile : public testing::TestWithParam<int>
