@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/GLES/GLESShell.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
 #include "Shims/OS/GLContext.h"
 
@@ -36,6 +37,37 @@ inline GfxDevice* CreateDevice(osshim::GLContext* context)
     RegisterGfxDeviceGLES();
     SetRenderingApiAlias(3);
     return CreateGfxDevice(0);
+}
+
+// The shell's screen: an RGBA8 colour and a depth-stencil renderbuffer in one framebuffer, made the device's back
+// buffer. The GL objects go with the context.
+inline void SetupScreenBackBuffer(GfxDeviceGLES& device, osshim::GLContext& context, int width, int height)
+{
+    const GLESEntryPoints& gl = device.GetApi().gl;
+    GLuint renderbuffers[2] = {};
+    gl.glGenRenderbuffers(2, renderbuffers);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    GLuint framebuffer = 0;
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    RenderSurfaceGLES color{};
+    color.width = width;
+    color.height = height;
+    color.samples = 1;
+    color.dimension = 2;
+    color.isColor = 1;
+    color.isBackBuffer = 1;
+    color.formatIndex = 3;
+    RenderSurfaceGLES depth = color;
+    depth.isColor = 0;
+    depth.formatIndex = 31;
+    device.GetFrameBuffer().SetupBackBuffer(&color, &depth, framebuffer, context.NativeHandle());
+    device.InvalidateState();
 }
 
 // False, with the context's reason as the case's error, when the device did not start.

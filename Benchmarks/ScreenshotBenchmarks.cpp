@@ -8,7 +8,6 @@
 
 #include "Benchmarks/GLESBenchDevice.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
-#include "Runtime/GfxDevice/GLES/RenderSurfaceGLES.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/Screenshot.h"
 
@@ -21,8 +20,6 @@ struct ScreenshotBench
 {
     std::unique_ptr<osshim::GLContext> context;
     GfxDeviceGLES* device = nullptr;
-    GLuint renderbuffers[2] = {};
-    GLuint framebuffer = 0;
     ScreenManager screen;
 
     bool Start()
@@ -33,30 +30,7 @@ struct ScreenshotBench
         device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return false;
-        // The shell's screen: an RGBA8 colour and a depth-stencil renderbuffer in one framebuffer.
-        const GLESEntryPoints& gl = device->GetApi().gl;
-        gl.glGenRenderbuffers(2, renderbuffers);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kScreenshotBenchWidth, kScreenshotBenchHeight);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kScreenshotBenchWidth, kScreenshotBenchHeight);
-        gl.glGenFramebuffers(1, &framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-        RenderSurfaceGLES color{};
-        color.width = kScreenshotBenchWidth;
-        color.height = kScreenshotBenchHeight;
-        color.samples = 1;
-        color.dimension = 2;
-        color.isColor = 1;
-        color.isBackBuffer = 1;
-        color.formatIndex = 3;
-        RenderSurfaceGLES depth = color;
-        depth.isColor = 0;
-        depth.formatIndex = 31;
-        device->GetFrameBuffer().SetupBackBuffer(&color, &depth, framebuffer, context->NativeHandle());
-        device->InvalidateState();
+        glesbench::SetupScreenBackBuffer(*device, *context, kScreenshotBenchWidth, kScreenshotBenchHeight);
         screen.SetScreenSize(kScreenshotBenchWidth, kScreenshotBenchHeight);
         SetScreenManager(&screen);
         return true;

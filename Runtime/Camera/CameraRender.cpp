@@ -407,6 +407,11 @@ Camera* ResolveStandalonePreviousCamera(int32_t instanceID)
 void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader, const std::string& replacementTag)
 {
     PrepareSceneForRendering();
+    const int32_t cameraID = camera.GetInstanceID();
+    GetBeforeStandaloneRenderCallbacks().Invoke(camera);
+    // Those callbacks run scripts, which may destroy the camera.
+    if (InstanceIDToObjectThreadSafe(cameraID, false) != &camera)
+        return;
     GfxDevice& device = GetGfxDevice();
     const bool saveState = (flags & kCameraRenderNoStateSave) == 0;
     // What a standalone render puts back.
@@ -424,7 +429,6 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
     GetRenderManager().SetCurrentCamera(&camera);
     if (camera.GetAutoAspect())
         camera.UpdateAspect();
-    const int32_t cameraID = camera.GetInstanceID();
     CullResults results;
     CameraStandaloneCull(camera, replacementShader, replacementTag, results);
     bool beganFrame = false;
@@ -435,8 +439,9 @@ void CameraStandaloneRender(Camera& camera, int flags, Shader* replacementShader
         if (!device.IsInsideFrame())
         {
             // Nothing is rendered, so nothing else changed: the camera that was current is current again, as
-            // the state restore would leave it.
+            // the state restore would leave it. What the callbacks handed the camera goes unseen.
             device.EndFrame();
+            camera.GetIntermediateRenderers().Clear(0);
             GetRenderManager().SetCurrentCamera(ResolveStandalonePreviousCamera(previousCameraID));
             return;
         }

@@ -26,6 +26,7 @@
 constexpr int kBuiltinVectorLightPositionFirst = 8; // eight light positions, x starts at 1
 constexpr int kBuiltinVectorLightPositionCount = 8;
 constexpr int kBuiltinVectorProjectionParams = 38;
+constexpr int kBuiltinVectorScreenParams = 39;
 constexpr int kBuiltinVectorStereoEyeIndex = 109;
 constexpr int kBuiltinMatrixProjection = 0; // the device projection
 constexpr int kBuiltinMatrixView = 1;

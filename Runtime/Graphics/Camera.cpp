@@ -62,6 +62,12 @@ void SetAfterCameraRenderCallback(void (*callback)())
     s_AfterCameraRender = callback;
 }
 
+CallbackArray<Camera&>& GetBeforeStandaloneRenderCallbacks()
+{
+    static CallbackArray<Camera&> s_Callbacks;
+    return s_Callbacks;
+}
+
 Camera::Camera(MemLabelIdentifier label)
     : Behaviour(label), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
 {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Ray.h"
@@ -37,6 +38,9 @@ const CameraRenderEntry& GetCameraRenderEntry();
 // Runs after every camera's render, whoever installed the render entry: work that an area above graphics
 // (shader repairs) must see done between cameras. Null clears it.
 void SetAfterCameraRenderCallback(void (*callback)());
+// Run first by a standalone render (a script rendering one camera by hand), with that camera: what the frame
+// prepares before its cameras render, for this camera alone (the canvases it draws).
+CallbackArray<class Camera&>& GetBeforeStandaloneRenderCallbacks();
 
 // Saved view, projection and skybox projection with their custom flags, to render with temporary
 // matrices and put the camera's own back afterwards.

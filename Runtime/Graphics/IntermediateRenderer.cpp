@@ -1,6 +1,9 @@
 #include "Runtime/Graphics/IntermediateRenderer.h"
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 
@@ -30,6 +33,47 @@ void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& loca
 IntermediateRenderer::~IntermediateRenderer()
 {
     RendererBecameInvisible();
+    SetPropertyBlock(nullptr);
+    if (m_OwnSheet != nullptr)
+        m_OwnSheet->Release();
+}
+
+void IntermediateRenderer::SetPropertyBlock(ShaderPropertySheet* sheet)
+{
+    ShaderPropertySheet*& block = m_Settings.propertyBlock;
+    if (sheet == block)
+        return;
+    if (block != nullptr)
+        block->Release();
+    block = sheet;
+    if (block != nullptr)
+        block->AddRef();
+}
+
+void IntermediateRenderer::CopyPropertyBlock(const ShaderPropertySheet& sheet)
+{
+    ShaderPropertySheet copy(kMemTempAlloc, sheet);
+    const uint32_t hash = copy.ComputeHash();
+    if (m_OwnSheet == nullptr || m_OwnSheet->GetHash() != hash)
+    {
+        ShaderPropertySheet& own = GetOwnSheetForWrite();
+        own.CopyFrom(sheet);
+        own.ComputeHash();
+    }
+    SetPropertyBlock(m_OwnSheet);
+}
+
+ShaderPropertySheet& IntermediateRenderer::GetOwnSheetForWrite()
+{
+    if (m_OwnSheet != nullptr && m_OwnSheet->GetRefCount() != 1)
+    {
+        ShaderPropertySheet* copy = VANTO_NEW(ShaderPropertySheet, kMemTempJobAlloc)(kMemTempJobAlloc, *m_OwnSheet);
+        m_OwnSheet->Release();
+        m_OwnSheet = copy;
+    }
+    if (m_OwnSheet == nullptr)
+        m_OwnSheet = VANTO_NEW(ShaderPropertySheet, kMemTempJobAlloc)(kMemTempJobAlloc);
+    return *m_OwnSheet;
 }
 
 IntermediateRenderers::IntermediateRenderers() : m_Entries(kMemDynamicArray), m_Bounds(kMemDynamicArray) {}
@@ -72,6 +116,7 @@ void CreateIntermediateRendererPools()
     if (s_PoolsCreated)
         return;
     MeshIntermediateRenderer::CreatePool();
+    CanvasBatchIntermediateRenderer::CreatePool();
     s_PoolsCreated = true;
 }
 
@@ -86,6 +131,7 @@ void DestroyIntermediateRendererPools()
     for (Object* camera : cameras)
         static_cast<Camera*>(camera)->GetIntermediateRenderers().Clear(0);
     MeshIntermediateRenderer::DestroyPool();
+    CanvasBatchIntermediateRenderer::DestroyPool();
     s_PoolsCreated = false;
 }
 

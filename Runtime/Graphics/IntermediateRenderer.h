@@ -8,6 +8,8 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/RendererScene.h"
 
+class ShaderPropertySheet;
+
 // A drawing request for one frame with no component behind it: it goes through the same culling,
 // sorting and drawing as a renderer component, its transform fixed when it is made. Each kind comes
 // from a block pool of its own and is destroyed by the list that holds it.
@@ -24,6 +26,14 @@ public:
     // The transform data is set once, by Initialize.
     void UpdateTransformInfo() override {}
     uint32_t GetLayerMask() const { return 1u << (static_cast<uint32_t>(m_Layer) & 31u); }
+    void SetSortingKey(uint32_t key) { m_Settings.sortingKey = key; }
+
+    // The sheet drawn with this renderer: a reference is taken on it and the previous one released.
+    void SetPropertyBlock(ShaderPropertySheet* sheet);
+    // The sheet's values into the renderer's own sheet, which becomes the property block; equal content copies
+    // nothing.
+    void CopyPropertyBlock(const ShaderPropertySheet& sheet);
+    ShaderPropertySheet* GetOwnSheet() const { return m_OwnSheet; }
 
     // Destroys the renderer and gives its block back to its kind's pool.
     virtual void Destroy() = 0;
@@ -33,7 +43,11 @@ protected:
     ~IntermediateRenderer() override;
 
 private:
+    // The own sheet, replaced by a copy while anyone else (the property block, this frame's nodes) holds it.
+    ShaderPropertySheet& GetOwnSheetForWrite();
+
     int32_t m_Material = 0;
+    ShaderPropertySheet* m_OwnSheet = nullptr;
     int m_Layer = 0;
 };
 

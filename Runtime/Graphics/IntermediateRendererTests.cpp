@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/FixedBlockPool.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Graphics/Mesh/MeshTestSupport.h"
+#include "Runtime/Graphics/Mesh/SharedGfxBuffer.h"
 #include "Runtime/Graphics/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/RenderNodePreparation.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -19,8 +22,13 @@ public:
                      VertexDeclaration*, const DrawBuffersExtra*) override
     {
         drawn.insert(drawn.end(), ranges, ranges + rangeCount);
+        sheetsAtDraw.push_back(lastSheet);
     }
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& sheet) override { lastSheet = &sheet; }
     std::vector<DrawBuffersRange> drawn;
+    // The sheet last handed over before each draw.
+    std::vector<const ShaderPropertySheet*> sheetsAtDraw;
+    const ShaderPropertySheet* lastSheet = nullptr;
 };
 
 const uint32_t kDrawnPositionChannel[1] = {1};
@@ -62,7 +70,7 @@ protected:
         return MeshIntermediateRenderer::Create(Matrix4x4f::identity, mesh, 0, layer, 1, true, subMesh, nullptr);
     }
     // The node the renderer adds to a queue, drawn once; -1 when it adds none.
-    int FillAndDraw(MeshIntermediateRenderer& renderer)
+    int FillAndDraw(BaseRenderer& renderer)
     {
         RenderNodeQueue queue;
         RenderNodeCullEntry entry;
@@ -182,5 +190,136 @@ TEST_F(IntermediateRendererTest, WithoutThePoolsNothingIsMadeAndShutdownEmptiesT
     EXPECT_EQ(Draw(&mesh), nullptr);
     CreateIntermediateRendererPools();
     EXPECT_NE(Draw(&mesh), nullptr);
+}
+
+TEST_F(IntermediateRendererTest, CopyingEqualPropertyBlocksKeepsOneOwnSheetAndNewValuesSpareTheOldOnesHolders)
+{
+    MeshIntermediateRenderer* renderer = Draw(&MakeMesh());
+    ShaderPropertySheet sheet(kMemTest);
+    const FastPropertyName amount("_IntermediateAmount");
+    sheet.SetFloat(amount, 0, 0.5f);
+    renderer->CopyPropertyBlock(sheet);
+    ShaderPropertySheet* own = renderer->GetOwnSheet();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(renderer->GetPropertyBlock(), own);
+    EXPECT_EQ(own->GetRefCount(), 2) << "the own sheet and the property block";
+    renderer->CopyPropertyBlock(sheet);
+    EXPECT_EQ(renderer->GetOwnSheet(), own);
+    EXPECT_EQ(own->GetRefCount(), 2);
+
+    // A node of this frame still draws with the first values.
+    own->AddRef();
+    sheet.SetFloat(amount, 0, 0.75f);
+    renderer->CopyPropertyBlock(sheet);
+    ASSERT_NE(renderer->GetOwnSheet(), own);
+    EXPECT_EQ(renderer->GetPropertyBlock(), renderer->GetOwnSheet());
+    EXPECT_EQ(own->GetRefCount(), 1);
+    EXPECT_EQ(own->GetFloatAt(own->FindPropertyIndex(amount, kShaderPropFloat)), 0.5f);
+    const ShaderPropertySheet* copied = renderer->GetOwnSheet();
+    EXPECT_EQ(copied->GetFloatAt(copied->FindPropertyIndex(amount, kShaderPropFloat)), 0.75f);
+    own->Release();
+
+    // Another block replaces the own one as the block; the own sheet stays for the next copy.
+    renderer->SetPropertyBlock(&sheet);
+    renderer->SetPropertyBlock(&sheet);
+    EXPECT_EQ(sheet.GetRefCount(), 2) << "one reference however often it is set";
+    renderer->SetPropertyBlock(nullptr);
+    EXPECT_EQ(sheet.GetRefCount(), 1);
+}
+
+class CanvasBatchRendererTest : public IntermediateRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        IntermediateRendererTest::SetUp();
+        vertices = SharedGfxBuffer::Create(false);
+        indices = SharedGfxBuffer::Create(true);
+        ASSERT_TRUE(vertices != nullptr && indices != nullptr);
+    }
+    // The buffers go on the device that made them.
+    void TearDown() override
+    {
+        ClearGlobalIntermediateRenderers();
+        vertices->Release();
+        indices->Release();
+        IntermediateRendererTest::TearDown();
+    }
+    CanvasBatchIntermediateRenderer* MakeBatch(uint16_t sequence, Camera* camera = nullptr)
+    {
+        const AABB bounds(Vector3f(50, 50, 0), Vector3f(50, 50, 0));
+        return CanvasBatchIntermediateRenderer::Create(users, vertices, declaration, 60, indices, Matrix4x4f::identity,
+                                                       sequence, bounds, 0, 0, 0, false, camera);
+    }
+    static DrawBuffersRange Range(uint32_t firstIndex, uint32_t indexCount)
+    {
+        DrawBuffersRange range;
+        range.topology = kPrimitiveTriangles;
+        range.firstIndex = firstIndex;
+        range.indexCount = indexCount;
+        return range;
+    }
+
+    AssetUserList users;
+    SharedGfxBuffer* vertices = nullptr;
+    SharedGfxBuffer* indices = nullptr;
+    VertexDeclaration* declaration = reinterpret_cast<VertexDeclaration*>(uintptr_t(48));
+};
+
+// The node keeps the buffers and sheets it draws with after the list clear destroyed its renderer.
+TEST_F(CanvasBatchRendererTest, ANodeDrawsItsRangesWithTheirSheetsAfterItsRendererWent)
+{
+    ShaderPropertySheet first(kMemTest);
+    CanvasBatchIntermediateRenderer* renderer = MakeBatch(7);
+    ASSERT_NE(renderer, nullptr);
+    renderer->AddBatch(Range(0, 6), &first);
+    renderer->AddBatch(Range(12, 3), nullptr);
+    EXPECT_EQ(first.GetRefCount(), 2);
+    EXPECT_EQ(vertices->GetRefCount(), 2);
+    EXPECT_EQ(users.size_slow(), 1u);
+
+    RenderNodeQueue queue;
+    RenderNodeCullEntry entry;
+    entry.renderer = renderer;
+    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+    ASSERT_EQ(renderer->FillRenderNode(queue, entry), 0);
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(node.kindData, 7u) << "the hand-over order";
+    EXPECT_EQ(node.batchFlags, 0);
+    ClearGlobalIntermediateRenderers();
+    EXPECT_TRUE(users.empty());
+    EXPECT_EQ(first.GetRefCount(), 2) << "the node's reference";
+    EXPECT_EQ(vertices->GetRefCount(), 2);
+
+    node.drawCallback(queue.GetNodes(), 0, kDrawnPositionChannel, 0);
+    ASSERT_EQ(device.drawn.size(), 2u);
+    EXPECT_EQ(device.drawn[0].firstIndex, 0u);
+    EXPECT_EQ(device.drawn[1].firstIndex, 12u);
+    EXPECT_EQ(device.drawn[1].indexCount, 3u);
+    EXPECT_EQ(device.sheetsAtDraw[0], &first);
+    queue.Clear();
+    EXPECT_EQ(first.GetRefCount(), 1);
+    EXPECT_EQ(vertices->GetRefCount(), 1);
+    EXPECT_EQ(indices->GetRefCount(), 1);
+}
+
+TEST_F(CanvasBatchRendererTest, WithoutBatchesOrAfterItsCanvasWentARendererAddsNoNode)
+{
+    CanvasBatchIntermediateRenderer* empty = MakeBatch(1);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(FillAndDraw(*empty), -1);
+
+    ShaderPropertySheet sheet(kMemTest);
+    CanvasBatchIntermediateRenderer* orphan = MakeBatch(2);
+    orphan->AddBatch(Range(0, 6), &sheet);
+    NotifyAssetUsersDeleted(users);
+    EXPECT_TRUE(users.empty());
+    EXPECT_TRUE(orphan->GetBatches().empty());
+    EXPECT_EQ(orphan->GetVertexBuffer(), nullptr);
+    EXPECT_EQ(sheet.GetRefCount(), 1);
+    EXPECT_EQ(vertices->GetRefCount(), 1);
+    EXPECT_EQ(FillAndDraw(*orphan), -1);
+    EXPECT_TRUE(device.drawn.empty());
+    EXPECT_EQ(GetGlobalIntermediateRenderers().GetCount(), 2) << "the list still owns both until it is cleared";
 }
 } // namespace

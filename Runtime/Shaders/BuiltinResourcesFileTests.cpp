@@ -108,7 +108,7 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         DestroyAndFreeObject(object);
     }
     EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
-                                        "Skybox/6 Sided", "Skybox/Gradient", "Unlit"}),
+                                        "Skybox/6 Sided", "Skybox/Gradient", "UI/Default", "UI/DefaultETC1", "Unlit"}),
               named);
 }
 

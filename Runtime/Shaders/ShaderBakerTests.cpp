@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -185,6 +186,8 @@ TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
         {R"({"name": "T", "properties": [{"name": "_T", "type": "texture", "dimension": "cube"}],
              "subShaders": []})",
          kBakerTestText, "shader 'T': \"dimension\" is not a whole number"},
+        {R"({"name": "T", "globals": "vanto_Mode", "subShaders": []})", kBakerTestText,
+         "shader 'T': \"globals\" is not a list of texts"},
     };
     for (const auto& c : cases)
     {
@@ -193,6 +196,22 @@ TEST(ShaderBaker, DescriptionsItCannotBakeAreRefusedWithTheReason)
         EXPECT_FALSE(BakeShader(c.description, c.text, baked, error)) << c.description;
         EXPECT_EQ(c.error, error) << c.description;
     }
+}
+
+// A listed global binds a state without becoming a property, so no material's value hides the global one.
+TEST(ShaderBaker, AStateBoundToAListedGlobalLeavesThePropertiesAlone)
+{
+    const char* const description = R"({"name": "T", "globals": ["vanto_BakerMode"],
+        "subShaders": [{"passes": [{"state": {"zTest": "vanto_BakerMode", "colorMask": 7}}]}]})";
+    SerializedShader parsed;
+    std::vector<uint8_t> blob;
+    std::string error;
+    ASSERT_TRUE(BakeShaderParsedForm(description, kBakerTestText, parsed, blob, error)) << error;
+    EXPECT_TRUE(parsed.m_PropInfo.m_Props.empty());
+    const SerializedShaderState& state = parsed.m_SubShaders[0].m_Passes[0].m_State;
+    EXPECT_TRUE(state.zTest.IsBound());
+    EXPECT_EQ(FastPropertyName("vanto_BakerMode").index, state.zTest.name.index);
+    EXPECT_FALSE(state.rtBlend[0].colMask.IsBound());
 }
 
 class AuthoredShaderCompile : public testing::TestWithParam<int>

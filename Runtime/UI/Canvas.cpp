@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/DisplayExtents.h"
 #include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/Player/EngineEntryPoints.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -98,6 +99,16 @@ bool NearlyEqual(const Vector3f& a, const Vector3f& b)
 void SetCanvasGeometryHooks(const CanvasGeometryHooks& hooks)
 {
     s_GeometryHooks = hooks;
+}
+
+Vector2f GetCanvasDisplaySize(int display)
+{
+    if (display >= 1 && display < GetDisplayCount())
+        if (const DisplayRecord* record = GetDisplayRecord(display))
+            return Vector2f(static_cast<float>(record->renderingWidth), static_cast<float>(record->renderingHeight));
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? Vector2f(static_cast<float>(screen->GetWidth()), static_cast<float>(screen->GetHeight()))
+                             : Vector2f(0.0f, 0.0f);
 }
 
 Canvas::Canvas(MemLabelIdentifier label) : Behaviour(label), m_ChildCanvases(kMemDefault)
@@ -479,13 +490,9 @@ void Canvas::UpdateCanvasRectTransform(Canvas& canvas, bool alignToCamera)
         }
         else
         {
-            // Displays other than the main one are sized by the shell's display records; without
-            // them every canvas is sized by the screen.
-            if (const ScreenManager* screen = GetScreenManagerPtr())
-            {
-                width = static_cast<float>(screen->GetWidth());
-                height = static_cast<float>(screen->GetHeight());
-            }
+            const Vector2f size = GetCanvasDisplaySize(canvas.m_TargetDisplay);
+            width = size.x;
+            height = size.y;
         }
         rect->SetSizeDelta(Vector2f(width / canvas.m_ScaleFactor, height / canvas.m_ScaleFactor));
         if (!alive())
@@ -692,6 +699,7 @@ void Canvas::CleanupBeforeDestroy()
         s_GeometryHooks.releaseElementData(*this);
     if (s_GeometryHooks.releaseBatchData != nullptr)
         s_GeometryHooks.releaseBatchData(*this);
+    NotifyAssetUsersDeleted(m_RendererUsers);
     Behaviour::CleanupBeforeDestroy();
 }
 

@@ -5,6 +5,8 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Graphics/AssetUser.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasElements.h"
@@ -73,6 +75,11 @@ public:
     float GetHierarchyOrder() const { return m_HierarchyOrder; }
     void SetHierarchyOrder(float order) { m_HierarchyOrder = order; }
     const Matrix4x4f& GetWorldToCanvas() const { return m_WorldToCanvas; }
+    // The projection the last overlay draw of this canvas used.
+    const Matrix4x4f& GetOverlayProjection() const { return m_OverlayProjection; }
+    void SetOverlayProjection(const Matrix4x4f& projection) { m_OverlayProjection = projection; }
+    // The batch renderers drawing this canvas's batches this frame; told when the canvas goes.
+    AssetUserList& GetRendererUsers() { return m_RendererUsers; }
 
     void SetScaleFactor(float value);
     void SetReferencePixelsPerUnit(float value);
@@ -160,7 +167,12 @@ private:
     dynamic_array<Canvas*> m_ChildCanvases;
     CanvasElementData m_ElementData;
     CanvasBatchData m_BatchData;
+    AssetUserList m_RendererUsers;
 };
+
+// The pixel size an overlay canvas of that target display is laid out and drawn at: the display's rendering size
+// for 1 <= display < the display count, else the screen's.
+Vector2f GetCanvasDisplaySize(int display);
 
 // The geometry stage of a canvas (renderers to render elements to batches), installed by the module
 // that builds it; absent, a canvas update only clears the flags.

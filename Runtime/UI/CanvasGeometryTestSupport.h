@@ -96,18 +96,28 @@ protected:
     }
     void TearDown() override
     {
-        for (size_t i = m_Created.size(); i-- > 0;)
-            if (FindObjectInRegistry(m_CreatedIDs[i]) == m_Created[i])
-                DestroyGameObjectHierarchy(*m_Created[i]);
-        for (size_t i = m_Assets.size(); i-- > 0;)
-            if (FindObjectInRegistry(m_AssetIDs[i]) == m_Assets[i])
-                DestroyAndFreeObject(m_Assets[i]);
+        DestroyCreated();
         UI::UnregisterCanvasModule();
         RectTransform::CleanupClass();
         SetScreenManager(nullptr);
         GetMessageHandler().Cleanup();
         GetVertexFormatCache().ForgetDeclarations();
         m_Swap.Restore();
+    }
+
+    // What the test made, newest first; for a test whose device must still exist while it goes.
+    void DestroyCreated()
+    {
+        for (size_t i = m_Created.size(); i-- > 0;)
+            if (FindObjectInRegistry(m_CreatedIDs[i]) == m_Created[i])
+                DestroyGameObjectHierarchy(*m_Created[i]);
+        for (size_t i = m_Assets.size(); i-- > 0;)
+            if (FindObjectInRegistry(m_AssetIDs[i]) == m_Assets[i])
+                DestroyAndFreeObject(m_Assets[i]);
+        m_Created.clear();
+        m_CreatedIDs.clear();
+        m_Assets.clear();
+        m_AssetIDs.clear();
     }
 
     GameObject& Track(GameObject& gameObject)

@@ -3,12 +3,15 @@
 #include "Runtime/UI/CanvasModule.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasDrawing.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
 
@@ -26,6 +29,31 @@ void CanvasWillRender()
 {
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->WillRenderCanvases();
+}
+
+void AddCanvasesToOffscreenCameras()
+{
+    if (RenderManager* cameras = GetRenderManagerPtr())
+        AddCanvasesToCameras(cameras->GetOffscreenCameras());
+}
+
+void AddCanvasesToOnscreenCameras()
+{
+    if (RenderManager* cameras = GetRenderManagerPtr())
+        AddCanvasesToCameras(cameras->GetOnscreenCameras());
+}
+
+// A script renders one camera by hand: the canvas update the frame would run, then that camera's canvases.
+void PrepareCanvasesForStandaloneRender(Camera& camera)
+{
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager == nullptr)
+        return;
+    const int32_t cameraID = camera.GetInstanceID();
+    manager->WillRenderCanvases();
+    // The managed canvas update may destroy the camera, or unload the module.
+    if (FindObjectInRegistry(cameraID) == &camera && GetCanvasManagerPtr() == manager)
+        AddCanvasesToCamera(camera);
 }
 
 // Every loaded canvas, listed or not.
@@ -80,12 +108,18 @@ void RegisterCanvasModule()
     slots.frame[kUpdateCanvasRectTransforms] = &UpdateCanvasLayout;
     slots.frame[kUpdateCanvasRectTransformsLate] = &UpdateCanvasLayout;
     slots.canvasBeforeRenderA = &CanvasWillRender;
+    slots.canvasEmitGeometryA = &AddCanvasesToOffscreenCameras;
+    slots.canvasEmitGeometryB = &AddCanvasesToOnscreenCameras;
+    slots.canvasRenderOverlays = &RenderOverlays;
+    if (!GetBeforeStandaloneRenderCallbacks().Contains(&PrepareCanvasesForStandaloneRender))
+        GetBeforeStandaloneRenderCallbacks().Register(&PrepareCanvasesForStandaloneRender);
     GetGfxDeviceReleaseResourcesCallbacks().Register(&ReleaseAllCanvasBatchResources);
 }
 
 void UnregisterCanvasModule()
 {
     GetGfxDeviceReleaseResourcesCallbacks().Unregister(&ReleaseAllCanvasBatchResources);
+    GetBeforeStandaloneRenderCallbacks().Unregister(&PrepareCanvasesForStandaloneRender);
     PlayerLoopSlots& slots = GetPlayerLoopSlots();
     if (slots.frame[kUpdateCanvasRectTransforms] == &UpdateCanvasLayout)
         slots.frame[kUpdateCanvasRectTransforms] = nullptr;
@@ -93,6 +127,12 @@ void UnregisterCanvasModule()
         slots.frame[kUpdateCanvasRectTransformsLate] = nullptr;
     if (slots.canvasBeforeRenderA == &CanvasWillRender)
         slots.canvasBeforeRenderA = nullptr;
+    if (slots.canvasEmitGeometryA == &AddCanvasesToOffscreenCameras)
+        slots.canvasEmitGeometryA = nullptr;
+    if (slots.canvasEmitGeometryB == &AddCanvasesToOnscreenCameras)
+        slots.canvasEmitGeometryB = nullptr;
+    if (slots.canvasRenderOverlays == &RenderOverlays)
+        slots.canvasRenderOverlays = nullptr;
     SetCanvasGeometryHooks({});
     DestroyCanvasManager();
 }

@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Platform/ScreenManager.h"
+#include "Runtime/UI/RectTransformUtility.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/UI/RectTransform.h"
+#include "ScriptingAPI/UI/RectTransformUtility.h"
 
 namespace recttransformapitests
 {
@@ -213,5 +218,55 @@ TEST_F(RectTransformApiTest, OffsetsAndSizeWithCurrentAnchorsOverTheEngineLayout
     EXPECT_FLOAT_EQ(150.0f, child->get_rect().get_width());
     child->SetSizeWithCurrentAnchors(ApiRectTransform::Axis::Vertical, 60.0f);
     EXPECT_FLOAT_EQ(60.0f, child->get_sizeDelta().y);
+}
+
+// A camera at the origin looking down +z over an 800 x 600 screen and a 4 x 2 rectangle 10 units ahead whose left edge
+// lies on the camera's axis: the scripting side's plane hit with that camera agrees with the engine's own test of
+// the rectangle, the grazing centre ray included.
+TEST_F(RectTransformApiTest, TheCameraFormsAgreeWithTheEnginesRectangleTest)
+{
+    ScreenManager screen;
+    screen.SetScreenSize(800, 600);
+    SetScreenManager(&screen);
+    GameObject& eye = CreateGameObjectWithHideFlags("Eye", true, 0, {"Transform", "Camera"});
+    Track(eye);
+    auto* camera = static_cast<::Camera*>(eye.QueryComponentByType(&TypeOf::Camera));
+    auto* apiCamera = static_cast<VantoEngine::Camera*>(GetOrCreateScriptingWrapper(camera));
+    ApiRectTransform* rect = MakeRect("Rect");
+    rect->set_pivot({0.0f, 0.5f});
+    rect->set_sizeDelta({4.0f, 2.0f});
+    rect->set_position({0.0f, 0.0f, 10.0f});
+    auto* native = static_cast<::RectTransform*>(rect->GetNativePtr());
+
+    const struct
+    {
+        Vector2 point;
+        bool inside;
+    } cases[] = {{{400, 300}, true}, {{410, 300}, true}, {{390, 300}, false}, {{700, 300}, false}, {{410, 390}, false}};
+    for (const auto& c : cases)
+    {
+        const std::string where = std::to_string(c.point.x) + ", " + std::to_string(c.point.y);
+        VantoEngine::Vector3 world{};
+        ASSERT_TRUE(
+            VantoEngine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, c.point, apiCamera, &world))
+            << where;
+        EXPECT_NEAR(10.0f, world.z, 1e-4f) << where;
+        Vector2 local{};
+        ASSERT_TRUE(
+            VantoEngine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, c.point, apiCamera, &local));
+        const Rect bounds = rect->get_rect();
+        const bool onRectangle = local.x >= bounds.get_x() && local.x <= bounds.get_xMax() &&
+                                 local.y >= bounds.get_y() && local.y <= bounds.get_yMax();
+        EXPECT_EQ(c.inside, onRectangle) << where;
+        EXPECT_EQ(c.inside, UI::RectangleContainsScreenPoint(native, Vector2f(c.point.x, c.point.y), camera)) << where;
+    }
+
+    // Behind the camera the plane is never reached, and the engine's ray misses the rectangle.
+    rect->set_position({0.0f, 0.0f, -10.0f});
+    VantoEngine::Vector3 world{};
+    EXPECT_FALSE(
+        VantoEngine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, {410, 300}, apiCamera, &world));
+    EXPECT_FALSE(UI::RectangleContainsScreenPoint(native, Vector2f(410, 300), camera));
+    SetScreenManager(nullptr);
 }
 } // namespace recttransformapitests

@@ -409,6 +409,13 @@ bool ReadDescription(std::string_view description, std::string_view glsl, Serial
             parsed.m_Dependencies.push_back({it->name.GetString(), it->value.GetString()});
         }
     }
+    if (document.HasMember("globals"))
+    {
+        std::vector<std::string> globals;
+        if (!ReadStrings(document["globals"], globals, "globals", context))
+            return false;
+        context.floatProperties.insert(globals.begin(), globals.end());
+    }
     if (document.HasMember("properties"))
     {
         if (!document["properties"].IsArray())

@@ -14,7 +14,7 @@ struct SerializedShader;
 //
 // The description (members optional unless marked):
 //   { "name": "Unlit" (required), "fallback": "", "lod": 0, "disableNoSubshadersMessage": false,
-//     "dependencies": { "name": "shader name" },
+//     "dependencies": { "name": "shader name" }, "globals": [ "vanto_GUIZTestMode" ],
 //     "properties": [ { "name": "_Color", "type": "color"|"vector"|"float"|"range"|"texture",
 //                       "default": [1, 1, 1, 1] | 0.5 | "white", "dimension": 2, "description": "" } ],
 //     "subShaders": [ { "tags": { "Queue": "Geometry" }, "lod": 100,
@@ -28,7 +28,9 @@ struct SerializedShader;
 //                                                "stencil": { "ref": 1, "readMask": 255, "writeMask": 255,
 //                                                             "comp": 8, "pass": 0, "fail": 0, "zFail": 0 } } },
 //                                   { "use": "Other Shader/PASSNAME" }, { "grab": "_GrabTexture" } ] } ] }
-// A state value is a number (a constant) or the name of a declared float or range property (a binding).
+// A state value is a number (a constant) or the name of a declared float or range property or of a listed global (a
+// binding; a global is a float no material carries, set on the global shader properties). The build reads one more
+// member, "glsl": "OTHER", which gives the description the text of Shaders/OTHER.glsl instead of its own.
 struct BakedShader
 {
     std::string name;

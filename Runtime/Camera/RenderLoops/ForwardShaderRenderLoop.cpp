@@ -117,6 +117,9 @@ struct ForwardEntryLess
         {
             if (a.distanceKey != b.distanceKey)
                 return a.distanceKey < b.distanceKey;
+            // A canvas's batches share their bounds: the order they were handed over in decides.
+            if (na.kindData != nb.kindData)
+                return na.kindData < nb.kindData;
             if (a.materialID != b.materialID && a.materialIndex != b.materialIndex)
                 return a.materialIndex < b.materialIndex;
         }
@@ -140,6 +143,8 @@ struct ForwardEntryLess
             return a.batchKey > b.batchKey;
         if (a.distanceKey != b.distanceKey)
             return a.distanceKey > b.distanceKey;
+        if (na.kindData != nb.kindData)
+            return na.kindData > nb.kindData;
         return ea.objectIndex < eb.objectIndex;
     }
 };
