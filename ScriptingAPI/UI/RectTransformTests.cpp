@@ -14,6 +14,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/UI/RectTransformUtility.h"
+#include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
@@ -174,6 +175,13 @@ TEST_F(RectTransformApiTest, ARectangleIsRecomputedAfterItsParentChanges)
     ExpectRect(Rect::New(-40.0f, -20.0f, 80.0f, 40.0f), child->get_rect(), "parent resized");
 }
 
+// Slots of the natives for a null self: a call through a null API object would itself be undefined. Static:
+// every slot stays listed for the program's life.
+const VantoEngine::Binding::InternalCall<void(ApiRectTransform*, Rect*)>
+    s_RectTransformApiGetRect("VantoEngine.RectTransform::INTERNAL_get_rect(VantoEngine.Rect&)");
+const VantoEngine::Binding::InternalCall<void(ApiRectTransform*, const Vector2*)>
+    s_RectTransformApiSetSizeDelta("VantoEngine.RectTransform::INTERNAL_set_sizeDelta(VantoEngine.Vector2&)");
+
 TEST_F(RectTransformApiTest, ANullOrDestroyedSelfRaisesTheNullReferenceError)
 {
     ApiRectTransform* rect = MakeRect("Gone");
@@ -181,10 +189,14 @@ TEST_F(RectTransformApiTest, ANullOrDestroyedSelfRaisesTheNullReferenceError)
     ApiRectTransform* none = nullptr;
     for (ApiRectTransform* self : {rect, none})
     {
-        EXPECT_EQ("System.NullReferenceException", Raised([&] { self->get_rect(); }).substr(0, 29));
-        EXPECT_EQ("System.NullReferenceException", Raised([&] { self->get_pivot(); }).substr(0, 29));
-        EXPECT_EQ("System.NullReferenceException", Raised([&] { self->set_sizeDelta({1.0f, 1.0f}); }).substr(0, 29));
+        Rect out{};
+        const Vector2 size{1.0f, 1.0f};
+        EXPECT_EQ("System.NullReferenceException",
+                  Raised([&] { s_RectTransformApiGetRect(self, &out); }).substr(0, 29));
+        EXPECT_EQ("System.NullReferenceException",
+                  Raised([&] { s_RectTransformApiSetSizeDelta(self, &size); }).substr(0, 29));
     }
+    EXPECT_EQ("System.NullReferenceException", Raised([&] { rect->get_pivot(); }).substr(0, 29));
 }
 
 // The API's corner arithmetic over the engine's own layout gives the figures of the arithmetic alone.
