@@ -9,10 +9,12 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextLayout.h"
 
@@ -235,6 +237,22 @@ Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect)
         y = std::floor(y + 0.5f);
     }
     return Vector2f(x, y);
+}
+
+void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context)
+{
+    Mesh* mesh = entry.GetMesh();
+    if (mesh == nullptr)
+        return;
+    const int passCount = material.GetPassCount();
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const uint32_t* channels = material.SetPass(pass, context);
+        if (channels == nullptr)
+            continue;
+        for (uint32_t subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh)
+            Graphics::DrawSubMeshNow(channels, *mesh, static_cast<int>(subMesh), nullptr);
+    }
 }
 
 Vector2f TextMeshGenerator::GetCursorPosition(const TextMeshGenerator& entry, const Rectf& rect, int32_t index)

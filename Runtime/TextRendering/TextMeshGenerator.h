@@ -14,8 +14,10 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/TextRendering/TextLayoutRecords.h"
 
+class Material;
 class Mesh;
 class StaticVertexFormat;
+struct ShaderPassContext;
 
 namespace TextRendering
 {
@@ -109,6 +111,10 @@ private:
 // Where a generated text is anchored in the rectangle it is drawn in; (0, 0) for an anchor outside 0 to
 // 8, each coordinate rounded with the entry's pixel rounding.
 Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect);
+
+// Draws the entry's mesh at once with every pass of `material` and the current device matrices; nothing
+// without a mesh.
+void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context);
 
 // The vertex format of the cache's meshes (position, colour, first texture coordinate) for drawing them
 // immediately.
