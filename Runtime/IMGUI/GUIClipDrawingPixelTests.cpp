@@ -37,6 +37,7 @@
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextPixelTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace
@@ -163,58 +164,6 @@ protected:
     GUIClipStack m_Clips;
 };
 
-// Glyph quads as drawn: axis-aligned corners in target pixels (y down) with their texture coordinates.
-struct GUIClipGlyph
-{
-    float x0, y0, x1, y1;
-    Vector2f uvs[4]; // at (x0, y0), (x1, y0), (x1, y1), (x0, y1)
-};
-
-Vector2f GUIClipGlyphUV(const GUIClipGlyph& glyph, float x, float y)
-{
-    const float s = (x - glyph.x0) / (glyph.x1 - glyph.x0);
-    const float t = (y - glyph.y0) / (glyph.y1 - glyph.y0);
-    const auto mix = [&](int axis)
-    {
-        const auto at = [&](int corner) { return axis == 0 ? glyph.uvs[corner].x : glyph.uvs[corner].y; };
-        return (1 - s) * (1 - t) * at(0) + s * (1 - t) * at(1) + s * t * at(2) + (1 - s) * t * at(3);
-    };
-    return Vector2f(mix(0), mix(1));
-}
-
-// The generated mesh's glyph quads moved by `offset`.
-std::vector<GUIClipGlyph> GUIClipGlyphsOf(const Mesh& mesh, const Vector2f& offset)
-{
-    std::vector<Vector3f> positions(mesh.GetVertexCount());
-    mesh.GetVertices(positions.data());
-    std::vector<float> uvs(mesh.GetVertexCount() * 2);
-    mesh.GetChannel(kVertexChannelTexCoord0, {kElementFloat32, 2}, uvs.data());
-    std::vector<GUIClipGlyph> glyphs;
-    for (size_t first = 0; first + 4 <= positions.size(); first += 4)
-    {
-        GUIClipGlyph glyph{};
-        glyph.x0 = glyph.y0 = 1e9f;
-        glyph.x1 = glyph.y1 = -1e9f;
-        for (size_t v = first; v < first + 4; ++v)
-        {
-            glyph.x0 = std::min(glyph.x0, positions[v].x + offset.x);
-            glyph.x1 = std::max(glyph.x1, positions[v].x + offset.x);
-            glyph.y0 = std::min(glyph.y0, positions[v].y + offset.y);
-            glyph.y1 = std::max(glyph.y1, positions[v].y + offset.y);
-        }
-        if (glyph.x1 <= glyph.x0 || glyph.y1 <= glyph.y0)
-            continue;
-        for (size_t v = first; v < first + 4; ++v)
-        {
-            const bool right = positions[v].x + offset.x > glyph.x0;
-            const bool bottom = positions[v].y + offset.y > glyph.y0;
-            const int corner = bottom ? (right ? 2 : 3) : (right ? 1 : 0);
-            glyph.uvs[corner] = Vector2f(uvs[v * 2], uvs[v * 2 + 1]);
-        }
-        glyphs.push_back(glyph);
-    }
-    return glyphs;
-}
 } // namespace
 
 TEST_F(GUIClipDrawingPixelTest, QuadsShowOnlyInsideTheVisibleRectangleUpToItsEdges)
@@ -334,48 +283,18 @@ TEST_F(GUIClipDrawingPixelTest, ClippedTextShowsItsCoverageTimesItsColourOnlyIns
     m_Clips.Pop(m_Event);
     m_Clips.End(m_Event);
 
-    const std::vector<GUIClipGlyph> quads = GUIClipGlyphsOf(*entry->GetMesh(), Vector2f(14.0f, 20.0f) + origin);
+    const Vector2f placed = Vector2f(14.0f, 20.0f) + origin;
+    const std::vector<TextRendering::DrawnTextGlyph> quads = TextRendering::DrawnTextGlyphs(
+        *entry->GetMesh(), [&](Vector3f v) { return Vector2f(v.x + placed.x, v.y + placed.y); });
     ImageReference coverage;
     ASSERT_TRUE(glyphs->GetImage() != nullptr && glyphs->GetImage()->GetImageReference(coverage, 0, 0));
-    int inked = 0;
-    int cut = 0;
-    int mismatches = 0;
-    for (int y = 0; y < kGUIClipPixelSize && mismatches < 10; ++y)
-        for (int x = 0; x < kGUIClipPixelSize && mismatches < 10; ++x)
-        {
-            const float cx = float(x) + 0.5f;
-            const float cy = float(y) + 0.5f;
-            const bool inClip = x >= 14 && x < 68 && y >= 20 && y < 120;
-            float expected[3] = {float(GUIClipChannel(background, 0)), float(GUIClipChannel(background, 1)),
-                                 float(GUIClipChannel(background, 2))};
-            for (const GUIClipGlyph& quad : quads)
-            {
-                if (cx < quad.x0 || cx > quad.x1 || cy < quad.y0 || cy > quad.y1)
-                    continue;
-                const Vector2f uv = GUIClipGlyphUV(quad, cx, cy);
-                const int tx =
-                    std::clamp(int(std::floor(uv.x * float(coverage.GetWidth()))), 0, coverage.GetWidth() - 1);
-                const int ty =
-                    std::clamp(int(std::floor(uv.y * float(coverage.GetHeight()))), 0, coverage.GetHeight() - 1);
-                const float alpha = inClip ? float(coverage.GetRowPtr(ty)[tx]) / 255.0f : 0.0f;
-                cut += !inClip && coverage.GetRowPtr(ty)[tx] != 0 ? 1 : 0;
-                const uint8_t channels[3] = {settings.color.r, settings.color.g, settings.color.b};
-                for (int i = 0; i < 3; ++i)
-                    expected[i] = float(channels[i]) * alpha + expected[i] * (1.0f - alpha);
-                inked += alpha > 0.5f ? 1 : 0;
-            }
-            const uint32_t actual = GUIPixelAt(x, y);
-            for (int i = 0; i < 3; ++i)
-                if (std::fabs(float(GUIClipChannel(actual, i)) - expected[i]) > 1.0f)
-                {
-                    ++mismatches;
-                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << i << ": expected " << expected[i]
-                                  << ", got " << GUIClipChannel(actual, i);
-                    break;
-                }
-        }
-    EXPECT_GT(inked, 20) << "the clip shows ink";
-    EXPECT_GT(cut, 20) << "the clip hides ink";
+    const TextRendering::TextPixelCheck check = TextRendering::CheckTextPixels(
+        kGUIClipPixelSize, kGUIClipPixelSize, quads, coverage, settings.color, background,
+        [](int x, int y) { return x >= 14 && x < 68 && y >= 20 && y < 120; },
+        [&](int x, int y) { return GUIPixelAt(x, y); });
+    EXPECT_EQ(0, check.mismatches);
+    EXPECT_GT(check.inked, 20) << "the clip shows ink";
+    EXPECT_GT(check.hidden, 20) << "the clip hides ink";
 }
 
 TEST_F(GUIClipDrawingPixelTest, TheFirstMaterialRequestMakesTheClipTextureAndSetsItGlobally)
