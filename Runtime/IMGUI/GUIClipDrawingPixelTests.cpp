@@ -340,3 +340,28 @@ TEST_F(GUIClipDrawingPixelTest, TheFirstMaterialRequestMakesTheClipTextureAndSet
     DestroyAndFreeObject(clip);
     EXPECT_NE(nullptr, GetGUIClipMaterial());
 }
+
+TEST_F(GUIClipDrawingPixelTest, AClipOfNoWidthOrHeightDrawsNothing)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
+    VANTO_REQUIRE_GLES_DEVICE(*m_Device);
+    ASSERT_TRUE(StartDevice());
+    Texture2D& texture = SolidTexture(GUIClipPixel(255, 255, 255));
+    const uint32_t background = GUIClipPixel(10, 20, 30);
+    for (const Rectf empty : {Rectf(30.0f, 30.0f, 0.0f, 50.0f), Rectf(30.0f, 30.0f, 50.0f, 0.0f)})
+    {
+        SCOPED_TRACE(empty.width);
+        ClearTarget(background);
+        BeginClippedRepaint(0.0f, 0.0f);
+        Vector2f scroll;
+        m_Clips.Push(m_Event, empty, scroll, Vector2f(), false);
+        DrawGUITextureClipped(Rectf(-10.0f, -10.0f, 200.0f, 200.0f), &texture, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 0, 0,
+                              0, 0);
+        m_Clips.Pop(m_Event);
+        m_Clips.Pop(m_Event);
+        m_Clips.End(m_Event);
+        for (int y = 0; y < kGUIClipPixelSize; y += 7)
+            for (int x = 0; x < kGUIClipPixelSize; x += 7)
+                ASSERT_EQ(background, GUIPixelAt(x, y) | 0xFF000000u) << x << "," << y;
+    }
+}

@@ -49,11 +49,20 @@ Matrix4x4f GUIClipScaleMatrix(float x, float y, float z)
     return matrix;
 }
 
-// The display states for one test: the current display's pixels per point reach the projection.
+// Fresh display states for one test (the current display's pixels per point reach the projection), made
+// again afterwards as the process's start-up left them.
 struct ScopedGUIClipStates
 {
-    ScopedGUIClipStates() { CreateGUIStates(); }
-    ~ScopedGUIClipStates() { DestroyGUIStates(); }
+    ScopedGUIClipStates()
+    {
+        DestroyGUIStates();
+        CreateGUIStates();
+    }
+    ~ScopedGUIClipStates()
+    {
+        DestroyGUIStates();
+        CreateGUIStates();
+    }
     ScopedGUIClipStates(const ScopedGUIClipStates&) = delete;
     ScopedGUIClipStates& operator=(const ScopedGUIClipStates&) = delete;
 };

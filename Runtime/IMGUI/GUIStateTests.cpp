@@ -28,13 +28,19 @@ double s_GUIStateNow = 0.0;
 class GUIStateTest : public ::testing::Test
 {
 protected:
+    // Fresh states for every test; the process keeps the ones its start-up made, made again after.
     void SetUp() override
     {
+        DestroyGUIStates();
         CreateGUIStates();
         m_State = GetGUIDisplayState(0);
         ASSERT_NE(nullptr, m_State);
     }
-    void TearDown() override { DestroyGUIStates(); }
+    void TearDown() override
+    {
+        DestroyGUIStates();
+        CreateGUIStates();
+    }
 
     // One GUI call over an event of `type` that declares `hints`; the identifiers it got.
     std::vector<int32_t> RunGUICall(ControlIdList& list, const std::vector<int32_t>& hints,
