@@ -242,21 +242,10 @@ TEST_F(GUIClipDrawingPixelTest, ClippedTextShowsItsCoverageTimesItsColourOnlyIns
     GetGraphicsCaps().usesCPUFontTextureUpdates = true; // the glyph texture keeps its bytes for the check
     TextRendering::InitializeFontEngine();
 
-    // A dynamic font of one pixel a layout unit over its own glyph texture, sampled nearest.
-    auto* glyphs = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
-    m_Objects.insert(m_Objects.begin(), glyphs);
-    glyphs->Reset();
-    auto* font = static_cast<TextRendering::Font*>(
-        Object::AssignNewInstanceID(VANTO_NEW(TextRendering::Font, kMemTest)(kMemTest)));
-    m_Objects.insert(m_Objects.begin(), font);
-    font->Reset();
-    font->m_FontSize = 16;
-    font->m_Texture = PPtr<Texture>(glyphs->GetInstanceID());
-    font->GetImpl().m_ConvertCase = TextRendering::kDynamicFontConvertCase;
-    font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
-    font->AwakeFromLoad(2);
-    font->GetImpl().m_Ascent = 16.0f;
-    glyphs->SetFilterMode(0);
+    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(nullptr);
+    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    TextRendering::Font* font = pixelFont.font;
+    Texture2D* glyphs = pixelFont.texture;
 
     TextRendering::TextMeshSettings settings;
     settings.anchor = 4;                                      // middle centre

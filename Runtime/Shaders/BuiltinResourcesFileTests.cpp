@@ -107,11 +107,11 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         named.push_back(shader.name);
         DestroyAndFreeObject(object);
     }
-    EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
-                                        "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
-                                        "Hidden/Internal-GUITextureClipText", "Skybox/6 Sided", "Skybox/Gradient",
-                                        "Unlit"}),
-              named);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
+                                  "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
+                                  "Hidden/Internal-GUITextureClipText", "Skybox/6 Sided", "Skybox/Gradient", "Unlit"}),
+        named);
 }
 
 // The default font: dynamic, over the embedded DejaVu Sans, drawing with its material's font shader into

@@ -103,22 +103,10 @@ TEST_F(GUITextPixelTest, ALabelShowsItsGlyphCoverageTimesItsColourAtTheLaidOutPo
     ASSERT_NE(nullptr, shader) << error;
     ASSERT_TRUE(shader->IsSupported());
 
-    // A dynamic font of one pixel a layout unit over its own glyph texture, sampled nearest.
-    auto* texture =
-        Keep(static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest))));
-    texture->Reset();
-    auto* font = Keep(static_cast<Font*>(Object::AssignNewInstanceID(VANTO_NEW(Font, kMemTest)(kMemTest))));
-    font->Reset();
-    font->m_FontSize = 16;
-    font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
-    font->GetImpl().m_ConvertCase = kDynamicFontConvertCase;
-    font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
-    Material* material = Keep(Material::CreateMaterial(shader, 0));
-    font->m_DefaultMaterial = PPtr<Material>(material->GetInstanceID());
-    font->AwakeFromLoad(2);
-    material->SetTexture(FastPropertyName("_MainTex"), texture);
-    font->GetImpl().m_Ascent = 16.0f; // whole pixels from the baseline to the block's top
-    texture->SetFilterMode(0);
+    PixelTestFont pixelFont = MakePixelTestFont(shader);
+    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    Font* font = pixelFont.font;
+    Texture2D* texture = pixelFont.texture;
 
     Camera& camera = MakeCamera("gui");
     AddComponent(camera.GetGameObject(), 92, nullptr, nullptr); // GUILayer

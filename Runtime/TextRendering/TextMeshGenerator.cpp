@@ -239,6 +239,14 @@ Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect)
     return Vector2f(x, y);
 }
 
+TextMeshGenerator* TextMeshGenerator::GetForUTF8(const char* text, size_t byteLength, FontImpl* font,
+                                                 const TextMeshSettings& settings)
+{
+    dynamic_array<char16_t> units(kMemTempAlloc);
+    ConvertTextToUTF16(text, byteLength, units);
+    return Get(units.data(), static_cast<int32_t>(units.size()), font, settings);
+}
+
 void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context)
 {
     Mesh* mesh = entry.GetMesh();

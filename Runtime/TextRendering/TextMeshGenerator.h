@@ -54,6 +54,9 @@ public:
     // is used; none when no font can be found.
     static TextMeshGenerator* Get(const char16_t* text, int32_t length, FontImpl* font,
                                   const TextMeshSettings& settings);
+    // The same for UTF-8 text, as components store it.
+    static TextMeshGenerator* GetForUTF8(const char* text, size_t byteLength, FontImpl* font,
+                                         const TextMeshSettings& settings);
     // The cursor of character `index` (clamped to the slots) in the rectangle the text is drawn in.
     static Vector2f GetCursorPosition(const TextMeshGenerator& entry, const Rectf& rect, int32_t index);
     // The slot nearest `point` in the rectangle the text is drawn in.

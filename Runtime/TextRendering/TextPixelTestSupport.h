@@ -1,9 +1,9 @@
 #pragma once
 
-// Test support for text drawn on OpenGL ES: the glyph quads of a generated text mesh as they land on the
-// target, and a whole-target check that every pixel shows the glyph texture's coverage times the text's
-// colour blended over the background (within 1 per channel) where the text may show, the background
-// elsewhere. Glyphs sample their texture nearest, so a pixel centre's texel is found from its texture
+// Test support for text drawn on OpenGL ES: a dynamic font drawn pixel for pixel, the glyph quads of a
+// generated text mesh as they land on the target, and a whole-target check that every pixel shows the glyph texture's
+// coverage times the text's colour blended over the background (within 1 per channel) where the text may show, the
+// background elsewhere. Glyphs sample their texture nearest, so a pixel centre's texel is found from its texture
 // coordinate.
 
 #include <gtest/gtest.h>
@@ -18,10 +18,55 @@
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/Font.h"
 
 namespace TextRendering
 {
+// DejaVu Sans at size 16 as a dynamic font of one pixel a layout unit, with whole pixels from the baseline to
+// the block's top, over its own glyph texture sampled nearest; with a shader, a default material of it that
+// samples the texture. The caller destroys `objects` in their order.
+struct PixelTestFont
+{
+    Font* font = nullptr;
+    Texture2D* texture = nullptr;
+    Material* material = nullptr; // null without a shader
+    std::vector<Object*> objects;
+};
+
+inline PixelTestFont MakePixelTestFont(Shader* shader)
+{
+    PixelTestFont made;
+    made.texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
+    made.texture->Reset();
+    made.font = static_cast<Font*>(Object::AssignNewInstanceID(VANTO_NEW(Font, kMemTest)(kMemTest)));
+    made.font->Reset();
+    made.font->m_FontSize = 16;
+    made.font->m_Texture = PPtr<Texture>(made.texture->GetInstanceID());
+    made.font->GetImpl().m_ConvertCase = kDynamicFontConvertCase;
+    made.font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
+    made.font->GetImpl().m_PixelScale = 1.0f;
+    if (shader != nullptr)
+    {
+        made.material = Material::CreateMaterial(shader, 0);
+        made.font->m_DefaultMaterial = PPtr<Material>(made.material->GetInstanceID());
+        made.objects.push_back(made.material);
+    }
+    made.font->AwakeFromLoad(2);
+    // Given to the material once it has its shape, as a stored font texture has when its material loads.
+    if (made.material != nullptr)
+        made.material->SetTexture(FastPropertyName("_MainTex"), made.texture);
+    made.font->GetImpl().m_Ascent = 16.0f;
+    made.texture->SetFilterMode(0);
+    made.objects.push_back(made.font);
+    made.objects.push_back(made.texture);
+    return made;
+}
+
 // One glyph quad as drawn: its axis-aligned pixel corners and the texture coordinates at (x0, y0), (x1, y0),
 // (x1, y1) and (x0, y1).
 struct DrawnTextGlyph
