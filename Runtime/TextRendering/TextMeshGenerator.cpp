@@ -11,7 +11,6 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Shaders/Material.h"
@@ -56,7 +55,6 @@ void DestroyTextMeshGeneratorList(void*)
 
 const InitCleanupRegistrar s_TextMeshGeneratorListRegistrar(&CreateTextMeshGeneratorList, &DestroyTextMeshGeneratorList,
                                                             0);
-StaticVertexFormat s_TextMeshVertexFormat(kTextMeshChannels);
 } // namespace
 
 TextMeshGenerator::TextMeshGenerator() : m_Text(kMemFont), m_CursorPositions(kMemFont) {}
@@ -372,10 +370,5 @@ void TextMeshGenerator::Flush()
 size_t TextMeshGenerator::GetEntryCount()
 {
     return s_TextMeshGenerators != nullptr ? s_TextMeshGenerators->entries.size() : 0;
-}
-
-const StaticVertexFormat& GetTextMeshVertexFormat()
-{
-    return s_TextMeshVertexFormat;
 }
 } // namespace TextRendering

@@ -16,7 +16,6 @@
 
 class Material;
 class Mesh;
-class StaticVertexFormat;
 struct ShaderPassContext;
 
 namespace TextRendering
@@ -118,8 +117,4 @@ Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect);
 // Draws the entry's mesh at once with every pass of `material` and the current device matrices; nothing
 // without a mesh.
 void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context);
-
-// The vertex format of the cache's meshes (position, colour, first texture coordinate) for drawing them
-// immediately.
-const StaticVertexFormat& GetTextMeshVertexFormat();
 } // namespace TextRendering
