@@ -61,6 +61,7 @@ TEST(NovaBehaviourPropertyBindingTest, OnlyFloatCurvesOfTheEnabledFlagBindAsBool
 
 TEST(NovaBehaviourPropertyBindingTest, ValuesAwayFromZeroEnableTheBehaviour)
 {
+    EnsureAllTypesInitialized(); // run first or alone, nothing else has
     auto* behaviour =
         static_cast<NovaBehaviour*>(Object::Produce(&TypeOf::NovaBehaviour, 0, kMemTest, kCreateObjectDefault));
     ASSERT_NE(nullptr, behaviour);

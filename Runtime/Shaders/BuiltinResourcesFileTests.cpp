@@ -108,7 +108,9 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
         DestroyAndFreeObject(object);
     }
     EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
-                                        "Skybox/6 Sided", "Skybox/Gradient", "UI/Default", "UI/DefaultETC1", "Unlit"}),
+                                        "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
+                                        "Hidden/Internal-GUITextureClipText", "Skybox/6 Sided", "Skybox/Gradient",
+                                        "UI/Default", "UI/DefaultETC1", "Unlit"}),
               named);
 }
 

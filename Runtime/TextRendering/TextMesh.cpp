@@ -147,22 +147,16 @@ void TextMesh::ApplyToMesh()
     Font* font = GetFont();
     if (font == nullptr)
         return;
-    dynamic_array<char16_t> text(kMemTempAlloc);
-    ConvertTextToUTF16(m_Text.CStr(), m_Text.Size(), text);
-    TextMeshSettings settings;
-    settings.anchor = m_Anchor;
-    settings.alignment = m_Alignment;
-    settings.richText = m_RichText;
-    settings.pixelRounding = false;
-    settings.color = m_Color;
-    settings.fontSize = m_FontSize;
-    settings.wrapWidth = 0.0f;
-    settings.tabSize = m_TabSize;
-    settings.lineSpacing = m_LineSpacing;
-    settings.pixelScale = 1.0f;
-    settings.fontStyle = m_FontStyle;
-    TextMeshGenerator* entry =
-        TextMeshGenerator::Get(text.data(), static_cast<int32_t>(text.size()), &font->GetImpl(), settings);
+    const TextMeshSettings settings{.anchor = m_Anchor,
+                                    .alignment = m_Alignment,
+                                    .richText = m_RichText,
+                                    .pixelRounding = false,
+                                    .color = m_Color,
+                                    .fontSize = m_FontSize,
+                                    .tabSize = m_TabSize,
+                                    .lineSpacing = m_LineSpacing,
+                                    .fontStyle = m_FontStyle};
+    TextMeshGenerator* entry = TextMeshGenerator::GetForUTF8(m_Text.CStr(), m_Text.Size(), &font->GetImpl(), settings);
     if (entry == nullptr || entry->GetMesh() == nullptr)
         return;
 

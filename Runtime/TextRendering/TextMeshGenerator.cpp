@@ -9,10 +9,11 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextLayout.h"
 
@@ -54,7 +55,6 @@ void DestroyTextMeshGeneratorList(void*)
 
 const InitCleanupRegistrar s_TextMeshGeneratorListRegistrar(&CreateTextMeshGeneratorList, &DestroyTextMeshGeneratorList,
                                                             0);
-StaticVertexFormat s_TextMeshVertexFormat(kTextMeshChannels);
 } // namespace
 
 TextMeshGenerator::TextMeshGenerator() : m_Text(kMemFont), m_CursorPositions(kMemFont) {}
@@ -237,6 +237,30 @@ Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect)
     return Vector2f(x, y);
 }
 
+TextMeshGenerator* TextMeshGenerator::GetForUTF8(const char* text, size_t byteLength, FontImpl* font,
+                                                 const TextMeshSettings& settings)
+{
+    dynamic_array<char16_t> units(kMemTempAlloc);
+    ConvertTextToUTF16(text, byteLength, units);
+    return Get(units.data(), static_cast<int32_t>(units.size()), font, settings);
+}
+
+void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context)
+{
+    Mesh* mesh = entry.GetMesh();
+    if (mesh == nullptr)
+        return;
+    const int passCount = material.GetPassCount();
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const uint32_t* channels = material.SetPass(pass, context);
+        if (channels == nullptr)
+            continue;
+        for (uint32_t subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh)
+            Graphics::DrawSubMeshNow(channels, *mesh, static_cast<int>(subMesh), nullptr);
+    }
+}
+
 Vector2f TextMeshGenerator::GetCursorPosition(const TextMeshGenerator& entry, const Rectf& rect, int32_t index)
 {
     const Vector2f origin = GetGUITextOrigin(entry, rect);
@@ -346,10 +370,5 @@ void TextMeshGenerator::Flush()
 size_t TextMeshGenerator::GetEntryCount()
 {
     return s_TextMeshGenerators != nullptr ? s_TextMeshGenerators->entries.size() : 0;
-}
-
-const StaticVertexFormat& GetTextMeshVertexFormat()
-{
-    return s_TextMeshVertexFormat;
 }
 } // namespace TextRendering

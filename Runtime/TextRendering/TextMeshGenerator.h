@@ -14,8 +14,9 @@
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/TextRendering/TextLayoutRecords.h"
 
+class Material;
 class Mesh;
-class StaticVertexFormat;
+struct ShaderPassContext;
 
 namespace TextRendering
 {
@@ -52,6 +53,9 @@ public:
     // is used; none when no font can be found.
     static TextMeshGenerator* Get(const char16_t* text, int32_t length, FontImpl* font,
                                   const TextMeshSettings& settings);
+    // The same for UTF-8 text, as components store it.
+    static TextMeshGenerator* GetForUTF8(const char* text, size_t byteLength, FontImpl* font,
+                                         const TextMeshSettings& settings);
     // The cursor of character `index` (clamped to the slots) in the rectangle the text is drawn in.
     static Vector2f GetCursorPosition(const TextMeshGenerator& entry, const Rectf& rect, int32_t index);
     // The slot nearest `point` in the rectangle the text is drawn in.
@@ -110,7 +114,7 @@ private:
 // 8, each coordinate rounded with the entry's pixel rounding.
 Vector2f GetGUITextOrigin(const TextMeshGenerator& entry, const Rectf& rect);
 
-// The vertex format of the cache's meshes (position, colour, first texture coordinate) for drawing them
-// immediately.
-const StaticVertexFormat& GetTextMeshVertexFormat();
+// Draws the entry's mesh at once with every pass of `material` and the current device matrices; nothing
+// without a mesh.
+void DrawTextMeshNow(const TextMeshGenerator& entry, Material& material, ShaderPassContext& context);
 } // namespace TextRendering

@@ -32,6 +32,7 @@
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextPixelTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace TextRendering
@@ -125,24 +126,11 @@ TEST_F(TextMeshPixelTest, EachGlyphShowsItsCachedCoverageTimesTheColourAtItsTexe
     Keep<Object>(shader);
     ASSERT_TRUE(shader->IsSupported());
 
-    // A dynamic font of one unit a pixel over its own glyph texture, sampled nearest.
-    auto* texture =
-        Keep(static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest))));
-    texture->Reset();
-    auto* font = Keep(static_cast<Font*>(Object::AssignNewInstanceID(VANTO_NEW(Font, kMemTest)(kMemTest))));
-    font->Reset();
-    font->m_FontSize = 16;
-    font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
-    font->GetImpl().m_ConvertCase = kDynamicFontConvertCase;
-    font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
-    font->GetImpl().m_PixelScale = 1.0f;
-    Material* material = Keep(Material::CreateMaterial(shader, 0));
-    font->m_DefaultMaterial = PPtr<Material>(material->GetInstanceID());
-    font->AwakeFromLoad(2);
-    // Given to the material once it has its shape, as a stored font texture has when its material loads.
-    material->SetTexture(FastPropertyName("_MainTex"), texture);
-    font->GetImpl().m_Ascent = 16.0f; // whole pixels from the baseline to the block's top
-    texture->SetFilterMode(0);
+    PixelTestFont pixelFont = MakePixelTestFont(shader);
+    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    Font* font = pixelFont.font;
+    Texture2D* texture = pixelFont.texture;
+    Material* material = pixelFont.material;
 
     Camera& camera = MakeCamera("text");
     camera.SetOrthographic(true);

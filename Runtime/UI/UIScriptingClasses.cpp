@@ -76,6 +76,13 @@ void BuildIMGUIClasses()
     IMGUIScriptingClasses* table = NewTable<IMGUIScriptingClasses>();
     table->eventInternalMakeMasterEventCurrent = RequireMethod("Event", "Internal_MakeMasterEventCurrent");
     table->guiCallWindowDelegate = RequireMethod("GUI", "CallWindowDelegate");
+    table->guiContent = Require("GUIContent");
+    if (table->guiContent != nullptr)
+    {
+        table->guiContentText = ScriptingClassGetFieldByName(table->guiContent, "m_Text");
+        table->guiContentImage = ScriptingClassGetFieldByName(table->guiContent, "m_Image");
+        table->guiContentTooltip = ScriptingClassGetFieldByName(table->guiContent, "m_Tooltip");
+    }
     table->guiSkin = Require("GUISkin");
     table->guiStyle = Require("GUIStyle");
     table->guiTargetAttributeGetGUITargetAttrValue = RequireMethod("GUITargetAttribute", "GetGUITargetAttrValue");

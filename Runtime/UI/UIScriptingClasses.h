@@ -26,6 +26,11 @@ struct IMGUIScriptingClasses
 {
     ScriptingMethod eventInternalMakeMasterEventCurrent;
     ScriptingMethod guiCallWindowDelegate;
+    // VantoEngine.GUIContent and the fields the GUI's natives read (text, image, tooltip).
+    ScriptingClass* guiContent = nullptr;
+    ScriptingField* guiContentText = nullptr;
+    ScriptingField* guiContentImage = nullptr;
+    ScriptingField* guiContentTooltip = nullptr;
     ScriptingClass* guiSkin = nullptr;
     ScriptingClass* guiStyle = nullptr;
     ScriptingMethod guiTargetAttributeGetGUITargetAttrValue;

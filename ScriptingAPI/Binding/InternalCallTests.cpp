@@ -101,7 +101,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GUI", "Runtime/IMGUI"},
     {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
     {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
-    {"VantoEngine.GUIText", "Runtime/Graphics (GUI elements)"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

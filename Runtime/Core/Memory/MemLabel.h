@@ -52,6 +52,7 @@ enum : MemLabelIdentifier
     kMemWebRequest = 86,
     kMemSceneManager = 88,
     kMemTest = 92,
+    kMemGUI = 93, // the immediate-mode GUI's state, events and clips
 
     kMemLabelCount = 128,
     kMemFirstCustomLabel = 128,

@@ -30,20 +30,43 @@ UTF16String::UTF16String(const char* utf8, MemLabelIdentifier label) : m_Label(l
 
 UTF16String::UTF16String(const UTF16String& other, MemLabelIdentifier label) : m_Label(label)
 {
-    if (other.m_Length == 0)
-        return;
-    const size_t bytes = static_cast<size_t>(other.m_Length) * sizeof(char16_t);
-    char16_t* units = static_cast<char16_t*>(VANTO_MALLOC_ALIGNED(label, bytes, 16));
-    if (units == nullptr)
-        return;
-    std::memcpy(units, other.m_Text, bytes);
-    m_Text = units;
-    m_Length = other.m_Length;
-    m_Owned = true;
+    Assign(other.m_Text, other.m_Length);
+}
+
+UTF16String::UTF16String(const char16_t* units, int32_t length, MemLabelIdentifier label) : m_Label(label)
+{
+    Assign(units, length);
 }
 
 UTF16String::~UTF16String()
 {
+    Clear();
+}
+
+void UTF16String::Assign(const char16_t* units, int32_t length)
+{
+    // Copied before the old text goes: `units` may point into it.
+    char16_t* copy = nullptr;
+    if (units != nullptr && length > 0)
+    {
+        const size_t bytes = static_cast<size_t>(length) * sizeof(char16_t);
+        copy = static_cast<char16_t*>(VANTO_MALLOC_ALIGNED(m_Label, bytes, 16));
+        if (copy != nullptr)
+            std::memcpy(copy, units, bytes);
+    }
+    Clear();
+    if (copy == nullptr)
+        return;
+    m_Text = copy;
+    m_Length = length;
+    m_Owned = true;
+}
+
+void UTF16String::Clear()
+{
     if (m_Owned)
         VANTO_FREE(m_Label, m_Text);
+    m_Text = nullptr;
+    m_Length = 0;
+    m_Owned = false;
 }

@@ -11,10 +11,16 @@ public:
     // Text that is not valid UTF-8 gives an empty string.
     UTF16String(const char* utf8, MemLabelIdentifier label);
     UTF16String(const UTF16String& other, MemLabelIdentifier label);
+    // A copy of `length` UTF-16 code units (none for a null text or a length of 0 or less).
+    UTF16String(const char16_t* units, int32_t length, MemLabelIdentifier label);
     ~UTF16String();
 
     UTF16String(const UTF16String&) = delete;
     UTF16String& operator=(const UTF16String&) = delete;
+
+    // Replaces the text with a copy of `length` code units under the string's label.
+    void Assign(const char16_t* units, int32_t length);
+    void Clear();
 
     // Null when empty.
     const char16_t* GetText() const { return m_Text; }

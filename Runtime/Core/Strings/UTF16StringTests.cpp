@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Runtime/Core/Strings/UTF16String.h"
 
@@ -45,5 +46,27 @@ TEST(UTF16String, CopyOwnsItsUnitsUnderItsLabel)
     EXPECT_EQ(copy.GetMemLabel(), kMemString);
     delete source;
     EXPECT_EQ(Units(copy), u"copy me \u20AC");
+}
+
+TEST(UTF16String, AssignCopiesUnitsAndReplacesTheOldTextAlsoFromItself)
+{
+    const char16_t units[] = u"toolétip";
+    UTF16String s(units, 5, kMemTest);
+    EXPECT_EQ(Units(s), u"toolé");
+    EXPECT_TRUE(s.IsOwned());
+
+    s.Assign(s.GetText() + 1, 3); // a part of its own text
+    EXPECT_EQ(Units(s), u"ool");
+
+    for (const auto& [text, length] : {std::pair<const char16_t*, int32_t>{nullptr, 3}, {units, 0}, {units, -2}})
+    {
+        s.Assign(text, length);
+        EXPECT_EQ(s.GetText(), nullptr);
+        EXPECT_EQ(s.GetLength(), 0);
+        EXPECT_FALSE(s.IsOwned());
+    }
+    s.Assign(units, 4);
+    s.Clear();
+    EXPECT_EQ(s.GetText(), nullptr);
 }
 } // namespace

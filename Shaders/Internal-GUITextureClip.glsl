@@ -1,0 +1,37 @@
+#version 100
+// GUI texture, clipped: colour = texture(_MainTex, uv × _MainTex_ST.xy + _MainTex_ST.zw) × vertex colour, its
+// alpha × texture(_GUIClipTexture, clip).a with clip = (vanto_GUIClipTextureMatrix × modelview × vertex).xy, so
+// nothing shows outside the visible rectangle; blended with source alpha over one minus source alpha, no depth
+// test or write, no culling; position = MVP × vertex. _GUIClipTexture is global: the material never sets it.
+#ifdef VERTEX
+attribute vec4 in_POSITION0;
+attribute mediump vec4 in_COLOR0;
+attribute vec4 in_TEXCOORD0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 glstate_matrix_modelview0;
+uniform highp mat4 vanto_GUIClipTextureMatrix;
+uniform highp vec4 _MainTex_ST;
+varying mediump vec4 vColor;
+varying highp vec2 vUV;
+varying highp vec2 vClipUV;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vColor = in_COLOR0;
+    vUV = in_TEXCOORD0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    vClipUV = (vanto_GUIClipTextureMatrix * (glstate_matrix_modelview0 * in_POSITION0)).xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp sampler2D _MainTex;
+uniform lowp sampler2D _GUIClipTexture;
+varying mediump vec4 vColor;
+varying highp vec2 vUV;
+varying highp vec2 vClipUV;
+void main()
+{
+    lowp vec4 colour = texture2D(_MainTex, vUV) * vColor;
+    colour.a *= texture2D(_GUIClipTexture, vClipUV).a;
+    gl_FragColor = colour;
+}
+#endif
