@@ -179,7 +179,7 @@ bool EventSaveReadRunning(BinaryReader& reader, SavedRunningEvent& running)
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         SavedActionValue saved;
-        saved.value = reader.ReadFiniteFloat();
+        saved.value = reader.ReadFloat();
         saved.nationIndex = reader.ReadInt32();
         saved.otherNationIndex = reader.ReadInt32();
         saved.actionKind = reader.ReadInt32();

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Checksum.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Base/Pair.h"
@@ -147,6 +151,36 @@ TEST(GameBinaryStream, ValuesRoundTripInTheirByteLayout)
     EXPECT_EQ(0u, reader.Remaining());
 }
 
+// The writer never writes a float its reader refuses: what a game holds that is not a number goes into
+// its save as 0, and a file that holds one anyway fails the read.
+TEST(GameBinaryStream, NonFiniteFloatsAreWrittenAsZeroAndRefusedWhenRead)
+{
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    Game::BinaryWriter writer;
+    for (float value : cases)
+        writer.WriteFloat(value);
+    writer.WriteFloat(std::numeric_limits<float>::max());
+    EXPECT_EQ(3u, writer.GetNonFiniteCount());
+    Game::BinaryReader written(writer.Bytes());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(0.0f, written.ReadFloat());
+    EXPECT_EQ(std::numeric_limits<float>::max(), written.ReadFloat());
+    EXPECT_FALSE(written.Failed());
+
+    for (float value : cases)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        const std::vector<uint8_t> bytes = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24), 1};
+        Game::BinaryReader reader(bytes);
+        EXPECT_EQ(0.0f, reader.ReadFloat()) << value;
+        EXPECT_TRUE(reader.Failed()) << value;
+        EXPECT_FALSE(reader.ReadBool()) << "sticky";
+    }
+}
+
 TEST(GameBinaryStream, LongTextCountTakesSeveralGroups)
 {
     const std::string text(300, 'a');
@@ -185,6 +219,31 @@ TEST(GameBinaryStream, ShortOrMalformedInputFailsStickily)
         // Sticky: a later read that would fit answers nothing either.
         EXPECT_FALSE(reader.ReadBool());
         EXPECT_TRUE(reader.Failed());
+    }
+}
+
+TEST(GameChecksum, TheCrc32OfTheCheckTextAndOfAnyPiecesIsTheWholes)
+{
+    const std::string check = "123456789";
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(check.data()), check.size());
+    EXPECT_EQ(0xCBF43926u, Game::Crc32(bytes));
+    EXPECT_EQ(0u, Game::Crc32({}));
+    // Lengths around the eight-byte step, cut anywhere.
+    std::vector<uint8_t> data(41);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 37 + 11);
+    const uint32_t whole = Game::Crc32(data);
+    for (size_t cut = 0; cut <= data.size(); ++cut)
+    {
+        const std::span<const uint8_t> all(data);
+        EXPECT_EQ(whole, Game::Crc32(all.subspan(cut), Game::Crc32(all.first(cut)))) << cut;
+    }
+    // Every single flipped bit changes it.
+    for (size_t bit = 0; bit < data.size() * 8; ++bit)
+    {
+        std::vector<uint8_t> flipped = data;
+        flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        EXPECT_NE(whole, Game::Crc32(flipped)) << bit;
     }
 }
 

@@ -109,7 +109,7 @@ SavedResolution* SavedResolution::Read(BinaryReader& reader)
     for (int32_t i = 0; i < bonuses; ++i)
     {
         const int32_t nationKey = reader.ReadInt32();
-        saved->lobbyBonuses.emplace_back(nationKey, reader.ReadFiniteFloat());
+        saved->lobbyBonuses.emplace_back(nationKey, reader.ReadFloat());
     }
     return reader.Failed() ? nullptr : saved;
 }
