@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Checksum.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -86,7 +87,7 @@ bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
         switch (*item)
         {
         case 'f':
-            reader.ReadFiniteFloat();
+            reader.ReadFloat();
             break;
         case 'b':
             reader.ReadBool();
@@ -133,6 +134,34 @@ std::string SaveRecordName(int32_t number, const char* owner)
 {
     return "record " + std::to_string(number) + " (" + owner + ")";
 }
+
+// An offset east of UTC, at most a day.
+bool SaveOffsetIsValid(int32_t minutes)
+{
+    return minutes >= -24 * 60 && minutes <= 24 * 60;
+}
+
+// The UTC offset the process's time zone gives a local time (a file of the earlier format has none).
+int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
+{
+    std::tm local{};
+    local.tm_year = at.year - 1900;
+    local.tm_mon = at.month - 1;
+    local.tm_mday = at.day;
+    local.tm_hour = at.hour;
+    local.tm_min = at.minute;
+    local.tm_sec = at.second;
+    local.tm_isdst = -1;
+    if (std::mktime(&local) == static_cast<std::time_t>(-1))
+        return 0;
+    return static_cast<int32_t>(local.tm_gmtoff / 60);
+}
+
+// The checksum of the file's bytes around its own four at `at`.
+uint32_t SaveChecksumAround(std::span<const uint8_t> bytes, size_t at)
+{
+    return Crc32(bytes.subspan(at + 4), Crc32(bytes.first(at)));
+}
 } // namespace
 
 SaveDateTime SaveDateTime::Now()
@@ -140,7 +169,26 @@ SaveDateTime SaveDateTime::Now()
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int32_t>(local.tm_gmtoff / 60)};
+}
+
+int64_t SaveDateTime::ToUtcSeconds() const
+{
+    // Days from the civil date (the proleptic Gregorian calendar), without the process's time zone.
+    const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
+    const int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const int64_t days = era * 146097 + dayOfEra - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second - static_cast<int64_t>(utcOffsetMinutes) * 60;
 }
 
 SaveHeader* SaveHeader::New()
@@ -202,6 +250,22 @@ void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values)
     writer.WriteInt32(values.savedAt.minute);
     writer.WriteInt32(values.savedAt.second);
     writer.WriteBool(values.literalName);
+    writer.WriteInt32(kFormatMark);
+    writer.WriteInt32(values.savedAt.utcOffsetMinutes);
+    writer.WriteInt32(0);
+}
+
+bool Seal(std::span<uint8_t> bytes)
+{
+    BinaryReader reader(bytes);
+    const SaveHeader* header = ReadHeader(reader, nullptr);
+    if (header == nullptr || header->olderFormat)
+        return false;
+    const size_t at = bytes.size() - reader.Remaining() - 4;
+    const uint32_t checksum = SaveChecksumAround(bytes, at);
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(checksum >> (8 * i));
+    return true;
 }
 
 bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error)
@@ -241,7 +305,9 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
         return false;
     }
     WriteHeader(writer, header);
+    const size_t checksumAt = writer.Size() - 4;
     WriteBody(writer, SaveOwners::Of(session));
+    writer.PatchInt32(checksumAt, static_cast<int32_t>(SaveChecksumAround(writer.Bytes(), checksumAt)));
     return true;
 }
 
@@ -315,7 +381,18 @@ SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptr
     // A file that ends before the last value names the nation by a text key.
     const bool literal = reader.Remaining() > 0 ? reader.ReadBool() : false;
     header->nationName = literal ? name : SaveLookUp(lookUp, name);
-    return header;
+    // This format's three values; without its mark, a file of the earlier format (only ever listed).
+    BinaryReader ahead = reader;
+    if (reader.Remaining() < 12 || ahead.ReadInt32() != kFormatMark)
+    {
+        header->olderFormat = true;
+        at.utcOffsetMinutes = SaveLocalOffsetMinutes(at);
+        return header;
+    }
+    reader.ReadInt32();
+    at.utcOffsetMinutes = reader.ReadInt32();
+    reader.ReadInt32(); // the checksum, which only a whole file can be checked against
+    return SaveOffsetIsValid(at.utcOffsetMinutes) ? header : nullptr;
 }
 
 SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
@@ -328,6 +405,18 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     if (contents->header == nullptr)
     {
         result.error = "the header cannot be read";
+        return result;
+    }
+    if (contents->header->olderFormat)
+    {
+        result.error = kOlderFormatMessage;
+        return result;
+    }
+    const size_t checksumAt = bytes.size() - reader.Remaining() - 4;
+    BinaryReader stored(bytes.subspan(checksumAt, 4));
+    if (static_cast<uint32_t>(stored.ReadInt32()) != SaveChecksumAround(bytes, checksumAt))
+    {
+        result.error = "it is damaged: its checksum does not match its bytes";
         return result;
     }
     if (contents->header->missionsActive)

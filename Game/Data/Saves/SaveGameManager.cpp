@@ -1,6 +1,7 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,26 @@ bool SaveHasScenario(const GameSession& session, const scriptrt::String* key)
             return true;
     }
     return false;
+}
+
+// A temporary file of an atomic write ("NAME.sav.tmpXXXXXX").
+bool SaveIsTemporaryName(const std::string& file)
+{
+    const std::string marker = std::string(SaveGameManager::kExtension) + SaveGameManager::kTemporarySuffix;
+    const size_t at = file.rfind(marker);
+    return at != std::string::npos && at > 0 && file.size() == at + marker.size() + 6;
+}
+
+// A writer holds a lock on its temporary file until the file is renamed over its slot: one that can be
+// locked belongs to a write that ended without renaming it (a game killed while saving).
+void SaveRemoveIfStale(const std::string& path)
+{
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0)
+        return;
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+        GameLog::Warning("SaveGameManager: the temporary file \"" + path + "\" of an unfinished save is removed");
+    ::close(handle);
 }
 
 bool SaveSyncFolder(const std::string& folder)
@@ -219,8 +240,12 @@ void SaveGameManager::ScanSlots()
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), code))
     {
-        if (entry.is_regular_file() && entry.path().extension() == kExtension)
+        if (!entry.is_regular_file())
+            continue;
+        if (entry.path().extension() == kExtension)
             files.push_back(entry.path().string());
+        else if (SaveIsTemporaryName(entry.path().filename().string()))
+            SaveRemoveIfStale(entry.path().string());
     }
     for (const std::string& file : files)
     {
@@ -246,11 +271,15 @@ void SaveGameManager::ScanSlots()
         slot->missionsActive = header->missionsActive;
         slot->state = 0;
     }
+    // By the moment of saving, not by the local clock's reading of it: an hour set back (the end of
+    // daylight saving) or another time zone would put an older save first.
     std::stable_sort(slots.begin(), slots.end(),
                      [](const SaveSlot* a, const SaveSlot* b)
                      {
-                         if (a->savedAt != b->savedAt)
-                             return a->savedAt > b->savedAt;
+                         const int64_t first = a->savedAt.ToUtcSeconds();
+                         const int64_t second = b->savedAt.ToUtcSeconds();
+                         if (first != second)
+                             return first > second;
                          return SaveText(a->name) < SaveText(b->name);
                      });
 }
@@ -320,6 +349,8 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
         return false;
     }
     static_cast<void>(::fchmod(handle, 0644));
+    // Held until the file has its slot's name: the slot list removes temporary files nobody holds.
+    static_cast<void>(::flock(handle, LOCK_EX | LOCK_NB));
     const auto fail = [&](const std::string& what, int code)
     {
         ::close(handle);
@@ -341,19 +372,11 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
     }
     if (SaveStepFails(SaveWriteStep::Sync) || ::fsync(handle) != 0)
         return fail("cannot sync \"" + temporary + "\"", errno);
-    if (::close(handle) != 0)
-    {
-        ::unlink(temporary.c_str());
-        error = "cannot close \"" + temporary + "\": " + std::strerror(errno);
-        return false;
-    }
+    // Renamed while still open, so the lock lasts as long as the temporary name does.
     if (SaveStepFails(SaveWriteStep::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        const int code = errno != 0 ? errno : EIO;
-        ::unlink(temporary.c_str());
-        error = "cannot replace \"" + path + "\": " + std::strerror(code);
-        return false;
-    }
+        return fail("cannot replace \"" + path + "\"", errno != 0 ? errno : EIO);
+    // The data is synced: a failed close changes nothing of what is on disk.
+    ::close(handle);
     // The rename itself is durable once the folder is synced; a failure here leaves a whole file.
     const size_t separator = path.rfind('/');
     SaveSyncFolder(separator == std::string::npos ? std::string(".") : path.substr(0, separator));

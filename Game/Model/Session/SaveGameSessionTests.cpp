@@ -484,6 +484,8 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     }
     std::vector<uint8_t> longer = bytes;
     longer.push_back(0);
+    EXPECT_EQ("it is damaged: its checksum does not match its bytes", SessionTestLoad(*session, longer));
+    ASSERT_TRUE(Game::SaveGameFile::Seal(longer));
     EXPECT_EQ("1 bytes follow the last record", SessionTestLoad(*session, longer));
 
     // Counts whose top byte is flipped: more entries than the bytes can hold, or fewer than none.
@@ -497,6 +499,7 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
         {
             std::vector<uint8_t> forged = bytes;
             forged[offset + 3] = flipped;
+            ASSERT_TRUE(Game::SaveGameFile::Seal(forged));
             EXPECT_EQ(record + " cannot be read", SessionTestLoad(*session, forged));
         }
     }
@@ -535,6 +538,7 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     {
         std::vector<uint8_t> changed = bytes;
         put(changed, forged.offset, forged.value);
+        ASSERT_TRUE(Game::SaveGameFile::Seal(changed));
         EXPECT_EQ("record 2 (WorldRegistry) cannot be read", SessionTestLoad(*session, changed)) << forged.what;
     }
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
@@ -596,7 +600,7 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     EXPECT_EQ(6, clock->GetMonthCount());
     EXPECT_NE(nullptr, session->GetPlayerNation());
 
-    // A slot whose registry record is cut short is refused by name, and nothing changes.
+    // A slot whose file is cut short is refused by name as damaged, and nothing changes.
     std::vector<uint8_t> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3));
     std::ofstream(folder.GetPath() + "/broken.sav", std::ios::binary)
         .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
@@ -609,7 +613,7 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
         refused = saves->LoadSlot(saves->FindSlot("broken"));
     }
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
+    EXPECT_EQ("the save \"broken\" is refused: it is damaged: its checksum does not match its bytes", refused.message);
     EXPECT_EQ(hash, HashOf(*session));
 }
 
@@ -688,6 +692,7 @@ TEST_F(SaveGameSessionTest, ASaveOfAScenarioNotInTheGameIsRefusedAndNothingChang
     ASSERT_EQ(scenario,
               std::string(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(scenario.size())));
     bytes[2] = '#'; // the header's scenario id, after the missions flag and the text's length
+    ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     saves->ScanSlots();
@@ -1207,7 +1212,7 @@ TEST_F(SaveGameSessionTest, TheSceneFlowLoadsASavedGameThroughTheTransitionScene
                                     {
                                         return message.text.starts_with(
                                             "GameSession \"Session\": the save \"broken\" "
-                                            "is refused: record 2 (WorldRegistry) cannot be read");
+                                            "is refused: it is damaged: its checksum does not match its bytes");
                                     }));
     EXPECT_EQ(GameSession::kStateLoading, session->GetGameState()) << "play did not start; the menu is on its way";
     EXPECT_EQ(hash, SavedStateHashOf(*session));
