@@ -22,6 +22,7 @@
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -106,6 +107,14 @@ bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
     return empty;
 }
 
+SaveGameFile::ApplyHook g_SaveApplyHook = nullptr;
+
+void SaveApplyStep(int32_t record)
+{
+    if (g_SaveApplyHook != nullptr)
+        g_SaveApplyHook(record);
+}
+
 std::string SaveUtf8(const scriptrt::String* text)
 {
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
@@ -133,6 +142,23 @@ bool SaveDateIsValid(const SaveDateTime& time)
 std::string SaveRecordName(int32_t number, const char* owner)
 {
     return "record " + std::to_string(number) + " (" + owner + ")";
+}
+
+// The first index or key of the registry record that names nothing of the running game; empty when
+// every one does. Applying them would raise after the session was set up again.
+std::string SaveCheckWorld(const WorldSaveRecord& world, const SaveReferences& references)
+{
+    for (const GameList<NationTemplate*>* list : {&world.savedNations, &world.savedRebelNations})
+    {
+        for (const NationTemplate* snapshot : *list)
+        {
+            const std::string nation = (list == &world.savedRebelNations ? "rebel nation " : "nation ") +
+                                       std::to_string(snapshot->nationIndex);
+            if (references.stageCount >= 0 && (snapshot->tierIndex < 0 || snapshot->tierIndex >= references.stageCount))
+                return nation + ": stage " + std::to_string(snapshot->tierIndex) + " is not in the stage table";
+        }
+    }
+    return "";
 }
 
 // An offset east of UTC, at most a day.
@@ -218,6 +244,16 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.relations = session.GetRelations();
     owners.notifications = session.GetNotifications();
     return owners;
+}
+
+SaveReferences SaveReferences::Of(const GameSession& session)
+{
+    SaveReferences references(session.GetWorldIndex());
+    WarManager* wars = session.GetWarManager();
+    references.wars = VantoEngine::IsAlive(wars) ? wars : nullptr;
+    const NationStageTable* stages = session.GetStageTable();
+    references.stageCount = VantoEngine::IsAlive(const_cast<NationStageTable*>(stages)) ? stages->GetStageCount() : -1;
+    return references;
 }
 
 SaveFileContents* SaveFileContents::New()
@@ -395,18 +431,20 @@ SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptr
     return SaveOffsetIsValid(at.utcOffsetMinutes) ? header : nullptr;
 }
 
-SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& references,
                       scriptrt::String* (*lookUp)(scriptrt::String*))
 {
     SaveParseResult result;
     BinaryReader reader(bytes);
     SaveFileContents* contents = SaveFileContents::New();
     contents->header = ReadHeader(reader, lookUp);
+    result.header = contents->header;
     if (contents->header == nullptr)
     {
         result.error = "the header cannot be read";
         return result;
     }
+    const WorldIndex* index = references.index;
     if (contents->header->olderFormat)
     {
         result.error = kOlderFormatMessage;
@@ -435,6 +473,11 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     contents->world = WorldRegistry::ReadSave(reader, index);
     if (reader.Failed())
         return fail(SaveRecordName(2, "WorldRegistry"));
+    if (const std::string unknown = SaveCheckWorld(*contents->world, references); !unknown.empty())
+    {
+        result.error = SaveRecordName(2, "WorldRegistry") + ": " + unknown;
+        return result;
+    }
     contents->blocs = BlocManager::ReadSaveData(reader);
     if (reader.Failed() || contents->blocs == nullptr)
         return fail(SaveRecordName(3, "BlocManager"));
@@ -454,7 +497,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     contents->council = ResolutionManagerSaveData::FromReader(reader);
     if (contents->council == nullptr)
         return fail(SaveRecordName(5, "ResolutionManager"));
-    contents->wars = WarManager::ReadSaveData(reader, WarManager::Current());
+    contents->wars = WarManager::ReadSaveData(reader, references.wars);
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
     for (const EmptyRecordShape& record : kEmptyBefore)
@@ -495,28 +538,41 @@ void Apply(GameSession& session, const SaveFileContents& contents)
     ApplyBody(SaveOwners::Of(session), contents);
 }
 
+void SetApplyHook(ApplyHook hook)
+{
+    g_SaveApplyHook = hook;
+}
+
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
 {
+    SaveApplyStep(1);
     if (VantoEngine::IsAlive(owners.clock))
         owners.clock->ApplySaveRecord(&contents.clock);
+    SaveApplyStep(2);
     WorldRegistry* registry = owners.registry;
     if (registry != nullptr && contents.world != nullptr)
         registry->CopyFrom(*contents.world);
+    SaveApplyStep(3);
     if (VantoEngine::IsAlive(owners.blocs) && contents.blocs != nullptr)
         owners.blocs->RestoreFromSave(*contents.blocs);
     if (registry != nullptr)
         registry->ApplySavedNations();
     // The council after the nations: its keys name loaded nations.
+    SaveApplyStep(5);
     if (VantoEngine::IsAlive(owners.council) && contents.council != nullptr)
         owners.council->LoadSaveData(*contents.council, registry);
+    SaveApplyStep(16);
     if (VantoEngine::IsAlive(owners.relations) && contents.relations != nullptr)
         owners.relations->ApplySaveData(contents.relations);
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
+    SaveApplyStep(6);
     if (VantoEngine::IsAlive(owners.wars) && contents.wars != nullptr)
         owners.wars->RestoreFromSave(*contents.wars);
     // The events after the nations: the running events' actions are filed again on the loaded nations.
+    SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);
 }

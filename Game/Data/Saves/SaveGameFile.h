@@ -123,8 +123,23 @@ struct SaveOwners
     static SaveOwners Of(GameSession& session);
 };
 
+// What the records of a file are read and checked against: the running game's tables, which every
+// index and key a record holds must name before anything is applied. A table left null checks nothing
+// of its kind (the fuzz target and the tests of one record parse without a game).
+struct SaveReferences
+{
+    SaveReferences(const WorldIndex* worldIndex = nullptr) : index(worldIndex) {}
+    // The running session's tables.
+    static SaveReferences Of(const GameSession& session);
+
+    const WorldIndex* index = nullptr; // province, unit and definition keys
+    WarManager* wars = nullptr;        // peace terms and operations
+    int32_t stageCount = -1;           // the stages a nation's stage index may name; -1: no table
+};
+
 struct SaveParseResult
 {
+    SaveHeader* header = nullptr;         // the header, also of a file refused after it
     SaveFileContents* contents = nullptr; // null when refused
     std::string error;                    // why, naming the record
 };
@@ -155,11 +170,15 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
 // through `lookUp` (the text table) when given.
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*));
 // The whole file, parsed and not applied.
-SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& references,
                       scriptrt::String* (*lookUp)(scriptrt::String*));
 // Applies a parsed file to the running session in the owners' order.
 void Apply(GameSession& session, const SaveFileContents& contents);
 // The same over the given owners.
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents);
+// A test's hook, called with each body record's number before the record is applied: what it raises
+// is a failure of the load in the middle of applying it.
+using ApplyHook = void (*)(int32_t record);
+void SetApplyHook(ApplyHook hook);
 } // namespace SaveGameFile
 } // namespace Game

@@ -83,6 +83,11 @@ void ScenarioEventManager::OnDestroy()
 {
     if (s_EventManagerLastAwoken == this)
         s_EventManagerLastAwoken = nullptr;
+    LeaveClock();
+}
+
+void ScenarioEventManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
     m_Joined = false;

@@ -74,6 +74,9 @@ public:
 
     void Awake();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     void Tick() override { ProcessDay(); }
 
     // The running session's manager (null when it has none); without a session, the last one awoken

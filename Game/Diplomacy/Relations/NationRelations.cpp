@@ -103,6 +103,11 @@ void NationRelations::Start()
 
 void NationRelations::OnDestroy()
 {
+    LeaveClock();
+}
+
+void NationRelations::LeaveClock()
+{
     // The watcher leaves with its owner: a replaced session's watcher would draw for relations gone.
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
     {

@@ -106,6 +106,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     // Time group 2: one batch of the walk.
     void Tick() override { ProcessPairs(false); }
 

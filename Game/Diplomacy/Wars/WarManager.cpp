@@ -294,8 +294,17 @@ WarItemDefinition* WarManager::FindWarItemById(int32_t id) const
 
 void WarManager::OnDestroy()
 {
+    LeaveClock();
+}
+
+void WarManager::LeaveClock()
+{
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(agreements, kTimeGroupId);
+    // The fronts of its wars go with it: they would fight on for nations a new set-up has replaced.
+    for (War* war : wars)
+        if (WarFront* front = war->GetLink())
+            front->LeaveClock();
 }
 
 WarManager* WarManager::Current()

@@ -152,6 +152,9 @@ public:
     // Every frame: the link panel queue.
     void Update();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
 
     // Tests and the session: the world, relations and clock this manager works on (default: the session's).
     void BindWorld(WorldRegistry* registry, NationRelations* relations, GameClock* clock);

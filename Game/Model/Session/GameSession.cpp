@@ -89,6 +89,16 @@ std::string SessionObjectName(VantoEngine::Object* object)
 
 // The ranking and the scenario's ending read the nations of the running session's registry; a destroyed
 // session is none (GetCurrent).
+// A manager the set-up replaces leaves the clock's groups at once and its object goes at the end of the
+// frame: until then the clock would tick both the old manager and its successor.
+template <class Manager> void RetireManager(Manager* manager)
+{
+    if (!VantoEngine::IsAlive(manager))
+        return;
+    manager->LeaveClock();
+    VantoEngine::Object::Destroy(manager->get_gameObject());
+}
+
 WorldRegistry* CurrentWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -469,20 +479,17 @@ void GameSession::SetUp()
         m_NationObjectManager->SetScenario(scenario);
     }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
-    if (VantoEngine::IsAlive(m_Relations))
-        VantoEngine::Object::Destroy(m_Relations->get_gameObject());
+    RetireManager(m_Relations);
     m_Relations = nullptr;
     if (VantoEngine::IsAlive(relationsPrefab))
         m_Relations = InstantiateAdopted(relationsPrefab)->GetComponent<NationRelations>();
     // 6. The scenario's bloc manager, which joins time group 0 when it starts.
-    if (VantoEngine::IsAlive(m_BlocManager))
-        VantoEngine::Object::Destroy(m_BlocManager->get_gameObject());
+    RetireManager(m_BlocManager);
     m_BlocManager = nullptr;
     if (VantoEngine::IsAlive(scenario->blocManagerPrefab))
         m_BlocManager = InstantiateAdopted(scenario->blocManagerPrefab)->GetComponent<BlocManager>();
     // The scenario's war manager: its agreements and fronts count down in time group 0.
-    if (VantoEngine::IsAlive(m_WarManager))
-        VantoEngine::Object::Destroy(m_WarManager->get_gameObject());
+    RetireManager(m_WarManager);
     m_WarManager = nullptr;
     if (VantoEngine::IsAlive(scenario->warManagerPrefab))
         m_WarManager = InstantiateAdopted(scenario->warManagerPrefab)->GetComponent<WarManager>();
@@ -493,8 +500,7 @@ void GameSession::SetUp()
     if (VantoEngine::IsAlive(scenario->rebellionManagerPrefab))
         m_Rebellions = InstantiateAdopted(scenario->rebellionManagerPrefab)->GetComponent<RebellionManager>();
     // 15. The scenario's goal manager (optional: without it the ending decides alone).
-    if (VantoEngine::IsAlive(m_Goals))
-        VantoEngine::Object::Destroy(m_Goals->get_gameObject());
+    RetireManager(m_Goals);
     m_Goals = nullptr;
     if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
         m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
@@ -529,21 +535,18 @@ void GameSession::SetUp()
     }
     // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
     // when destroyed).
-    if (VantoEngine::IsAlive(m_WorldCycle))
-        VantoEngine::Object::Destroy(m_WorldCycle->get_gameObject());
+    RetireManager(m_WorldCycle);
     m_WorldCycle = nullptr;
     if (VantoEngine::IsAlive(worldCyclePrefab))
         m_WorldCycle = InstantiateAdopted(worldCyclePrefab)->GetComponent<WorldCycleManager>();
     // The council, a fresh copy that joins time group 0 when it starts; its first day elects the
     // council (a loaded game too, until the council's saved record is read).
-    if (VantoEngine::IsAlive(m_ResolutionManager))
-        VantoEngine::Object::Destroy(m_ResolutionManager->get_gameObject());
+    RetireManager(m_ResolutionManager);
     m_ResolutionManager = nullptr;
     if (VantoEngine::IsAlive(councilPrefab))
         m_ResolutionManager = InstantiateAdopted(councilPrefab)->GetComponent<ResolutionManager>();
     // The scenario events, a fresh copy: its definitions registered, then a member of time group 0.
-    if (VantoEngine::IsAlive(m_EventManager))
-        VantoEngine::Object::Destroy(m_EventManager->get_gameObject());
+    RetireManager(m_EventManager);
     m_EventManager = nullptr;
     if (VantoEngine::IsAlive(eventManagerPrefab))
     {
@@ -657,10 +660,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         }
         // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
         // nations, the player's among them.
-        Checked::Ref(clock, "the clock").ResetToScenarioStart();
-        if (m_WorldRegistry != nullptr)
-            m_WorldRegistry->StartNewGame(false);
-        BuildRelationsAndBlocs();
+        PrepareNewGame(false);
         StartCoroutine(RefreshMapModeRoutine());
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
@@ -723,11 +723,11 @@ void GameSession::SetSaveGames(SaveGameManager* manager)
         clock->AddToTimeGroup(manager, 0);
 }
 
-void GameSession::PrepareLoadedGame()
+void GameSession::PrepareNewGame(bool forLoad)
 {
     Checked::Ref(clock, "the clock").ResetToScenarioStart();
     if (m_WorldRegistry != nullptr)
-        m_WorldRegistry->StartNewGame(true);
+        m_WorldRegistry->StartNewGame(forLoad);
     BuildRelationsAndBlocs();
 }
 

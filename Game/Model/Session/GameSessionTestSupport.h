@@ -292,19 +292,15 @@ inline std::vector<uint8_t> SessionTestSave(GameSession& session)
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
-// Parsed whole first; only then the scenario set up again and the file applied. The refusal's text.
+// Through the save manager's load of a file's bytes: parsed whole first; only then the scenario set up
+// again and the file applied. The refusal's reason.
 inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8_t>& bytes)
 {
-    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, session.GetWorldIndex(), nullptr);
-    if (parsed.contents == nullptr)
-        return parsed.error;
-    session.SelectScenarioByKey(parsed.contents->header->scenarioId);
-    session.ApplyScenarioChange(true);
-    session.PrepareLoadedGame();
-    Game::SaveGameFile::Apply(session, *parsed.contents);
-    if (Game::Nation* player = session.GetWorldRegistry()->GetNationByIndex(parsed.contents->world->playerNationIndex))
-        session.SetPlayerNation(player);
-    return "";
+    const Game::SaveResult loaded = session.GetSaveGames()->LoadBytes(bytes, "test");
+    const std::string refused = "the save \"test\" is refused: ";
+    if (loaded.ok)
+        return "";
+    return loaded.message.starts_with(refused) ? loaded.message.substr(refused.size()) : loaded.message;
 }
 
 inline std::string SessionTestProvinceKeys(Game::Nation* nation)

@@ -544,6 +544,123 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
 }
 
+// A stage index the stage table does not have is refused while the file is parsed, naming the nation:
+// applied, it raised the index error after the session had been set up again.
+TEST_F(SaveGameSessionTest, AStageIndexOutsideTheStageTableIsRefusedBeforeAnythingChanges)
+{
+    m_WithStages = true;
+    GameSession* session = PlayNewGame(10);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
+    // Nation 0's stage index follows its index and its modules of kinds 1 to 3.
+    Game::Nation* first = session->GetWorldRegistry()->GetNations()[0];
+    Game::BinaryWriter modules;
+    for (int32_t kind : {1, 2, 3})
+        first->GetModuleOfKind(kind)->WriteBinary(modules);
+    const SessionTestCountOffsets offsets =
+        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const size_t stageAt = offsets.nations + 8 + 4 + modules.Size();
+    Game::BinaryReader saved(std::span<const uint8_t>(bytes).subspan(stageAt));
+    ASSERT_EQ(first->GetTierIndex(), saved.ReadInt32());
+    LogCapture quiet;
+    for (const int32_t forged : {3, -1, 1 << 22})
+    {
+        std::vector<uint8_t> changed = bytes;
+        for (int32_t i = 0; i < 4; ++i)
+            changed[stageAt + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(forged) >> (8 * i));
+        ASSERT_TRUE(Game::SaveGameFile::Seal(changed));
+        EXPECT_EQ("record 2 (WorldRegistry): nation " + std::to_string(first->GetIndex()) + ": stage " +
+                      std::to_string(forged) + " is not in the stage table",
+                  SessionTestLoad(*session, changed));
+        EXPECT_FALSE(session->GetSaveGames()->IsLoading());
+    }
+    EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
+}
+
+// A load that fails while it is applied (here a raised index error after the registry was applied)
+// puts the game that ran before it back and leaves the manager free to save and load; when that game
+// cannot be put back either, a new game of the scenario is set up instead of a half-applied world.
+TEST_F(SaveGameSessionTest, ALoadThatFailsWhileItIsAppliedPutsTheGameBeforeItBack)
+{
+    GameSession* session = PlayNewGame(20);
+    const std::vector<uint8_t> older = SessionTestSave(*session);
+    PlayDays(7);
+    const uint64_t before = SavedStateHashOf(*session);
+    const std::vector<uint8_t> current = SessionTestSave(*session);
+    static int32_t s_FailingRecord = 0;
+    static int32_t s_Raised = 0;
+    s_Raised = 0;
+    s_FailingRecord = 6;
+    Game::SaveGameFile::SetApplyHook(
+        [](int32_t record)
+        {
+            if (record == s_FailingRecord && s_Raised++ == 0)
+                Game::Checked::RaiseIndexOutOfRange(9, 3);
+        });
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    Game::SaveResult failed{};
+    {
+        LogCapture quiet;
+        failed = saves->LoadBytes(older, "older");
+    }
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(std::string::npos, failed.message.find("applying it failed (IndexOutOfRangeException")) << failed.message;
+    EXPECT_NE(std::string::npos, failed.message.find("the game before the load is back")) << failed.message;
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_EQ(before, SavedStateHashOf(*session));
+    EXPECT_EQ(current, SessionTestSave(*session));
+
+    // Nothing can be applied at all: a new game of the scenario, and still no load running.
+    s_Raised = -1000;
+    s_FailingRecord = 2;
+    Game::SaveGameFile::SetApplyHook(
+        [](int32_t record)
+        {
+            if (record == s_FailingRecord)
+                Game::Checked::RaiseNullReference("a record");
+        });
+    {
+        LogCapture quiet;
+        failed = saves->LoadBytes(older, "older");
+    }
+    Game::SaveGameFile::SetApplyHook(nullptr);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(std::string::npos, failed.message.find("a new game of the scenario is set up instead")) << failed.message;
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_EQ(0, session->GetClock()->GetDay());
+    EXPECT_EQ(4u, session->GetWorldRegistry()->GetNations().size());
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(saves->LoadBytes(current, "current").ok);
+    }
+    EXPECT_EQ(before, SavedStateHashOf(*session));
+}
+
+// Every manager the set-up replaces leaves the clock at once: before, the old scenario events, relations,
+// council and war manager were ticked beside their successors until the end of the frame.
+TEST_F(SaveGameSessionTest, ManagersASetUpReplacesLeaveTheClockAtOnce)
+{
+    m_WithEvents = true;
+    m_WithRebellions = true;
+    GameSession* session = PlayNewGame(5);
+    Game::GameClock* clock = session->GetClock();
+    const std::vector<std::pair<scriptrt::ManagedObject*, int32_t>> old = {
+        {session->GetEventManager(), Game::ScenarioEventManager::TimeGroupId},
+        {session->GetRelations(), Game::NationRelations::kTimeGroup},
+        {session->GetBlocManager(), Game::BlocManager::kTimeGroup},
+        {session->GetWarManager()->GetAgreements(), Game::WarManager::kTimeGroupId},
+    };
+    for (const auto& [member, group] : old)
+        ASSERT_TRUE(clock->FindGroup(group)->Contains(member));
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, SessionTestSave(*session)));
+    }
+    for (const auto& [member, group] : old)
+        EXPECT_FALSE(clock->FindGroup(group)->Contains(member)) << member->GetClass()->name;
+    EXPECT_TRUE(clock->FindGroup(Game::ScenarioEventManager::TimeGroupId)->Contains(session->GetEventManager()));
+}
+
 std::vector<uint8_t> SessionTestReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -159,6 +159,11 @@ void ResolutionManager::OnDestroy()
 {
     if (s_ResolutionManagerLastAwoken == this)
         s_ResolutionManagerLastAwoken = nullptr;
+    LeaveClock();
+}
+
+void ResolutionManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
     m_Joined = false;

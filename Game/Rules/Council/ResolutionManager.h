@@ -142,6 +142,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     void Tick() override { OnDay(); }
 
     // The running session's manager; without a session, the last one awoken that still lives.
