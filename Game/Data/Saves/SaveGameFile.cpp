@@ -516,11 +516,12 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     for (const EmptyRecordShape& record : kEmptyAfterNotifications)
         if (!readEmpty(record))
             return result;
-    // 16: a fixed size per relation record, and the manager's integer after them.
+    // 16: a fixed size per relation record, the manager's integers after them and the critical pairs.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
     relations->Read(reader, nullptr);
-    const size_t expected = 8 + relations->records.size() * NationRelations::kSavedPairBytes;
+    const size_t expected = 4 + relations->records.size() * NationRelations::kSavedPairBytes +
+                            NationRelationsData::kTrailingBytes + 4 * relations->criticalPositions.size();
     if (reader.Failed() || before - reader.Remaining() != expected)
         return fail(SaveRecordName(16, "NationRelations"));
     contents->relations = relations;

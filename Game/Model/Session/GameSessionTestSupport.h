@@ -334,8 +334,8 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    offsets.relations =
-        bytes.size() - 8 - static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes;
+    offsets.relations = bytes.size() - Game::NationRelationsData::kTrailingBytes -
+                        static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;
 }
 
