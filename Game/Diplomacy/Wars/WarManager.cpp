@@ -699,6 +699,22 @@ void WarManager::OpenPlayerLink(War* war)
         front->Start();
 }
 
+bool WarManager::AnswerWaitingFronts()
+{
+    bool answered = false;
+    for (War* war : wars)
+    {
+        WarFront* front = war->GetLink();
+        if (front == nullptr || front->GetState() != FrontState::Created || !war->IsPlayerInvolved())
+            continue;
+        front->Start();
+        answered = true;
+    }
+    if (GameClock* clock = GetClock(); answered && VantoEngine::IsAlive(clock))
+        clock->Resume();
+    return answered;
+}
+
 bool WarManager::FocusAttackerCapital(const War* war)
 {
     const Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;

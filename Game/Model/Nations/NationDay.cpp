@@ -350,9 +350,12 @@ void Nation::CheckGoals()
 
 void Nation::CleanUpEnemiesAndWars()
 {
+    // Gone is out of play: a nation removed today is destroyed only at the end of the frame, and a day
+    // driven without frames would keep its wars for ever.
+    const auto inPlay = [](const Nation* nation) { return IsAlive(nation) && !nation->IsRemoved(); };
     for (size_t i = enemies.size(); i-- > 0;)
     {
-        if (!IsAlive(enemies[i]))
+        if (!inPlay(enemies[i]))
             enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
     }
     // A war whose attacker or defender is gone ends; ending it may take it (and others) off the list.
@@ -361,7 +364,7 @@ void Nation::CleanUpEnemiesAndWars()
         if (i >= wars.size())
             continue;
         War& war = Checked::Ref(Checked::At(wars, static_cast<int64_t>(i)), "a war of the nation");
-        if (IsAlive(war.GetAttacker()) && IsAlive(war.GetDefender()))
+        if (inPlay(war.GetAttacker()) && inPlay(war.GetDefender()))
             continue;
         const size_t count = wars.size();
         war.Finish(false, true);

@@ -10,6 +10,22 @@ SCRIPTRT_CLASS(SessionTestSavingProbe, "Game.dll", "GameTests", "SessionTestSavi
     c.AddMethod<&SessionTestSavingProbe::Awake>("Awake");
 }
 
+// Counts the ticks of the nations' daily group.
+class SaveSessionTestDayCounter final : public scriptrt::ManagedObject, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SaveSessionTestDayCounter)
+public:
+    int32_t ticks = 0;
+    static SaveSessionTestDayCounter* New()
+    {
+        return static_cast<SaveSessionTestDayCounter*>(scriptrt::ObjectNew(StaticClass()));
+    }
+    void Tick() override { ++ticks; }
+};
+SCRIPTRT_CLASS(SaveSessionTestDayCounter, "Game.dll", "GameTests", "SaveSessionTestDayCounter", scriptrt::ManagedObject)
+{
+}
+
 TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingAndCountingDown)
 {
     m_WithEvents = true;
@@ -659,6 +675,65 @@ TEST_F(SaveGameSessionTest, ManagersASetUpReplacesLeaveTheClockAtOnce)
     for (const auto& [member, group] : old)
         EXPECT_FALSE(clock->FindGroup(group)->Contains(member)) << member->GetClass()->name;
     EXPECT_TRUE(clock->FindGroup(Game::ScenarioEventManager::TimeGroupId)->Contains(session->GetEventManager()));
+}
+
+// A computer nation's war on the player, played without any screen: the popup's pause is answered by
+// the day driver as the player's link panel would start the front, so that every day is counted and
+// every daily group ticks; the front fights, and the same year played again from the same save repeats
+// hash for hash. The attacker leaving play ends the war.
+TEST_F(SaveGameSessionTest, AComputersWarOnThePlayerPlayedHeadlessForAYearGoesOnDayByDayAndRepeats)
+{
+    m_WithRebellions = true; // and with them the war manager
+    GameSession* session = PlayNewGame(5);
+    Game::WarManager::Screens = {};
+    const std::vector<uint8_t> start = SessionTestSave(*session);
+    const auto playYear = [&](std::vector<uint64_t>& hashes)
+    {
+        {
+            LogCapture quiet;
+            ASSERT_EQ("", SessionTestLoad(*session, start));
+        }
+        Frame();
+        gametestsupport::SeedEngineRandom(17);
+        Game::WorldRegistry* registry = session->GetWorldRegistry();
+        Game::Nation* player = session->GetPlayerNation();
+        Game::Nation* attacker = registry->GetNationByIndex(3);
+        ASSERT_NE(player, attacker);
+        SaveSessionTestDayCounter* counter = SaveSessionTestDayCounter::New();
+        session->GetClock()->AddToTimeGroup(counter, Game::Nation::TimeGroupId);
+        Game::War* war = session->GetWarManager()->StartWar(attacker, player, true, false);
+        ASSERT_NE(nullptr, war);
+        ASSERT_TRUE(session->GetClock()->IsPaused()) << "the declaration pauses for the player";
+        const int32_t firstDay = session->GetClock()->GetDay();
+        for (int32_t day = 1; day <= 365; ++day)
+        {
+            PlayDays(1);
+            ASSERT_FALSE(session->GetClock()->IsPaused()) << "day " << day;
+            ASSERT_EQ(day, counter->ticks) << "every daily group ticks every day";
+            if (day % 30 == 0)
+                hashes.push_back(HashOf(*session));
+        }
+        EXPECT_EQ(firstDay + 365, session->GetClock()->GetDay());
+        ASSERT_NE(nullptr, war->GetLink());
+        EXPECT_NE(Game::FrontState::Created, war->GetLink()->GetState()) << "the front was started";
+        // The war's attacker leaves play: the war leaves the list on the next day, without a frame.
+        if (!war->GetLink()->IsEnded())
+        {
+            {
+                LogCapture quiet;
+                attacker->GiveAllProvincesTo(registry->GetNationByIndex(0));
+            }
+            PlayDays(1);
+            EXPECT_TRUE(session->GetWarManager()->GetWars().empty());
+        }
+        session->GetClock()->RemoveFromTimeGroup(counter, Game::Nation::TimeGroupId);
+    };
+    std::vector<uint64_t> first;
+    std::vector<uint64_t> second;
+    playYear(first);
+    playYear(second);
+    EXPECT_EQ(12u, first.size());
+    EXPECT_EQ(first, second);
 }
 
 std::vector<uint8_t> SessionTestReadFile(const std::string& path)
