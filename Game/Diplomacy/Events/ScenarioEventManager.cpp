@@ -559,6 +559,34 @@ void ScenarioEventManager::AnswerStalledEvent(int32_t today)
         ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
 }
 
+void ScenarioEventManager::ForgetNation(const Nation* nation)
+{
+    if (nation == nullptr)
+        return;
+    for (size_t i = m_RunningEvents.size(); i-- > 0;)
+    {
+        RunningEvent* running = m_RunningEvents[i];
+        if (running == nullptr || running->nation != nation)
+            continue;
+        if (running->applied && running->definition != nullptr)
+        {
+            running->definition->targets = running->targets;
+            ScenarioEventDefinition::EndOption(running->actionStates);
+        }
+        m_RunningEvents.erase(m_RunningEvents.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (GameList<PendingEventStart*>* starts : {&m_PendingStarts, &m_StartQueue})
+        starts->erase(std::remove_if(starts->begin(), starts->end(),
+                                     [nation](const PendingEventStart* start)
+                                     { return start == nullptr || start->nation == nation; }),
+                      starts->end());
+    if (m_CurrentNation == nation)
+    {
+        m_CurrentEvent = nullptr;
+        m_CurrentNation = nullptr;
+    }
+}
+
 void ScenarioEventManager::ProcessRunningEvents(int32_t day)
 {
     for (size_t i = 0; i < m_RunningEvents.size();)

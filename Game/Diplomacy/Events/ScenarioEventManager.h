@@ -119,6 +119,10 @@ public:
     // so that a run without a player does not stall. Not game behaviour.
     void AnswerStalledEvent(int32_t today);
 
+    // A nation out of play: its running events end, their effects taken back, and its starts and the
+    // event shown for it go (a load, which never makes the nation again, has none of them).
+    void ForgetNation(const Nation* nation);
+
     // Delayed and queued starts, running events.
     void AdvancePendingStarts();
     void ProcessRunningEvents(int32_t day);

@@ -266,8 +266,10 @@ TEST_F(ScenarioEventTest, AStageRecordRoundTripsAndAForgedCountFailsTheReader)
     stage->stageTitleKey = Text("title");
     stage->actions->Add(AddAction(2));
     stage->secondActions->Add(AddAction(5));
+    stage->twoSided = true;
+    stage->stageValue3 = 4;
     Game::BinaryWriter writer;
-    ASSERT_TRUE(stage->WriteTo(writer, *registry));
+    stage->WriteTo(writer);
     const auto bytes = writer.Bytes();
     Game::BinaryReader reader(bytes);
     EventStage* read = EventStage::ReadFrom(reader, registry);
@@ -276,21 +278,29 @@ TEST_F(ScenarioEventTest, AStageRecordRoundTripsAndAForgedCountFailsTheReader)
     EXPECT_EQ(a, read->firstNation);
     EXPECT_EQ(b, read->secondNation);
     EXPECT_EQ(9, read->stageValue2);
+    EXPECT_TRUE(read->twoSided);
+    EXPECT_EQ(4, read->stageValue3);
     ASSERT_EQ(1, read->secondActions->Count());
     EXPECT_EQ(5.0f, (*read->secondActions)[0]->amount);
 
     std::vector<uint8_t> forged(bytes.begin(), bytes.end());
-    // The first list's count sits after the two indices, two values and two texts.
-    const size_t countAt = 16 + 1 + 1 + 5;
+    // The first list's count sits after the two indices, two values, two texts, three flags and a value.
+    const size_t countAt = 16 + 1 + 1 + 5 + 3 + 4;
     forged[countAt] = 0xff;
     forged[countAt + 1] = 0xff;
     Game::BinaryReader forgedReader(forged);
     EXPECT_EQ(nullptr, EventStage::ReadFrom(forgedReader, registry));
     EXPECT_TRUE(forgedReader.Failed());
 
+    // A stage without side nations writes them as none and reads back without them.
     EventStage* unset = EventStage::New();
-    Game::BinaryWriter refused;
-    EXPECT_FALSE(unset->WriteTo(refused, *registry));
+    Game::BinaryWriter plain;
+    unset->WriteTo(plain);
+    Game::BinaryReader plainReader(plain.Bytes());
+    EventStage* plainRead = EventStage::ReadFrom(plainReader, registry);
+    ASSERT_NE(nullptr, plainRead);
+    EXPECT_EQ(nullptr, plainRead->firstNation);
+    EXPECT_EQ(nullptr, plainRead->secondNation);
 }
 
 // ---- The manager ----
@@ -920,7 +930,7 @@ TEST_F(ScenarioEventTest, SavedRunningEventsWithShortKeysReadBack)
     EXPECT_EQ(3, read->runningEvents[2].effectDay);
 }
 
-std::vector<uint8_t> StageBytes(const Game::WorldRegistry& registry, Game::Nation* first, Game::Nation* second)
+std::vector<uint8_t> StageBytes(Game::Nation* first, Game::Nation* second)
 {
     EventStage* stage = EventStage::New();
     stage->firstNation = first;
@@ -934,14 +944,14 @@ std::vector<uint8_t> StageBytes(const Game::WorldRegistry& registry, Game::Natio
         list->Add(action);
     }
     Game::BinaryWriter writer;
-    EXPECT_TRUE(stage->WriteTo(writer, registry));
+    stage->WriteTo(writer);
     const auto bytes = writer.Bytes();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
 {
-    const std::vector<uint8_t> full = StageBytes(*registry, a, b);
+    const std::vector<uint8_t> full = StageBytes(a, b);
     {
         Game::BinaryReader reader(full);
         ASSERT_NE(nullptr, EventStage::ReadFrom(reader, registry));
@@ -953,10 +963,10 @@ TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
         EXPECT_EQ(nullptr, EventStage::ReadFrom(reader, registry));
         EXPECT_TRUE(reader.Failed());
     }
-    // Two indices, two values and two empty texts, then the first list's count.
-    std::vector<uint8_t> empty(16 + 2 + 8, 0);
+    // Two indices, two values, two empty texts, three flags and a value, then the first list's count.
+    std::vector<uint8_t> empty(16 + 2 + 3 + 4 + 8, 0);
     empty.resize(empty.size() + 256, 0);
-    for (size_t at : {size_t{18}, size_t{22}})
+    for (size_t at : {size_t{25}, size_t{29}})
         for (uint32_t count : {0x7fffffffu, 0xffffffffu, static_cast<uint32_t>(EventStage::kMaxActions + 1), 1000u})
         {
             SCOPED_TRACE(testing::Message() << "at " << at << " count " << count);
@@ -982,7 +992,7 @@ TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
 TEST_F(ScenarioEventTest, ScrambledEventRecordsFailOrReadWithinTheirBytes)
 {
     std::mt19937 random(96);
-    const std::vector<uint8_t> sources[] = {FullSavedStateBytes(), StageBytes(*registry, a, b)};
+    const std::vector<uint8_t> sources[] = {FullSavedStateBytes(), StageBytes(a, b)};
     for (size_t source = 0; source < 2; ++source)
         for (int round = 0; round < 2000; ++round)
         {

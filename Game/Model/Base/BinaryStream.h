@@ -27,6 +27,8 @@ public:
     void WriteBool(bool value);
     // Null writes as the empty text.
     void WriteText(const scriptrt::String* text);
+    // Bytes as they are (a record another writer made).
+    void WriteBytes(std::span<const uint8_t> bytes) { m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end()); }
 
     std::span<const uint8_t> Bytes() const { return {m_Bytes.data(), m_Bytes.size()}; }
     size_t Size() const { return m_Bytes.size(); }
@@ -68,6 +70,11 @@ public:
     // A value that read whole but is not valid for its record fails the read the same way.
     void MarkFailed() { m_Failed = true; }
     size_t Remaining() const { return m_Bytes.size() - m_Position; }
+    // The bytes read since Remaining() was `remainingBefore` (a record to keep as it was read).
+    std::span<const uint8_t> ReadSince(size_t remainingBefore) const
+    {
+        return m_Bytes.subspan(m_Bytes.size() - remainingBefore, remainingBefore - Remaining());
+    }
 
 private:
     bool Take(void* out, size_t count);

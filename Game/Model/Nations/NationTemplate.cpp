@@ -396,7 +396,10 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
             if (info == nullptr || info->province == nullptr)
                 continue;
             live = info->province;
-            live->SetOwner(this);
+            // A rising holds its province beside its owner, who keeps owning it (the rising never took
+            // it over): only a province nobody owns becomes the rebels'.
+            if (!isRebel || !IsAlive(live->GetOwner()))
+                live->SetOwner(this);
             AddProvince(live);
         }
         live->CopyFrom(*saved);

@@ -421,6 +421,10 @@ protected:
             scenario->blocScoringPrefab =
                 Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
                     ->get_gameObject();
+        if (m_WithCouncil)
+            session->councilPrefab =
+                Instance<Game::ResolutionManager>(MakePrefab(Game::ResolutionManager::StaticClass(), "Council Prefab"))
+                    ->get_gameObject();
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -601,6 +605,7 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
     int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
     bool m_WithScoring = false;

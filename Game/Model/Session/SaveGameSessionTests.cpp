@@ -736,6 +736,93 @@ TEST_F(SaveGameSessionTest, AComputersWarOnThePlayerPlayedHeadlessForAYearGoesOn
     EXPECT_EQ(first, second);
 }
 
+// A game with two wars (one on the player, answered by the day driver), a rebellion, a nation that left
+// play, a computer nation's ratio event, running and pending scenario events and a council is saved;
+// loaded, it plays on day by day as the game that carried on: the same saved state every day for a
+// hundred days, and the same bytes saved again right after the load. Each day is a frame of its own,
+// as in play (the managers a load makes start, and join the clock, before the next day).
+TEST_F(SaveGameSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
+{
+    m_WithEvents = true;
+    m_WithRebellions = true;
+    m_WithStages = true;
+    m_WithRatioEvent = true;
+    m_WithCouncil = true;
+    GameSession* session = PlayNewGame(10);
+    Game::WarManager::Screens = {};
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    const auto playDays = [&](int32_t days)
+    {
+        for (int32_t day = 0; day < days; ++day)
+        {
+            Frame();
+            PlayDays(1);
+        }
+    };
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    Game::Nation* n2 = registry->GetNationByIndex(2);
+    Game::Nation* n3 = registry->GetNationByIndex(3);
+    Game::War* fought = session->GetWarManager()->StartWar(n3, n2, true, false);
+    ASSERT_NE(nullptr, fought);
+    fought->CreateLink(1)->Start();
+    ASSERT_NE(nullptr, session->GetWarManager()->StartWar(n2, session->GetPlayerNation(), true, false));
+    for (Game::Province* province : n0->GetProvinces())
+        if (!province->IsCapital())
+        {
+            province->SetUnhappiness(0.75f);
+            break;
+        }
+    playDays(15);
+    {
+        LogCapture quiet;
+        n3->GiveAllProvincesTo(n0);
+    }
+    playDays(15);
+    // The debt crosses the ratio today: its event is chosen and runs over the save.
+    Game::NationStateSet* indebted = n2->GetStateSet();
+    Game::IntValueModule::Of(indebted->GetDebt())->SetValue(0);
+    playDays(1);
+    Game::IntValueModule::Of(indebted->GetDebt())
+        ->SetValue(100 * std::max(1, Game::IntValueModule::Of(indebted->GetEconomyModule())->GetValue()));
+    playDays(1);
+    ASSERT_EQ(3u, registry->GetNations().size());
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    ASSERT_FALSE(session->GetWarManager()->GetWars().empty());
+    // Among the running events, the ratio event, which the game made and registered under no key.
+    Game::ScenarioEventManager* events = session->GetEventManager();
+
+    ASSERT_TRUE(std::ranges::any_of(events->GetRunningEvents(),
+                                    [events](const Game::RunningEvent* running) {
+                                        return running->definition != nullptr &&
+                                               events->LookupDefinition(running->definition->eventKey) == nullptr;
+                                    }));
+    ASSERT_FALSE(session->GetResolutionManager()->Members.empty());
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    // A save leaves the generator out: the loaded game is given the draws the first run had.
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    std::vector<uint64_t> carriedOn;
+    for (int32_t day = 0; day < 100; ++day)
+    {
+        playDays(1);
+        carriedOn.push_back(SavedStateHashOf(*session));
+    }
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+    VantoEngine::Random::set_state(draws);
+    for (int32_t day = 0; day < 100; ++day)
+    {
+        playDays(1);
+        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], SavedStateHashOf(*session))
+            << "day " << day + 1 << " after the load";
+    }
+}
+
 std::vector<uint8_t> SessionTestReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

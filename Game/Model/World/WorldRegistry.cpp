@@ -9,6 +9,7 @@
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Base/Checked.h"
@@ -402,9 +403,11 @@ void WorldRegistry::RemoveNation(Nation* nation)
             leadership->Dissolve(true);
         leadership->ClearInvitations();
     }
-    // Its relation records go with it: a saved game keeps only the pairs a load makes again.
+    // Its relation records and its events go with it: a saved game keeps only what a load makes again.
     if (NationRelations* relations = RegistryRelations())
         relations->RemoveNation(nation);
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
+        events->ForgetNation(nation);
     const bool wasPlayer = nation->IsPlayer();
     const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
     nation->MarkRemoved();

@@ -354,6 +354,11 @@ void ResolutionManager::RemoveMember(Nation* nation)
     for (const OpenVote& vote : OpenVotes)
         vote.resolution->RemoveYesVote(nation, false);
     Members.erase(std::find(Members.begin(), Members.end(), nation));
+    // Its cooldown goes too, not at the next election: a save could not carry it (a load drops what
+    // names a nation out of play), and the saved game would go on without it.
+    Cooldowns.erase(std::remove_if(Cooldowns.begin(), Cooldowns.end(),
+                                   [nation](const ProposalCooldown& cooldown) { return cooldown.member == nation; }),
+                    Cooldowns.end());
 }
 
 // ---- Votes ----

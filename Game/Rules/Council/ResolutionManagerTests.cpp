@@ -538,8 +538,8 @@ TEST_F(ResolutionManagerTest, FewerUsableNationsThanSeatsGiveASmallerCouncil)
     EXPECT_TRUE(resolution->HasPassed());
 }
 
-// A member leaving play while its own vote is open withdraws it (cooldown, repeal flag cleared) and its
-// yes votes on the other open votes are dropped.
+// A member leaving play while its own vote is open withdraws it (repeal flag cleared) and its yes votes
+// on the other open votes are dropped; its cooldown goes with it, as a saved game could not keep it.
 TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesItsYesVotes)
 {
     std::vector<Nation*> nations = AddNations(5);
@@ -558,7 +558,8 @@ TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesIt
     EXPECT_FALSE(manager->HasOpenVote(nations[1]));
     EXPECT_FALSE(repealed->IsRepealVote);
     EXPECT_EQ(1u, manager->InForce.size());
-    EXPECT_EQ(manager->ProposalCooldownDays, manager->GetCooldown(nations[1]));
+    EXPECT_EQ(0, manager->GetCooldown(nations[1]));
+    EXPECT_EQ(4u, manager->Cooldowns.size());
     EXPECT_FALSE(other->HasVotedYes(nations[1]));
     EXPECT_FLOAT_EQ(25.0f, manager->GetSupportPercent(other));
     for (int day = 0; day < 12; ++day)
