@@ -13,6 +13,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/Checksum.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -148,6 +149,14 @@ std::string SaveRecordName(int32_t number, const char* owner)
 // every one does. Applying them would raise after the session was set up again.
 std::string SaveCheckWorld(const WorldSaveRecord& world, const SaveReferences& references)
 {
+    // Main nations get their index from the counter: the scenario's at the new game, then one for each
+    // nation made from a province, which hands it over (and the hand-over is kept in the save). A counter
+    // past both is forged, and would stretch every table by index the nations fill.
+    if (references.scenarioNations >= 0 &&
+        static_cast<int64_t>(world.nextNationIndex) >
+            static_cast<int64_t>(references.scenarioNations) + static_cast<int64_t>(world.transfers.size()))
+        return "its nation counter " + std::to_string(world.nextNationIndex) +
+               " is past the nations the scenario and the hand-overs can have made";
     for (const GameList<NationTemplate*>* list : {&world.savedNations, &world.savedRebelNations})
     {
         for (const NationTemplate* snapshot : *list)
@@ -253,6 +262,9 @@ SaveReferences SaveReferences::Of(const GameSession& session)
     references.wars = VantoEngine::IsAlive(wars) ? wars : nullptr;
     const NationStageTable* stages = session.GetStageTable();
     references.stageCount = VantoEngine::IsAlive(const_cast<NationStageTable*>(stages)) ? stages->GetStageCount() : -1;
+    const ScenarioDefinition* scenario = session.GetCurrentScenario();
+    if (scenario != nullptr && scenario->nationDefinitions != nullptr)
+        references.scenarioNations = scenario->nationDefinitions->Count();
     return references;
 }
 
@@ -342,8 +354,13 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
     }
     WriteHeader(writer, header);
     const size_t checksumAt = writer.Size() - 4;
+    const size_t nonFiniteBefore = writer.GetNonFiniteCount();
     WriteBody(writer, SaveOwners::Of(session));
     writer.PatchInt32(checksumAt, static_cast<int32_t>(SaveChecksumAround(writer.Bytes(), checksumAt)));
+    // The save still loads: the reader refuses what is not a number, so the writer put 0 in its place.
+    if (const size_t nonFinite = writer.GetNonFiniteCount() - nonFiniteBefore; nonFinite > 0)
+        GameLog::Warning("SaveGameFile: " + std::to_string(nonFinite) +
+                         " saved values were not finite numbers and are saved as 0");
     return true;
 }
 

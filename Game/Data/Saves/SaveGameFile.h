@@ -135,6 +135,7 @@ struct SaveReferences
     const WorldIndex* index = nullptr; // province, unit and definition keys
     WarManager* wars = nullptr;        // peace terms and operations
     int32_t stageCount = -1;           // the stages a nation's stage index may name; -1: no table
+    int32_t scenarioNations = -1;      // the nations a new game of the scenario makes; -1: not known
 };
 
 struct SaveParseResult

@@ -1,6 +1,12 @@
 // Saved games of a played session: save, load and save again give the same bytes for every record;
 // what a load rebuilds and what it refuses; the bloc scoring, goals and map focus of a played game.
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -8,6 +14,12 @@ namespace gamesessiontests
 SCRIPTRT_CLASS(SessionTestSavingProbe, "Game.dll", "GameTests", "SessionTestSavingProbe", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&SessionTestSavingProbe::Awake>("Awake");
+}
+
+std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // Counts the ticks of the nations' daily group.
@@ -309,14 +321,16 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
     Game::WorldRegistry* registry = session->GetWorldRegistry();
     Game::NationRelations* relations = session->GetRelations();
     Game::Nation* n0 = registry->GetNationByIndex(0);
-    // A nation the scenario does not list (as a released one is), with a province of nation 0.
+    // A nation the scenario does not list (as a released one is, with the next index), with a province of
+    // nation 0.
     Game::NationDefinition* definition = Game::NationDefinition::New();
     definition->CopyFrom(*registry->GetNationByIndex(2)->GetDefinition(), nullptr);
     definition->key = StringNew("n9");
-    Game::Nation* released = registry->CreateNationFromDefinition(9, definition);
+    ASSERT_EQ(4, registry->GetNextNationIndex());
+    Game::Nation* released = registry->CreateNationFromDefinition(4, definition);
     ASSERT_NE(nullptr, released);
     EXPECT_EQ("Restored Nation n9", gametestsupport::Utf8(released->get_name()));
-    EXPECT_EQ(10, registry->GetNextNationIndex()) << "the counter moves past the index";
+    EXPECT_EQ(5, registry->GetNextNationIndex()) << "the counter moves past the index";
     {
         LogCapture quiet;
         n0->TakeProvince(released, n0->GetProvinces().back(), true, false, false, true);
@@ -330,19 +344,20 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, bytes));
     }
-    Game::Nation* remade = registry->GetNationByIndex(9);
+    Game::Nation* remade = registry->GetNationByIndex(4);
     ASSERT_NE(nullptr, remade) << "the load makes the nation the scenario does not list";
     EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
     EXPECT_EQ(bytes, SessionTestSave(*session));
 }
 
-// An index far past the others (as high as a save may carry) costs the relations one nation more, in
-// play and through a load: their walks go over the nations, not over every index below the largest.
-TEST_F(SaveGameSessionTest, ANationWithAHugeIndexLoadsBackAndItsRelationsWalkOnlyTheNationsInPlay)
+// Main nations are numbered by the counter: the scenario's at the new game, then one for each nation
+// made from a province, which hands that province over. A save whose counter (here after a nation
+// made with an index far past the others) is past both is forged and refused, naming the counter:
+// every table the nations fill by index would be stretched by it.
+TEST_F(SaveGameSessionTest, ASaveWhoseNationCounterIsPastWhatTheGameCanHaveMadeIsRefused)
 {
     GameSession* session = PlayNewGame(10);
     Game::WorldRegistry* registry = session->GetWorldRegistry();
-    Game::NationRelations* relations = session->GetRelations();
     Game::Nation* n0 = registry->GetNationByIndex(0);
     constexpr int32_t kHuge = (1 << 30) - 1;
     Game::NationDefinition* definition = Game::NationDefinition::New();
@@ -354,22 +369,15 @@ TEST_F(SaveGameSessionTest, ANationWithAHugeIndexLoadsBackAndItsRelationsWalkOnl
         LogCapture quiet;
         n0->TakeProvince(far, n0->GetProvinces().back(), true, false, false, true);
     }
-    const int32_t inPlay = static_cast<int32_t>(registry->GetNations().size());
-    ASSERT_EQ(inPlay, relations->GetNationCount());
-    relations->AddAccumulated(n0, far, 17.0f);
-    relations->ProcessPairs(true);
-    const float saved = relations->GetRelation(n0, far);
     const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
     {
         LogCapture quiet;
-        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+        EXPECT_EQ("record 2 (WorldRegistry): its nation counter 1073741824 is past the nations the scenario and "
+                  "the hand-overs can have made",
+                  SessionTestLoad(*session, bytes));
     }
-    Game::Nation* remade = registry->GetNationByIndex(kHuge);
-    ASSERT_NE(nullptr, remade);
-    EXPECT_EQ(kHuge + 1, registry->GetNextNationIndex());
-    EXPECT_EQ(inPlay, relations->GetNationCount());
-    EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
-    EXPECT_EQ(bytes, SessionTestSave(*session));
+    EXPECT_EQ(hash, HashOf(*session));
 }
 
 TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOtherNations)
@@ -823,10 +831,113 @@ TEST_F(SaveGameSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
     }
 }
 
-std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+// Damaged saves of a played game (wars, a rebellion, running events, a council): each of a few hundred
+// files has one bit flipped. As they are, the checksum refuses every one. Sealed again with their own
+// checksum, as a forger would, each is either refused while it is parsed, the session's whole state as
+// it was and no load left running, or it loads whole, and the loaded game saves a file that loads again.
+TEST_F(SaveGameSessionTest, DamagedSavesAreRefusedWithTheSessionUntouchedOrLoadWhole)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    m_WithEvents = true;
+    m_WithRebellions = true;
+    m_WithStages = true;
+    m_WithRatioEvent = true;
+    m_WithCouncil = true;
+    GameSession* session = PlayNewGame(10);
+    Game::WarManager::Screens = {};
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::War* war =
+        session->GetWarManager()->StartWar(registry->GetNationByIndex(3), registry->GetNationByIndex(2), true, false);
+    ASSERT_NE(nullptr, war);
+    war->CreateLink(1)->Start();
+    registry->GetNationByIndex(0)->GetProvinces().back()->SetUnhappiness(0.75f);
+    PlayDays(30);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    std::mt19937 draws(20240611);
+    int32_t refused = 0;
+    int32_t loaded = 0;
+    LogCapture quiet;
+    for (int32_t variant = 0; variant < 300; ++variant)
+    {
+        std::vector<uint8_t> damaged = bytes;
+        const size_t bit = std::uniform_int_distribution<size_t>(0, bytes.size() * 8 - 1)(draws);
+        damaged[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        SCOPED_TRACE("bit " + std::to_string(bit) + " of " + std::to_string(bytes.size() * 8));
+        const uint64_t before = HashOf(*session);
+        ASSERT_FALSE(saves->LoadBytes(damaged, "damaged").ok) << "the checksum refuses it";
+        ASSERT_EQ(before, HashOf(*session));
+        Game::SaveGameFile::Seal(damaged);
+        const Game::SaveResult result = saves->LoadBytes(damaged, "damaged");
+        ASSERT_FALSE(saves->IsLoading());
+        if (!result.ok)
+        {
+            ASSERT_EQ(std::string::npos, result.message.find("applying it failed")) << result.message;
+            ASSERT_EQ(before, HashOf(*session)) << result.message;
+            ++refused;
+            continue;
+        }
+        ++loaded;
+        const std::vector<uint8_t> again = SessionTestSave(*session);
+        ASSERT_EQ("", SessionTestLoad(*session, again)) << "the loaded game's own save";
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+}
+
+// A game saved into its slot without end by another process, killed at a random moment two hundred
+// times: each time the slot holds the game before or the game after whole and loads, and the temporary
+// file the killed save left behind is removed when the slots are listed.
+TEST_F(SaveGameSessionTest, ASaveKilledWhileWritingLeavesAWholeSlotThatLoadsAndNoTemporaryFile)
+{
+    GameSession* session = PlayNewGame(5);
+    const std::vector<uint8_t> first = SessionTestSave(*session);
+    PlayDays(20);
+    const std::vector<uint8_t> second = SessionTestSave(*session);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("killed"));
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string path = saves->MakePath("slot");
+    std::string error;
+    ASSERT_TRUE(Game::SaveGameManager::WriteFileAtomically(path, first, error)) << error;
+    const auto temporaryFiles = [&]
+    {
+        int32_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath()))
+            count += entry.path().filename().string().find(Game::SaveGameManager::kTemporarySuffix) != std::string::npos
+                         ? 1
+                         : 0;
+        return count;
+    };
+    std::mt19937 draws(11);
+    int32_t leftBehind = 0;
+    LogCapture quiet;
+    for (int32_t run = 0; run < 200; ++run)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves in turn, without end, until killed.
+            std::string ignored;
+            for (int32_t i = 0;; ++i)
+                Game::SaveGameManager::WriteFileAtomically(path, i % 2 == 0 ? second : first, ignored);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(200, 4000)(draws));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        leftBehind += temporaryFiles();
+        saves->ScanSlots();
+        ASSERT_EQ(0, temporaryFiles()) << "run " << run;
+        const std::vector<uint8_t> left = SessionTestReadFile(path);
+        ASSERT_TRUE(left == first || left == second) << "run " << run << ": " << left.size() << " bytes";
+        ASSERT_TRUE(saves->SlotExists("slot"));
+        const Game::SaveResult loaded = saves->LoadSlot(saves->FindSlot("slot"));
+        ASSERT_TRUE(loaded.ok) << "run " << run << ": " << loaded.message;
+    }
+    EXPECT_GT(leftBehind, 0) << "some saves were killed with their temporary file written";
 }
 
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
