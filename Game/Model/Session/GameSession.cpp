@@ -646,11 +646,6 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     case 1:
     {
         m_GameState = kStatePreparing;
-        if (scenarioKey != nullptr)
-        {
-            SelectScenarioByKey(scenarioKey);
-            ApplyScenarioChange(false);
-        }
         // The map's views have woken by now: a new game starts only on a world that passes the check
         // with them.
         if (!CheckWorldSources())
@@ -658,10 +653,24 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             m_GameState = kStateMenu;
             break;
         }
-        // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
-        // nations, the player's among them.
+        // The Part's order: the save-game manager's new-game reset (the clock at the scenario's start,
+        // then the scenario's nations, the player's among them), the map's refresh, then the scenario
+        // the scene asks for, whose change checks its world and restarts the registry over its nations.
         PrepareNewGame(false);
         StartCoroutine(RefreshMapModeRoutine());
+        if (scenarioKey != nullptr)
+        {
+            const int32_t before = m_CurrentScenarioIndex;
+            SelectScenarioByKey(scenarioKey);
+            if (!ApplyScenarioChange(false))
+            {
+                m_GameState = kStateMenu;
+                break;
+            }
+            // The reset read the scenario before the change: the new game starts at its own date.
+            if (m_CurrentScenarioIndex != before)
+                Checked::Ref(clock, "the clock").ResetToScenarioStart();
+        }
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -747,31 +756,34 @@ void GameSession::SelectScenarioByKey(scriptrt::String* key)
     }
 }
 
-void GameSession::ApplyScenarioChange(bool force)
+bool GameSession::ApplyScenarioChange(bool force)
 {
     if (m_CurrentScenarioIndex == m_RequestedScenarioIndex && !force)
-        return;
+        return true;
     m_CurrentScenarioIndex = m_RequestedScenarioIndex;
     SetUp();
     if (m_WorldIndex == nullptr)
-        return;
+        return true;
     // A scenario whose world data is refused leaves no world behind it.
     if (!CheckWorldSources())
     {
         m_WorldIndex->ReleaseFor(GetWorldSources());
-        return;
+        return false;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
+    // The Part's order: the registry restarts (keeping items when forced: a load restores them), the
+    // relations and blocs follow it. The set-up has made the event manager and the session's state
+    // set anew, initialised and in group 0: their re-initialisation and joining are done.
+    if (m_WorldRegistry != nullptr)
+    {
+        m_WorldRegistry->Restart(force);
+        BuildRelationsAndBlocs();
+    }
     m_WorldIndex->GetMapModeController()->SetMode(MapModeController::Political);
     // The check has made sure the map has anchors to choose from.
     if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
         extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
-    // A running game's nations make way for the new scenario's; before the first game there are none.
-    if (m_WorldRegistry != nullptr && !m_WorldRegistry->GetNations().empty())
-    {
-        m_WorldRegistry->Restart(false);
-        BuildRelationsAndBlocs();
-    }
+    return true;
 }
 
 void GameSession::BuildRelationsAndBlocs()

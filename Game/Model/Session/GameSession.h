@@ -190,7 +190,8 @@ public:
     // Records the first visible scenario with the key that is not the current one.
     void SelectScenarioByKey(scriptrt::String* key);
     // Makes the requested scenario current and rebuilds; the same index does nothing unless forced.
-    void ApplyScenarioChange(bool force);
+    // False when the new scenario's world data is refused (the world index is left empty).
+    bool ApplyScenarioChange(bool force);
     // The old player nation loses the player flag before the new one gets it; the same nation again
     // changes nothing.
     void SetPlayerNation(Nation* nation);

@@ -7,6 +7,7 @@
 
 #include <random>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
