@@ -725,6 +725,16 @@ void ScenarioEventManager::AddToStateHash(StateHash& hash) const
         hash.AddInt(VantoEngine::IsAlive(running->nation) ? running->nation->GetIndex() : -1);
         hash.AddInt(running->actionStates != nullptr ? running->actionStates->Count() : 0);
     }
+    // The searches still spanning frames (a finished one changes nothing more).
+    for (const PoolBSearch* search : m_Searches)
+    {
+        if (search->finished)
+            continue;
+        hash.AddInt(static_cast<int64_t>(search->copy.size()));
+        hash.AddInt(search->index);
+        hash.AddBool(search->drawn);
+        hash.AddText(search->drawn && search->entry != nullptr ? search->entry->eventKey : nullptr);
+    }
 }
 
 SCRIPTRT_CLASS(PoolBSearch, "Game.dll", "Game", "PoolBSearch", scriptrt::ManagedObject) {}

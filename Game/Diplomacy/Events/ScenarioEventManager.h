@@ -192,6 +192,8 @@ public:
 
 private:
     scriptrt::Enumerator RunPoolBSearch(PoolBSearch* search);
+    // The search joins the unfinished ones, its frames run while the component runs in a scene.
+    void ResumePoolBSearch(PoolBSearch* search);
     void Enqueue(PendingEventStart* start) { m_StartQueue.push_back(start); }
     static int32_t Today();
     static void RemoveFrom(GameList<ScenarioEventDefinition*>& list, const ScenarioEventDefinition* definition);

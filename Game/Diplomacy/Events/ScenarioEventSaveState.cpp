@@ -360,6 +360,19 @@ void ScenarioEventSaveState::WriteTo(BinaryWriter& writer) const
         writer.WriteInt32(currentEvent.shownDay);
         EventSaveWriteTargets(writer, currentEvent.targets);
     }
+    writer.WriteInt32(static_cast<int32_t>(poolBSearches.size()));
+    for (const SavedPoolBSearch& search : poolBSearches)
+    {
+        writer.WriteInt32(static_cast<int32_t>(search.copy.size()));
+        for (scriptrt::String* key : search.copy)
+            writer.WriteText(key != nullptr ? key : EventSaveEmptyText());
+        writer.WriteInt32(search.index);
+        writer.WriteBool(search.drawn);
+        writer.WriteBool(search.waiting);
+        writer.WriteBool(search.entry != nullptr);
+        if (search.entry != nullptr)
+            writer.WriteText(search.entry);
+    }
 }
 
 ScenarioEventSaveState* ScenarioEventSaveState::ReadFrom(BinaryReader& reader)
@@ -411,6 +424,30 @@ ScenarioEventSaveState* ScenarioEventSaveState::ReadFrom(BinaryReader& reader)
             reader.MarkFailed();
             return nullptr;
         }
+    }
+    // A search's least form: an empty copy, an index and three flags.
+    if (reader.Failed() || !EventSaveReadCount(reader, count, 11))
+        return nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        SavedPoolBSearch search;
+        int32_t copyCount = 0;
+        if (!EventSaveReadCount(reader, copyCount, 1))
+            return nullptr;
+        for (int32_t k = 0; k < copyCount && !reader.Failed(); ++k)
+            search.copy.push_back(reader.ReadText());
+        search.index = reader.ReadInt32();
+        search.drawn = reader.ReadBool();
+        search.waiting = reader.ReadBool();
+        if (reader.ReadBool())
+            search.entry = reader.ReadText();
+        // A search that has not ended tries an index of its copy; only a drawn entry waits.
+        if (reader.Failed() || search.index < 0 || search.index >= copyCount || (search.waiting && !search.drawn))
+        {
+            reader.MarkFailed();
+            return nullptr;
+        }
+        state->poolBSearches.push_back(search);
     }
     return reader.Failed() ? nullptr : state;
 }
@@ -481,6 +518,21 @@ ScenarioEventSaveState* ScenarioEventManager::CaptureSaveState() const
         state->currentEvent.nationIndex = EventSaveIndexOf(m_CurrentNation);
         state->currentEvent.shownDay = m_CurrentShownDay;
         state->currentEvent.targets = EventSaveTargetIndices(m_CurrentEvent->targets);
+    }
+    // A search spanning frames when the game is saved: the loaded game makes the attempts it had left.
+    for (const PoolBSearch* search : m_Searches)
+    {
+        if (search == nullptr || search->finished || search->index < 0 ||
+            search->index >= static_cast<int32_t>(search->copy.size()))
+            continue;
+        SavedPoolBSearch saved;
+        for (const ScenarioEventDefinition* definition : search->copy)
+            saved.copy.push_back(EventSaveKeyOf(definition));
+        saved.index = search->index;
+        saved.drawn = search->drawn;
+        saved.waiting = search->waiting;
+        saved.entry = search->drawn && search->entry != nullptr ? EventSaveKeyOf(search->entry) : nullptr;
+        state->poolBSearches.push_back(saved);
     }
     return state;
 }
@@ -593,6 +645,17 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
             m_CurrentNation = EventSaveNation(registry, current.nationIndex);
             m_CurrentShownDay = current.shownDay;
         }
+    }
+    for (const SavedPoolBSearch& saved : state.poolBSearches)
+    {
+        auto* search = static_cast<PoolBSearch*>(scriptrt::ObjectNew(PoolBSearch::StaticClass()));
+        for (scriptrt::String* key : saved.copy)
+            search->copy.push_back(LookupDefinition(key));
+        search->index = saved.index;
+        search->drawn = saved.drawn;
+        search->waiting = saved.waiting;
+        search->entry = saved.entry != nullptr ? LookupDefinition(saved.entry) : nullptr;
+        ResumePoolBSearch(search);
     }
 }
 

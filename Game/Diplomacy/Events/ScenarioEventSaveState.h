@@ -2,7 +2,8 @@
 
 // The saved form of the event manager's runtime state (save record 10): the three random pools, the
 // two chain-event lists, the start queue, the pending starts, the used flags of the one-shot
-// definitions, the running events and the event waiting for the player's answer. Definitions are
+// definitions, the running events, the event waiting for the player's answer and the pool B searches
+// that have not ended. Definitions are
 // saved by key and found again in the loaded scenario's key table, so a save restores only events the
 // scenario still registers; an unknown key never stops a load and keeps the stream aligned. Events the
 // game makes while it runs (a nation's ratio and stage events, the council's, the critical relations
@@ -70,6 +71,18 @@ struct SavedRunningEvent
     GameList<SavedActionValue> actionValues;
 };
 
+// A pool B search that has not ended (one that spans frames): its copy of pool B by key (the search
+// reads only the copy's size; a key the scenario no longer has keeps its place), the index of its next
+// attempt and the entry that attempt has drawn.
+struct SavedPoolBSearch
+{
+    GameList<scriptrt::String*> copy;
+    int32_t index = 0;
+    bool drawn = false;
+    bool waiting = false;
+    scriptrt::String* entry = nullptr; // none: the draw fell past pool B's end
+};
+
 class ScenarioEventSaveState : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ScenarioEventSaveState)
@@ -89,6 +102,7 @@ public:
     GameList<SavedEventStart> pendingStarts;
     GameList<SavedEventDefinition> oneShotDefinitions;
     SavedCurrentEvent currentEvent;
+    GameList<SavedPoolBSearch> poolBSearches;
 
     void WriteTo(BinaryWriter& writer) const;
     // Null (the reader marked failed) for bytes that are not a record. Keys and nation indices are

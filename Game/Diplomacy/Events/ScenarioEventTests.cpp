@@ -796,6 +796,57 @@ TEST_F(ScenarioEventTest, SaveLoadSaveIsByteIdenticalWithEventsRunningAndRestore
     EXPECT_EQ(0, Value(a));
 }
 
+// A pool B search spans frames: saved while it waits for one, the loaded game makes the attempts it had
+// left, with the same draws, as the game that carried on.
+TEST_F(ScenarioEventTest, APoolBSearchSavedBetweenItsFramesMakesTheAttemptsItHadLeftAfterALoad)
+{
+    std::vector<ScenarioEventDefinition*> pool;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        ScenarioEventDefinition* definition = Event(("b" + std::to_string(i)).c_str());
+        definition->poolBMember = true;
+        definition->resolveWithoutPopup = true;
+        definition->repeatInterval = 3 + i;
+        definition->conditionOverride = i % 3 == 2 ? &AlwaysTrue : &AlwaysFalse;
+        pool.push_back(definition);
+    }
+    for (ScenarioEventDefinition* definition : pool)
+        manager->ownEvents->Add(definition);
+    manager->Initialize();
+    ASSERT_EQ(pool.size(), manager->GetPoolB().size());
+    manager->poolBBatchSize = 0; // a frame before every attempt
+    VantoEngine::Random::InitState(5);
+    manager->StartFromPoolA(); // pool A is empty: the search begins and waits for its first frame
+    ASSERT_EQ(1u, manager->GetPoolBSearches().size());
+    ASSERT_TRUE(manager->GetPoolBSearches()[0]->waiting) << "the component runs: the search waits for a frame";
+    const std::vector<uint8_t> saved = SaveBytes();
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+
+    const auto carryOn = [this, &pool]
+    {
+        std::vector<std::string> outcome;
+        manager->FinishPoolBSearches();
+        for (const Game::PendingEventStart* start : manager->GetStartQueue())
+            outcome.push_back("start " + nationtestsupport::Utf8(start->definition->eventKey));
+        for (const ScenarioEventDefinition* definition : pool)
+            outcome.push_back(std::to_string(definition->nextDay));
+        outcome.push_back(std::to_string(VantoEngine::Random::Range(0, 1 << 30)));
+        return outcome;
+    };
+    const std::vector<std::string> carriedOn = carryOn();
+    ASSERT_EQ("start b", carriedOn.front().substr(0, 7)) << "a pool B event starts";
+
+    VantoEngine::Random::set_state(draws);
+    Game::BinaryReader reader(saved);
+    Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(0u, reader.Remaining());
+    ASSERT_EQ(1u, state->poolBSearches.size());
+    manager->RestoreSaveState(*state);
+    EXPECT_EQ(saved, SaveBytes()) << "the resumed search waits for its frame as it did";
+    EXPECT_EQ(carriedOn, carryOn());
+}
+
 TEST_F(ScenarioEventTest, ASavedKeyTheScenarioNoLongerHasLoadsAndTheStreamStaysAligned)
 {
     ScenarioEventDefinition* kept = Event("kept");
