@@ -646,7 +646,9 @@ void ScenarioEventManager::ProcessDay()
     {
         CountDownPool(m_PoolC);
     }
-    // Chain events run only under the debug options' chain flag, which this game does not have.
+    // Step 7.6, the chain events, runs only under the debug options' chain flag with the chain registry
+    // not suspended: EventChainRegistry, and DebugOptions with it, are issue 180's (also AddChainEvents'
+    // caller, the registry's set-up).
     if (day != 0 && (poolPeriod == 0 || day % poolPeriod == 0))
     {
         CountDownPool(m_PoolA);

@@ -44,11 +44,13 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 10: the player's nation panel (the screens).
-//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
+//   ProcessDay 10: the player's nation panel, refreshed through the panel registry (PanelManager,
+//     issue 164).
+//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler::GetRankBonus, issue 199) is 0.
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
-//   AddToFourthFigures (provinces have no fourth figure yet).
+//   AddToFourthFigures: no Part gives the province a fourth figure nor the operation a caller.
+//   ResetComponents is built; its callers are the nation screens and module actions no Part names.
 
 namespace Game
 {

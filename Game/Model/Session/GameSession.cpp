@@ -52,19 +52,25 @@
 
 #include <algorithm>
 
-// Steps of the session that wait for their managers' classes, in one place. Each joins where its
-// number falls once its class exists (and its prefab joins CheckStart):
-//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
-//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
-//     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 17 NationDisplayManager, 18 ThresholdLadder,
-//     19 NationEntryScheduler.
-//   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2, 3, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, campaigns, panels, debug,
-//     kind-24 module, entries, music).
-//   PrepareForScene: the menu's settings routine, the music routines and selection.
+// Steps of the session that wait for their managers' classes, in one place, with the open issue that
+// builds each class. Each joins where its number falls once its class exists (and its prefab joins
+// CheckStart):
+//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet (177), 8 fonts from the TextTable's
+//     language entry (194 gives the entry its font, flag and size factor), 13 FloatSettings or its
+//     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
+//     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
+//     from the session's councilPrefab.
+//   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (no Part specifies them
+//     beyond one line and no open issue names them), 13 ProvinceCampaign list (177), 19
+//     NationEntryScheduler (the nation schedule manager of save record 7, 199).
+//   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
+//     (206).
+//   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 6 campaigns (177), 7
+//     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (Part 0.11 names
+//     no operation of ArmyModule for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
+//   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
-//     analytics event.
+//     analytics event (187).
 
 namespace Game
 {
