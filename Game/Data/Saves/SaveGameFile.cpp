@@ -12,7 +12,6 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Base/Checksum.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -24,6 +23,7 @@
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -192,10 +192,12 @@ int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
     return static_cast<int32_t>(local.tm_gmtoff / 60);
 }
 
-// The checksum of the file's bytes around its own four at `at`.
+// The checksum of the file's bytes around its own four at `at`: the engine's CRC-32 (zlib's), which
+// any one damaged bit, and any run of damaged bits up to 32 long, changes.
 uint32_t SaveChecksumAround(std::span<const uint8_t> bytes, size_t at)
 {
-    return Crc32(bytes.subspan(at + 4), Crc32(bytes.first(at)));
+    const uint32_t before = CRC32Update(0, bytes.data(), at);
+    return CRC32Update(before, bytes.data() + at + 4, bytes.size() - at - 4);
 }
 } // namespace
 
@@ -352,16 +354,21 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
         error = "no world registry";
         return false;
     }
+    WriteFile(writer, header, SaveOwners::Of(session));
+    return true;
+}
+
+void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners)
+{
     WriteHeader(writer, header);
     const size_t checksumAt = writer.Size() - 4;
     const size_t nonFiniteBefore = writer.GetNonFiniteCount();
-    WriteBody(writer, SaveOwners::Of(session));
+    WriteBody(writer, owners);
     writer.PatchInt32(checksumAt, static_cast<int32_t>(SaveChecksumAround(writer.Bytes(), checksumAt)));
     // The save still loads: the reader refuses what is not a number, so the writer put 0 in its place.
     if (const size_t nonFinite = writer.GetNonFiniteCount() - nonFiniteBefore; nonFinite > 0)
         GameLog::Warning("SaveGameFile: " + std::to_string(nonFinite) +
                          " saved values were not finite numbers and are saved as 0");
-    return true;
 }
 
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners)

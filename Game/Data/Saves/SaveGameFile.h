@@ -167,6 +167,8 @@ bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHea
 bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
 // Body records 1 to 16 of the owners, after a header.
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
+// The whole file of the owners: the header, the body and the file's checksum in its place.
+void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners);
 // The header only: a file that ends before the last value takes the name as a text key. Texts go
 // through `lookUp` (the text table) when given.
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*));

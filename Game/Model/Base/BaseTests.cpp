@@ -13,7 +13,6 @@
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Base/Checksum.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Model/Base/Pair.h"
@@ -219,31 +218,6 @@ TEST(GameBinaryStream, ShortOrMalformedInputFailsStickily)
         // Sticky: a later read that would fit answers nothing either.
         EXPECT_FALSE(reader.ReadBool());
         EXPECT_TRUE(reader.Failed());
-    }
-}
-
-TEST(GameChecksum, TheCrc32OfTheCheckTextAndOfAnyPiecesIsTheWholes)
-{
-    const std::string check = "123456789";
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(check.data()), check.size());
-    EXPECT_EQ(0xCBF43926u, Game::Crc32(bytes));
-    EXPECT_EQ(0u, Game::Crc32({}));
-    // Lengths around the eight-byte step, cut anywhere.
-    std::vector<uint8_t> data(41);
-    for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(i * 37 + 11);
-    const uint32_t whole = Game::Crc32(data);
-    for (size_t cut = 0; cut <= data.size(); ++cut)
-    {
-        const std::span<const uint8_t> all(data);
-        EXPECT_EQ(whole, Game::Crc32(all.subspan(cut), Game::Crc32(all.first(cut)))) << cut;
-    }
-    // Every single flipped bit changes it.
-    for (size_t bit = 0; bit < data.size() * 8; ++bit)
-    {
-        std::vector<uint8_t> flipped = data;
-        flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
-        EXPECT_NE(whole, Game::Crc32(flipped)) << bit;
     }
 }
 
