@@ -745,20 +745,32 @@ TEST_F(SaveGameSessionTest, AComputersWarOnThePlayerPlayedHeadlessForAYearGoesOn
     EXPECT_EQ(first, second);
 }
 
+// A played game with every manager the fixture can give it: scenario events, rebellions, the stage
+// table, a computer nation's ratio event and a council; the war screens are those of headless play.
+class SaveGameFullSessionTest : public SaveGameSessionTest
+{
+protected:
+    GameSession* PlayFullGame(int32_t days)
+    {
+        m_WithEvents = true;
+        m_WithRebellions = true;
+        m_WithStages = true;
+        m_WithRatioEvent = true;
+        m_WithCouncil = true;
+        GameSession* session = PlayNewGame(days);
+        Game::WarManager::Screens = {};
+        return session;
+    }
+};
+
 // A game with two wars (one on the player, answered by the day driver), a rebellion, a nation that left
 // play, a computer nation's ratio event, running and pending scenario events and a council is saved;
 // loaded, it plays on day by day as the game that carried on: the same saved state every day for a
 // hundred days, and the same bytes saved again right after the load. Each day is a frame of its own,
 // as in play (the managers a load makes start, and join the clock, before the next day).
-TEST_F(SaveGameSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
+TEST_F(SaveGameFullSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
 {
-    m_WithEvents = true;
-    m_WithRebellions = true;
-    m_WithStages = true;
-    m_WithRatioEvent = true;
-    m_WithCouncil = true;
-    GameSession* session = PlayNewGame(10);
-    Game::WarManager::Screens = {};
+    GameSession* session = PlayFullGame(10);
     Game::WorldRegistry* registry = session->GetWorldRegistry();
     const auto playDays = [&](int32_t days)
     {
@@ -836,15 +848,9 @@ TEST_F(SaveGameSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
 // files has one bit flipped. As they are, the checksum refuses every one. Sealed again with their own
 // checksum, as a forger would, each is either refused while it is parsed, the session's whole state as
 // it was and no load left running, or it loads whole, and the loaded game saves a file that loads again.
-TEST_F(SaveGameSessionTest, DamagedSavesAreRefusedWithTheSessionUntouchedOrLoadWhole)
+TEST_F(SaveGameFullSessionTest, DamagedSavesAreRefusedWithTheSessionUntouchedOrLoadWhole)
 {
-    m_WithEvents = true;
-    m_WithRebellions = true;
-    m_WithStages = true;
-    m_WithRatioEvent = true;
-    m_WithCouncil = true;
-    GameSession* session = PlayNewGame(10);
-    Game::WarManager::Screens = {};
+    GameSession* session = PlayFullGame(10);
     Game::WorldRegistry* registry = session->GetWorldRegistry();
     Game::War* war =
         session->GetWarManager()->StartWar(registry->GetNationByIndex(3), registry->GetNationByIndex(2), true, false);
