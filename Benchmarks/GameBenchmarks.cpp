@@ -17,6 +17,7 @@
 #include <gc/gc.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Logging/Logger.h"
@@ -1517,8 +1519,7 @@ struct GameSessionSaveBench
     std::vector<uint8_t> Bytes() const
     {
         Game::BinaryWriter writer;
-        Game::SaveGameFile::WriteHeader(writer, header);
-        Game::SaveGameFile::WriteBody(writer, owners);
+        Game::SaveGameFile::WriteFile(writer, header, owners);
         return {writer.Bytes().begin(), writer.Bytes().end()};
     }
 
@@ -1539,8 +1540,7 @@ void BM_GameSaveSession(benchmark::State& state)
     for (auto _ : state)
     {
         Game::BinaryWriter writer;
-        Game::SaveGameFile::WriteHeader(writer, bench.header);
-        Game::SaveGameFile::WriteBody(writer, bench.owners);
+        Game::SaveGameFile::WriteFile(writer, bench.header, bench.owners);
         std::string error;
         if (!Game::SaveGameManager::WriteFileAtomically(path, writer.Bytes(), error))
             state.SkipWithError(error.c_str());
@@ -1584,6 +1584,40 @@ void BM_GameLoadSession(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
 }
 BENCHMARK(BM_GameLoadSession)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// The checksum a save carries over the whole file, against zlib's CRC-32 of the same bytes (the same
+// polynomial): what sealing a save and checking it at a load cost beside the file itself.
+void BM_GameSaveChecksum(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    if (CRC32(saved.data(), saved.size()) !=
+        static_cast<uint32_t>(::crc32(0, saved.data(), static_cast<uInt>(saved.size()))))
+    {
+        state.SkipWithError("the checksum differs from zlib's");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CRC32(saved.data(), saved.size()));
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GameSaveChecksum)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+void BM_GamePlainZlibChecksum(benchmark::State& state)
+{
+    GameSessionSaveBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const std::vector<uint8_t> saved = bench.Bytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::crc32(0, saved.data(), static_cast<uInt>(saved.size())));
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    state.SetBytesProcessed(static_cast<int64_t>(saved.size()) * state.iterations());
+}
+BENCHMARK(BM_GamePlainZlibChecksum)->Arg(50)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
 
 void BM_GamePlainWriteSessionFile(benchmark::State& state)
 {

@@ -1,12 +1,15 @@
 // Reads the input as a whole saved game, as a slot's file is read before anything is applied: any
 // bytes either parse into a complete set of records, which must hold no more nations, hand-overs and
-// relation records than the input had bytes for, or are refused with the record named. Nothing is
-// applied: that needs a running session (scenario, prefabs, world index, live nations) made afresh for
-// every input; the session tests apply every cut and forged count of a real save instead.
+// relation records than the input had bytes for, or are refused with the record named. The input is
+// read as it is (the checksum refuses almost every mutation) and again sealed with its own checksum, so
+// that the records' readers see every mutation too. Nothing is applied: that needs a running session
+// (scenario, prefabs, world index, live nations) made afresh for every input; the session tests apply
+// damaged saves instead.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "Fuzz/FuzzEngine.h"
 #include "Game/Data/Saves/SaveGameFile.h"
@@ -20,15 +23,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace
 {
-    const std::span<const uint8_t> bytes(data, size);
+void FuzzSaveFile(std::span<const uint8_t> bytes)
+{
+    const size_t size = bytes.size();
     const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, nullptr, nullptr);
     if (parsed.contents == nullptr)
     {
         if (parsed.error.empty())
             std::abort(); // a refusal always says why
-        return 0;
+        return;
     }
     const Game::WorldSaveRecord& world = *parsed.contents->world;
     const size_t entries = world.savedNations.size() + world.savedRebelNations.size() + world.transfers.size() +
@@ -39,5 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Game::BinaryReader header(bytes);
     if (Game::SaveGameFile::ReadHeader(header, nullptr) == nullptr)
         std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSaveFile({data, size});
+    std::vector<uint8_t> sealed(data, data + size);
+    if (Game::SaveGameFile::Seal(sealed))
+        FuzzSaveFile(sealed);
     return 0;
 }

@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Nations/Nation.h"
@@ -47,6 +49,25 @@ template <class Action> std::string RaisedBy(Action action)
 inline std::string Utf8(const scriptrt::String* text)
 {
     return scriptrt::StringToUTF8(text);
+}
+
+// A saved record's bytes with the first float `marker` in them turned into `value` (the writer never
+// writes a float that is not finite, so a test writes a marker in its place); false without the marker.
+inline bool PoisonSavedFloat(std::vector<uint8_t>& bytes, float marker, float value)
+{
+    uint8_t from[4];
+    uint8_t to[4];
+    std::memcpy(from, &marker, 4);
+    std::memcpy(to, &value, 4);
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+    {
+        if (std::memcmp(bytes.data() + i, from, 4) == 0)
+        {
+            std::memcpy(bytes.data() + i, to, 4);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The seed the game tests run with unless a test seeds again.

@@ -279,6 +279,10 @@ constexpr const char* kItemUnknownPrerequisiteText = "names an unknown prerequis
 constexpr const char* kItemUnknownExclusiveText = "names an unknown exclusive key ";
 constexpr const char* kItemEmptyNodeKeyText = "an item node has an empty key";
 constexpr const char* kItemCategoryTooLargeText = "holds 500 item nodes or more";
+// After an item's stored level: it is not under the item before it (a tree's first item is at level 0,
+// each one at most one level deeper than the one before, and a tree has at most the given levels).
+constexpr const char* kItemLevelOutOfTreeText = " does not follow the item before it in the tree (the first is at "
+                                                "level 0, each at most one deeper than the one before, at most ";
 constexpr const char* kItemCategoryPlaceholderName = "(unnamed category)";
 // Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
 // stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).

@@ -558,10 +558,10 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     const int32_t count = reader.ReadInt32();
     const int32_t maintenance = reader.ReadInt32();
     const int32_t attackedDay = reader.ReadInt32();
-    const float upkeep = reader.ReadFiniteFloat();
+    const float upkeep = reader.ReadFloat();
     const int32_t use = reader.ReadInt32();
-    const float offence = reader.ReadFiniteFloat();
-    const float defence = reader.ReadFiniteFloat();
+    const float offence = reader.ReadFloat();
+    const float defence = reader.ReadFloat();
     const int32_t cooldownLeft = reader.ReadInt32();
     const bool operational = reader.ReadBool();
     const int32_t orderCount = reader.ReadInt32();

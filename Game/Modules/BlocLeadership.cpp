@@ -393,8 +393,8 @@ void BlocLeadership::WriteBinary(BinaryWriter& writer)
 void BlocLeadership::ReadBinary(BinaryReader& reader)
 {
     NationModule::ReadBinary(reader);
-    strengthRate = reader.ReadFiniteFloat();
-    extraStrengthRate = reader.ReadFiniteFloat();
+    strengthRate = reader.ReadFloat();
+    extraStrengthRate = reader.ReadFloat();
 }
 
 void BlocLeadership::AddToStateHash(StateHash& hash) const

@@ -265,11 +265,14 @@ TEST_F(BlocLeadershipTest, ASavedFormCutShortOrWithARateThatIsNotFiniteFailsTheR
         read->ReadBinary(reader);
         EXPECT_TRUE(reader.Failed()) << cut;
     }
-    Leadership(N(0))->strengthRate = std::numeric_limits<float>::infinity();
-    Game::BinaryWriter infinite;
-    Leadership(N(0))->WriteBinary(infinite);
+    constexpr float kMarker = 7777.25f;
+    Leadership(N(0))->strengthRate = kMarker;
+    Game::BinaryWriter marked;
+    Leadership(N(0))->WriteBinary(marked);
+    std::vector<uint8_t> infinite(marked.Bytes().begin(), marked.Bytes().end());
+    ASSERT_TRUE(gametestsupport::PoisonSavedFloat(infinite, kMarker, std::numeric_limits<float>::infinity()));
     BlocLeadership* read = BlocLeadership::New(BlocLeadership::kKind, nullptr);
-    Game::BinaryReader reader(infinite.Bytes());
+    Game::BinaryReader reader(infinite);
     read->ReadBinary(reader);
     EXPECT_TRUE(reader.Failed());
 }

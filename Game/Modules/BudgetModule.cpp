@@ -288,15 +288,15 @@ void BudgetModule::WriteBinary(BinaryWriter& writer)
 void BudgetModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    rate = reader.ReadFiniteFloat();
+    rate = reader.ReadFloat();
     hostCommitted = reader.ReadInt32();
     itemUpkeep = reader.ReadInt32();
     armyBudgetUse = reader.ReadInt32();
     actionCommitted = reader.ReadInt32();
     leaderShare = reader.ReadInt32();
-    memberRate = reader.ReadFiniteFloat();
+    memberRate = reader.ReadFloat();
     memberContributions = reader.ReadInt32();
-    baseIncome = reader.ReadFiniteFloat();
+    baseIncome = reader.ReadFloat();
     ShowCommitments();
 }
 

@@ -155,7 +155,7 @@ void CapabilityModule::ReadBinary(BinaryReader& reader)
     bonus = reader.ReadInt32();
     // The stored share replaces what the factor would compute: computing it would refresh the members'
     // bases while the game loads.
-    blocFactor = reader.ReadFiniteFloat();
+    blocFactor = reader.ReadFloat();
     blocShare = reader.ReadInt32();
 }
 

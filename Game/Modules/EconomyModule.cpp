@@ -317,12 +317,12 @@ void EconomyModule::WriteBinary(BinaryWriter& writer)
 void EconomyModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    computedGrowth = reader.ReadFiniteFloat();
-    growthModifier = reader.ReadFiniteFloat();
+    computedGrowth = reader.ReadFloat();
+    growthModifier = reader.ReadFloat();
     // The stored share replaces what the factor would compute: a load takes no bloc figures afresh.
-    blocShareFactor = reader.ReadFiniteFloat();
-    blocShare = reader.ReadFiniteFloat();
-    storedFloat = reader.ReadFiniteFloat();
+    blocShareFactor = reader.ReadFloat();
+    blocShare = reader.ReadFloat();
+    storedFloat = reader.ReadFloat();
 }
 
 void EconomyModule::AddToStateHash(StateHash& hash) const

@@ -468,70 +468,85 @@ TEST_F(EconomyModuleTest, ASavedRateThatIsNotANumberFailsTheReadInsteadOfSpreadi
 {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // The saved float holds this marker, turned into the value in the saved bytes.
+    constexpr float kMarker = 7777.25f;
     struct Case
     {
         const char* name;
-        std::function<Game::NationModule*()> poisoned; // an unowned module with one saved float not finite
+        std::function<Game::NationModule*()> marked; // an unowned module with one saved float at the marker
+        float value;
     };
     const Case cases[] = {
         {"economy growth modifier",
          []
          {
              auto* e = EconomyModule::New(EconomyModule::kKind, nullptr);
-             e->growthModifier = kNaN;
+             e->growthModifier = kMarker;
              return e;
-         }},
+         },
+         kNaN},
         {"economy stored float",
          []
          {
              auto* e = EconomyModule::New(EconomyModule::kKind, nullptr);
-             e->storedFloat = -kInfinity;
+             e->storedFloat = kMarker;
              return e;
-         }},
+         },
+         -kInfinity},
         {"treasury bloc factor",
          []
          {
              auto* t = Game::TreasuryModule::New(Game::TreasuryModule::kKind, nullptr);
-             t->blocFactor = kInfinity;
+             t->blocFactor = kMarker;
              return t;
-         }},
+         },
+         kInfinity},
         {"budget rate",
          []
          {
              auto* b = Game::BudgetModule::New(Game::BudgetModule::kKind, nullptr);
-             b->rate = kNaN;
+             b->rate = kMarker;
              return b;
-         }},
+         },
+         kNaN},
         {"points leader rate",
          []
          {
              auto* p = Game::PrimaryModule::New(Game::PrimaryModule::kKind, nullptr);
-             p->leaderRate = kNaN;
+             p->leaderRate = kMarker;
              return p;
-         }},
+         },
+         kNaN},
         {"capability bloc factor",
          []
          {
              auto* c = CapabilityModule::New(CapabilityModule::kKind, nullptr);
-             c->blocFactor = kNaN;
+             c->blocFactor = kMarker;
              return c;
-         }},
+         },
+         kNaN},
+    };
+    const auto poisonedBytes = [](const Case& c)
+    {
+        Game::BinaryWriter writer;
+        c.marked()->WriteBinary(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        EXPECT_TRUE(gametestsupport::PoisonSavedFloat(bytes, kMarker, c.value));
+        return bytes;
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Game::BinaryWriter writer;
-        c.poisoned()->WriteBinary(writer);
-        Game::BinaryReader reader(writer.Bytes());
-        c.poisoned()->ReadBinary(reader);
+        const std::vector<uint8_t> bytes = poisonedBytes(c);
+        Game::BinaryReader reader(bytes);
+        c.marked()->ReadBinary(reader);
         EXPECT_TRUE(reader.Failed());
     }
 
     // Read into a live nation, a NaN growth modifier sent every province to the economic minimum a month later.
     Nation* a = NationOfThreeProvinces();
-    Game::BinaryWriter writer;
-    cases[0].poisoned()->WriteBinary(writer);
-    Game::BinaryReader reader(writer.Bytes());
+    const std::vector<uint8_t> bytes = poisonedBytes(cases[0]);
+    Game::BinaryReader reader(bytes);
     EconomyOf(a)->ReadBinary(reader);
     ASSERT_TRUE(reader.Failed());
     EconomyOf(a)->ApplyMonthlyGrowth(true);

@@ -446,11 +446,9 @@ void NationModule::WriteBinary(BinaryWriter& writer)
 
 void NationModule::ReadBinary(BinaryReader& reader)
 {
-    // Outside bytes: a kind out of range fails the read and the module keeps its own.
-    const int32_t storedKind = reader.ReadInt32();
-    if (IsModuleKind(storedKind))
-        kind = storedKind;
-    else
+    // A module's kind is fixed when it is made (its holder files it under that kind): a record of
+    // another kind fails the read and the module keeps its own.
+    if (reader.ReadInt32() != kind)
         reader.MarkFailed();
     hasMinimum = reader.ReadBool();
     minimum = reader.ReadFloat();

@@ -297,9 +297,11 @@ TEST(NationModule, BinaryFormRoundTripsTheTenBaseValuesForEveryKind)
     }
 }
 
-TEST(NationModule, BinaryFormRefusesAKindOutOfRangeAndInputCutShort)
+// A module keeps the kind it was made with: its holder files it under that kind, so a record of any
+// other kind (one out of range, or a valid kind of another module) is refused.
+TEST(NationModule, BinaryFormRefusesAnotherKindAndInputCutShort)
 {
-    for (const int32_t storedKind : {-1, 29})
+    for (const int32_t storedKind : {-1, 29, 0, 10, 12, 24})
     {
         Game::BinaryWriter writer;
         NationModule* written = NationModule::New(11, nullptr);

@@ -29,7 +29,7 @@ void NationScriptModule::WriteBinary(BinaryWriter& writer)
 void NationScriptModule::ReadBinary(BinaryReader& reader)
 {
     NationModule::ReadBinary(reader);
-    rateA = reader.ReadFiniteFloat();
+    rateA = reader.ReadFloat();
 }
 
 void NationScriptModule::AddToStateHash(StateHash& hash) const

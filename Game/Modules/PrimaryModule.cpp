@@ -143,8 +143,8 @@ void PrimaryModule::WriteBinary(BinaryWriter& writer)
 void PrimaryModule::ReadBinary(BinaryReader& reader)
 {
     IntValueModule::ReadBinary(reader);
-    fixedLeaderRate = reader.ReadFiniteFloat();
-    leaderRate = reader.ReadFiniteFloat();
+    fixedLeaderRate = reader.ReadFloat();
+    leaderRate = reader.ReadFloat();
     expenseRelief = reader.ReadInt32();
 }
 

@@ -198,8 +198,8 @@ void TreasuryModule::ReadBinary(BinaryReader& reader)
     NationModule::ReadBinary(reader);
     Value = std::clamp(reader.ReadInt32(), 0, kMaximumValue);
     FormatText();
-    blocFactor = reader.ReadFiniteFloat();
-    combinedRate = reader.ReadFiniteFloat();
+    blocFactor = reader.ReadFloat();
+    combinedRate = reader.ReadFloat();
     upkeepReduction = reader.ReadInt32();
     storedInteger = reader.ReadInt32();
 }

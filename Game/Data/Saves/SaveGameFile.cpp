@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -21,6 +22,8 @@
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -86,7 +89,7 @@ bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
         switch (*item)
         {
         case 'f':
-            reader.ReadFiniteFloat();
+            reader.ReadFloat();
             break;
         case 'b':
             reader.ReadBool();
@@ -103,6 +106,14 @@ bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
         }
     }
     return empty;
+}
+
+SaveGameFile::ApplyHook g_SaveApplyHook = nullptr;
+
+void SaveApplyStep(int32_t record)
+{
+    if (g_SaveApplyHook != nullptr)
+        g_SaveApplyHook(record);
 }
 
 std::string SaveUtf8(const scriptrt::String* text)
@@ -133,6 +144,61 @@ std::string SaveRecordName(int32_t number, const char* owner)
 {
     return "record " + std::to_string(number) + " (" + owner + ")";
 }
+
+// The first index or key of the registry record that names nothing of the running game; empty when
+// every one does. Applying them would raise after the session was set up again.
+std::string SaveCheckWorld(const WorldSaveRecord& world, const SaveReferences& references)
+{
+    // Main nations get their index from the counter: the scenario's at the new game, then one for each
+    // nation made from a province, which hands it over (and the hand-over is kept in the save). A counter
+    // past both is forged, and would stretch every table by index the nations fill.
+    if (references.scenarioNations >= 0 &&
+        static_cast<int64_t>(world.nextNationIndex) >
+            static_cast<int64_t>(references.scenarioNations) + static_cast<int64_t>(world.transfers.size()))
+        return "its nation counter " + std::to_string(world.nextNationIndex) +
+               " is past the nations the scenario and the hand-overs can have made";
+    for (const GameList<NationTemplate*>* list : {&world.savedNations, &world.savedRebelNations})
+    {
+        for (const NationTemplate* snapshot : *list)
+        {
+            const std::string nation = (list == &world.savedRebelNations ? "rebel nation " : "nation ") +
+                                       std::to_string(snapshot->nationIndex);
+            if (references.stageCount >= 0 && (snapshot->tierIndex < 0 || snapshot->tierIndex >= references.stageCount))
+                return nation + ": stage " + std::to_string(snapshot->tierIndex) + " is not in the stage table";
+        }
+    }
+    return "";
+}
+
+// An offset east of UTC, at most a day.
+bool SaveOffsetIsValid(int32_t minutes)
+{
+    return minutes >= -24 * 60 && minutes <= 24 * 60;
+}
+
+// The UTC offset the process's time zone gives a local time (a file of the earlier format has none).
+int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
+{
+    std::tm local{};
+    local.tm_year = at.year - 1900;
+    local.tm_mon = at.month - 1;
+    local.tm_mday = at.day;
+    local.tm_hour = at.hour;
+    local.tm_min = at.minute;
+    local.tm_sec = at.second;
+    local.tm_isdst = -1;
+    if (std::mktime(&local) == static_cast<std::time_t>(-1))
+        return 0;
+    return static_cast<int32_t>(local.tm_gmtoff / 60);
+}
+
+// The checksum of the file's bytes around its own four at `at`: the engine's CRC-32 (zlib's), which
+// any one damaged bit, and any run of damaged bits up to 32 long, changes.
+uint32_t SaveChecksumAround(std::span<const uint8_t> bytes, size_t at)
+{
+    const uint32_t before = CRC32Update(0, bytes.data(), at);
+    return CRC32Update(before, bytes.data() + at + 4, bytes.size() - at - 4);
+}
 } // namespace
 
 SaveDateTime SaveDateTime::Now()
@@ -140,7 +206,26 @@ SaveDateTime SaveDateTime::Now()
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int32_t>(local.tm_gmtoff / 60)};
+}
+
+int64_t SaveDateTime::ToUtcSeconds() const
+{
+    // Days from the civil date (the proleptic Gregorian calendar), without the process's time zone.
+    const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
+    const int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const int64_t days = era * 146097 + dayOfEra - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second - static_cast<int64_t>(utcOffsetMinutes) * 60;
 }
 
 SaveHeader* SaveHeader::New()
@@ -170,6 +255,19 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.relations = session.GetRelations();
     owners.notifications = session.GetNotifications();
     return owners;
+}
+
+SaveReferences SaveReferences::Of(const GameSession& session)
+{
+    SaveReferences references(session.GetWorldIndex());
+    WarManager* wars = session.GetWarManager();
+    references.wars = VantoEngine::IsAlive(wars) ? wars : nullptr;
+    const NationStageTable* stages = session.GetStageTable();
+    references.stageCount = VantoEngine::IsAlive(const_cast<NationStageTable*>(stages)) ? stages->GetStageCount() : -1;
+    const ScenarioDefinition* scenario = session.GetCurrentScenario();
+    if (scenario != nullptr && scenario->nationDefinitions != nullptr)
+        references.scenarioNations = scenario->nationDefinitions->Count();
+    return references;
 }
 
 SaveFileContents* SaveFileContents::New()
@@ -202,6 +300,22 @@ void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values)
     writer.WriteInt32(values.savedAt.minute);
     writer.WriteInt32(values.savedAt.second);
     writer.WriteBool(values.literalName);
+    writer.WriteInt32(kFormatMark);
+    writer.WriteInt32(values.savedAt.utcOffsetMinutes);
+    writer.WriteInt32(0);
+}
+
+bool Seal(std::span<uint8_t> bytes)
+{
+    BinaryReader reader(bytes);
+    const SaveHeader* header = ReadHeader(reader, nullptr);
+    if (header == nullptr || header->olderFormat)
+        return false;
+    const size_t at = bytes.size() - reader.Remaining() - 4;
+    const uint32_t checksum = SaveChecksumAround(bytes, at);
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(checksum >> (8 * i));
+    return true;
 }
 
 bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error)
@@ -240,9 +354,21 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
         error = "no world registry";
         return false;
     }
-    WriteHeader(writer, header);
-    WriteBody(writer, SaveOwners::Of(session));
+    WriteFile(writer, header, SaveOwners::Of(session));
     return true;
+}
+
+void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners)
+{
+    WriteHeader(writer, header);
+    const size_t checksumAt = writer.Size() - 4;
+    const size_t nonFiniteBefore = writer.GetNonFiniteCount();
+    WriteBody(writer, owners);
+    writer.PatchInt32(checksumAt, static_cast<int32_t>(SaveChecksumAround(writer.Bytes(), checksumAt)));
+    // The save still loads: the reader refuses what is not a number, so the writer put 0 in its place.
+    if (const size_t nonFinite = writer.GetNonFiniteCount() - nonFiniteBefore; nonFinite > 0)
+        GameLog::Warning("SaveGameFile: " + std::to_string(nonFinite) +
+                         " saved values were not finite numbers and are saved as 0");
 }
 
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
@@ -315,19 +441,44 @@ SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptr
     // A file that ends before the last value names the nation by a text key.
     const bool literal = reader.Remaining() > 0 ? reader.ReadBool() : false;
     header->nationName = literal ? name : SaveLookUp(lookUp, name);
-    return header;
+    // This format's three values; without its mark, a file of the earlier format (only ever listed).
+    BinaryReader ahead = reader;
+    if (reader.Remaining() < 12 || ahead.ReadInt32() != kFormatMark)
+    {
+        header->olderFormat = true;
+        at.utcOffsetMinutes = SaveLocalOffsetMinutes(at);
+        return header;
+    }
+    reader.ReadInt32();
+    at.utcOffsetMinutes = reader.ReadInt32();
+    reader.ReadInt32(); // the checksum, which only a whole file can be checked against
+    return SaveOffsetIsValid(at.utcOffsetMinutes) ? header : nullptr;
 }
 
-SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& references,
                       scriptrt::String* (*lookUp)(scriptrt::String*))
 {
     SaveParseResult result;
     BinaryReader reader(bytes);
     SaveFileContents* contents = SaveFileContents::New();
     contents->header = ReadHeader(reader, lookUp);
+    result.header = contents->header;
     if (contents->header == nullptr)
     {
         result.error = "the header cannot be read";
+        return result;
+    }
+    const WorldIndex* index = references.index;
+    if (contents->header->olderFormat)
+    {
+        result.error = kOlderFormatMessage;
+        return result;
+    }
+    const size_t checksumAt = bytes.size() - reader.Remaining() - 4;
+    BinaryReader stored(bytes.subspan(checksumAt, 4));
+    if (static_cast<uint32_t>(stored.ReadInt32()) != SaveChecksumAround(bytes, checksumAt))
+    {
+        result.error = "it is damaged: its checksum does not match its bytes";
         return result;
     }
     if (contents->header->missionsActive)
@@ -346,6 +497,11 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     contents->world = WorldRegistry::ReadSave(reader, index);
     if (reader.Failed())
         return fail(SaveRecordName(2, "WorldRegistry"));
+    if (const std::string unknown = SaveCheckWorld(*contents->world, references); !unknown.empty())
+    {
+        result.error = SaveRecordName(2, "WorldRegistry") + ": " + unknown;
+        return result;
+    }
     contents->blocs = BlocManager::ReadSaveData(reader);
     if (reader.Failed() || contents->blocs == nullptr)
         return fail(SaveRecordName(3, "BlocManager"));
@@ -365,7 +521,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     contents->council = ResolutionManagerSaveData::FromReader(reader);
     if (contents->council == nullptr)
         return fail(SaveRecordName(5, "ResolutionManager"));
-    contents->wars = WarManager::ReadSaveData(reader, WarManager::Current());
+    contents->wars = WarManager::ReadSaveData(reader, references.wars);
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
     for (const EmptyRecordShape& record : kEmptyBefore)
@@ -384,11 +540,12 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
     for (const EmptyRecordShape& record : kEmptyAfterNotifications)
         if (!readEmpty(record))
             return result;
-    // 16: a fixed size per relation record, and the manager's integer after them.
+    // 16: a fixed size per relation record, the manager's integers after them and the critical pairs.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
     relations->Read(reader, nullptr);
-    const size_t expected = 8 + relations->records.size() * NationRelations::kSavedPairBytes;
+    const size_t expected = 4 + relations->records.size() * NationRelations::kSavedPairBytes +
+                            NationRelationsData::kTrailingBytes + 4 * relations->criticalPositions.size();
     if (reader.Failed() || before - reader.Remaining() != expected)
         return fail(SaveRecordName(16, "NationRelations"));
     contents->relations = relations;
@@ -406,28 +563,41 @@ void Apply(GameSession& session, const SaveFileContents& contents)
     ApplyBody(SaveOwners::Of(session), contents);
 }
 
+void SetApplyHook(ApplyHook hook)
+{
+    g_SaveApplyHook = hook;
+}
+
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
 {
+    SaveApplyStep(1);
     if (VantoEngine::IsAlive(owners.clock))
         owners.clock->ApplySaveRecord(&contents.clock);
+    SaveApplyStep(2);
     WorldRegistry* registry = owners.registry;
     if (registry != nullptr && contents.world != nullptr)
         registry->CopyFrom(*contents.world);
+    SaveApplyStep(3);
     if (VantoEngine::IsAlive(owners.blocs) && contents.blocs != nullptr)
         owners.blocs->RestoreFromSave(*contents.blocs);
     if (registry != nullptr)
         registry->ApplySavedNations();
     // The council after the nations: its keys name loaded nations.
+    SaveApplyStep(5);
     if (VantoEngine::IsAlive(owners.council) && contents.council != nullptr)
         owners.council->LoadSaveData(*contents.council, registry);
+    SaveApplyStep(16);
     if (VantoEngine::IsAlive(owners.relations) && contents.relations != nullptr)
         owners.relations->ApplySaveData(contents.relations);
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
+    SaveApplyStep(6);
     if (VantoEngine::IsAlive(owners.wars) && contents.wars != nullptr)
         owners.wars->RestoreFromSave(*contents.wars);
     // The events after the nations: the running events' actions are filed again on the loaded nations.
+    SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The saved-game file: a header of thirteen values, then the sixteen records of the session's owners
-// in a fixed order, each in its owner's binary form, without tags or lengths. Writing makes the bytes
-// from the running session; reading parses every record into record objects first (each count bounded
-// by the bytes left, the first failure sticky) and names the record that failed; only a file that
-// parsed whole is applied.
+// The saved-game file: a header of thirteen values and three of this format (its mark, the UTC offset
+// of the saving time and the file's checksum), then the sixteen records of the session's owners in a
+// fixed order, each in its owner's binary form, without tags or lengths. Writing makes the bytes from
+// the running session; reading checks the checksum, then parses every record into record objects first
+// (each count bounded by the bytes left, the first failure sticky) and names the record that failed;
+// only a file that parsed whole is applied. A file of the format before the checksum is refused.
 
 #include <cstdint>
 #include <span>
@@ -35,7 +36,7 @@ class WorldRegistry;
 class WorldIndex;
 class WorldSaveRecord;
 
-// A local calendar date and time of day.
+// A local calendar date and time of day, and how far the local time was ahead of UTC.
 struct SaveDateTime
 {
     int32_t year = 1;
@@ -44,10 +45,13 @@ struct SaveDateTime
     int32_t hour = 0;
     int32_t minute = 0;
     int32_t second = 0;
+    int32_t utcOffsetMinutes = 0;
 
     static SaveDateTime Now();
+    // Seconds since 1970 in UTC: the order of saves, which a change of the local clock (daylight saving,
+    // another time zone) does not turn round.
+    int64_t ToUtcSeconds() const;
     bool operator==(const SaveDateTime&) const = default;
-    auto operator<=>(const SaveDateTime&) const = default;
 };
 
 // What the slot list shows of a save without loading it.
@@ -65,6 +69,8 @@ public:
     scriptrt::String* savedAtText = nullptr;
     SaveDateTime savedAt;
     bool missionsActive = false;
+    // Written before saves carried their checksum: listed, but never loaded.
+    bool olderFormat = false;
 };
 
 // The thirteen header values as written.
@@ -117,32 +123,65 @@ struct SaveOwners
     static SaveOwners Of(GameSession& session);
 };
 
+// What the records of a file are read and checked against: the running game's tables, which every
+// index and key a record holds must name before anything is applied. A table left null checks nothing
+// of its kind (the fuzz target and the tests of one record parse without a game).
+struct SaveReferences
+{
+    SaveReferences(const WorldIndex* worldIndex = nullptr) : index(worldIndex) {}
+    // The running session's tables.
+    static SaveReferences Of(const GameSession& session);
+
+    const WorldIndex* index = nullptr; // province, unit and definition keys
+    WarManager* wars = nullptr;        // peace terms and operations
+    int32_t stageCount = -1;           // the stages a nation's stage index may name; -1: no table
+    int32_t scenarioNations = -1;      // the nations a new game of the scenario makes; -1: not known
+};
+
 struct SaveParseResult
 {
+    SaveHeader* header = nullptr;         // the header, also of a file refused after it
     SaveFileContents* contents = nullptr; // null when refused
     std::string error;                    // why, naming the record
 };
 
 namespace SaveGameFile
 {
+// Header value 14: the mark of this format. A file without it was written before saves carried their
+// checksum (its value 14 is the clock's day counter, which never comes near the mark).
+constexpr int32_t kFormatMark = 0x32565356; // "VSV2"
+// The message of a file of the earlier format.
+constexpr const char* kOlderFormatMessage =
+    "it was written by an earlier version of the game, whose saves carry no checksum, and cannot be loaded";
+
 // "31:12:2017 23:59:58"-style text of the real time.
 std::string FormatSavedAt(const SaveDateTime& time);
+// The thirteen values, the mark, the UTC offset and a checksum of 0 (Seal puts the file's in).
 void WriteHeader(BinaryWriter& writer, const SaveHeaderValues& values);
+// The checksum of every byte of the file but its own four, put in its place; false (nothing changed)
+// for bytes that do not start with a header of this format.
+bool Seal(std::span<uint8_t> bytes);
 // The header values from the running session at the given time; false with the missing piece named.
 bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error);
 // The whole file of the running session; false (nothing written) when a required owner is missing.
 bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
 // Body records 1 to 16 of the owners, after a header.
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
+// The whole file of the owners: the header, the body and the file's checksum in its place.
+void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners);
 // The header only: a file that ends before the last value takes the name as a text key. Texts go
 // through `lookUp` (the text table) when given.
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*));
 // The whole file, parsed and not applied.
-SaveParseResult Parse(std::span<const uint8_t> bytes, const WorldIndex* index,
+SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& references,
                       scriptrt::String* (*lookUp)(scriptrt::String*));
 // Applies a parsed file to the running session in the owners' order.
 void Apply(GameSession& session, const SaveFileContents& contents);
 // The same over the given owners.
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents);
+// A test's hook, called with each body record's number before the record is applied: what it raises
+// is a failure of the load in the middle of applying it.
+using ApplyHook = void (*)(int32_t record);
+void SetApplyHook(ApplyHook hook);
 } // namespace SaveGameFile
 } // namespace Game

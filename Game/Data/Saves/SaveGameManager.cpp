@@ -1,6 +1,7 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,104 @@ bool SaveHasScenario(const GameSession& session, const scriptrt::String* key)
         if (VantoEngine::IsAlive(const_cast<ScenarioDefinition*>(scenario)) && !scenario->IsHidden() &&
             scriptrt::StringEquals(scenario->GetKey(), key))
             return true;
+    }
+    return false;
+}
+
+// A temporary file of an atomic write ("NAME.sav.tmpXXXXXX").
+bool SaveIsTemporaryName(const std::string& file)
+{
+    const std::string marker = std::string(SaveGameManager::kExtension) + SaveGameManager::kTemporarySuffix;
+    const size_t at = file.rfind(marker);
+    return at != std::string::npos && at > 0 && file.size() == at + marker.size() + 6;
+}
+
+// A writer holds a lock on its temporary file until the file is renamed over its slot: one that can be
+// locked belongs to a write that ended without renaming it (a game killed while saving).
+void SaveRemoveIfStale(const std::string& path)
+{
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0)
+        return;
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+        GameLog::Warning("SaveGameManager: the temporary file \"" + path + "\" of an unfinished save is removed");
+    ::close(handle);
+}
+
+bool SaveIsCurrentScenario(const GameSession& session, const scriptrt::String* key)
+{
+    const ScenarioDefinition* current = session.GetCurrentScenario();
+    return current != nullptr && scriptrt::StringEquals(current->GetKey(), key);
+}
+
+std::string SaveDescribe(const scriptrt::ManagedException& raised)
+{
+    auto* exception = static_cast<scriptrt::Exception*>(raised.Object());
+    return std::string(exception->GetClass()->name) + ": " + scriptrt::StringToUTF8(exception->GetMessage());
+}
+
+// The file's scenario set up again and the bytes, parsed against its fresh tables, applied over it; the
+// saved player nation made the player's. False, with the reason, when the bytes do not parse against
+// the tables set up or applying them raises.
+bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::string& failure)
+{
+    try
+    {
+        BinaryReader reader(bytes);
+        const SaveHeader* header = SaveGameFile::ReadHeader(reader, nullptr);
+        if (header == nullptr)
+        {
+            failure = "the header cannot be read";
+            return false;
+        }
+        session.SelectScenarioByKey(header->scenarioId);
+        session.ApplyScenarioChange(true);
+        session.PrepareNewGame(true);
+        // Parsed again: what the records resolve now belongs to the tables just set up.
+        const SaveParseResult parsed = SaveGameFile::Parse(bytes, SaveReferences::Of(session), &SaveLookUpText);
+        if (parsed.contents == nullptr)
+        {
+            failure = parsed.error;
+            return false;
+        }
+        if (!parsed.contents->world->savedNations.empty() && session.GetNationPrefab() == nullptr)
+        {
+            failure = "the game has no nation prefab to make its nations";
+            return false;
+        }
+        SaveGameFile::Apply(session, *parsed.contents);
+        WorldRegistry* registry = session.GetWorldRegistry();
+        if (Nation* player =
+                registry != nullptr ? registry->GetNationByIndex(parsed.contents->world->playerNationIndex) : nullptr)
+            session.SetPlayerNation(player);
+        return true;
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        failure = "applying it failed (" + SaveDescribe(raised) + ")";
+        return false;
+    }
+}
+
+// After a load that failed half-way: the game before it from its bytes (true), or else a new game of
+// the scenario, so that no half-applied world is left behind.
+bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> before)
+{
+    std::string failure;
+    if (!before.empty())
+    {
+        if (SaveApplyBytes(session, before, failure))
+            return true;
+        GameLog::Error("SaveGameManager: the game before the load cannot be put back: " + failure);
+    }
+    try
+    {
+        session.ApplyScenarioChange(true);
+        session.PrepareNewGame(false);
+    }
+    catch (const scriptrt::ManagedException& raised)
+    {
+        GameLog::Error("SaveGameManager: no new game can be set up after the failed load: " + SaveDescribe(raised));
     }
     return false;
 }
@@ -219,8 +318,12 @@ void SaveGameManager::ScanSlots()
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), code))
     {
-        if (entry.is_regular_file() && entry.path().extension() == kExtension)
+        if (!entry.is_regular_file())
+            continue;
+        if (entry.path().extension() == kExtension)
             files.push_back(entry.path().string());
+        else if (SaveIsTemporaryName(entry.path().filename().string()))
+            SaveRemoveIfStale(entry.path().string());
     }
     for (const std::string& file : files)
     {
@@ -246,11 +349,15 @@ void SaveGameManager::ScanSlots()
         slot->missionsActive = header->missionsActive;
         slot->state = 0;
     }
+    // By the moment of saving, not by the local clock's reading of it: an hour set back (the end of
+    // daylight saving) or another time zone would put an older save first.
     std::stable_sort(slots.begin(), slots.end(),
                      [](const SaveSlot* a, const SaveSlot* b)
                      {
-                         if (a->savedAt != b->savedAt)
-                             return a->savedAt > b->savedAt;
+                         const int64_t first = a->savedAt.ToUtcSeconds();
+                         const int64_t second = b->savedAt.ToUtcSeconds();
+                         if (first != second)
+                             return first > second;
                          return SaveText(a->name) < SaveText(b->name);
                      });
 }
@@ -320,6 +427,8 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
         return false;
     }
     static_cast<void>(::fchmod(handle, 0644));
+    // Held until the file has its slot's name: the slot list removes temporary files nobody holds.
+    static_cast<void>(::flock(handle, LOCK_EX | LOCK_NB));
     const auto fail = [&](const std::string& what, int code)
     {
         ::close(handle);
@@ -341,19 +450,11 @@ bool SaveGameManager::WriteFileAtomically(const std::string& path, std::span<con
     }
     if (SaveStepFails(SaveWriteStep::Sync) || ::fsync(handle) != 0)
         return fail("cannot sync \"" + temporary + "\"", errno);
-    if (::close(handle) != 0)
-    {
-        ::unlink(temporary.c_str());
-        error = "cannot close \"" + temporary + "\": " + std::strerror(errno);
-        return false;
-    }
+    // Renamed while still open, so the lock lasts as long as the temporary name does.
     if (SaveStepFails(SaveWriteStep::Rename) || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        const int code = errno != 0 ? errno : EIO;
-        ::unlink(temporary.c_str());
-        error = "cannot replace \"" + path + "\": " + std::strerror(code);
-        return false;
-    }
+        return fail("cannot replace \"" + path + "\"", errno != 0 ? errno : EIO);
+    // The data is synced: a failed close changes nothing of what is on disk.
+    ::close(handle);
     // The rename itself is durable once the folder is synced; a failure here leaves a whole file.
     const size_t separator = path.rfind('/');
     SaveSyncFolder(separator == std::string::npos ? std::string(".") : path.substr(0, separator));
@@ -455,7 +556,9 @@ SaveResult SaveGameManager::AutoSave()
         GameSession* session = GameSession::GetCurrent();
         const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
         std::string error;
-        if (SaveGameFile::Parse(previous, index, nullptr).contents == nullptr)
+        if (SaveGameFile::Parse(previous, session != nullptr ? SaveReferences::Of(*session) : SaveReferences(index),
+                                nullptr)
+                .contents == nullptr)
             GameLog::Error("SaveGameManager: the auto-save \"" + GetAutosaveSlotName() +
                            "\" cannot be read; the backup is kept as it is");
         else if (!WriteFileAtomically(MakePath(GetBackupSlotName()), previous, error))
@@ -464,19 +567,6 @@ SaveResult SaveGameManager::AutoSave()
     if (autosaveSlot == nullptr || !std::filesystem::exists(path, code))
         autosaveSlot = GetOrCreateSlot(GetAutosaveSlotName());
     return SaveToSlot(autosaveSlot);
-}
-
-SaveResult SaveGameManager::LoadSave(const std::string& name, GameSession& session)
-{
-    const std::string path = MakePath(name);
-    std::vector<uint8_t> bytes;
-    if (path.empty() || !SaveReadWholeFile(path, bytes))
-        return {false, "the save \"" + name + "\" cannot be opened"};
-    const SaveParseResult parsed = SaveGameFile::Parse(bytes, session.GetWorldIndex(), &SaveLookUpText);
-    if (parsed.contents == nullptr)
-        return {false, "the save \"" + name + "\" is refused: " + parsed.error};
-    SaveGameFile::Apply(session, *parsed.contents);
-    return {true, "loaded \"" + name + "\""};
 }
 
 SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
@@ -489,11 +579,11 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
     if (chosen == nullptr)
         return {false, "no slot"};
     currentSlot = chosen;
-    GameSession* session = GameSession::GetCurrent();
-    if (session == nullptr)
+    if (GameSession::GetCurrent() == nullptr)
         return {false, "no game is running"};
     const std::string name = SaveText(chosen->name);
-    // The whole file is parsed before the session is set up again: a refused file changes nothing.
+    // The bytes read once are the ones applied: reading the file again could find another file (an
+    // auto-save, a second copy of the game) or none, after the session was already set up again.
     std::vector<uint8_t> bytes;
     const std::string path = MakePath(name);
     if (path.empty() || !SaveReadWholeFile(path, bytes))
@@ -502,46 +592,61 @@ SaveResult SaveGameManager::LoadSlot(SaveSlot* slot)
         GameLog::Error("SaveGameManager: " + refused.message);
         return refused;
     }
-    const SaveParseResult check = SaveGameFile::Parse(bytes, session->GetWorldIndex(), &SaveLookUpText);
-    if (check.contents == nullptr)
+    return LoadBytes(bytes, name);
+}
+
+SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std::string& name)
+{
+    if (isLoading)
+        return {false, "a load is running"};
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return {false, "no game is running"};
+    const auto refuse = [&name](const std::string& why)
     {
-        SaveResult refused{false, "the save \"" + name + "\" is refused: " + check.error};
+        SaveResult refused{false, "the save \"" + name + "\" is refused: " + why};
         GameLog::Error("SaveGameManager: " + refused.message);
         return refused;
-    }
+    };
+    // The whole file is parsed against the running game before anything changes: a refused file changes
+    // nothing. A save of another scenario is parsed again once that scenario is set up.
+    const SaveParseResult check = SaveGameFile::Parse(bytes, SaveReferences::Of(*session), &SaveLookUpText);
+    const SaveHeader* header = check.header;
+    if (header == nullptr)
+        return refuse(check.error);
     // A save of a scenario this game no longer offers would be applied over the current one's world.
-    if (!SaveHasScenario(*session, check.contents->header->scenarioId))
-    {
-        SaveResult refused{false, "the save \"" + name + "\" is refused: its scenario \"" +
-                                      SaveText(check.contents->header->scenarioId) + "\" is not in this game"};
-        GameLog::Error("SaveGameManager: " + refused.message);
-        return refused;
-    }
+    if (!SaveHasScenario(*session, header->scenarioId))
+        return refuse("its scenario \"" + SaveText(header->scenarioId) + "\" is not in this game");
+    const bool otherScenario = !SaveIsCurrentScenario(*session, header->scenarioId);
+    if (check.contents == nullptr && !otherScenario)
+        return refuse(check.error);
     // Saved nations missing after the set-up are made from the session's prefab; without one they
     // would be left out of a load that reports success.
-    if (!check.contents->world->savedNations.empty() && session->GetNationPrefab() == nullptr)
+    if (check.contents != nullptr && !check.contents->world->savedNations.empty() &&
+        session->GetNationPrefab() == nullptr)
+        return refuse("the game has no nation prefab to make its nations");
+    // Cleared on every way out, a raised failure too: a manager left loading refuses every later save
+    // and load.
+    struct LoadingScope
     {
-        SaveResult refused{false,
-                           "the save \"" + name + "\" is refused: the game has no nation prefab to make its nations"};
-        GameLog::Error("SaveGameManager: " + refused.message);
-        return refused;
-    }
-    isLoading = true;
-    session->SelectScenarioByKey(check.contents->header->scenarioId);
-    session->ApplyScenarioChange(true);
-    session->PrepareLoadedGame();
-    // The bytes already parsed are applied: reading the file again could find another file (an
-    // auto-save, a second copy of the game) or none, after the session was already set up again.
-    SaveGameFile::Apply(*session, *check.contents);
-    SaveResult result{true, "loaded \"" + name + "\""};
+        bool& flag;
+        explicit LoadingScope(bool& loading) : flag(loading) { flag = true; }
+        ~LoadingScope() { flag = false; }
+    } loading(isLoading);
+    // The game before the load, kept to be put back when the file cannot be applied after all.
+    std::vector<uint8_t> before;
     {
-        WorldRegistry* registry = session->GetWorldRegistry();
-        const WorldSaveRecord* world = check.contents->world;
-        if (Nation* player = registry != nullptr ? registry->GetNationByIndex(world->playerNationIndex) : nullptr)
-            session->SetPlayerNation(player);
+        BinaryWriter writer;
+        std::string unused;
+        if (SaveGameFile::Write(*session, SaveDateTime::Now(), writer, unused))
+            before.assign(writer.Bytes().begin(), writer.Bytes().end());
     }
-    isLoading = false;
-    return result;
+    std::string failure;
+    if (!SaveApplyBytes(*session, bytes, failure))
+        return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before)
+                                     ? "; the game before the load is back"
+                                     : "; a new game of the scenario is set up instead"));
+    return {true, "loaded \"" + name + "\""};
 }
 
 SCRIPTRT_CLASS(SaveSlot, "Game.dll", "Game", "SaveSlot", scriptrt::ManagedObject) {}

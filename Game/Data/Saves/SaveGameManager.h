@@ -113,6 +113,11 @@ public:
     // applied, the saved player nation made the player's. A file that does not parse changes nothing
     // and the refusal names the slot and the record.
     SaveResult LoadSlot(SaveSlot* slot);
+    // The load of a save file's bytes (LoadSlot's, after it has read the file): refused without a change
+    // when they do not parse against the running game; when applying them fails after all, the game before
+    // the load is put back (or, when that cannot be, a new game of the scenario starts). The manager is
+    // never left loading.
+    SaveResult LoadBytes(std::span<const uint8_t> bytes, const std::string& name);
 
     // The header of a save file; null for a missing, empty or unreadable file.
     static SaveHeader* ReadSlotHeader(const std::string& path);
@@ -125,7 +130,6 @@ public:
 
 private:
     SaveResult WriteSave(const std::string& name);
-    SaveResult LoadSave(const std::string& name, GameSession& session);
 
     scriptrt::String* saveFolder = nullptr;
     bool isLoading = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,17 +83,22 @@ TEST_F(SaveGameTest, TheHeaderHoldsDayMonthYearInThatOrderAndTextsWithTheirByteC
     values.gameDateText = "1 March 1900";
     values.savedAtText = Game::SaveGameFile::FormatSavedAt({2017, 12, 31, 23, 59, 58});
     values.savedAt = {2017, 12, 31, 23, 59, 58};
+    values.savedAt.utcOffsetMinutes = -300;
     const std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
     // After the first boolean and the five texts: day, month, year, hour, minute, second, each four
-    // little-endian bytes, then the literal-name flag.
+    // little-endian bytes, then the literal-name flag, this format's mark, the UTC offset in minutes
+    // and the checksum.
     size_t offset = 1;
     for (const std::string* text :
          {&values.scenarioId, &values.scenarioNameKey, &values.nationName, &values.gameDateText, &values.savedAtText})
         offset += 1 + text->size();
-    ASSERT_EQ(offset + 6 * 4 + 1, bytes.size());
+    ASSERT_EQ(offset + 6 * 4 + 1 + 3 * 4, bytes.size());
     Game::BinaryReader integers(std::span<const uint8_t>(bytes).subspan(offset));
     for (int32_t expected : {31, 12, 2017, 23, 59, 58})
         EXPECT_EQ(expected, integers.ReadInt32());
+    integers.ReadBool();
+    EXPECT_EQ(Game::SaveGameFile::kFormatMark, integers.ReadInt32());
+    EXPECT_EQ(-300, integers.ReadInt32());
 
     // The literal-name flag false: the name and the scenario's name go through the text table.
     Game::BinaryReader reader(bytes);
@@ -100,17 +107,48 @@ TEST_F(SaveGameTest, TheHeaderHoldsDayMonthYearInThatOrderAndTextsWithTheirByteC
     EXPECT_EQ("text of nation.aster", Utf8(header->nationName));
     EXPECT_EQ("text of scenario.sample", Utf8(header->scenarioName));
     EXPECT_EQ("sample", Utf8(header->scenarioId));
-    EXPECT_EQ((Game::SaveDateTime{2017, 12, 31, 23, 59, 58}), header->savedAt);
+    EXPECT_EQ((Game::SaveDateTime{2017, 12, 31, 23, 59, 58, -300}), header->savedAt);
     EXPECT_EQ("23:59:58 2017-12-31", Utf8(header->savedAtText));
+    EXPECT_FALSE(header->olderFormat);
 
-    // Set: the name as stored. A file that ends before the flag looks the name up.
+    // Set: the name as stored. A file of the earlier format ends before the flag or right after it:
+    // it is listed, the name looked up when the flag is missing.
     values.literalName = true;
     std::vector<uint8_t> literal = SaveTestHeaderBytes(values);
     Game::BinaryReader literalReader(literal);
     EXPECT_EQ("nation.aster", Utf8(Game::SaveGameFile::ReadHeader(literalReader, &SaveTestLookUp)->nationName));
+    literal.resize(offset + 6 * 4 + 1);
+    Game::BinaryReader olderReader(literal);
+    Game::SaveHeader* older = Game::SaveGameFile::ReadHeader(olderReader, &SaveTestLookUp);
+    ASSERT_NE(nullptr, older);
+    EXPECT_TRUE(older->olderFormat);
+    EXPECT_EQ("nation.aster", Utf8(older->nationName));
     literal.pop_back();
     Game::BinaryReader shortReader(literal);
     EXPECT_EQ("text of nation.aster", Utf8(Game::SaveGameFile::ReadHeader(shortReader, &SaveTestLookUp)->nationName));
+}
+
+// A file of the format before the checksum is refused with its own message, and one whose bytes do
+// not match its checksum is refused as damaged, before any record is read.
+TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeItsRecords)
+{
+    SaveHeaderValues values;
+    values.scenarioId = "sample";
+    values.savedAt = {2020, 1, 1, 8, 0, 0};
+    std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
+    bytes.insert(bytes.end(), 40, 0); // a body that could never parse
+    std::vector<uint8_t> older(bytes.begin(), bytes.end() - 40 - 12);
+    older.insert(older.end(), 40, 0);
+    EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(older, nullptr, nullptr).error);
+    EXPECT_EQ("it is damaged: its checksum does not match its bytes",
+              Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error);
+    ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));
+    EXPECT_EQ("record 1 (GameClock) cannot be read", Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error)
+        << "sealed, the body is read";
+    bytes[bytes.size() - 1] ^= 0x10;
+    EXPECT_EQ("it is damaged: its checksum does not match its bytes",
+              Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error);
+    EXPECT_FALSE(Game::SaveGameFile::Seal(older)) << "only this format has a checksum to seal";
 }
 
 TEST_F(SaveGameTest, TextsOfEveryLengthClassReadBackWhole)
@@ -152,6 +190,10 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
     writeHeader("newest", {2021, 6, 1, 8, 0, 0});
     writeHeader("b-same", {2020, 5, 5, 5, 5, 5});
     writeHeader("a-same", {2020, 5, 5, 5, 5, 5});
+    // Saved in the night daylight saving ended: 01:40 summer time, then 01:10 winter time, half an hour
+    // later although the clock reads earlier.
+    writeHeader("summer", {2020, 10, 25, 1, 40, 0, 120});
+    writeHeader("winter", {2020, 10, 25, 1, 10, 0, 60});
     SaveTestWriteFile(SlotPath("garbage"), {1, 2, 3});
     SaveTestWriteFile(SlotPath("empty"), {});
     SaveTestWriteFile(SlotPath("left") + ".tmp", SaveTestReadFile(SlotPath("newest"))); // an interrupted save
@@ -161,7 +203,7 @@ TEST_F(SaveGameTest, SlotsAreNewestFirstAndAFileWithoutAHeaderIsLeftOutNotDelete
     std::vector<std::string> names;
     for (const Game::SaveSlot* slot : manager->GetSlots())
         names.push_back(Utf8(slot->name));
-    EXPECT_EQ((std::vector<std::string>{"newest", "a-same", "b-same", "older"}), names);
+    EXPECT_EQ((std::vector<std::string>{"newest", "winter", "summer", "a-same", "b-same", "older"}), names);
     EXPECT_EQ("newest", Utf8(manager->GetSlots()[0]->nationName));
     EXPECT_TRUE(std::filesystem::exists(SlotPath("garbage"))) << "left out, not deleted";
     EXPECT_FALSE(manager->SlotExists("left")) << "a left-over temporary file is no slot";
@@ -205,6 +247,30 @@ TEST_F(SaveGameTest, TheEnvironmentsSaveFolderIsMadeWhenMissing)
     std::string error;
     EXPECT_TRUE(SaveGameManager::WriteFileAtomically(manager->MakePath("game"), std::vector<uint8_t>(8, 1), error))
         << error;
+}
+
+// A temporary file nobody holds is what a save killed while writing leaves behind: the slot list
+// removes it. One a writer still holds (another game saving into the folder) stays, as do files that
+// only look alike.
+TEST_F(SaveGameTest, TheSlotListRemovesTemporaryFilesOfSavesThatNeverFinished)
+{
+    const std::string stale = SlotPath("slot") + SaveGameManager::kTemporarySuffix + "a1B2c3";
+    const std::string held = SlotPath("other") + SaveGameManager::kTemporarySuffix + "Z9y8X7";
+    const std::string unlike = SlotPath("slot") + SaveGameManager::kTemporarySuffix + "short";
+    for (const std::string& path : {stale, held, unlike})
+        SaveTestWriteFile(path, std::vector<uint8_t>(100, 7));
+    const int holder = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(0, ::flock(holder, LOCK_EX | LOCK_NB));
+    LogCapture log;
+    SaveGameManager::New(m_Folder.GetPath(), "autosave");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(held)) << "a write in progress keeps its file";
+    EXPECT_TRUE(std::filesystem::exists(unlike));
+    ::close(holder);
+    SaveGameManager::New(m_Folder.GetPath(), "autosave");
+    EXPECT_FALSE(std::filesystem::exists(held)) << "once its writer is gone";
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(SaveGameTest, TheSlotListReadsOnlyTheStartOfHugeFiles)

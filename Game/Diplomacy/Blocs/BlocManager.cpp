@@ -144,6 +144,11 @@ void BlocManager::Start()
 
 void BlocManager::OnDestroy()
 {
+    LeaveClock();
+}
+
+void BlocManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     m_Joined = false;

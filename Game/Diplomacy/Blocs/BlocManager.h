@@ -146,6 +146,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     // Time group 0: revoked projects whose cooldown has ended go idle and leave the tracked list, running
     // projects due today complete, then the player's modules are refreshed (when there is a catalogue).
     void Tick() override;

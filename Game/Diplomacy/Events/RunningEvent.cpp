@@ -4,6 +4,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -61,7 +62,14 @@ void RunningEvent::RestoreActionValues(const RunningEvent& loaded)
             if (saved.actionKind == state->action->kind &&
                 scriptrt::StringEquals(saved.actionName, state->action->name) && saved.nationIndex == stateNation &&
                 saved.otherNationIndex == state->GetOtherNationIndex())
+            {
                 state->SetValue(saved.value);
+                if (state->action->record != nullptr && saved.applied != nullptr)
+                {
+                    state->action->record->appliedType = saved.applied->appliedType;
+                    state->action->record->appliedChange = saved.applied->appliedChange;
+                }
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 
 namespace Game
 {
+class NationActionRecord;
 class ActionState;
 class EventTarget;
 class Nation;
@@ -40,6 +41,9 @@ struct SavedActionValue
     scriptrt::String* actionName = nullptr;
     int32_t nationIndex = -1;
     int32_t otherNationIndex = -1;
+    // What the application wrote into its module's number (a record holding only that): the end takes
+    // exactly that out again, as it would have in the game that was saved.
+    NationActionRecord* applied = nullptr;
 };
 
 class RunningEvent : public scriptrt::ManagedObject

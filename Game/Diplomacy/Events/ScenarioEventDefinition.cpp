@@ -200,16 +200,18 @@ EventStage* EventStage::ShallowClone() const
     return stage;
 }
 
-bool EventStage::WriteTo(BinaryWriter& writer, const WorldRegistry&) const
+void EventStage::WriteTo(BinaryWriter& writer) const
 {
-    if (firstNation == nullptr || secondNation == nullptr)
-        return false;
-    writer.WriteInt32(firstNation->GetIndex());
-    writer.WriteInt32(secondNation->GetIndex());
+    writer.WriteInt32(Nation::IsAlive(firstNation) ? firstNation->GetIndex() : -1);
+    writer.WriteInt32(Nation::IsAlive(secondNation) ? secondNation->GetIndex() : -1);
     writer.WriteInt32(stageValue1);
     writer.WriteInt32(stageValue2);
     writer.WriteText(stageTitle != nullptr ? stageTitle : EventDefinitionEmptyText());
     writer.WriteText(stageTitleKey != nullptr ? stageTitleKey : EventDefinitionEmptyText());
+    writer.WriteBool(twoSided);
+    writer.WriteBool(stageFlag1);
+    writer.WriteBool(stageFlag2);
+    writer.WriteInt32(stageValue3);
     for (const scriptrt::List<NationActionDefinition*>* list : {actions, secondActions})
     {
         auto* mutableList = const_cast<scriptrt::List<NationActionDefinition*>*>(list);
@@ -221,7 +223,6 @@ bool EventStage::WriteTo(BinaryWriter& writer, const WorldRegistry&) const
             (action != nullptr ? action : NationActionDefinition::New())->Write(writer);
         }
     }
-    return true;
 }
 
 EventStage* EventStage::ReadFrom(BinaryReader& reader, const WorldRegistry* registry)
@@ -229,12 +230,16 @@ EventStage* EventStage::ReadFrom(BinaryReader& reader, const WorldRegistry* regi
     EventStage* stage = New();
     const int32_t first = reader.ReadInt32();
     const int32_t second = reader.ReadInt32();
-    stage->firstNation = registry != nullptr ? registry->GetNationByIndex(first) : nullptr;
-    stage->secondNation = registry != nullptr ? registry->GetNationByIndex(second) : nullptr;
+    stage->firstNation = registry != nullptr && first >= 0 ? registry->GetNationByIndex(first) : nullptr;
+    stage->secondNation = registry != nullptr && second >= 0 ? registry->GetNationByIndex(second) : nullptr;
     stage->stageValue1 = reader.ReadInt32();
     stage->stageValue2 = reader.ReadInt32();
     stage->stageTitle = reader.ReadText();
     stage->stageTitleKey = reader.ReadText();
+    stage->twoSided = reader.ReadBool();
+    stage->stageFlag1 = reader.ReadBool();
+    stage->stageFlag2 = reader.ReadBool();
+    stage->stageValue3 = reader.ReadInt32();
     for (scriptrt::List<NationActionDefinition*>* list : {stage->actions, stage->secondActions})
     {
         const int32_t count = reader.ReadInt32();

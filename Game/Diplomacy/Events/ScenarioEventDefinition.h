@@ -78,8 +78,8 @@ public:
     // Shares both action lists; copies the two values and the two texts.
     EventStage* ShallowClone() const;
 
-    // A side nation that is not set fails the writer's precondition (false, nothing written).
-    [[nodiscard]] bool WriteTo(BinaryWriter& writer, const WorldRegistry& registry) const;
+    // The side nations by index (-1 for none), the values, texts and flags, both action lists.
+    void WriteTo(BinaryWriter& writer) const;
     // Nations by index (null when the index names none); at most `kMaxActions` per list.
     static EventStage* ReadFrom(BinaryReader& reader, const WorldRegistry* registry);
     static constexpr int32_t kMaxActions = 4096;

@@ -83,6 +83,11 @@ void ScenarioEventManager::OnDestroy()
 {
     if (s_EventManagerLastAwoken == this)
         s_EventManagerLastAwoken = nullptr;
+    LeaveClock();
+}
+
+void ScenarioEventManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
     m_Joined = false;
@@ -554,6 +559,34 @@ void ScenarioEventManager::AnswerStalledEvent(int32_t today)
         ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
 }
 
+void ScenarioEventManager::ForgetNation(const Nation* nation)
+{
+    if (nation == nullptr)
+        return;
+    for (size_t i = m_RunningEvents.size(); i-- > 0;)
+    {
+        RunningEvent* running = m_RunningEvents[i];
+        if (running == nullptr || running->nation != nation)
+            continue;
+        if (running->applied && running->definition != nullptr)
+        {
+            running->definition->targets = running->targets;
+            ScenarioEventDefinition::EndOption(running->actionStates);
+        }
+        m_RunningEvents.erase(m_RunningEvents.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (GameList<PendingEventStart*>* starts : {&m_PendingStarts, &m_StartQueue})
+        starts->erase(std::remove_if(starts->begin(), starts->end(),
+                                     [nation](const PendingEventStart* start)
+                                     { return start == nullptr || start->nation == nation; }),
+                      starts->end());
+    if (m_CurrentNation == nation)
+    {
+        m_CurrentEvent = nullptr;
+        m_CurrentNation = nullptr;
+    }
+}
+
 void ScenarioEventManager::ProcessRunningEvents(int32_t day)
 {
     for (size_t i = 0; i < m_RunningEvents.size();)
@@ -613,7 +646,9 @@ void ScenarioEventManager::ProcessDay()
     {
         CountDownPool(m_PoolC);
     }
-    // Chain events run only under the debug options' chain flag, which this game does not have.
+    // Step 7.6, the chain events, runs only under the debug options' chain flag with the chain registry
+    // not suspended: EventChainRegistry, and DebugOptions with it, are issue 180's (also AddChainEvents'
+    // caller, the registry's set-up).
     if (day != 0 && (poolPeriod == 0 || day % poolPeriod == 0))
     {
         CountDownPool(m_PoolA);
@@ -691,6 +726,16 @@ void ScenarioEventManager::AddToStateHash(StateHash& hash) const
         hash.AddBool(running->applied);
         hash.AddInt(VantoEngine::IsAlive(running->nation) ? running->nation->GetIndex() : -1);
         hash.AddInt(running->actionStates != nullptr ? running->actionStates->Count() : 0);
+    }
+    // The searches still spanning frames (a finished one changes nothing more).
+    for (const PoolBSearch* search : m_Searches)
+    {
+        if (search->finished)
+            continue;
+        hash.AddInt(static_cast<int64_t>(search->copy.size()));
+        hash.AddInt(search->index);
+        hash.AddBool(search->drawn);
+        hash.AddText(search->drawn && search->entry != nullptr ? search->entry->eventKey : nullptr);
     }
 }
 

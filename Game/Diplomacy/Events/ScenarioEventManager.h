@@ -74,6 +74,9 @@ public:
 
     void Awake();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     void Tick() override { ProcessDay(); }
 
     // The running session's manager (null when it has none); without a session, the last one awoken
@@ -115,6 +118,10 @@ public:
     // The headless day driver's rule: a player event shown on an earlier day is answered with stage 0,
     // so that a run without a player does not stall. Not game behaviour.
     void AnswerStalledEvent(int32_t today);
+
+    // A nation out of play: its running events end, their effects taken back, and its starts and the
+    // event shown for it go (a load, which never makes the nation again, has none of them).
+    void ForgetNation(const Nation* nation);
 
     // Delayed and queued starts, running events.
     void AdvancePendingStarts();
@@ -185,6 +192,8 @@ public:
 
 private:
     scriptrt::Enumerator RunPoolBSearch(PoolBSearch* search);
+    // The search joins the unfinished ones, its frames run while the component runs in a scene.
+    void ResumePoolBSearch(PoolBSearch* search);
     void Enqueue(PendingEventStart* start) { m_StartQueue.push_back(start); }
     static int32_t Today();
     static void RemoveFrom(GameList<ScenarioEventDefinition*>& list, const ScenarioEventDefinition* definition);

@@ -80,7 +80,11 @@ void ScenarioEventManager::StartFromPoolA()
             m_PoolA.erase(m_PoolA.begin() + i);
         return;
     }
-    PoolBSearch* search = CreatePoolBSearch();
+    ResumePoolBSearch(CreatePoolBSearch());
+}
+
+void ScenarioEventManager::ResumePoolBSearch(PoolBSearch* search)
+{
     m_Searches.push_back(search);
     // The frames between the attempts exist only while the component runs in a scene; the next day
     // finishes whatever is left either way.
@@ -142,12 +146,13 @@ bool ScenarioEventManager::StepPoolBSearch(PoolBSearch& search, bool honourYield
 
 scriptrt::Enumerator ScenarioEventManager::RunPoolBSearch(PoolBSearch* search)
 {
+    // A search drawn and waiting (also one a load resumes) waits for the end of the frame first.
     while (!search->finished)
     {
-        if (!StepPoolBSearch(*search, true))
-            break;
         if (search->waiting)
             co_yield VantoEngine::WaitForEndOfFrame::New();
+        if (!StepPoolBSearch(*search, true))
+            break;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -33,6 +34,99 @@ int32_t EventSaveIndexOf(Nation* nation)
 scriptrt::String* EventSaveKeyOf(const ScenarioEventDefinition* definition)
 {
     return definition != nullptr && definition->eventKey != nullptr ? definition->eventKey : EventSaveEmptyText();
+}
+
+// ---- Definitions a save carries ----
+
+// The texts and flags the popup and the resolution read, and the stages with their actions.
+SavedEventBody EventSaveBodyOf(const ScenarioEventDefinition& definition)
+{
+    BinaryWriter writer;
+    for (const scriptrt::String* text : {definition.titleKey, definition.title, definition.bodyKey, definition.body})
+        writer.WriteText(text != nullptr ? text : EventSaveEmptyText());
+    writer.WriteBool(definition.resolveWithoutPopup);
+    writer.WriteBool(definition.resolveForComputer);
+    writer.WriteInt32(definition.targetMode);
+    writer.WriteInt32(definition.GetStageCount());
+    for (int32_t i = 0; i < definition.GetStageCount(); ++i)
+    {
+        const EventStage* stage = definition.GetStage(i);
+        (stage != nullptr ? stage : EventStage::New())->WriteTo(writer);
+    }
+    return SavedEventBody(writer.Bytes().begin(), writer.Bytes().end());
+}
+
+// A definition registered by key is saved by it; any other carries its body.
+SavedEventBody EventSaveBodyUnlessRegistered(const ScenarioEventManager& manager,
+                                             const ScenarioEventDefinition* definition)
+{
+    if (definition == nullptr || manager.LookupDefinition(EventSaveKeyOf(definition)) != nullptr)
+        return {};
+    return EventSaveBodyOf(*definition);
+}
+
+// The definition built from a carried body; its stages name the registry's nations. Null for bytes
+// that are not a body (the reader marked failed).
+ScenarioEventDefinition* EventSaveReadBody(BinaryReader& reader, const WorldRegistry* registry)
+{
+    ScenarioEventDefinition* definition = ScenarioEventDefinition::New();
+    definition->titleKey = reader.ReadText();
+    definition->title = reader.ReadText();
+    definition->bodyKey = reader.ReadText();
+    definition->body = reader.ReadText();
+    definition->resolveWithoutPopup = reader.ReadBool();
+    definition->resolveForComputer = reader.ReadBool();
+    definition->targetMode = reader.ReadInt32();
+    const int32_t stages = reader.ReadInt32();
+    // A stage takes more than 16 bytes: a count beyond them is a forged one.
+    if (reader.Failed() || stages < 0 || static_cast<size_t>(stages) > reader.Remaining() / 16)
+    {
+        reader.MarkFailed();
+        return nullptr;
+    }
+    for (int32_t i = 0; i < stages; ++i)
+    {
+        EventStage* stage = EventStage::ReadFrom(reader, registry);
+        if (stage == nullptr)
+        {
+            reader.MarkFailed();
+            return nullptr;
+        }
+        definition->AddStage(stage);
+    }
+    return definition;
+}
+
+void EventSaveWriteBody(BinaryWriter& writer, const SavedEventBody& body)
+{
+    writer.WriteBool(!body.empty());
+    writer.WriteBytes(body);
+}
+
+// The flag and, when set, a body, kept as read (it is built again over the loaded registry).
+bool EventSaveReadCarried(BinaryReader& reader, SavedEventBody& body)
+{
+    if (!reader.ReadBool())
+        return !reader.Failed();
+    const size_t before = reader.Remaining();
+    if (EventSaveReadBody(reader, nullptr) == nullptr)
+        return false;
+    const std::span<const uint8_t> read = reader.ReadSince(before);
+    body.assign(read.begin(), read.end());
+    return true;
+}
+
+// The registered definition of the key, or the carried one built over the registry.
+ScenarioEventDefinition* EventSaveDefinition(const ScenarioEventManager& manager, scriptrt::String* key,
+                                             const SavedEventBody& body, const WorldRegistry* registry)
+{
+    if (body.empty())
+        return manager.LookupDefinition(key);
+    BinaryReader reader(body);
+    ScenarioEventDefinition* definition = EventSaveReadBody(reader, registry);
+    if (definition != nullptr)
+        definition->eventKey = key;
+    return definition;
 }
 
 void EventSaveWriteDefinitions(BinaryWriter& writer, const GameList<SavedEventDefinition>& list)
@@ -66,12 +160,14 @@ void EventSaveWriteStarts(BinaryWriter& writer, const GameList<SavedEventStart>&
         writer.WriteInt32(start.nationIndex);
         writer.WriteInt32(start.delay);
         EventSaveWriteTargets(writer, start.targets);
+        EventSaveWriteBody(writer, start.body);
     }
 }
 
 void EventSaveWriteRunning(BinaryWriter& writer, const SavedRunningEvent& running)
 {
     writer.WriteText(running.key != nullptr ? running.key : EventSaveEmptyText());
+    EventSaveWriteBody(writer, running.body);
     writer.WriteInt32(running.optionIndex);
     writer.WriteInt32(running.effectDay);
     writer.WriteInt32(running.endDay);
@@ -92,6 +188,8 @@ void EventSaveWriteRunning(BinaryWriter& writer, const SavedRunningEvent& runnin
         writer.WriteInt32(value.otherNationIndex);
         writer.WriteInt32(value.actionKind);
         writer.WriteText(value.actionName != nullptr ? value.actionName : EventSaveEmptyText());
+        (value.applied != nullptr ? value.applied : NationActionRecord::New(nullptr, nullptr, nullptr))
+            ->WriteApplied(writer);
     }
 }
 
@@ -150,7 +248,8 @@ bool EventSaveReadStarts(BinaryReader& reader, GameList<SavedEventStart>& list)
         start.key = reader.ReadText();
         start.nationIndex = reader.ReadInt32();
         start.delay = reader.ReadInt32();
-        if (reader.Failed() || !EventSaveReadTargets(reader, start.targets))
+        if (reader.Failed() || !EventSaveReadTargets(reader, start.targets) ||
+            !EventSaveReadCarried(reader, start.body))
             return false;
         list.push_back(start);
     }
@@ -160,6 +259,8 @@ bool EventSaveReadStarts(BinaryReader& reader, GameList<SavedEventStart>& list)
 bool EventSaveReadRunning(BinaryReader& reader, SavedRunningEvent& running)
 {
     running.key = reader.ReadText();
+    if (!EventSaveReadCarried(reader, running.body))
+        return false;
     running.optionIndex = reader.ReadInt32();
     running.effectDay = reader.ReadInt32();
     running.endDay = reader.ReadInt32();
@@ -174,16 +275,18 @@ bool EventSaveReadRunning(BinaryReader& reader, SavedRunningEvent& running)
     if (reader.Failed() || !EventSaveReadTargets(reader, running.targets))
         return false;
     int32_t count = 0;
-    if (!EventSaveReadCount(reader, count, 17))
+    if (!EventSaveReadCount(reader, count, 29))
         return false;
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         SavedActionValue saved;
-        saved.value = reader.ReadFiniteFloat();
+        saved.value = reader.ReadFloat();
         saved.nationIndex = reader.ReadInt32();
         saved.otherNationIndex = reader.ReadInt32();
         saved.actionKind = reader.ReadInt32();
         saved.actionName = reader.ReadText();
+        saved.applied = NationActionRecord::New(nullptr, nullptr, nullptr);
+        saved.applied->ReadApplied(reader);
         running.actionValues.push_back(saved);
     }
     return !reader.Failed();
@@ -200,13 +303,14 @@ GameList<int32_t> EventSaveTargetIndices(scriptrt::List<EventTarget*>* targets)
     return indices;
 }
 
-SavedEventStart EventSaveCaptureStart(const PendingEventStart& start)
+SavedEventStart EventSaveCaptureStart(const ScenarioEventManager& manager, const PendingEventStart& start)
 {
     SavedEventStart saved;
     saved.key = EventSaveKeyOf(start.definition);
     saved.nationIndex = EventSaveIndexOf(start.nation);
     saved.delay = start.delay;
     saved.targets = EventSaveTargetIndices(start.targets);
+    saved.body = EventSaveBodyUnlessRegistered(manager, start.definition);
     return saved;
 }
 
@@ -247,6 +351,28 @@ void ScenarioEventSaveState::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(runningEvents.size()));
     for (const SavedRunningEvent& running : runningEvents)
         EventSaveWriteRunning(writer, running);
+    writer.WriteBool(currentEvent.present);
+    if (currentEvent.present)
+    {
+        writer.WriteText(currentEvent.key != nullptr ? currentEvent.key : EventSaveEmptyText());
+        EventSaveWriteBody(writer, currentEvent.body);
+        writer.WriteInt32(currentEvent.nationIndex);
+        writer.WriteInt32(currentEvent.shownDay);
+        EventSaveWriteTargets(writer, currentEvent.targets);
+    }
+    writer.WriteInt32(static_cast<int32_t>(poolBSearches.size()));
+    for (const SavedPoolBSearch& search : poolBSearches)
+    {
+        writer.WriteInt32(static_cast<int32_t>(search.copy.size()));
+        for (scriptrt::String* key : search.copy)
+            writer.WriteText(key != nullptr ? key : EventSaveEmptyText());
+        writer.WriteInt32(search.index);
+        writer.WriteBool(search.drawn);
+        writer.WriteBool(search.waiting);
+        writer.WriteBool(search.entry != nullptr);
+        if (search.entry != nullptr)
+            writer.WriteText(search.entry);
+    }
 }
 
 ScenarioEventSaveState* ScenarioEventSaveState::ReadFrom(BinaryReader& reader)
@@ -281,7 +407,49 @@ ScenarioEventSaveState* ScenarioEventSaveState::ReadFrom(BinaryReader& reader)
         }
         state->runningEvents.push_back(running);
     }
-    return state;
+    SavedCurrentEvent& current = state->currentEvent;
+    current.present = reader.ReadBool();
+    if (current.present)
+    {
+        current.key = reader.ReadText();
+        if (!EventSaveReadCarried(reader, current.body))
+        {
+            reader.MarkFailed();
+            return nullptr;
+        }
+        current.nationIndex = reader.ReadInt32();
+        current.shownDay = reader.ReadInt32();
+        if (!EventSaveReadTargets(reader, current.targets))
+        {
+            reader.MarkFailed();
+            return nullptr;
+        }
+    }
+    // A search's least form: an empty copy, an index and three flags.
+    if (reader.Failed() || !EventSaveReadCount(reader, count, 11))
+        return nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        SavedPoolBSearch search;
+        int32_t copyCount = 0;
+        if (!EventSaveReadCount(reader, copyCount, 1))
+            return nullptr;
+        for (int32_t k = 0; k < copyCount && !reader.Failed(); ++k)
+            search.copy.push_back(reader.ReadText());
+        search.index = reader.ReadInt32();
+        search.drawn = reader.ReadBool();
+        search.waiting = reader.ReadBool();
+        if (reader.ReadBool())
+            search.entry = reader.ReadText();
+        // A search that has not ended tries an index of its copy; only a drawn entry waits.
+        if (reader.Failed() || search.index < 0 || search.index >= copyCount || (search.waiting && !search.drawn))
+        {
+            reader.MarkFailed();
+            return nullptr;
+        }
+        state->poolBSearches.push_back(search);
+    }
+    return reader.Failed() ? nullptr : state;
 }
 
 // ---- The manager's side ----
@@ -302,10 +470,10 @@ ScenarioEventSaveState* ScenarioEventManager::CaptureSaveState() const
     capture(m_RandomChainEvents, state->randomChainEvents);
     for (const PendingEventStart* start : m_StartQueue)
         if (start != nullptr)
-            state->queuedStarts.push_back(EventSaveCaptureStart(*start));
+            state->queuedStarts.push_back(EventSaveCaptureStart(*this, *start));
     for (const PendingEventStart* start : m_PendingStarts)
         if (start != nullptr)
-            state->pendingStarts.push_back(EventSaveCaptureStart(*start));
+            state->pendingStarts.push_back(EventSaveCaptureStart(*this, *start));
     for (const auto& [key, definition] : m_KeyTable)
         if (definition != nullptr && definition->oneShot)
             state->oneShotDefinitions.push_back(SavedEventDefinition{key, 0, definition->used});
@@ -315,6 +483,7 @@ ScenarioEventSaveState* ScenarioEventManager::CaptureSaveState() const
             continue;
         SavedRunningEvent saved;
         saved.key = EventSaveKeyOf(running->definition);
+        saved.body = EventSaveBodyUnlessRegistered(*this, running->definition);
         saved.optionIndex = running->optionIndex;
         saved.effectDay = running->effectDay;
         saved.endDay = running->endDay;
@@ -335,9 +504,35 @@ ScenarioEventSaveState* ScenarioEventManager::CaptureSaveState() const
             value.otherNationIndex = state->GetOtherNationIndex();
             value.actionKind = state->action->kind;
             value.actionName = state->action->name != nullptr ? state->action->name : EventSaveEmptyText();
+            value.applied = state->action->record;
             saved.actionValues.push_back(value);
         }
         state->runningEvents.push_back(saved);
+    }
+    // The event the player has not answered yet: a loaded game answers it as the game that carried on.
+    if (m_CurrentEvent != nullptr)
+    {
+        state->currentEvent.present = true;
+        state->currentEvent.key = EventSaveKeyOf(m_CurrentEvent);
+        state->currentEvent.body = EventSaveBodyUnlessRegistered(*this, m_CurrentEvent);
+        state->currentEvent.nationIndex = EventSaveIndexOf(m_CurrentNation);
+        state->currentEvent.shownDay = m_CurrentShownDay;
+        state->currentEvent.targets = EventSaveTargetIndices(m_CurrentEvent->targets);
+    }
+    // A search spanning frames when the game is saved: the loaded game makes the attempts it had left.
+    for (const PoolBSearch* search : m_Searches)
+    {
+        if (search == nullptr || search->finished || search->index < 0 ||
+            search->index >= static_cast<int32_t>(search->copy.size()))
+            continue;
+        SavedPoolBSearch saved;
+        for (const ScenarioEventDefinition* definition : search->copy)
+            saved.copy.push_back(EventSaveKeyOf(definition));
+        saved.index = search->index;
+        saved.drawn = search->drawn;
+        saved.waiting = search->waiting;
+        saved.entry = search->drawn && search->entry != nullptr ? EventSaveKeyOf(search->entry) : nullptr;
+        state->poolBSearches.push_back(saved);
     }
     return state;
 }
@@ -393,7 +588,8 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
         {
             scriptrt::List<EventTarget*>* targets = EventSaveResolveTargets(registry, saved.targets);
             into.push_back(PendingEventStart::New(EventSaveNation(registry, saved.nationIndex),
-                                                  LookupDefinition(saved.key), saved.delay, targets));
+                                                  EventSaveDefinition(*this, saved.key, saved.body, registry),
+                                                  saved.delay, targets));
         }
     };
     restoreStarts(state.pendingStarts, m_PendingStarts);
@@ -403,7 +599,7 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
     for (const SavedRunningEvent& saved : state.runningEvents)
     {
         RunningEvent* loaded = RunningEvent::New();
-        loaded->definition = LookupDefinition(saved.key);
+        loaded->definition = EventSaveDefinition(*this, saved.key, saved.body, registry);
         loaded->optionIndex = saved.optionIndex;
         loaded->effectDay = saved.effectDay;
         loaded->endDay = saved.endDay;
@@ -435,6 +631,31 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
         definition->ApplyOption(running->optionIndex, running->nation, running->actionStates, true, running->endDay,
                                 false);
         running->RestoreActionValues(*loaded);
+    }
+    m_CurrentEvent = nullptr;
+    m_CurrentNation = nullptr;
+    if (const SavedCurrentEvent& current = state.currentEvent; current.present)
+    {
+        // A copy, as the shown event is: the registered definition stays the template.
+        ScenarioEventDefinition* definition = EventSaveDefinition(*this, current.key, current.body, registry);
+        if (definition != nullptr)
+        {
+            m_CurrentEvent = current.body.empty() ? definition->Clone() : definition;
+            m_CurrentEvent->targets = EventSaveResolveTargets(registry, current.targets);
+            m_CurrentNation = EventSaveNation(registry, current.nationIndex);
+            m_CurrentShownDay = current.shownDay;
+        }
+    }
+    for (const SavedPoolBSearch& saved : state.poolBSearches)
+    {
+        auto* search = static_cast<PoolBSearch*>(scriptrt::ObjectNew(PoolBSearch::StaticClass()));
+        for (scriptrt::String* key : saved.copy)
+            search->copy.push_back(LookupDefinition(key));
+        search->index = saved.index;
+        search->drawn = saved.drawn;
+        search->waiting = saved.waiting;
+        search->entry = saved.entry != nullptr ? LookupDefinition(saved.entry) : nullptr;
+        ResumePoolBSearch(search);
     }
 }
 

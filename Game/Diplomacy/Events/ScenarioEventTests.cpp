@@ -266,8 +266,10 @@ TEST_F(ScenarioEventTest, AStageRecordRoundTripsAndAForgedCountFailsTheReader)
     stage->stageTitleKey = Text("title");
     stage->actions->Add(AddAction(2));
     stage->secondActions->Add(AddAction(5));
+    stage->twoSided = true;
+    stage->stageValue3 = 4;
     Game::BinaryWriter writer;
-    ASSERT_TRUE(stage->WriteTo(writer, *registry));
+    stage->WriteTo(writer);
     const auto bytes = writer.Bytes();
     Game::BinaryReader reader(bytes);
     EventStage* read = EventStage::ReadFrom(reader, registry);
@@ -276,21 +278,29 @@ TEST_F(ScenarioEventTest, AStageRecordRoundTripsAndAForgedCountFailsTheReader)
     EXPECT_EQ(a, read->firstNation);
     EXPECT_EQ(b, read->secondNation);
     EXPECT_EQ(9, read->stageValue2);
+    EXPECT_TRUE(read->twoSided);
+    EXPECT_EQ(4, read->stageValue3);
     ASSERT_EQ(1, read->secondActions->Count());
     EXPECT_EQ(5.0f, (*read->secondActions)[0]->amount);
 
     std::vector<uint8_t> forged(bytes.begin(), bytes.end());
-    // The first list's count sits after the two indices, two values and two texts.
-    const size_t countAt = 16 + 1 + 1 + 5;
+    // The first list's count sits after the two indices, two values, two texts, three flags and a value.
+    const size_t countAt = 16 + 1 + 1 + 5 + 3 + 4;
     forged[countAt] = 0xff;
     forged[countAt + 1] = 0xff;
     Game::BinaryReader forgedReader(forged);
     EXPECT_EQ(nullptr, EventStage::ReadFrom(forgedReader, registry));
     EXPECT_TRUE(forgedReader.Failed());
 
+    // A stage without side nations writes them as none and reads back without them.
     EventStage* unset = EventStage::New();
-    Game::BinaryWriter refused;
-    EXPECT_FALSE(unset->WriteTo(refused, *registry));
+    Game::BinaryWriter plain;
+    unset->WriteTo(plain);
+    Game::BinaryReader plainReader(plain.Bytes());
+    EventStage* plainRead = EventStage::ReadFrom(plainReader, registry);
+    ASSERT_NE(nullptr, plainRead);
+    EXPECT_EQ(nullptr, plainRead->firstNation);
+    EXPECT_EQ(nullptr, plainRead->secondNation);
 }
 
 // ---- The manager ----
@@ -786,6 +796,57 @@ TEST_F(ScenarioEventTest, SaveLoadSaveIsByteIdenticalWithEventsRunningAndRestore
     EXPECT_EQ(0, Value(a));
 }
 
+// A pool B search spans frames: saved while it waits for one, the loaded game makes the attempts it had
+// left, with the same draws, as the game that carried on.
+TEST_F(ScenarioEventTest, APoolBSearchSavedBetweenItsFramesMakesTheAttemptsItHadLeftAfterALoad)
+{
+    std::vector<ScenarioEventDefinition*> pool;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        ScenarioEventDefinition* definition = Event(("b" + std::to_string(i)).c_str());
+        definition->poolBMember = true;
+        definition->resolveWithoutPopup = true;
+        definition->repeatInterval = 3 + i;
+        definition->conditionOverride = i % 3 == 2 ? &AlwaysTrue : &AlwaysFalse;
+        pool.push_back(definition);
+    }
+    for (ScenarioEventDefinition* definition : pool)
+        manager->ownEvents->Add(definition);
+    manager->Initialize();
+    ASSERT_EQ(pool.size(), manager->GetPoolB().size());
+    manager->poolBBatchSize = 0; // a frame before every attempt
+    VantoEngine::Random::InitState(5);
+    manager->StartFromPoolA(); // pool A is empty: the search begins and waits for its first frame
+    ASSERT_EQ(1u, manager->GetPoolBSearches().size());
+    ASSERT_TRUE(manager->GetPoolBSearches()[0]->waiting) << "the component runs: the search waits for a frame";
+    const std::vector<uint8_t> saved = SaveBytes();
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+
+    const auto carryOn = [this, &pool]
+    {
+        std::vector<std::string> outcome;
+        manager->FinishPoolBSearches();
+        for (const Game::PendingEventStart* start : manager->GetStartQueue())
+            outcome.push_back("start " + nationtestsupport::Utf8(start->definition->eventKey));
+        for (const ScenarioEventDefinition* definition : pool)
+            outcome.push_back(std::to_string(definition->nextDay));
+        outcome.push_back(std::to_string(VantoEngine::Random::Range(0, 1 << 30)));
+        return outcome;
+    };
+    const std::vector<std::string> carriedOn = carryOn();
+    ASSERT_EQ("start b", carriedOn.front().substr(0, 7)) << "a pool B event starts";
+
+    VantoEngine::Random::set_state(draws);
+    Game::BinaryReader reader(saved);
+    Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+    ASSERT_NE(nullptr, state);
+    EXPECT_EQ(0u, reader.Remaining());
+    ASSERT_EQ(1u, state->poolBSearches.size());
+    manager->RestoreSaveState(*state);
+    EXPECT_EQ(saved, SaveBytes()) << "the resumed search waits for its frame as it did";
+    EXPECT_EQ(carriedOn, carryOn());
+}
+
 TEST_F(ScenarioEventTest, ASavedKeyTheScenarioNoLongerHasLoadsAndTheStreamStaysAligned)
 {
     ScenarioEventDefinition* kept = Event("kept");
@@ -920,7 +981,7 @@ TEST_F(ScenarioEventTest, SavedRunningEventsWithShortKeysReadBack)
     EXPECT_EQ(3, read->runningEvents[2].effectDay);
 }
 
-std::vector<uint8_t> StageBytes(const Game::WorldRegistry& registry, Game::Nation* first, Game::Nation* second)
+std::vector<uint8_t> StageBytes(Game::Nation* first, Game::Nation* second)
 {
     EventStage* stage = EventStage::New();
     stage->firstNation = first;
@@ -934,14 +995,14 @@ std::vector<uint8_t> StageBytes(const Game::WorldRegistry& registry, Game::Natio
         list->Add(action);
     }
     Game::BinaryWriter writer;
-    EXPECT_TRUE(stage->WriteTo(writer, registry));
+    stage->WriteTo(writer);
     const auto bytes = writer.Bytes();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
 {
-    const std::vector<uint8_t> full = StageBytes(*registry, a, b);
+    const std::vector<uint8_t> full = StageBytes(a, b);
     {
         Game::BinaryReader reader(full);
         ASSERT_NE(nullptr, EventStage::ReadFrom(reader, registry));
@@ -953,10 +1014,10 @@ TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
         EXPECT_EQ(nullptr, EventStage::ReadFrom(reader, registry));
         EXPECT_TRUE(reader.Failed());
     }
-    // Two indices, two values and two empty texts, then the first list's count.
-    std::vector<uint8_t> empty(16 + 2 + 8, 0);
+    // Two indices, two values, two empty texts, three flags and a value, then the first list's count.
+    std::vector<uint8_t> empty(16 + 2 + 3 + 4 + 8, 0);
     empty.resize(empty.size() + 256, 0);
-    for (size_t at : {size_t{18}, size_t{22}})
+    for (size_t at : {size_t{25}, size_t{29}})
         for (uint32_t count : {0x7fffffffu, 0xffffffffu, static_cast<uint32_t>(EventStage::kMaxActions + 1), 1000u})
         {
             SCOPED_TRACE(testing::Message() << "at " << at << " count " << count);
@@ -982,7 +1043,7 @@ TEST_F(ScenarioEventTest, TheStageReaderRefusesEmptyCutShortAndHugeInputs)
 TEST_F(ScenarioEventTest, ScrambledEventRecordsFailOrReadWithinTheirBytes)
 {
     std::mt19937 random(96);
-    const std::vector<uint8_t> sources[] = {FullSavedStateBytes(), StageBytes(*registry, a, b)};
+    const std::vector<uint8_t> sources[] = {FullSavedStateBytes(), StageBytes(a, b)};
     for (size_t source = 0; source < 2; ++source)
         for (int round = 0; round < 2000; ++round)
         {

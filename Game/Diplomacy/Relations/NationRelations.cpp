@@ -28,11 +28,17 @@ NationRelationsData* NationRelationsData::New()
 void NationRelationsData::Write(BinaryWriter& writer) const
 {
     // Most of a saved game: a fixed size per record, reserved at once.
-    writer.Reserve(8 + records.size() * NationRelations::kSavedPairBytes);
+    writer.Reserve(4 + records.size() * NationRelations::kSavedPairBytes + kTrailingBytes +
+                   4 * criticalPositions.size());
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const NationRelationsPair* record : records)
         record->Write(writer);
     writer.WriteInt32(pactCooldownEndDay);
+    writer.WriteInt32(rowCursor);
+    writer.WriteInt32(columnCursor);
+    writer.WriteInt32(static_cast<int32_t>(criticalPositions.size()));
+    for (const int32_t position : criticalPositions)
+        writer.WriteInt32(position);
 }
 
 void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* registry)
@@ -59,8 +65,28 @@ void NationRelationsData::Read(BinaryReader& reader, const WorldRegistry* regist
             return;
         }
     }
-    // The pact day is optional: a stream that ends after the records reads it as 0 and stays sound.
-    pactCooldownEndDay = reader.Remaining() >= 4 ? reader.ReadInt32() : 0;
+    pactCooldownEndDay = reader.ReadInt32();
+    rowCursor = reader.ReadInt32();
+    columnCursor = reader.ReadInt32();
+    const int32_t critical = reader.ReadInt32();
+    if (reader.Failed() || rowCursor < 0 || columnCursor < 0 || critical < 0 || critical > count)
+    {
+        reader.MarkFailed();
+        return;
+    }
+    GameList<uint8_t> seen(static_cast<size_t>(count), 0);
+    criticalPositions.clear();
+    for (int32_t i = 0; i < critical && !reader.Failed(); ++i)
+    {
+        const int32_t position = reader.ReadInt32();
+        if (position < 0 || position >= count || seen[static_cast<size_t>(position)])
+        {
+            reader.MarkFailed();
+            return;
+        }
+        seen[static_cast<size_t>(position)] = 1;
+        criticalPositions.push_back(position);
+    }
 }
 
 // ---- Engine messages and world ----
@@ -102,6 +128,11 @@ void NationRelations::Start()
 }
 
 void NationRelations::OnDestroy()
+{
+    LeaveClock();
+}
+
+void NationRelations::LeaveClock()
 {
     // The watcher leaves with its owner: a replaced session's watcher would draw for relations gone.
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
@@ -302,6 +333,23 @@ void NationRelations::AddNation(Nation* nation)
     blocContactsDirty = true;
 }
 
+void NationRelations::RemoveNation(const Nation* nation)
+{
+    if (nation == nullptr)
+        return;
+    GameList<RelationPairKey> gone;
+    for (const auto& [key, record] : pairs)
+        if (record->first == nation || record->second == nation)
+            gone.push_back(key);
+    for (const RelationPairKey key : gone)
+    {
+        pairs.Remove(key);
+        if (critical != nullptr)
+            critical->criticalPairs.Remove(key);
+    }
+    CaptureWalkedNations();
+}
+
 void NationRelations::EnsurePair(Nation* a, Nation* b, bool withFactors)
 {
     if (!Nation::IsAlive(a) || !Nation::IsAlive(b) || a == b)
@@ -442,11 +490,12 @@ void NationRelations::RefreshNation(Nation* nation)
 {
     if (!Nation::IsAlive(nation))
         return;
-    for (int32_t i = 0; i < nationCount; ++i)
+    // By the walked nations' own indices: a nation's index is not its place among them.
+    for (const int32_t other : m_WalkedIndices)
     {
-        if (i == nation->GetIndex())
+        if (other == nation->GetIndex())
             continue;
-        NationRelationsPair* record = FindPairRecord(i, nation->GetIndex());
+        NationRelationsPair* record = FindPairRecord(other, nation->GetIndex());
         if (record != nullptr && record->HasBothNations())
             UpdatePair(*record, record->first, record->second, true);
     }
@@ -462,10 +511,21 @@ void NationRelations::CaptureSaveData()
     if (saveData == nullptr)
         saveData = NationRelationsData::New();
     saveData->records.resize(static_cast<size_t>(pairs.Count()), nullptr);
-    size_t position = 0;
+    OrderedMap<RelationPairKey, int32_t> positions;
+    int32_t position = 0;
     for (const auto& [key, record] : pairs)
-        saveData->records[position++] = record;
+    {
+        positions.Set(key, position);
+        saveData->records[static_cast<size_t>(position++)] = record;
+    }
     saveData->pactCooldownEndDay = pactCooldownEndDay;
+    saveData->rowCursor = rowCursor;
+    saveData->columnCursor = columnCursor;
+    saveData->criticalPositions.clear();
+    if (critical != nullptr)
+        for (const auto& [key, record] : critical->criticalPairs)
+            if (const int32_t* at = positions.Find(key))
+                saveData->criticalPositions.push_back(*at);
 }
 
 void NationRelations::WriteSaveData(BinaryWriter& writer)
@@ -498,6 +558,20 @@ void NationRelations::ApplySaveData()
     ApplyScenarioRelations();
     // The blocs are back by now: the contact flags follow them as they did when the game was saved.
     RecomputeBlocContacts();
+    // The walk and the critical set go on from where the saved game left them, not from where the full
+    // pass of the load leaves them: the game that carried on refreshes the same pairs next.
+    rowCursor = saveData->rowCursor;
+    columnCursor = saveData->columnCursor;
+    if (critical != nullptr)
+    {
+        critical->criticalPairs.Clear();
+        for (const int32_t at : saveData->criticalPositions)
+        {
+            const NationRelationsPair* saved = saveData->records[static_cast<size_t>(at)];
+            if (NationRelationsPair* const* live = pairs.Find(saved->GetKey()); live != nullptr)
+                critical->criticalPairs.Set(saved->GetKey(), *live);
+        }
+    }
 }
 
 void NationRelations::WritePairs(BinaryWriter& writer) const
@@ -539,13 +613,16 @@ bool NationRelations::ReadPairs(BinaryReader& reader)
 void NationRelations::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(nationCount);
-    // Not saved: the relations are built afresh over the loaded nations before their records are
-    // applied, and their batch walk and bloc-contact refresh go on from where that build leaves them.
+    hash.AddInt(rowCursor);
+    hash.AddInt(columnCursor);
+    // Not saved: a save computes the contacts it writes, and a load computes them again.
     if (hash.IncludesUnsavedState())
-    {
-        hash.AddInt(rowCursor);
-        hash.AddInt(columnCursor);
         hash.AddBool(blocContactsDirty);
+    if (critical != nullptr)
+    {
+        hash.AddInt(critical->criticalPairs.Count());
+        for (const auto& [key, record] : critical->criticalPairs)
+            hash.AddInt(static_cast<int64_t>(key));
     }
     hash.AddInt(pactCooldownEndDay);
     GameList<std::pair<RelationPairKey, const NationRelationsPair*>> ordered;

@@ -35,21 +35,29 @@ class ScenarioEventDefinition;
 class StateHash;
 class WorldRegistry;
 
-// The saved relations: every pair record and the pact cooldown's end day.
+// The saved relations: every pair record, the pact cooldown's end day, and where the batch walk and
+// the critical set stand, so that a loaded game refreshes the pairs the game that carried on would.
 class NationRelationsData : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NationRelationsData)
 public:
+    // The bytes after the records: the pact day, the two cursors and the critical count.
+    static constexpr size_t kTrailingBytes = 4 * 4;
+
     static NationRelationsData* New();
 
-    // The record count, the records, the pact day.
+    // The record count, the records, the pact day, the walk's row and column, and the critical pairs
+    // (a count and each one's position among the records, in the order they became critical).
     void Write(BinaryWriter& writer) const;
-    // The list made to hold exactly the records read; a stream that ends after them reads the pact day
-    // as 0. A count beyond what the bytes left can hold fails the reader without reading further.
+    // The list made to hold exactly the records read. A count beyond what the bytes left can hold, a
+    // cursor below zero or a critical position that names no record (or one twice) fails the reader.
     void Read(BinaryReader& reader, const WorldRegistry* registry);
 
     GameList<NationRelationsPair*> records;
     int32_t pactCooldownEndDay = 0;
+    int32_t rowCursor = 0;
+    int32_t columnCursor = 0;
+    GameList<int32_t> criticalPositions;
 };
 
 class NationRelations : public VantoEngine::NovaBehaviour, public TimedObject
@@ -106,6 +114,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     // Time group 2: one batch of the walk.
     void Tick() override { ProcessPairs(false); }
 
@@ -168,6 +179,8 @@ public:
     void Rebuild();
     // A nation made during play: a record with each nation of the registry, its definition factors set.
     void AddNation(Nation* nation);
+    // A nation out of play: its records go (a load, which never makes it again, would not have them).
+    void RemoveNation(const Nation* nation);
     // Nothing for the same nation or an existing key; otherwise a new record, with its definition
     // factors when asked.
     void EnsurePair(Nation* a, Nation* b, bool withFactors);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -418,7 +419,8 @@ TEST_F(NationRelationsTest, TheSavedFormHoldsEveryRecordAndLoadingTakesBackOnlyT
     relations->FindPairRecord(0, 2)->SetFactor(RelationFactor::WarEnemies, -20.0f);
     Game::BinaryWriter saved;
     relations->WriteSaveData(saved);
-    ASSERT_EQ(4 + 3 * Game::NationRelations::kSavedPairBytes + 4, saved.Bytes().size());
+    ASSERT_EQ(4 + 3 * Game::NationRelations::kSavedPairBytes + Game::NationRelationsData::kTrailingBytes,
+              saved.Bytes().size());
 
     // Load into freshly built relations: factor 0 and the critical day come back; the bloc and war
     // factors are their owners' to set again.
@@ -437,7 +439,7 @@ TEST_F(NationRelationsTest, TheSavedFormHoldsEveryRecordAndLoadingTakesBackOnlyT
     EXPECT_TRUE(std::equal(saved.Bytes().begin(), saved.Bytes().end(), again.Bytes().begin(), again.Bytes().end()));
 }
 
-TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedAndWithoutThePactDayReadsZero)
+TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefused)
 {
     MakeWorld(2);
     relations->Rebuild();
@@ -445,20 +447,10 @@ TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedA
     Game::BinaryWriter saved;
     relations->WriteSaveData(saved);
     const std::vector<uint8_t> bytes(saved.Bytes().begin(), saved.Bytes().end());
-    // Without the trailing pact day: sound, the day 0.
-    {
-        Game::NationRelationsData* data = Game::NationRelationsData::New();
-        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), bytes.size() - 4));
-        data->Read(reader, registry);
-        EXPECT_FALSE(reader.Failed());
-        EXPECT_EQ(1u, data->records.size());
-        EXPECT_EQ(0, data->pactCooldownEndDay);
-        EXPECT_EQ(N(1), data->records[0]->second);
-    }
-    // Every shorter cut inside the records, a negative count and a count beyond the bytes fail, and a
-    // failed read changes nothing live.
+    // Every shorter cut, a negative count and a count beyond the bytes fail, and a failed read changes
+    // nothing live.
     relations->AddAccumulated(N(0), N(1), 1.0f);
-    for (size_t cut = 0; cut < bytes.size() - 4; ++cut)
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
     {
         Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
         EXPECT_FALSE(relations->ReadSaveData(reader)) << cut;
@@ -472,6 +464,65 @@ TEST_F(NationRelationsTest, ASavedFormCutShortOrClaimingTooManyRecordsIsRefusedA
         EXPECT_FALSE(relations->ReadSaveData(reader)) << count;
     }
     EXPECT_FLOAT_EQ(4.0f, Factor(0, 1, RelationFactor::Accumulated));
+}
+
+// A loaded game walks on from where the saved one stood and keeps its critical pairs in the order they
+// became critical, so that it refreshes and draws the pairs the game that carried on would. A cursor
+// below zero, or a critical position that names no record or one twice, is refused.
+TEST_F(NationRelationsTest, TheWalksCursorsAndTheCriticalPairsComeBackFromTheSavedForm)
+{
+    MakeWorld(4);
+    relations->batchSize = 2;
+    relations->criticalThreshold = 100.0f; // every computer pair is critical
+    relations->Rebuild();
+    for (int32_t day = 0; day < 5; ++day)
+        relations->ProcessPairs(false);
+    const int32_t row = relations->GetRowCursor();
+    const int32_t column = relations->GetColumnCursor();
+    Game::GameList<Game::RelationPairKey> critical;
+    for (const auto& [key, record] : relations->GetCritical()->criticalPairs)
+        critical.push_back(key);
+    ASSERT_FALSE(critical.empty());
+    // The newest critical pair first, unlike the order of the records.
+    relations->GetCritical()->criticalPairs.Remove(critical.front());
+    relations->GetCritical()->criticalPairs.Set(critical.front(), relations->GetPairs().Find(critical.front())[0]);
+    std::rotate(critical.begin(), critical.begin() + 1, critical.end());
+    Game::BinaryWriter saved;
+    relations->WriteSaveData(saved);
+
+    relations->Rebuild();
+    Game::BinaryReader reader(saved.Bytes());
+    ASSERT_TRUE(relations->ReadSaveData(reader));
+    EXPECT_EQ(row, relations->GetRowCursor());
+    EXPECT_EQ(column, relations->GetColumnCursor());
+    Game::GameList<Game::RelationPairKey> loaded;
+    for (const auto& [key, record] : relations->GetCritical()->criticalPairs)
+        loaded.push_back(key);
+    EXPECT_EQ(critical, loaded);
+
+    const std::vector<uint8_t> bytes(saved.Bytes().begin(), saved.Bytes().end());
+    const size_t trailing =
+        4 + static_cast<size_t>(relations->GetPairs().Count()) * Game::NationRelations::kSavedPairBytes;
+    const auto refused = [&](size_t at, int32_t value)
+    {
+        std::vector<uint8_t> forged = bytes;
+        std::memcpy(forged.data() + at, &value, sizeof(value));
+        Game::NationRelationsData* data = Game::NationRelationsData::New();
+        Game::BinaryReader forgedReader(forged);
+        data->Read(forgedReader, registry);
+        return forgedReader.Failed();
+    };
+    EXPECT_TRUE(refused(trailing + 4, -1)) << "a row below zero";
+    EXPECT_TRUE(refused(trailing + 8, -3)) << "a column below zero";
+    EXPECT_TRUE(refused(trailing + 12, relations->GetPairs().Count() + 1)) << "more critical pairs than records";
+    EXPECT_TRUE(refused(trailing + 16, relations->GetPairs().Count())) << "a position past the records";
+    if (critical.size() >= 2)
+    {
+        int32_t first;
+        std::memcpy(&first, bytes.data() + trailing + 16, sizeof(first));
+        EXPECT_TRUE(refused(trailing + 20, first)) << "one record twice";
+    }
+    EXPECT_FALSE(refused(trailing + 4, 1000)) << "a row past the walk wraps";
 }
 
 TEST_F(NationRelationsTest, ASavedAccumulatedValueThatIsNotFiniteIsRefused)

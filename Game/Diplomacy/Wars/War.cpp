@@ -643,7 +643,7 @@ War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
     war->playerInvolved = reader.ReadBool();
     war->sidesAdjacent = reader.ReadBool();
     war->bothSidesMarked = reader.ReadBool();
-    war->frontDistance = reader.ReadFiniteFloat();
+    war->frontDistance = reader.ReadFloat();
     war->decided = reader.ReadBool();
     war->rebellionWar = reader.ReadBool();
     war->secessionWar = reader.ReadBool();
@@ -683,7 +683,7 @@ void War::ReadSummary(BinaryReader& reader)
     playerInvolved = reader.ReadBool();
     sidesAdjacent = reader.ReadBool();
     bothSidesMarked = reader.ReadBool();
-    frontDistance = reader.ReadFiniteFloat();
+    frontDistance = reader.ReadFloat();
     rebellionWar = reader.ReadBool();
     secessionWar = reader.ReadBool();
 }

@@ -294,8 +294,17 @@ WarItemDefinition* WarManager::FindWarItemById(int32_t id) const
 
 void WarManager::OnDestroy()
 {
+    LeaveClock();
+}
+
+void WarManager::LeaveClock()
+{
     if (GameClock* clock = GetClock(); VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(agreements, kTimeGroupId);
+    // The fronts of its wars go with it: they would fight on for nations a new set-up has replaced.
+    for (War* war : wars)
+        if (WarFront* front = war->GetLink())
+            front->LeaveClock();
 }
 
 WarManager* WarManager::Current()
@@ -688,6 +697,22 @@ void WarManager::OpenPlayerLink(War* war)
     WarFront* front = war->CreateLink(1);
     if (!ManagerIsPlayer(war->GetDefender()))
         front->Start();
+}
+
+bool WarManager::AnswerWaitingFronts()
+{
+    bool answered = false;
+    for (War* war : wars)
+    {
+        WarFront* front = war->GetLink();
+        if (front == nullptr || front->GetState() != FrontState::Created || !war->IsPlayerInvolved())
+            continue;
+        front->Start();
+        answered = true;
+    }
+    if (GameClock* clock = GetClock(); answered && VantoEngine::IsAlive(clock))
+        clock->Resume();
+    return answered;
 }
 
 bool WarManager::FocusAttackerCapital(const War* war)

@@ -152,6 +152,9 @@ public:
     // Every frame: the link panel queue.
     void Update();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
 
     // Tests and the session: the world, relations and clock this manager works on (default: the session's).
     void BindWorld(WorldRegistry* registry, NationRelations* relations, GameClock* clock);
@@ -195,6 +198,10 @@ public:
     static void AddWarToMembers(Nation* nation, War* war);
     // Pauses the clock and opens the war's front (started unless the player defends).
     void OpenPlayerLink(War* war);
+    // The headless stand-in for the player at the link panel: each front of a war on the player that
+    // waits for the player to start it (the popup paused the clock for it) is started, and a clock
+    // paused for it runs again. True when a front was waiting.
+    bool AnswerWaitingFronts();
     // The session's map camera glides to the anchor of the attacker's capital view; false (nothing
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);

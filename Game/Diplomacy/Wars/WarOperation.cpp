@@ -461,12 +461,12 @@ void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry,
     if (reader.ReadBool())
     {
         contest = OperationContest::New(this);
-        contest->total = reader.ReadFiniteFloat();
-        contest->lastChange = reader.ReadFiniteFloat();
+        contest->total = reader.ReadFloat();
+        contest->lastChange = reader.ReadFloat();
         contest->turn = reader.ReadInt32();
     }
-    progress = reader.ReadFiniteFloat();
-    progressRate = reader.ReadFiniteFloat();
+    progress = reader.ReadFloat();
+    progressRate = reader.ReadFloat();
     started = reader.ReadBool();
     sideKind = reader.ReadInt32();
     savedTargetKey = reader.ReadText();

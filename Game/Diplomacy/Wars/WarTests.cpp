@@ -761,6 +761,9 @@ TEST_F(WarTest, ARemovedSideLeaderEndsItsWarAndItsFormerMembersGetTheirUnitsBack
     EXPECT_EQ(front->GetState(), FrontState::Closed);
     EXPECT_TRUE(wars->GetWars().empty());
     EXPECT_EQ(Available(1), 20) << "the member's lent units come back";
+    // The leader's removal ended its bloc: the former member lets go of the war on its own day (this
+    // world does not tick the nations).
+    N(1)->CleanUpEnemiesAndWars();
     EXPECT_TRUE(N(1)->GetWars().empty());
     EXPECT_TRUE(N(2)->GetWars().empty());
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,36 @@ TEST(GameBinaryStream, ValuesRoundTripInTheirByteLayout)
     EXPECT_EQ(0, reader.ReadText()->Length());
     EXPECT_FALSE(reader.Failed());
     EXPECT_EQ(0u, reader.Remaining());
+}
+
+// The writer never writes a float its reader refuses: what a game holds that is not a number goes into
+// its save as 0, and a file that holds one anyway fails the read.
+TEST(GameBinaryStream, NonFiniteFloatsAreWrittenAsZeroAndRefusedWhenRead)
+{
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    Game::BinaryWriter writer;
+    for (float value : cases)
+        writer.WriteFloat(value);
+    writer.WriteFloat(std::numeric_limits<float>::max());
+    EXPECT_EQ(3u, writer.GetNonFiniteCount());
+    Game::BinaryReader written(writer.Bytes());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(0.0f, written.ReadFloat());
+    EXPECT_EQ(std::numeric_limits<float>::max(), written.ReadFloat());
+    EXPECT_FALSE(written.Failed());
+
+    for (float value : cases)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        const std::vector<uint8_t> bytes = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                                            static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24), 1};
+        Game::BinaryReader reader(bytes);
+        EXPECT_EQ(0.0f, reader.ReadFloat()) << value;
+        EXPECT_TRUE(reader.Failed()) << value;
+        EXPECT_FALSE(reader.ReadBool()) << "sticky";
+    }
 }
 
 TEST(GameBinaryStream, LongTextCountTakesSeveralGroups)

@@ -22,8 +22,20 @@ void BinaryWriter::WriteInt32(int32_t value)
     m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof(bytes));
 }
 
+void BinaryWriter::PatchInt32(size_t offset, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i)
+        m_Bytes.at(offset + i) = static_cast<uint8_t>(bits >> (8 * i));
+}
+
 void BinaryWriter::WriteFloat(float value)
 {
+    if (!std::isfinite(value))
+    {
+        ++m_NonFinite;
+        value = 0.0f;
+    }
     int32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
     WriteInt32(bits);
@@ -74,12 +86,6 @@ float BinaryReader::ReadFloat()
     const int32_t bits = ReadInt32();
     float value;
     std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-float BinaryReader::ReadFiniteFloat()
-{
-    const float value = ReadFloat();
     if (std::isfinite(value))
         return value;
     MarkFailed();

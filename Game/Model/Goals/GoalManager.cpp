@@ -36,5 +36,11 @@ ScenarioGoals* GoalManager::GetActiveGoals() const
     return VantoEngine::IsAlive(activeGoals) ? activeGoals : nullptr;
 }
 
+void GoalManager::LeaveClock()
+{
+    if (VantoEngine::IsAlive(activeGoals))
+        activeGoals->LeaveClock();
+}
+
 SCRIPTRT_CLASS(GoalManager, "Game.dll", "Game", "GoalManager", VantoEngine::NovaBehaviour) {}
 } // namespace Game

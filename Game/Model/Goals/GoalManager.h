@@ -19,6 +19,8 @@ public:
     // names no set), begun for a new game and restored for a loaded one.
     void StartPlay(bool loaded);
     ScenarioGoals* GetActiveGoals() const;
+    // The active set out of the clock's group at once (the session replaces the manager).
+    void LeaveClock();
 
 private:
     ScenarioGoals* activeGoals = nullptr;

@@ -60,6 +60,11 @@ void ScenarioGoals::Awake()
 
 void ScenarioGoals::OnDestroy()
 {
+    LeaveClock();
+}
+
+void ScenarioGoals::LeaveClock()
+{
     if (VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
 }

@@ -43,6 +43,9 @@ public:
     // Engine messages: the lists and the ending made (Awake); out of the clock's group (OnDestroy).
     void Awake();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     void Tick() override { CheckGoals(); }
 
     // The first start of a game: the goals registered (a repeated key warned of, the first kept), the

@@ -44,11 +44,13 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 10: the player's nation panel (the screens).
-//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler, no issue yet) is 0.
+//   ProcessDay 10: the player's nation panel, refreshed through the panel registry (PanelManager,
+//     issue 164).
+//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler::GetRankBonus, issue 199) is 0.
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
-//   AddToFourthFigures (provinces have no fourth figure yet).
+//   AddToFourthFigures: no Part gives the province a fourth figure nor the operation a caller.
+//   ResetComponents is built; its callers are the nation screens and module actions no Part names.
 
 namespace Game
 {
@@ -350,9 +352,12 @@ void Nation::CheckGoals()
 
 void Nation::CleanUpEnemiesAndWars()
 {
+    // Gone is out of play: a nation removed today is destroyed only at the end of the frame, and a day
+    // driven without frames would keep its wars for ever.
+    const auto inPlay = [](const Nation* nation) { return IsAlive(nation) && !nation->IsRemoved(); };
     for (size_t i = enemies.size(); i-- > 0;)
     {
-        if (!IsAlive(enemies[i]))
+        if (!inPlay(enemies[i]))
             enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
     }
     // A war whose attacker or defender is gone ends; ending it may take it (and others) off the list.
@@ -361,7 +366,7 @@ void Nation::CleanUpEnemiesAndWars()
         if (i >= wars.size())
             continue;
         War& war = Checked::Ref(Checked::At(wars, static_cast<int64_t>(i)), "a war of the nation");
-        if (IsAlive(war.GetAttacker()) && IsAlive(war.GetDefender()))
+        if (inPlay(war.GetAttacker()) && inPlay(war.GetDefender()))
             continue;
         const size_t count = wars.size();
         war.Finish(false, true);

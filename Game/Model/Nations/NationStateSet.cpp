@@ -375,8 +375,9 @@ bool NationStateSet::CheckRatio()
         (cycle != nullptr ? cycle->ratioThreshold : 1.0f) * (stage != nullptr ? stage->ratioFactor : 1.0f);
     const float previous = lastRatio;
     // 0 / 0 would be NaN, which no comparison can order: no debt over no economy is no ratio at all.
+    // Debt over no economy is the largest ratio a float holds, not an infinity no save could keep.
     if (b == 0)
-        lastRatio = a > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+        lastRatio = a > 0 ? std::numeric_limits<float>::max() : 0.0f;
     else
         lastRatio = static_cast<float>(a) / static_cast<float>(b);
     // Once above, the event ran on the day it crossed; staying above must not apply it again each day.
@@ -456,19 +457,19 @@ void NationStateSet::ReadFrom(BinaryReader& reader)
     // Each item is read whether or not its module is there, so the stream stays aligned.
     StateSetSetIntValue(treasury, reader.ReadInt32());
     StateSetSetIntValue(debt, reader.ReadInt32());
-    const float chargeRate = reader.ReadFiniteFloat();
-    const float secondRate = reader.ReadFiniteFloat();
+    const float chargeRate = reader.ReadFloat();
+    const float secondRate = reader.ReadFloat();
     if (debtModule != nullptr)
     {
         debtModule->chargeRate = chargeRate;
         debtModule->secondRate = secondRate;
     }
     StateSetSetIntValue(economy, reader.ReadInt32());
-    const float computedGrowth = reader.ReadFiniteFloat();
-    const float growthModifier = reader.ReadFiniteFloat();
+    const float computedGrowth = reader.ReadFloat();
+    const float growthModifier = reader.ReadFloat();
     StateSetSetIntValue(budget, reader.ReadInt32());
-    const float budgetRate = reader.ReadFiniteFloat();
-    const float outputRatio = reader.ReadFiniteFloat();
+    const float budgetRate = reader.ReadFloat();
+    const float outputRatio = reader.ReadFloat();
     if (economyModule != nullptr)
     {
         economyModule->computedGrowth = computedGrowth;
@@ -477,24 +478,24 @@ void NationStateSet::ReadFrom(BinaryReader& reader)
     }
     if (budgetModule != nullptr)
         budgetModule->rate = budgetRate;
-    StateSetSetFloatValue(kind21Module, reader.ReadFiniteFloat());
-    StateSetSetFloatValue(kind10Module, reader.ReadFiniteFloat());
-    const float component1 = reader.ReadFiniteFloat();
-    const float rate2 = reader.ReadFiniteFloat();
+    StateSetSetFloatValue(kind21Module, reader.ReadFloat());
+    StateSetSetFloatValue(kind10Module, reader.ReadFloat());
+    const float component1 = reader.ReadFloat();
+    const float rate2 = reader.ReadFloat();
     if (rateModule != nullptr)
     {
         rateModule->component1 = component1;
         rateModule->rate2 = rate2;
     }
-    const float policyLevel = reader.ReadFiniteFloat();
-    const float policyRateValue = reader.ReadFiniteFloat();
+    const float policyLevel = reader.ReadFloat();
+    const float policyRateValue = reader.ReadFloat();
     if (policy != nullptr)
     {
         policy->SetLevel(policyLevel);
         policy->rate = policyRateValue;
     }
     SetUpkeepUnits(reader.ReadInt32());
-    const float rateA = reader.ReadFiniteFloat();
+    const float rateA = reader.ReadFloat();
     if (NationScriptModule* rates = Nation::IsAlive(owner) ? NationScriptModule::Of(owner->GetKind22Module()) : nullptr)
         rates->SetRateA(rateA);
     SetSecondaryUnits(reader.ReadInt32());
@@ -506,7 +507,7 @@ void NationStateSet::ReadFrom(BinaryReader& reader)
         capabilityModule->bonus = bonus;
     }
     level = reader.ReadInt32();
-    shownValue = reader.ReadFiniteFloat();
+    shownValue = reader.ReadFloat();
 }
 
 void NationStateSet::AddToStateHash(StateHash& hash) const

@@ -86,7 +86,8 @@ TEST_F(NationStateSetTest, TheRatioEventIsDueOnTheDayTheRatioCrossesAboveTheThre
 {
     Nation* owner = OwnerWithAProvince();
     NationStateSet* set = owner->GetStateSet();
-    const float infinity = std::numeric_limits<float>::infinity();
+    // The largest float, which a save keeps, not an infinity, which no save reader takes back.
+    const float highest = std::numeric_limits<float>::max();
     const struct
     {
         int32_t debt;
@@ -100,8 +101,8 @@ TEST_F(NationStateSetTest, TheRatioEventIsDueOnTheDayTheRatioCrossesAboveTheThre
         {30, 10, 3.0f, false, "staying above starts nothing again"},
         {5, 10, 0.5f, false, "below"},
         {0, 0, 0.0f, false, "no debt over no economy is no ratio"},
-        {5, 0, infinity, true, "a debt over no economy crosses"},
-        {6, 0, infinity, false, "and stays above"},
+        {5, 0, highest, true, "a debt over no economy crosses"},
+        {6, 0, highest, false, "and stays above"},
         {0, 0, 0.0f, false, "back to nothing"},
         {15, 10, 1.5f, true, "a second crossing starts it again"},
     };

@@ -42,7 +42,7 @@ int32_t TemplateSlotOf(int32_t kind)
 }
 
 // The saved module of each position, written or read in place; a module whose stored kind is not its
-// position's fails the reader.
+// position's fails the reader (NationModule::ReadBinary).
 void TemplateWriteModules(BinaryWriter& writer, const NationTemplate& snapshot, std::initializer_list<int32_t> kinds)
 {
     for (int32_t kind : kinds)
@@ -78,10 +78,7 @@ void TemplateReadModules(BinaryReader& reader, const NationTemplate& snapshot, s
     {
         if (reader.Failed())
             return;
-        NationModule& module = Checked::Ref(snapshot.GetModule(kind), "a saved module");
-        TemplateReadModule(reader, module);
-        if (module.kind != kind)
-            reader.MarkFailed();
+        TemplateReadModule(reader, Checked::Ref(snapshot.GetModule(kind), "a saved module"));
     }
 }
 
@@ -223,14 +220,14 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
     TemplateReadModules(reader, *this, {17, 18});
     if (!reader.Failed())
         stateSet->ReadFrom(reader);
-    economicRatio = reader.ReadFiniteFloat();
+    economicRatio = reader.ReadFloat();
     rebellionCooldown = reader.ReadInt32();
     isPlayer = reader.ReadBool();
     isRebel = reader.ReadBool();
     isSpawned = reader.ReadBool();
     tierPeriodStarted = reader.ReadBool();
     periodEventFired = reader.ReadBool();
-    storedRate = reader.ReadFiniteFloat();
+    storedRate = reader.ReadFloat();
     TemplateReadModules(reader, *this, {25});
     tierRecordIndex = reader.ReadInt32();
     isRemoved = reader.ReadBool();
@@ -243,7 +240,7 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
     spareIntA = reader.ReadInt32();
     spareIntB = reader.ReadInt32();
     TemplateReadModules(reader, *this, {26, 12, 23});
-    stateShownValue = reader.ReadFiniteFloat();
+    stateShownValue = reader.ReadFloat();
     stateLastRatio = reader.ReadFloat();
     stateLevel = reader.ReadInt32();
     if (!reader.Failed())
@@ -399,7 +396,10 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
             if (info == nullptr || info->province == nullptr)
                 continue;
             live = info->province;
-            live->SetOwner(this);
+            // A rising holds its province beside its owner, who keeps owning it (the rising never took
+            // it over): only a province nobody owns becomes the rebels'.
+            if (!isRebel || !IsAlive(live->GetOwner()))
+                live->SetOwner(this);
             AddProvince(live);
         }
         live->CopyFrom(*saved);

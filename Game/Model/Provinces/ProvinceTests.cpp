@@ -453,7 +453,8 @@ TEST_F(ProvinceTest, ABinaryFormWithANonFiniteValueOrAnEndlessCountIsRefused)
     Game::BinaryWriter writer;
     writer.WriteText(Text("p1"));
     writer.WriteText(Text("name"));
-    writer.WriteFloat(std::numeric_limits<float>::quiet_NaN());
+    // The bits of a NaN, which the writer itself never writes.
+    writer.WriteInt32(0x7FC00000);
     for (int i = 0; i < 6; ++i)
         writer.WriteFloat(1.0f);
     for (int i = 0; i < 4; ++i)

@@ -52,19 +52,25 @@
 
 #include <algorithm>
 
-// Steps of the session that wait for their managers' classes, in one place. Each joins where its
-// number falls once its class exists (and its prefab joins CheckStart):
-//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet, 8 fonts from the
-//     TextTable's language entry, 11 RuleListManager, 13 FloatSettings or its warning (and with it
-//     the notification manager's report sound), 19 DebugOptions.
-//   SetUp 12 PanelEntryBuilder, 13 ProvinceCampaign list, 17 NationDisplayManager, 18 ThresholdLadder,
-//     19 NationEntryScheduler.
-//   ApplyScenarioChange: display and ladder registration, scheduler reset, debug options.
-//   StartPlay 2, 3, 6–8, 12, 13, 15, 20, 23 and 24 (analytics, display, ladder, campaigns, panels, debug,
-//     kind-24 module, entries, music).
-//   PrepareForScene: the menu's settings routine, the music routines and selection.
+// Steps of the session that wait for their managers' classes, in one place, with the open issue that
+// builds each class. Each joins where its number falls once its class exists (and its prefab joins
+// CheckStart):
+//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet (177), 8 fonts from the TextTable's
+//     language entry (194 gives the entry its font, flag and size factor), 13 FloatSettings or its
+//     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
+//     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
+//     from the session's councilPrefab.
+//   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (no Part specifies them
+//     beyond one line and no open issue names them), 13 ProvinceCampaign list (177), 19
+//     NationEntryScheduler (the nation schedule manager of save record 7, 199).
+//   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
+//     (206).
+//   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 6 campaigns (177), 7
+//     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (Part 0.11 names
+//     no operation of ArmyModule for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
+//   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
-//     analytics event.
+//     analytics event (187).
 
 namespace Game
 {
@@ -89,6 +95,16 @@ std::string SessionObjectName(VantoEngine::Object* object)
 
 // The ranking and the scenario's ending read the nations of the running session's registry; a destroyed
 // session is none (GetCurrent).
+// A manager the set-up replaces leaves the clock's groups at once and its object goes at the end of the
+// frame: until then the clock would tick both the old manager and its successor.
+template <class Manager> void RetireManager(Manager* manager)
+{
+    if (!VantoEngine::IsAlive(manager))
+        return;
+    manager->LeaveClock();
+    VantoEngine::Object::Destroy(manager->get_gameObject());
+}
+
 WorldRegistry* CurrentWorldRegistry()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -469,20 +485,17 @@ void GameSession::SetUp()
         m_NationObjectManager->SetScenario(scenario);
     }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
-    if (VantoEngine::IsAlive(m_Relations))
-        VantoEngine::Object::Destroy(m_Relations->get_gameObject());
+    RetireManager(m_Relations);
     m_Relations = nullptr;
     if (VantoEngine::IsAlive(relationsPrefab))
         m_Relations = InstantiateAdopted(relationsPrefab)->GetComponent<NationRelations>();
     // 6. The scenario's bloc manager, which joins time group 0 when it starts.
-    if (VantoEngine::IsAlive(m_BlocManager))
-        VantoEngine::Object::Destroy(m_BlocManager->get_gameObject());
+    RetireManager(m_BlocManager);
     m_BlocManager = nullptr;
     if (VantoEngine::IsAlive(scenario->blocManagerPrefab))
         m_BlocManager = InstantiateAdopted(scenario->blocManagerPrefab)->GetComponent<BlocManager>();
     // The scenario's war manager: its agreements and fronts count down in time group 0.
-    if (VantoEngine::IsAlive(m_WarManager))
-        VantoEngine::Object::Destroy(m_WarManager->get_gameObject());
+    RetireManager(m_WarManager);
     m_WarManager = nullptr;
     if (VantoEngine::IsAlive(scenario->warManagerPrefab))
         m_WarManager = InstantiateAdopted(scenario->warManagerPrefab)->GetComponent<WarManager>();
@@ -493,8 +506,7 @@ void GameSession::SetUp()
     if (VantoEngine::IsAlive(scenario->rebellionManagerPrefab))
         m_Rebellions = InstantiateAdopted(scenario->rebellionManagerPrefab)->GetComponent<RebellionManager>();
     // 15. The scenario's goal manager (optional: without it the ending decides alone).
-    if (VantoEngine::IsAlive(m_Goals))
-        VantoEngine::Object::Destroy(m_Goals->get_gameObject());
+    RetireManager(m_Goals);
     m_Goals = nullptr;
     if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
         m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
@@ -529,21 +541,18 @@ void GameSession::SetUp()
     }
     // 7. The world cycle manager, a fresh copy that joins time group 0 when it starts (and leaves it
     // when destroyed).
-    if (VantoEngine::IsAlive(m_WorldCycle))
-        VantoEngine::Object::Destroy(m_WorldCycle->get_gameObject());
+    RetireManager(m_WorldCycle);
     m_WorldCycle = nullptr;
     if (VantoEngine::IsAlive(worldCyclePrefab))
         m_WorldCycle = InstantiateAdopted(worldCyclePrefab)->GetComponent<WorldCycleManager>();
     // The council, a fresh copy that joins time group 0 when it starts; its first day elects the
     // council (a loaded game too, until the council's saved record is read).
-    if (VantoEngine::IsAlive(m_ResolutionManager))
-        VantoEngine::Object::Destroy(m_ResolutionManager->get_gameObject());
+    RetireManager(m_ResolutionManager);
     m_ResolutionManager = nullptr;
     if (VantoEngine::IsAlive(councilPrefab))
         m_ResolutionManager = InstantiateAdopted(councilPrefab)->GetComponent<ResolutionManager>();
     // The scenario events, a fresh copy: its definitions registered, then a member of time group 0.
-    if (VantoEngine::IsAlive(m_EventManager))
-        VantoEngine::Object::Destroy(m_EventManager->get_gameObject());
+    RetireManager(m_EventManager);
     m_EventManager = nullptr;
     if (VantoEngine::IsAlive(eventManagerPrefab))
     {
@@ -643,11 +652,6 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     case 1:
     {
         m_GameState = kStatePreparing;
-        if (scenarioKey != nullptr)
-        {
-            SelectScenarioByKey(scenarioKey);
-            ApplyScenarioChange(false);
-        }
         // The map's views have woken by now: a new game starts only on a world that passes the check
         // with them.
         if (!CheckWorldSources())
@@ -655,13 +659,24 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             m_GameState = kStateMenu;
             break;
         }
-        // The save-game manager's new-game reset: the clock at the scenario's start, then the scenario's
-        // nations, the player's among them.
-        Checked::Ref(clock, "the clock").ResetToScenarioStart();
-        if (m_WorldRegistry != nullptr)
-            m_WorldRegistry->StartNewGame(false);
-        BuildRelationsAndBlocs();
+        // The Part's order: the save-game manager's new-game reset (the clock at the scenario's start,
+        // then the scenario's nations, the player's among them), the map's refresh, then the scenario
+        // the scene asks for, whose change checks its world and restarts the registry over its nations.
+        PrepareNewGame(false);
         StartCoroutine(RefreshMapModeRoutine());
+        if (scenarioKey != nullptr)
+        {
+            const int32_t before = m_CurrentScenarioIndex;
+            SelectScenarioByKey(scenarioKey);
+            if (!ApplyScenarioChange(false))
+            {
+                m_GameState = kStateMenu;
+                break;
+            }
+            // The reset read the scenario before the change: the new game starts at its own date.
+            if (m_CurrentScenarioIndex != before)
+                Checked::Ref(clock, "the clock").ResetToScenarioStart();
+        }
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
             scriptrt::StringToUTF8(Checked::Ref(GetCurrentScenario(), "the current scenario").GetKey()) +
@@ -723,11 +738,11 @@ void GameSession::SetSaveGames(SaveGameManager* manager)
         clock->AddToTimeGroup(manager, 0);
 }
 
-void GameSession::PrepareLoadedGame()
+void GameSession::PrepareNewGame(bool forLoad)
 {
     Checked::Ref(clock, "the clock").ResetToScenarioStart();
     if (m_WorldRegistry != nullptr)
-        m_WorldRegistry->StartNewGame(true);
+        m_WorldRegistry->StartNewGame(forLoad);
     BuildRelationsAndBlocs();
 }
 
@@ -747,31 +762,34 @@ void GameSession::SelectScenarioByKey(scriptrt::String* key)
     }
 }
 
-void GameSession::ApplyScenarioChange(bool force)
+bool GameSession::ApplyScenarioChange(bool force)
 {
     if (m_CurrentScenarioIndex == m_RequestedScenarioIndex && !force)
-        return;
+        return true;
     m_CurrentScenarioIndex = m_RequestedScenarioIndex;
     SetUp();
     if (m_WorldIndex == nullptr)
-        return;
+        return true;
     // A scenario whose world data is refused leaves no world behind it.
     if (!CheckWorldSources())
     {
         m_WorldIndex->ReleaseFor(GetWorldSources());
-        return;
+        return false;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
+    // The Part's order: the registry restarts (keeping items when forced: a load restores them), the
+    // relations and blocs follow it. The set-up has made the event manager and the session's state
+    // set anew, initialised and in group 0: their re-initialisation and joining are done.
+    if (m_WorldRegistry != nullptr)
+    {
+        m_WorldRegistry->Restart(force);
+        BuildRelationsAndBlocs();
+    }
     m_WorldIndex->GetMapModeController()->SetMode(MapModeController::Political);
     // The check has made sure the map has anchors to choose from.
     if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
         extent->SelectLayout(Checked::Ref(GetCurrentScenario(), "the current scenario").anchorIndex);
-    // A running game's nations make way for the new scenario's; before the first game there are none.
-    if (m_WorldRegistry != nullptr && !m_WorldRegistry->GetNations().empty())
-    {
-        m_WorldRegistry->Restart(false);
-        BuildRelationsAndBlocs();
-    }
+    return true;
 }
 
 void GameSession::BuildRelationsAndBlocs()

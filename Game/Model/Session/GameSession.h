@@ -183,13 +183,15 @@ public:
     // After a scene has loaded: 0 the menu, 1 a new game, 2 a saved game (the slot, else the save
     // manager's current one; a refused load goes back to the menu), 3 the transition scene.
     void PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey);
-    // Before a saved game is applied: the clock at the scenario's start, the scenario's nations made
-    // afresh (their starting stock not granted: the save brings it), then the relations and blocs.
-    void PrepareLoadedGame();
+    // The save-game manager's new-game reset: the clock at the scenario's start, the scenario's nations
+    // made afresh, then the relations and blocs. Before a saved game is applied (`forLoad`) the nations'
+    // starting stock is not granted: the save brings it.
+    void PrepareNewGame(bool forLoad);
     // Records the first visible scenario with the key that is not the current one.
     void SelectScenarioByKey(scriptrt::String* key);
     // Makes the requested scenario current and rebuilds; the same index does nothing unless forced.
-    void ApplyScenarioChange(bool force);
+    // False when the new scenario's world data is refused (the world index is left empty).
+    bool ApplyScenarioChange(bool force);
     // The old player nation loses the player flag before the new one gets it; the same nation again
     // changes nothing.
     void SetPlayerNation(Nation* nation);

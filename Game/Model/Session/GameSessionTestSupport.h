@@ -292,19 +292,15 @@ inline std::vector<uint8_t> SessionTestSave(GameSession& session)
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
-// Parsed whole first; only then the scenario set up again and the file applied. The refusal's text.
+// Through the save manager's load of a file's bytes: parsed whole first; only then the scenario set up
+// again and the file applied. The refusal's reason.
 inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8_t>& bytes)
 {
-    const Game::SaveParseResult parsed = Game::SaveGameFile::Parse(bytes, session.GetWorldIndex(), nullptr);
-    if (parsed.contents == nullptr)
-        return parsed.error;
-    session.SelectScenarioByKey(parsed.contents->header->scenarioId);
-    session.ApplyScenarioChange(true);
-    session.PrepareLoadedGame();
-    Game::SaveGameFile::Apply(session, *parsed.contents);
-    if (Game::Nation* player = session.GetWorldRegistry()->GetNationByIndex(parsed.contents->world->playerNationIndex))
-        session.SetPlayerNation(player);
-    return "";
+    const Game::SaveResult loaded = session.GetSaveGames()->LoadBytes(bytes, "test");
+    const std::string refused = "the save \"test\" is refused: ";
+    if (loaded.ok)
+        return "";
+    return loaded.message.starts_with(refused) ? loaded.message.substr(refused.size()) : loaded.message;
 }
 
 inline std::string SessionTestProvinceKeys(Game::Nation* nation)
@@ -338,8 +334,8 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    offsets.relations =
-        bytes.size() - 8 - static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes;
+    offsets.relations = bytes.size() - Game::NationRelationsData::kTrailingBytes -
+                        static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;
 }
 
@@ -424,6 +420,10 @@ protected:
         if (m_WithScoring)
             scenario->blocScoringPrefab =
                 Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
+                    ->get_gameObject();
+        if (m_WithCouncil)
+            session->councilPrefab =
+                Instance<Game::ResolutionManager>(MakePrefab(Game::ResolutionManager::StaticClass(), "Council Prefab"))
                     ->get_gameObject();
         if (m_WithGoals)
             scenario->goalManagerPrefab =
@@ -605,6 +605,7 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
     int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
     bool m_WithScoring = false;

@@ -761,14 +761,16 @@ TEST_F(GameSessionTest, ANewGameBuildsTheRelationsAndTheScenariosBlocsAndALostNa
     session->AddToStateHash(after);
     EXPECT_NE(before.Value(), after.Value());
 
-    // A nation that leaves play leaves its bloc; the bloc of one member is dissolved.
+    // A nation that leaves play leaves its bloc, and its relation records go; the bloc of one member is
+    // dissolved.
     {
         LogCapture quiet;
         registry->RemoveNation(n0);
     }
     EXPECT_TRUE(blocs->GetBlocs().empty());
     EXPECT_EQ(nullptr, n1->GetBloc());
-    EXPECT_FLOAT_EQ(0.0f, relations->FindPairRecord(0, 1)->GetFactor(Game::RelationFactor::SameBloc));
+    EXPECT_EQ(nullptr, relations->FindPairRecord(0, 1));
+    EXPECT_EQ(1, relations->GetPairs().Count());
 }
 
 // The session's item registry is filled with the scenario's item trees before the nations copy them.

@@ -1264,6 +1264,9 @@ TEST_F(RebellionSessionTest, ASavedRunningRebellionPlaysOnAsItWouldHaveWithoutTh
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, saved));
     }
+    // The load's frame ends before the next day, as in play: the managers it made start (and join the
+    // clock) first.
+    Frame();
     VantoEngine::Random::set_state(draws);
     EXPECT_EQ(savedHash, SavedStateHashOf(*session));
     ASSERT_EQ(1u, registry->GetRebelNations().size());

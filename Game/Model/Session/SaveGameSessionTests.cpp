@@ -1,6 +1,13 @@
 // Saved games of a played session: save, load and save again give the same bytes for every record;
 // what a load rebuilds and what it refuses; the bloc scoring, goals and map focus of a played game.
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -8,6 +15,28 @@ namespace gamesessiontests
 SCRIPTRT_CLASS(SessionTestSavingProbe, "Game.dll", "GameTests", "SessionTestSavingProbe", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&SessionTestSavingProbe::Awake>("Awake");
+}
+
+std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Counts the ticks of the nations' daily group.
+class SaveSessionTestDayCounter final : public scriptrt::ManagedObject, public Game::TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(SaveSessionTestDayCounter)
+public:
+    int32_t ticks = 0;
+    static SaveSessionTestDayCounter* New()
+    {
+        return static_cast<SaveSessionTestDayCounter*>(scriptrt::ObjectNew(StaticClass()));
+    }
+    void Tick() override { ++ticks; }
+};
+SCRIPTRT_CLASS(SaveSessionTestDayCounter, "Game.dll", "GameTests", "SaveSessionTestDayCounter", scriptrt::ManagedObject)
+{
 }
 
 TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingAndCountingDown)
@@ -293,14 +322,16 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
     Game::WorldRegistry* registry = session->GetWorldRegistry();
     Game::NationRelations* relations = session->GetRelations();
     Game::Nation* n0 = registry->GetNationByIndex(0);
-    // A nation the scenario does not list (as a released one is), with a province of nation 0.
+    // A nation the scenario does not list (as a released one is, with the next index), with a province of
+    // nation 0.
     Game::NationDefinition* definition = Game::NationDefinition::New();
     definition->CopyFrom(*registry->GetNationByIndex(2)->GetDefinition(), nullptr);
     definition->key = StringNew("n9");
-    Game::Nation* released = registry->CreateNationFromDefinition(9, definition);
+    ASSERT_EQ(4, registry->GetNextNationIndex());
+    Game::Nation* released = registry->CreateNationFromDefinition(4, definition);
     ASSERT_NE(nullptr, released);
     EXPECT_EQ("Restored Nation n9", gametestsupport::Utf8(released->get_name()));
-    EXPECT_EQ(10, registry->GetNextNationIndex()) << "the counter moves past the index";
+    EXPECT_EQ(5, registry->GetNextNationIndex()) << "the counter moves past the index";
     {
         LogCapture quiet;
         n0->TakeProvince(released, n0->GetProvinces().back(), true, false, false, true);
@@ -314,19 +345,20 @@ TEST_F(SaveGameSessionTest, ANationOutsideTheScenarioIsMadeAgainByALoadWithItsSa
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, bytes));
     }
-    Game::Nation* remade = registry->GetNationByIndex(9);
+    Game::Nation* remade = registry->GetNationByIndex(4);
     ASSERT_NE(nullptr, remade) << "the load makes the nation the scenario does not list";
     EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
     EXPECT_EQ(bytes, SessionTestSave(*session));
 }
 
-// An index far past the others (as high as a save may carry) costs the relations one nation more, in
-// play and through a load: their walks go over the nations, not over every index below the largest.
-TEST_F(SaveGameSessionTest, ANationWithAHugeIndexLoadsBackAndItsRelationsWalkOnlyTheNationsInPlay)
+// Main nations are numbered by the counter: the scenario's at the new game, then one for each nation
+// made from a province, which hands that province over. A save whose counter (here after a nation
+// made with an index far past the others) is past both is forged and refused, naming the counter:
+// every table the nations fill by index would be stretched by it.
+TEST_F(SaveGameSessionTest, ASaveWhoseNationCounterIsPastWhatTheGameCanHaveMadeIsRefused)
 {
     GameSession* session = PlayNewGame(10);
     Game::WorldRegistry* registry = session->GetWorldRegistry();
-    Game::NationRelations* relations = session->GetRelations();
     Game::Nation* n0 = registry->GetNationByIndex(0);
     constexpr int32_t kHuge = (1 << 30) - 1;
     Game::NationDefinition* definition = Game::NationDefinition::New();
@@ -338,22 +370,15 @@ TEST_F(SaveGameSessionTest, ANationWithAHugeIndexLoadsBackAndItsRelationsWalkOnl
         LogCapture quiet;
         n0->TakeProvince(far, n0->GetProvinces().back(), true, false, false, true);
     }
-    const int32_t inPlay = static_cast<int32_t>(registry->GetNations().size());
-    ASSERT_EQ(inPlay, relations->GetNationCount());
-    relations->AddAccumulated(n0, far, 17.0f);
-    relations->ProcessPairs(true);
-    const float saved = relations->GetRelation(n0, far);
     const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
     {
         LogCapture quiet;
-        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+        EXPECT_EQ("record 2 (WorldRegistry): its nation counter 1073741824 is past the nations the scenario and "
+                  "the hand-overs can have made",
+                  SessionTestLoad(*session, bytes));
     }
-    Game::Nation* remade = registry->GetNationByIndex(kHuge);
-    ASSERT_NE(nullptr, remade);
-    EXPECT_EQ(kHuge + 1, registry->GetNextNationIndex());
-    EXPECT_EQ(inPlay, relations->GetNationCount());
-    EXPECT_EQ(saved, relations->GetRelation(registry->GetNationByIndex(0), remade));
-    EXPECT_EQ(bytes, SessionTestSave(*session));
+    EXPECT_EQ(hash, HashOf(*session));
 }
 
 TEST_F(SaveGameSessionTest, ThePlayerHearsOfABlocPartnersStageChangeAndOfNoOtherNations)
@@ -484,6 +509,8 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     }
     std::vector<uint8_t> longer = bytes;
     longer.push_back(0);
+    EXPECT_EQ("it is damaged: its checksum does not match its bytes", SessionTestLoad(*session, longer));
+    ASSERT_TRUE(Game::SaveGameFile::Seal(longer));
     EXPECT_EQ("1 bytes follow the last record", SessionTestLoad(*session, longer));
 
     // Counts whose top byte is flipped: more entries than the bytes can hold, or fewer than none.
@@ -497,6 +524,7 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
         {
             std::vector<uint8_t> forged = bytes;
             forged[offset + 3] = flipped;
+            ASSERT_TRUE(Game::SaveGameFile::Seal(forged));
             EXPECT_EQ(record + " cannot be read", SessionTestLoad(*session, forged));
         }
     }
@@ -535,15 +563,388 @@ TEST_F(SaveGameSessionTest, ASaveWhoseNationIndicesAreForgedIsRefused)
     {
         std::vector<uint8_t> changed = bytes;
         put(changed, forged.offset, forged.value);
+        ASSERT_TRUE(Game::SaveGameFile::Seal(changed));
         EXPECT_EQ("record 2 (WorldRegistry) cannot be read", SessionTestLoad(*session, changed)) << forged.what;
     }
     EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
 }
 
-std::vector<uint8_t> SessionTestReadFile(const std::string& path)
+// A stage index the stage table does not have is refused while the file is parsed, naming the nation:
+// applied, it raised the index error after the session had been set up again.
+TEST_F(SaveGameSessionTest, AStageIndexOutsideTheStageTableIsRefusedBeforeAnythingChanges)
 {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    m_WithStages = true;
+    GameSession* session = PlayNewGame(10);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    const uint64_t hash = HashOf(*session);
+    // Nation 0's stage index follows its index and its modules of kinds 1 to 3.
+    Game::Nation* first = session->GetWorldRegistry()->GetNations()[0];
+    Game::BinaryWriter modules;
+    for (int32_t kind : {1, 2, 3})
+        first->GetModuleOfKind(kind)->WriteBinary(modules);
+    const SessionTestCountOffsets offsets =
+        SessionTestOffsetsOf(bytes, session->GetWorldIndex(), session->GetRelations()->GetPairs().Count());
+    const size_t stageAt = offsets.nations + 8 + 4 + modules.Size();
+    Game::BinaryReader saved(std::span<const uint8_t>(bytes).subspan(stageAt));
+    ASSERT_EQ(first->GetTierIndex(), saved.ReadInt32());
+    LogCapture quiet;
+    for (const int32_t forged : {3, -1, 1 << 22})
+    {
+        std::vector<uint8_t> changed = bytes;
+        for (int32_t i = 0; i < 4; ++i)
+            changed[stageAt + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(forged) >> (8 * i));
+        ASSERT_TRUE(Game::SaveGameFile::Seal(changed));
+        EXPECT_EQ("record 2 (WorldRegistry): nation " + std::to_string(first->GetIndex()) + ": stage " +
+                      std::to_string(forged) + " is not in the stage table",
+                  SessionTestLoad(*session, changed));
+        EXPECT_FALSE(session->GetSaveGames()->IsLoading());
+    }
+    EXPECT_EQ(hash, HashOf(*session)) << "no refusal touched the session";
+}
+
+// A load that fails while it is applied (here a raised index error after the registry was applied)
+// puts the game that ran before it back and leaves the manager free to save and load; when that game
+// cannot be put back either, a new game of the scenario is set up instead of a half-applied world.
+TEST_F(SaveGameSessionTest, ALoadThatFailsWhileItIsAppliedPutsTheGameBeforeItBack)
+{
+    GameSession* session = PlayNewGame(20);
+    const std::vector<uint8_t> older = SessionTestSave(*session);
+    PlayDays(7);
+    const uint64_t before = SavedStateHashOf(*session);
+    const std::vector<uint8_t> current = SessionTestSave(*session);
+    static int32_t s_FailingRecord = 0;
+    static int32_t s_Raised = 0;
+    s_Raised = 0;
+    s_FailingRecord = 6;
+    Game::SaveGameFile::SetApplyHook(
+        [](int32_t record)
+        {
+            if (record == s_FailingRecord && s_Raised++ == 0)
+                Game::Checked::RaiseIndexOutOfRange(9, 3);
+        });
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    Game::SaveResult failed{};
+    {
+        LogCapture quiet;
+        failed = saves->LoadBytes(older, "older");
+    }
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(std::string::npos, failed.message.find("applying it failed (IndexOutOfRangeException")) << failed.message;
+    EXPECT_NE(std::string::npos, failed.message.find("the game before the load is back")) << failed.message;
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_EQ(before, SavedStateHashOf(*session));
+    EXPECT_EQ(current, SessionTestSave(*session));
+
+    // Nothing can be applied at all: a new game of the scenario, and still no load running.
+    s_Raised = -1000;
+    s_FailingRecord = 2;
+    Game::SaveGameFile::SetApplyHook(
+        [](int32_t record)
+        {
+            if (record == s_FailingRecord)
+                Game::Checked::RaiseNullReference("a record");
+        });
+    {
+        LogCapture quiet;
+        failed = saves->LoadBytes(older, "older");
+    }
+    Game::SaveGameFile::SetApplyHook(nullptr);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(std::string::npos, failed.message.find("a new game of the scenario is set up instead")) << failed.message;
+    EXPECT_FALSE(saves->IsLoading());
+    EXPECT_EQ(0, session->GetClock()->GetDay());
+    EXPECT_EQ(4u, session->GetWorldRegistry()->GetNations().size());
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(saves->LoadBytes(current, "current").ok);
+    }
+    EXPECT_EQ(before, SavedStateHashOf(*session));
+}
+
+// Every manager the set-up replaces leaves the clock at once: before, the old scenario events, relations,
+// council and war manager were ticked beside their successors until the end of the frame.
+TEST_F(SaveGameSessionTest, ManagersASetUpReplacesLeaveTheClockAtOnce)
+{
+    m_WithEvents = true;
+    m_WithRebellions = true;
+    GameSession* session = PlayNewGame(5);
+    Game::GameClock* clock = session->GetClock();
+    const std::vector<std::pair<scriptrt::ManagedObject*, int32_t>> old = {
+        {session->GetEventManager(), Game::ScenarioEventManager::TimeGroupId},
+        {session->GetRelations(), Game::NationRelations::kTimeGroup},
+        {session->GetBlocManager(), Game::BlocManager::kTimeGroup},
+        {session->GetWarManager()->GetAgreements(), Game::WarManager::kTimeGroupId},
+    };
+    for (const auto& [member, group] : old)
+        ASSERT_TRUE(clock->FindGroup(group)->Contains(member));
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, SessionTestSave(*session)));
+    }
+    for (const auto& [member, group] : old)
+        EXPECT_FALSE(clock->FindGroup(group)->Contains(member)) << member->GetClass()->name;
+    EXPECT_TRUE(clock->FindGroup(Game::ScenarioEventManager::TimeGroupId)->Contains(session->GetEventManager()));
+}
+
+// A computer nation's war on the player, played without any screen: the popup's pause is answered by
+// the day driver as the player's link panel would start the front, so that every day is counted and
+// every daily group ticks; the front fights, and the same year played again from the same save repeats
+// hash for hash. The attacker leaving play ends the war.
+TEST_F(SaveGameSessionTest, AComputersWarOnThePlayerPlayedHeadlessForAYearGoesOnDayByDayAndRepeats)
+{
+    m_WithRebellions = true; // and with them the war manager
+    GameSession* session = PlayNewGame(5);
+    Game::WarManager::Screens = {};
+    const std::vector<uint8_t> start = SessionTestSave(*session);
+    const auto playYear = [&](std::vector<uint64_t>& hashes)
+    {
+        {
+            LogCapture quiet;
+            ASSERT_EQ("", SessionTestLoad(*session, start));
+        }
+        Frame();
+        gametestsupport::SeedEngineRandom(17);
+        Game::WorldRegistry* registry = session->GetWorldRegistry();
+        Game::Nation* player = session->GetPlayerNation();
+        Game::Nation* attacker = registry->GetNationByIndex(3);
+        ASSERT_NE(player, attacker);
+        SaveSessionTestDayCounter* counter = SaveSessionTestDayCounter::New();
+        session->GetClock()->AddToTimeGroup(counter, Game::Nation::TimeGroupId);
+        Game::War* war = session->GetWarManager()->StartWar(attacker, player, true, false);
+        ASSERT_NE(nullptr, war);
+        ASSERT_TRUE(session->GetClock()->IsPaused()) << "the declaration pauses for the player";
+        const int32_t firstDay = session->GetClock()->GetDay();
+        for (int32_t day = 1; day <= 365; ++day)
+        {
+            PlayDays(1);
+            ASSERT_FALSE(session->GetClock()->IsPaused()) << "day " << day;
+            ASSERT_EQ(day, counter->ticks) << "every daily group ticks every day";
+            if (day % 30 == 0)
+                hashes.push_back(HashOf(*session));
+        }
+        EXPECT_EQ(firstDay + 365, session->GetClock()->GetDay());
+        ASSERT_NE(nullptr, war->GetLink());
+        EXPECT_NE(Game::FrontState::Created, war->GetLink()->GetState()) << "the front was started";
+        // The war's attacker leaves play: the war leaves the list on the next day, without a frame.
+        if (!war->GetLink()->IsEnded())
+        {
+            {
+                LogCapture quiet;
+                attacker->GiveAllProvincesTo(registry->GetNationByIndex(0));
+            }
+            PlayDays(1);
+            EXPECT_TRUE(session->GetWarManager()->GetWars().empty());
+        }
+        session->GetClock()->RemoveFromTimeGroup(counter, Game::Nation::TimeGroupId);
+    };
+    std::vector<uint64_t> first;
+    std::vector<uint64_t> second;
+    playYear(first);
+    playYear(second);
+    EXPECT_EQ(12u, first.size());
+    EXPECT_EQ(first, second);
+}
+
+// A played game with every manager the fixture can give it: scenario events, rebellions, the stage
+// table, a computer nation's ratio event and a council; the war screens are those of headless play.
+class SaveGameFullSessionTest : public SaveGameSessionTest
+{
+protected:
+    GameSession* PlayFullGame(int32_t days)
+    {
+        m_WithEvents = true;
+        m_WithRebellions = true;
+        m_WithStages = true;
+        m_WithRatioEvent = true;
+        m_WithCouncil = true;
+        GameSession* session = PlayNewGame(days);
+        Game::WarManager::Screens = {};
+        return session;
+    }
+};
+
+// A game with two wars (one on the player, answered by the day driver), a rebellion, a nation that left
+// play, a computer nation's ratio event, running and pending scenario events and a council is saved;
+// loaded, it plays on day by day as the game that carried on: the same saved state every day for a
+// hundred days, and the same bytes saved again right after the load. Each day is a frame of its own,
+// as in play (the managers a load makes start, and join the clock, before the next day).
+TEST_F(SaveGameFullSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn)
+{
+    GameSession* session = PlayFullGame(10);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    const auto playDays = [&](int32_t days)
+    {
+        for (int32_t day = 0; day < days; ++day)
+        {
+            Frame();
+            PlayDays(1);
+        }
+    };
+    Game::Nation* n0 = registry->GetNationByIndex(0);
+    Game::Nation* n2 = registry->GetNationByIndex(2);
+    Game::Nation* n3 = registry->GetNationByIndex(3);
+    Game::War* fought = session->GetWarManager()->StartWar(n3, n2, true, false);
+    ASSERT_NE(nullptr, fought);
+    fought->CreateLink(1)->Start();
+    ASSERT_NE(nullptr, session->GetWarManager()->StartWar(n2, session->GetPlayerNation(), true, false));
+    for (Game::Province* province : n0->GetProvinces())
+        if (!province->IsCapital())
+        {
+            province->SetUnhappiness(0.75f);
+            break;
+        }
+    playDays(15);
+    {
+        LogCapture quiet;
+        n3->GiveAllProvincesTo(n0);
+    }
+    playDays(15);
+    // The debt crosses the ratio today: its event is chosen and runs over the save.
+    Game::NationStateSet* indebted = n2->GetStateSet();
+    Game::IntValueModule::Of(indebted->GetDebt())->SetValue(0);
+    playDays(1);
+    Game::IntValueModule::Of(indebted->GetDebt())
+        ->SetValue(100 * std::max(1, Game::IntValueModule::Of(indebted->GetEconomyModule())->GetValue()));
+    playDays(1);
+    ASSERT_EQ(3u, registry->GetNations().size());
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    ASSERT_FALSE(session->GetWarManager()->GetWars().empty());
+    // Among the running events, the ratio event, which the game made and registered under no key.
+    Game::ScenarioEventManager* events = session->GetEventManager();
+
+    ASSERT_TRUE(std::ranges::any_of(events->GetRunningEvents(),
+                                    [events](const Game::RunningEvent* running) {
+                                        return running->definition != nullptr &&
+                                               events->LookupDefinition(running->definition->eventKey) == nullptr;
+                                    }));
+    ASSERT_FALSE(session->GetResolutionManager()->Members.empty());
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    // A save leaves the generator out: the loaded game is given the draws the first run had.
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    std::vector<uint64_t> carriedOn;
+    for (int32_t day = 0; day < 100; ++day)
+    {
+        playDays(1);
+        carriedOn.push_back(SavedStateHashOf(*session));
+    }
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    const std::vector<uint8_t> again = SessionTestSave(*session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+    VantoEngine::Random::set_state(draws);
+    for (int32_t day = 0; day < 100; ++day)
+    {
+        playDays(1);
+        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], SavedStateHashOf(*session))
+            << "day " << day + 1 << " after the load";
+    }
+}
+
+// Damaged saves of a played game (wars, a rebellion, running events, a council): each of a few hundred
+// files has one bit flipped. As they are, the checksum refuses every one. Sealed again with their own
+// checksum, as a forger would, each is either refused while it is parsed, the session's whole state as
+// it was and no load left running, or it loads whole, and the loaded game saves a file that loads again.
+TEST_F(SaveGameFullSessionTest, DamagedSavesAreRefusedWithTheSessionUntouchedOrLoadWhole)
+{
+    GameSession* session = PlayFullGame(10);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::War* war =
+        session->GetWarManager()->StartWar(registry->GetNationByIndex(3), registry->GetNationByIndex(2), true, false);
+    ASSERT_NE(nullptr, war);
+    war->CreateLink(1)->Start();
+    registry->GetNationByIndex(0)->GetProvinces().back()->SetUnhappiness(0.75f);
+    PlayDays(30);
+    const std::vector<uint8_t> bytes = SessionTestSave(*session);
+    Game::SaveGameManager* saves = session->GetSaveGames();
+    std::mt19937 draws(20240611);
+    int32_t refused = 0;
+    int32_t loaded = 0;
+    LogCapture quiet;
+    for (int32_t variant = 0; variant < 300; ++variant)
+    {
+        std::vector<uint8_t> damaged = bytes;
+        const size_t bit = std::uniform_int_distribution<size_t>(0, bytes.size() * 8 - 1)(draws);
+        damaged[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        SCOPED_TRACE("bit " + std::to_string(bit) + " of " + std::to_string(bytes.size() * 8));
+        const uint64_t before = HashOf(*session);
+        ASSERT_FALSE(saves->LoadBytes(damaged, "damaged").ok) << "the checksum refuses it";
+        ASSERT_EQ(before, HashOf(*session));
+        Game::SaveGameFile::Seal(damaged);
+        const Game::SaveResult result = saves->LoadBytes(damaged, "damaged");
+        ASSERT_FALSE(saves->IsLoading());
+        if (!result.ok)
+        {
+            ASSERT_EQ(std::string::npos, result.message.find("applying it failed")) << result.message;
+            ASSERT_EQ(before, HashOf(*session)) << result.message;
+            ++refused;
+            continue;
+        }
+        ++loaded;
+        const std::vector<uint8_t> again = SessionTestSave(*session);
+        ASSERT_EQ("", SessionTestLoad(*session, again)) << "the loaded game's own save";
+        ASSERT_EQ("", SessionTestLoad(*session, bytes));
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+}
+
+// A game saved into its slot without end by another process, killed at a random moment two hundred
+// times: each time the slot holds the game before or the game after whole and loads, and the temporary
+// file the killed save left behind is removed when the slots are listed.
+TEST_F(SaveGameSessionTest, ASaveKilledWhileWritingLeavesAWholeSlotThatLoadsAndNoTemporaryFile)
+{
+    GameSession* session = PlayNewGame(5);
+    const std::vector<uint8_t> first = SessionTestSave(*session);
+    PlayDays(20);
+    const std::vector<uint8_t> second = SessionTestSave(*session);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("killed"));
+    Game::SaveGameManager* saves = Game::SaveGameManager::New(folder.GetPath(), "autosave");
+    session->SetSaveGames(saves);
+    const std::string path = saves->MakePath("slot");
+    std::string error;
+    ASSERT_TRUE(Game::SaveGameManager::WriteFileAtomically(path, first, error)) << error;
+    const auto temporaryFiles = [&]
+    {
+        int32_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath()))
+            count += entry.path().filename().string().find(Game::SaveGameManager::kTemporarySuffix) != std::string::npos
+                         ? 1
+                         : 0;
+        return count;
+    };
+    std::mt19937 draws(11);
+    int32_t leftBehind = 0;
+    LogCapture quiet;
+    for (int32_t run = 0; run < 200; ++run)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // Saves in turn, without end, until killed.
+            std::string ignored;
+            for (int32_t i = 0;; ++i)
+                Game::SaveGameManager::WriteFileAtomically(path, i % 2 == 0 ? second : first, ignored);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(200, 4000)(draws));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        leftBehind += temporaryFiles();
+        saves->ScanSlots();
+        ASSERT_EQ(0, temporaryFiles()) << "run " << run;
+        const std::vector<uint8_t> left = SessionTestReadFile(path);
+        ASSERT_TRUE(left == first || left == second) << "run " << run << ": " << left.size() << " bytes";
+        ASSERT_TRUE(saves->SlotExists("slot"));
+        const Game::SaveResult loaded = saves->LoadSlot(saves->FindSlot("slot"));
+        ASSERT_TRUE(loaded.ok) << "run " << run << ": " << loaded.message;
+    }
+    EXPECT_GT(leftBehind, 0) << "some saves were killed with their temporary file written";
 }
 
 TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsBackWhileACorruptSlotIsRefused)
@@ -596,7 +997,7 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
     EXPECT_EQ(6, clock->GetMonthCount());
     EXPECT_NE(nullptr, session->GetPlayerNation());
 
-    // A slot whose registry record is cut short is refused by name, and nothing changes.
+    // A slot whose file is cut short is refused by name as damaged, and nothing changes.
     std::vector<uint8_t> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3));
     std::ofstream(folder.GetPath() + "/broken.sav", std::ios::binary)
         .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
@@ -609,7 +1010,7 @@ TEST_F(SaveGameSessionTest, TheAutoSaveRunsEveryThreeMonthsKeepsABackupAndLoadsB
         refused = saves->LoadSlot(saves->FindSlot("broken"));
     }
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ("the save \"broken\" is refused: record 2 (WorldRegistry) cannot be read", refused.message);
+    EXPECT_EQ("the save \"broken\" is refused: it is damaged: its checksum does not match its bytes", refused.message);
     EXPECT_EQ(hash, HashOf(*session));
 }
 
@@ -688,6 +1089,7 @@ TEST_F(SaveGameSessionTest, ASaveOfAScenarioNotInTheGameIsRefusedAndNothingChang
     ASSERT_EQ(scenario,
               std::string(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(scenario.size())));
     bytes[2] = '#'; // the header's scenario id, after the missions flag and the text's length
+    ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     saves->ScanSlots();
@@ -1207,7 +1609,7 @@ TEST_F(SaveGameSessionTest, TheSceneFlowLoadsASavedGameThroughTheTransitionScene
                                     {
                                         return message.text.starts_with(
                                             "GameSession \"Session\": the save \"broken\" "
-                                            "is refused: record 2 (WorldRegistry) cannot be read");
+                                            "is refused: it is damaged: its checksum does not match its bytes");
                                     }));
     EXPECT_EQ(GameSession::kStateLoading, session->GetGameState()) << "play did not start; the menu is on its way";
     EXPECT_EQ(hash, SavedStateHashOf(*session));

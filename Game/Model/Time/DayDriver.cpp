@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -52,10 +54,20 @@ void DayDriver::AdvanceDay()
     // not a call on a dead clock.
     if (!VantoEngine::IsAlive(m_Clock))
         Checked::RaiseNullReference("the driven clock");
-    // A run has no player at the popup: a player event left open since an earlier day is answered with
-    // its first stage before the next day begins, so the run does not stall on it.
+    // A run has no player at the popups: a player event left open since an earlier day is answered with
+    // its first stage, and the front of a war declared on the player is started as the link panel would,
+    // before the next day begins, so that the run does not stall on them.
     if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->AnswerStalledEvent(m_Clock->GetDay() + 1);
+    if (WarManager* wars = WarManager::Current())
+        wars->AnswerWaitingFronts();
+    // Nobody is left to press play: a clock still paused would count days on which no daily group ticks.
+    if (m_Clock->IsPaused())
+    {
+        GameLog::Warning("DayDriver: the clock is paused on day " + std::to_string(m_Clock->GetDay()) +
+                         " with nothing waiting for an answer; the run plays on");
+        m_Clock->Resume();
+    }
     m_Clock->AdvanceDay();
     for (IntervalTicks& entry : m_Intervals)
     {

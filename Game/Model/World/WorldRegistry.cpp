@@ -9,6 +9,8 @@
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -25,8 +27,10 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/NationRateModule.h"
@@ -103,6 +107,13 @@ WorldCycleManager* RegistryWorldCycle()
     GameSession* session = GameSession::GetCurrent();
     WorldCycleManager* cycle = session != nullptr ? session->GetWorldCycle() : nullptr;
     return VantoEngine::IsAlive(cycle) ? cycle : nullptr;
+}
+
+NationRelations* RegistryRelations()
+{
+    GameSession* session = GameSession::GetCurrent();
+    NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
+    return VantoEngine::IsAlive(relations) ? relations : nullptr;
 }
 } // namespace
 
@@ -370,6 +381,11 @@ void WorldRegistry::RemoveNation(Nation* nation)
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
     if (NationRemoved.HasListeners())
         NationRemoved.Raise(nation);
+    // 2. Its item module no longer hears of unique items taken and its army drops its subscription.
+    if (NationItemModule* items = NationItemModule::Of(nation->GetItemModule()))
+        items->Unsubscribe();
+    if (ArmyModule* army = ArmyModule::Of(nation->GetKind24Module()))
+        army->TearDown();
     // 3. The nation leaves its bloc (a leader's departure ends the bloc).
     if (GameSession* session = GameSession::GetCurrent(); session != nullptr && nation->GetBloc() != nullptr)
     {
@@ -378,6 +394,20 @@ void WorldRegistry::RemoveNation(Nation* nation)
     }
     if (ResolutionManager* council = ResolutionManager::GetCurrent())
         council->RemoveMember(nation);
+    // 2. The leadership's steps after the bloc manager's: a leader leaving ends its bloc there with the
+    // bloc's wars passed on to the members; dissolving the leadership first would drop the members
+    // without their wars. A leadership still active is dissolved, its invitations withdrawn.
+    if (BlocLeadership* leadership = BlocLeadership::OfNation(nation))
+    {
+        if (leadership->IsActive())
+            leadership->Dissolve(true);
+        leadership->ClearInvitations();
+    }
+    // Its relation records and its events go with it: a saved game keeps only what a load makes again.
+    if (NationRelations* relations = RegistryRelations())
+        relations->RemoveNation(nation);
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
+        events->ForgetNation(nation);
     const bool wasPlayer = nation->IsPlayer();
     const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
     nation->MarkRemoved();
@@ -401,6 +431,8 @@ void WorldRegistry::RemoveRebelNation(Nation* nation)
         return;
     rebelNations.erase(found);
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
+    if (NationRelations* relations = RegistryRelations())
+        relations->RemoveNation(nation);
     nation->MarkRemoved();
     if (Nation::IsAlive(nation))
         VantoEngine::Object::Destroy(nation->get_gameObject());

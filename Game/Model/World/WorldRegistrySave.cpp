@@ -298,6 +298,10 @@ void WorldRegistry::ApplySavedNations()
             nation->GetDefinition()->RefreshClaimFlags();
     }
     pendingSavedNations.clear();
+    // The borders of the owners the nations took back: the hand-overs were replayed while rebels and
+    // remade nations still held what the saved nations own, and the neighbours they left behind were
+    // not the saved game's.
+    RefreshBordersAndFronts();
 }
 
 SCRIPTRT_CLASS(WorldSaveRecord, "Game.dll", "Game", "WorldSaveRecord", scriptrt::ManagedObject) {}

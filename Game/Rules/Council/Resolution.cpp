@@ -521,7 +521,7 @@ bool Resolution::Lobby()
         return false;
     if (manager->LobbyCooldown > 0)
         return false;
-    manager->LobbyCooldown = manager->LobbyCooldownDays;
+    manager->LobbyCooldown = std::max(0, manager->LobbyCooldownDays);
     const int32_t treasuryCost = GetLobbyTreasuryCost();
     CouncilPay(CouncilPrimaryOf(player), primaryCost);
     CouncilPay(CouncilTreasuryOf(player), treasuryCost);

@@ -159,6 +159,11 @@ void ResolutionManager::OnDestroy()
 {
     if (s_ResolutionManagerLastAwoken == this)
         s_ResolutionManagerLastAwoken = nullptr;
+    LeaveClock();
+}
+
+void ResolutionManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, TimeGroupId);
     m_Joined = false;
@@ -324,12 +329,11 @@ void ResolutionManager::CarryOverVotes()
             resolution->AddYesVote(sponsor);
             continue;
         }
-        // A dropped repeal vote leaves the resolution in force as a withdrawn one does; a flag left set
-        // would keep it counted as under repeal with no vote behind it.
+        // Nothing else happens to it: no notice, no cooldown, and a repeal vote's resolution stays in force
+        // with its repeal flag still set.
         const int32_t at = IndexOfOpenVote(vote.sponsor);
         if (at >= 0)
             OpenVotes.erase(OpenVotes.begin() + at);
-        resolution->IsRepealVote = false;
     }
 }
 
@@ -349,6 +353,11 @@ void ResolutionManager::RemoveMember(Nation* nation)
     for (const OpenVote& vote : OpenVotes)
         vote.resolution->RemoveYesVote(nation, false);
     Members.erase(std::find(Members.begin(), Members.end(), nation));
+    // Its cooldown goes too, not at the next election: a save could not carry it (a load drops what
+    // names a nation out of play), and the saved game would go on without it.
+    Cooldowns.erase(std::remove_if(Cooldowns.begin(), Cooldowns.end(),
+                                   [nation](const ProposalCooldown& cooldown) { return cooldown.member == nation; }),
+                    Cooldowns.end());
 }
 
 // ---- Votes ----
@@ -357,11 +366,18 @@ void ResolutionManager::Propose(Resolution* resolution, bool repeal)
 {
     if (resolution == nullptr)
         return;
-    Nation* payer = repeal ? resolution->RepealSponsor : resolution->Proposer;
     resolution->Manager = this;
-    // A second repeal of a resolution whose repeal vote is open would put it under two sponsors, and a
-    // later pass would add it to the resolutions in force twice: refused here too, not only by callers.
-    const bool mayOpen = !repeal || CanStartRepeal(resolution);
+    // A resolution already put to the vote keeps its vote: a second proposal of either kind would start
+    // its days, votes and flag again and file it under a second sponsor (a later pass would add it to the
+    // resolutions in force twice). A repeal sponsor written over the running vote's goes back to it.
+    const auto open = std::find_if(OpenVotes.begin(), OpenVotes.end(),
+                                   [resolution](const OpenVote& vote) { return vote.resolution == resolution; });
+    if (open != OpenVotes.end() && resolution->IsRepealVote)
+        resolution->RepealSponsor = open->sponsor;
+    Nation* payer = repeal ? resolution->RepealSponsor : resolution->Proposer;
+    // Only a resolution in force is repealed, and only one that is not is proposed anew.
+    const bool inForce = std::find(InForce.begin(), InForce.end(), resolution) != InForce.end();
+    const bool mayOpen = open == OpenVotes.end() && repeal == inForce && (!repeal || CanStartRepeal(resolution));
     if (payer != nullptr && mayOpen && resolution->CanAffordPrimary(payer) && CanPropose(payer))
     {
         resolution->PayProposal(payer);
@@ -505,9 +521,10 @@ void ResolutionManager::Withdraw(Nation* nation, Resolution* resolution)
 
 void ResolutionManager::StartCooldown(Nation* nation)
 {
+    // A negative setting is no cooldown: below zero it would never count down to 0.
     for (ProposalCooldown& cooldown : Cooldowns)
         if (cooldown.member == nation)
-            cooldown.daysLeft = ProposalCooldownDays;
+            cooldown.daysLeft = std::max(0, ProposalCooldownDays);
 }
 
 void ResolutionManager::RemoveOpenVotes(const GameList<Nation*>& sponsors)

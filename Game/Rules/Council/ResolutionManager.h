@@ -142,6 +142,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
     void Tick() override { OnDay(); }
 
     // The running session's manager; without a session, the last one awoken that still lives.
@@ -153,6 +156,8 @@ public:
     // Membership and terms.
     void CountDownTerm();
     void Elect(bool guaranteePlayer);
+    // The two entries Part 13.163 gives the nation-module code: no Part names the module or the moment
+    // that calls them, so they wait for it (tested through the term's edge cases).
     static void RestartTerm();
     static void RestartTermWithPlayer();
     void RestartTermOf(bool guaranteePlayer);

@@ -109,7 +109,7 @@ SavedResolution* SavedResolution::Read(BinaryReader& reader)
     for (int32_t i = 0; i < bonuses; ++i)
     {
         const int32_t nationKey = reader.ReadInt32();
-        saved->lobbyBonuses.emplace_back(nationKey, reader.ReadFiniteFloat());
+        saved->lobbyBonuses.emplace_back(nationKey, reader.ReadFloat());
     }
     return reader.Failed() ? nullptr : saved;
 }
@@ -161,7 +161,12 @@ ResolutionManagerSaveData* ResolutionManagerSaveData::FromReader(BinaryReader& r
         data->cooldowns.emplace_back(key, reader.ReadInt32());
     }
     data->savedLobbyCooldown = reader.ReadInt32();
-    return reader.Failed() ? nullptr : data;
+    // A cooldown counts down to 0 and stops there: one below zero, which no game writes, would never
+    // reach 0 again and keep its member from proposing until the next election.
+    const bool negative =
+        data->savedLobbyCooldown < 0 ||
+        std::any_of(data->cooldowns.begin(), data->cooldowns.end(), [](const auto& entry) { return entry.second < 0; });
+    return reader.Failed() || negative ? nullptr : data;
 }
 
 // ---- The manager's side ----

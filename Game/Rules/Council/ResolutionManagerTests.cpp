@@ -429,8 +429,73 @@ TEST_F(ResolutionManagerTest, ElectionsRestartVotesOfReElectedSponsorsAndDropThe
     EXPECT_EQ(10, own->VoteDaysLeft);
     EXPECT_EQ(std::vector<Nation*>({nations[0]}), std::vector<Nation*>(own->YesVotes.begin(), own->YesVotes.end()));
     EXPECT_FALSE(manager->HasOpenVote(nations[4]));
-    EXPECT_FALSE(repealed->IsRepealVote);
+    // The dropped repeal vote's resolution stays in force with its repeal flag still set.
+    EXPECT_TRUE(repealed->IsRepealVote);
     EXPECT_EQ(1u, manager->InForce.size());
+}
+
+// A resolution keeps the vote it is put to: proposing it again, as a repeal with another sponsor
+// written over the running one's or as a new resolution while it is in force, changes neither its
+// vote nor its sponsor; a repeal of what is not in force opens nothing.
+TEST_F(ResolutionManagerTest, AResolutionAlreadyPutToTheVoteIsNotProposedAgain)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Resolution* repealed = NewResolution(nations[1], "repealed");
+    manager->InForce.push_back(repealed);
+    repealed->RepealSponsor = nations[2];
+    manager->Propose(repealed, true);
+    ASSERT_EQ(repealed, manager->GetOpenVote(nations[2]));
+    repealed->VoteDaysLeft = 4;
+    repealed->RepealSponsor = nations[3];
+    manager->Propose(repealed, true);
+    EXPECT_EQ(nations[2], repealed->RepealSponsor) << "the running vote's sponsor";
+    EXPECT_EQ(repealed, manager->GetOpenVote(nations[2]));
+    EXPECT_FALSE(manager->HasOpenVote(nations[3]));
+    EXPECT_EQ(4, repealed->VoteDaysLeft);
+    manager->Propose(repealed, false);
+    EXPECT_FALSE(manager->HasOpenVote(nations[1]));
+    EXPECT_TRUE(repealed->IsRepealVote);
+    EXPECT_EQ(4, repealed->VoteDaysLeft);
+
+    Resolution* proposed = NewResolution(nations[0], "proposed");
+    proposed->RepealSponsor = nations[4];
+    manager->Propose(proposed, true);
+    EXPECT_FALSE(manager->HasOpenVote(nations[4])) << "only a resolution in force is repealed";
+    EXPECT_FALSE(proposed->IsRepealVote);
+}
+
+// A cooldown saved below zero, which no game writes, is refused: it would never count down to 0 and
+// would keep its member from proposing until the next election. A negative setting starts no cooldown.
+TEST_F(ResolutionManagerTest, ACooldownBelowZeroIsRefusedWhenReadAndNeverStarted)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    Game::BinaryWriter writer;
+    manager->Save(writer);
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    ASSERT_NE(nullptr,
+              [&]
+              {
+                  Game::BinaryReader reader(bytes);
+                  return Game::ResolutionManagerSaveData::FromReader(reader);
+              }());
+    // The last member's cooldown, just before the lobby cooldown.
+    const int32_t negative = -3;
+    std::memcpy(bytes.data() + bytes.size() - 8, &negative, sizeof(negative));
+    Game::BinaryReader reader(bytes);
+    EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(reader));
+    std::memcpy(bytes.data() + bytes.size() - 4, &negative, sizeof(negative));
+    std::memset(bytes.data() + bytes.size() - 8, 0, 4);
+    Game::BinaryReader lobby(bytes);
+    EXPECT_EQ(nullptr, Game::ResolutionManagerSaveData::FromReader(lobby));
+
+    manager->ProposalCooldownDays = -5;
+    Resolution* resolution = NewResolution(nations[0], "resolution");
+    manager->Propose(resolution, false);
+    manager->Withdraw(nations[0], resolution);
+    EXPECT_EQ(0, manager->GetCooldown(nations[0]));
+    EXPECT_TRUE(manager->CanPropose(nations[0]));
 }
 
 TEST_F(ResolutionManagerTest, TheStateHashFollowsMembersVotesCooldownsAndTheTerm)
@@ -538,8 +603,8 @@ TEST_F(ResolutionManagerTest, FewerUsableNationsThanSeatsGiveASmallerCouncil)
     EXPECT_TRUE(resolution->HasPassed());
 }
 
-// A member leaving play while its own vote is open withdraws it (cooldown, repeal flag cleared) and its
-// yes votes on the other open votes are dropped.
+// A member leaving play while its own vote is open withdraws it (repeal flag cleared) and its yes votes
+// on the other open votes are dropped; its cooldown goes with it, as a saved game could not keep it.
 TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesItsYesVotes)
 {
     std::vector<Nation*> nations = AddNations(5);
@@ -558,7 +623,8 @@ TEST_F(ResolutionManagerTest, AMemberLeavingWithItsVoteOpenWithdrawsItAndLosesIt
     EXPECT_FALSE(manager->HasOpenVote(nations[1]));
     EXPECT_FALSE(repealed->IsRepealVote);
     EXPECT_EQ(1u, manager->InForce.size());
-    EXPECT_EQ(manager->ProposalCooldownDays, manager->GetCooldown(nations[1]));
+    EXPECT_EQ(0, manager->GetCooldown(nations[1]));
+    EXPECT_EQ(4u, manager->Cooldowns.size());
     EXPECT_FALSE(other->HasVotedYes(nations[1]));
     EXPECT_FLOAT_EQ(25.0f, manager->GetSupportPercent(other));
     for (int day = 0; day < 12; ++day)

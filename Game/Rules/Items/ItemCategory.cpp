@@ -7,6 +7,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -26,6 +27,24 @@ void ItemCategoryCollectKeys(scriptrt::List<ItemNode*>* nodes, std::vector<const
             out.push_back(node);
             ItemCategoryCollectKeys(node->children, out);
         }
+}
+
+void ItemCategoryFlatten(scriptrt::List<ItemNode*>* nodes, int32_t level, scriptrt::List<ItemNode*>& into)
+{
+    for (int32_t i = 0; nodes != nullptr && i < nodes->Count(); ++i)
+        if (ItemNode* node = (*nodes)[i])
+        {
+            node->level = level;
+            into.Add(node);
+            ItemCategoryFlatten(node->children, level + 1, into);
+        }
+}
+
+// A stored node's level may follow the level of the node before it (-1 before the first): 0 first, at
+// most one deeper than the node before, and within the levels a tree may have.
+bool ItemCategoryLevelFits(int32_t level, int32_t previous)
+{
+    return level >= 0 && level <= previous + 1 && level < ItemCategory::kMaximumLevels;
 }
 
 ItemNode* ItemCategoryFind(scriptrt::List<ItemNode*>* nodes, const scriptrt::String* key)
@@ -52,7 +71,45 @@ ItemCategory* ItemCategory::New()
     category->displayName = scriptrt::StringNew("");
     category->iconName = scriptrt::StringNew("");
     category->rootNodes = scriptrt::List<ItemNode*>::New();
+    category->nodes = scriptrt::List<ItemNode*>::New();
     return category;
+}
+
+void ItemCategory::OnBeforeSerialize()
+{
+    // A category read from stored data with nothing linked (a designer description) keeps its list.
+    if (rootNodes == nullptr || rootNodes->Count() == 0)
+        return;
+    nodes = scriptrt::List<ItemNode*>::New();
+    ItemCategoryFlatten(rootNodes, 0, *nodes);
+}
+
+void ItemCategory::OnAfterDeserialize()
+{
+    // A description that gave the tree nested: the tree stands, its list is made from it.
+    if (rootNodes != nullptr && rootNodes->Count() > 0)
+    {
+        OnBeforeSerialize();
+        return;
+    }
+    rootNodes = scriptrt::List<ItemNode*>::New();
+    if (nodes == nullptr)
+        return;
+    // The open path of the walk: at position L the last node linked at level L. A node whose level does
+    // not fit is left out with what hangs below it; the check at load names it.
+    GameList<ItemNode*> path;
+    for (int32_t i = 0; i < nodes->Count(); ++i)
+    {
+        ItemNode* node = (*nodes)[i];
+        if (node == nullptr)
+            continue;
+        node->children = scriptrt::List<ItemNode*>::New();
+        if (!ItemCategoryLevelFits(node->level, static_cast<int32_t>(path.size()) - 1))
+            continue;
+        path.resize(static_cast<size_t>(node->level));
+        (node->level == 0 ? rootNodes : path.back()->children)->Add(node);
+        path.push_back(node);
+    }
 }
 
 void ItemCategory::LocalizeName()
@@ -159,6 +216,21 @@ void ScenarioItemData::Validate(std::vector<std::string>& problems) const
         if (category == nullptr)
             continue;
         const std::string prefix = "item data: category \"" + ItemCategoryText(category->key) + "\": ";
+        int32_t previous = -1;
+        for (int32_t i = 0; category->nodes != nullptr && i < category->nodes->Count(); ++i)
+        {
+            const ItemNode* stored = (*category->nodes)[i];
+            if (stored == nullptr)
+                continue;
+            if (!ItemCategoryLevelFits(stored->level, previous))
+            {
+                problems.push_back(prefix + "item \"" + ItemCategoryText(stored->key) + "\": level " +
+                                   std::to_string(stored->level) + Keys::kItemLevelOutOfTreeText +
+                                   std::to_string(ItemCategory::kMaximumLevels) + " levels)");
+                continue;
+            }
+            previous = stored->level;
+        }
         std::vector<const ItemNode*> nodes;
         ItemCategoryCollectKeys(category->rootNodes, nodes);
         if (nodes.size() >= static_cast<size_t>(ItemRegistry::kItemIdsPerCategory))
@@ -204,8 +276,12 @@ SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::Manag
     c.AddField("iconName", &ItemCategory::iconName);
     c.AddField("flag", &ItemCategory::flag);
     c.AddField("categoryValue", &ItemCategory::categoryValue);
-    c.AddField("rootNodes", &ItemCategory::rootNodes);
+    c.Interface(VantoEngine::ISerializationCallbackReceiver::StaticClass());
+    c.AddField("rootNodes", &ItemCategory::rootNodes, scriptrt::kFieldPublic | scriptrt::kFieldDescriptionOnly);
+    c.AddField("nodes", &ItemCategory::nodes);
     c.AddField("shown", &ItemCategory::shown);
+    c.AddMethod<&ItemCategory::OnBeforeSerialize>("OnBeforeSerialize");
+    c.AddMethod<&ItemCategory::OnAfterDeserialize>("OnAfterDeserialize");
 }
 
 SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptrt::ManagedObject)

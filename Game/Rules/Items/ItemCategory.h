@@ -3,7 +3,9 @@
 // The authored item trees of a scenario: each category holds a tree of item nodes and turns it into
 // nation item templates of the session's registry at start (identifiers in pre-order from the
 // category's first id); the scenario's item data lists the categories and the slot count, and is
-// checked when it is loaded.
+// checked when it is loaded. A tree is stored as its nodes in pre-order, each with its level: nested,
+// the engine's serializer would cut it a few levels down; the category links the tree again from that
+// list when it is read and makes the list from the tree when it is written.
 
 #include <cstdint>
 #include <string>
@@ -32,9 +34,21 @@ public:
     scriptrt::String* iconName = nullptr;
     bool flag = false; // the tree's flag: the roots' inherited flag
     int32_t categoryValue = 0;
+    // The tree's top-level nodes: linked from `nodes`, not stored (a description may give the tree here).
     scriptrt::List<ItemNode*>* rootNodes = nullptr;
+    // Stored: every node in pre-order with its level.
+    scriptrt::List<ItemNode*>* nodes = nullptr;
     bool shown = true;
     int32_t nextId = 0;
+
+    // Levels a tree may have (top-level nodes are at level 0).
+    static constexpr int32_t kMaximumLevels = 64;
+
+    // The engine's serializer: the stored list from the tree before the category is written; the tree
+    // from the stored list after it is read (a node whose level cannot follow the node before it is
+    // left out, and the load-time check names it), or the stored list from a nested description read.
+    void OnBeforeSerialize();
+    void OnAfterDeserialize();
 
     void LocalizeName();
     // The tree's templates appended to the registry's item list, identifiers from firstId in pre-order.

@@ -134,7 +134,8 @@ SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject
     c.AddField("prerequisiteKeys", &ItemNode::prerequisiteKeys);
     c.AddField("exclusiveKeys", &ItemNode::exclusiveKeys);
     c.AddField("actions", &ItemNode::actions);
-    c.AddField("children", &ItemNode::children);
+    c.AddField("children", &ItemNode::children, scriptrt::kFieldPublic | scriptrt::kFieldDescriptionOnly);
+    c.AddField("level", &ItemNode::level);
 }
 
 SCRIPTRT_CLASS(ItemNodeOverride, "Game.dll", "Game", "ItemNodeOverride", scriptrt::ManagedObject) {}

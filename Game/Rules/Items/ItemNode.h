@@ -67,7 +67,12 @@ public:
     scriptrt::List<scriptrt::String*>* prerequisiteKeys = nullptr; // the first designer list
     scriptrt::List<scriptrt::String*>* exclusiveKeys = nullptr;    // the second designer list
     scriptrt::List<NationActionDefinition*>* actions = nullptr;
+    // The children, as the category links them from its stored list; not stored themselves (a scenario
+    // description may give them nested, shallow trees at least: its reader cuts them a few levels down).
     scriptrt::List<ItemNode*>* children = nullptr;
+    // Stored: the node's level in its category's list of nodes in pre-order (0 for a top-level node, one
+    // more than its parent's for a child).
+    int32_t level = 0;
     // Set by the category walk.
     int32_t depth = 0;
     int32_t id = 0;

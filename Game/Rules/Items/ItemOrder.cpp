@@ -391,7 +391,7 @@ void ItemOrder::ReadCompact(BinaryReader& reader)
     startDay = reader.ReadInt32();
     endDay = reader.ReadInt32();
     cooldownEndDay = reader.ReadInt32();
-    auxFloat = reader.ReadFiniteFloat();
+    auxFloat = reader.ReadFloat();
     auxInt = reader.ReadInt32();
     const int32_t storedState = reader.ReadInt32();
     if (storedState < 0 || storedState > static_cast<int32_t>(ItemOrderState::CoolingDown))

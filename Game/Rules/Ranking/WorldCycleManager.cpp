@@ -129,6 +129,11 @@ void WorldCycleManager::OnDestroy()
 {
     if (s_WorldCycleLastAwoken == this)
         s_WorldCycleLastAwoken = nullptr;
+    LeaveClock();
+}
+
+void WorldCycleManager::LeaveClock()
+{
     if (GameClock* clock = TimeGroup::GetClock(); m_Joined && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(this, kTimeGroup);
     m_Joined = false;

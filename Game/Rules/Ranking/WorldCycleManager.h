@@ -163,6 +163,9 @@ public:
     void Awake();
     void Start();
     void OnDestroy();
+    // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
+    // on being ticked until its object is destroyed at the end of the frame.
+    void LeaveClock();
 
     // A new event for the nation from the template (one stage with the template's actions), or null
     // without a template.

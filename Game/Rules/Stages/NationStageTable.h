@@ -160,6 +160,7 @@ public:
 
     // The stage at `index` (the runtime's index error outside the list).
     NationStage* GetStage(int32_t index) const;
+    int32_t GetStageCount() const { return stages != nullptr ? stages->Count() : 0; }
     static float GetLevelStep() { return 1.0f / static_cast<float>(kNationLevelMaximum); }
 
     // Curve `number` (1 .. 8) at level x GetLevelStep(); a missing curve is the null-reference error.
