@@ -947,6 +947,16 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
             }
         }
         transfer.Transfer(m_SavedProperties, "m_SavedProperties");
+        if constexpr (kIsReadingTransfer<TransferFunction>)
+        {
+            if (const size_t refused = m_SavedProperties.GetNewNamesRefusedByLastRead())
+                WarningStringObject(Format("Material %s names %d shader property names never seen before, more than "
+                                           "a material may add (%d): the properties naming them are ignored.",
+                                           GetName(), static_cast<int>(refused),
+                                           static_cast<int>(VantoPropertySheet::kMaxNewNamesPerRead))
+                                        .c_str(),
+                                    GetInstanceID());
+        }
     }
 }
 

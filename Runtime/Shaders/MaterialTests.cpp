@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -835,14 +836,63 @@ TEST_F(MaterialTest, ADamagedMaterialLoadedAThousandTimesLeavesTheKeywordAndTagT
     }
 }
 
-// A material naming a few keywords and tags no shader registered yet still adds them: the limit stops only loads
-// that would add more than any material names.
-TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsAndTagsAddsThem)
+// Saved property maps damaged into hundreds of names, different at every load: the process-wide property-name
+// table, which never forgets a name, gains none of them; a name it knows already keeps its value, and each load warns
+// once.
+TEST_F(MaterialTest, DamagedMaterialsLoadedAThousandTimesLeaveThePropertyNameTableAsItWas)
+{
+    const FastPropertyName known("_MatCrowdedKnown");
+    ShaderPropertyNameTable& table = GetShaderPropertyNameTable();
+    const auto junkName = [](const char* kind, int load, int i)
+    { return EngineString(Format("_MatCrowded%s%04d_%03d", kind, load, i).c_str()); };
+    for (int load = 0; load < 1000; ++load)
+    {
+        MaterialRecord record;
+        record.name = "Crowded";
+        record.floats[known.GetName()] = 0.75f;
+        for (int i = 0; i < 100; ++i)
+        {
+            record.floats[junkName("Float", load, i)] = 1.0f;
+            record.colors[junkName("Color", load, i)] = MaterialRecord::Color{1.0f, 1.0f, 1.0f, 1.0f};
+            record.texEnvs[junkName("Tex", load, i)] = MaterialRecord::TexEnv{};
+        }
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteMaterial(record, false, bytes);
+        Material* read = Material::NewRuntimeMaterial();
+        LogCapture log;
+        ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
+        EXPECT_EQ(1u, log.CountOf("Material Crowded names 300 shader property names never seen before, more than a "
+                                  "material may add (256): the properties naming them are ignored."))
+            << load;
+        EXPECT_EQ(1u, log.Count()) << load;
+        const VantoPropertySheet& saved = read->GetSavedProperties();
+        EXPECT_EQ(0.75f, saved.m_Floats.at(known)) << load;
+        size_t kept = 0;
+        const auto countCrowded = [&kept](const auto& map)
+        {
+            for (const auto& entry : map)
+                kept += std::strncmp(entry.first.GetName(), "_MatCrowded", 11) == 0 ? 1 : 0;
+        };
+        countCrowded(saved.m_Floats);
+        countCrowded(saved.m_Colors);
+        countCrowded(saved.m_TexEnvs);
+        EXPECT_EQ(1u, kept) << load;
+        DestroyAndFreeObject(read);
+        for (const char* kind : {"Float", "Color", "Tex"})
+            for (int i : {0, 99})
+                ASSERT_FALSE(table.HasName(junkName(kind, load, i).c_str())) << load;
+    }
+}
+
+// A material naming a few keywords, tags and properties no shader registered yet still adds them: the limit stops only
+// loads that would add more than any material names.
+TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsTagsAndPropertiesAddsThem)
 {
     MaterialRecord record;
     record.name = "Fresh";
     record.shaderKeywords = "MAT_FRESH_A MAT_FRESH_B";
     record.tags["MatFreshTag"] = "MatFreshValue";
+    record.floats["_MatFreshFloat"] = 0.5f;
     dynamic_array<uint8_t> bytes(kMemTest);
     WriteMaterial(record, false, bytes);
     Material* read = Keep(Material::NewRuntimeMaterial());
@@ -851,5 +901,6 @@ TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsAndTagsAddsThem)
     EXPECT_EQ(0u, log.Count());
     EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
     EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
+    EXPECT_EQ(0.5f, read->GetSavedProperties().m_Floats.at(FastPropertyName("_MatFreshFloat")));
 }
 } // namespace
