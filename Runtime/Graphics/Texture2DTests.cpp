@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -748,6 +749,34 @@ TEST_F(Texture2DTest, StoredImagesTheBytesCannotHoldReadAsNone)
         EXPECT_EQ(read.GetImage()->GetImageCount(), c.imagesRead);
         EXPECT_EQ(read.GetImage()->GetByteCount() != 0, c.imagesRead != 0);
         read.Apply(true, false);
+    }
+}
+
+// A stored mip count of levels the sides do not have reads as one level, as InitTexture takes it: the upload of a
+// padded texture walked every level named (620 million from a damaged header, found by fuzzing).
+TEST_F(Texture2DTest, AStoredMipCountBeyondTheSidesLevelsReadsAsOne)
+{
+    const dynamic_array<uint8_t> bytes = Texture2DWriteStream(MakePatternTexture(6, 4));
+    ASSERT_EQ(Texture2DWordAt(bytes, 4), 6);
+    ASSERT_EQ(Texture2DWordAt(bytes, 20), 1);
+    const int32_t fullChain = CalculateMipMapCount(GetDeviceTextureSize(6, true, kTexFormatRGBA32),
+                                                   GetDeviceTextureSize(4, true, kTexFormatRGBA32), 1);
+    struct Case
+    {
+        int32_t stored, read;
+    };
+    for (const Case c : {Case{0x24FFFFFF, 1}, Case{fullChain + 1, 1}, Case{0, 1}, Case{-3, 1}, Case{INT32_MIN, 1},
+                         Case{fullChain, fullChain}, Case{2, 2}})
+    {
+        SCOPED_TRACE(c.stored);
+        dynamic_array<uint8_t> changed = bytes;
+        std::memcpy(changed.data() + 20, &c.stored, 4);
+        Texture2D& read = MakeTexture();
+        Texture2DReadStream<StreamReader>(read, changed);
+        ASSERT_EQ(c.read, read.GetMipmapCount());
+        ASSERT_NE(read.GetImage(), nullptr);
+        EXPECT_EQ(c.read, read.GetImage()->GetMipCount());
+        read.Apply(false, false);
     }
 }
 
