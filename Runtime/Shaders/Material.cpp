@@ -1,7 +1,10 @@
 #include "Runtime/Shaders/Material.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <set>
+#include <string_view>
 #include <thread>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
@@ -846,9 +849,13 @@ void Material::StoreTagMap(const SavedStringMap& tags)
     UnshareMaterialData();
     m_SharedData->ClearTags();
     ShaderTagTable& table = GetShaderTagTable();
-    int newTexts = 0;
+    // A text named again (a value many tags share) is one text.
+    std::set<std::string_view> unknown;
     for (const auto& [name, value] : tags)
-        newTexts += (table.Find(name) == -1) + (table.Find(value) == -1);
+        for (const EngineString* text : {&name, &value})
+            if (table.Find(*text) == -1)
+                unknown.insert(std::string_view(text->c_str(), text->size()));
+    const int newTexts = static_cast<int>(std::min<size_t>(unknown.size(), INT_MAX));
     const bool mayAdd = newTexts <= kMaxNewShaderNamesPerMaterialLoad;
     if (!mayAdd)
         WarningStringObject(Format("Material %s names %d shader tag texts never seen before, more than a material may "

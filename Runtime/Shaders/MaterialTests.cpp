@@ -836,6 +836,27 @@ TEST_F(MaterialTest, ADamagedMaterialLoadedAThousandTimesLeavesTheKeywordAndTagT
     }
 }
 
+// The limit counts texts never seen before, not their uses: a new keyword named forty times and twenty new tags
+// sharing one new value are one and twenty-one new texts, which a material may add.
+TEST_F(MaterialTest, NamesRepeatedInOneMaterialCountOnceTowardsWhatItMayAdd)
+{
+    MaterialRecord record;
+    record.name = "Repeating";
+    std::vector<EngineString> keywords(40, "MAT_REPEATED");
+    record.shaderKeywords = JoinKeywordNames(keywords);
+    for (int i = 0; i < 20; ++i)
+        record.tags[Format("MatRepeatedTag%02d", i).c_str()] = "MatRepeatedValue";
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+    Material* read = Keep(Material::NewRuntimeMaterial());
+    LogCapture log;
+    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
+    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(std::vector<EngineString>{"MAT_REPEATED"}, read->GetShaderKeywords());
+    EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag00", false, ""));
+    EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag19", false, ""));
+}
+
 // Saved property maps damaged into hundreds of names, different at every load: the process-wide property-name
 // table, which never forgets a name, gains none of them; a name it knows already keeps its value, and each load warns
 // once.
