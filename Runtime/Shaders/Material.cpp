@@ -825,6 +825,11 @@ void Material::ClearProperties()
 
 void Material::ReplaceShaderInAllMaterials(const Shader* shader)
 {
+    // The error shader as loaded: after it went itself (the clean-up destroys every shader) nothing stands in, and
+    // it is not read again in the middle of a destruction.
+    Shader* errorShader = Shader::GetLoadedDefault();
+    if (errorShader == shader)
+        errorShader = nullptr;
     dynamic_array<Object*> materials(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeOf::Material, materials, false);
     for (Object* object : materials)
@@ -834,11 +839,8 @@ void Material::ReplaceShaderInAllMaterials(const Shader* shader)
             continue;
         WriteScope scope(*material);
         material->UnshareMaterialData();
-        if (material->m_SharedData->shader != shader)
-            continue;
-        // The error shader itself going leaves nothing to stand in.
-        Shader* errorShader = Shader::GetDefault();
-        material->m_SharedData->shader = errorShader != shader ? errorShader : nullptr;
+        if (material->m_SharedData->shader == shader)
+            material->m_SharedData->shader = errorShader;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Strings/Format.h"
@@ -66,6 +67,7 @@ namespace
 using namespace ShaderSketch;
 
 Shader* s_MaterialTestErrorShader = nullptr;
+int s_MaterialTestErrorShaderLoads = 0;
 
 SerializedProperty MaterialTestProperty(const char* name, SerializedPropertyType type, float x = 0, float y = 0,
                                         float z = 0, float w = 0)
@@ -92,7 +94,12 @@ protected:
             Parsed("Hidden/InternalErrorShader", {SketchSubShader({SketchPass("magenta")}, {{"Queue", "Geometry"}})}));
         Shader::SetBuiltinShaderLoader(
             [](const char* name)
-            { return std::string(name) == "Internal-ErrorShader.shader" ? s_MaterialTestErrorShader : nullptr; });
+            {
+                if (std::string(name) != "Internal-ErrorShader.shader")
+                    return static_cast<Shader*>(nullptr);
+                ++s_MaterialTestErrorShaderLoads;
+                return s_MaterialTestErrorShader;
+            });
         errorShader = Shader::GetDefault();
         if (gShaderPassContext == nullptr)
         {
@@ -524,6 +531,20 @@ TEST_F(MaterialTest, DestroyingTheShaderSwitchesTheBlockToTheErrorShader)
     shaders.Destroy(doomed);
     EXPECT_EQ(errorShader, material->PeekSharedData()->shader);
     EXPECT_EQ(errorShader, material->GetShader());
+}
+
+// Engine clean-up destroys the error shader among the others: a shader destroyed after it leaves its materials
+// without a shader, and the error shader is not loaded again from the built-in resources in the middle of the
+// destruction (which, with the object registry locked, took the loader's locks in the opposite order).
+TEST_F(MaterialTest, AShaderDestroyedAfterTheErrorShaderLeavesItsMaterialsWithoutOne)
+{
+    Shader* doomed = shaders.Add(LitShader("Test/MaterialDoomedLast", "_Color"));
+    Material* material = NewMaterial(doomed);
+    const int loads = s_MaterialTestErrorShaderLoads;
+    DestroyAndFreeObject(std::exchange(s_MaterialTestErrorShader, nullptr));
+    shaders.Destroy(doomed);
+    EXPECT_EQ(loads, s_MaterialTestErrorShaderLoads);
+    EXPECT_EQ(nullptr, material->PeekSharedData()->shader);
 }
 
 TEST_F(MaterialTest, TheSavedFormRoundTripsTagsKeywordsAndValues)
