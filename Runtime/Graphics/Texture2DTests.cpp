@@ -780,6 +780,34 @@ TEST_F(Texture2DTest, AStoredMipCountBeyondTheSidesLevelsReadsAsOne)
     }
 }
 
+// A PVRTC level is no grid of 4 × 4 blocks: padded to the power-of-two sides a device wants, it stays cleared rather
+// than being copied block by block, which read and wrote past both levels (found by fuzzing).
+TEST_F(Texture2DTest, APVRTCTexturePaddedToOtherSidesIsNotCopiedAsBlocks)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const int savedNpotSupport = caps.npotSupport;
+    caps.npotSupport = 0;
+    const std::vector<uint8_t> pixels(CalculateImageSize(36, 8, kTexFormatPVRTC_RGBA2), 0x5A);
+    Texture2DRecord record;
+    record.width = 36;
+    record.height = 8;
+    record.format = kTexFormatPVRTC_RGBA2;
+    record.usageMode = 6; // always padded: the padded image is the one uploaded
+    record.pixels = pixels.data();
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteTexture2D(record, false, bytes);
+    Texture2D& read = MakeTexture();
+    Texture2DReadStream<StreamReader>(read, bytes);
+    read.Apply(false, false);
+    caps.npotSupport = savedNpotSupport;
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    const Texture2DUploadRecord& upload = m_Device.uploads[0];
+    EXPECT_EQ(64, upload.width);
+    EXPECT_EQ(8, upload.height);
+    EXPECT_EQ(CalculateImageSize(64, 8, kTexFormatPVRTC_RGBA2), upload.bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(upload.bytes.size(), 0), upload.bytes);
+}
+
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)
 {
     std::vector<uint8_t> stream;
