@@ -816,6 +816,18 @@ bool LoadMaterialTestBytes(Material& material, const dynamic_array<uint8_t>& byt
     return true;
 }
 
+// Writes the record and loads it into a new material; the load logs nothing.
+Material* LoadMaterialRecordQuietly(const MaterialRecord& record)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+    Material* read = Material::NewRuntimeMaterial();
+    LogCapture log;
+    EXPECT_TRUE(LoadMaterialTestBytes(*read, bytes));
+    EXPECT_EQ(0u, log.Count());
+    return read;
+}
+
 // Saved bytes whose keyword text and tag map were damaged into hundreds of names: however often they are loaded,
 // the process-wide keyword registry and tag table, which never forget a name, do not grow; the names they know
 // already still count, and each load warns once of each kind.
@@ -867,12 +879,7 @@ TEST_F(MaterialTest, NamesRepeatedInOneMaterialCountOnceTowardsWhatItMayAdd)
     record.shaderKeywords = JoinKeywordNames(keywords);
     for (int i = 0; i < 20; ++i)
         record.tags[Format("MatRepeatedTag%02d", i).c_str()] = "MatRepeatedValue";
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteMaterial(record, false, bytes);
-    Material* read = Keep(Material::NewRuntimeMaterial());
-    LogCapture log;
-    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
-    EXPECT_EQ(0u, log.Count());
+    Material* read = Keep(LoadMaterialRecordQuietly(record));
     EXPECT_EQ(std::vector<EngineString>{"MAT_REPEATED"}, read->GetShaderKeywords());
     EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag00", false, ""));
     EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag19", false, ""));
@@ -935,12 +942,7 @@ TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsTagsAndPropertiesAddsThem)
     record.shaderKeywords = "MAT_FRESH_A MAT_FRESH_B";
     record.tags["MatFreshTag"] = "MatFreshValue";
     record.floats["_MatFreshFloat"] = 0.5f;
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteMaterial(record, false, bytes);
-    Material* read = Keep(Material::NewRuntimeMaterial());
-    LogCapture log;
-    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
-    EXPECT_EQ(0u, log.Count());
+    Material* read = Keep(LoadMaterialRecordQuietly(record));
     EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
     EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
     EXPECT_EQ(0.5f, read->GetSavedProperties().m_Floats.at(FastPropertyName("_MatFreshFloat")));
