@@ -344,15 +344,22 @@ TEST_F(DynamicVBOTest, ManyRangesDrawTheSameAsFew)
     }
 }
 
-// Chunk ids come from one counter for every buffer of a kind, so buffers filled on two threads at once add records
-// to the same frame's table: each thread keeps drawing its first chunk while the other's chunks add records, and
-// every draw reads the record its chunk was given.
-TEST_F(DynamicVBOTest, TwoThreadsFillingChunksAtOnceEachDrawTheirOwnRecords)
+// Chunk ids come from one counter for every buffer of a kind, so buffers filled on several threads at once add
+// records to the same frame's table: each thread keeps drawing its first chunk while the others' chunks add records,
+// and every draw reads the record its chunk was given.
+TEST_F(DynamicVBOTest, ThreadsFillingChunksAtOnceEachDrawTheirOwnRecords)
 {
-    GenericDynamicVBO& first = Make(2, kMiB, 65536);
-    VBOTestDevice otherDevice;
-    GenericDynamicVBO second(otherDevice, 2, kMiB, 65536);
+    constexpr int kThreads = 8;
     constexpr int kChunks = 3000;
+    GenericDynamicVBO& first = Make(2, kMiB, 65536);
+    std::vector<std::unique_ptr<VBOTestDevice>> otherDevices;
+    // Declared after the devices, so each buffer goes before its device.
+    std::vector<std::unique_ptr<GenericDynamicVBO>> others;
+    for (int t = 1; t < kThreads; ++t)
+    {
+        otherDevices.push_back(std::make_unique<VBOTestDevice>());
+        others.push_back(std::make_unique<GenericDynamicVBO>(*otherDevices.back(), 2, kMiB, 65536));
+    }
     std::atomic<int> wrong{0};
     const auto fill = [&](GenericDynamicVBO& buffer, VBOTestDevice& target)
     {
@@ -381,9 +388,12 @@ TEST_F(DynamicVBOTest, TwoThreadsFillingChunksAtOnceEachDrawTheirOwnRecords)
                 wrong.fetch_add(1);
         }
     };
-    std::thread other([&] { fill(second, otherDevice); });
+    std::vector<std::thread> threads;
+    for (int t = 1; t < kThreads; ++t)
+        threads.emplace_back([&, t] { fill(*others[size_t(t - 1)], *otherDevices[size_t(t - 1)]); });
     fill(first, device);
-    other.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(0, wrong.load());
 }
 

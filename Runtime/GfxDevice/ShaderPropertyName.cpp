@@ -142,6 +142,21 @@ int32_t ShaderPropertyNameTable::FindIdByNameHash(uint32_t hash) const
     return result;
 }
 
+bool ShaderPropertyNameTable::HasName(const char* name) const
+{
+    const NameMap* nameToId = m_NameToId.load(std::memory_order_acquire);
+    if (nameToId == nullptr)
+        return false;
+    if (std::strcmp(name, kShaderPropertyNoNameText) == 0)
+        return true;
+    {
+        ReadWriteSpinLock::AutoShared lock(m_Lock);
+        if (nameToId->find(name) != nameToId->end())
+            return true;
+    }
+    return FindBuiltinShaderPropertyId(name) != kShaderPropertyNoName;
+}
+
 void ShaderPropertyNameTable::Initialize()
 {
     if (Exists())

@@ -50,6 +50,9 @@ public:
     const char* GetName(int32_t id) const;
     // The id whose name has this 28-bit hash (the last in byte-wise name order when several do), or -1.
     int32_t FindIdByNameHash(uint32_t hash) const;
+    // Whether Init would hand the name an id without a new index: "<noninit>", a name registered already or a
+    // built-in parameter's name. False before Initialize.
+    bool HasName(const char* name) const;
 
     // Creates the table (and the built-in name tables) and writes the queued ids.
     void Initialize();

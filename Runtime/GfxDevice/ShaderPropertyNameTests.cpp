@@ -43,6 +43,21 @@ TEST(ShaderPropertyName, FirstRegisteredNamesGetZeroAndOneAndReadBack)
     EXPECT_STREQ("<noninit>", fresh.table.GetName(-1));
 }
 
+// Readers of saved names ask before they register: a name needs no new index when it is "<noninit>", registered
+// already or a built-in parameter's; asking registers nothing.
+TEST(ShaderPropertyName, HasNameTellsWhichNamesWouldTakeANewIndex)
+{
+    FreshPropertyNameTable fresh;
+    EXPECT_FALSE(fresh.table.HasName("<noninit>")) << "no table yet";
+    fresh.table.Initialize();
+    EXPECT_TRUE(fresh.table.HasName("<noninit>"));
+    EXPECT_TRUE(fresh.table.HasName("_ProjectionParams"));
+    EXPECT_FALSE(fresh.table.HasName("_HasNameFresh"));
+    EXPECT_FALSE(fresh.table.HasName("_HasNameFresh"));
+    EXPECT_EQ(0, fresh.Id("_HasNameFresh")) << "asking took no index";
+    EXPECT_TRUE(fresh.table.HasName("_HasNameFresh"));
+}
+
 TEST(ShaderPropertyName, BuiltinNamesEncodeTheirTableWithoutTakingAnIndex)
 {
     FreshPropertyNameTable fresh;

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -749,6 +750,62 @@ TEST_F(Texture2DTest, StoredImagesTheBytesCannotHoldReadAsNone)
         EXPECT_EQ(read.GetImage()->GetByteCount() != 0, c.imagesRead != 0);
         read.Apply(true, false);
     }
+}
+
+// A stored mip count of levels the sides do not have reads as one level, as InitTexture takes it: the upload of a
+// padded texture walked every level named (620 million from a damaged header, found by fuzzing).
+TEST_F(Texture2DTest, AStoredMipCountBeyondTheSidesLevelsReadsAsOne)
+{
+    const dynamic_array<uint8_t> bytes = Texture2DWriteStream(MakePatternTexture(6, 4));
+    ASSERT_EQ(Texture2DWordAt(bytes, 4), 6);
+    ASSERT_EQ(Texture2DWordAt(bytes, 20), 1);
+    const int32_t fullChain = CalculateMipMapCount(GetDeviceTextureSize(6, true, kTexFormatRGBA32),
+                                                   GetDeviceTextureSize(4, true, kTexFormatRGBA32), 1);
+    struct Case
+    {
+        int32_t stored, read;
+    };
+    for (const Case c : {Case{0x24FFFFFF, 1}, Case{fullChain + 1, 1}, Case{0, 1}, Case{-3, 1}, Case{INT32_MIN, 1},
+                         Case{fullChain, fullChain}, Case{2, 2}})
+    {
+        SCOPED_TRACE(c.stored);
+        dynamic_array<uint8_t> changed = bytes;
+        std::memcpy(changed.data() + 20, &c.stored, 4);
+        Texture2D& read = MakeTexture();
+        Texture2DReadStream<StreamReader>(read, changed);
+        ASSERT_EQ(c.read, read.GetMipmapCount());
+        ASSERT_NE(read.GetImage(), nullptr);
+        EXPECT_EQ(c.read, read.GetImage()->GetMipCount());
+        read.Apply(false, false);
+    }
+}
+
+// A PVRTC level is no grid of 4 × 4 blocks: padded to the power-of-two sides a device wants, it stays cleared rather
+// than being copied block by block, which read and wrote past both levels (found by fuzzing).
+TEST_F(Texture2DTest, APVRTCTexturePaddedToOtherSidesIsNotCopiedAsBlocks)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const int savedNpotSupport = caps.npotSupport;
+    caps.npotSupport = 0;
+    const std::vector<uint8_t> pixels(CalculateImageSize(36, 8, kTexFormatPVRTC_RGBA2), 0x5A);
+    Texture2DRecord record;
+    record.width = 36;
+    record.height = 8;
+    record.format = kTexFormatPVRTC_RGBA2;
+    record.usageMode = 6; // always padded: the padded image is the one uploaded
+    record.pixels = pixels.data();
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteTexture2D(record, false, bytes);
+    Texture2D& read = MakeTexture();
+    Texture2DReadStream<StreamReader>(read, bytes);
+    read.Apply(false, false);
+    caps.npotSupport = savedNpotSupport;
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    const Texture2DUploadRecord& upload = m_Device.uploads[0];
+    EXPECT_EQ(64, upload.width);
+    EXPECT_EQ(8, upload.height);
+    EXPECT_EQ(CalculateImageSize(64, 8, kTexFormatPVRTC_RGBA2), upload.bytes.size());
+    EXPECT_EQ(std::vector<uint8_t>(upload.bytes.size(), 0), upload.bytes);
 }
 
 TEST_F(Texture2DTest, SwappedStreamSwapsSixteenBitPixelWords)

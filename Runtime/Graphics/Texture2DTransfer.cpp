@@ -90,6 +90,11 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
         m_DataWidth = width;
         m_DataHeight = height;
         m_StoredFormat = format;
+        // A count of levels the sides do not have, as InitTexture refuses one, is a single level: the upload walks
+        // every level it names.
+        if (mipCount < 1 || mipCount > CalculateMipMapCount(GetDeviceTextureSize(width, true, format),
+                                                            GetDeviceTextureSize(height, true, format), 1))
+            mipCount = 1;
         m_DeviceWidth = GetDeviceTextureSize(width, mipCount > 1, format);
         m_DeviceHeight = GetDeviceTextureSize(height, mipCount > 1, format);
         SetMipCount(mipCount);

@@ -53,6 +53,12 @@ int LevelCountOf(const SharedTextureData& image)
     return std::max(image.GetMipCount(), 1);
 }
 
+// PVRTC codes a level as a whole, not as a grid of 4 × 4 blocks that rows could be copied of.
+bool IsPVRTCFormat(int format)
+{
+    return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4;
+}
+
 } // namespace
 
 void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target, int imageIndex, int mip,
@@ -64,6 +70,10 @@ void CopyMipForUpload(const SharedTextureData& source, SharedTextureData& target
     const int targetHeight = std::max(target.GetHeight() >> mip, 1);
     if (unscaled && IsCompressedTextureFormat(target.GetFormat()))
     {
+        // A block copy would read and write PVRTC levels by the geometry of 4 × 4 blocks, past both: the level is
+        // left as it was made (cleared).
+        if (IsPVRTCFormat(target.GetFormat()))
+            return;
         const int level = std::min(GetMipLevelForSize(source.GetWidth(), source.GetHeight(), targetWidth, targetHeight),
                                    LevelCountOf(source) - 1);
         const int format = source.GetFormat();

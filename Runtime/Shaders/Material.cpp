@@ -1,7 +1,10 @@
 #include "Runtime/Shaders/Material.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <set>
+#include <string_view>
 #include <thread>
 
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
@@ -822,6 +825,11 @@ void Material::ClearProperties()
 
 void Material::ReplaceShaderInAllMaterials(const Shader* shader)
 {
+    // The error shader as loaded: after it went itself (the clean-up destroys every shader) nothing stands in, and
+    // it is not read again in the middle of a destruction.
+    Shader* errorShader = Shader::GetLoadedDefault();
+    if (errorShader == shader)
+        errorShader = nullptr;
     dynamic_array<Object*> materials(kMemTempAlloc);
     Object::FindObjectsOfType(&TypeOf::Material, materials, false);
     for (Object* object : materials)
@@ -831,11 +839,8 @@ void Material::ReplaceShaderInAllMaterials(const Shader* shader)
             continue;
         WriteScope scope(*material);
         material->UnshareMaterialData();
-        if (material->m_SharedData->shader != shader)
-            continue;
-        // The error shader itself going leaves nothing to stand in.
-        Shader* errorShader = Shader::GetDefault();
-        material->m_SharedData->shader = errorShader != shader ? errorShader : nullptr;
+        if (material->m_SharedData->shader == shader)
+            material->m_SharedData->shader = errorShader;
     }
 }
 
@@ -846,9 +851,13 @@ void Material::StoreTagMap(const SavedStringMap& tags)
     UnshareMaterialData();
     m_SharedData->ClearTags();
     ShaderTagTable& table = GetShaderTagTable();
-    int newTexts = 0;
+    // A text named again (a value many tags share) is one text.
+    std::set<std::string_view> unknown;
     for (const auto& [name, value] : tags)
-        newTexts += (table.Find(name) == -1) + (table.Find(value) == -1);
+        for (const EngineString* text : {&name, &value})
+            if (table.Find(*text) == -1)
+                unknown.insert(std::string_view(text->c_str(), text->size()));
+    const int newTexts = static_cast<int>(std::min<size_t>(unknown.size(), INT_MAX));
     const bool mayAdd = newTexts <= kMaxNewShaderNamesPerMaterialLoad;
     if (!mayAdd)
         WarningStringObject(Format("Material %s names %d shader tag texts never seen before, more than a material may "
@@ -947,6 +956,16 @@ template <class TransferFunction> void Material::Transfer(TransferFunction& tran
             }
         }
         transfer.Transfer(m_SavedProperties, "m_SavedProperties");
+        if constexpr (kIsReadingTransfer<TransferFunction>)
+        {
+            if (const size_t refused = m_SavedProperties.GetNewNamesRefusedByLastRead())
+                WarningStringObject(Format("Material %s names %d shader property names never seen before, more than "
+                                           "a material may add (%d): the properties naming them are ignored.",
+                                           GetName(), static_cast<int>(refused),
+                                           static_cast<int>(VantoPropertySheet::kMaxNewNamesPerRead))
+                                        .c_str(),
+                                    GetInstanceID());
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Strings/Format.h"
@@ -65,6 +67,7 @@ namespace
 using namespace ShaderSketch;
 
 Shader* s_MaterialTestErrorShader = nullptr;
+int s_MaterialTestErrorShaderLoads = 0;
 
 SerializedProperty MaterialTestProperty(const char* name, SerializedPropertyType type, float x = 0, float y = 0,
                                         float z = 0, float w = 0)
@@ -91,7 +94,12 @@ protected:
             Parsed("Hidden/InternalErrorShader", {SketchSubShader({SketchPass("magenta")}, {{"Queue", "Geometry"}})}));
         Shader::SetBuiltinShaderLoader(
             [](const char* name)
-            { return std::string(name) == "Internal-ErrorShader.shader" ? s_MaterialTestErrorShader : nullptr; });
+            {
+                if (std::string(name) != "Internal-ErrorShader.shader")
+                    return static_cast<Shader*>(nullptr);
+                ++s_MaterialTestErrorShaderLoads;
+                return s_MaterialTestErrorShader;
+            });
         errorShader = Shader::GetDefault();
         if (gShaderPassContext == nullptr)
         {
@@ -525,6 +533,20 @@ TEST_F(MaterialTest, DestroyingTheShaderSwitchesTheBlockToTheErrorShader)
     EXPECT_EQ(errorShader, material->GetShader());
 }
 
+// Engine clean-up destroys the error shader among the others: a shader destroyed after it leaves its materials
+// without a shader, and the error shader is not loaded again from the built-in resources in the middle of the
+// destruction (which, with the object registry locked, took the loader's locks in the opposite order).
+TEST_F(MaterialTest, AShaderDestroyedAfterTheErrorShaderLeavesItsMaterialsWithoutOne)
+{
+    Shader* doomed = shaders.Add(LitShader("Test/MaterialDoomedLast", "_Color"));
+    Material* material = NewMaterial(doomed);
+    const int loads = s_MaterialTestErrorShaderLoads;
+    DestroyAndFreeObject(std::exchange(s_MaterialTestErrorShader, nullptr));
+    shaders.Destroy(doomed);
+    EXPECT_EQ(loads, s_MaterialTestErrorShaderLoads);
+    EXPECT_EQ(nullptr, material->PeekSharedData()->shader);
+}
+
 TEST_F(MaterialTest, TheSavedFormRoundTripsTagsKeywordsAndValues)
 {
     Material* material = NewMaterial(lit);
@@ -794,6 +816,18 @@ bool LoadMaterialTestBytes(Material& material, const dynamic_array<uint8_t>& byt
     return true;
 }
 
+// Writes the record and loads it into a new material; the load logs nothing.
+Material* LoadMaterialRecordQuietly(const MaterialRecord& record)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteMaterial(record, false, bytes);
+    Material* read = Material::NewRuntimeMaterial();
+    LogCapture log;
+    EXPECT_TRUE(LoadMaterialTestBytes(*read, bytes));
+    EXPECT_EQ(0u, log.Count());
+    return read;
+}
+
 // Saved bytes whose keyword text and tag map were damaged into hundreds of names: however often they are loaded,
 // the process-wide keyword registry and tag table, which never forget a name, do not grow; the names they know
 // already still count, and each load warns once of each kind.
@@ -835,21 +869,82 @@ TEST_F(MaterialTest, ADamagedMaterialLoadedAThousandTimesLeavesTheKeywordAndTagT
     }
 }
 
-// A material naming a few keywords and tags no shader registered yet still adds them: the limit stops only loads
-// that would add more than any material names.
-TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsAndTagsAddsThem)
+// The limit counts texts never seen before, not their uses: a new keyword named forty times and twenty new tags
+// sharing one new value are one and twenty-one new texts, which a material may add.
+TEST_F(MaterialTest, NamesRepeatedInOneMaterialCountOnceTowardsWhatItMayAdd)
+{
+    MaterialRecord record;
+    record.name = "Repeating";
+    std::vector<EngineString> keywords(40, "MAT_REPEATED");
+    record.shaderKeywords = JoinKeywordNames(keywords);
+    for (int i = 0; i < 20; ++i)
+        record.tags[Format("MatRepeatedTag%02d", i).c_str()] = "MatRepeatedValue";
+    Material* read = Keep(LoadMaterialRecordQuietly(record));
+    EXPECT_EQ(std::vector<EngineString>{"MAT_REPEATED"}, read->GetShaderKeywords());
+    EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag00", false, ""));
+    EXPECT_EQ("MatRepeatedValue", read->GetTag("MatRepeatedTag19", false, ""));
+}
+
+// Saved property maps damaged into hundreds of names, different at every load: the process-wide property-name
+// table, which never forgets a name, gains none of them; a name it knows already keeps its value, and each load warns
+// once.
+TEST_F(MaterialTest, DamagedMaterialsLoadedAThousandTimesLeaveThePropertyNameTableAsItWas)
+{
+    const FastPropertyName known("_MatCrowdedKnown");
+    ShaderPropertyNameTable& table = GetShaderPropertyNameTable();
+    const auto junkName = [](const char* kind, int load, int i)
+    { return EngineString(Format("_MatCrowded%s%04d_%03d", kind, load, i).c_str()); };
+    for (int load = 0; load < 1000; ++load)
+    {
+        MaterialRecord record;
+        record.name = "Crowded";
+        record.floats[known.GetName()] = 0.75f;
+        for (int i = 0; i < 100; ++i)
+        {
+            record.floats[junkName("Float", load, i)] = 1.0f;
+            record.colors[junkName("Color", load, i)] = MaterialRecord::Color{1.0f, 1.0f, 1.0f, 1.0f};
+            record.texEnvs[junkName("Tex", load, i)] = MaterialRecord::TexEnv{};
+        }
+        dynamic_array<uint8_t> bytes(kMemTest);
+        WriteMaterial(record, false, bytes);
+        Material* read = Material::NewRuntimeMaterial();
+        LogCapture log;
+        ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
+        EXPECT_EQ(1u, log.CountOf("Material Crowded names 300 shader property names never seen before, more than a "
+                                  "material may add (256): the properties naming them are ignored."))
+            << load;
+        EXPECT_EQ(1u, log.Count()) << load;
+        const VantoPropertySheet& saved = read->GetSavedProperties();
+        EXPECT_EQ(0.75f, saved.m_Floats.at(known)) << load;
+        size_t kept = 0;
+        const auto countCrowded = [&kept](const auto& map)
+        {
+            for (const auto& entry : map)
+                kept += std::strncmp(entry.first.GetName(), "_MatCrowded", 11) == 0 ? 1 : 0;
+        };
+        countCrowded(saved.m_Floats);
+        countCrowded(saved.m_Colors);
+        countCrowded(saved.m_TexEnvs);
+        EXPECT_EQ(1u, kept) << load;
+        DestroyAndFreeObject(read);
+        for (const char* kind : {"Float", "Color", "Tex"})
+            for (int i : {0, 99})
+                ASSERT_FALSE(table.HasName(junkName(kind, load, i).c_str())) << load;
+    }
+}
+
+// A material naming a few keywords, tags and properties no shader registered yet still adds them: the limit stops only
+// loads that would add more than any material names.
+TEST_F(MaterialTest, AMaterialWithAFewNewKeywordsTagsAndPropertiesAddsThem)
 {
     MaterialRecord record;
     record.name = "Fresh";
     record.shaderKeywords = "MAT_FRESH_A MAT_FRESH_B";
     record.tags["MatFreshTag"] = "MatFreshValue";
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteMaterial(record, false, bytes);
-    Material* read = Keep(Material::NewRuntimeMaterial());
-    LogCapture log;
-    ASSERT_TRUE(LoadMaterialTestBytes(*read, bytes));
-    EXPECT_EQ(0u, log.Count());
+    record.floats["_MatFreshFloat"] = 0.5f;
+    Material* read = Keep(LoadMaterialRecordQuietly(record));
     EXPECT_EQ((std::vector<EngineString>{"MAT_FRESH_A", "MAT_FRESH_B"}), read->GetShaderKeywords());
     EXPECT_EQ("MatFreshValue", read->GetTag("MatFreshTag", false, ""));
+    EXPECT_EQ(0.5f, read->GetSavedProperties().m_Floats.at(FastPropertyName("_MatFreshFloat")));
 }
 } // namespace

@@ -263,6 +263,11 @@ void Shader::SetBuiltinShaderLoader(BuiltinShaderLoader loader)
     s_BuiltinShaderLoader = loader;
 }
 
+Shader* Shader::GetLoadedDefault()
+{
+    return s_ErrorShader;
+}
+
 Shader* Shader::GetDefault()
 {
     if (s_ErrorShader != nullptr)

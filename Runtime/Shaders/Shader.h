@@ -65,6 +65,8 @@ public:
 
     // The built-in error shader, loaded on first call; null when it cannot be loaded.
     static Shader* GetDefault();
+    // The error shader while it is loaded, without loading it: null once it was destroyed (engine clean-up).
+    static Shader* GetLoadedDefault();
     // Counts shaders destroyed so far, so holders of raw shader pointers can tell cheaply when to re-check them.
     static uint32_t GetDestroyedCount();
     // The built-in clear shader, loaded on first call.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -136,14 +138,16 @@ ShaderKeywordSet ShaderKeywordSet::FromRegisteredNames(std::string_view text, co
 ShaderKeywordSet ShaderKeywordSet::FromSavedString(std::string_view text, int maxNewNames, int& newNames)
 {
     const ShaderKeywordMap& map = GetShaderKeywordMap();
-    newNames = 0;
-    // A counting pass: every name answers none, so nothing is set or registered.
+    // A counting pass: every name answers none, so nothing is set or registered. A name named again is one name.
+    std::set<std::string_view> unknown;
     ParseKeywordNames(text,
                       [&](std::string_view name)
                       {
-                          newNames += map.Find(name) == kNoShaderKeyword ? 1 : 0;
+                          if (map.Find(name) == kNoShaderKeyword)
+                              unknown.insert(name);
                           return kNoShaderKeyword;
                       });
+    newNames = static_cast<int>(std::min<size_t>(unknown.size(), INT_MAX));
     return newNames <= maxNewNames ? FromString(text) : FromRegisteredNames(text);
 }
 

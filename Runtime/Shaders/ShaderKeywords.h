@@ -51,7 +51,7 @@ struct ShaderKeywordSet
     static ShaderKeywordSet FromRegisteredNames(std::string_view text);
     static ShaderKeywordSet FromRegisteredNames(std::string_view text, const ShaderKeywordMap& map);
     // As FromString, for text read from saved data, which may be damaged into any number of names: the names the
-    // registry does not hold yet are counted into `newNames` and registered only when there are at most
+    // registry does not hold yet are counted (each once) into `newNames` and registered only when there are at most
     // `maxNewNames` of them; otherwise none is, and only the known names are set.
     static ShaderKeywordSet FromSavedString(std::string_view text, int maxNewNames, int& newNames);
     // The names of the set bits, sorted byte-wise.

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/StlAllocator.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/GfxDevice/ShaderPropertyNameTransfer.h"
@@ -67,6 +70,11 @@ template <typename TransferFunction> void VantoTexEnv::Transfer(TransferFunction
 class VantoPropertySheet
 {
 public:
+    // The most names never seen before one read may add to the process-wide property-name table, which never
+    // forgets a name: a material names a few dozen; damaged bytes could name any number, and each damaged file
+    // loaded would add its own. A read that would add more adds none and keeps only the entries of known names.
+    static constexpr size_t kMaxNewNamesPerRead = 256;
+
     template <typename Value>
     using PropertyMap = std::map<FastPropertyName, Value, std::less<FastPropertyName>,
                                  stl_allocator<std::pair<const FastPropertyName, Value>, kMemNewDelete>>;
@@ -94,14 +102,40 @@ public:
     // Adds the other record's entries whose names this one lacks.
     void MergeMissingFrom(const VantoPropertySheet& other);
 
+    // The count of new names the last read found when it refused them all (more than kMaxNewNamesPerRead); 0
+    // otherwise.
+    size_t GetNewNamesRefusedByLastRead() const { return m_NewNamesRefused; }
+
     static const char* GetTypeString() { return "VantoPropertySheet"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
+private:
+    template <typename TransferFunction> void ReadSavedMaps(TransferFunction& transfer);
+
+    size_t m_NewNamesRefused = 0;
 };
 
-// One stored entry of a saved map.
-template <typename Value> struct SavedPropertyEntry
+// A stored property name as a read finds it, before it becomes an id: the names of a whole record are looked at
+// before any is registered.
+struct SavedPropertyName
 {
-    FastPropertyName first;
+    EngineString name;
+    // False when a type-tree-checked read found no name: the entry has no name, as a FastPropertyName left as it was.
+    bool read = false;
+
+    static const char* GetTypeString() { return "FastPropertyName"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferString(name, "name");
+        transfer.Align();
+        read = DidReadLastField(transfer);
+    }
+};
+
+// One stored entry of a saved map; read with its name as a SavedPropertyName.
+template <typename Value, typename Name = FastPropertyName> struct SavedPropertyEntry
+{
+    Name first;
     Value second{};
 
     static const char* GetTypeString() { return "pair"; }
@@ -116,9 +150,10 @@ template <typename Value> struct SavedPropertyEntry
 };
 
 // A saved map's stored form: "map" holding an "Array" of "pair" entries.
-template <typename Value> struct SavedPropertyEntries
+template <typename Value, typename Name = FastPropertyName> struct SavedPropertyEntries
 {
-    std::vector<SavedPropertyEntry<Value>, stl_allocator<SavedPropertyEntry<Value>, kMemSerialization>> entries;
+    using Entry = SavedPropertyEntry<Value, Name>;
+    std::vector<Entry, stl_allocator<Entry, kMemSerialization>> entries;
 
     static const char* GetTypeString() { return "map"; }
     template <typename TransferFunction> void Transfer(TransferFunction& transfer)
@@ -126,7 +161,7 @@ template <typename Value> struct SavedPropertyEntries
         if constexpr (std::is_same_v<TransferFunction, TypeTreeGenerator>)
         {
             transfer.BeginArrayTransfer("Array", "Array", 0);
-            SavedPropertyEntry<Value> element;
+            Entry element;
             transfer.Transfer(element, "data");
             transfer.EndArrayTransfer();
         }
@@ -154,13 +189,13 @@ template <typename Entries> void SortSavedEntriesByName(Entries& entries)
                      { return std::strcmp(a.first.GetName(), b.first.GetName()) < 0; });
 }
 
-// Writes are in name order (byte-wise), whatever the ids; reads keep the first of two equal names.
+// Writes are in name order (byte-wise), whatever the ids.
 template <typename TransferFunction, typename Map>
-void TransferSavedMap(TransferFunction& transfer, Map& map, const char* name)
+void WriteSavedMap(TransferFunction& transfer, Map& map, const char* name)
 {
     using Value = typename Map::mapped_type;
     SavedPropertyEntries<Value> stored;
-    if constexpr (!kIsReadingTransfer<TransferFunction> && !std::is_same_v<TransferFunction, TypeTreeGenerator>)
+    if constexpr (!std::is_same_v<TransferFunction, TypeTreeGenerator>)
     {
         stored.entries.reserve(map.size());
         for (const auto& [key, value] : map)
@@ -168,16 +203,72 @@ void TransferSavedMap(TransferFunction& transfer, Map& map, const char* name)
         SortSavedEntriesByName(stored.entries);
     }
     TransferSavedPropertyField(transfer, stored, name);
-    if constexpr (kIsReadingTransfer<TransferFunction>)
+}
+
+// A map's stored entries with their names as text; false when a type-tree-checked read found no such field.
+template <typename TransferFunction, typename Entries>
+bool ReadSavedEntries(TransferFunction& transfer, Entries& stored, const char* name)
+{
+    TransferSavedPropertyField(transfer, stored, name);
+    return DidReadLastField(transfer);
+}
+
+// Adds the stored names that would take a new index in the name table.
+template <typename Entries> void CollectNewSavedNames(const Entries& stored, dynamic_array<std::string_view>& names)
+{
+    const ShaderPropertyNameTable& table = GetShaderPropertyNameTable();
+    for (const auto& entry : stored.entries)
     {
-        if (!DidReadLastField(transfer))
-            return;
-        map.clear();
-        for (const SavedPropertyEntry<Value>& entry : stored.entries)
-            map.emplace(entry.first, entry.second);
+        if (entry.first.read && !table.HasName(entry.first.name.c_str()))
+            names.push_back(std::string_view(entry.first.name.c_str(), entry.first.name.size()));
+    }
+}
+
+// The map becomes the stored entries; a name new to the table is registered only when `addNewNames`, and its entry
+// is dropped otherwise. Of two entries with one name the first is kept.
+template <typename Map, typename Entries> void FillSavedMap(Map& map, const Entries& stored, bool addNewNames)
+{
+    const ShaderPropertyNameTable& table = GetShaderPropertyNameTable();
+    map.clear();
+    for (const auto& entry : stored.entries)
+    {
+        FastPropertyName id;
+        if (entry.first.read)
+        {
+            if (!addNewNames && !table.HasName(entry.first.name.c_str()))
+                continue;
+            id.Init(entry.first.name.c_str());
+        }
+        map.emplace(id, entry.second);
     }
 }
 } // namespace SavedPropertyDetail
+
+template <typename TransferFunction> void VantoPropertySheet::ReadSavedMaps(TransferFunction& transfer)
+{
+    using namespace SavedPropertyDetail;
+    SavedPropertyEntries<VantoTexEnv, SavedPropertyName> texEnvs;
+    SavedPropertyEntries<float, SavedPropertyName> floats;
+    SavedPropertyEntries<ColorRGBAf, SavedPropertyName> colors;
+    const bool readTexEnvs = ReadSavedEntries(transfer, texEnvs, "m_TexEnvs");
+    const bool readFloats = ReadSavedEntries(transfer, floats, "m_Floats");
+    const bool readColors = ReadSavedEntries(transfer, colors, "m_Colors");
+
+    dynamic_array<std::string_view> newNames(kMemTempAlloc);
+    CollectNewSavedNames(texEnvs, newNames);
+    CollectNewSavedNames(floats, newNames);
+    CollectNewSavedNames(colors, newNames);
+    std::sort(newNames.begin(), newNames.end());
+    const size_t distinct = static_cast<size_t>(std::unique(newNames.begin(), newNames.end()) - newNames.begin());
+    const bool addNewNames = distinct <= kMaxNewNamesPerRead;
+    m_NewNamesRefused = addNewNames ? 0 : distinct;
+    if (readTexEnvs)
+        FillSavedMap(m_TexEnvs, texEnvs, addNewNames);
+    if (readFloats)
+        FillSavedMap(m_Floats, floats, addNewNames);
+    if (readColors)
+        FillSavedMap(m_Colors, colors, addNewNames);
+}
 
 template <typename TransferFunction> void VantoPropertySheet::Transfer(TransferFunction& transfer)
 {
@@ -187,10 +278,12 @@ template <typename TransferFunction> void VantoPropertySheet::Transfer(TransferF
         for (auto& [name, texEnv] : m_TexEnvs)
             transfer.Transfer(texEnv.m_Texture, "m_Texture");
     }
+    else if constexpr (kIsReadingTransfer<TransferFunction>)
+        ReadSavedMaps(transfer);
     else
     {
-        SavedPropertyDetail::TransferSavedMap(transfer, m_TexEnvs, "m_TexEnvs");
-        SavedPropertyDetail::TransferSavedMap(transfer, m_Floats, "m_Floats");
-        SavedPropertyDetail::TransferSavedMap(transfer, m_Colors, "m_Colors");
+        SavedPropertyDetail::WriteSavedMap(transfer, m_TexEnvs, "m_TexEnvs");
+        SavedPropertyDetail::WriteSavedMap(transfer, m_Floats, "m_Floats");
+        SavedPropertyDetail::WriteSavedMap(transfer, m_Colors, "m_Colors");
     }
 }

@@ -1295,6 +1295,10 @@ class VantoDefaultAllocatorForkedChild : public testing::TestWithParam<ForkDurin
 
 TEST_P(VantoDefaultAllocatorForkedChild, AllocatesWhileAnotherThreadHeldAHeapLockAtTheFork)
 {
+    // The sanitizers' heap, which serves every block there, does not hold its own locks across a fork: a child
+    // forked while the busy thread was inside it waits on them for good, whatever the engine's heap does.
+    if (kSanitizedHeap)
+        GTEST_SKIP() << "sanitizer builds serve every block from the sanitizer's heap, which a fork copies locked";
     VantoDefaultAllocator allocator("ALLOC_TEST");
     const ForkDuringLockedWork work = GetParam();
     std::atomic<bool> stop{false};
