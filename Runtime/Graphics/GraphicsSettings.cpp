@@ -51,9 +51,9 @@ const TypeRecord* GraphicsSettings::GetType() const
     return &TypeOf::GraphicsSettings;
 }
 
-void GraphicsSettings::ResetWithContext()
+void GraphicsSettings::ResetFromContext()
 {
-    GlobalGameManager::ResetWithContext();
+    GlobalGameManager::ResetFromContext();
     for (BuiltinShaderSettings& settings : m_Builtin)
         settings.m_Mode = 1;
     for (TierGraphicsSettings& tier : m_TierSettings)

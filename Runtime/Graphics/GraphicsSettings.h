@@ -61,7 +61,7 @@ public:
 
     explicit GraphicsSettings(MemLabelIdentifier label) : GlobalGameManager(label) {}
     const TypeRecord* GetType() const override;
-    void ResetWithContext() override;
+    void ResetFromContext() override;
 
     // Any other number gives the deferred-shading entry.
     const BuiltinShaderSettings& GetBuiltinShaderSettings(int type) const;

@@ -57,7 +57,7 @@ TEST(GraphicsSettingsTest, TiersAndSpriteMaterialRoundTrip)
     ASSERT_EQ(1u, read.m_PreloadedShaders.size());
 
     read.GetBuiltinShaderSettings(kBuiltinLensFlare).m_Mode = 0;
-    read.ResetWithContext();
+    read.ResetFromContext();
     EXPECT_EQ(1, read.GetBuiltinShaderSettings(kBuiltinLensFlare).m_Mode);
     EXPECT_EQ(0, read.GetTierSettings(2).renderingPath);
 }

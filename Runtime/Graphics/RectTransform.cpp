@@ -165,7 +165,7 @@ void RectTransform::Reset()
     m_RectDirty = true;
 }
 
-void RectTransform::ResetWithContext()
+void RectTransform::ResetFromContext()
 {
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr)

@@ -24,7 +24,7 @@ public:
     const TypeRecord* GetType() const override;
     void Reset() override;
     // Size and pivot from a sprite renderer on the same game object, when there is one.
-    void ResetWithContext() override;
+    void ResetFromContext() override;
     void AwakeFromLoad(int32_t awakeMode) override;
     void Deactivate(DeactivateOperation operation) override;
     VANTO_DECLARE_TRANSFERS;

@@ -331,12 +331,12 @@ TEST_F(RectTransformTest, AddedBesideASpriteRendererTakesTheSpritesSize)
     GameObject& bare = MakeObject("Bare", "Transform");
     static_cast<void>(bare);
     RectTransform& plain = MakeRect("NoRenderer");
-    plain.ResetWithContext();
+    plain.ResetFromContext();
     EXPECT_EQ(Vector2f(100.0f, 100.0f), plain.GetSizeDelta());
 
     RectTransform& empty = MakeRect("Empty");
     Attach<SpriteRendererStandIn>(empty.GetGameObject());
-    empty.ResetWithContext();
+    empty.ResetFromContext();
     EXPECT_EQ(Vector2f(1.0f, 1.0f), empty.GetSizeDelta());
 
     SetSpriteLayoutQuery(&QueryStandInSprite);
@@ -344,7 +344,7 @@ TEST_F(RectTransformTest, AddedBesideASpriteRendererTakesTheSpritesSize)
     SpriteRendererStandIn& renderer = Attach<SpriteRendererStandIn>(sprite.GetGameObject());
     renderer.hasSprite = true;
     renderer.sprite = SpriteLayoutInfo{200.0f, 100.0f, 100.0f, Vector2f(-0.5f, -0.25f)};
-    sprite.ResetWithContext();
+    sprite.ResetFromContext();
     EXPECT_EQ(Vector2f(2.0f, 1.0f), sprite.GetSizeDelta());
     EXPECT_EQ(Vector2f(0.25f, 0.25f), sprite.GetPivot());
 }

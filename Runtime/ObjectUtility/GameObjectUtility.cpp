@@ -406,7 +406,7 @@ Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* 
             return nullptr;
     }
     component->Reset();
-    component->ResetWithContext();
+    component->ResetFromContext();
     if (!StillExists(*component, instanceID))
         return nullptr;
     if (isTransform)
@@ -712,7 +712,7 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
         return nullptr;
     const int32_t instanceID = component->GetInstanceID();
     component->Reset();
-    component->ResetWithContext();
+    component->ResetFromContext();
     if (!StillExists(*component, instanceID))
         return nullptr;
     component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

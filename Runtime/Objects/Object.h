@@ -45,7 +45,7 @@ public:
     virtual void CheckConsistency() {}
     virtual void Reset() {}
     // Runs after Reset when a component is added, for defaults that depend on the game object.
-    virtual void ResetWithContext() {}
+    virtual void ResetFromContext() {}
     virtual const TypeRecord* GetType() const;
     virtual const char* GetName() const { return ""; }
     virtual void SetName(const char* /*name*/) {}

@@ -397,9 +397,9 @@ void NovaBehaviour::WillDestroyComponent()
         InvokeParameterless(Method(kScriptSlotDestroy));
 }
 
-void NovaBehaviour::ResetWithContext()
+void NovaBehaviour::ResetFromContext()
 {
-    Behaviour::ResetWithContext();
+    Behaviour::ResetFromContext();
     // The script's own defaults, outside play only.
     if (!IsWorldPlaying())
         CallMethodByName("Reset");

@@ -30,7 +30,7 @@ public:
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int32_t awakeMode) override;
     // Runs the script's "Reset" while the world is not playing. The script may destroy the behaviour.
-    void ResetWithContext() override;
+    void ResetFromContext() override;
     void WillDestroyComponent() override;
     // Set once its destruction has told the script (OnDestroy); the behaviour may not be destroyed again.
     bool IsDestroying() const { return m_Destroying; }

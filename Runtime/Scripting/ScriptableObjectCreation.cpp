@@ -34,7 +34,7 @@ ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour, int32_t instanceID)
     behaviour.Reset();
     if (!IsNewScriptableObjectAlive(behaviour, instanceID))
         return nullptr;
-    behaviour.ResetWithContext();
+    behaviour.ResetFromContext();
     if (!IsNewScriptableObjectAlive(behaviour, instanceID))
         return nullptr;
     behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);

@@ -69,7 +69,7 @@ protected:
     std::vector<IndexedSetItem*> m_Items;
 };
 
-// The Part's own cases, each from a fresh set.
+// The documented cases, each from a fresh set.
 TEST_F(IndexedSetTest, RemovalFillsTheHoleFromTheEndAndEveryLookupFollows)
 {
     ItemSet* set = SetOf("abcd");
@@ -93,7 +93,7 @@ TEST_F(IndexedSetTest, RemovalFillsTheHoleFromTheEndAndEveryLookupFollows)
     EXPECT_EQ("db", Names(lettered));
 
     ItemSet* replaced = SetOf("abc");
-    replaced->set_Item(1, Item('h')); // h plays the Part's x
+    replaced->set_Item(1, Item('h')); // h stands in for the replaced x
     EXPECT_EQ("ahc", Names(replaced));
     EXPECT_FALSE(replaced->Contains(Item('b')));
     EXPECT_TRUE(replaced->Contains(Item('h')));

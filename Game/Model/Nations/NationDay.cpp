@@ -49,8 +49,8 @@
 //   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler::GetRankBonus, issue 199) is 0.
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
-//   AddToFourthFigures: no Part gives the province a fourth figure nor the operation a caller.
-//   ResetComponents is built; its callers are the nation screens and module actions no Part names.
+//   AddToFourthFigures: nothing gives the province a fourth figure nor the operation a caller.
+//   ResetComponents is built; its callers are the nation screens and module actions nothing names yet.
 
 namespace Game
 {

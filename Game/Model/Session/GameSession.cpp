@@ -60,14 +60,14 @@
 //     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
 //     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
 //     from the session's councilPrefab.
-//   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (no Part specifies them
+//   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (nothing specifies them
 //     beyond one line and no open issue names them), 13 ProvinceCampaign list (177), 19
 //     NationEntryScheduler (the nation schedule manager of save record 7, 199).
 //   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
 //     (206).
 //   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 6 campaigns (177), 7
-//     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (Part 0.11 names
-//     no operation of ArmyModule for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
+//     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
+//     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
 //   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
 //   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
 //     analytics event (187).
@@ -659,7 +659,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
             m_GameState = kStateMenu;
             break;
         }
-        // The Part's order: the save-game manager's new-game reset (the clock at the scenario's start,
+        // In this order: the save-game manager's new-game reset (the clock at the scenario's start,
         // then the scenario's nations, the player's among them), the map's refresh, then the scenario
         // the scene asks for, whose change checks its world and restarts the registry over its nations.
         PrepareNewGame(false);
@@ -777,7 +777,7 @@ bool GameSession::ApplyScenarioChange(bool force)
         return false;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
-    // The Part's order: the registry restarts (keeping items when forced: a load restores them), the
+    // In this order: the registry restarts (keeping items when forced: a load restores them), the
     // relations and blocs follow it. The set-up has made the event manager and the session's state
     // set anew, initialised and in group 0: their re-initialisation and joining are done.
     if (m_WorldRegistry != nullptr)

@@ -156,7 +156,7 @@ public:
     // Membership and terms.
     void CountDownTerm();
     void Elect(bool guaranteePlayer);
-    // The two entries Part 13.163 gives the nation-module code: no Part names the module or the moment
+    // The two entries the nation-module code is given: nothing names the module or the moment
     // that calls them, so they wait for it (tested through the term's edge cases).
     static void RestartTerm();
     static void RestartTermWithPlayer();
