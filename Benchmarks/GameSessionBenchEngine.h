@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -75,6 +76,25 @@ public:
         m_Time.Update();
         while (m_Time.StepFixedTime())
             m_Calls.Update(kRunFixedFrameRate);
+        m_Calls.Update(kRunDynamicFrameRate);
+        m_Calls.Update(kEndOfFrame);
+    }
+
+    // One frame of `seconds` with the behaviours' passes as the player loop runs them: the clock, the
+    // fixed steps with FixedUpdate, Update, LateUpdate, and the delayed calls and coroutines between.
+    void PlayerFrame(double seconds)
+    {
+        s_Now += seconds;
+        m_Time.Update();
+        m_Calls.Update(kRunStartupFrame);
+        while (m_Time.StepFixedTime())
+        {
+            GetFixedBehaviourManager().Update();
+            m_Calls.Update(kRunFixedFrameRate);
+        }
+        GetBehaviourManager().Update();
+        m_Calls.Update(kRunDynamicFrameRate);
+        GetLateBehaviourManager().Update();
         m_Calls.Update(kRunDynamicFrameRate);
         m_Calls.Update(kEndOfFrame);
     }

@@ -6,6 +6,7 @@
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenRegistry.h"
+#include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -95,6 +96,12 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddField("usesPhysics", &Self::usesPhysics);
     c.AddField("arguments", &Self::arguments);
     c.AddField("space", &Self::space);
+    c.AddField("audioSource", &Self::audioSource);
+    c.AddField("vectorTargets", &Self::vectorTargets);
+    c.AddField("pairTargets", &Self::pairTargets);
+    c.AddField("colourTargets", &Self::colourTargets);
+    c.AddField("numberTargets", &Self::numberTargets);
+    c.AddField("rectTargets", &Self::rectTargets);
     c.AddField("colorProperty", &Self::colorProperty);
     c.AddField("lastRealTime", &Self::lastRealTime);
     c.AddField("useRealTime", &Self::useRealTime);

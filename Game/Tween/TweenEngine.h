@@ -18,6 +18,7 @@
 #include "Game/Tween/TweenEnums.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Rect.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -26,8 +27,9 @@
 
 namespace VantoEngine
 {
+class AudioSource;
 class GameObject;
-}
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -63,6 +65,15 @@ public:
     VantoEngine::Space space = VantoEngine::Space::World; // space of relative moves and rotations
     EaseFunction easeFunction = nullptr;                  // absent for Jolt and kinds outside the curves
     ApplyStep applyFunction = nullptr;                    // bound by DispatchTween
+    // The targets, each array made by the generation routine of the tween's family: entry 0 the start,
+    // 1 the end (the amount for shakes and punches), 2 the current value, further entries as the family
+    // states. Colours hold one row per colour slot, of start, end and current.
+    VantoEngine::AudioSource* audioSource = nullptr;
+    scriptrt::TypedArray<VantoEngine::Vector3>* vectorTargets = nullptr;
+    scriptrt::TypedArray<VantoEngine::Vector2>* pairTargets = nullptr;
+    scriptrt::TypedArray<scriptrt::TypedArray<VantoEngine::Color>*>* colourTargets = nullptr;
+    scriptrt::TypedArray<float>* numberTargets = nullptr;
+    scriptrt::TypedArray<VantoEngine::Rect>* rectTargets = nullptr;
     ColorProperty colorProperty = ColorProperty::Color;
     float lastRealTime = 0.0f; // real time at the last advance
     bool useRealTime = false;

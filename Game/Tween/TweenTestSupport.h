@@ -70,11 +70,6 @@ inline void ProbeStep(Game::TweenEngine& tween)
         s_TweenProbe.onApply(tween);
 }
 
-// A second step, so that tests can tell which slot a row bound.
-inline void OtherProbeStep(Game::TweenEngine& tween)
-{
-    s_TweenProbe.applied.push_back(-tween.percentage);
-}
 
 // The engine makes no Rigidbody until its physics area is built: a bare component of that class stands
 // in, which is all a tween asks of it (that GetComponent finds one).
