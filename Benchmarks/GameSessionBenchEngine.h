@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -21,6 +20,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/BehaviourFrame.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -80,23 +80,12 @@ public:
         m_Calls.Update(kEndOfFrame);
     }
 
-    // One frame of `seconds` with the behaviours' passes as the player loop runs them: the clock, the
-    // fixed steps with FixedUpdate, Update, LateUpdate, and the delayed calls and coroutines between.
+    // One frame of `seconds` with the behaviours' passes as the player loop runs them (FixedUpdate,
+    // Update, LateUpdate and the delayed calls and coroutines between).
     void PlayerFrame(double seconds)
     {
         s_Now += seconds;
-        m_Time.Update();
-        m_Calls.Update(kRunStartupFrame);
-        while (m_Time.StepFixedTime())
-        {
-            GetFixedBehaviourManager().Update();
-            m_Calls.Update(kRunFixedFrameRate);
-        }
-        GetBehaviourManager().Update();
-        m_Calls.Update(kRunDynamicFrameRate);
-        GetLateBehaviourManager().Update();
-        m_Calls.Update(kRunDynamicFrameRate);
-        m_Calls.Update(kEndOfFrame);
+        RunBehaviourFrame(m_Time, m_Calls);
     }
 
     bool ready = false;

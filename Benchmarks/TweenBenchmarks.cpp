@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "Benchmarks/EngineBytes.h"
 #include "Benchmarks/GameSessionBenchEngine.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -49,16 +48,6 @@ void TweenBenchStepMove(TweenEngine& tween)
                          tween.easeFunction(targets[0].y, targets[1].y, tween.percentage),
                          tween.easeFunction(targets[0].z, targets[1].z, tween.percentage)};
     tween.cachedTransform->set_position(targets[2]);
-}
-
-uint64_t TweenBenchEngineBytes()
-{
-    const MemoryManager& memory = GetMemoryManager();
-    uint64_t total = 0;
-    for (int i = 0; i < memory.GetRegisteredAllocatorCount(); ++i)
-        if (const BaseAllocator* allocator = memory.GetRegisteredAllocator(i))
-            total += allocator->GetCumulativeAllocatedBytes();
-    return total;
 }
 
 scriptrt::String* TweenBenchKey(const char* key)
@@ -124,11 +113,11 @@ void BM_TweenEngineMoves(benchmark::State& state)
         started = started && tween != nullptr && tween->isRunning;
     if (!started)
         state.SkipWithError("a tween did not start");
-    const uint64_t engineBefore = TweenBenchEngineBytes();
+    const uint64_t engineBefore = EngineBytesAllocated();
     const uint64_t managedBefore = GC_get_total_bytes();
     for (auto _ : state)
         engine.PlayerFrame(kTweenBenchFrameSeconds);
-    ReportTweenBench(state, TweenBenchEngineBytes() - engineBefore, GC_get_total_bytes() - managedBefore);
+    ReportTweenBench(state, EngineBytesAllocated() - engineBefore, GC_get_total_bytes() - managedBefore);
     if (started && (tweens.front()->percentage <= 0.0f || tweens.front()->percentage >= 1.0f))
         state.SkipWithError("the tweens did not step");
 
@@ -157,7 +146,7 @@ void BM_PlainLerpLoopReference(benchmark::State& state)
         starts.push_back(transforms.back()->get_position());
     }
     int frame = 0;
-    const uint64_t engineBefore = TweenBenchEngineBytes();
+    const uint64_t engineBefore = EngineBytesAllocated();
     const uint64_t managedBefore = GC_get_total_bytes();
     for (auto _ : state)
     {
@@ -165,7 +154,7 @@ void BM_PlainLerpLoopReference(benchmark::State& state)
         for (size_t i = 0; i < transforms.size(); ++i)
             transforms[i]->set_position(Vector3::Lerp(starts[i], starts[i] + kTweenBenchOffset, t));
     }
-    ReportTweenBench(state, TweenBenchEngineBytes() - engineBefore, GC_get_total_bytes() - managedBefore);
+    ReportTweenBench(state, EngineBytesAllocated() - engineBefore, GC_get_total_bytes() - managedBefore);
 
     for (VantoEngine::GameObject* object : objects)
         VantoEngine::Object::DestroyImmediate(object);

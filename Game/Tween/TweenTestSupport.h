@@ -20,7 +20,6 @@
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
-#include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -30,6 +29,7 @@
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/BehaviourFrame.h"
 
 namespace tweentestsupport
 {
@@ -69,7 +69,6 @@ inline void ProbeStep(Game::TweenEngine& tween)
     if (s_TweenProbe.onApply)
         s_TweenProbe.onApply(tween);
 }
-
 
 // The engine makes no Rigidbody until its physics area is built: a bare component of that class stands
 // in, which is all a tween asks of it (that GetComponent finds one).
@@ -127,18 +126,7 @@ protected:
     void TweenFrame(double seconds = kTweenFrameSeconds)
     {
         behaviourtestsupport::s_BehaviourWorldNow += seconds;
-        m_Time.Update();
-        m_Calls.Update(kRunStartupFrame);
-        while (m_Time.StepFixedTime())
-        {
-            GetFixedBehaviourManager().Update();
-            m_Calls.Update(kRunFixedFrameRate);
-        }
-        GetBehaviourManager().Update();
-        m_Calls.Update(kRunDynamicFrameRate);
-        GetLateBehaviourManager().Update();
-        m_Calls.Update(kRunDynamicFrameRate);
-        m_Calls.Update(kEndOfFrame);
+        RunBehaviourFrame(m_Time, m_Calls);
     }
 
     void TweenFrames(int count)
