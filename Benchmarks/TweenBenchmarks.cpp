@@ -104,6 +104,8 @@ void BM_TweenEngineMoves(benchmark::State& state)
         table->AddEntry(TweenBenchKey("method"), scriptrt::StringNew("to"), true);
         table->AddEntry(TweenBenchKey("position"), scriptrt::ValueBox(Vector3::StaticClass(), &end), true);
         table->AddEntry(TweenBenchKey("time"), scriptrt::ValueBox(scriptrt::ClassFor<float>(), &seconds), true);
+        // The linear curve is the plain loop's lerp: the same arithmetic on both sides.
+        table->AddEntry(TweenBenchKey("ease"), scriptrt::StringNew("linear"), true);
         Game::TweenRegistry::AddNewest(table);
         tweens.push_back(object->AddComponent<TweenEngine>());
     }

@@ -81,7 +81,8 @@ void TweenEngine::FixedUpdate()
 
 void TweenEngine::LateUpdate()
 {
-    if (isRunning && !isDisposed)
+    // Most tweens face nothing: the table is asked before the object is fetched for the turn.
+    if (isRunning && !isDisposed && TweenArguments::Contains(arguments, TweenKey::LookTarget))
         FaceApproach(get_gameObject(), arguments);
 }
 
