@@ -44,9 +44,8 @@ bool TweenBenchPrepareMove(TweenEngine& tween)
 void TweenBenchStepMove(TweenEngine& tween)
 {
     scriptrt::TypedArray<Vector3>& targets = *tween.vectorTargets;
-    targets[2] = Vector3{tween.easeFunction(targets[0].x, targets[1].x, tween.percentage),
-                         tween.easeFunction(targets[0].y, targets[1].y, tween.percentage),
-                         tween.easeFunction(targets[0].z, targets[1].z, tween.percentage)};
+    targets[2] = Vector3{tween.Ease(targets[0].x, targets[1].x), tween.Ease(targets[0].y, targets[1].y),
+                         tween.Ease(targets[0].z, targets[1].z)};
     tween.cachedTransform->set_position(targets[2]);
 }
 

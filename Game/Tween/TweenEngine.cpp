@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "Game/Data/Keys.h"
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenRegistry.h"
@@ -43,6 +44,14 @@ void TweenEngine::SelectEaseFunction()
 {
     if (const EaseFunction curve = EaseCurveOf(easeKind))
         easeFunction = curve;
+}
+
+float TweenEngine::Ease(float start, float end) const
+{
+    if (easeFunction == nullptr)
+        scriptrt::RaiseCoreException("InvalidOperationException", Keys::kTweenWithoutCurveText,
+                                     static_cast<int32_t>(easeKind));
+    return easeFunction(start, end, percentage);
 }
 
 scriptrt::String* TweenEngine::GenerateId()

@@ -110,6 +110,10 @@ public:
     void ReadArguments();
     // Binds easeFunction from easeKind; leaves it unchanged for Jolt and values outside the curves.
     void SelectEaseFunction();
+    // What the apply steps ease through: the value between start and end at the current percentage.
+    // Without a curve (Jolt, or a kind outside the curves) it raises the runtime's invalid-operation
+    // error, which ends that frame's step, rather than call a curve that is not there.
+    float Ease(float start, float end) const;
     // A random version-4 identifier, 36 lower-case characters grouped 8-4-4-4-12.
     static scriptrt::String* GenerateId();
 

@@ -344,6 +344,25 @@ TEST_F(TweenLifecycleTest, ALastStepThatDestroysItsObjectEndsTheTweenWhateverIts
     }
 }
 
+TEST_F(TweenLifecycleTest, AStepEasingATweenWithoutACurveRaisesInsteadOfCallingNone)
+{
+    VantoEngine::GameObject* object = MakeObject();
+    object->get_transform()->set_position(VantoEngine::Vector3{3.0f, 0.0f, 0.0f});
+    TweenEngine* tween = Launch(object, With(Move(1.0f), "ease", Text("Jolt")));
+    LogCapture log;
+    TweenFrames(3);
+    EXPECT_EQ(nullptr, tween->easeFunction);
+    EXPECT_EQ(3.0f, X(object));
+    EXPECT_EQ(0.0f, tween->percentage);
+    size_t raised = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        raised += message.text.find("InvalidOperationException: The tween has no easing curve: ease kind 32 selects "
+                                    "none.") != std::string::npos
+                      ? 1
+                      : 0;
+    EXPECT_EQ(3u, raised);
+}
+
 TEST_F(TweenLifecycleTest, AnErrorInTheApplyStepEndsThatFramesStepBeforeTheAdvance)
 {
     TweenEngine* tween = Launch(MakeObject(), Move(1.0f));

@@ -64,7 +64,7 @@ inline void ProbeStep(Game::TweenEngine& tween)
     s_TweenProbe.appliedBy.push_back(&tween);
     s_TweenProbe.deltaTimes.push_back(VantoEngine::Time::get_deltaTime());
     VantoEngine::Vector3 position = tween.cachedTransform->get_position();
-    position.x = tween.easeFunction(kProbeStart, kProbeEnd, tween.percentage);
+    position.x = tween.Ease(kProbeStart, kProbeEnd);
     tween.cachedTransform->set_position(position);
     if (s_TweenProbe.onApply)
         s_TweenProbe.onApply(tween);
