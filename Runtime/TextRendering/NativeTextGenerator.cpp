@@ -94,11 +94,12 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
         fontSize = font->IsDynamic() ? font->GetOwner().m_FontSize : 0;
 
     const bool bestFit = settings.bestFit && !(wide && tall);
-    int32_t lo = TextGeneratorFloorSize(static_cast<float>(settings.minSize) * settings.scaleFactor);
-    int32_t hi =
+    // The search bounds are 64-bit: sizes near the int limit would overflow the midpoint and the step below it.
+    int64_t lo = TextGeneratorFloorSize(static_cast<float>(settings.minSize) * settings.scaleFactor);
+    int64_t hi =
         TextGeneratorFloorSize(static_cast<float>(std::max(settings.minSize, settings.maxSize)) * settings.scaleFactor);
     const int32_t requested = TextGeneratorFloorSize(static_cast<float>(fontSize) * settings.scaleFactor);
-    const int32_t start = bestFit ? std::max(lo, std::min(requested, hi)) : requested;
+    const int32_t start = bestFit ? static_cast<int32_t>(std::max(lo, std::min<int64_t>(requested, hi))) : requested;
 
     TextLayoutSettings layoutSettings;
     layoutSettings.color = settings.color.GetUInt32();
@@ -130,7 +131,7 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
             lo = trial;
         else
             hi = trial - 1;
-        trial = (hi + lo + 1) / 2;
+        trial = static_cast<int32_t>((hi + lo + 1) / 2);
     }
     m_FontSizeUsedForBestFit = trial;
 
