@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "Testing/LogCapture.h"
 
 namespace textapitests
 {
@@ -43,6 +45,27 @@ std::vector<VantoEngine::Font*> s_TextApiRebuiltFonts;
 void TextApiHeardRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
 {
     s_TextApiRebuiltFonts.push_back(font);
+}
+
+// The generator a texture-rebuilt listener disposes.
+TextGenerator* s_TextApiGeneratorToDispose = nullptr;
+void TextApiDisposeOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    s_TextApiGeneratorToDispose->Dispose();
+}
+
+// The generator a texture-rebuilt listener populates again, with a short text, while its own population runs.
+TextGenerator* s_TextApiGeneratorToRepopulate = nullptr;
+VantoEngine::TextGenerationSettings s_TextApiRepopulateSettings;
+void TextApiRepopulateOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    s_TextApiGeneratorToRepopulate->Populate(StringNew("x"), s_TextApiRepopulateSettings);
+}
+
+// A listener that destroys, at once, the font whose texture was rebuilt.
+void TextApiDestroyFontOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
+{
+    VantoEngine::Object::DestroyImmediate(font, true);
 }
 
 // A generator disposed when the test leaves it, as its owner would: nothing runs the finalisers here.
@@ -343,6 +366,99 @@ TEST_F(TextApiTest, ADisposedGeneratorRaisesGetRefAndDisposingAgainIsQuiet)
     EXPECT_EQ("nothing raised", Raised([&] { generator->Finalize(); }));
     EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_lineCount(); }));
     EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_rectExtents(); }));
+}
+
+// Glyph caching inside the population rebuilds the font texture and runs the listener, which disposes the
+// generator being populated: the population ends on memory it still owns and frees it afterwards.
+TEST_F(TextApiTest, AGeneratorDisposedByARebuildListenerDuringItsPopulationIsFreedAfterIt)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const TextApiGenerator generator;
+    s_TextApiGeneratorToDispose = generator.generator;
+    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
+        scriptrt::DelegateFromFunction<&TextApiDisposeOnRebuilt>(VantoEngine::Font::TextureRebuiltHandler::StaticClass(),
+                                                                  StringNew("disposer")));
+    VantoEngine::Font::add_textureRebuilt(handler);
+    std::u16string many;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        many.push_back(c);
+    TextGenerationSettings settings = FixedSettings();
+    settings.font = Wrap<VantoEngine::Font>(native);
+    settings.fontSize = 90;
+    settings.horizontalOverflow = 1;
+    settings.verticalOverflow = 1;
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings);
+    VantoEngine::Font::remove_textureRebuilt(handler);
+    EXPECT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
+    EXPECT_EQ(nullptr, generator->m_NativePtr);
+    EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_lineCount(); }));
+}
+
+// The listener's population of the same generator ends first; the outer one then finishes whole and its
+// results are the ones kept.
+TEST_F(TextApiTest, AGeneratorPopulatedAgainByARebuildListenerKeepsTheOuterPopulationWhole)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const TextApiGenerator generator;
+    s_TextApiGeneratorToRepopulate = generator.generator;
+    TextGenerationSettings settings = FixedSettings();
+    settings.font = Wrap<VantoEngine::Font>(native);
+    settings.fontSize = 90;
+    settings.horizontalOverflow = 1;
+    settings.verticalOverflow = 1;
+    s_TextApiRepopulateSettings = settings;
+    s_TextApiRepopulateSettings.fontSize = 12;
+    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
+        scriptrt::DelegateFromFunction<&TextApiRepopulateOnRebuilt>(
+            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("repopulator")));
+    VantoEngine::Font::add_textureRebuilt(handler);
+    std::u16string many;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        many.push_back(c);
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings);
+    VantoEngine::Font::remove_textureRebuilt(handler);
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
+    const int32_t slots = static_cast<int32_t>(many.size()) + 1;
+    EXPECT_EQ(slots, generator->get_characterCount());
+    EXPECT_EQ(4 * slots, generator->get_verts()->Count());
+    // The generator remembers the outer request: asking for the listener's is a new population.
+    generator->Populate(StringNew("x"), s_TextApiRepopulateSettings);
+    EXPECT_EQ(2, generator->get_characterCount());
+    EXPECT_EQ(8, generator->get_verts()->Count());
+}
+
+// A listener cannot destroy the font whose rebuild it hears at once: the font is in use by the population (or
+// the request) that rebuilt it. It is refused with the engine's message and the population ends whole.
+TEST_F(TextApiTest, AFontDestroyedByItsOwnRebuildListenerIsRefusedWhileItIsInUse)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const int32_t fontID = native.GetInstanceID();
+    const TextApiGenerator generator;
+    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
+        scriptrt::DelegateFromFunction<&TextApiDestroyFontOnRebuilt>(
+            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("destroyer")));
+    VantoEngine::Font::add_textureRebuilt(handler);
+    std::u16string many;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        many.push_back(c);
+    TextGenerationSettings settings = FixedSettings();
+    settings.font = Wrap<VantoEngine::Font>(native);
+    settings.fontSize = 90;
+    settings.horizontalOverflow = 1;
+    settings.verticalOverflow = 1;
+    LogCapture log;
+    EXPECT_TRUE(generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings));
+    VantoEngine::Font::remove_textureRebuilt(handler);
+    ASSERT_EQ(&native, FindObjectInRegistry(fontID));
+    EXPECT_EQ(static_cast<int32_t>(many.size()) + 1, generator->get_characterCount());
+    // The message carries the script's stack after its text.
+    const std::vector<LogCapture::Message> messages = log.Messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const LogCapture::Message& message) {
+        return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
+    }));
+    EXPECT_EQ(0u, native.GetHideFlags() & 64u) << "the font can be destroyed again once the population ended";
 }
 
 TEST_F(TextApiTest, BestFitReportsTheSizeItSettledOn)
