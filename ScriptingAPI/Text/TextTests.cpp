@@ -11,10 +11,13 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -66,6 +69,14 @@ void TextApiRepopulateOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
 void TextApiDestroyFontOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
 {
     VantoEngine::Object::DestroyImmediate(font, true);
+}
+
+// The material a texture-rebuilt listener destroys at once.
+Material* s_TextApiMaterialToDestroy = nullptr;
+void TextApiDestroyMaterialOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    VantoEngine::Object::DestroyImmediate(
+        static_cast<VantoEngine::Object*>(GetOrCreateScriptingWrapper(s_TextApiMaterialToDestroy)), true);
 }
 
 // A generator disposed when the test leaves it, as its owner would: nothing runs the finalisers here.
@@ -459,6 +470,39 @@ TEST_F(TextApiTest, AFontDestroyedByItsOwnRebuildListenerIsRefusedWhileItIsInUse
         return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
     }));
     EXPECT_EQ(0u, native.GetHideFlags() & 64u) << "the font can be destroyed again once the population ended";
+}
+
+// A GUI text lays its text out before it draws with its material: a listener the layout runs cannot destroy
+// that material under it.
+TEST_F(TextApiTest, AGUITextsMaterialDestroyedByARebuildListenerWhileItsTextIsLaidOutIsRefused)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    ::GameObject& holder = CreateGameObject("label", {"Transform", "GUIText"});
+    Track(holder);
+    auto& element = *static_cast<TextRendering::GUIText*>(holder.QueryComponentByType(&TypeOf::GUIText));
+    std::string many;
+    for (char c = '!'; c < '~'; ++c)
+        many.push_back(c);
+    element.SetText(many.data(), many.size());
+    element.SetFont(native.GetInstanceID());
+    element.SetFontSize(90);
+    auto* material = static_cast<Material*>(Object::AssignNewInstanceID(VANTO_NEW(Material, kMemTest)(kMemTest)));
+    material->Reset();
+    m_Objects.push_back(material);
+    const int32_t materialID = material->GetInstanceID();
+    element.SetMaterial(material);
+    s_TextApiMaterialToDestroy = material;
+    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
+        scriptrt::DelegateFromFunction<&TextApiDestroyMaterialOnRebuilt>(
+            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("material destroyer")));
+    VantoEngine::Font::add_textureRebuilt(handler);
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    ShaderPassContext context;
+    element.RenderGUIElement(Rectf(0.0f, 0.0f, 1024.0f, 768.0f), context);
+    VantoEngine::Font::remove_textureRebuilt(handler);
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the layout rebuilt the texture";
+    EXPECT_EQ(material, FindObjectInRegistry(materialID));
+    EXPECT_EQ(0u, material->GetHideFlags() & Object::kHideFlagDontDestroyNow);
 }
 
 TEST_F(TextApiTest, BestFitReportsTheSizeItSettledOn)
