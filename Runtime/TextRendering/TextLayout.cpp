@@ -525,8 +525,8 @@ bool TextLayout::FinishLine(int32_t first, int32_t end, float& advance)
         }
     }
     m_PreviousDescent = descent;
-    m_Lines.push_back(
-        UILineInfo{m_LineStart, SaturatingTruncToInt32(Scaled(m_Font.GetOwner().m_LineSpacing, size)), m_Pen.y - ascent});
+    m_Lines.push_back(UILineInfo{m_LineStart, SaturatingTruncToInt32(Scaled(m_Font.GetOwner().m_LineSpacing, size)),
+                                 m_Pen.y - ascent});
     return true;
 }
 

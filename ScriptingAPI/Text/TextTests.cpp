@@ -386,9 +386,9 @@ TEST_F(TextApiTest, AGeneratorDisposedByARebuildListenerDuringItsPopulationIsFre
     TextRendering::Font& native = MakeDynamicFont();
     const TextApiGenerator generator;
     s_TextApiGeneratorToDispose = generator.generator;
-    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
-        scriptrt::DelegateFromFunction<&TextApiDisposeOnRebuilt>(VantoEngine::Font::TextureRebuiltHandler::StaticClass(),
-                                                                  StringNew("disposer")));
+    auto* handler =
+        static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<&TextApiDisposeOnRebuilt>(
+            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("disposer")));
     VantoEngine::Font::add_textureRebuilt(handler);
     std::u16string many;
     for (char16_t c = u'!'; c < u'~'; ++c)
@@ -466,9 +466,10 @@ TEST_F(TextApiTest, AFontDestroyedByItsOwnRebuildListenerIsRefusedWhileItIsInUse
     EXPECT_EQ(static_cast<int32_t>(many.size()) + 1, generator->get_characterCount());
     // The message carries the script's stack after its text.
     const std::vector<LogCapture::Message> messages = log.Messages();
-    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const LogCapture::Message& message) {
-        return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
-    }));
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [](const LogCapture::Message& message) {
+                                return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
+                            }));
     EXPECT_EQ(0u, native.GetHideFlags() & 64u) << "the font can be destroyed again once the population ended";
 }
 

@@ -119,9 +119,16 @@ TEST_F(SpriteMeshTest, RectanglesWithoutPixelBoundsInTheTextureGetNoOutline)
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     Texture2D& texture = NewMaskTexture(64, 64, [](int, int) { return true; });
     const Rectf rects[] = {
-        {0, 0, kInfinity, 32}, {0, 0, 32, kInfinity}, {0, 0, kNaN, 32},   {0, 0, 32, kNaN},
-        {kNaN, 0, 32, 32},     {0, kNaN, 32, 32},     {-kInfinity, 0, kInfinity, 32},
-        {3e9f, 0, 32, 32},     {0, -3e9f, 32, 3e9f},  {0, 0, 1e30f, 1e30f},
+        {0, 0, kInfinity, 32},
+        {0, 0, 32, kInfinity},
+        {0, 0, kNaN, 32},
+        {0, 0, 32, kNaN},
+        {kNaN, 0, 32, 32},
+        {0, kNaN, 32, 32},
+        {-kInfinity, 0, kInfinity, 32},
+        {3e9f, 0, 32, 32},
+        {0, -3e9f, 32, 3e9f},
+        {0, 0, 1e30f, 1e30f},
     };
     for (const Rectf& rect : rects)
     {
@@ -132,7 +139,8 @@ TEST_F(SpriteMeshTest, RectanglesWithoutPixelBoundsInTheTextureGetNoOutline)
         const Vector4f transform = data.uvTransform;
         Rectf traced(0, 0, 0, 0);
         data.GenerateOutlineMesh(rect, Vector2f(0, 0), 0, false, 100.0f, -1.0f, traced);
-        const auto where = ::testing::Message() << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height;
+        const auto where = ::testing::Message()
+                           << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height;
         EXPECT_TRUE(SpriteMeshIsRectQuad(sprite)) << where;
         EXPECT_EQ(transform, data.uvTransform) << where;
         EXPECT_EQ(Rectf(0, 0, 0, 0), traced) << where;
