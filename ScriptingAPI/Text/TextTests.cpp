@@ -79,6 +79,34 @@ void TextApiDestroyMaterialOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font
         static_cast<VantoEngine::Object*>(GetOrCreateScriptingWrapper(s_TextApiMaterialToDestroy)), true);
 }
 
+// Every printable ASCII character but the last: at size 90 more glyphs than a new font texture holds, so
+// caching them rebuilds it.
+std::u16string TextApiRebuildingText()
+{
+    std::u16string text;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        text.push_back(c);
+    return text;
+}
+
+// A class-wide texture-rebuilt listener while the scope lasts.
+template <auto Listener> class TextApiRebuiltListener
+{
+public:
+    TextApiRebuiltListener()
+        : m_Handler(static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<Listener>(
+              VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("listener"))))
+    {
+        VantoEngine::Font::add_textureRebuilt(m_Handler);
+    }
+    ~TextApiRebuiltListener() { VantoEngine::Font::remove_textureRebuilt(m_Handler); }
+    TextApiRebuiltListener(const TextApiRebuiltListener&) = delete;
+    TextApiRebuiltListener& operator=(const TextApiRebuiltListener&) = delete;
+
+private:
+    VantoEngine::Font::TextureRebuiltHandler* m_Handler;
+};
+
 // A generator disposed when the test leaves it, as its owner would: nothing runs the finalisers here.
 struct TextApiGenerator
 {
@@ -150,6 +178,16 @@ protected:
         VantoEngine::GameObject* holder = VantoEngine::GameObject::New(StringNew("Sign"));
         Track(*static_cast<::GameObject*>(holder->GetNativePtr()));
         return holder->AddComponent<VantoEngine::TextMesh>();
+    }
+    // Settings whose population of TextApiRebuildingText rebuilds the font's texture.
+    TextGenerationSettings RebuildingSettings(TextRendering::Font& font)
+    {
+        TextGenerationSettings settings = FixedSettings();
+        settings.font = Wrap<VantoEngine::Font>(font);
+        settings.fontSize = 90;
+        settings.horizontalOverflow = 1;
+        settings.verticalOverflow = 1;
+        return settings;
     }
     TextGenerationSettings FixedSettings()
     {
@@ -224,18 +262,14 @@ TEST_F(TextApiTest, AGlyphTextureRebuildReachesTheScriptsTextureRebuiltEvent)
 {
     TextRendering::Font& native = MakeDynamicFont();
     VantoEngine::Font* font = Wrap<VantoEngine::Font>(native);
-    auto* handler =
-        static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<&TextApiHeardRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("listener")));
-    VantoEngine::Font::add_textureRebuilt(handler);
     s_TextApiRebuiltFonts.clear();
-    font->RequestCharactersInTexture(StringNew("a"), 16, FontStyle::Normal);
-    EXPECT_TRUE(s_TextApiRebuiltFonts.empty()); // room enough: nothing rebuilt
-    std::u16string many;
-    for (char16_t c = u'!'; c < u'~'; ++c)
-        many.push_back(c);
-    font->RequestCharactersInTexture(scriptrt::StringNewUTF16(many.data(), many.size()), 90, FontStyle::Normal);
-    VantoEngine::Font::remove_textureRebuilt(handler);
+    {
+        const TextApiRebuiltListener<&TextApiHeardRebuilt> listener;
+        font->RequestCharactersInTexture(StringNew("a"), 16, FontStyle::Normal);
+        EXPECT_TRUE(s_TextApiRebuiltFonts.empty()); // room enough: nothing rebuilt
+        const std::u16string many = TextApiRebuildingText();
+        font->RequestCharactersInTexture(scriptrt::StringNewUTF16(many.data(), many.size()), 90, FontStyle::Normal);
+    }
     EXPECT_GT(native.GetImpl().GetTextureHeight(), 256u);
     EXPECT_EQ(std::vector<VantoEngine::Font*>{font}, s_TextApiRebuiltFonts);
 }
@@ -386,22 +420,13 @@ TEST_F(TextApiTest, AGeneratorDisposedByARebuildListenerDuringItsPopulationIsFre
     TextRendering::Font& native = MakeDynamicFont();
     const TextApiGenerator generator;
     s_TextApiGeneratorToDispose = generator.generator;
-    auto* handler =
-        static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<&TextApiDisposeOnRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("disposer")));
-    VantoEngine::Font::add_textureRebuilt(handler);
-    std::u16string many;
-    for (char16_t c = u'!'; c < u'~'; ++c)
-        many.push_back(c);
-    TextGenerationSettings settings = FixedSettings();
-    settings.font = Wrap<VantoEngine::Font>(native);
-    settings.fontSize = 90;
-    settings.horizontalOverflow = 1;
-    settings.verticalOverflow = 1;
+    const std::u16string text = TextApiRebuildingText();
     const uint32_t before = native.GetImpl().GetTextureHeight();
-    generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings);
-    VantoEngine::Font::remove_textureRebuilt(handler);
-    EXPECT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
+    {
+        const TextApiRebuiltListener<&TextApiDisposeOnRebuilt> listener;
+        generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native));
+    }
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
     EXPECT_EQ(nullptr, generator->m_NativePtr);
     EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_lineCount(); }));
 }
@@ -413,25 +438,16 @@ TEST_F(TextApiTest, AGeneratorPopulatedAgainByARebuildListenerKeepsTheOuterPopul
     TextRendering::Font& native = MakeDynamicFont();
     const TextApiGenerator generator;
     s_TextApiGeneratorToRepopulate = generator.generator;
-    TextGenerationSettings settings = FixedSettings();
-    settings.font = Wrap<VantoEngine::Font>(native);
-    settings.fontSize = 90;
-    settings.horizontalOverflow = 1;
-    settings.verticalOverflow = 1;
-    s_TextApiRepopulateSettings = settings;
+    s_TextApiRepopulateSettings = RebuildingSettings(native);
     s_TextApiRepopulateSettings.fontSize = 12;
-    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
-        scriptrt::DelegateFromFunction<&TextApiRepopulateOnRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("repopulator")));
-    VantoEngine::Font::add_textureRebuilt(handler);
-    std::u16string many;
-    for (char16_t c = u'!'; c < u'~'; ++c)
-        many.push_back(c);
+    const std::u16string text = TextApiRebuildingText();
     const uint32_t before = native.GetImpl().GetTextureHeight();
-    generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings);
-    VantoEngine::Font::remove_textureRebuilt(handler);
+    {
+        const TextApiRebuiltListener<&TextApiRepopulateOnRebuilt> listener;
+        generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native));
+    }
     ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
-    const int32_t slots = static_cast<int32_t>(many.size()) + 1;
+    const int32_t slots = static_cast<int32_t>(text.size()) + 1;
     EXPECT_EQ(slots, generator->get_characterCount());
     EXPECT_EQ(4 * slots, generator->get_verts()->Count());
     // The generator remembers the outer request: asking for the listener's is a new population.
@@ -447,30 +463,23 @@ TEST_F(TextApiTest, AFontDestroyedByItsOwnRebuildListenerIsRefusedWhileItIsInUse
     TextRendering::Font& native = MakeDynamicFont();
     const int32_t fontID = native.GetInstanceID();
     const TextApiGenerator generator;
-    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
-        scriptrt::DelegateFromFunction<&TextApiDestroyFontOnRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("destroyer")));
-    VantoEngine::Font::add_textureRebuilt(handler);
-    std::u16string many;
-    for (char16_t c = u'!'; c < u'~'; ++c)
-        many.push_back(c);
-    TextGenerationSettings settings = FixedSettings();
-    settings.font = Wrap<VantoEngine::Font>(native);
-    settings.fontSize = 90;
-    settings.horizontalOverflow = 1;
-    settings.verticalOverflow = 1;
+    const std::u16string text = TextApiRebuildingText();
     LogCapture log;
-    EXPECT_TRUE(generator->Populate(scriptrt::StringNewUTF16(many.data(), many.size()), settings));
-    VantoEngine::Font::remove_textureRebuilt(handler);
+    {
+        const TextApiRebuiltListener<&TextApiDestroyFontOnRebuilt> listener;
+        EXPECT_TRUE(
+            generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native)));
+    }
     ASSERT_EQ(&native, FindObjectInRegistry(fontID));
-    EXPECT_EQ(static_cast<int32_t>(many.size()) + 1, generator->get_characterCount());
+    EXPECT_EQ(static_cast<int32_t>(text.size()) + 1, generator->get_characterCount());
     // The message carries the script's stack after its text.
     const std::vector<LogCapture::Message> messages = log.Messages();
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                             [](const LogCapture::Message& message) {
                                 return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
                             }));
-    EXPECT_EQ(0u, native.GetHideFlags() & 64u) << "the font can be destroyed again once the population ended";
+    EXPECT_EQ(0u, native.GetHideFlags() & Object::kHideFlagDontDestroyNow)
+        << "the font can be destroyed again once the population ended";
 }
 
 // A GUI text lays its text out before it draws with its material: a listener the layout runs cannot destroy
@@ -481,10 +490,9 @@ TEST_F(TextApiTest, AGUITextsMaterialDestroyedByARebuildListenerWhileItsTextIsLa
     ::GameObject& holder = CreateGameObject("label", {"Transform", "GUIText"});
     Track(holder);
     auto& element = *static_cast<TextRendering::GUIText*>(holder.QueryComponentByType(&TypeOf::GUIText));
-    std::string many;
-    for (char c = '!'; c < '~'; ++c)
-        many.push_back(c);
-    element.SetText(many.data(), many.size());
+    const std::u16string text = TextApiRebuildingText();
+    const std::string ascii(text.begin(), text.end());
+    element.SetText(ascii.data(), ascii.size());
     element.SetFont(native.GetInstanceID());
     element.SetFontSize(90);
     auto* material = static_cast<Material*>(Object::AssignNewInstanceID(VANTO_NEW(Material, kMemTest)(kMemTest)));
@@ -493,14 +501,12 @@ TEST_F(TextApiTest, AGUITextsMaterialDestroyedByARebuildListenerWhileItsTextIsLa
     const int32_t materialID = material->GetInstanceID();
     element.SetMaterial(material);
     s_TextApiMaterialToDestroy = material;
-    auto* handler = static_cast<VantoEngine::Font::TextureRebuiltHandler*>(
-        scriptrt::DelegateFromFunction<&TextApiDestroyMaterialOnRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("material destroyer")));
-    VantoEngine::Font::add_textureRebuilt(handler);
     const uint32_t before = native.GetImpl().GetTextureHeight();
-    ShaderPassContext context;
-    element.RenderGUIElement(Rectf(0.0f, 0.0f, 1024.0f, 768.0f), context);
-    VantoEngine::Font::remove_textureRebuilt(handler);
+    {
+        const TextApiRebuiltListener<&TextApiDestroyMaterialOnRebuilt> listener;
+        ShaderPassContext context;
+        element.RenderGUIElement(Rectf(0.0f, 0.0f, 1024.0f, 768.0f), context);
+    }
     ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the layout rebuilt the texture";
     EXPECT_EQ(material, FindObjectInRegistry(materialID));
     EXPECT_EQ(0u, material->GetHideFlags() & Object::kHideFlagDontDestroyNow);
