@@ -14,7 +14,6 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
-#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoal.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
@@ -273,13 +272,6 @@ namespace samplegametests
 {
 using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
 
-uint64_t SampleSavedStateHash(const Game::GameSession& session)
-{
-    Game::StateHash hash = Game::StateHash::OfSavedState();
-    session.AddToStateHash(hash);
-    return hash.Value();
-}
-
 // The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
 // among the nations' stock: loaded, it saves the same bytes and plays on day by day as the game that
 // carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or left
@@ -304,17 +296,14 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
     for (int32_t day = 0; day < 60; ++day)
     {
         playDays(1);
-        carriedOn.push_back(SampleSavedStateHash(*m_Session));
+        carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
     }
-    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
-    const std::vector<uint8_t> again = gamesessiontests::SessionTestSave(*m_Session);
-    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
-    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
     VantoEngine::Random::set_state(draws);
     for (int32_t day = 0; day < 60; ++day)
     {
         playDays(1);
-        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], SampleSavedStateHash(*m_Session))
+        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], gamesessiontests::SessionTestSavedStateHash(*m_Session))
             << "day " << day + 1 << " after the load";
     }
 }
@@ -342,7 +331,7 @@ TEST_F(SampleSavedGameTest, ASavedCycleRankingOfNoSavedNationOrOneTwiceIsRefused
     const auto found = std::search(saved.begin(), saved.end(), ranking.begin(), ranking.end());
     ASSERT_NE(saved.end(), found) << "the ranking is saved";
     const size_t first = static_cast<size_t>(found - saved.begin()) + 4;
-    const uint64_t hash = SampleSavedStateHash(*m_Session);
+    const uint64_t hash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
     const int32_t second = ranked[1]->GetIndex();
     for (const int32_t forged : {99, second})
     {
@@ -353,7 +342,7 @@ TEST_F(SampleSavedGameTest, ASavedCycleRankingOfNoSavedNationOrOneTwiceIsRefused
         std::copy(entry.begin(), entry.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first));
         ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));
         EXPECT_EQ("record 2 (WorldRegistry) cannot be read", gamesessiontests::SessionTestLoad(*m_Session, bytes));
-        EXPECT_EQ(hash, SampleSavedStateHash(*m_Session));
+        EXPECT_EQ(hash, gamesessiontests::SessionTestSavedStateHash(*m_Session));
     }
     EXPECT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved)) << "the file as it was saved loads";
 }
