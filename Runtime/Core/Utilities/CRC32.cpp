@@ -137,8 +137,10 @@ uint32_t CRC32Update(uint32_t crc, const void* data, size_t size)
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     crc = ~crc;
 #ifdef VANTO_CRC32_CAN_FOLD
+    // Below four blocks the fold's reduction costs more than the tables take for the whole input.
+    constexpr size_t kFoldLeast = 64;
     const size_t whole = size & ~size_t(15);
-    if (whole > 0 && CRC32FoldingAvailable())
+    if (size >= kFoldLeast && CRC32FoldingAvailable())
     {
         crc = CRC32FoldRegister(crc, bytes, whole);
         bytes += whole;
