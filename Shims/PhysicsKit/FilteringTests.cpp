@@ -52,6 +52,14 @@ protected:
         std::lock_guard<std::mutex> lock(s_FilteringTestsMutex);
         return s_FilteringTestsCalls;
     }
+    // The one contact report of the step: a lost touch whose removed side is the shape.
+    void ExpectOneLostTouchOfARemovedShape(const Shape* removed)
+    {
+        ASSERT_EQ(world.events.contacts.size(), 1u);
+        const auto& lost = world.events.contacts[0];
+        EXPECT_EQ(lost.events, kPairNotifyTouchLost);
+        EXPECT_EQ(lost.flags, lost.shapes[0] == removed ? kRemovedShape0 : kRemovedShape1);
+    }
     static constexpr uint32_t kConstant = 0xC0FFEE;
     KitWorld world{1, &FilteringTestsShader, &kConstant, sizeof(kConstant)};
 };
@@ -157,10 +165,7 @@ TEST_F(FilteringTestsWorld, RemovingATouchingActorReportsLostWithRemovedFlags)
     Shape* boxShape = world.FirstShape(box);
     world.scene->RemoveActor(*box);
     world.Step();
-    ASSERT_EQ(world.events.contacts.size(), 1u);
-    const auto& lost = world.events.contacts[0];
-    EXPECT_EQ(lost.events, kPairNotifyTouchLost);
-    EXPECT_EQ(lost.flags, lost.shapes[0] == boxShape ? kRemovedShape0 : kRemovedShape1);
+    ExpectOneLostTouchOfARemovedShape(boxShape);
     world.Forget(box);
     box->Release();
     (void)ground;
@@ -256,10 +261,7 @@ TEST_F(FilteringTestsWorld, AShapeReleasedBeforeTheFetchIsFlaggedRemovedInTheRep
     box->DetachShape(*boxShape);
     world.scene->RemoveActor(*zone);
     world.Step();
-    ASSERT_EQ(world.events.contacts.size(), 1u);
-    const auto& lost = world.events.contacts[0];
-    EXPECT_EQ(lost.events, kPairNotifyTouchLost);
-    EXPECT_EQ(lost.flags, lost.shapes[0] == boxShape ? kRemovedShape0 : kRemovedShape1);
+    ExpectOneLostTouchOfARemovedShape(boxShape);
     ASSERT_EQ(world.events.triggers.size(), 1u);
     EXPECT_EQ(world.events.triggers[0].status, kPairNotifyTouchLost);
     EXPECT_EQ(world.events.triggers[0].flags, kRemovedShapeTrigger);
