@@ -51,6 +51,12 @@ uint32_t DetectionModeBits(int32_t mode)
     return 0;
 }
 
+// A layer read from a damaged file never spills into the report bits.
+uint32_t LayerBits(const GameObject& gameObject)
+{
+    return gameObject.GetLayer() & ShapeFilterData::kLayerBits;
+}
+
 bool IsMeshGeometry(physkit::GeometryType type)
 {
     return type == physkit::GeometryType::kTriangleMesh || type == physkit::GeometryType::kHeightField;
@@ -342,7 +348,7 @@ void Collider::RefreshLayerFilter()
         return;
     physkit::FilterData simulation = m_Shape->GetSimulationFilterData();
     physkit::FilterData query = m_Shape->GetQueryFilterData();
-    const uint32_t word0 = (simulation.word0 & ~ShapeFilterData::kLayerBits) | GetGameObject().GetLayer();
+    const uint32_t word0 = (simulation.word0 & ~ShapeFilterData::kLayerBits) | LayerBits(GetGameObject());
     simulation.word0 = word0;
     query.word0 = word0;
     m_Shape->SetSimulationFilterData(simulation);
@@ -444,7 +450,7 @@ void Collider::CreateShapeOnActor(const physkit::Geometry& geometry, physkit::Ri
     int32_t supportedMessages = GetGameObject().GetSupportedMessages();
     if (const Rigidbody* body = BodyOfActor(actor))
         supportedMessages |= body->GetGameObject().GetSupportedMessages();
-    const uint32_t word0 = GetGameObject().GetLayer() | ContactReportRequest(supportedMessages);
+    const uint32_t word0 = LayerBits(GetGameObject()) | ContactReportRequest(supportedMessages);
     uint32_t word2 = actor.IsRigidDynamic() ? ShapeFilterData::kDynamicActor : ShapeFilterData::kStaticActor;
     word2 |= DetectionModeBits(detectionMode);
     if (collisionsOff)

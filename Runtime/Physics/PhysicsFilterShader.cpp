@@ -17,10 +17,12 @@ physkit::FilterFlags PhysicsFilterShader(physkit::FilterObjectAttributes attribu
 {
     if ((filterData0.word2 & ShapeFilterData::kCollisionsSuppressed) != 0)
         return physkit::kFilterSuppress;
+    // Layers beyond the matrix (a damaged game object's) collide, and are not reported from the step's threads.
     const PhysicsManager* manager = GetPhysicsManagerPtr();
-    if (manager != nullptr &&
-        manager->GetIgnoreCollision(static_cast<int>(filterData0.word0 & ShapeFilterData::kLayerBits),
-                                    static_cast<int>(filterData1.word0 & ShapeFilterData::kLayerBits)))
+    const int layer0 = static_cast<int>(filterData0.word0 & ShapeFilterData::kLayerBits);
+    const int layer1 = static_cast<int>(filterData1.word0 & ShapeFilterData::kLayerBits);
+    if (manager != nullptr && layer0 < PhysicsManager::kLayerCount && layer1 < PhysicsManager::kLayerCount &&
+        manager->GetIgnoreCollision(layer0, layer1))
         return physkit::kFilterSuppress;
     if ((filterData1.word2 & ShapeFilterData::kCollisionsSuppressed) != 0)
         return physkit::kFilterSuppress;

@@ -142,7 +142,8 @@ void PhysicsManager::FixedUpdate()
         m_DeferredReports.front_node().RemoveFromList();
 
     physkit::Scene* scene = GetPhysicsScene();
-    if (GetPhysicsObject() == nullptr || scene == nullptr)
+    const TimeManager* time = GetTimeManagerPtr();
+    if (GetPhysicsObject() == nullptr || scene == nullptr || time == nullptr)
         return;
     for (Rigidbody& body : m_InterpolatedBodies)
     {
@@ -159,7 +160,7 @@ void PhysicsManager::FixedUpdate()
     if (statistics.nbDynamicBodies == 0)
         return;
     // The step's tasks run on the job system while this thread waits for the results.
-    scene->Simulate(GetTimeManager().GetFixedDeltaTime());
+    scene->Simulate(time->GetFixedDeltaTime());
     scene->FetchResults(true);
 
     SetColliderTransformMessagesEnabled(false);
