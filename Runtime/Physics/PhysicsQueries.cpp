@@ -27,14 +27,14 @@ physkit::HitFlags QueryHitFlags(const PhysicsManager& manager)
     return manager.GetQueriesHitBackfaces() ? kRaycastHitFlags | physkit::kHitMeshBothSides : kRaycastHitFlags;
 }
 
-// The kit takes finite reaches only: an unbounded one becomes the largest float. False for a reach that is
-// negative or not a number, which hits nothing.
-bool KitReach(float maxDistance, float& reach)
+// The scene a query runs in, with the reach the kit takes (finite: an unbounded reach becomes the largest
+// float). Null without a scene and for a reach that is negative or not a number, which hits nothing.
+physkit::Scene* QueryScene(float maxDistance, float& reach)
 {
     if (!(maxDistance >= 0.0f))
-        return false;
+        return nullptr;
     reach = std::isfinite(maxDistance) ? maxDistance : FLT_MAX;
-    return true;
+    return GetPhysicsScene();
 }
 
 int32_t SourceFaceIndex(const physkit::Shape& shape, uint32_t faceIndex)
@@ -114,9 +114,9 @@ Quaternionf SegmentRotation(const Vector3f& point1, const Vector3f& point2)
 bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, int32_t layerMask,
                              int32_t triggerInteraction, RaycastHit& hit)
 {
-    physkit::Scene* scene = GetPhysicsScene();
     float reach = 0.0f;
-    if (scene == nullptr || !KitReach(maxDistance, reach))
+    physkit::Scene* scene = QueryScene(maxDistance, reach);
+    if (scene == nullptr)
         return false;
     CastFilter filter(physkit::QueryHitType::kBlock, layerMask, triggerInteraction);
     physkit::RaycastBuffer buffer;
@@ -132,9 +132,9 @@ bool PhysicsManager::Raycast(const Vector3f& origin, const Vector3f& direction, 
 bool PhysicsManager::RaycastTest(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                                  int32_t layerMask, int32_t triggerInteraction)
 {
-    physkit::Scene* scene = GetPhysicsScene();
     float reach = 0.0f;
-    if (scene == nullptr || !KitReach(maxDistance, reach))
+    physkit::Scene* scene = QueryScene(maxDistance, reach);
+    if (scene == nullptr)
         return false;
     CastFilter filter(physkit::QueryHitType::kBlock, layerMask, triggerInteraction);
     physkit::RaycastBuffer buffer;
@@ -148,9 +148,9 @@ const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Vector3f& orig
                                                             int32_t triggerInteraction)
 {
     m_RaycastAllHits.clear();
-    physkit::Scene* scene = GetPhysicsScene();
     float reach = 0.0f;
-    if (scene == nullptr || !KitReach(maxDistance, reach))
+    physkit::Scene* scene = QueryScene(maxDistance, reach);
+    if (scene == nullptr)
         return m_RaycastAllHits;
     m_RaycastTouches.resize_uninitialized(kRaycastAllBatch);
     CastFilter filter(physkit::QueryHitType::kTouch, layerMask, triggerInteraction);
@@ -164,9 +164,9 @@ bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2,
                                  const Vector3f& direction, float maxDistance, int32_t layerMask,
                                  int32_t triggerInteraction, RaycastHit& hit)
 {
-    physkit::Scene* scene = GetPhysicsScene();
     float reach = 0.0f;
-    if (scene == nullptr || !KitReach(maxDistance, reach))
+    physkit::Scene* scene = QueryScene(maxDistance, reach);
+    if (scene == nullptr)
         return false;
     const physkit::CapsuleGeometry capsule(radius, Magnitude(point2 - point1) * 0.5f);
     const physkit::Transform pose = ToKit((point1 + point2) * 0.5f, SegmentRotation(point1, point2));
