@@ -4,6 +4,7 @@
 
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics/TestData/PhysicsWorldTestSupport.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Shims/PhysicsKit/Geometry.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/ColliderWriter.h"
