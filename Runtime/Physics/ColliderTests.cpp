@@ -10,7 +10,6 @@
 
 namespace
 {
-using physicstests::ExpectNearVector;
 
 // A component whose game object thereby handles the collision messages it names (it poses as a class no
 // physics test makes otherwise).

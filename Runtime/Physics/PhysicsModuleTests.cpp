@@ -103,11 +103,11 @@ TEST_F(PhysicsModuleTest, ACapsuleLyingAlongXIsDescribedTurnedFromUpOntoX)
     IPhysics::ColliderDescription description;
     ASSERT_TRUE(m_Module.DescribeCollider(capsule, description));
     EXPECT_EQ(IPhysics::kColliderCapsule, description.kind);
-    physicstests::ExpectNearVector(Vector3f(1.0f, 2.0f, 3.0f), description.center);
-    physicstests::ExpectNearVector(Vector3f(1.0f, 3.0f, 1.0f), description.size);
+    ExpectNearVector(Vector3f(1.0f, 2.0f, 3.0f), description.center);
+    ExpectNearVector(Vector3f(1.0f, 3.0f, 1.0f), description.size);
     // The description's up axis is the capsule's axis: the transform's own x.
     const Vector3f up = RotateVectorByQuat(description.rotation, Vector3f::yAxis);
-    physicstests::ExpectNearVector(RotateVectorByQuat(holder.QueryTransform()->GetRotation(), Vector3f::xAxis), up);
+    ExpectNearVector(RotateVectorByQuat(holder.QueryTransform()->GetRotation(), Vector3f::xAxis), up);
 }
 
 TEST_F(PhysicsModuleTest, BoxesAndSpheresAreDescribedInWorldSizes)
@@ -118,14 +118,14 @@ TEST_F(PhysicsModuleTest, BoxesAndSpheresAreDescribedInWorldSizes)
     IPhysics::ColliderDescription description;
     ASSERT_TRUE(m_Module.DescribeCollider(box, description));
     EXPECT_EQ(IPhysics::kColliderBox, description.kind);
-    physicstests::ExpectNearVector(Vector3f(2.0f, 3.0f, 1.0f), description.size);
-    physicstests::ExpectNearVector(Vector3f(0.0f, -3.0f, 0.0f), description.center);
+    ExpectNearVector(Vector3f(2.0f, 3.0f, 1.0f), description.size);
+    ExpectNearVector(Vector3f(0.0f, -3.0f, 0.0f), description.center);
 
     SphereCollider& sphere =
         Add<SphereCollider>(MakeObject("Round", Vector3f::zero, nullptr, Vector3f(1, 4, 2)), TypeOf::SphereCollider);
     ASSERT_TRUE(m_Module.DescribeCollider(sphere, description));
     EXPECT_EQ(IPhysics::kColliderSphere, description.kind);
-    physicstests::ExpectNearVector(Vector3f(4.0f, 4.0f, 4.0f), description.size);
+    ExpectNearVector(Vector3f(4.0f, 4.0f, 4.0f), description.size);
     EXPECT_FALSE(m_Module.DescribeCollider(*holder.QueryTransform(), description));
 }
 

@@ -48,8 +48,8 @@ TEST_F(PhysicsQueryTest, ARayStartingInsideABoxMissesItAndHitsTheNextOne)
     ASSERT_TRUE(RayHits(Vector3f::zero, Vector3f::xAxis, kAllLayers, 0, hit));
     EXPECT_EQ(&next, hit.collider);
     EXPECT_FLOAT_EQ(4.0f, hit.distance);
-    physicstests::ExpectNearVector(Vector3f(4.0f, 0.0f, 0.0f), hit.point);
-    physicstests::ExpectNearVector(Vector3f(-1.0f, 0.0f, 0.0f), hit.normal);
+    ExpectNearVector(Vector3f(4.0f, 0.0f, 0.0f), hit.point);
+    ExpectNearVector(Vector3f(-1.0f, 0.0f, 0.0f), hit.normal);
     EXPECT_EQ(-1, hit.faceID);
     EXPECT_TRUE(m_Manager->RaycastTest(Vector3f::zero, Vector3f::xAxis, kQueryTestFar, kAllLayers, 0));
     EXPECT_FALSE(m_Manager->RaycastTest(Vector3f::zero, Vector3f::xAxis, 3.5f, kAllLayers, 0)) << "out of reach";
@@ -259,8 +259,8 @@ TEST_F(PhysicsQueryTest, ParticlesCollideWithTheCollidersOnTheirWay)
         EXPECT_EQ(static_cast<int32_t>(i), info.index);
         EXPECT_EQ(wall.GetInstanceID(), info.colliderId);
         EXPECT_EQ(wall.GetInstanceID(), info.otherId);
-        physicstests::ExpectNearVector(Vector3f(1.0f, 0.0f, 0.0f), info.velocity);
-        physicstests::ExpectNearVector(Vector3f(-1.0f, 0.0f, 0.0f), info.normal, 1e-4f);
+        ExpectNearVector(Vector3f(1.0f, 0.0f, 0.0f), info.velocity);
+        ExpectNearVector(Vector3f(-1.0f, 0.0f, 0.0f), info.normal, 1e-4f);
         EXPECT_NEAR(4.5f - 0.25f, info.contact.x, 1e-3f);
     }
     infos.clear();

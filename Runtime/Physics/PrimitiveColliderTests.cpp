@@ -11,7 +11,6 @@
 
 namespace
 {
-using physicstests::ExpectNearVector;
 
 class PrimitiveColliderTest : public physicstests::PhysicsWorldTest
 {

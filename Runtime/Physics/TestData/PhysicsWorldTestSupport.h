@@ -20,6 +20,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Objects/TransformTestSupport.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
@@ -44,26 +45,15 @@ inline std::vector<uint8_t> ByteList(const dynamic_array<uint8_t>& bytes)
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-inline void ExpectNearVector(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
-class PhysicsWorldTest : public ::testing::Test
+// The game objects (made through TransformTestBase's Make) are destroyed before the kit stops.
+class PhysicsWorldTest : public TransformTestBase
 {
 protected:
     void SetUp() override
     {
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+        TransformTestBase::SetUp();
         Collider::InitializeClass();
-        RegisterMoreMessageCallbacks(handler);
-        handler.ResolveCallbacks();
+        GetMessageHandler().ResolveCallbacks();
         m_Time = static_cast<TimeManager*>(Object::Produce(&TypeOf::TimeManager, 0, kMemTest, kCreateObjectDefault));
         SetManagerByIndex(ManagerContext::kTimeManager, m_Time);
         PhysicsManager::InitializeClass();
@@ -76,11 +66,7 @@ protected:
 
     void TearDown() override
     {
-        for (size_t i = m_Created.size(); i-- > 0;)
-        {
-            if (Object* object = FindObjectInRegistry(m_Created[i]))
-                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
-        }
+        TransformTestBase::TearDown();
         for (const int32_t instanceID : m_Detached)
         {
             if (Object* object = FindObjectInRegistry(instanceID))
@@ -89,26 +75,15 @@ protected:
         DestroyAndFreeObject(m_Manager);
         PhysicsManager::CleanupClass();
         DestroyAndFreeObject(m_Time);
-        GetMessageHandler().Cleanup();
     }
-
-    // For fixtures whose test components hear messages.
-    virtual void RegisterMoreMessageCallbacks(MessageHandler&) {}
 
     GameObject& MakeObject(const char* name, const Vector3f& position = Vector3f::zero, Transform* parent = nullptr,
                            const Vector3f& scale = Vector3f::one)
     {
-        GameObject& gameObject = CreateGameObject(name, {"Transform"});
-        if (parent == nullptr)
-            m_Created.push_back(gameObject.GetInstanceID());
-        Transform& transform = *gameObject.QueryTransform();
-        if (parent != nullptr)
-        {
-            EXPECT_TRUE(transform.SetParent(parent, kLocalPositionStays));
-        }
+        Transform& transform = Make(name, parent);
         transform.SetLocalPosition(position);
         transform.SetLocalScale(scale);
-        return gameObject;
+        return transform.GetGameObject();
     }
 
     template <class T> T& Add(GameObject& gameObject, const TypeRecord& type)
@@ -152,7 +127,6 @@ protected:
 
     TimeManager* m_Time = nullptr;
     PhysicsManager* m_Manager = nullptr;
-    std::vector<int32_t> m_Created;
     std::vector<int32_t> m_Detached;
 };
 } // namespace physicstests
