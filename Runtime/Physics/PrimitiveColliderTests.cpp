@@ -140,11 +140,11 @@ TEST_F(PrimitiveColliderTest, CapsuleAlongYStandsUpInTheWorld)
     EXPECT_NEAR(1.0f, std::fabs(axis.y), 1e-6f);
 }
 
-// A box as an old layout stored it: half its size as "m_Extents".
+// A box as an old layout stored it: half its size as "m_Extents", or no size at all.
 class OldBoxCollider final : public Object
 {
 public:
-    explicit OldBoxCollider(MemLabelIdentifier label) : Object(label) {}
+    OldBoxCollider(MemLabelIdentifier label, bool withExtents) : Object(label), m_WithExtents(withExtents) {}
     const TypeRecord* GetType() const override { return &TypeOf::BoxCollider; }
     void TransferTypeTree(TypeTreeGenerator& transfer) override
     {
@@ -154,8 +154,6 @@ public:
     }
     void TransferWrite(StreamWriter& transfer) override { Transfer(transfer); }
 
-    Vector3f extents{0.5f, 0.5f, 0.5f};
-
 private:
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -163,22 +161,24 @@ private:
         bool enabled = true;
         transfer.Transfer(enabled, "m_Enabled");
         transfer.Align();
-        transfer.Transfer(extents, "m_Extents");
+        Vector3f extents(0.5f, 0.5f, 0.5f);
+        if (m_WithExtents)
+            transfer.Transfer(extents, "m_Extents");
     }
+    bool m_WithExtents;
 };
 
 TEST_F(PrimitiveColliderTest, AnOldBoxLayoutReadsItsExtentsAsHalfTheSize)
 {
-    OldBoxCollider old(kMemTest);
+    OldBoxCollider old(kMemTest, true);
     BoxCollider& box = MakeBox("Old", Vector3f::zero, Vector3f(7.0f, 7.0f, 7.0f));
     ASSERT_TRUE(SafeReadObject(old, box));
     ExpectNearVector(Vector3f::one, box.GetSize());
 
-    // Without the field the size stays as it was.
-    OldBoxCollider none(kMemTest);
-    none.extents = Vector3f(1.0f, 2.0f, 3.0f);
+    // Without the field the size stays as it was, not doubled.
+    OldBoxCollider none(kMemTest, false);
     ASSERT_TRUE(SafeReadObject(none, box));
-    ExpectNearVector(Vector3f(2.0f, 4.0f, 6.0f), box.GetSize());
+    ExpectNearVector(Vector3f::one, box.GetSize());
 }
 
 TEST_F(PrimitiveColliderTest, TheWritersBytesAreTheCollidersOwnStreamForm)
