@@ -300,6 +300,30 @@ TEST_F(EndToEndPlayerTest, BehavioursRunFromAnArchiveAsFromLooseFiles)
     EXPECT_EQ(loose.err, packed.err);
 }
 
+TEST_F(EndToEndPlayerTest, AScriptedRaycastHitsTheCollidersOfTheBundle)
+{
+    // A probe between a crate ahead (a box, its near face 4 units away) and a ball behind (a sphere of radius 1
+    // on a game object scaled by 2, its surface 7 units away), a capsule above them out of the rays' way.
+    const std::string description = WriteDescription(R"({
+      "assemblies": [{"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+      "gameObjects": [
+        {"name": "Probe", "components": [{"script": "EndToEnd.RayProbe", "fields": {"reach": 50}}]},
+        {"name": "Crate", "position": [0, 0, 5], "collider": {"type": "box", "size": [2, 2, 2]}},
+        {"name": "Ball", "position": [0, 0, -9], "scale": [2, 2, 2],
+         "collider": {"type": "sphere", "radius": 1}},
+        {"name": "Pole", "position": [0, 3, 0], "collider": {"type": "capsule", "height": 4, "direction": "z"}}
+      ]
+    })");
+    const RunResult written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "3"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    const std::vector<std::string> expected = {"RayProbe forward hit Crate at 4.000 at frame 1",
+                                               "RayProbe backward hit Ball at 7.000 at frame 1"};
+    EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
+}
+
 TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)
 {
     struct Case
@@ -458,6 +482,11 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
          "\"type\" must be one of \"spot\", \"directional\", \"point\""},
         {R"({"gameObjects": [{"light": {"color": [1, 1, 2]}}]})",
          "\"color\" must be an array of 3 numbers from 0 to 1"},
+        {R"({"gameObjects": [{"collider": {"type": "cone"}}]})",
+         "\"type\" must be one of \"box\", \"sphere\", \"capsule\""},
+        {R"({"gameObjects": [{"collider": {"type": "capsule", "direction": "w"}}]})",
+         "\"direction\" must be one of \"x\", \"y\", \"z\""},
+        {R"({"gameObjects": [{"collider": {"size": [1, 2]}}]})", "\"size\" must be an array of 3 numbers"},
         {R"({"gameObjects": [{"name": "Box", "meshRenderer": {"mesh": "Teapot.fbx"}}]})",
          "\"Box\" names no built-in mesh \"Teapot.fbx\""},
         {R"({"gameObjects": [{"name": "Box", "meshRenderer": {"mesh": "Cube.fbx", "materials": ["Stone"]}}]})",

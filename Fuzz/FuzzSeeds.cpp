@@ -54,9 +54,11 @@
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
+#include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
@@ -366,6 +368,30 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> graphicsBytes(kMemTempAlloc);
     WriteGraphicsSettings(graphics, false, graphicsBytes);
     seedRecord(TypeOf::GraphicsSettings.persistentTypeID, "graphics_settings_preloading", graphicsBytes);
+
+    // Physics settings with a matrix shorter than the layers, and one collider of each kind.
+    PhysicsManagerRecord physics;
+    physics.defaultSolverIterations = 300;
+    physics.layerCollisionMatrix.assign(5, 0x0F0F0F0Fu);
+    dynamic_array<uint8_t> physicsBytes(kMemTempAlloc);
+    WritePhysicsManager(physics, false, physicsBytes);
+    seedRecord(TypeOf::PhysicsManager.persistentTypeID, "physics_manager_short_matrix", physicsBytes);
+    BoxColliderRecord box;
+    box.collider.isTrigger = true;
+    box.size = {-1.0f, 2.0f, 0.0f};
+    dynamic_array<uint8_t> boxBytes(kMemTempAlloc);
+    WriteBoxCollider(box, false, boxBytes);
+    seedRecord(TypeOf::BoxCollider.persistentTypeID, "box_collider_negative_size", boxBytes);
+    SphereColliderRecord sphere;
+    sphere.radius = -2.0f;
+    dynamic_array<uint8_t> sphereBytes(kMemTempAlloc);
+    WriteSphereCollider(sphere, false, sphereBytes);
+    seedRecord(TypeOf::SphereCollider.persistentTypeID, "sphere_collider", sphereBytes);
+    CapsuleColliderRecord capsule;
+    capsule.direction = 7;
+    dynamic_array<uint8_t> capsuleBytes(kMemTempAlloc);
+    WriteCapsuleCollider(capsule, false, capsuleBytes);
+    seedRecord(TypeOf::CapsuleCollider.persistentTypeID, "capsule_collider_odd_axis", capsuleBytes);
 }
 
 void WriteJSONSeeds()

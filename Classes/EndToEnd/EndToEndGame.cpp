@@ -1,9 +1,12 @@
 // "EndToEnd.dll": the game assembly of the end-to-end test (EndToEndPlayerTest in HeadlessPlayerTests.cpp). Two
 // behaviours log every step the engine drives with the frame it happened in, so that the test can check the order of
 // the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
-// between objects, and shutdown.
+// between objects, and shutdown. A third casts rays into the scene's colliders and logs what they hit.
 #include <cstdio>
 #include <string>
+
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -110,6 +113,35 @@ public:
     }
 };
 
+// Casts a ray along its transform's forward axis and one backwards, as far as `reach`, in its Start.
+class RayProbe : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(RayProbe)
+public:
+    float reach = 100.0f;
+
+    void Start()
+    {
+        VantoEngine::Transform* transform = get_transform();
+        Cast("forward", transform->get_position(), transform->get_forward());
+        Cast("backward", transform->get_position(), -transform->get_forward());
+    }
+
+private:
+    void Cast(const char* way, VantoEngine::Vector3 origin, VantoEngine::Vector3 direction)
+    {
+        VantoEngine::RaycastHit hit;
+        if (!VantoEngine::Physics::Raycast(origin, direction, &hit, reach))
+        {
+            Say("RayProbe", std::string(way) + " missed");
+            return;
+        }
+        char distance[32];
+        std::snprintf(distance, sizeof(distance), "%.3f", static_cast<double>(hit.get_distance()));
+        Say("RayProbe", std::string(way) + " hit " + NameOf(hit.get_collider()) + " at " + distance);
+    }
+};
+
 SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::NovaBehaviour)
 {
     c.AddField("volume", &Listener::volume);
@@ -140,5 +172,11 @@ SCRIPTRT_CLASS(Walker, "EndToEnd.dll", "EndToEnd", "Walker", VantoEngine::NovaBe
     c.AddMethod<&Walker::Ring>("Ring");
     c.AddMethod<&Walker::OnDisable>("OnDisable");
     c.AddMethod<&Walker::OnDestroy>("OnDestroy");
+}
+
+SCRIPTRT_CLASS(RayProbe, "EndToEnd.dll", "EndToEnd", "RayProbe", VantoEngine::NovaBehaviour)
+{
+    c.AddField("reach", &RayProbe::reach);
+    c.AddMethod<&RayProbe::Start>("Start");
 }
 } // namespace endtoend

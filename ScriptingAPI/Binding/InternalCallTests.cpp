@@ -24,16 +24,13 @@ struct PendingNativeClass
 };
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
-    {"VantoEngine.Collider", "Runtime/Physics"},
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
-    {"VantoEngine.BoxCollider", "Runtime/Physics"},
     {"VantoEngine.CharacterController", "Runtime/Physics"},
     {"VantoEngine.Rigidbody", "Runtime/Physics"},
     {"VantoEngine.Joint", "Runtime/Physics"},
     {"VantoEngine.SpringJoint", "Runtime/Physics"},
     {"VantoEngine.SortingLayer", "Runtime/Graphics (sorting layers)"},
     {"VantoEngine.Terrain", "Runtime/Terrain"},
-    {"VantoEngine.Physics", "Runtime/Physics"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},

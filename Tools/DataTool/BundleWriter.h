@@ -67,6 +67,8 @@ private:
 //                        "meshRenderer": { "mesh": "Cube.fbx", "materials": [ "Ground" ] },
 //                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
 //                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
+//                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
+//                                      "height": 1, "direction": "y", "isTrigger": false },
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
@@ -99,6 +101,12 @@ private:
 // collection of globalgamemanagers.assets that the graphics settings warm up at graphics start-up: variants of built-in
 // shaders by name, a pass type by light-mode name ("Always" by default) and keyword names. The graphics settings name
 // the built-in resources' default sprite material.
+//
+// Physics: globalgamemanagers holds the default physics settings. "collider" adds a 3D collider to the game object:
+// a "box" (the default; "size" and "center"), a "sphere" ("radius" and "center") or a "capsule" ("radius", "height",
+// "direction" "x", "y" (the default) or "z", and "center"), in the game object's local space, a trigger when
+// "isTrigger" is true. Scene queries find the colliders by the game objects' layers; a live scene leaves them out
+// with the drawing components.
 class BundleWriter
 {
 public:
@@ -171,6 +179,18 @@ public:
         std::array<int32_t, 4> border{0, 0, 0, 0};               // left, right, top, bottom
     };
 
+    // A 3D collider; the members a kind does not have are ignored.
+    struct ColliderDescription
+    {
+        int32_t type = 0; // 0 box, 1 sphere, 2 capsule
+        std::array<float, 3> size{1.0f, 1.0f, 1.0f};
+        std::array<float, 3> center{0.0f, 0.0f, 0.0f};
+        float radius = 0.5f;
+        float height = 1.0f;
+        int32_t direction = 1; // 0 x, 1 y, 2 z
+        bool isTrigger = false;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -184,6 +204,7 @@ public:
         std::optional<LightDescription> light;
         std::optional<MeshRendererDescription> meshRenderer;
         std::optional<GUITextureDescription> guiTexture;
+        std::optional<ColliderDescription> collider;
         std::vector<GameObjectDescription> children;
     };
 
