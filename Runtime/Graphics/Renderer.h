@@ -100,6 +100,12 @@ public:
     // The transform used for statically batched renderers without a root.
     static Transform* GetIdentityTransform();
 
+protected:
+    // The world matrix and transform type from the transform when it changed, the local bounds when they are
+    // stale, then the world bounds. `scaleKind` (0 to 7) replaces the type's low three bits unless it is -1;
+    // `exactBounds` bounds the transformed box's corners rather than its extents.
+    void RefreshTransformAndBounds(int scaleKind, bool exactBounds);
+
 private:
     friend struct RendererListAccess;
     void RecomputeSortingKey();
