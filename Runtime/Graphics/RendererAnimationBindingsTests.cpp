@@ -50,6 +50,7 @@ protected:
         Renderer::ProcessPendingRenderers(true);
         for (Material* material : m_Materials)
             DestroyAndFreeObject(material);
+        ResetMessageHandlerForTests();
     }
     // Slots holding fresh materials; the given one gets a float property.
     void GiveMaterials(int count, int withGlossiness = -1, float glossiness = 0.0f)

@@ -6,6 +6,7 @@
 
 #include "Runtime/Graphics/GraphicsSettings.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprites/SpriteTestSupport.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Shaders/Material.h"
 
@@ -43,7 +45,9 @@ protected:
         DestroySpriteRenderers();
         SetManagerByIndex(ManagerContext::kGraphicsSettings, m_PreviousSettings);
         DestroyAndFreeObject(m_DefaultMaterial);
-        GetMessageHandler().Cleanup();
+        ResetMessageHandlerForTests();
+        // The sprite layouts' declarations belong to the test's device.
+        GetVertexFormatCache().ForgetDeclarations();
         SpriteTestBase::TearDown();
     }
     // The game objects go first: a renderer in the scene must not outlive the test.
