@@ -87,7 +87,8 @@ struct SpriteBench
             return;
         }
         shared = Material::CreateMaterial(shader, 0);
-        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
+        auto* texture =
+            static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
         texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 1);
         texture->Apply(false, false);
         auto* sprite = static_cast<Sprite*>(Object::AssignNewInstanceID(VANTO_NEW(Sprite, kMemDefault)(kMemDefault)));

@@ -110,8 +110,8 @@ protected:
         camera.SetNear(0.5f);
         camera.SetFar(100.0f);
         camera.SetClearFlags(Camera::kClearSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(kSpriteBackground.r / 255.0f, kSpriteBackground.g / 255.0f,
-                                             kSpriteBackground.b / 255.0f, 1.0f));
+        camera.SetBackgroundColor(
+            ColorRGBAf(kSpriteBackground.r / 255.0f, kSpriteBackground.g / 255.0f, kSpriteBackground.b / 255.0f, 1.0f));
         eye.QueryTransform()->SetPosition(Vector3f(kSpritePixelSize * 0.5f, kSpritePixelSize * 0.5f, -10.0f));
         return true;
     }
@@ -172,8 +172,7 @@ private:
 // Four opaque primaries in a 2 × 2 checker of 4 × 4 texels.
 ColorRGBA32 CheckerTexel(int x, int y)
 {
-    static const ColorRGBA32 kTexels[4] = {
-        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    static const ColorRGBA32 kTexels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     return kTexels[(x / 2) + 2 * (y / 2)];
 }
 
@@ -267,8 +266,7 @@ TEST_F(SpriteRendererPixelTest, TwoHundredSpritesBatchedEqualTwoHundredDrawnSing
         const float x = float(i % 16) * 4.0f;
         const float y = float(i / 16) * 4.0f + 4.0f;
         SpriteRenderer& renderer = NewSpriteRenderer("Grid", &sprite, Vector3f(x, y, 0.0f));
-        renderer.SetColor(
-            ColorRGBA32(uint8_t(i), uint8_t(255 - i), uint8_t((i * 37) % 256), 255).ToColorRGBAf());
+        renderer.SetColor(ColorRGBA32(uint8_t(i), uint8_t(255 - i), uint8_t((i * 37) % 256), 255).ToColorRGBAf());
         renderers.push_back(&renderer);
     }
     const int batchedDraws = RenderFrame();

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/GeometryMemoryDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/CullingTestSupport.h"
 #include "Runtime/Graphics/RectTransform.h"
@@ -320,6 +321,48 @@ TEST_F(SpriteRendererTest, ABatchDrawsEachSpriteAsItsSingleDrawMovedToWorldSpace
         EXPECT_EQ(-1.0f, vertex.tangent.w);
         EXPECT_EQ(expected[i].color, vertex.color) << where;
         EXPECT_EQ(expected[i].uv, vertex.uv) << where;
+    }
+}
+
+// The chunk jobs run on workers and, behind the threaded client, fill the real device's buffer from the worker
+// thread: the real device draws the bytes a direct batch draws.
+TEST_F(SpriteRendererTest, ABatchBehindTheThreadedClientDrawsWhatTheDirectDeviceDraws)
+{
+    Texture2D& texture = NewTexture(4, 4);
+    Sprite& sprite = NewRectSprite(texture, 0.3f, 0.6f, 2.0f);
+    std::vector<SpriteRenderer*> renderers;
+    for (int i = 0; i < 150; ++i)
+    {
+        SpriteRenderer& renderer = NewSpriteRenderer("Threaded", &sprite, Vector3f(float(i % 12), float(i / 12), 0));
+        renderer.SetFlipX(i % 3 == 0);
+        renderer.SetColor(ColorRGBAf(float(i) / 150.0f, 1.0f, 0.5f, 1.0f));
+        renderers.push_back(&renderer);
+    }
+    for (const int workers : {0, 3})
+    {
+        CullingTestWorkers pool(workers);
+        DrawBatched(renderers, kLitSpriteChannels);
+        ASSERT_EQ(1u, device.draws.size());
+        EXPECT_EQ(std::vector<int>{3}, device.scheduledChunks) << "150 sprites in chunks of 64";
+        const std::vector<std::vector<uint8_t>> direct = device.draws[0].vertices;
+
+        // Declarations are made per device.
+        GetVertexFormatCache().ForgetDeclarations();
+        GeometryMemoryDevice real;
+        {
+            GfxDeviceClient client(true, 0, 1u << 16);
+            client.AttachRealDevice(&real, false);
+            client.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+            GfxDeviceTestSwap swap;
+            swap.Install(client);
+            DrawBatched(renderers, kLitSpriteChannels);
+            m_Queue.Clear();
+            client.Finish();
+            swap.Restore();
+            GetVertexFormatCache().ForgetDeclarations();
+        }
+        ASSERT_EQ(1u, real.draws.size()) << workers;
+        EXPECT_EQ(direct, real.draws[0].vertices) << workers;
     }
 }
 
