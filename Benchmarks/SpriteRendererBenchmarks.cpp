@@ -6,18 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "Benchmarks/GLESBenchDevice.h"
+#include "Benchmarks/CameraFrameBench.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/Graphics/Sprites/Sprite.h"
@@ -25,15 +21,9 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Shims/OS/GLContext.h"
 
 namespace
@@ -44,11 +34,15 @@ constexpr int kSpriteBenchCount = 1000;
 // The device, the shader, one texture's sprite, a camera and the sprite renderers, made once for both cases.
 struct SpriteBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
-    ScreenManager screen;
-    std::unique_ptr<BuiltinTextures> builtins;
-    Shader* shader = nullptr;
+    CameraFrameBench frame{kSpriteBenchSize, "Sprites-Default",
+                           []
+                           {
+                               Renderer::InitializeClass();
+                               SpriteRenderer::InitializeClass();
+                               StaticVertexFormat::ResolveAll();
+                           }};
+    GfxDeviceGLES* device = frame.device;
+    Shader* shader = frame.shader;
     Material* shared = nullptr;
     std::vector<Material*> own;
     Camera* camera = nullptr;
@@ -56,36 +50,8 @@ struct SpriteBench
 
     SpriteBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
+        if (!frame.Ready())
             return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
-            return;
-        SetGfxDevice(device);
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        Camera::InitializeClass();
-        Renderer::InitializeClass();
-        SpriteRenderer::InitializeClass();
-        handler.ResolveCallbacks();
-        StaticVertexFormat::ResolveAll();
-        screen.SetScreenSize(kSpriteBenchSize, kSpriteBenchSize);
-        SetScreenManager(&screen);
-        if (gShaderPassContext == nullptr)
-            ShaderPassContext::CreateGlobal();
-        builtins = std::make_unique<BuiltinTextures>();
-        builtins->Create();
-        std::string error;
-        shader = LoadAuthoredShader("Sprites-Default", error);
-        if (shader == nullptr || !shader->IsSupported())
-        {
-            shader = nullptr;
-            return;
-        }
         shared = Material::CreateMaterial(shader, 0);
         auto* texture =
             static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));

@@ -438,34 +438,22 @@ void MeshRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool 
             UploadIfPending(additional);
             renderer->RefreshTransformInfoIfDirty();
         }
-        if (block.allocator.data == nullptr)
-        {
-            block.pageRefused = true;
-            break;
-        }
-        const int index = block.outputCursor;
-        RenderNode& node = *new (&block.nodes[index]) RenderNode();
-        // No level-of-detail groups exist here: the fade stays 0.
-        FillNodeCommonData(*renderer, node, 0.0f);
-        if ((flags & kContextFillProbes) != 0)
-            FillNodeProbeData(*renderer, node);
-        const bool filled = onJob ? FillNodeMaterialsIfReady(*renderer, block.allocator, node)
-                                  : FillNodeMaterials(*renderer, block.allocator, node);
-        // A refused page (in the materials or the mesh data) leaves no node behind and ends the block.
-        if (block.allocator.data == nullptr || (filled && !renderer->FillMeshNodeData(node, block.allocator)))
-        {
-            block.queue->ReleaseNodeReferences(index);
-            block.pageRefused = true;
-            break;
-        }
-        if (!filled)
-        {
-            block.queue->ReleaseNodeReferences(index);
-            DeferRenderNode(block);
-            continue;
-        }
-        node.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
-        block.outputCursor = index + 1;
+        PrepareRendererNode(
+            block, *renderer, onJob,
+            [renderer, flags](RenderNode& node)
+            {
+                // No level-of-detail groups exist here: the fade stays 0.
+                FillNodeCommonData(*renderer, node, 0.0f);
+                if ((flags & kContextFillProbes) != 0)
+                    FillNodeProbeData(*renderer, node);
+            },
+            [renderer, &block](RenderNode& node)
+            {
+                if (!renderer->FillMeshNodeData(node, block.allocator))
+                    return false;
+                node.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
+                return true;
+            });
     }
     block.positionCursor = std::max(block.positionCursor, end);
 }

@@ -294,31 +294,15 @@ void SpriteRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, boo
         }
         else
             renderer->RefreshTransformInfoIfDirty();
-        if (block.allocator.data == nullptr)
-        {
-            block.pageRefused = true;
-            break;
-        }
-        const int index = block.outputCursor;
-        RenderNode& node = *new (&block.nodes[index]) RenderNode();
-        FillNodeCommonData(*renderer, node, 0.0f);
-        RenderNode::ClearProbeUsage(node);
-        const bool filled = onJob ? FillNodeMaterialsIfReady(*renderer, block.allocator, node)
-                                  : FillNodeMaterials(*renderer, block.allocator, node);
-        // A refused page (in the materials or the sprite data) leaves no node behind and ends the block.
-        if (block.allocator.data == nullptr || (filled && !renderer->FillSpriteNodeData(node, block.allocator)))
-        {
-            block.queue->ReleaseNodeReferences(index);
-            block.pageRefused = true;
-            break;
-        }
-        if (!filled)
-        {
-            block.queue->ReleaseNodeReferences(index);
-            DeferRenderNode(block);
-            continue;
-        }
-        block.outputCursor = index + 1;
+        // Sprites fade with no level of detail and use no probes.
+        PrepareRendererNode(
+            block, *renderer, onJob,
+            [renderer](RenderNode& node)
+            {
+                FillNodeCommonData(*renderer, node, 0.0f);
+                RenderNode::ClearProbeUsage(node);
+            },
+            [renderer, &block](RenderNode& node) { return renderer->FillSpriteNodeData(node, block.allocator); });
     }
     block.positionCursor = std::max(block.positionCursor, end);
 }
