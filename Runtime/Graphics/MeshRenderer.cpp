@@ -377,15 +377,9 @@ int MeshRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& en
 {
     if (m_CachedMesh == nullptr)
         return -1;
-    const int index = Renderer::FillRenderNode(queue, entry);
-    PageAllocatorBuffer& allocator = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    // A refused page: the node would have a draw callback and nothing to draw, so it goes with what it holds.
-    if (!FillMeshNodeData(queue.GetNode(index), allocator))
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    return index;
+    return FillRenderNodeWith(queue, entry,
+                              [this](RenderNode& node, PageAllocatorBuffer& allocator)
+                              { return FillMeshNodeData(node, allocator); });
 }
 
 int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
@@ -394,13 +388,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
         return -1;
     UploadIfPending(m_CachedMesh);
     UploadIfPending(m_CachedAdditionalMesh);
-    RenderNodeCullEntry entry;
-    entry.renderer = this;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    const int index = FillRenderNode(queue, entry);
-    if (index == -1)
-        queue.RemoveLastNode();
-    return index;
+    return AddRenderNodeOutsideCulling(queue);
 }
 
 int32_t MeshRenderer::GetStaticBatchMeshInstanceID() const

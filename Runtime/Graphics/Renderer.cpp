@@ -399,6 +399,17 @@ Object* Renderer::GetMaterialInstance(int index, uint32_t flags)
     return FindObjectInRegistry(instance);
 }
 
+int Renderer::AddRenderNodeOutsideCulling(RenderNodeQueue& queue)
+{
+    RenderNodeCullEntry entry;
+    entry.renderer = this;
+    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+    const int index = FillRenderNode(queue, entry);
+    if (index == -1)
+        queue.RemoveLastNode();
+    return index;
+}
+
 ShaderPropertySheet& Renderer::GetPropertySheetForWrite()
 {
     ShaderPropertySheet*& block = m_Settings.propertyBlock;

@@ -240,14 +240,9 @@ int SpriteRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& 
 {
     if (m_CachedSprite == nullptr)
         return -1;
-    const int index = Renderer::FillRenderNode(queue, entry);
-    PageAllocatorBuffer& allocator = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    if (!FillSpriteNodeData(queue.GetNode(index), allocator))
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    return index;
+    return FillRenderNodeWith(queue, entry,
+                              [this](RenderNode& node, PageAllocatorBuffer& allocator)
+                              { return FillSpriteNodeData(node, allocator); });
 }
 
 int SpriteRenderer::AddAsRenderNode(RenderNodeQueue& queue)
@@ -263,13 +258,7 @@ int SpriteRenderer::AddAsRenderNode(RenderNodeQueue& queue)
     }
     if (m_CachedSprite == nullptr)
         return -1;
-    RenderNodeCullEntry entry;
-    entry.renderer = this;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    const int index = FillRenderNode(queue, entry);
-    if (index == -1)
-        queue.RemoveLastNode();
-    return index;
+    return AddRenderNodeOutsideCulling(queue);
 }
 
 void SpriteRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool onJob)
