@@ -442,7 +442,8 @@ Vector4f GetTextureDecodeValuesWithIntensity(int encoding, bool linear, int colo
         return {linear ? GammaToLinearSpace(2.0f * intensity) : 2.0f * intensity, 1.0f, 0.0f, 0.0f};
     case 2:
     case 5:
-        return {linear ? GammaToLinearSpace(intensity) * kRGBMLinearRange : base * 5.0f, linear ? 2.2f : 1.0f, 0.0f, 1.0f};
+        return {linear ? GammaToLinearSpace(intensity) * kRGBMLinearRange : base * 5.0f, linear ? 2.2f : 1.0f, 0.0f,
+                1.0f};
     case 4:
         return {2.0f, 1.0f, -1.0f, 0.0f};
     default:

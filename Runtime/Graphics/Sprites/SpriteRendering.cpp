@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
