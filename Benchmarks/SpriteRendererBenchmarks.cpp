@@ -1,8 +1,9 @@
-// A camera frame of 1,000 sprite renderers on llvmpipe through the forward loop with "Sprites/Default": batched
-// (one material, so the loop hands the sprites over as runs, transformed on the CPU into few draws) against drawn
-// singly (each sprite under a material of its own, one draw each, the device applying its matrix). Everything
-// else is the same on both sides: the nodes, the sort, the writes into the dynamic buffer and the rasterising
-// (each frame ends with Finish). Items per second are sprites drawn; "draws" is the draw calls of a frame.
+// A camera frame of 1,000 sprite renderers on llvmpipe through the forward loop with "Sprites/Default", one
+// material and one pass for all: batched (the loop hands the sprites over as one run, transformed on the CPU into
+// few draws) against drawn singly (the nodes marked unbatchable, so the loop draws each alone under its own
+// matrix). Everything else is the same on both sides: the nodes, the sort, the pass, the writes into the dynamic
+// buffer and the rasterising (each frame ends with Finish). Items per second are sprites drawn; "draws" is the
+// draw calls of a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +44,7 @@ struct SpriteBench
                            }};
     GfxDeviceGLES* device = frame.device;
     Shader* shader = frame.shader;
-    Material* shared = nullptr;
-    std::vector<Material*> own;
+    Material* material = nullptr;
     Camera* camera = nullptr;
     std::vector<SpriteRenderer*> renderers;
 
@@ -52,7 +52,7 @@ struct SpriteBench
     {
         if (!frame.Ready())
             return;
-        shared = Material::CreateMaterial(shader, 0);
+        material = Material::CreateMaterial(shader, 0);
         auto* texture =
             static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
         texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 1);
@@ -79,11 +79,10 @@ struct SpriteBench
                 Vector3f(4.0f + 8.0f * float(i % 32), 4.0f + 8.0f * float(i / 32), 0.0f));
             auto* renderer = static_cast<SpriteRenderer*>(gameObject.QueryComponentByType(&TypeOf::SpriteRenderer));
             renderer->SetMaterialCount(1);
-            renderer->SetMaterial(shared->GetInstanceID(), 0);
+            renderer->SetMaterial(material->GetInstanceID(), 0);
             renderer->SetSprite(sprite->GetInstanceID());
             renderer->SetColor(ColorRGBAf(float(i % 7) / 7.0f, 0.5f, 1.0f, 1.0f));
             renderers.push_back(renderer);
-            own.push_back(Material::CreateMaterial(shader, 0));
         }
     }
 
@@ -97,7 +96,7 @@ SpriteBench& GetSpriteBench()
     return *s_Bench;
 }
 
-// Arg: 1 batched (one material), 0 singly (a material each).
+// Arg: 1 batched, 0 singly.
 void BM_SpriteFrame(benchmark::State& state)
 {
     SpriteBench& bench = GetSpriteBench();
@@ -107,15 +106,15 @@ void BM_SpriteFrame(benchmark::State& state)
         return;
     }
     const bool batched = state.range(0) != 0;
-    for (int i = 0; i < kSpriteBenchCount; ++i)
-        bench.renderers[static_cast<size_t>(i)]->SetMaterial(
-            (batched ? bench.shared : bench.own[static_cast<size_t>(i)])->GetInstanceID(), 0);
-
     Camera& camera = *bench.camera;
     GfxDeviceGLES& device = *bench.device;
     SharedRendererScene* scene = VANTO_NEW(SharedRendererScene, kMemTempJobAlloc)(kMemTempJobAlloc);
     for (SpriteRenderer* renderer : bench.renderers)
-        renderer->AddAsRenderNode(scene->nodeQueue);
+    {
+        const int index = renderer->AddAsRenderNode(scene->nodeQueue);
+        if (!batched && index >= 0)
+            scene->nodeQueue.GetNode(index).batchFlags = 0;
+    }
     RenderLoop* loop = CreateRenderLoop(camera);
     device.BeginFrame();
     int draws = 0;
