@@ -8,6 +8,7 @@
 
 #include "Runtime/Animation/AnimationModuleTestSupport.h"
 #include "Runtime/Core/Interfaces/IEnlighten.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/MeshRendererTestSupport.h"
@@ -176,6 +177,15 @@ TEST_F(RendererBindingTest, MaterialPropertyPathsPackTheNameTheComponentAndTheKi
     int32_t bound = 0;
     EXPECT_EQ(100002, materialBinding.BindCurve(renderer, unknown, bound));
     EXPECT_EQ(0x0FFFFFFFu | (2u << 28), uint32_t(bound)) << "no property carries the name";
+
+    // A built-in value's id has its kind in the top bits: cut to 28 it would name another property. No renderer
+    // overrides a built-in value, so the curve binds to none.
+    const std::string builtin = std::string("material.") + GetBuiltinVectorParamName(1) + ".x";
+    GenericBinding engineValue;
+    ASSERT_TRUE(materialBinding.MatchAttribute(builtin.c_str(), false, engineValue));
+    ASSERT_TRUE(IsBuiltinShaderPropertyId(GetPropertyID(GetBuiltinVectorParamName(1))));
+    EXPECT_EQ(100002, materialBinding.BindCurve(renderer, engineValue, bound));
+    EXPECT_EQ(0x0FFFFFFFu, uint32_t(bound) & 0x0FFFFFFFu);
 }
 
 TEST_F(RendererBindingTest, WritesGoToTheOverridesAndReadsPreferThemThenTheFirstMaterialWithTheProperty)
