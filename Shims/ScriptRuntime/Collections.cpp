@@ -4,6 +4,7 @@
 // size, references as pointers.
 
 #include <cstring>
+#include <typeinfo>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
@@ -100,7 +101,90 @@ bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
                            ClassArrayElementSize(klass)) == 0;
     return false;
 }
+
+// The nearest instance method `name` with `arity` parameters of the class or a base, System.Object's
+// own excluded.
+const Method* KeyEqualityMember(const Class* klass, const char* name, size_t arity)
+{
+    const Class* root = ClassFor<ManagedObject*>();
+    for (; klass != nullptr && klass != root; klass = klass->parent)
+        for (const Method* method : klass->methods)
+            if (!method->IsStatic() && method->parameters.size() == arity && method->name == name)
+                return method;
+    return nullptr;
+}
+
+// The key-equality members of a reference class, found once and kept in its record; false when it
+// has none of its own (identity).
+bool KeyEqualityOf(const Class* klass, const Method*& hash, const Method*& equals)
+{
+    uint8_t state = klass->keyEqualityState.load(std::memory_order_acquire);
+    if (state == 0)
+    {
+        // Racing first users find and store the same members.
+        const Method* foundHash = KeyEqualityMember(klass, "GetHashCode", 0);
+        const Method* foundEquals = KeyEqualityMember(klass, "Equals", 1);
+        klass->keyHash.store(foundHash, std::memory_order_relaxed);
+        klass->keyEquals.store(foundEquals, std::memory_order_relaxed);
+        state = foundHash != nullptr || foundEquals != nullptr ? 2 : 1;
+        klass->keyEqualityState.store(state, std::memory_order_release);
+    }
+    hash = klass->keyHash.load(std::memory_order_relaxed);
+    equals = klass->keyEquals.load(std::memory_order_relaxed);
+    return state == 2;
+}
+
+// A member registered from a C++ member of exactly `Signature` is called directly (no boxed result);
+// any other through its invoker.
+template <class Signature> bool KeyEqualityDirect(const Method* method)
+{
+    const char* expected = typeid(Signature).name();
+    return method->directSignature != nullptr &&
+           (method->directSignature == expected || std::strcmp(method->directSignature, expected) == 0);
+}
+
+uint32_t KeyHashOf(const ManagedObject* object)
+{
+    const Method* hash = nullptr;
+    const Method* equals = nullptr;
+    if (IsReferenceClass(object->GetClass()) && KeyEqualityOf(object->GetClass(), hash, equals) && hash != nullptr)
+    {
+        auto* self = const_cast<ManagedObject*>(object);
+        if (KeyEqualityDirect<int32_t()>(hash))
+            return static_cast<uint32_t>(reinterpret_cast<int32_t (*)(void*)>(hash->direct)(self));
+        return static_cast<uint32_t>(*static_cast<int32_t*>(ObjectUnbox(hash->invoker(hash, self, nullptr))));
+    }
+    return HashObject(object);
+}
+
+// `stored.Equals(key)` as the default comparer asks it.
+bool KeysEqual(const ManagedObject* stored, const ManagedObject* key)
+{
+    if (stored == key)
+        return true;
+    const Method* hash = nullptr;
+    const Method* equals = nullptr;
+    if (stored == nullptr || !IsReferenceClass(stored->GetClass()) ||
+        !KeyEqualityOf(stored->GetClass(), hash, equals) || equals == nullptr)
+        return ObjectsEqual(stored, key);
+    auto* self = const_cast<ManagedObject*>(stored);
+    auto* other = const_cast<ManagedObject*>(key);
+    if (KeyEqualityDirect<bool(ManagedObject*)>(equals))
+        return reinterpret_cast<bool (*)(void*, ManagedObject*)>(equals->direct)(self, other);
+    void* args[] = {other};
+    return *static_cast<bool*>(ObjectUnbox(equals->invoker(equals, self, args)));
+}
 } // namespace
+
+int32_t ObjectGetHashCode(const ManagedObject* object)
+{
+    return object != nullptr ? static_cast<int32_t>(HashObject(object)) : 0;
+}
+
+bool ObjectEquals(const ManagedObject* a, const ManagedObject* b)
+{
+    return ObjectsEqual(a, b);
+}
 
 int32_t StringGetHashCode(const String* string)
 {
@@ -257,7 +341,7 @@ uint32_t HashKey(Class* keyClass, const void* key)
     {
         if (key == nullptr)
             Raise(ArgumentNullException("key"));
-        return HashObject(static_cast<const ManagedObject*>(key));
+        return KeyHashOf(static_cast<const ManagedObject*>(key));
     }
     return HashBytes(key, ClassArrayElementSize(keyClass));
 }
@@ -265,7 +349,7 @@ uint32_t HashKey(Class* keyClass, const void* key)
 bool KeyEquals(Class* keyClass, const void* slot, const void* key)
 {
     if (IsReference(keyClass))
-        return ObjectsEqual(*static_cast<ManagedObject* const*>(slot), static_cast<const ManagedObject*>(key));
+        return KeysEqual(*static_cast<ManagedObject* const*>(slot), static_cast<const ManagedObject*>(key));
     return std::memcmp(slot, key, ClassArrayElementSize(keyClass)) == 0;
 }
 

@@ -733,6 +733,73 @@ TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)
     EXPECT_FALSE(table->RemoveEntry(players[0]));
 }
 
+namespace dictionarykeys
+{
+// A key class with equality of its own: cells of one number are the same key, as the default comparer
+// calls the class's GetHashCode and Equals; a derived class inherits them.
+class NumberedCell : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NumberedCell)
+public:
+    int32_t number = 0;
+    static inline int s_HashCalls = 0;
+    int32_t GetHashCode()
+    {
+        ++s_HashCalls;
+        return number;
+    }
+    bool Equals(ManagedObject* other)
+    {
+        auto* cell = dynamic_cast<NumberedCell*>(other);
+        return cell != nullptr && cell->number == number;
+    }
+};
+class LabelledCell final : public NumberedCell
+{
+    SCRIPTRT_MANAGED_CLASS(LabelledCell)
+};
+SCRIPTRT_CLASS(NumberedCell, "TestGame.dll", "TestGame", "NumberedCell", ManagedObject)
+{
+    c.AddMethod<&NumberedCell::GetHashCode>("GetHashCode", kMethodPublic | kMethodVirtual);
+    c.AddMethod<&NumberedCell::Equals>("Equals", kMethodPublic | kMethodVirtual);
+}
+SCRIPTRT_CLASS(LabelledCell, "TestGame.dll", "TestGame", "LabelledCell", NumberedCell) {}
+
+template <class T> T* NewCell(int32_t number)
+{
+    auto* cell = static_cast<T*>(ObjectNew(T::StaticClass()));
+    cell->number = number;
+    return cell;
+}
+} // namespace dictionarykeys
+
+TEST_F(ScriptRuntime, DictionaryKeysOfAClassWithItsOwnEqualityMatchByValueOthersByIdentity)
+{
+    using dictionarykeys::LabelledCell;
+    using dictionarykeys::NewCell;
+    using dictionarykeys::NumberedCell;
+    Dictionary<ManagedObject*, int32_t>* table = Dictionary<ManagedObject*, int32_t>::New();
+    const int32_t one = 1;
+    const int32_t two = 2;
+    NumberedCell::s_HashCalls = 0;
+    EXPECT_TRUE(table->TryAddEntry(NewCell<NumberedCell>(3), &one));
+    EXPECT_FALSE(table->TryAddEntry(NewCell<NumberedCell>(3), &two)) << "another cell of 3 is the same key";
+    EXPECT_FALSE(table->TryAddEntry(NewCell<LabelledCell>(3), &two)) << "inherited equality";
+    EXPECT_TRUE(table->TryAddEntry(NewCell<NumberedCell>(4), &two));
+    ASSERT_NE(nullptr, table->FindValue(NewCell<LabelledCell>(3)));
+    EXPECT_EQ(1, *static_cast<int32_t*>(table->FindValue(NewCell<LabelledCell>(3))));
+    EXPECT_TRUE(table->RemoveEntry(NewCell<NumberedCell>(4)));
+    EXPECT_EQ(1, table->Count());
+    EXPECT_GT(NumberedCell::s_HashCalls, 0) << "the class's own hash was asked";
+
+    // Without members of its own a class keys by identity.
+    Player* first = NewPlayer("p", 1);
+    Player* second = NewPlayer("p", 1);
+    EXPECT_TRUE(table->TryAddEntry(first, &one));
+    EXPECT_TRUE(table->TryAddEntry(second, &two));
+    EXPECT_EQ(3, table->Count());
+}
+
 // ---- Collection -----------------------------------------------------------------------------------
 
 // Allocates `count` finalisable objects that nothing keeps, in a frame of its own.
