@@ -76,6 +76,17 @@ protected:
     void StoreArgument(size_t index, scriptrt::Class* type, const void* value);
 };
 
+// A new event of the class E: a CallbackEvent form itself, or a declared event class deriving from one
+// that adds nothing but its constructor (a control's value-changed event).
+template <class E> E* NewCallbackEvent()
+{
+    auto* event = static_cast<E*>(scriptrt::ObjectNew(E::StaticClass()));
+    if (event == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an event.");
+    event->Construct();
+    return event;
+}
+
 template <class... T> class CallbackEvent : public ArgumentsCallbackEvent
 {
 public:
@@ -91,14 +102,7 @@ public:
             return s_Class;
         }
     }
-    static CallbackEvent* New()
-    {
-        auto* event = static_cast<CallbackEvent*>(scriptrt::ObjectNew(StaticClass()));
-        if (event == nullptr)
-            scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an event.");
-        event->Construct();
-        return event;
-    }
+    static CallbackEvent* New() { return NewCallbackEvent<CallbackEvent>(); }
 
     void AddListener(EventAction<T...>* listener) { AddCall(GetDelegate(listener)); }
     void RemoveListener(EventAction<T...>* listener)
