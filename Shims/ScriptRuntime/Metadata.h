@@ -80,6 +80,7 @@ enum : uint32_t
 // Method flags (ECMA-335 method attributes where they exist).
 enum : uint32_t
 {
+    kMethodPrivate = 0x1,
     kMethodPublic = 0x6,
     kMethodStatic = 0x10,
     kMethodVirtual = 0x40,
