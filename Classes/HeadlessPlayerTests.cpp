@@ -343,10 +343,8 @@ TEST_F(EndToEndPlayerTest, StoredListenersOfTheBundleCallGameMethodsByName)
             line.find(" heard ") != std::string::npos || line.find(" whispered") != std::string::npos)
             called.push_back(line);
     const std::vector<std::string> expected = {
-        "Caller Start at frame 1",
-        "Listener counted 5 at frame 1",
-        "Listener counted 7 at frame 1",
-        "Listener heard \"a stored \"text\"\" at frame 1",
+        "Caller Start at frame 1",       "Listener counted 5 at frame 1",
+        "Listener counted 7 at frame 1", "Listener heard \"a stored \"text\"\" at frame 1",
         "Listener whispered at frame 1",
     };
     EXPECT_EQ(expected, called) << played.out;

@@ -56,16 +56,18 @@ struct VertexStreams
 VertexStreams VertexStreamsOf(ScriptingObject* positions, ScriptingObject* colors, ScriptingObject* uv0,
                               ScriptingObject* uv1, ScriptingObject* normals, ScriptingObject* tangents)
 {
-    return {VertexStreamList<Vector3f>(positions, "positions"), VertexStreamList<ColorRGBA32>(colors, "colors"),
-            VertexStreamList<Vector2f>(uv0, "uv0S"),           VertexStreamList<Vector2f>(uv1, "uv1S"),
-            VertexStreamList<Vector3f>(normals, "normals"),    VertexStreamList<Vector4f>(tangents, "tangents")};
+    return {VertexStreamList<Vector3f>(positions, "positions"),
+            VertexStreamList<ColorRGBA32>(colors, "colors"),
+            VertexStreamList<Vector2f>(uv0, "uv0S"),
+            VertexStreamList<Vector2f>(uv1, "uv1S"),
+            VertexStreamList<Vector3f>(normals, "normals"),
+            VertexStreamList<Vector4f>(tangents, "tangents")};
 }
 
 // Each attribute list becomes the records' attribute, one element per record.
 void CanvasRenderer_SplitUIVertexStreamsInternal(ScriptingObject* verts, ScriptingObject* positions,
-                                                 ScriptingObject* colors, ScriptingObject* uv0S,
-                                                 ScriptingObject* uv1S, ScriptingObject* normals,
-                                                 ScriptingObject* tangents)
+                                                 ScriptingObject* colors, ScriptingObject* uv0S, ScriptingObject* uv1S,
+                                                 ScriptingObject* normals, ScriptingObject* tangents)
 {
     scriptrt::GenericList* records = VertexStreamList<UIVertex>(verts, "verts");
     const VertexStreams streams = VertexStreamsOf(positions, colors, uv0S, uv1S, normals, tangents);
@@ -100,9 +102,9 @@ void CanvasRenderer_SplitIndiciesStreamsInternal(ScriptingObject* verts, Scripti
 // One record per index, from the attribute lists at that index: an expanded triangle list. Every index
 // is checked against every list first, so a bad one leaves the records as they were.
 void CanvasRenderer_CreateUIVertexStreamInternal(ScriptingObject* verts, ScriptingObject* positions,
-                                                 ScriptingObject* colors, ScriptingObject* uv0S,
-                                                 ScriptingObject* uv1S, ScriptingObject* normals,
-                                                 ScriptingObject* tangents, ScriptingObject* indicies)
+                                                 ScriptingObject* colors, ScriptingObject* uv0S, ScriptingObject* uv1S,
+                                                 ScriptingObject* normals, ScriptingObject* tangents,
+                                                 ScriptingObject* indicies)
 {
     scriptrt::GenericList* records = VertexStreamList<UIVertex>(verts, "verts");
     const VertexStreams streams = VertexStreamsOf(positions, colors, uv0S, uv1S, normals, tangents);

@@ -121,8 +121,8 @@ SerializedListener* ArgumentsStore(VantoEngine::CallbackEventBase* event, Argume
 // A call's own invocation with an argument array, as the event's call list makes it.
 void ArgumentsInvokeCall(std::initializer_list<scriptrt::ManagedObject*> elements)
 {
-    auto* call = VantoEngine::EventCall<float>::New(ArgumentsNewProbe(), scriptrt::ClassGetMethodFromName(
-                                                                             ArgumentsProbe::StaticClass(), "OnFloat", 1));
+    auto* call = VantoEngine::EventCall<float>::New(
+        ArgumentsNewProbe(), scriptrt::ClassGetMethodFromName(ArgumentsProbe::StaticClass(), "OnFloat", 1));
     auto* arguments = scriptrt::NewArray<scriptrt::ManagedObject*>(elements.size());
     size_t i = 0;
     for (scriptrt::ManagedObject* element : elements)

@@ -179,7 +179,8 @@ TEST_F(VertexHelperTest, AMeshTakesFewerThan65000VerticesAndIsLeftEmptyAtTheLimi
     Mesh* mesh = MakeMesh();
     VertexHelper* helper = VertexHelper::New();
     for (int32_t i = 0; i < VantoEngine::UI::kVertexHelperMaxVertices - 1; ++i)
-        helper->AddVertex(Vector3{static_cast<float>(i % 100), static_cast<float>(i / 100), 0.0f}, Color32{}, Vector2{});
+        helper->AddVertex(Vector3{static_cast<float>(i % 100), static_cast<float>(i / 100), 0.0f}, Color32{},
+                          Vector2{});
     helper->AddTriangle(0, 1, 2);
     helper->FillMesh(mesh);
     EXPECT_EQ(64999, mesh->get_vertexCount());

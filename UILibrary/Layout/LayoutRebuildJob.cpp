@@ -103,8 +103,8 @@ InstancePool<LayoutRebuildJob>* LayoutRebuildJob::Jobs()
     {
         s_Jobs = InstancePool<LayoutRebuildJob>::New(
             nullptr, EventAction<LayoutRebuildJob*>::FromFunction<&LayoutRebuildJobClear>());
-        RectTransform::add_reapplyDrivenProperties(
-            static_cast<RectTransform::ReapplyDrivenProperties*>(scriptrt::DelegateFromFunction<&OnReapplyDrivenProperties>(
+        RectTransform::add_reapplyDrivenProperties(static_cast<RectTransform::ReapplyDrivenProperties*>(
+            scriptrt::DelegateFromFunction<&OnReapplyDrivenProperties>(
                 RectTransform::ReapplyDrivenProperties::StaticClass())));
     }
     return s_Jobs;

@@ -205,9 +205,9 @@ TEST_F(LayoutRebuildJobTest, ARebuildComputesChildrenFirstAndAppliesParentsFirst
     AddBehaviour<RecordingSource>(second);
     LayoutRebuildJob::RebuildNow(RectOf(root));
     const Trace expected = {
-        "First group computeH",  "First source computeH", "Second source computeH", "Root group computeH",
-        "Root fitter applyH",    "Root group applyH",     "First group applyH",     "First group computeV",
-        "First source computeV", "Second source computeV", "Root group computeV",   "Root fitter applyV",
+        "First group computeH",  "First source computeH",  "Second source computeH", "Root group computeH",
+        "Root fitter applyH",    "Root group applyH",      "First group applyH",     "First group computeV",
+        "First source computeV", "Second source computeV", "Root group computeV",    "Root fitter applyV",
         "Root group applyV",     "First group applyV",
     };
     EXPECT_EQ(expected, s_LayoutTrace);

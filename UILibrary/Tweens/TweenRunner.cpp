@@ -12,7 +12,8 @@ void TweenRunnerBody(scriptrt::ClassBuilder& c, scriptrt::Class*)
 {
     c.AddField("m_Host", &TweenRunnerBase::m_Host, scriptrt::kFieldPrivate);
     c.AddField("m_Running", scriptrt::CoreClass("System.Collections", "IEnumerator"),
-               static_cast<uint32_t>(scriptrt::OffsetOf(&TweenRunnerBase::m_Running)), scriptrt::kFieldPrivate, nullptr);
+               static_cast<uint32_t>(scriptrt::OffsetOf(&TweenRunnerBase::m_Running)), scriptrt::kFieldPrivate,
+               nullptr);
     c.AddMethod<&TweenRunnerBase::BindHost>("BindHost");
     c.AddMethod<&TweenRunnerBase::StopTween>("StopTween");
 }

@@ -45,8 +45,8 @@ public:
     void OnColor(Color value)
     {
         char text[64];
-        std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", static_cast<double>(value.r),
-                      static_cast<double>(value.g), static_cast<double>(value.b), static_cast<double>(value.a));
+        std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", static_cast<double>(value.r), static_cast<double>(value.g),
+                      static_cast<double>(value.b), static_cast<double>(value.a));
         s_TweenHeard.push_back(text);
     }
 
@@ -93,8 +93,8 @@ protected:
         tween.set_startValue(from);
         tween.set_targetValue(to);
         tween.set_duration(duration);
-        tween.AddChangeListener(EventAction<float>::Create(
-            host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnValue", 1)));
+        tween.AddChangeListener(
+            EventAction<float>::Create(host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnValue", 1)));
         return tween;
     }
     // The reports of the start and of each of `frames` frames after it, a frame's reports joined by ",".
@@ -234,8 +234,8 @@ TEST_F(TweenRunnerTest, ColourModesTweenTheirChannelsOnly)
         tween.set_startColor({1.0f, 0.0f, 0.0f, 1.0f});
         tween.set_targetColor({0.0f, 0.0f, 1.0f, 0.0f});
         tween.set_tweenMode(test.mode);
-        tween.AddChangeListener(EventAction<Color>::Create(
-            host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnColor", 1)));
+        tween.AddChangeListener(
+            EventAction<Color>::Create(host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnColor", 1)));
         tween.ApplyProgress(0.5f);
         tween.ApplyProgress(3.0f); // clamped
         EXPECT_EQ((Steps{test.half, test.whole}), s_TweenHeard) << static_cast<int>(test.mode);
@@ -248,8 +248,8 @@ TEST_F(TweenRunnerTest, CopiesOfATweenShareItsEvent)
     TweenHost* host = MakeHost();
     FloatTween tween = Tween(host, 0.0f, 10.0f, 1.0f);
     FloatTween copy = tween;
-    tween.AddChangeListener(EventAction<float>::Create(
-        host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnValue", 1)));
+    tween.AddChangeListener(
+        EventAction<float>::Create(host, scriptrt::ClassGetMethodFromName(TweenHost::StaticClass(), "OnValue", 1)));
     copy.ApplyProgress(0.5f);
     EXPECT_EQ((Steps{"5", "5"}), s_TweenHeard);
 }

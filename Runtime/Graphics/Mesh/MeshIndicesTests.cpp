@@ -55,9 +55,9 @@ TEST_F(MeshIndicesTest, NoIndicesOnAMeshWithoutIndexStorageLeaveItEmpty)
     for (const bool reserveOnly : {false, true})
     {
         Mesh& fresh = MakeMesh();
-        ASSERT_TRUE(reserveOnly ? fresh.SetTriangles(nullptr, 0, 0, kPrimitiveTriangles, Mesh::kReserveOnly)
-                                : fresh.SetIndices(static_cast<const uint32_t*>(nullptr), 0, 0, kPrimitiveTriangles,
-                                                   true));
+        ASSERT_TRUE(reserveOnly
+                        ? fresh.SetTriangles(nullptr, 0, 0, kPrimitiveTriangles, Mesh::kReserveOnly)
+                        : fresh.SetIndices(static_cast<const uint32_t*>(nullptr), 0, 0, kPrimitiveTriangles, true));
         std::vector<uint32_t> indices{7};
         fresh.GetIndices(0, indices);
         EXPECT_TRUE(indices.empty());
