@@ -114,24 +114,22 @@ const Method* KeyEqualityMember(const Class* klass, const char* name, size_t ari
     return nullptr;
 }
 
-// The key-equality members of a reference class, found once and kept in its record; false when it
-// has none of its own (identity).
-bool KeyEqualityOf(const Class* klass, const Method*& hash, const Method*& equals)
+// Whether keys of the class compare through members of its own (2) or as System.Object does (1): found
+// on the class's first use as a key and kept in its record, so that every later key pays one load.
+uint8_t KeyEqualityState(const Class* klass)
 {
     uint8_t state = klass->keyEqualityState.load(std::memory_order_acquire);
-    if (state == 0)
-    {
-        // Racing first users find and store the same members.
-        const Method* foundHash = KeyEqualityMember(klass, "GetHashCode", 0);
-        const Method* foundEquals = KeyEqualityMember(klass, "Equals", 1);
-        klass->keyHash.store(foundHash, std::memory_order_relaxed);
-        klass->keyEquals.store(foundEquals, std::memory_order_relaxed);
-        state = foundHash != nullptr || foundEquals != nullptr ? 2 : 1;
-        klass->keyEqualityState.store(state, std::memory_order_release);
-    }
-    hash = klass->keyHash.load(std::memory_order_relaxed);
-    equals = klass->keyEquals.load(std::memory_order_relaxed);
-    return state == 2;
+    if (state != 0)
+        return state;
+    // Racing first users find and store the same members.
+    const bool reference = IsReferenceClass(klass) && klass->byValue.code != kTypeString;
+    const Method* hash = reference ? KeyEqualityMember(klass, "GetHashCode", 0) : nullptr;
+    const Method* equals = reference ? KeyEqualityMember(klass, "Equals", 1) : nullptr;
+    klass->keyHash.store(hash, std::memory_order_relaxed);
+    klass->keyEquals.store(equals, std::memory_order_relaxed);
+    state = hash != nullptr || equals != nullptr ? 2 : 1;
+    klass->keyEqualityState.store(state, std::memory_order_release);
+    return state;
 }
 
 // A member registered from a C++ member of exactly `Signature` is called directly (no boxed result);
@@ -145,16 +143,14 @@ template <class Signature> bool KeyEqualityDirect(const Method* method)
 
 uint32_t KeyHashOf(const ManagedObject* object)
 {
-    const Method* hash = nullptr;
-    const Method* equals = nullptr;
-    if (IsReferenceClass(object->GetClass()) && KeyEqualityOf(object->GetClass(), hash, equals) && hash != nullptr)
-    {
-        auto* self = const_cast<ManagedObject*>(object);
-        if (KeyEqualityDirect<int32_t()>(hash))
-            return static_cast<uint32_t>(reinterpret_cast<int32_t (*)(void*)>(hash->direct)(self));
-        return static_cast<uint32_t>(*static_cast<int32_t*>(ObjectUnbox(hash->invoker(hash, self, nullptr))));
-    }
-    return HashObject(object);
+    const Class* klass = object->GetClass();
+    const Method* hash = KeyEqualityState(klass) == 2 ? klass->keyHash.load(std::memory_order_relaxed) : nullptr;
+    if (hash == nullptr)
+        return HashObject(object);
+    auto* self = const_cast<ManagedObject*>(object);
+    if (KeyEqualityDirect<int32_t()>(hash))
+        return static_cast<uint32_t>(reinterpret_cast<int32_t (*)(void*)>(hash->direct)(self));
+    return static_cast<uint32_t>(*static_cast<int32_t*>(ObjectUnbox(hash->invoker(hash, self, nullptr))));
 }
 
 // `stored.Equals(key)` as the default comparer asks it.
@@ -162,10 +158,11 @@ bool KeysEqual(const ManagedObject* stored, const ManagedObject* key)
 {
     if (stored == key)
         return true;
-    const Method* hash = nullptr;
-    const Method* equals = nullptr;
-    if (stored == nullptr || !IsReferenceClass(stored->GetClass()) ||
-        !KeyEqualityOf(stored->GetClass(), hash, equals) || equals == nullptr)
+    if (stored == nullptr)
+        return false;
+    const Class* klass = stored->GetClass();
+    const Method* equals = KeyEqualityState(klass) == 2 ? klass->keyEquals.load(std::memory_order_relaxed) : nullptr;
+    if (equals == nullptr)
         return ObjectsEqual(stored, key);
     auto* self = const_cast<ManagedObject*>(stored);
     auto* other = const_cast<ManagedObject*>(key);
