@@ -742,7 +742,7 @@ class NumberedCell : public ManagedObject
     SCRIPTRT_MANAGED_CLASS(NumberedCell)
 public:
     int32_t number = 0;
-    static inline int s_HashCalls = 0;
+    static inline std::atomic<int> s_HashCalls{0}; // keyed from several threads in one test
     int32_t GetHashCode()
     {
         ++s_HashCalls;
@@ -764,6 +764,12 @@ SCRIPTRT_CLASS(NumberedCell, "TestGame.dll", "TestGame", "NumberedCell", Managed
     c.AddMethod<&NumberedCell::Equals>("Equals", kMethodPublic | kMethodVirtual);
 }
 SCRIPTRT_CLASS(LabelledCell, "TestGame.dll", "TestGame", "LabelledCell", NumberedCell) {}
+// Used as a key by the threads of one test only, so that they race to find its equality first.
+class RacedCell final : public NumberedCell
+{
+    SCRIPTRT_MANAGED_CLASS(RacedCell)
+};
+SCRIPTRT_CLASS(RacedCell, "TestGame.dll", "TestGame", "RacedCell", NumberedCell) {}
 
 template <class T> T* NewCell(int32_t number)
 {
@@ -790,7 +796,7 @@ TEST_F(ScriptRuntime, DictionaryKeysOfAClassWithItsOwnEqualityMatchByValueOthers
     EXPECT_EQ(1, *static_cast<int32_t*>(table->FindValue(NewCell<LabelledCell>(3))));
     EXPECT_TRUE(table->RemoveEntry(NewCell<NumberedCell>(4)));
     EXPECT_EQ(1, table->Count());
-    EXPECT_GT(NumberedCell::s_HashCalls, 0) << "the class's own hash was asked";
+    EXPECT_GT(NumberedCell::s_HashCalls.load(), 0) << "the class's own hash was asked";
 
     // Without members of its own a class keys by identity.
     Player* first = NewPlayer("p", 1);
@@ -798,6 +804,38 @@ TEST_F(ScriptRuntime, DictionaryKeysOfAClassWithItsOwnEqualityMatchByValueOthers
     EXPECT_TRUE(table->TryAddEntry(first, &one));
     EXPECT_TRUE(table->TryAddEntry(second, &two));
     EXPECT_EQ(3, table->Count());
+}
+
+// Threads that key their own dictionaries by a class none has used yet all find its equality.
+TEST_F(ScriptRuntime, ThreadsFirstKeyingByAClassAllFindItsEquality)
+{
+    using dictionarykeys::NewCell;
+    using dictionarykeys::RacedCell;
+    constexpr int kThreads = 4;
+    std::atomic<int> ready{0};
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&]
+            {
+                Thread* thread = ThreadAttach(DomainGet());
+                ++ready;
+                while (ready.load() < kThreads)
+                {
+                }
+                Dictionary<ManagedObject*, int32_t>* table = Dictionary<ManagedObject*, int32_t>::New();
+                const int32_t value = 1;
+                for (int32_t number = 0; number < 64; ++number)
+                    table->TryAddEntry(NewCell<RacedCell>(number), &value);
+                for (int32_t number = 0; number < 64; ++number)
+                    if (table->TryAddEntry(NewCell<RacedCell>(number), &value))
+                        ++faults;
+                ThreadDetach(thread);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, faults.load()) << "a cell of a number already there was added again";
 }
 
 // ---- Collection -----------------------------------------------------------------------------------
