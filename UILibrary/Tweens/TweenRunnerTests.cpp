@@ -258,6 +258,8 @@ TEST_F(TweenRunnerTest, CopiesOfATweenShareItsEvent)
 // their handles are gone and the collector has run.
 TEST_F(TweenRunnerTest, HostsThatGoAwayLeaveNoCoroutineOnceTheirDroppedHandlesAreCollected)
 {
+    if (!scriptrt::CollectionEnabled())
+        GTEST_SKIP() << "the heap only grows in this build";
     // What earlier tests left for the collector goes first, so that only these hosts' records count.
     const auto collect = []
     {
