@@ -68,6 +68,17 @@ uint32_t HashBytes(const void* data, size_t size)
     return hash;
 }
 
+// Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread over a
+// power-of-two bucket table.
+uint32_t HashIdentity(const ManagedObject* object)
+{
+    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdull;
+    mixed ^= mixed >> 33;
+    return static_cast<uint32_t>(mixed);
+}
+
 uint32_t HashObject(const ManagedObject* object)
 {
     const Class* klass = object->GetClass();
@@ -78,13 +89,7 @@ uint32_t HashObject(const ManagedObject* object)
     }
     if (klass->IsValueType())
         return HashBytes(reinterpret_cast<const uint8_t*>(object) + 16, ClassArrayElementSize(klass));
-    // Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread
-    // over a power-of-two bucket table.
-    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
-    mixed ^= mixed >> 33;
-    mixed *= 0xff51afd7ed558ccdull;
-    mixed ^= mixed >> 33;
-    return static_cast<uint32_t>(mixed);
+    return HashIdentity(object);
 }
 
 bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
@@ -114,22 +119,38 @@ const Method* KeyEqualityMember(const Class* klass, const char* name, size_t ari
     return nullptr;
 }
 
-// Whether keys of the class compare through members of its own (2) or as System.Object does (1): found
-// on the class's first use as a key and kept in its record, so that every later key pays one load.
-uint8_t KeyEqualityState(const Class* klass)
+// How keys of a class compare: as System.Object does by value (strings, boxes), through members of its own,
+// or by identity. Found on the class's first use as a key and kept in its record, so that every later key
+// pays one load.
+enum KeyEquality : uint8_t
 {
-    uint8_t state = klass->keyEqualityState.load(std::memory_order_acquire);
-    if (state != 0)
-        return state;
+    kKeyEqualityUnresolved = 0,
+    kKeyEqualityByValue = 1,
+    kKeyEqualityMembers = 2,
+    kKeyEqualityIdentity = 3,
+};
+
+__attribute__((noinline)) uint8_t ResolveKeyEquality(const Class* klass)
+{
     // Racing first users find and store the same members.
-    const bool reference = IsReferenceClass(klass) && klass->byValue.code != kTypeString;
-    const Method* hash = reference ? KeyEqualityMember(klass, "GetHashCode", 0) : nullptr;
-    const Method* equals = reference ? KeyEqualityMember(klass, "Equals", 1) : nullptr;
+    if (!IsReferenceClass(klass) || klass->byValue.code == kTypeString)
+    {
+        klass->keyEqualityState.store(kKeyEqualityByValue, std::memory_order_release);
+        return kKeyEqualityByValue;
+    }
+    const Method* hash = KeyEqualityMember(klass, "GetHashCode", 0);
+    const Method* equals = KeyEqualityMember(klass, "Equals", 1);
     klass->keyHash.store(hash, std::memory_order_relaxed);
     klass->keyEquals.store(equals, std::memory_order_relaxed);
-    state = hash != nullptr || equals != nullptr ? 2 : 1;
+    const uint8_t state = hash != nullptr || equals != nullptr ? kKeyEqualityMembers : kKeyEqualityIdentity;
     klass->keyEqualityState.store(state, std::memory_order_release);
     return state;
+}
+
+inline uint8_t KeyEqualityState(const Class* klass)
+{
+    const uint8_t state = klass->keyEqualityState.load(std::memory_order_acquire);
+    return state != kKeyEqualityUnresolved ? state : ResolveKeyEquality(klass);
 }
 
 // A member registered from a C++ member of exactly `Signature` is called directly (no boxed result);
@@ -144,7 +165,10 @@ template <class Signature> bool KeyEqualityDirect(const Method* method)
 uint32_t KeyHashOf(const ManagedObject* object)
 {
     const Class* klass = object->GetClass();
-    const Method* hash = KeyEqualityState(klass) == 2 ? klass->keyHash.load(std::memory_order_relaxed) : nullptr;
+    const uint8_t state = KeyEqualityState(klass);
+    if (state == kKeyEqualityIdentity)
+        return HashIdentity(object);
+    const Method* hash = state == kKeyEqualityMembers ? klass->keyHash.load(std::memory_order_relaxed) : nullptr;
     if (hash == nullptr)
         return HashObject(object);
     auto* self = const_cast<ManagedObject*>(object);
@@ -161,7 +185,10 @@ bool KeysEqual(const ManagedObject* stored, const ManagedObject* key)
     if (stored == nullptr)
         return false;
     const Class* klass = stored->GetClass();
-    const Method* equals = KeyEqualityState(klass) == 2 ? klass->keyEquals.load(std::memory_order_relaxed) : nullptr;
+    const uint8_t state = KeyEqualityState(klass);
+    if (state == kKeyEqualityIdentity)
+        return false;
+    const Method* equals = state == kKeyEqualityMembers ? klass->keyEquals.load(std::memory_order_relaxed) : nullptr;
     if (equals == nullptr)
         return ObjectsEqual(stored, key);
     auto* self = const_cast<ManagedObject*>(stored);

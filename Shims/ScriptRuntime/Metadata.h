@@ -205,7 +205,7 @@ struct Class
     ManagedObject* systemType = nullptr;      // the System.Type object, made on demand, never collected
     // How dictionaries compare keys of this class (a reference class): through its own or a base's
     // GetHashCode() and Equals(object), as the runtime's default comparer calls them, or by identity when
-    // it has neither. Found on first use: state 0 unresolved, 1 identity, 2 the members.
+    // it has neither. Found on first use (Collections.cpp keeps the states).
     mutable std::atomic<uint8_t> keyEqualityState{0};
     mutable std::atomic<const Method*> keyHash{nullptr};
     mutable std::atomic<const Method*> keyEquals{nullptr};
