@@ -75,6 +75,10 @@ protected:
         m_Time.SetTimeScale(1.0f);
         UIEngineTest::TearDown();
         s_TweenHeard.clear();
+        // The coroutine records of the tweens go with the handles the runners dropped: collected here, so
+        // that none is left for the end of the program.
+        scriptrt::CollectFull();
+        scriptrt::RunPendingFinalizers();
     }
 
     static constexpr double kStep = 0.4;
