@@ -152,7 +152,7 @@ SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::No
 
 SCRIPTRT_CLASS(CallEvent, "EndToEnd.dll", "EndToEnd", "CallEvent", VantoEngine::CallbackEvent<int32_t>)
 {
-    c.Sealed().Serializable();
+    VantoEngine::DeclaredCallbackEventBody(c);
 }
 
 SCRIPTRT_CLASS(Caller, "EndToEnd.dll", "EndToEnd", "Caller", VantoEngine::NovaBehaviour)

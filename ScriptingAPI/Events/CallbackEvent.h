@@ -87,6 +87,10 @@ template <class E> E* NewCallbackEvent()
     return event;
 }
 
+// The registration body of a declared event class: sealed, serialisable (so its stored listeners load
+// with the scene), built by the event's own constructor.
+void DeclaredCallbackEventBody(scriptrt::ClassBuilder& c);
+
 template <class... T> class CallbackEvent : public ArgumentsCallbackEvent
 {
 public:

@@ -9,6 +9,15 @@
 
 namespace VantoEngine::UI
 {
+namespace
+{
+// A preferred size is never below the minimum.
+float LayoutQueryPreferred(RectTransform* rect, LayoutQuery::Property minimum, LayoutQuery::Property preferred)
+{
+    return std::max(LayoutQuery::Resolve(rect, minimum, 0.0f), LayoutQuery::Resolve(rect, preferred, 0.0f));
+}
+} // namespace
+
 float LayoutQuery::MinSize(RectTransform* rect, int32_t axis)
 {
     return axis == 0 ? MinWidth(rect) : MinHeight(rect);
@@ -31,8 +40,7 @@ float LayoutQuery::MinWidth(RectTransform* rect)
 
 float LayoutQuery::PreferredWidth(RectTransform* rect)
 {
-    return std::max(Resolve(rect, &ILayoutSource::CallMinWidth, 0.0f),
-                    Resolve(rect, &ILayoutSource::CallPreferredWidth, 0.0f));
+    return LayoutQueryPreferred(rect, &ILayoutSource::CallMinWidth, &ILayoutSource::CallPreferredWidth);
 }
 
 float LayoutQuery::FlexibleWidth(RectTransform* rect)
@@ -47,8 +55,7 @@ float LayoutQuery::MinHeight(RectTransform* rect)
 
 float LayoutQuery::PreferredHeight(RectTransform* rect)
 {
-    return std::max(Resolve(rect, &ILayoutSource::CallMinHeight, 0.0f),
-                    Resolve(rect, &ILayoutSource::CallPreferredHeight, 0.0f));
+    return LayoutQueryPreferred(rect, &ILayoutSource::CallMinHeight, &ILayoutSource::CallPreferredHeight);
 }
 
 float LayoutQuery::FlexibleHeight(RectTransform* rect)

@@ -33,8 +33,7 @@ void ColorTween::AddChangeListener(EventAction<Color>* callback)
 // Registered on its own and linked as nested by the tween: creating it never waits on the tween.
 SCRIPTRT_CLASS(ColorTweenCallback, kUIAssembly, "", "ColorTweenCallback", CallbackEvent<Color>)
 {
-    c.Sealed().Serializable();
-    c.AddMethod<&ArgumentsCallbackEvent::Construct>(".ctor");
+    DeclaredCallbackEventBody(c);
 }
 
 SCRIPTRT_VALUE_TYPE(ColorTween, kUIAssembly, kUINamespace, "ColorTween")
@@ -42,26 +41,17 @@ SCRIPTRT_VALUE_TYPE(ColorTween, kUIAssembly, kUINamespace, "ColorTween")
     using Self = ColorTween;
     c.Nested(ColorTweenCallback::StaticClass());
     c.Nested(scriptrt::ClassFor<ColorTweenMode>());
-    c.Interface(ITweenValue::StaticClass());
     c.AddField("m_Target", &Self::m_Target, scriptrt::kFieldPrivate);
     c.AddField("m_StartColor", &Self::m_StartColor, scriptrt::kFieldPrivate);
     c.AddField("m_TargetColor", &Self::m_TargetColor, scriptrt::kFieldPrivate);
     c.AddField("m_TweenMode", &Self::m_TweenMode, scriptrt::kFieldPrivate);
-    c.AddField("m_Duration", &Self::m_Duration, scriptrt::kFieldPrivate);
-    c.AddField("m_IgnoreTimeScale", &Self::m_IgnoreTimeScale, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::get_startColor>("get_startColor");
     c.AddMethod<&Self::set_startColor>("set_startColor");
     c.AddMethod<&Self::get_targetColor>("get_targetColor");
     c.AddMethod<&Self::set_targetColor>("set_targetColor");
     c.AddMethod<&Self::get_tweenMode>("get_tweenMode");
     c.AddMethod<&Self::set_tweenMode>("set_tweenMode");
-    c.AddMethod<&Self::get_duration>("get_duration");
-    c.AddMethod<&Self::set_duration>("set_duration");
-    c.AddMethod<&Self::get_ignoreTimeScale>("get_ignoreTimeScale");
-    c.AddMethod<&Self::set_ignoreTimeScale>("set_ignoreTimeScale");
-    c.AddMethod<&Self::ApplyProgress>("ApplyProgress");
-    c.AddMethod<&Self::AddChangeListener>("AddChangeListener");
-    c.AddMethod<&Self::HasTarget>("HasTarget");
+    RegisterTweenValue<Self>(c);
 }
 } // namespace VantoEngine::UI
 

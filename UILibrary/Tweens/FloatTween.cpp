@@ -23,30 +23,20 @@ void FloatTween::AddChangeListener(EventAction<float>* callback)
 // Registered on its own and linked as nested by the tween: creating it never waits on the tween.
 SCRIPTRT_CLASS(FloatTweenCallback, kUIAssembly, "", "FloatTweenCallback", CallbackEvent<float>)
 {
-    c.Sealed().Serializable();
-    c.AddMethod<&ArgumentsCallbackEvent::Construct>(".ctor");
+    DeclaredCallbackEventBody(c);
 }
 
 SCRIPTRT_VALUE_TYPE(FloatTween, kUIAssembly, kUINamespace, "FloatTween")
 {
     using Self = FloatTween;
     c.Nested(FloatTweenCallback::StaticClass());
-    c.Interface(ITweenValue::StaticClass());
     c.AddField("m_Target", &Self::m_Target, scriptrt::kFieldPrivate);
     c.AddField("m_StartValue", &Self::m_StartValue, scriptrt::kFieldPrivate);
     c.AddField("m_TargetValue", &Self::m_TargetValue, scriptrt::kFieldPrivate);
-    c.AddField("m_Duration", &Self::m_Duration, scriptrt::kFieldPrivate);
-    c.AddField("m_IgnoreTimeScale", &Self::m_IgnoreTimeScale, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::get_startValue>("get_startValue");
     c.AddMethod<&Self::set_startValue>("set_startValue");
     c.AddMethod<&Self::get_targetValue>("get_targetValue");
     c.AddMethod<&Self::set_targetValue>("set_targetValue");
-    c.AddMethod<&Self::get_duration>("get_duration");
-    c.AddMethod<&Self::set_duration>("set_duration");
-    c.AddMethod<&Self::get_ignoreTimeScale>("get_ignoreTimeScale");
-    c.AddMethod<&Self::set_ignoreTimeScale>("set_ignoreTimeScale");
-    c.AddMethod<&Self::ApplyProgress>("ApplyProgress");
-    c.AddMethod<&Self::AddChangeListener>("AddChangeListener");
-    c.AddMethod<&Self::HasTarget>("HasTarget");
+    RegisterTweenValue<Self>(c);
 }
 } // namespace VantoEngine::UI
