@@ -24,13 +24,6 @@ using VantoEngine::Vector3;
 class MoveTweenTest : public tweentestsupport::TweenFamilyTest
 {
 protected:
-    // The object's tween once the first frame has started it.
-    TweenEngine* StartedOn(GameObject* object)
-    {
-        TweenEngine* tween = object->GetComponent<TweenEngine>();
-        TweenFrame();
-        return tween;
-    }
     static std::vector<Vector3> Targets(const TweenEngine* tween)
     {
         std::vector<Vector3> targets;

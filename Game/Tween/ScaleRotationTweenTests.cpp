@@ -21,13 +21,6 @@ using VantoEngine::Vector3;
 class ScaleRotationTweenTest : public tweentestsupport::TweenFamilyTest
 {
 protected:
-    TweenEngine* StartedOn(GameObject* object)
-    {
-        TweenEngine* tween = object->GetComponent<TweenEngine>();
-        TweenFrame();
-        return tween;
-    }
-    static Vector3 Target(const TweenEngine* tween, size_t entry) { return (*tween->vectorTargets)[entry]; }
     // The angle between two rotations, in degrees.
     static float Apart(const Quaternion& a, const Quaternion& b) { return Quaternion::Angle(a, b); }
 };

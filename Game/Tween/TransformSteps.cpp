@@ -45,11 +45,6 @@ scriptrt::TypedArray<Vector3>& EaseTargets(TweenEngine& tween, size_t count)
     return targets;
 }
 
-bool EndsNow(const TweenEngine& tween)
-{
-    return tween.percentage == 1.0f;
-}
-
 void WriteTweenPosition(TweenEngine& tween, const Vector3& position)
 {
     if (tween.useLocal)
@@ -67,13 +62,25 @@ void WriteTweenRotation(TweenEngine& tween, const Vector3& angles)
         tween.cachedTransform->set_rotation(rotation);
 }
 
+void WriteTweenScale(TweenEngine& tween, const Vector3& scale)
+{
+    tween.cachedTransform->set_localScale(scale);
+}
+
+// The eased value written, then, at a percentage of exactly 1, the end itself, whatever the curve
+// gives there.
+void WriteEasedToTheEnd(TweenEngine& tween, void (*write)(TweenEngine&, const Vector3&))
+{
+    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 3);
+    write(tween, targets[2]);
+    if (tween.percentage == 1.0f)
+        write(tween, targets[1]);
+}
+
 void StepMoveTo(TweenEngine& tween)
 {
     BeginHandOver(tween, TweenPose::Position);
-    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 3);
-    WriteTweenPosition(tween, targets[2]);
-    if (EndsNow(tween))
-        WriteTweenPosition(tween, targets[1]);
+    WriteEasedToTheEnd(tween, &WriteTweenPosition);
     EndHandOver(tween, TweenPose::Position);
 }
 
@@ -106,19 +113,13 @@ void StepMoveBy(TweenEngine& tween)
 
 void StepScale(TweenEngine& tween)
 {
-    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 3);
-    tween.cachedTransform->set_localScale(targets[2]);
-    if (EndsNow(tween))
-        tween.cachedTransform->set_localScale(targets[1]);
+    WriteEasedToTheEnd(tween, &WriteTweenScale);
 }
 
 void StepRotateTo(TweenEngine& tween)
 {
     BeginHandOver(tween, TweenPose::Rotation);
-    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 3);
-    WriteTweenRotation(tween, targets[2]);
-    if (EndsNow(tween))
-        WriteTweenRotation(tween, targets[1]);
+    WriteEasedToTheEnd(tween, &WriteTweenRotation);
     EndHandOver(tween, TweenPose::Rotation);
 }
 

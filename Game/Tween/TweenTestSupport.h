@@ -327,6 +327,18 @@ protected:
         TweenEngineTest::SetUp();
         UseBoundRoutines();
     }
+
+    // The object's tween once a frame has started it (and taken its first step).
+    Game::TweenEngine* StartedOn(VantoEngine::GameObject* object)
+    {
+        Game::TweenEngine* tween = object->GetComponent<Game::TweenEngine>();
+        TweenFrame();
+        return tween;
+    }
+    static VantoEngine::Vector3 Target(const Game::TweenEngine* tween, size_t entry)
+    {
+        return (*tween->vectorTargets)[entry];
+    }
 };
 
 // Two 3-vectors equal within `tolerance` on every axis.
