@@ -169,6 +169,28 @@ TEST_F(MoveTweenTest, APathStartingAwayFromTheObjectGainsTheObjectsPositionUnles
     }
 }
 
+// The transforms are read when the move starts, after its delay: a point that moves meanwhile is
+// followed where it stands then.
+TEST_F(MoveTweenTest, ATransformPathIsFollowedThroughTheWorldPositionsItsTransformsHaveAtTheStart)
+{
+    auto* path = scriptrt::NewArray<VantoEngine::Transform*>(2);
+    const Vector3 positions[] = {{0.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 0.0f}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        (*path)[i] = TransformOf(MakeObject("Point"));
+        (*path)[i]->set_position(positions[i]);
+    }
+    GameObject* object = MakeObject();
+    TweenEngine::TranslateTo(object, Table({{"path", path}, {"delay", Boxed(0.5f)}, {"ease", Text("linear")}}));
+    (*path)[1]->set_position(Vector3{8.0f, 4.0f, 0.0f});
+    TweenFrames(3); // the wait, then the start and the first step
+    TweenEngine* tween = object->GetComponent<TweenEngine>();
+    ASSERT_TRUE(tween->isRunning);
+    EXPECT_TRUE(SameVector(Vector3{8.0f, 4.0f, 0.0f}, Target(tween, 2)));
+    TweenFrames(5);
+    EXPECT_TRUE(SameVector(Vector3{8.0f, 4.0f, 0.0f}, Position(object)));
+}
+
 TEST_F(MoveTweenTest, APathEndingWhereTheMoveBeginsIsClosed)
 {
     GameObject* object = MakeObject();
