@@ -54,6 +54,13 @@ scriptrt::Hashtable* EntryVectorAndTime(TweenKey key, const Vector3& value, floa
         {TweenKeyString(key), BoxedEntryVector(value), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
 }
 
+// The positional form of the sound entries: volume, pitch and the duration.
+scriptrt::Hashtable* EntrySound(float volume, float pitch, float time)
+{
+    return EntryPairs({TweenKeyString(TweenKey::Volume), BoxedEntryFloat(volume), TweenKeyString(TweenKey::Pitch),
+                       BoxedEntryFloat(pitch), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
+}
+
 // The last steps of every table form: the tween's type and method (none for a clip), replacing what
 // the caller put there, then the launch.
 void LaunchEntry(GameObject* target, scriptrt::Hashtable* table, const char* type, const char* method)
@@ -169,9 +176,7 @@ void TweenEngine::SoundFrom(GameObject* target, scriptrt::Hashtable* given)
 
 void TweenEngine::SoundFrom(GameObject* target, float volume, float pitch, float time)
 {
-    SoundFrom(target,
-              EntryPairs({TweenKeyString(TweenKey::Volume), BoxedEntryFloat(volume), TweenKeyString(TweenKey::Pitch),
-                          BoxedEntryFloat(pitch), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)}));
+    SoundFrom(target, EntrySound(volume, pitch, time));
 }
 
 // The source and the end values are found when the tween starts.
@@ -184,9 +189,7 @@ void TweenEngine::SoundTo(GameObject* target, scriptrt::Hashtable* given)
 
 void TweenEngine::SoundTo(GameObject* target, float volume, float pitch, float time)
 {
-    SoundTo(target,
-            EntryPairs({TweenKeyString(TweenKey::Volume), BoxedEntryFloat(volume), TweenKeyString(TweenKey::Pitch),
-                        BoxedEntryFloat(pitch), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)}));
+    SoundTo(target, EntrySound(volume, pitch, time));
 }
 
 void TweenEngine::PlayClip(GameObject* target, scriptrt::Hashtable* given)

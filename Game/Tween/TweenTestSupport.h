@@ -10,9 +10,10 @@
 // the object's x position, so what a tween did is seen on the object; the families' tests put the
 // routines the families bound back (UseBoundRoutines).
 //
-// The engine makes neither rigid bodies nor audio sources until its physics and audio areas are built:
-// bare components of those classes stand in, and fake natives answer the calls a tween makes of them
-// (the moves handed to a body, a source's volume and pitch), recording what they were given.
+// The engine's rigid body does not move yet, and it makes no audio sources until its audio area is
+// built: a bare component stands in where the engine makes none, and fake natives answer the calls a
+// tween makes of them (the moves handed to a body, a source's volume and pitch), recording what they
+// were given.
 
 #include <gtest/gtest.h>
 
