@@ -354,4 +354,18 @@ constexpr const char* kTweenUnknownMemberText = "Tween argument \"{0}\": \"{1}\"
 constexpr const char* kTweenWithoutCurveText = "The tween has no easing curve: ease kind %d selects none.";
 constexpr const char* kTweenNotAMemberText =
     "Tween argument \"{0}\": a {1} is neither a {2} nor a member name; {3} is used.";
+// A key/value list of odd length handed to MakeArgs (the count follows, then a full stop).
+constexpr const char* kTweenArgumentsNotInPairsText =
+    "Tween arguments come in key and value pairs, but the list holds an odd number of items: ";
+// The value entry without one of its three keys, and with a start value it cannot ease (its kind
+// follows, then a full stop).
+constexpr const char* kTweenValueWithoutKeysText = "A value tween needs \"on_update\", \"from\" and \"to\".";
+constexpr const char* kTweenValueOfAnotherKindText =
+    "A value tween eases a float, Vector2, Vector3, Rect or Color, not a ";
+// The sound-from entry on an object without an audio source and without "audio_source".
+constexpr const char* kTweenSoundWithoutSourceText =
+    "A sound tween needs an audio source: the object has none and the arguments give no \"audio_source\".";
+// A path move whose path has a single point, and a look tween without a target.
+constexpr const char* kTweenPathOfOnePointText = "A path move needs at least two points; this path has one.";
+constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look_target\".";
 } // namespace Game::Keys
