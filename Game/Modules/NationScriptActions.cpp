@@ -274,14 +274,14 @@ void NationScriptModule::ClaimBorderProvince()
         if (other == nullptr || other == owner)
             continue;
         for (Province* province : owner->GetEntriesToward(other))
-            if (province != nullptr && !definition->Contains(province->GetInfoKey()))
+            if (province != nullptr && !definition->Contains(province->GetKey()))
                 candidates.push_back(province);
     }
     // Nothing to claim: no draw, so the generator's sequence is the same as without the action.
     if (candidates.empty())
         return;
     const int32_t drawn = VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size()));
-    AddClaim(candidates[static_cast<size_t>(drawn)]->GetInfoKey());
+    AddClaim(candidates[static_cast<size_t>(drawn)]->GetKey());
 }
 
 void NationScriptModule::AdoptCulture(scriptrt::String* name)

@@ -83,7 +83,7 @@ int32_t ScriptValueWeight(const Province* province)
 bool ScriptValueOwnsKey(const Nation* nation, std::u16string_view key)
 {
     for (const Province* province : nation->GetProvinces())
-        if (province != nullptr && TextView(province->GetInfoKey()) == key)
+        if (province != nullptr && TextView(province->GetKey()) == key)
             return true;
     return false;
 }

@@ -382,7 +382,7 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         for (Province* province : other->GetEntriesToward(nation))
         {
             if (province != nullptr && nation->GetDefinition() != nullptr &&
-                nation->GetDefinition()->Contains(province->GetInfoKey()))
+                nation->GetDefinition()->Contains(province->GetKey()))
             {
                 c.foundName = province->GetName();
                 found = true;

@@ -67,12 +67,12 @@ void ProvinceRuleHooks::AddRandomClaim(Nation* actor, Nation* counterpart, bool 
     // The holder's provinces facing the claimant are those the claimant's border list keeps toward it.
     GameList<Province*> candidates;
     for (Province* province : claimant->GetEntriesToward(holder))
-        if (province != nullptr && !definition->Contains(province->GetInfoKey()))
+        if (province != nullptr && !definition->Contains(province->GetKey()))
             candidates.push_back(province);
     if (candidates.empty())
         return;
     Province* drawn = candidates[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))];
-    AddClaim(claimant, drawn->GetInfoKey());
+    AddClaim(claimant, drawn->GetKey());
 }
 
 void ProvinceRuleHooks::ScaleProvinceEconomy(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey,
@@ -101,6 +101,6 @@ Province* ProvinceRuleHooks::FindProvince(Nation* actor, Nation* counterpart, sc
 
 bool SameProvincePredicate::operator()(const Province* province) const
 {
-    return province != nullptr && m_Held != nullptr && scriptrt::StringEquals(province->GetInfoKey(), m_Held->GetInfoKey());
+    return province != nullptr && m_Held != nullptr && scriptrt::StringEquals(province->GetKey(), m_Held->GetKey());
 }
 } // namespace Game
