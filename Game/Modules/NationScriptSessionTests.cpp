@@ -7,6 +7,7 @@
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationScriptModule.h"
 
 namespace nationscriptsessiontests
@@ -75,5 +76,72 @@ TEST_F(NationScriptSessionTest, AnEventForANamedNationHonoursTheIgnoreFlagAndTri
     const Game::PendingEventStart* start = events->GetPendingStarts().back();
     EXPECT_EQ("event0", scriptrt::StringToUTF8(start->definition->eventKey));
     EXPECT_EQ(5, start->delay);
+}
+TEST_F(NationScriptSessionTest, BlocsAreDissolvedAndLeftOnlyByWhoMay)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* leader = registry->GetNationByIndex(1);
+    Game::Nation* member = registry->GetNationByIndex(0);
+    Game::Bloc* bloc = leader->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    ASSERT_EQ(leader, bloc->GetLeader());
+    ASSERT_EQ(bloc, member->GetBloc());
+    LogCapture quiet;
+    // A member does not lead: its dissolution changes nothing; nor does the leader leaving by A2.
+    ScriptOf(member)->ApplyModifier(2, scriptrt::StringNew(Names::kDissolveOwnBloc), nullptr, nullptr, 1.0f);
+    ScriptOf(member)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew("n1"), nullptr, 0.0f);
+    EXPECT_EQ(bloc, member->GetBloc());
+    EXPECT_EQ(bloc, leader->GetBloc());
+    // A2 for the member: it leaves, and the bloc of one is no more.
+    ScriptOf(leader)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew(" n0 "), nullptr, 0.0f);
+    EXPECT_EQ(nullptr, member->GetBloc());
+}
+
+TEST_F(NationScriptSessionTest, TheLeaderDissolvesItsBloc)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::Nation* leader = session->GetWorldRegistry()->GetNationByIndex(1);
+    Game::Nation* member = session->GetWorldRegistry()->GetNationByIndex(0);
+    ASSERT_NE(nullptr, leader->GetBloc());
+    LogCapture quiet;
+    ScriptOf(leader)->ApplyModifier(2, scriptrt::StringNew(Names::kDissolveOwnBloc), nullptr, nullptr, 1.0f);
+    EXPECT_EQ(nullptr, member->GetBloc());
+    EXPECT_EQ(nullptr, leader->GetBloc());
+}
+
+TEST_F(NationScriptSessionTest, ForeignProvincesBreakAwayAndAnnexingWholeTakesEverything)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* split = registry->GetNationByIndex(2);
+    ASSERT_GT(split->GetProvinces().size(), 1u);
+    const size_t held = split->GetProvinces().size();
+    const size_t nations = registry->GetNations().size();
+    // No culture accepted: every province but the capital breaks away as a nation of its own.
+    split->GetDefinition()->traits.clear();
+    split->GetDefinition()->traitKeys = Game::NationDefinition::KeyList::New();
+    {
+        LogCapture quiet;
+        ScriptOf(split)->ApplyModifier(2, scriptrt::StringNew(Names::kBreakAway), nullptr, nullptr, 0.0f);
+    }
+    ASSERT_EQ(1u, split->GetProvinces().size());
+    EXPECT_TRUE(split->GetProvinces()[0]->IsCapital());
+    ASSERT_EQ(nations + held - 1, registry->GetNations().size());
+    Game::Nation* created = registry->GetNations().back();
+    for (Game::NationModule* component :
+         {created->GetKind13Module(), created->GetKind14Module(), created->GetKind15Module()})
+        EXPECT_EQ(1, Game::IntValueModule::Of(component)->GetValue());
+
+    // A10: one nation takes all of another's provinces; the other leaves play.
+    Game::Nation* taker = registry->GetNationByIndex(3);
+    const size_t before = taker->GetProvinces().size();
+    {
+        LogCapture quiet;
+        ScriptOf(taker)->ApplyModifier(2, scriptrt::StringNew(Names::kAnnexWhole), scriptrt::StringNew("n2"), nullptr,
+                                       0.0f);
+    }
+    EXPECT_EQ(before + 1, taker->GetProvinces().size());
+    EXPECT_TRUE(split->IsRemoved());
 }
 } // namespace nationscriptsessiontests
