@@ -10,6 +10,8 @@
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/World/ProvinceTransfer.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/DateCondition.h"
 #include "Game/Modules/ModuleSession.h"
@@ -233,6 +235,35 @@ TEST_F(NationScriptTest, DateConditionsCompareWithTheClocksDate)
         EXPECT_FALSE(Ask(a, Names::kDateCondition, impossible.c_str()));
     EXPECT_EQ(1u, nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kDateInvalidError) + "\"" +
                                                                impossible + "\""));
+}
+
+TEST_F(NationScriptTest, DateTextsAreCheckedWhenTheSessionStarts)
+{
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        MakeBehaviour(Game::ScenarioEventManager::StaticClass(), "Events").GetInstance());
+    Game::ScenarioEventDefinition* definition = Game::ScenarioEventDefinition::New();
+    definition->eventKey = Text("spring");
+    for (const char* text : {"from-2000-3-1", "from-2000-march-1", "sometime-2000-3-1", "from-2000-2-30"})
+    {
+        Game::ModuleCondition* condition = Game::ModuleCondition::New();
+        condition->moduleKind = Game::NationScriptModule::kKind;
+        condition->memberName = Text(Names::kDateCondition);
+        condition->argument = Text(text);
+        definition->conditions->Add(condition);
+    }
+    // A condition on another member is not a date.
+    Game::ModuleCondition* other = Game::ModuleCondition::New();
+    other->moduleKind = Game::NationScriptModule::kKind;
+    other->memberName = Text(Names::kOwnsProvince);
+    other->argument = Text("not-a-date");
+    definition->conditions->Add(other);
+    events->ownEvents->Add(definition);
+    std::vector<std::string> problems;
+    events->CheckDateConditions(problems);
+    const std::string prefix = std::string("event \"spring\": condition ");
+    EXPECT_EQ((std::vector<std::string>{prefix + "1: " + Game::Keys::kDateCheckProblem + "\"from-2000-march-1\"",
+                                        prefix + "2: " + Game::Keys::kDateCheckProblem + "\"sometime-2000-3-1\""}),
+              problems);
 }
 
 TEST_F(NationScriptTest, AnnexingProvinceByProvinceMovesTheCapitalLast)
