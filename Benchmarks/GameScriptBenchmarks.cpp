@@ -39,10 +39,7 @@ struct ScriptBenchWorld
         return true;
     }
 
-    int32_t Counter() const
-    {
-        return nation->GetCounters().empty() ? 0 : nation->GetCounters().front()->value;
-    }
+    int32_t Counter() const { return nation->GetCounters().empty() ? 0 : nation->GetCounters().front()->value; }
 };
 
 void BM_GameScriptMembersByName(benchmark::State& state)

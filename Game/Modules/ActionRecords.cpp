@@ -35,7 +35,7 @@ scriptrt::String* EventParty::GetText() const
         return object != nullptr ? object->displayName : nullptr;
     if (mode == kNationMode)
         return nation != nullptr && nation->GetDefinition() != nullptr ? nation->GetDefinition()->GetNameTextKey()
-                                                                         : nullptr;
+                                                                       : nullptr;
     return nullptr;
 }
 

@@ -64,7 +64,8 @@ void CurveChanceCondition::Evaluate()
                                                   WeightedChoice::New(static_cast<float>(a), 2),
                                                   WeightedChoice::New(static_cast<float>(b), 3)};
         std::stable_sort(choices.begin(), choices.end(),
-                         [](const WeightedChoice* x, const WeightedChoice* y) { return WeightedChoice::Compare(x, y) < 0; });
+                         [](const WeightedChoice* x, const WeightedChoice* y)
+                         { return WeightedChoice::Compare(x, y) < 0; });
         for (const WeightedChoice* choice : choices)
         {
             if (Draw(firstCurve, choice->weight))

@@ -68,9 +68,9 @@ bool DateConditionIs(std::u16string_view part, const char* name)
 DateOperator DateConditionOperator(std::u16string_view part)
 {
     const std::pair<const char*, DateOperator> operators[] = {
-        {Keys::kDateEqual, DateOperator::Equal},       {Keys::kDateAfter, DateOperator::After},
-        {Keys::kDateFrom, DateOperator::From},         {Keys::kDateNotEqual, DateOperator::NotEqual},
-        {Keys::kDateBefore, DateOperator::Before},     {Keys::kDateUntil, DateOperator::Until},
+        {Keys::kDateEqual, DateOperator::Equal},   {Keys::kDateAfter, DateOperator::After},
+        {Keys::kDateFrom, DateOperator::From},     {Keys::kDateNotEqual, DateOperator::NotEqual},
+        {Keys::kDateBefore, DateOperator::Before}, {Keys::kDateUntil, DateOperator::Until},
     };
     for (const auto& [name, op] : operators)
         if (DateConditionIs(part, name))

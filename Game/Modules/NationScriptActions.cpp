@@ -318,8 +318,8 @@ void NationScriptModule::FocusedClaimsFromPlayer()
             candidates.push_back(province);
     if (candidates.empty())
         return;
-    focused->ClaimProvince(candidates[static_cast<size_t>(
-        VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))]);
+    focused->ClaimProvince(
+        candidates[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))]);
 }
 
 // ---- Provinces changing hands ----
@@ -428,7 +428,8 @@ void NationScriptModule::BreakAway()
         Nation* created = registry->CreateNationFromProvince(province, owner, owner, nullptr, false, false, true, true);
         if (created == nullptr)
             continue;
-        for (NationModule* component : {created->GetKind13Module(), created->GetKind14Module(), created->GetKind15Module()})
+        for (NationModule* component :
+             {created->GetKind13Module(), created->GetKind14Module(), created->GetKind15Module()})
             if (IntValueModule* values = IntValueModule::Of(component))
                 values->SetValue(1);
     }
@@ -438,8 +439,7 @@ void NationScriptModule::BreakAway()
 
 void NationScriptModule::TriggerRandomEventOfTwo(const ActionParameter& parameter)
 {
-    scriptrt::String* choice =
-        VantoEngine::Random::Range(0, 2) == 1 ? parameter.GetSecondText() : parameter.GetKey();
+    scriptrt::String* choice = VantoEngine::Random::Range(0, 2) == 1 ? parameter.GetSecondText() : parameter.GetKey();
     if (ScriptActionIsEmpty(choice))
         return;
     TriggerEventFor(choice, GetDefinitionName(), parameter.intAmount);
@@ -567,7 +567,8 @@ void NationScriptModule::ScaleProvinceEconomy(const ActionParameter& parameter)
     const float amount = parameter.floatAmount;
     if (parameter.ignore && amount == 0.0f)
         return;
-    const float value = parameter.ignore ? province->GetEconomicValue() / -amount : province->GetEconomicValue() * amount;
+    const float value =
+        parameter.ignore ? province->GetEconomicValue() / -amount : province->GetEconomicValue() * amount;
     province->SetEconomicValue(value);
 }
 } // namespace Game

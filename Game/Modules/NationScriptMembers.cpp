@@ -81,14 +81,14 @@ using Form = ActionParameter::Form;
 
 const ModuleMember kNationScriptMembers[] = {
     // Values: read-only.
-    {Names::kIsPlayer, MemberType::Bool, [](NationModule& m) { return MemberValue::Bool(ScriptOf(m).IsPlayerNation()); },
-     nullptr, kMemberPlain},
+    {Names::kIsPlayer, MemberType::Bool,
+     [](NationModule& m) { return MemberValue::Bool(ScriptOf(m).IsPlayerNation()); }, nullptr, kMemberPlain},
     {Names::kDefinitionName, MemberType::Text,
      [](NationModule& m) { return MemberValue::Text(ScriptOf(m).GetDefinitionName()); }, nullptr, kMemberPlain},
     {Names::kBlocMemberCount, MemberType::Int,
      [](NationModule& m) { return MemberValue::Int(ScriptOf(m).GetBlocMemberCount()); }, nullptr, kMemberPlain},
-    {Names::kInRuleList, MemberType::Bool, [](NationModule& m) { return MemberValue::Bool(ScriptOf(m).IsInRuleList()); },
-     nullptr, kMemberPlain},
+    {Names::kInRuleList, MemberType::Bool,
+     [](NationModule& m) { return MemberValue::Bool(ScriptOf(m).IsInRuleList()); }, nullptr, kMemberPlain},
     {Names::kTierCategory, MemberType::Int,
      [](NationModule& m) { return MemberValue::Int(ScriptOf(m).GetTierCategory()); }, nullptr, kMemberPlain},
     {Names::kAtWar, MemberType::Bool, [](NationModule& m) { return MemberValue::Bool(ScriptOf(m).IsAtWar()); }, nullptr,
@@ -227,32 +227,41 @@ const ModuleQuery kNationScriptQueries[] = {
     {Names::kHasProvinceWithoutBuilding, QueryForm::First, kQueryResultBool,
      [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).HasProvinceWithoutBuilding(a.ArgumentText())); }},
-    {Names::kNationExists, QueryForm::First, kQueryResultBool, [](NationModule&, const QueryArguments& a)
+    {Names::kNationExists, QueryForm::First, kQueryResultBool,
+     [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::NationExists(a.ArgumentText(), a.flag)); }},
-    {Names::kIsItemCompleted, QueryForm::First, kQueryResultBool, [](NationModule& m, const QueryArguments& a)
+    {Names::kIsItemCompleted, QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).IsItemCompleted(a.ArgumentText(), a.flag)); }},
-    {Names::kIsEventFlagged, QueryForm::First, kQueryResultBool, [](NationModule&, const QueryArguments& a)
+    {Names::kIsEventFlagged, QueryForm::First, kQueryResultBool,
+     [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::IsEventFlagged(a.ArgumentText(), a.flag)); }},
-    {Names::kClaimsProvince, QueryForm::First, kQueryResultBool, [](NationModule& m, const QueryArguments& a)
+    {Names::kClaimsProvince, QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).ClaimsProvince(a.ArgumentText(), a.flag)); }},
     // C6: the nation scenarios and missions that decide it are not in the game yet.
     {Names::kIsGoalReached, QueryForm::First, kQueryResultBool,
      [](NationModule&, const QueryArguments&) { return ScriptAnswer(false); }},
-    {Names::kHasOpenGoal, QueryForm::First, kQueryResultBool, [](NationModule&, const QueryArguments& a)
+    {Names::kHasOpenGoal, QueryForm::First, kQueryResultBool,
+     [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::HasOpenGoal(a.ArgumentText())); }},
     {Names::kLacksAnyProvince, QueryForm::First, kQueryResultBool,
-     [](NationModule& m, const QueryArguments& a) { return ScriptAnswer(ScriptOf(m).LacksAnyProvince(a.ArgumentText())); }},
-    {Names::kNoneIsPlayer, QueryForm::First, kQueryResultBool, [](NationModule&, const QueryArguments& a)
+     [](NationModule& m, const QueryArguments& a)
+     { return ScriptAnswer(ScriptOf(m).LacksAnyProvince(a.ArgumentText())); }},
+    {Names::kNoneIsPlayer, QueryForm::First, kQueryResultBool,
+     [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::NoneIsPlayer(a.ArgumentText())); }},
     // C10: no keyed war-side record exists yet, and a missing one answers the negation of the expected value.
     {Names::kWarSideHoldsProvinces, QueryForm::First, kQueryResultBool,
      [](NationModule&, const QueryArguments& a) { return ScriptAnswer(!a.flag); }},
-    {Names::kOwnsProvince, QueryForm::First, kQueryResultBool, [](NationModule& m, const QueryArguments& a)
+    {Names::kOwnsProvince, QueryForm::First, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).OwnsProvince(a.ArgumentText(), a.flag)); }},
     {Names::kDateCondition, QueryForm::First, kQueryResultBool,
      [](NationModule&, const QueryArguments& a) { return ScriptAnswer(DateCondition::Evaluate(a.ArgumentText())); }},
     // The province rule hooks: the text is the province key, the number the factor.
-    {Names::kHookAddClaim, QueryForm::Second, kQueryResultBool, [](NationModule& m, const QueryArguments& a)
+    {Names::kHookAddClaim, QueryForm::Second, kQueryResultBool,
+     [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ProvinceRuleHooks::AddClaim(m.GetNation(), a.text)); }},
     {Names::kHookAddRandomClaim, QueryForm::Second, kQueryResultBool,
      [](NationModule& m, const QueryArguments& a)

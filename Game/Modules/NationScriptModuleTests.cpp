@@ -8,10 +8,10 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
-#include "Game/Model/Definitions/ProvinceInfo.h"
-#include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/DateCondition.h"
 #include "Game/Modules/ModuleSession.h"
@@ -36,7 +36,13 @@ protected:
     void SetUp() override
     {
         DiplomacyWorldTest::SetUp();
-        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}, {"p3", 2.0f}, {"p4", 3.0f}, {"p5", 4.0f}, {"p6", 5.0f}, {"p7", 6.0f},
+        BuildMap({{"p1", 0.0f},
+                  {"p2", 1.0f},
+                  {"p3", 2.0f},
+                  {"p4", 3.0f},
+                  {"p5", 4.0f},
+                  {"p6", 5.0f},
+                  {"p7", 6.0f},
                   {"p8", 7.0f}});
         Link("p1", "p2");
         Link("p2", "p3");
@@ -118,28 +124,72 @@ protected:
 TEST_F(NationScriptTest, EveryNameResolvesAndAnUnknownNameDoesNothing)
 {
     const Game::ModuleMemberTable& table = script->GetMemberTable();
-    for (const char* name :
-         {Names::kIsPlayer, Names::kDefinitionName, Names::kBlocMemberCount, Names::kInRuleList, Names::kTierCategory,
-          Names::kAtWar, Names::kInActiveWar, Names::kSetupFlag, Names::kHasRebelNation, Names::kHasBloc,
-          Names::kFavouredInWar, Names::kLeadsBloc, Names::kTierGlobalValue, Names::kHasWeightedProvince,
-          Names::kProvinceWeightTotal, Names::kHasOpenGoals, Names::kHasOriginNation, Names::kDissolveOwnBloc,
-          Names::kLeaveBloc, Names::kAcceptCulture, Names::kClaim, Names::kDropClaim, Names::kDropClaimOf,
-          Names::kClaimOwn, Names::kTakeProvince, Names::kRecordPact, Names::kAnnexWhole, Names::kRaiseBlocScore,
-          Names::kTakeProvinceWithCamera, Names::kTakeProvinceByKey, Names::kAnnex, Names::kTakeNamedProvince,
-          Names::kRuleListStep, Names::kRuleListStepWithPlayer, Names::kTakeBorderProvince, Names::kAssimilate,
-          Names::kBreakAway, Names::kSelectMapAnchor, Names::kSetProvinceCulture, Names::kRandomEventOfTwo,
-          Names::kClaimBorderProvince, Names::kStartEventAfter, Names::kTriggerEventFor, Names::kSwitchSetup,
-          Names::kSetColour, Names::kRename, Names::kReinforceRebels, Names::kFocusedClaimsFromPlayer,
-          Names::kAdoptCulture, Names::kQueueDatedMessage, Names::kQueueDatedMessageWindow, Names::kReapplySetup,
-          Names::kAddToCounter, Names::kScaleProvinceEconomy, Names::kAddToWarSideA, Names::kAddToWarSideB,
-          Names::kPostNotification, Names::kDismissNotification, Names::kMarkGoalsReached})
+    for (const char* name : {Names::kIsPlayer,
+                             Names::kDefinitionName,
+                             Names::kBlocMemberCount,
+                             Names::kInRuleList,
+                             Names::kTierCategory,
+                             Names::kAtWar,
+                             Names::kInActiveWar,
+                             Names::kSetupFlag,
+                             Names::kHasRebelNation,
+                             Names::kHasBloc,
+                             Names::kFavouredInWar,
+                             Names::kLeadsBloc,
+                             Names::kTierGlobalValue,
+                             Names::kHasWeightedProvince,
+                             Names::kProvinceWeightTotal,
+                             Names::kHasOpenGoals,
+                             Names::kHasOriginNation,
+                             Names::kDissolveOwnBloc,
+                             Names::kLeaveBloc,
+                             Names::kAcceptCulture,
+                             Names::kClaim,
+                             Names::kDropClaim,
+                             Names::kDropClaimOf,
+                             Names::kClaimOwn,
+                             Names::kTakeProvince,
+                             Names::kRecordPact,
+                             Names::kAnnexWhole,
+                             Names::kRaiseBlocScore,
+                             Names::kTakeProvinceWithCamera,
+                             Names::kTakeProvinceByKey,
+                             Names::kAnnex,
+                             Names::kTakeNamedProvince,
+                             Names::kRuleListStep,
+                             Names::kRuleListStepWithPlayer,
+                             Names::kTakeBorderProvince,
+                             Names::kAssimilate,
+                             Names::kBreakAway,
+                             Names::kSelectMapAnchor,
+                             Names::kSetProvinceCulture,
+                             Names::kRandomEventOfTwo,
+                             Names::kClaimBorderProvince,
+                             Names::kStartEventAfter,
+                             Names::kTriggerEventFor,
+                             Names::kSwitchSetup,
+                             Names::kSetColour,
+                             Names::kRename,
+                             Names::kReinforceRebels,
+                             Names::kFocusedClaimsFromPlayer,
+                             Names::kAdoptCulture,
+                             Names::kQueueDatedMessage,
+                             Names::kQueueDatedMessageWindow,
+                             Names::kReapplySetup,
+                             Names::kAddToCounter,
+                             Names::kScaleProvinceEconomy,
+                             Names::kAddToWarSideA,
+                             Names::kAddToWarSideB,
+                             Names::kPostNotification,
+                             Names::kDismissNotification,
+                             Names::kMarkGoalsReached})
         EXPECT_NE(nullptr, table.Find(Text(name))) << name;
-    for (const char* name : {Names::kHasProvinceWithoutBuilding, Names::kNationExists, Names::kIsItemCompleted,
-                             Names::kIsEventFlagged, Names::kClaimsProvince, Names::kIsGoalReached, Names::kHasOpenGoal,
-                             Names::kLacksAnyProvince, Names::kNoneIsPlayer, Names::kWarSideHoldsProvinces,
-                             Names::kOwnsProvince, Names::kDateCondition, Names::kHookAddClaim,
-                             Names::kHookAddRandomClaim, Names::kHookScaleProvinceEconomy,
-                             Names::kHookConvertProvinceCulture, Names::kHookFindProvince})
+    for (const char* name :
+         {Names::kHasProvinceWithoutBuilding, Names::kNationExists, Names::kIsItemCompleted, Names::kIsEventFlagged,
+          Names::kClaimsProvince, Names::kIsGoalReached, Names::kHasOpenGoal, Names::kLacksAnyProvince,
+          Names::kNoneIsPlayer, Names::kWarSideHoldsProvinces, Names::kOwnsProvince, Names::kDateCondition,
+          Names::kHookAddClaim, Names::kHookAddRandomClaim, Names::kHookScaleProvinceEconomy,
+          Names::kHookConvertProvinceCulture, Names::kHookFindProvince})
         EXPECT_NE(nullptr, table.FindQuery(Text(name))) << name;
 
     // Reading a value answers it; the values take no writes.
@@ -209,15 +259,12 @@ TEST_F(NationScriptTest, DateConditionsCompareWithTheClocksDate)
         bool valid;
     };
     const Case cases[] = {
-        {"equal-2000-3-15", true, true},       {"equal-2000-3-16", false, true},
-        {"after-2000-3-14", true, true},       {"after-2000-3-15", false, true},
-        {"from-2000-3-15", true, true},        {"from-2000-3-16", false, true},
-        {"notEqual-2000-3-15", false, true},   {"notEqual-1999-3-15", true, true},
-        {"before-2000-3-16", true, true},      {"before-2000-3-15", false, true},
-        {"until-2000-3-15", true, true},       {"until-2000-3-14", false, true},
-        {"equal-02000-003-015", true, true},   {"later-2000-3-15", false, false},
-        {"equal-2000-3", false, false},        {"equal-2000-3-15-1", false, false},
-        {"equal-2000-x-15", false, false},
+        {"equal-2000-3-15", true, true},     {"equal-2000-3-16", false, true},   {"after-2000-3-14", true, true},
+        {"after-2000-3-15", false, true},    {"from-2000-3-15", true, true},     {"from-2000-3-16", false, true},
+        {"notEqual-2000-3-15", false, true}, {"notEqual-1999-3-15", true, true}, {"before-2000-3-16", true, true},
+        {"before-2000-3-15", false, true},   {"until-2000-3-15", true, true},    {"until-2000-3-14", false, true},
+        {"equal-02000-003-015", true, true}, {"later-2000-3-15", false, false},  {"equal-2000-3", false, false},
+        {"equal-2000-3-15-1", false, false}, {"equal-2000-x-15", false, false},
     };
     LogCapture log;
     for (const Case& c : cases)
@@ -234,7 +281,7 @@ TEST_F(NationScriptTest, DateConditionsCompareWithTheClocksDate)
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_FALSE(Ask(a, Names::kDateCondition, impossible.c_str()));
     EXPECT_EQ(1u, nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kDateInvalidError) + "\"" +
-                                                               impossible + "\""));
+                                                              impossible + "\""));
 }
 
 TEST_F(NationScriptTest, DateTextsAreCheckedWhenTheSessionStarts)
@@ -345,10 +392,10 @@ TEST_F(NationScriptTest, AColourTakesThreeNumbersAndAFormatErrorChangesNothing)
         Act(script, Names::kSetColour, text);
     EXPECT_EQ(before.r, a->GetDefinition()->colour.r);
     EXPECT_EQ(before.g, a->GetDefinition()->colour.g);
-    EXPECT_EQ(2u, nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kScriptColourFormatError) +
-                                                               "\"0.5,x,1\"") +
-                      nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kScriptColourFormatError) +
-                                                                  "\"0.5,0.25,1,0\""))
+    EXPECT_EQ(
+        2u, nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kScriptColourFormatError) + "\"0.5,x,1\"") +
+                nationtestsupport::CountFirstLines(log, std::string(Game::Keys::kScriptColourFormatError) +
+                                                            "\"0.5,0.25,1,0\""))
         << "the third part holds the rest of the text";
     Act(script, Names::kSetColour, " 0.5, 0.25 ,1");
     EXPECT_FLOAT_EQ(0.5f, a->GetDefinition()->colour.r);

@@ -62,8 +62,9 @@ TEST_F(NationScriptSessionTest, AnEventForANamedNationHonoursTheIgnoreFlagAndTri
     };
     const auto write = [&](bool ignore)
     {
-        Game::ActionParameter* parameter = Game::ActionParameter::New(
-            Game::ActionParameter::Form::TextAndInt, scriptrt::StringNew(" n2 "), 5.0f, scriptrt::StringNew(" event0\t"));
+        Game::ActionParameter* parameter =
+            Game::ActionParameter::New(Game::ActionParameter::Form::TextAndInt, scriptrt::StringNew(" n2 "), 5.0f,
+                                       scriptrt::StringNew(" event0\t"));
         parameter->ignore = ignore;
         ScriptOf(session->GetPlayerNation())
             ->SetFieldValue(Game::MemberValue::Object(parameter), scriptrt::StringNew(Names::kTriggerEventFor));
@@ -90,11 +91,13 @@ TEST_F(NationScriptSessionTest, BlocsAreDissolvedAndLeftOnlyByWhoMay)
     LogCapture quiet;
     // A member does not lead: its dissolution changes nothing; nor does the leader leaving by A2.
     ScriptOf(member)->ApplyModifier(2, scriptrt::StringNew(Names::kDissolveOwnBloc), nullptr, nullptr, 1.0f);
-    ScriptOf(member)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew("n1"), nullptr, 0.0f);
+    ScriptOf(member)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew("n1"), nullptr,
+                                    0.0f);
     EXPECT_EQ(bloc, member->GetBloc());
     EXPECT_EQ(bloc, leader->GetBloc());
     // A2 for the member: it leaves, and the bloc of one is no more.
-    ScriptOf(leader)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew(" n0 "), nullptr, 0.0f);
+    ScriptOf(leader)->ApplyModifier(2, scriptrt::StringNew(Names::kLeaveBloc), scriptrt::StringNew(" n0 "), nullptr,
+                                    0.0f);
     EXPECT_EQ(nullptr, member->GetBloc());
 }
 

@@ -217,7 +217,8 @@ bool NationScriptModule::HasProvinceWithoutBuilding(const scriptrt::String* buil
     if (owner == nullptr)
         return false;
     for (const Province* province : owner->GetProvinces())
-        if (province != nullptr && !province->HasBuilding(buildingKey) && province->FindConstruction(buildingKey) == nullptr)
+        if (province != nullptr && !province->HasBuilding(buildingKey) &&
+            province->FindConstruction(buildingKey) == nullptr)
             return true;
     return false;
 }
@@ -246,8 +247,7 @@ bool NationScriptModule::ClaimsProvince(const scriptrt::String* key, bool expect
     WorldIndex* index = ScriptValueIndex();
     if (key == nullptr || index == nullptr || index->FindByKey(const_cast<scriptrt::String*>(key)) == nullptr)
         return !expected;
-    return (owner != nullptr && owner->GetDefinition() != nullptr && owner->GetDefinition()->Contains(key)) ==
-           expected;
+    return (owner != nullptr && owner->GetDefinition() != nullptr && owner->GetDefinition()->Contains(key)) == expected;
 }
 
 bool NationScriptModule::HasOpenGoal(const scriptrt::String* key)
@@ -292,7 +292,8 @@ bool NationScriptModule::NoneIsPlayer(const scriptrt::String* names)
     bool none = true;
     ScriptValueSplit(
         TextView(names),
-        [](std::u16string_view text, size_t at) -> size_t { return text[at] == Keys::kScriptNationListSeparator ? 1 : 0; },
+        [](std::u16string_view text, size_t at) -> size_t
+        { return text[at] == Keys::kScriptNationListSeparator ? 1 : 0; },
         [&](std::u16string_view part)
         {
             const Nation* named = part.empty() ? nullptr : FindNationNamed(ScriptValueText(part));

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -15,18 +17,16 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
-#include "Game/Diplomacy/Blocs/Bloc.h"
-#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
-#include "Game/Modules/NationModule.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game

@@ -71,7 +71,8 @@ void ProvinceRuleHooks::AddRandomClaim(Nation* actor, Nation* counterpart, bool 
             candidates.push_back(province);
     if (candidates.empty())
         return;
-    Province* drawn = candidates[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))];
+    Province* drawn =
+        candidates[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))];
     AddClaim(claimant, drawn->GetKey());
 }
 

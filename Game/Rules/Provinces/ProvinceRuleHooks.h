@@ -28,8 +28,8 @@ public:
     // provinces facing it that it does not claim yet, drawn uniformly; no draw when there is none.
     static void AddRandomClaim(Nation* actor, Nation* counterpart, bool reversed);
     // The subject's province of the key: its economy x factor, rounded half to even.
-    static void ScaleProvinceEconomy(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey,
-                                     bool actorFirst, float factor);
+    static void ScaleProvinceEconomy(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey, bool actorFirst,
+                                     float factor);
     // The subject's province of the key takes the subject's first culture.
     static void ConvertProvinceCulture(Nation* actor, Nation* counterpart, scriptrt::String* provinceKey,
                                        bool actorFirst);

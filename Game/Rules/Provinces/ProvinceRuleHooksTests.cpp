@@ -82,7 +82,8 @@ TEST_F(ProvinceRuleHooksTest, ScalingAnEconomyRoundsHalfToEven)
         float factor;
         float expected;
     };
-    for (const Case& c : {Case{7.0f, 1.5f, 10.0f}, Case{5.0f, 1.5f, 8.0f}, Case{9.0f, 0.5f, 4.0f}, Case{3.0f, 2.0f, 6.0f}})
+    for (const Case& c :
+         {Case{7.0f, 1.5f, 10.0f}, Case{5.0f, 1.5f, 8.0f}, Case{9.0f, 0.5f, 4.0f}, Case{3.0f, 2.0f, 6.0f}})
     {
         P("p1")->SetEconomicValue(c.economy);
         EXPECT_TRUE(Hook(Names::kHookScaleProvinceEconomy, nullptr, "p1", true, c.factor));
