@@ -42,7 +42,8 @@ struct ScriptBenchWorld
     int32_t Counter() const { return nation->GetCounters().empty() ? 0 : nation->GetCounters().front()->value; }
 };
 
-void BM_GameScriptMembersByName(benchmark::State& state)
+// kScriptBenchOperations a pass, `act` and `ask` taking turns; each must act and answer every time.
+template <class Act, class Ask> void ScriptBenchRun(benchmark::State& state, Act act, Ask ask)
 {
     ScriptBenchWorld world;
     if (!world.Ready())
@@ -55,40 +56,31 @@ void BM_GameScriptMembersByName(benchmark::State& state)
     {
         for (int i = 0; i < kScriptBenchOperations / 2; ++i)
         {
-            world.script->ApplyModifier(2, world.actionName, world.counterKey, nullptr, 1.0f);
-            answered += world.condition->Evaluate(world.nation) ? 1 : 0;
+            act(world);
+            answered += ask(world) ? 1 : 0;
         }
+        benchmark::DoNotOptimize(answered);
     }
     if (answered != state.iterations() * (kScriptBenchOperations / 2) ||
         world.Counter() != state.iterations() * (kScriptBenchOperations / 2))
-        state.SkipWithError("the by-name members did not act");
+        state.SkipWithError("the members did not act");
     state.SetItemsProcessed(state.iterations() * kScriptBenchOperations);
+}
+
+void BM_GameScriptMembersByName(benchmark::State& state)
+{
+    ScriptBenchRun(
+        state, [](ScriptBenchWorld& w) { w.script->ApplyModifier(2, w.actionName, w.counterKey, nullptr, 1.0f); },
+        [](ScriptBenchWorld& w) { return w.condition->Evaluate(w.nation); });
 }
 BENCHMARK(BM_GameScriptMembersByName)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same counter and the same test, called on the module and the nation directly.
 void BM_GameScriptMembersDirect(benchmark::State& state)
 {
-    ScriptBenchWorld world;
-    if (!world.Ready())
-    {
-        state.SkipWithError("the nation made no script module");
-        return;
-    }
-    int64_t answered = 0;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kScriptBenchOperations / 2; ++i)
-        {
-            world.nation->AddToCounter(world.counterKey, 1);
-            answered += world.script->OwnsProvince(world.provinceKey, false) ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(answered);
-    }
-    if (answered != state.iterations() * (kScriptBenchOperations / 2) ||
-        world.Counter() != state.iterations() * (kScriptBenchOperations / 2))
-        state.SkipWithError("the direct calls did not act");
-    state.SetItemsProcessed(state.iterations() * kScriptBenchOperations);
+    ScriptBenchRun(
+        state, [](ScriptBenchWorld& w) { w.nation->AddToCounter(w.counterKey, 1); },
+        [](ScriptBenchWorld& w) { return w.script->OwnsProvince(w.provinceKey, false); });
 }
 BENCHMARK(BM_GameScriptMembersDirect)->Unit(benchmark::kMicrosecond);
 } // namespace

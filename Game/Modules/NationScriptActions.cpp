@@ -220,12 +220,7 @@ void NationScriptModule::AcceptCulture(const ActionParameter& parameter)
 
 void NationScriptModule::Claim(const ActionParameter& parameter)
 {
-    NationScriptModule* named = ScriptModuleOf(FindNationNamed(parameter.keyText));
-    scriptrt::String* second = parameter.GetSecondText();
-    if (named != nullptr && !ScriptActionIsEmpty(second))
-        named->AddClaim(second);
-    else
-        AddClaim(parameter.GetKey());
+    ApplyToAddressee(parameter, &NationScriptModule::AddClaim);
 }
 
 void NationScriptModule::DropClaim(const ActionParameter& parameter)
@@ -235,12 +230,18 @@ void NationScriptModule::DropClaim(const ActionParameter& parameter)
 
 void NationScriptModule::DropClaimOf(const ActionParameter& parameter)
 {
+    ApplyToAddressee(parameter, &NationScriptModule::RemoveClaim);
+}
+
+void NationScriptModule::ApplyToAddressee(const ActionParameter& parameter,
+                                          void (NationScriptModule::*step)(scriptrt::String* key))
+{
     NationScriptModule* named = ScriptModuleOf(FindNationNamed(parameter.keyText));
     scriptrt::String* second = parameter.GetSecondText();
     if (named != nullptr && !ScriptActionIsEmpty(second))
-        named->RemoveClaim(second);
+        (named->*step)(second);
     else
-        RemoveClaim(parameter.GetKey());
+        (this->*step)(parameter.GetKey());
 }
 
 void NationScriptModule::Assimilate(const ActionParameter& parameter)

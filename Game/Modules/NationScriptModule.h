@@ -117,6 +117,9 @@ public:
 private:
     // The culture joins the definition's trait keys and traits; the provinces and culture relations follow.
     void AcceptNewCulture(NamedDefinition* culture);
+    // The step on the nation the key text names with the second text when both are there, else on this
+    // nation with the key text.
+    void ApplyToAddressee(const ActionParameter& parameter, void (NationScriptModule::*step)(scriptrt::String* key));
     // The owner of the province hands it to this nation (logged), and keeps a claim on it.
     void TakeFromOwner(Province* province);
 
