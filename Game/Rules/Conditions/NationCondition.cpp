@@ -18,6 +18,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/KindTwentyOneModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -454,9 +455,14 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         const KeyedEntry* entry = states != nullptr ? states->GetRegistryEntry() : nullptr;
         return entry != nullptr && c.CompareInt(entry->id, capture);
     }
+    case 12:
+    {
+        const EconomicTierModule* tier = EconomicTierModule::Of(nation->GetModuleOfKind(26));
+        const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+        return c.CompareText(record != nullptr ? record->name : nullptr);
+    }
     default:
-        // 12 (the name of the tier record the kind-26 module points at: tier records carry no name text
-        // yet), 24, 32, 34, 35 and kinds above 44 measure nothing.
+        // 24, 32, 34, 35 and kinds above 44 measure nothing.
         return false;
     }
 }

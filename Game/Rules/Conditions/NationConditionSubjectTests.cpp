@@ -15,6 +15,7 @@
 #include "Game/Rules/Conditions/NationCondition.h"
 #include "Game/Rules/Items/ItemTestSupport.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Testing/LogCapture.h"
 
 namespace nationconditionsubjecttests
@@ -130,6 +131,21 @@ TEST_F(NationConditionSubjectTest, ItemsTheCycleLevelsAndStages)
     a->GetStateSet()->SetLevelForced(0);
     EXPECT_FALSE(level->Evaluate(a));
     EXPECT_TRUE(level->EvaluatePair(a, b));
+
+    // 12: the name of the tier record the kind-26 module points at; equal and not equal only.
+    NationCondition* tier = Condition(12, 0);
+    tier->textValue = Text("tier.low");
+    cycle->tierRecords = scriptrt::List<Game::EconomicTierRecord*>::New();
+    EXPECT_FALSE(tier->Evaluate(a)) << "no tier record";
+    Game::EconomicTierRecord* record = Game::EconomicTierRecord::New(0.0f, 0.0f, 0);
+    cycle->tierRecords->Add(record);
+    EXPECT_FALSE(tier->Evaluate(a)) << "a record without a name";
+    record->name = Text("tier.low");
+    EXPECT_TRUE(tier->Evaluate(a));
+    tier->comparison = 1;
+    EXPECT_FALSE(tier->Evaluate(a));
+    tier->comparison = 2;
+    EXPECT_FALSE(tier->Evaluate(a)) << "a text kind has no order";
 
     // 0: the stage record's name.
     NationCondition* stage = Condition(0, 0);
