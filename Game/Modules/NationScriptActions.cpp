@@ -35,6 +35,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -146,10 +147,10 @@ void NationScriptModule::AddCulture(scriptrt::String* name)
     if (culture == nullptr || owner == nullptr || owner->GetDefinition() == nullptr ||
         owner->GetDefinition()->HasTraitKey(culture->key))
         return;
-    AcceptNewCulture(culture);
+    AcceptNewCulture(culture, true);
 }
 
-void NationScriptModule::AcceptNewCulture(NamedDefinition* culture)
+void NationScriptModule::AcceptNewCulture(NamedDefinition* culture, bool refreshProvinceManager)
 {
     NationDefinition* definition = owner->GetDefinition();
     if (definition->traitKeys == nullptr)
@@ -157,6 +158,8 @@ void NationScriptModule::AcceptNewCulture(NamedDefinition* culture)
     definition->traitKeys->Add(ProvinceKeyEntry::New(culture->key));
     definition->traits.push_back(culture);
     owner->RefreshProvinces();
+    if (SeparatismManager* provinces = refreshProvinceManager ? GetSessionProvinceManager() : nullptr)
+        provinces->Refresh();
     ScriptActionRefreshRelations(owner);
 }
 
@@ -300,7 +303,7 @@ void NationScriptModule::AdoptCulture(scriptrt::String* name)
     if (owner == nullptr || owner->GetDefinition() == nullptr)
         return;
     if (!owner->GetDefinition()->HasTraitKey(culture->key))
-        AcceptNewCulture(culture);
+        AcceptNewCulture(culture, false);
     for (Province* province : owner->GetProvinces())
         if (province != nullptr)
             province->SetCulture(culture);
@@ -500,6 +503,13 @@ void NationScriptModule::RecordPact(const ActionParameter& parameter)
     if (named == nullptr || entry == nullptr || agreements == nullptr || agreements->Find(player, named, 1) != nullptr)
         return;
     agreements->MakeOrRenew(player, named, 1, entry->GetDuration());
+}
+
+void NationScriptModule::RaiseBlocScore(const ActionParameter& parameter)
+{
+    Nation* player = GetSessionPlayerNation();
+    if (Bloc* bloc = player != nullptr ? player->GetBloc() : nullptr)
+        bloc->SetScore(bloc->GetScore() + parameter.floatAmount);
 }
 
 void NationScriptModule::SetColour(scriptrt::String* text)

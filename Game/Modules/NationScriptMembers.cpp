@@ -71,8 +71,7 @@ void ScriptRunStaticRecord(NationModule&, const MemberValue& value)
         Action(*parameter);
 }
 
-// An action whose subject is not in the game yet: writing it does nothing (the report names the issue
-// that builds each).
+// An action whose subject is not in the game yet: writing it does nothing.
 void ScriptNoSubjectYet(NationModule&, const MemberValue&) {}
 
 constexpr bool kHonoursIgnore = true;
@@ -142,8 +141,8 @@ const ModuleMember kNationScriptMembers[] = {
      &ScriptRunRecord<&NationScriptModule::RecordPact, kHonoursIgnore>, kMemberPlain},
     {Names::kAnnexWhole, MemberType::Object, &ScriptReadsRecord<Form::Text>,
      &ScriptRunRecord<&NationScriptModule::AnnexWhole, kIgnoresFlag>, kMemberPlain},
-    // A11: blocs keep no score yet.
-    {Names::kRaiseBlocScore, MemberType::Object, &ScriptReadsRecord<Form::Float>, &ScriptNoSubjectYet, kMemberPlain},
+    {Names::kRaiseBlocScore, MemberType::Object, &ScriptReadsRecord<Form::Float>,
+     &ScriptRunStaticRecord<&NationScriptModule::RaiseBlocScore, kIgnoresFlag>, kMemberPlain},
     {Names::kTakeProvinceWithCamera, MemberType::Text, &ScriptReadsEmptyText,
      [](NationModule& m, const MemberValue& v) { ScriptOf(m).TakeProvinceByKey(v.text, true); }, kMemberPlain},
     {Names::kTakeProvinceByKey, MemberType::Text, &ScriptReadsEmptyText,

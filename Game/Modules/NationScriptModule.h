@@ -73,7 +73,7 @@ public:
     bool OwnsProvince(const scriptrt::String* key, bool expected) const;
 
     // ---- Actions (A1..A42); each does nothing when what it acts on is missing. Those whose subjects are
-    // not in the game yet (A11, A27, A33-A35, A38, A39, A42) do nothing in the member table. ----
+    // not in the game yet (A27, A33-A35, A38, A39, A42) do nothing in the member table. ----
     void DissolveOwnBloc();
     static void MakeLeaveBloc(const ActionParameter& parameter);
     void AcceptCulture(const ActionParameter& parameter);
@@ -82,6 +82,7 @@ public:
     void DropClaimOf(const ActionParameter& parameter);
     void TakeProvinceByRecord(const ActionParameter& parameter);
     void RecordPact(const ActionParameter& parameter);
+    static void RaiseBlocScore(const ActionParameter& parameter);
     void AnnexWhole(const ActionParameter& parameter);
     void TakeProvinceByKey(scriptrt::String* key, bool moveCamera);
     void Annex(const ActionParameter& parameter);
@@ -115,8 +116,9 @@ public:
     static void TriggerEventFor(scriptrt::String* eventKey, scriptrt::String* nationName, int32_t delay);
 
 private:
-    // The culture joins the definition's trait keys and traits; the provinces and culture relations follow.
-    void AcceptNewCulture(NamedDefinition* culture);
+    // The culture's entry and the culture appended, provinces and culture relations refreshed; the
+    // player's separatism records too when asked.
+    void AcceptNewCulture(NamedDefinition* culture, bool refreshProvinceManager);
     // The step on the nation the key text names with the second text when both are there, else on this
     // nation with the key text.
     void ApplyToAddressee(const ActionParameter& parameter, void (NationScriptModule::*step)(scriptrt::String* key));

@@ -101,6 +101,32 @@ TEST_F(NationScriptSessionTest, BlocsAreDissolvedAndLeftOnlyByWhoMay)
     EXPECT_EQ(nullptr, member->GetBloc());
 }
 
+TEST_F(NationScriptSessionTest, TheBlocScoreRaisedIsThePlayersWhoeverActsAndStaysOutOfTheSavedState)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Bloc* bloc = player->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    Game::Nation* outsider = nullptr;
+    for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
+        if (outsider == nullptr && nation != nullptr && nation->GetBloc() != bloc)
+            outsider = nation;
+    ASSERT_NE(nullptr, outsider);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    const auto raise = [&](Game::Nation* actor, float amount, bool ignore)
+    {
+        Game::ActionParameter* parameter =
+            Game::ActionParameter::New(Game::ActionParameter::Form::Float, nullptr, amount, nullptr);
+        parameter->ignore = ignore;
+        ScriptOf(actor)->SetFieldValue(Game::MemberValue::Object(parameter),
+                                       scriptrt::StringNew(Names::kRaiseBlocScore));
+    };
+    raise(outsider, 2.5f, false);
+    raise(player, 1.0f, true); // the flag is not read
+    EXPECT_EQ(3.5f, bloc->GetScore());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+}
+
 TEST_F(NationScriptSessionTest, TheLeaderDissolvesItsBloc)
 {
     Game::GameSession* session = PlayNewGame(1);

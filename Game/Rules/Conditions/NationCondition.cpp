@@ -459,7 +459,7 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
     {
         const EconomicTierModule* tier = EconomicTierModule::Of(nation->GetModuleOfKind(26));
         const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
-        return c.CompareText(record != nullptr ? record->name : nullptr);
+        return record != nullptr && c.CompareText(record->name);
     }
     default:
         // 24, 32, 34, 35 and kinds above 44 measure nothing.

@@ -137,6 +137,9 @@ TEST_F(NationConditionSubjectTest, ItemsTheCycleLevelsAndStages)
     tier->textValue = Text("tier.low");
     cycle->tierRecords = scriptrt::List<Game::EconomicTierRecord*>::New();
     EXPECT_FALSE(tier->Evaluate(a)) << "no tier record";
+    tier->comparison = 1;
+    EXPECT_FALSE(tier->Evaluate(a)) << "no tier record is no answer either way";
+    tier->comparison = 0;
     Game::EconomicTierRecord* record = Game::EconomicTierRecord::New(0.0f, 0.0f, 0);
     cycle->tierRecords->Add(record);
     EXPECT_FALSE(tier->Evaluate(a)) << "a record without a name";
