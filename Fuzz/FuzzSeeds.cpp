@@ -562,6 +562,17 @@ void WriteTextTableSeeds()
         Seed("text_table", name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// Date conditions of scenario data: each operator, leading zeros, an impossible date, too few parts.
+void WriteDateConditionSeeds()
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"equal", "equal-2000-3-15"},      {"after", "after-1999-12-31"}, {"zeros", "from-02000-003-015"},
+        {"impossible", "until-2000-2-30"}, {"parts", "before-2000-3"},    {"operator", "sometime-2000-1-1"},
+    };
+    for (const auto& [name, text] : texts)
+        Seed("date_condition", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+
 // World descriptions as bases of a generated world: one with every part the world goes into (a database,
 // a scenario with a player and its goals, a scene flow's map with an extent and a view, a language entry),
 // and one without a map.
@@ -1369,6 +1380,7 @@ int main(int argc, char** argv)
     WriteHttpHeadSeeds();
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
+    WriteDateConditionSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
     WriteImageFileSeeds();

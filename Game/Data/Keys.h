@@ -344,6 +344,115 @@ constexpr const char* kOperationSuffixKey = "popup.operation.suffix";
 constexpr const char* kOperationWonResourceKey = "operationWon";
 constexpr const char* kOperationLostResourceKey = "operationLost";
 
+// The nation script module (kind 22): the names scenario data reach its values, conditions and actions
+// by, the six operators of a date condition, the separators of its lists, and its log texts.
+namespace ScriptMember
+{
+// Values.
+constexpr const char* kIsPlayer = "IsPlayer";
+constexpr const char* kDefinitionName = "DefinitionName";
+constexpr const char* kBlocMemberCount = "BlocMemberCount";
+constexpr const char* kInRuleList = "InRuleList";
+constexpr const char* kTierCategory = "TierCategory";
+constexpr const char* kAtWar = "AtWar";
+constexpr const char* kInActiveWar = "InActiveWar";
+constexpr const char* kSetupFlag = "SetupFlag";
+constexpr const char* kHasRebelNation = "HasRebelNation";
+constexpr const char* kHasBloc = "HasBloc";
+constexpr const char* kFavouredInWar = "FavouredInWar";
+constexpr const char* kLeadsBloc = "LeadsBloc";
+constexpr const char* kTierGlobalValue = "TierGlobalValue";
+constexpr const char* kHasWeightedProvince = "HasWeightedProvince";
+constexpr const char* kProvinceWeightTotal = "ProvinceWeightTotal";
+constexpr const char* kHasOpenGoals = "HasOpenGoals";
+constexpr const char* kHasOriginNation = "HasOriginNation";
+// Conditions.
+constexpr const char* kHasProvinceWithoutBuilding = "HasProvinceWithoutBuilding";
+constexpr const char* kNationExists = "NationExists";
+constexpr const char* kIsItemCompleted = "IsItemCompleted";
+constexpr const char* kIsEventFlagged = "IsEventFlagged";
+constexpr const char* kClaimsProvince = "ClaimsProvince";
+constexpr const char* kIsGoalReached = "IsGoalReached";
+constexpr const char* kHasOpenGoal = "HasOpenGoal";
+constexpr const char* kLacksAnyProvince = "LacksAnyProvince";
+constexpr const char* kNoneIsPlayer = "NoneIsPlayer";
+constexpr const char* kWarSideHoldsProvinces = "WarSideHoldsProvinces";
+constexpr const char* kOwnsProvince = "OwnsProvince";
+constexpr const char* kDateCondition = "DateCondition";
+// Actions.
+constexpr const char* kDissolveOwnBloc = "DissolveOwnBloc";
+constexpr const char* kLeaveBloc = "LeaveBloc";
+constexpr const char* kAcceptCulture = "AcceptCulture";
+constexpr const char* kClaim = "Claim";
+constexpr const char* kDropClaim = "DropClaim";
+constexpr const char* kDropClaimOf = "DropClaimOf";
+constexpr const char* kClaimOwn = "ClaimOwn";
+constexpr const char* kTakeProvince = "TakeProvince";
+constexpr const char* kRecordPact = "RecordPact";
+constexpr const char* kAnnexWhole = "AnnexWhole";
+constexpr const char* kRaiseBlocScore = "RaiseBlocScore";
+constexpr const char* kTakeProvinceWithCamera = "TakeProvinceWithCamera";
+constexpr const char* kTakeProvinceByKey = "TakeProvinceByKey";
+constexpr const char* kAnnex = "Annex";
+constexpr const char* kTakeNamedProvince = "TakeNamedProvince";
+constexpr const char* kRuleListStep = "RuleListStep";
+constexpr const char* kRuleListStepWithPlayer = "RuleListStepWithPlayer";
+constexpr const char* kTakeBorderProvince = "TakeBorderProvince";
+constexpr const char* kAssimilate = "Assimilate";
+constexpr const char* kBreakAway = "BreakAway";
+constexpr const char* kSelectMapAnchor = "SelectMapAnchor";
+constexpr const char* kSetProvinceCulture = "SetProvinceCulture";
+constexpr const char* kRandomEventOfTwo = "RandomEventOfTwo";
+constexpr const char* kClaimBorderProvince = "ClaimBorderProvince";
+constexpr const char* kStartEventAfter = "StartEventAfter";
+constexpr const char* kTriggerEventFor = "TriggerEventFor";
+constexpr const char* kSwitchSetup = "SwitchSetup";
+constexpr const char* kSetColour = "SetColour";
+constexpr const char* kRename = "Rename";
+constexpr const char* kReinforceRebels = "ReinforceRebels";
+constexpr const char* kFocusedClaimsFromPlayer = "FocusedClaimsFromPlayer";
+constexpr const char* kAdoptCulture = "AdoptCulture";
+constexpr const char* kQueueDatedMessage = "QueueDatedMessage";
+constexpr const char* kQueueDatedMessageWindow = "QueueDatedMessageWindow";
+constexpr const char* kReapplySetup = "ReapplySetup";
+constexpr const char* kAddToCounter = "AddToCounter";
+constexpr const char* kScaleProvinceEconomy = "ScaleProvinceEconomy";
+constexpr const char* kAddToWarSideA = "AddToWarSideA";
+constexpr const char* kAddToWarSideB = "AddToWarSideB";
+constexpr const char* kPostNotification = "PostNotification";
+constexpr const char* kDismissNotification = "DismissNotification";
+constexpr const char* kMarkGoalsReached = "MarkGoalsReached";
+// The province rule hooks, reached by name on the same module.
+constexpr const char* kHookAddClaim = "AddClaim";
+constexpr const char* kHookAddRandomClaim = "AddRandomClaim";
+constexpr const char* kHookScaleProvinceEconomy = "ScaleProvinceEconomyOf";
+constexpr const char* kHookConvertProvinceCulture = "ConvertProvinceCulture";
+constexpr const char* kHookFindProvince = "FindProvince";
+} // namespace ScriptMember
+// A date condition: "<operator>-<year>-<month>-<day>", one operator per comparison.
+constexpr const char* kDateEqual = "equal";
+constexpr const char* kDateAfter = "after";
+constexpr const char* kDateFrom = "from";
+constexpr const char* kDateNotEqual = "notEqual";
+constexpr const char* kDateBefore = "before";
+constexpr const char* kDateUntil = "until";
+constexpr char16_t kDateSeparator = u'-';
+// Logged once per condition text whose year, month and day make no date (the text follows in quotes).
+constexpr const char* kDateInvalidError = "DateCondition: the text names no valid date: ";
+// Checked when a session starts (follows `event "<key>": condition <n>: `).
+constexpr const char* kDateCheckProblem = "the date condition is not an operator and three whole numbers: ";
+// The separator of a province key list (condition C8), of a list of nation names (C9) and of a colour's
+// three parts (action A28).
+constexpr const char* kScriptListSeparator = ",";
+constexpr char16_t kScriptNationListSeparator = u';';
+constexpr char16_t kScriptColourSeparator = u',';
+// Script action logs: a colour part that is not a number (the text follows), the pact action without
+// its nation or its registry entry, and an unknown culture (the name follows in quotes).
+constexpr const char* kScriptColourFormatError = "NationScriptModule: a colour part is not a number: ";
+constexpr const char* kScriptPactNoNationError = "NationScriptModule: the pact names no nation: ";
+constexpr const char* kScriptPactNoEntryError = "NationScriptModule: the item registry has no entry of kind 30";
+constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no culture has the name \"{0}\"";
+
 // Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
 // kind read, {2}: the kind found, "null" for none).
 constexpr const char* kTweenArgumentKindText = "Tween argument \"{0}\" must be a {1}, not {2}.";

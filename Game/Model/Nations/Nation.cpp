@@ -988,6 +988,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddFloat(storedRate);
     hash.AddFloat(economicRatio);
     hash.AddText(flagName);
+    // No save carries the special flag: nothing in play sets it yet.
+    if (hash.IncludesUnsavedState())
+        hash.AddBool(specialFlag);
     hash.AddInt(static_cast<int64_t>(provinces.size()));
     for (const Province* province : provinces)
         hash.AddText(province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->key : nullptr);

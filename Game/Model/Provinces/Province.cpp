@@ -375,6 +375,11 @@ void Province::AddToStateHash(StateHash& hash) const
     }
 }
 
+scriptrt::String* Province::GetKey() const
+{
+    return info != nullptr ? info->key : infoKey;
+}
+
 bool Province::HasBuilding(const scriptrt::String* buildingKey) const
 {
     return std::any_of(buildings.begin(), buildings.end(),

@@ -373,6 +373,7 @@ SCRIPTRT_CLASS(EconomicTierRecord, "Game.dll", "Game", "EconomicTierRecord", scr
     c.AddField("growth", &EconomicTierRecord::growth);
     c.AddField("secondValue", &EconomicTierRecord::secondValue);
     c.AddField("capabilityBase", &EconomicTierRecord::capabilityBase);
+    c.AddField("name", &EconomicTierRecord::name);
 }
 
 ScenarioEventDefinition* WorldCycleManager::CreateNationEvent(Nation* nation) const
