@@ -1,8 +1,6 @@
 #include "Game/Rules/Council/ScenarioEventItem.h"
 
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
-#include "Game/Model/Session/GameSession.h"
-#include "ScriptingAPI/Core/Object.h"
 
 namespace Game
 {
@@ -18,9 +16,7 @@ void ScenarioEventItem::ApplyTo(GameList<Nation*>& nations)
     static_cast<void>(nations);
     if (Applied)
         return;
-    GameSession* session = GetSession();
-    ScenarioEventManager* events = session != nullptr ? session->GetEventManager() : nullptr;
-    if (VantoEngine::IsAlive(events))
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->TriggerEvent(eventName, nullptr, -1, false);
 }
 

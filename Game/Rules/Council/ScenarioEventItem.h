@@ -19,8 +19,8 @@ public:
 
     static ScenarioEventItem* New();
 
-    // (also called Execute) Unless applied, the session's scenario-event manager triggers the event now,
-    // for no named nation; the nations are not asked. Nothing without a session or its manager.
+    // (also called Execute) Unless applied, the current scenario-event manager triggers the event now,
+    // for no named nation; the nations are not asked. Nothing without a manager.
     void ApplyTo(GameList<Nation*>& nations) override;
     // Nothing: an event once started is not taken back.
     void RevertFrom(GameList<Nation*>& nations) override;
