@@ -71,9 +71,9 @@ int32_t ProvinceScoreRules::ComputeScore(const Province* province, const Nation*
                           ScoreModuleValue(states != nullptr ? states->GetEconomyModule() : nullptr), firstSizeWeight);
     sum += ScoreRatioTerm(province->GetSecondValue(), ScoreModuleValue(owner->GetKind3Module()), secondSizeWeight);
     sum += GetForeignEntryTerm(nation, province);
-    sum += GetForeignTraitTerm(nation, province);
+    // The foreign-trait and shared-trait terms ask the same claim test, once: it walks the claim list.
+    sum += ScoreDefinitionClaims(nation, province) ? sharedTraitWeight : foreignTraitWeight;
     sum += GetForeignCivilisationTerm(nation, province);
-    sum += GetSharedTraitTerm(nation, province);
     sum += GetCapitalTerm(owner, province);
     sum += GetEnclosureTerm(owner, province);
     return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(maxScore, sum)));
