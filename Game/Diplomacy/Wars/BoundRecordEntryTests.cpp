@@ -16,37 +16,8 @@ using Game::BinaryReader;
 using Game::BinaryWriter;
 using Game::BoundRecordEntry;
 
-// n0 fights n2; each side has committed 6 infantry, an operation asks 4 of the launcher and 3 of the
-// opponent.
-class BoundRecordEntryTest : public wartests::WarTest
+class BoundRecordEntryTest : public wartests::WarOperationTest
 {
-protected:
-    void SetUp() override
-    {
-        WarTest::SetUp();
-        MakeWarWorld(3);
-        front = FightingFront(war);
-        definition = Game::WarOperationDefinition::New("raid", 10);
-        definition->contestRate = 0.0f;
-        definition->contestSpread = 0.0f;
-        definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
-        definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 3, 1));
-        wars->operations->Add(definition);
-        front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(6);
-        front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(6);
-    }
-
-    Game::WarOperation* Launch(Game::FrontSide* side)
-    {
-        Game::WarOperation* operation = side->LaunchOperation(definition);
-        while (operation != nullptr && !operation->IsStarted())
-            operation->DailyStep();
-        return operation;
-    }
-
-    Game::War* war = nullptr;
-    Game::WarFront* front = nullptr;
-    Game::WarOperationDefinition* definition = nullptr;
 };
 
 TEST_F(BoundRecordEntryTest, TheSavedFormRestoresTheValuesWithoutAHolder)
@@ -106,7 +77,7 @@ TEST_F(BoundRecordEntryTest, RefreshListsTheUnitsTheActingSideAndItsOpponentRese
         EXPECT_EQ(acting->GetForces()->FindEntry(infantry), entry->GetFirstList()[0]->entry);
         EXPECT_EQ(4, entry->GetFirstList()[0]->committed);
         EXPECT_EQ(acting->GetOpponent()->GetForces()->FindEntry(infantry), entry->GetSecondList()[0]->entry);
-        EXPECT_EQ(3, entry->GetSecondList()[0]->committed);
+        EXPECT_EQ(4, entry->GetSecondList()[0]->committed);
 
         // Released units leave the lists at the next refresh.
         operation->Release();
