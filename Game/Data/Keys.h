@@ -103,6 +103,10 @@ constexpr const char* kNationNoHomeProvinces = "lists no home province";
 constexpr const char* kNationNoTraits = "lists no trait";
 constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+// A nation module's record of another nation whose capital has no view (the definition's name follows).
+constexpr const char* kFactorRecordWithoutCapital = "nation record: no capital province view for ";
+// The fixed name of the computer rule of kind 7.
+constexpr const char* kItemActionRuleName = "ItemActionRule";
 constexpr const char* kNationUnknownTrait = "names no culture; the trait is skipped";
 constexpr const char* kNationNoFlagTemplates = "no flag templates to paint a flag from";
 constexpr const char* kNationNoFlagTexture = "no flag texture to show";
