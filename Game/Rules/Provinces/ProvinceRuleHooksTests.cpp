@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Model/Nations/NationTestSupport.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Provinces/ProvinceRuleHooks.h"
-#include "Game/Rules/Provinces/ProvinceScoreRules.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace provinceruleshookstests
