@@ -8,6 +8,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -152,7 +153,7 @@ bool TextMeshGenerator::Generate()
     settings.lineSpacing = m_LineSpacing;
     settings.pixelScale = m_PixelScale;
     settings.alignment = m_Alignment;
-    settings.tabSize = static_cast<int32_t>(std::clamp(m_TabSize, -2147483648.0f, 2147483520.0f));
+    settings.tabSize = SaturatingTruncToInt32(m_TabSize);
     settings.flags = m_PixelRounding ? kTextLayoutPixelRounding : 0u;
     TextLayout layout(m_Text.data(), length, font->GetImpl(), settings, vertices);
     layout.Prepare();
