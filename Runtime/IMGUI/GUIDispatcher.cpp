@@ -315,7 +315,6 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
     const ScreenManager* screen = GetScreenManagerPtr();
     if (screen != nullptr && screen->GetCursorLockState() == kGUICursorLocked)
         state->event->mousePosition = Vector2f(kGUILockedMouse, kGUILockedMouse);
-    const int32_t type = state->event->type;
     const int32_t tabDirection = TabDirectionOf(*state->event);
 
     // Behaviours without layout run at once, in list order, until one uses the event; the others wait for the
@@ -345,6 +344,8 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
     ClearDepthList();
     if (!candidates.empty())
     {
+        // Put back afterwards as the behaviours without layout left it: one that used the event keeps it used.
+        const int32_t beforeLayout = state->event->type;
         state->event->type = kGUIEventLayout;
         BeginWindows(*state, true, !hasModal);
         for (const GUILayoutCandidate& candidate : candidates)
@@ -359,7 +360,7 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
         EndWindows(*state, !hasModal);
         state->clipStack.End(*state->event);
         SortDepthList();
-        state->event->type = type;
+        state->event->type = beforeLayout;
     }
 
     if (isInputEvent)
