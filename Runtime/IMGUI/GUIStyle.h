@@ -40,6 +40,14 @@ enum GUIImagePosition : int32_t
 // The hint DoButton asks its control identifier with.
 inline constexpr int32_t kGUIButtonHint = 2001146706;
 
+// Where a content's image and text go: rectangles of width 0 are not drawn.
+struct GUIStyleContentLayout
+{
+    Rectf image;
+    Rectf text;
+    Vector2f total; // the size of both together
+};
+
 class GUIStyle : public SerializedGUIStyle
 {
 public:
@@ -62,6 +70,9 @@ public:
                                bool isActive, bool on, bool hasKeyboardFocus, bool drawAsComposition,
                                int32_t firstIndex, int32_t lastIndex, const ColorRGBAf& cursorColor,
                                const ColorRGBAf& selectionColor) const;
+    // An image and a text of the sizes placed in the content rectangle by the image position and the
+    // alignment, the image scaled down (never up) to fit, edges on whole pixels.
+    GUIStyleContentLayout LayOutContent(const Rectf& contentRect, Vector2f imageSize, Vector2f textSize) const;
     // A one-pixel cursor before character `index`.
     void DrawCursor(GUIDisplayState& state, const Rectf& rect, const GUIContentData& content, int32_t index,
                     const ColorRGBAf& cursorColor) const;

@@ -69,70 +69,66 @@ void DrawGUISelectionQuad(const Rectf& rect, const ColorRGBAf& colour)
 }
 } // namespace
 
-// Where the image and the text of a content go inside the content rectangle.
-struct GUIStyleLayout
+GUIStyleContentLayout GUIStyle::LayOutContent(const Rectf& c, Vector2f imageSize, Vector2f textSize) const
 {
-    Rectf image;
-    Rectf text;
-
-    GUIStyleLayout(const GUIStyle& style, const Rectf& c, Vector2f imageSize, Vector2f textSize, Vector2f& total)
+    GUIStyleContentLayout layout;
+    float iw = imageSize.x;
+    float ih = imageSize.y;
+    const float tw = textSize.x;
+    const float th = textSize.y;
+    const auto scaleImage = [&](float scale)
     {
-        float iw = imageSize.x;
-        float ih = imageSize.y;
-        const float tw = textSize.x;
-        const float th = textSize.y;
-        const auto scaleImage = [&](float scale)
-        {
-            iw = RoundGUIPixel(iw * scale);
-            ih = RoundGUIPixel(ih * scale);
-        };
-        switch (style.m_ImagePosition)
-        {
-        case kGUIImageLeft:
-            if (iw > 0.0f)
-                scaleImage(ClampGUIScale(std::min(c.height / ih, (c.width - tw) / iw)));
-            total = Vector2f(iw + tw, std::max(ih, th));
-            break;
-        case kGUIImageAbove:
-            if (iw > 0.0f)
-                scaleImage(ClampGUIScale(std::min(c.width / iw, (c.height - th) / ih)));
-            total = Vector2f(std::max(iw, tw), ih + th);
-            break;
-        case kGUIImageOnly:
-            if (iw > 0.0f)
-                scaleImage(std::min(std::min(c.height / ih, c.width / iw), 1.0f));
-            total = Vector2f(iw, ih);
-            break;
-        case kGUITextOnly:
-            total = Vector2f(tw, th);
-            break;
-        default:
-            total = Vector2f(0.0f, 0.0f);
-            return;
-        }
-        const Vector2f fraction = GUIAnchorFractions(style.m_Alignment);
-        const float ox = RoundGUIPixel(style.m_ContentOffset.x + c.x + fraction.x * (c.width - total.x));
-        const float oy = RoundGUIPixel(style.m_ContentOffset.y + c.y + fraction.y * (c.height - total.y));
-        if (style.m_ImagePosition == kGUIImageLeft)
-        {
-            if (iw > 0.0f)
-                image = Rectf(ox, oy + (total.y - ih) * 0.5f, iw, ih);
-            if (tw > 0.0f)
-                text = Rectf(iw > 0.0f ? ox + iw + 1.0f : ox, oy + (total.y - th) * 0.5f, tw, th);
-            return;
-        }
-        if (style.m_ImagePosition == kGUITextOnly)
-        {
-            if (tw > 0.0f)
-                text = Rectf(ox, oy, tw, th);
-            return;
-        }
+        iw = RoundGUIPixel(iw * scale);
+        ih = RoundGUIPixel(ih * scale);
+    };
+    Vector2f& total = layout.total;
+    switch (m_ImagePosition)
+    {
+    case kGUIImageLeft:
         if (iw > 0.0f)
-            image = Rectf(RoundGUIPixel(ox + (total.x - iw) * 0.5f), oy, iw, ih);
-        if (style.m_ImagePosition == kGUIImageAbove && tw > 0.0f)
-            text = Rectf(RoundGUIPixel(ox + (total.x - tw) * 0.5f), oy + ih, tw, th);
+            scaleImage(ClampGUIScale(std::min(c.height / ih, (c.width - tw) / iw)));
+        total = Vector2f(iw + tw, std::max(ih, th));
+        break;
+    case kGUIImageAbove:
+        if (iw > 0.0f)
+            scaleImage(ClampGUIScale(std::min(c.width / iw, (c.height - th) / ih)));
+        total = Vector2f(std::max(iw, tw), ih + th);
+        break;
+    case kGUIImageOnly:
+        if (iw > 0.0f)
+            scaleImage(std::min(std::min(c.height / ih, c.width / iw), 1.0f));
+        total = Vector2f(iw, ih);
+        break;
+    case kGUITextOnly:
+        total = Vector2f(tw, th);
+        break;
+    default:
+        return layout;
     }
-};
+    const Vector2f fraction = GUIAnchorFractions(m_Alignment);
+    const float ox = RoundGUIPixel(m_ContentOffset.x + c.x + fraction.x * (c.width - total.x));
+    const float oy = RoundGUIPixel(m_ContentOffset.y + c.y + fraction.y * (c.height - total.y));
+    switch (m_ImagePosition)
+    {
+    case kGUIImageLeft:
+        if (iw > 0.0f)
+            layout.image = Rectf(ox, oy + (total.y - ih) * 0.5f, iw, ih);
+        if (tw > 0.0f)
+            layout.text = Rectf(iw > 0.0f ? ox + iw + 1.0f : ox, oy + (total.y - th) * 0.5f, tw, th);
+        break;
+    case kGUITextOnly:
+        if (tw > 0.0f)
+            layout.text = Rectf(ox, oy, tw, th);
+        break;
+    default: // above, or the image alone
+        if (iw > 0.0f)
+            layout.image = Rectf(RoundGUIPixel(ox + (total.x - iw) * 0.5f), oy, iw, ih);
+        if (m_ImagePosition == kGUIImageAbove && tw > 0.0f)
+            layout.text = Rectf(RoundGUIPixel(ox + (total.x - tw) * 0.5f), oy + ih, tw, th);
+        break;
+    }
+    return layout;
+}
 
 const GUIStyleState& GUIStyle::GetStyleState(const GUIDisplayState& state, bool isHover, bool isActive, bool on,
                                              bool hasKeyboardFocus) const
@@ -201,8 +197,8 @@ void GUIStyle::DrawContent(GUIDisplayState& state, const Rectf& rect, const GUIC
     const Vector2f textSize = generator != nullptr ? generator->GetExtents().GetSize() : Vector2f(0.0f, 0.0f);
     Texture* image = m_ImagePosition != kGUITextOnly ? ResolveGUITexture(content.image) : nullptr;
 
-    Vector2f total;
-    const GUIStyleLayout layout(*this, c, GUITextureSize(image), textSize, total);
+    const GUIStyleContentLayout layout = LayOutContent(c, GUITextureSize(image), textSize);
+    const Vector2f& total = layout.total;
 
     const Rectf& visible = state.clipStack.GetVisibleRect();
     Rectf clip = visible;
