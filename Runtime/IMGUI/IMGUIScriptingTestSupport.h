@@ -93,6 +93,8 @@ protected:
 
     void SetUp() override
     {
+        if (m_InstallNullDevice)
+            m_NullDeviceSwap.Install(m_NullDevice);
         BehaviourWorldTest::SetUp();
         // Tables an earlier test built against another domain go, as at a reload.
         InvokeScriptingBeforeUnloadCallbacks();
@@ -117,6 +119,8 @@ protected:
             queue->Clear();
         InvokeScriptingBeforeUnloadCallbacks();
         BehaviourWorldTest::TearDown();
+        if (m_InstallNullDevice)
+            m_NullDeviceSwap.Restore();
     }
 
     // An enabled behaviour of the probe script; `displayMask` is what its class's GUI target answers.
@@ -150,8 +154,9 @@ protected:
     }
 
     IIMGUI* m_PreviousIMGUI = nullptr;
-    // Repaints set device matrices; pixel tests bring a device of their own.
+    // Repaints set device matrices; pixel tests bring a device of their own and clear the flag.
+    bool m_InstallNullDevice = true;
     NullGfxDevice m_NullDevice;
-    ScopedGfxDeviceTestSwap m_NullDeviceSwap{m_NullDevice};
+    GfxDeviceTestSwap m_NullDeviceSwap;
 };
 } // namespace imguitests
