@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/GLESBenchDevice.h"
+#include "Benchmarks/GUIBenchDevice.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIClipDrawing.h"
@@ -27,22 +25,15 @@
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
-#include "Shims/OS/GLContext.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -91,10 +82,10 @@ Rectf ButtonRect(int i)
 
 struct Bench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
-    ScreenManager screen;
-    ScriptMapper mapper{kMemDefault};
+    guibench::GUIBenchDevice gui{kScreenSize,
+                                 {std::pair{"Internal-GUITextureClip", "Hidden/Internal-GUITextureClip"},
+                                  std::pair{"Internal-GUITextureClipText", "Hidden/Internal-GUITextureClipText"}}};
+    GfxDeviceGLES* device = gui.device;
     TextRendering::Font* font = nullptr;
     GUIStyle label;
     GUIStyle button;
@@ -104,33 +95,9 @@ struct Bench
 
     Bench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
+        if (!gui.ready)
             return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
-            return;
-        SetGfxDevice(device);
         EnsureGameObjectClassesInitialized();
-        StaticVertexFormat::ResolveAll();
-        screen.SetScreenSize(kScreenSize, kScreenSize);
-        SetScreenManager(&screen);
-        if (gShaderPassContext == nullptr)
-            ShaderPassContext::CreateGlobal();
-        GetBuiltinTextures().Create();
-        for (const auto& [file, name] :
-             {std::pair{"Internal-GUITextureClip", "Hidden/Internal-GUITextureClip"},
-              std::pair{"Internal-GUITextureClipText", "Hidden/Internal-GUITextureClipText"}})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            if (shader == nullptr || !shader->IsSupported())
-                return;
-            mapper.GetShaders().Insert(shader->GetInstanceID(), name);
-        }
-        mapper.GetShaders().RebuildNameIndex();
-        SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
-
         TextRendering::InitializeFontEngine();
         TextRendering::TextRenderingModule::Initialize();
         auto* glyphs =
@@ -203,10 +170,7 @@ void Controls::OnGUI()
 
 bool Ready(Bench& bench, benchmark::State& state)
 {
-    if (bench.ready)
-        return true;
-    state.SkipWithError(("no OpenGL ES device, GUI shader or font: " + osshim::LastGLContextError()).c_str());
-    return false;
+    return guibench::GUIBenchReady(bench.ready, state, "OpenGL ES device, GUI shader or font");
 }
 
 void BM_GUIRepaintThroughOnGUI(benchmark::State& state)

@@ -141,10 +141,7 @@ TEST_F(GUIButtonPixelTest, AButtonDrawnByOnGUIShowsItsNineSliceHoversUnderAPress
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIButtonPixelSize, kGUIButtonPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    GetGraphicsCaps().usesCPUFontTextureUpdates = true; // the glyph texture keeps its bytes for the check
-    TextRendering::InitializeFontEngine();
-    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(nullptr);
-    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    const TextRendering::PixelTestFont pixelFont = MakePixelFont();
 
     const uint32_t red = GUIPixel(255, 0, 0), green = GUIPixel(0, 255, 0), blue = GUIPixel(0, 0, 255);
     const uint32_t white = GUIPixel(255, 255, 255), grey = GUIPixel(128, 128, 128), black = GUIPixel(0, 0, 0);

@@ -138,11 +138,7 @@ TEST_F(GUIClipDrawingPixelTest, ClippedTextShowsItsCoverageTimesItsColourOnlyIns
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    GetGraphicsCaps().usesCPUFontTextureUpdates = true; // the glyph texture keeps its bytes for the check
-    TextRendering::InitializeFontEngine();
-
-    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(nullptr);
-    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    const TextRendering::PixelTestFont pixelFont = MakePixelFont();
     TextRendering::Font* font = pixelFont.font;
     Texture2D* glyphs = pixelFont.texture;
 

@@ -27,6 +27,24 @@ Vector2f GUIStyleGeneratorSize(const TextRendering::TextMeshGenerator* generator
     return generator != nullptr ? generator->GetExtents().GetSize() : Vector2f(0.0f, 0.0f);
 }
 
+// The constraint an image is scaled to: the tighter one when it breaks both, else the one it breaks.
+template <class WidthBinds, class HeightBinds>
+void BindGUIImageConstraint(bool tooTall, bool tooWide, bool widthTighter, WidthBinds widthBinds,
+                            HeightBinds heightBinds)
+{
+    if (tooTall && tooWide)
+    {
+        if (widthTighter)
+            widthBinds();
+        else
+            heightBinds();
+    }
+    else if (tooTall)
+        heightBinds();
+    else if (tooWide)
+        widthBinds();
+}
+
 TextRendering::TextMeshGenerator* GenerateGUIStyleText(const GUIStyle& style, const GUIDisplayState* state,
                                                        const GUIContentData& content, ColorRGBA32 colour,
                                                        float wrapWidth)
@@ -203,18 +221,8 @@ Vector2f GUIStyle::CalcSizeWithConstraints(const GUIContentData& content, Vector
                 iw = iw * ch / ih;
                 ih = ch;
             };
-            const bool tooTall = ch > 0.0f && ih > ch;
-            if (tooTall && cw > 0.0f && tw + iw > cw)
-            {
-                if (cw / iw <= ch / ih)
-                    widthBinds();
-                else
-                    heightBinds();
-            }
-            else if (tooTall)
-                heightBinds();
-            else if (cw > 0.0f && cw < tw + iw)
-                widthBinds();
+            BindGUIImageConstraint(ch > 0.0f && ih > ch, cw > 0.0f && tw + iw > cw, cw / iw <= ch / ih, widthBinds,
+                                   heightBinds);
         }
         size = Vector2f(tw + iw, std::max(ih, th));
         break;
@@ -231,18 +239,8 @@ Vector2f GUIStyle::CalcSizeWithConstraints(const GUIContentData& content, Vector
                 iw = iw * (ch - th) / ih;
                 ih = ch - th;
             };
-            const bool tooTall = ch > 0.0f && th + ih > ch;
-            if (tooTall && cw > 0.0f && iw > cw)
-            {
-                if (cw / iw <= ch / ih)
-                    widthBinds();
-                else
-                    heightBinds();
-            }
-            else if (tooTall)
-                heightBinds();
-            else if (cw > 0.0f && cw < iw)
-                widthBinds();
+            BindGUIImageConstraint(ch > 0.0f && th + ih > ch, cw > 0.0f && iw > cw, cw / iw <= ch / ih, widthBinds,
+                                   heightBinds);
         }
         size = Vector2f(std::max(iw, tw), th + ih);
         break;

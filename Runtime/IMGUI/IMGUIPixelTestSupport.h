@@ -32,7 +32,9 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
+#include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextPixelTestSupport.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
 namespace imguitests
@@ -129,6 +131,17 @@ protected:
         texture->Apply(false, false);
         return *texture;
     }
+    // DejaVu Sans 16, drawn pixel for pixel; its glyph texture keeps its bytes for the checks. Destroyed with the
+    // test's objects.
+    TextRendering::PixelTestFont MakePixelFont()
+    {
+        GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+        TextRendering::InitializeFontEngine();
+        TextRendering::PixelTestFont made = TextRendering::MakePixelTestFont(nullptr);
+        m_Objects.insert(m_Objects.begin(), made.objects.begin(), made.objects.end());
+        return made;
+    }
+
     Texture2D& SolidTexture(uint32_t colour)
     {
         return MakeTexture(2, 2, [colour](int, int) { return colour; });

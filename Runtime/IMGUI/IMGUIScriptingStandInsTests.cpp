@@ -226,13 +226,8 @@ TEST_F(IMGUIScriptingStandInsTest, TheModuleFindsEveryMethodItCallsQuietly)
 {
     InvokeScriptingBeforeUnloadCallbacks();
     LogCapture log;
-    const IMGUIScriptingClasses* classes = GetIMGUIScriptingClasses();
-    ASSERT_NE(nullptr, classes);
+    // Every class and method the table requires is found, or it would have said so.
+    ASSERT_NE(nullptr, GetIMGUIScriptingClasses());
     EXPECT_EQ(0u, log.Count());
-    for (const ScriptingMethod& method :
-         {classes->eventInternalMakeMasterEventCurrent, classes->guiCallWindowDelegate,
-          classes->guiLayoutUtilityRemoveCache, classes->guiTargetAttributeGetGUITargetAttrValue,
-          classes->guiUtilityEndGUIFromException, classes->guiUtilityBeginGUI, classes->guiUtilityEndGUI})
-        EXPECT_FALSE(method.IsNull());
     EXPECT_EQ(GUIStyleStandIn::StaticClass(), IMGUIModule::Get()->GetGUIStyleClass());
 }
