@@ -186,6 +186,7 @@ void BM_GUIRepaintThroughOnGUI(benchmark::State& state)
         bench.device->Finish();
     }
     state.SetItemsProcessed(state.iterations() * kControlPairs * 2);
+    state.counters["texts"] = double(TextRendering::TextMeshGenerator::GetEntryCount());
     // Generated texts go while their fonts and meshes still exist.
     TextRendering::TextMeshGenerator::Flush();
 }
