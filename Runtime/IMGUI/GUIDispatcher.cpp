@@ -315,6 +315,7 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
     const ScreenManager* screen = GetScreenManagerPtr();
     if (screen != nullptr && screen->GetCursorLockState() == kGUICursorLocked)
         state->event->mousePosition = Vector2f(kGUILockedMouse, kGUILockedMouse);
+    const int32_t type = state->event->type;
     const int32_t tabDirection = TabDirectionOf(*state->event);
 
     // Behaviours without layout run at once, in list order, until one uses the event; the others wait for the
@@ -364,7 +365,7 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
     }
 
     if (isInputEvent)
-        DispatchInput(*state, hasModal, usedByPlainBehaviour);
+        DispatchInput(*state, type, hasModal, usedByPlainBehaviour);
     else
         DispatchRepaint(*state, hasModal);
 
@@ -394,9 +395,8 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool isInputEvent)
     PopCurrentGUIDisplay();
 }
 
-void GUIDispatcher::DispatchInput(GUIDisplayState& state, bool hasModal, bool usedByPlainBehaviour)
+void GUIDispatcher::DispatchInput(GUIDisplayState& state, int32_t type, bool hasModal, bool usedByPlainBehaviour)
 {
-    const int32_t type = state.event->type;
     state.mouseUsed = m_MouseUsed;
     if (!usedByPlainBehaviour)
     {

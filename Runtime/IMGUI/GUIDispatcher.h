@@ -80,7 +80,8 @@ private:
     void AppendDepthEntry(NovaBehaviour& behaviour, int32_t depth);
     void ClearDepthList();
     void SortDepthList();
-    void DispatchInput(GUIDisplayState& state, bool hasModal, bool usedByPlainBehaviour);
+    // `type` is the event's type before any behaviour saw it.
+    void DispatchInput(GUIDisplayState& state, int32_t type, bool hasModal, bool usedByPlainBehaviour);
     void DispatchRepaint(GUIDisplayState& state, bool hasModal);
     bool CallEntry(const GUIDepthEntry& entry, int32_t display) const;
 

@@ -120,8 +120,9 @@ TEST_F(GUIDispatcherOrderTest, TheFirstBehaviourWithoutLayoutThatUsesAnEventEnds
     MakeGUIBehaviour(4, false);
     m_Users = {3};
     EXPECT_EQ(kGUIEventUsed, Dispatch(kGUIEventMouseDown, Vector2f(5.0f, 5.0f)));
-    // Only the layout pass reaches the behaviour with layout.
+    // Only the layout pass reaches the behaviour with layout; the press counts as a used one.
     EXPECT_EQ((std::vector<std::string>{"1:0", "3:0", "2:8"}), TakeCalls());
+    EXPECT_TRUE(Dispatcher().GetMouseUsed());
 
     // An event nobody uses goes on to the layout behaviours.
     EXPECT_EQ(kGUIEventMouseUp, Dispatch(kGUIEventMouseUp, Vector2f(5.0f, 5.0f)));

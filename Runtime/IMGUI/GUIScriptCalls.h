@@ -1,8 +1,9 @@
 #pragma once
 
 // The engine's calls into the scripting GUI, each through the method the immediate-mode GUI's scripting-class
-// table found. A missing method (the table logged it) is skipped as if it had returned nothing. Exceptions are
-// handed back to the caller, never logged here. Main thread only.
+// table found. A missing method (the table logged it) is skipped as if it had returned nothing. The calls of a
+// GUI pass hand their exception back to the caller, which decides whether it ends the pass; the others log it.
+// Main thread only.
 
 #include <cstdint>
 
