@@ -46,8 +46,8 @@ struct BatchBenchVertex
 
 struct BatchBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     CreateGpuProgramOutput output;
     GpuProgram* program = nullptr;
     AppliedParameterBlock block{kMemTempAlloc};
@@ -60,10 +60,6 @@ struct BatchBench
 
     BatchBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return;
         const GpuProgramSource source{kBatchBenchProgramText, std::strlen(kBatchBenchProgramText)};

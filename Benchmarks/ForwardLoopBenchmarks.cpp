@@ -67,8 +67,8 @@ Quaternionf ForwardBenchRotation(const Vector3f& forward)
 // The device, the shader, a camera and the quads' shared mesh and materials, made once for every case.
 struct ForwardBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     ScreenManager screen;
     std::unique_ptr<BuiltinTextures> builtins;
     Shader* diffuse = nullptr;
@@ -79,10 +79,6 @@ struct ForwardBench
 
     ForwardBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return;
         SetGfxDevice(device);

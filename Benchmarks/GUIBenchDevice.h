@@ -32,10 +32,6 @@ struct GUIBenchDevice
     // Each shader by (authored file, name); `ready` stays false when the device or one of them is missing.
     GUIBenchDevice(int size, std::initializer_list<std::pair<const char*, const char*>> shaders)
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return;
         SetGfxDevice(device);
@@ -60,8 +56,8 @@ struct GUIBenchDevice
         ready = true;
     }
 
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     ScreenManager screen;
     ScriptMapper mapper{kMemDefault};
     bool ready = false;

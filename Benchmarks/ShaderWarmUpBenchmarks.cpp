@@ -29,15 +29,11 @@ constexpr int kWarmUpBenchVariants = 8;
 // The device, inside a frame for every case.
 struct WarmUpBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
 
     WarmUpBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
         if (device == nullptr)
             return;
         SetGfxDevice(device);
