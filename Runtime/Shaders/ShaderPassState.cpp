@@ -1,7 +1,6 @@
 #include "Runtime/Shaders/ShaderPassState.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Core/Math/SaturatingTrunc.h"

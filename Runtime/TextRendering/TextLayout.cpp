@@ -60,7 +60,7 @@ void ConvertTextToUTF16(const char* utf8, size_t byteLength, dynamic_array<char1
 TextLayout::TextLayout(const char16_t* text, int32_t length, FontImpl& font, const TextLayoutSettings& settings,
                        dynamic_array<UIVertex>& vertices)
     : m_Changes(kMemTempAlloc), m_Indices(MakeTextIndexLists(std::make_index_sequence<kMaxTextMaterials>())),
-      m_Vertices(vertices), m_Font(font), m_BaseSize(TextLayoutBaseSize(font, settings)),
+      m_Vertices(vertices), m_Font(font), m_FontInUse(font.GetOwner()), m_BaseSize(TextLayoutBaseSize(font, settings)),
       m_ScaleFactor(settings.scaleFactor), m_Text(text), m_Length(text != nullptr ? std::max(length, 0) : 0),
       m_Alignment(settings.alignment), m_WidthLimit(settings.widthLimit), m_HeightLimit(settings.heightLimit),
       m_RichText(settings.richText), m_PixelRounding((settings.flags & kTextLayoutPixelRounding) != 0),

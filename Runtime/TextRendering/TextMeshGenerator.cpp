@@ -41,6 +41,12 @@ constexpr size_t kTextMeshStackIndexBytes = 2000;
 
 TextMeshGeneratorList* s_TextMeshGenerators = nullptr;
 
+// Equal settings, where NaN equals NaN: a request made with NaN must find the entry it made.
+bool SameTextMeshValue(float a, float b)
+{
+    return a == b || (a != a && b != b);
+}
+
 void CreateTextMeshGeneratorList(void*)
 {
     if (s_TextMeshGenerators == nullptr)
@@ -73,9 +79,10 @@ bool TextMeshGenerator::Matches(int32_t font, const char16_t* text, int32_t leng
         return false;
     if (settings.anchor != kTextAnchorAny && (settings.anchor != m_Anchor || alignment != m_Alignment))
         return false;
-    if (settings.wrapWidth != m_WrapWidth || settings.tabSize != m_TabSize || settings.lineSpacing != m_LineSpacing)
+    if (!SameTextMeshValue(settings.wrapWidth, m_WrapWidth) || !SameTextMeshValue(settings.tabSize, m_TabSize) ||
+        !SameTextMeshValue(settings.lineSpacing, m_LineSpacing))
         return false;
-    if (keySize != m_FontSize || settings.pixelScale != m_PixelScale || keyStyle != m_FontStyle)
+    if (keySize != m_FontSize || !SameTextMeshValue(settings.pixelScale, m_PixelScale) || keyStyle != m_FontStyle)
         return false;
     if (settings.richText != m_RichText || settings.pixelRounding != m_PixelRounding || settings.color != m_Color)
         return false;
@@ -153,6 +160,7 @@ bool TextMeshGenerator::Generate()
     settings.lineSpacing = m_LineSpacing;
     settings.pixelScale = m_PixelScale;
     settings.alignment = m_Alignment;
+    // A NaN tab size lays out without tab stops.
     settings.tabSize = SaturatingTruncToInt32(m_TabSize);
     settings.flags = m_PixelRounding ? kTextLayoutPixelRounding : 0u;
     TextLayout layout(m_Text.data(), length, font->GetImpl(), settings, vertices);
