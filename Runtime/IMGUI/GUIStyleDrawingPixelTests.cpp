@@ -14,6 +14,7 @@
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
 #include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Testing/GLES/GLESCallCounter.h"
+#include "Testing/LogCapture.h"
 
 namespace
 {
@@ -239,4 +240,29 @@ TEST_F(GUIStyleDrawingPixelTest, TheCursorAtTheEndOfTextTouchingTheRightEdgeStay
     style.DrawCursor(*m_State, Rectf(0.0f, 0.0f, 12.0f, 20.0f), content, 2, white);
     EndRepaint();
     EXPECT_EQ("............#.......", litColumns(5));
+}
+
+TEST_F(GUIStyleDrawingPixelTest, ACompositionUnderlineEndsWhateverTheLineHeight)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3, kGUIStylePixelSize, kGUIStylePixelSize);
+    VANTO_REQUIRE_GLES_DEVICE(*m_Device);
+    ASSERT_TRUE(StartDevice());
+    TextRendering::Font* font = TextRendering::MakeFixedMetricsFont(kMemTest); // line spacing 15
+    m_Objects.insert(m_Objects.begin(), font);
+    GUIStyle style;
+    style.m_Font.instanceID = font->GetInstanceID();
+    // A style size below zero gives a line height below zero, which never steps from one line to the next.
+    style.m_FontSize = -10;
+    ASSERT_LT(style.GetLineHeight(), 0.0f);
+    GUIContentData content;
+    content.text.Assign(u"A\nB\nC", 5);
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    LogCapture overrides; // the static font warns about the size
+    BeginRepaint();
+    GLESCallCounter counter(m_Device->Device().GetApi());
+    style.DrawWithTextSelection(*m_State, Rectf(0.0f, 0.0f, 40.0f, 60.0f), content, false, false, false, true, true, 0,
+                                5, white, white);
+    EndRepaint();
+    // At most a segment per character, the cursor and the text.
+    EXPECT_LE(counter.DrawCalls(), 5 + 1 + 1 + 1);
 }
