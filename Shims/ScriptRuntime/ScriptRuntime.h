@@ -40,8 +40,10 @@ void SetErrorReporter(ErrorReporter reporter);
 // Registers a native under its signature text ("Namespace.Class::Method(args)"); a later one
 // replaces it.
 void AddInternalCall(const char* signature, void* function);
-// Full signature first, then the text before '('; raises the missing-method exception (with the
-// signature as its message) when neither is registered.
+// Full signature first, then the text before '('; null when neither is registered.
+void* FindInternalCall(const char* signature);
+// The same, raising the missing-method exception (with the signature as its message) when neither is
+// registered.
 void* ResolveInternalCall(const char* signature);
 
 // ---- Images and classes ---------------------------------------------------------------------

@@ -70,7 +70,7 @@ bool NationConditionIntOf(Nation* nation, int32_t kind, int32_t& value)
     if (number.type == MemberType::Int)
         value = number.intValue;
     else if (number.type == MemberType::Float)
-        value = TruncateToInt32(number.floatValue);
+        value = SaturatingTruncToInt32(number.floatValue);
     else
         return false;
     return true;
@@ -224,7 +224,7 @@ bool NationCondition::CompareInt(int32_t value, bool capture)
         baseline = factor * static_cast<float>(value);
         return false;
     }
-    const int32_t threshold = relative ? TruncateToInt32(baseline) : intThreshold;
+    const int32_t threshold = relative ? SaturatingTruncToInt32(baseline) : intThreshold;
     return NationConditionCompare(comparison, value, threshold);
 }
 
@@ -368,7 +368,7 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
     case 40:
         for (Province* province : ChooseSubject(nation, other)->GetProvinces())
         {
-            if (province != nullptr && c.CompareInt(TruncateToInt32(province->GetEconomy()), capture))
+            if (province != nullptr && c.CompareInt(SaturatingTruncToInt32(province->GetEconomy()), capture))
             {
                 c.foundName = province->GetName();
                 return true;

@@ -263,7 +263,8 @@ int32_t WorldCycleManager::GetTierCount() const
 
 int32_t WorldCycleManager::GetScaledEconomicValue(Nation* nation) const
 {
-    return TruncateToInt32(std::ceil(static_cast<double>(WorldCycleEconomicValue(nation)) * economicValueFactor));
+    return SaturatingTruncToInt32(
+        std::ceil(static_cast<double>(WorldCycleEconomicValue(nation)) * economicValueFactor));
 }
 
 float WorldCycleManager::EvaluateCurve1(float x) const
