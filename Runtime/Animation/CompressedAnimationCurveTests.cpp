@@ -230,20 +230,7 @@ TEST(CompressedAnimationCurve, StoredFormReadsInEveryKind)
 {
     CompressedAnimationCurve compressed;
     compressed.CompressQuatCurve(MakeCompressedSource({0.0f, 0.5f}, false));
-    CompressedRotationCurveRecord record;
-    record.path = compressed.m_Path;
-    record.timeCount = compressed.m_Times.m_NumItems;
-    record.timeData.assign(compressed.m_Times.m_Data.begin(), compressed.m_Times.m_Data.end());
-    record.timeBits = compressed.m_Times.m_BitSize;
-    record.valueCount = compressed.m_Values.m_NumItems;
-    record.valueData.assign(compressed.m_Values.m_Data.begin(), compressed.m_Values.m_Data.end());
-    record.slopeCount = compressed.m_Slopes.m_NumItems;
-    record.slopeRange = compressed.m_Slopes.m_Range;
-    record.slopeStart = compressed.m_Slopes.m_Start;
-    record.slopeData.assign(compressed.m_Slopes.m_Data.begin(), compressed.m_Slopes.m_Data.end());
-    record.slopeBits = compressed.m_Slopes.m_BitSize;
-    record.preInfinity = compressed.m_PreInfinity;
-    record.postInfinity = compressed.m_PostInfinity;
+    const CompressedRotationCurveRecord record = CompressedRotationCurveRecordOf(compressed);
     dynamic_array<uint8_t> little(kMemTest);
     WriteCompressedRotationCurve(record, false, little);
     dynamic_array<uint8_t> big(kMemTest);

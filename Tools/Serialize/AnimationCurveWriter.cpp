@@ -130,6 +130,25 @@ void WriteCompressedRotationCurve(const CompressedRotationCurveRecord& curve, bo
     stream.Int(curve.postInfinity);
 }
 
+CompressedRotationCurveRecord CompressedRotationCurveRecordOf(const CompressedAnimationCurve& curve)
+{
+    CompressedRotationCurveRecord record;
+    record.path = curve.m_Path;
+    record.timeCount = curve.m_Times.m_NumItems;
+    record.timeData.assign(curve.m_Times.m_Data.begin(), curve.m_Times.m_Data.end());
+    record.timeBits = curve.m_Times.m_BitSize;
+    record.valueCount = curve.m_Values.m_NumItems;
+    record.valueData.assign(curve.m_Values.m_Data.begin(), curve.m_Values.m_Data.end());
+    record.slopeCount = curve.m_Slopes.m_NumItems;
+    record.slopeRange = curve.m_Slopes.m_Range;
+    record.slopeStart = curve.m_Slopes.m_Start;
+    record.slopeData.assign(curve.m_Slopes.m_Data.begin(), curve.m_Slopes.m_Data.end());
+    record.slopeBits = curve.m_Slopes.m_BitSize;
+    record.preInfinity = curve.m_PreInfinity;
+    record.postInfinity = curve.m_PostInfinity;
+    return record;
+}
+
 void WriteRecordCount(uint32_t count, bool bigEndian, dynamic_array<uint8_t>& out)
 {
     SerializeStream stream(bigEndian, out);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
@@ -59,6 +60,8 @@ struct CompressedRotationCurveRecord
 };
 void WriteCompressedRotationCurve(const CompressedRotationCurveRecord& curve, bool bigEndian,
                                   dynamic_array<uint8_t>& out);
+// The fields of a curve the engine compressed.
+CompressedRotationCurveRecord CompressedRotationCurveRecordOf(const CompressedAnimationCurve& curve);
 
 // A 32-bit element count, as every list of these records starts.
 void WriteRecordCount(uint32_t count, bool bigEndian, dynamic_array<uint8_t>& out);

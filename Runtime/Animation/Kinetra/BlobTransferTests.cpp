@@ -57,6 +57,14 @@ ClipRecord MakeBlobClipRecord()
     return record;
 }
 
+// The tools' clip of `record`, read into `clip` by the stream reader.
+void ReadToolsClip(const ClipRecord& record, ChainedAllocator& allocator, kinetra::Clip& clip)
+{
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteClip(record, false, bytes);
+    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, clip, &allocator));
+}
+
 void ExpectBlobClipMatchesRecord(const kinetra::Clip& clip, const ClipRecord& record)
 {
     ASSERT_EQ(record.streamedData.size(), clip.m_StreamedClip.dataSize);
@@ -198,11 +206,9 @@ TEST(BlobTransfer, AWholeBlobCopiedByItsBytesKeepsEveryPointer)
 
 TEST(BlobTransfer, StreamedKeysFollowTheirCubicFromTheFrameTime)
 {
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteClip(MakeBlobClipRecord(), false, bytes);
     ChainedAllocator allocator(4096);
     kinetra::Clip clip;
-    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, clip, &allocator));
+    ReadToolsClip(MakeBlobClipRecord(), allocator, clip);
     EXPECT_EQ(3.0f, SampleStreamedCurve(clip.m_StreamedClip, 2, 0.5f));
     EXPECT_EQ(3.125f, SampleStreamedCurve(clip.m_StreamedClip, 2, 1.0f));
     EXPECT_EQ(0.0f, SampleStreamedCurve(clip.m_StreamedClip, 2, 0.25f));
@@ -210,11 +216,9 @@ TEST(BlobTransfer, StreamedKeysFollowTheirCubicFromTheFrameTime)
 
 TEST(BlobTransfer, DenseFramesHoldTheirCurvesSideBySide)
 {
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteClip(MakeBlobClipRecord(), false, bytes);
     ChainedAllocator allocator(4096);
     kinetra::Clip clip;
-    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, clip, &allocator));
+    ReadToolsClip(MakeBlobClipRecord(), allocator, clip);
     const kinetra::DenseClip& dense = clip.m_DenseClip;
     const float time = 1.0f / 30.0f;
     const int frame = static_cast<int>(std::lround((time - dense.m_BeginTime) * dense.m_SampleRate));
@@ -227,11 +231,9 @@ TEST(BlobTransfer, AClipOfConstantCurvesOnly)
 {
     ClipRecord record;
     record.constants = {1.0f, 2.0f, 3.0f};
-    dynamic_array<uint8_t> bytes(kMemTest);
-    WriteClip(record, false, bytes);
     ChainedAllocator allocator(4096);
     kinetra::Clip clip;
-    ASSERT_TRUE(ReadAnimationRecord<StreamReader>(bytes, clip, &allocator));
+    ReadToolsClip(record, allocator, clip);
     EXPECT_EQ(0u, clip.m_StreamedClip.curveCount);
     EXPECT_EQ(0u, clip.m_DenseClip.m_CurveCount);
     EXPECT_TRUE(clip.m_StreamedClip.data.IsNull());

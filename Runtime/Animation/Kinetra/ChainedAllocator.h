@@ -41,9 +41,9 @@ public:
     // Frees every block; the allocator can be used again afterwards.
     void Release();
 
+    // For looking at the chain: a blob read into one block lies from its data to the cursor.
     const Block* GetHead() const { return m_Head; }
     const uint8_t* GetCursor() const { return m_Cursor; }
-    size_t GetBlockSize() const { return m_BlockSize; }
 
 private:
     // A new block of one heap allocation of `allocationBytes`, linked after the tail (or as the head), with
@@ -51,7 +51,6 @@ private:
     // moves to its data. Null when the heap fails, the chain unchanged.
     Block* AppendBlock(size_t allocationBytes, size_t capacity, size_t alignment);
 
-    [[maybe_unused]] uintptr_t m_Reserved = 0;
     Block* m_Head = nullptr;
     Block* m_Tail = nullptr;
     uint8_t* m_Cursor = nullptr;

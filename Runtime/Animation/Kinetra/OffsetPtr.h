@@ -12,8 +12,6 @@ namespace kinetra
 template <typename T> class OffsetPtr
 {
 public:
-    using element_type = T;
-
     OffsetPtr() = default;
     OffsetPtr(const OffsetPtr&) = delete;
     OffsetPtr& operator=(const OffsetPtr&) = delete;
