@@ -17,6 +17,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Fuzz/TessellatorFuzzInput.h"
+#include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -55,10 +56,12 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Tools/Serialize/AnimationCurveWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
+#include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/MuscleClipWriter.h"
+#include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
@@ -345,6 +348,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+    // A flipped, tinted sprite renderer with its default material, as the tools write it.
+    SpriteRendererRecord spriteRenderer;
+    spriteRenderer.renderer.materials.push_back({0, 7});
+    spriteRenderer.sprite = {0, 8};
+    spriteRenderer.color[1] = 0.5f;
+    spriteRenderer.flipX = true;
+    dynamic_array<uint8_t> spriteStored(kMemTempAlloc);
+    WriteSpriteRenderer(spriteRenderer, false, spriteStored);
+    std::vector<uint8_t> spriteInput = {static_cast<uint8_t>(TypeOf::SpriteRenderer.persistentTypeID), 0, 0};
+    spriteInput.insert(spriteInput.end(), spriteStored.begin(), spriteStored.end());
+    Seed("stream_reader", "sprite_renderer_flipped", spriteInput);
 
     // A shader-variant collection with two shaders' variants, and graphics settings preloading it, as the data tool
     // writes them.
@@ -368,6 +382,30 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> graphicsBytes(kMemTempAlloc);
     WriteGraphicsSettings(graphics, false, graphicsBytes);
     seedRecord(TypeOf::GraphicsSettings.persistentTypeID, "graphics_settings_preloading", graphicsBytes);
+
+    // Physics settings with a matrix shorter than the layers, and one collider of each kind.
+    PhysicsManagerRecord physics;
+    physics.defaultSolverIterations = 300;
+    physics.layerCollisionMatrix.assign(5, 0x0F0F0F0Fu);
+    dynamic_array<uint8_t> physicsBytes(kMemTempAlloc);
+    WritePhysicsManager(physics, false, physicsBytes);
+    seedRecord(TypeOf::PhysicsManager.persistentTypeID, "physics_manager_short_matrix", physicsBytes);
+    BoxColliderRecord box;
+    box.collider.isTrigger = true;
+    box.size = {-1.0f, 2.0f, 0.0f};
+    dynamic_array<uint8_t> boxBytes(kMemTempAlloc);
+    WriteBoxCollider(box, false, boxBytes);
+    seedRecord(TypeOf::BoxCollider.persistentTypeID, "box_collider_negative_size", boxBytes);
+    SphereColliderRecord sphere;
+    sphere.radius = -2.0f;
+    dynamic_array<uint8_t> sphereBytes(kMemTempAlloc);
+    WriteSphereCollider(sphere, false, sphereBytes);
+    seedRecord(TypeOf::SphereCollider.persistentTypeID, "sphere_collider", sphereBytes);
+    CapsuleColliderRecord capsule;
+    capsule.direction = 7;
+    dynamic_array<uint8_t> capsuleBytes(kMemTempAlloc);
+    WriteCapsuleCollider(capsule, false, capsuleBytes);
+    seedRecord(TypeOf::CapsuleCollider.persistentTypeID, "capsule_collider_odd_axis", capsuleBytes);
 }
 
 void WriteJSONSeeds()
@@ -1162,6 +1200,9 @@ void WriteSaveFileSeeds()
     for (int32_t value : {31, 12, 2017, 23, 59, 58})
         AppendSeedInt(header, value);
     header.push_back(0);
+    // This format's mark, the UTC offset and the checksum, which the target seals in.
+    for (int32_t value : {Game::SaveGameFile::kFormatMark, 0, 0})
+        AppendSeedInt(header, value);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
                                 const std::vector<uint8_t>& nations,
@@ -1181,6 +1222,7 @@ void WriteSaveFileSeeds()
             AppendSeedText(bytes, "p3");
         }
         AppendSeedInt(bytes, 0); // the map anchor
+        AppendSeedInt(bytes, 0); // the world cycle's ranking
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects
         // Records 4 to 12 as their owners write them empty, the template alerts showing (13), record 14.

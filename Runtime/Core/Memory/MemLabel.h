@@ -30,7 +30,8 @@ enum : MemLabelIdentifier
     kMemGfxDevice = 23,
     kMemGfxThread = 24, // the threaded device's proxies and staging blocks
     kMemAnimation = 25, // curve lists, event lists and the animation allocators' blocks
-    kMemFont = 35,
+    kMemFont = 34,
+    kMemPhysics = 35,
     kMemSerialization = 37,
     kMemJobScheduler = 42,
     kMemBaseObject = 50,

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/Sprites/OutlineGenerator.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -162,14 +163,19 @@ void SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& of
         return;
     const int dataWidth = source->GetDataWidth();
     const int dataHeight = source->GetDataHeight();
-    const int x0 = static_cast<int>(std::floor(rect.x));
-    const int y0 = static_cast<int>(std::floor(rect.y));
-    int x1 = static_cast<int>(std::ceil(rect.x + rect.width));
-    int y1 = static_cast<int>(std::ceil(rect.y + rect.height));
-    if (x0 < 0 || y0 < 0 || x1 > dataWidth + 1 || y1 > dataHeight + 1)
+    const float left = std::floor(rect.x);
+    const float bottom = std::floor(rect.y);
+    // A negative size crops nothing; raising its far edge to the near one keeps it convertible.
+    const float right = std::max(std::ceil(rect.x + rect.width), left);
+    const float top = std::max(std::ceil(rect.y + rect.height), bottom);
+    // Checked as floats, so NaN and values beyond any int are refused before they are converted.
+    if (!(left >= 0.0f && bottom >= 0.0f && right <= static_cast<float>(dataWidth) + 1.0f &&
+          top <= static_cast<float>(dataHeight) + 1.0f))
         return;
-    x1 = std::min(x1, dataWidth);
-    y1 = std::min(y1, dataHeight);
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(bottom);
+    const int x1 = std::min(static_cast<int>(right), dataWidth);
+    const int y1 = std::min(static_cast<int>(top), dataHeight);
     const int croppedWidth = std::max(x1 - x0, 0);
     const int croppedHeight = std::max(y1 - y0, 0);
     // The pivot in the cropped pixels.
@@ -283,7 +289,21 @@ void Sprite::CleanupBeforeDestroy()
 void Sprite::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
-    m_RD.GenerateUVs(false, m_Pivot, m_Rect);
+    // A stored mesh is drawn as it is, vertices read by its indices: one naming vertices it lacks would read
+    // past them, into another sprite's when sprites are batched.
+    const SharedSpriteRenderData& mesh = *m_RD.GetSharedData();
+    const size_t vertexCount = mesh.vertices.size();
+    if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [vertexCount](uint16_t i) { return i >= vertexCount; }))
+    {
+        ErrorStringObject(
+            Format("Sprite '%s' has a mesh whose indices name vertices it does not have; it draws nothing.", GetName())
+                .c_str(),
+            GetInstanceID());
+        m_RD.UnshareData();
+        m_RD.GetSharedData()->vertices.clear();
+        m_RD.GetSharedData()->indices.clear();
+    }
+    RefreshUVs();
 }
 
 AABB Sprite::GetBounds(const Vector2f& offset, bool flipX, bool flipY) const
