@@ -1267,9 +1267,6 @@ void WriteSaveFileSeeds()
 }
 } // namespace
 
-// The polygon tessellator's cases: squares both ways round, holes of either orientation under each rule,
-// a bow tie, contours meeting at a point, degenerate and collinear contours, convex and concave shapes
-// merged into hexagons, and the boundary of two overlapping squares.
 // A clip's records written by the tools' writers in either byte order, for the native and the swapping
 // reading kinds.
 void WriteClipRecordsSeeds()
@@ -1344,6 +1341,9 @@ void WriteClipRecordsSeeds()
     }
 }
 
+// The polygon tessellator's cases: squares both ways round, holes of either orientation under each rule,
+// a bow tie, contours meeting at a point, degenerate and collinear contours, convex and concave shapes
+// merged into hexagons, and the boundary of two overlapping squares.
 void WriteTessellatorSeeds()
 {
     const std::vector<float> square = {0, 0, 4, 0, 4, 4, 0, 4};
