@@ -56,8 +56,10 @@ AnimationCurveQuaternionf MakeClipRotationCurve(int keyCount)
 
 template <typename T> bool SameClipCurve(const AnimationCurveTpl<T>& a, const AnimationCurveTpl<T>& b)
 {
+    // Empty key arrays have no storage, which memcmp may not be handed.
     return a.GetKeyCount() == b.GetKeyCount() &&
-           std::memcmp(a.GetKeys().data(), b.GetKeys().data(), a.GetKeys().size() * sizeof(KeyframeTpl<T>)) == 0 &&
+           (a.GetKeys().empty() ||
+            std::memcmp(a.GetKeys().data(), b.GetKeys().data(), a.GetKeys().size() * sizeof(KeyframeTpl<T>)) == 0) &&
            a.GetPreInfinity() == b.GetPreInfinity() && a.GetPostInfinity() == b.GetPostInfinity() &&
            a.GetRotationOrder() == b.GetRotationOrder();
 }
