@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -100,7 +101,8 @@ Quaternionf AboutZ(float degrees)
     return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
 }
 
-class MathBindingsTest : public testing::Test
+// Its managed fields are scanned by the collector.
+class MathBindingsTest : public testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override
