@@ -10,8 +10,8 @@
 
 #include <gc/gc.h>
 
+#include "Benchmarks/EngineBytes.h"
 #include "Runtime/Core/Log/LogAssert.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
@@ -93,18 +93,6 @@ double s_BenchNow = 0.0;
 double BenchNow()
 {
     return s_BenchNow;
-}
-
-uint64_t EngineBytesAllocated()
-{
-    const MemoryManager& memory = GetMemoryManager();
-    uint64_t total = 0;
-    for (int i = 0; i < memory.GetRegisteredAllocatorCount(); ++i)
-    {
-        if (const BaseAllocator* allocator = memory.GetRegisteredAllocator(i))
-            total += allocator->GetCumulativeAllocatedBytes();
-    }
-    return total;
 }
 
 void ReportPerFrame(benchmark::State& state, uint64_t engineBytes, uint64_t managedBytes)

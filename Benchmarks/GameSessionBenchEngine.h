@@ -20,6 +20,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Testing/BehaviourFrame.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -77,6 +78,14 @@ public:
             m_Calls.Update(kRunFixedFrameRate);
         m_Calls.Update(kRunDynamicFrameRate);
         m_Calls.Update(kEndOfFrame);
+    }
+
+    // One frame of `seconds` with the behaviours' passes as the player loop runs them (FixedUpdate,
+    // Update, LateUpdate and the delayed calls and coroutines between).
+    void PlayerFrame(double seconds)
+    {
+        s_Now += seconds;
+        RunBehaviourFrame(m_Time, m_Calls);
     }
 
     bool ready = false;

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include <xxhash.h>
+#include <zlib.h>
 
+#include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/Core/Utilities/SpookyHash.h"
 
-// Throughput of the engine's hashes beside XXH64 of the system's xxHash, on the same
-// random input of 16 B, 256 B and 1 MiB.
+// Throughput of the engine's hashes beside XXH64 of the system's xxHash, and of its CRC-32 (and the
+// table road it takes without a carry-less multiply) beside zlib's, on the same random input of
+// 16 B, 256 B and 1 MiB.
 namespace
 {
 std::vector<uint8_t> RandomBytes(size_t size)
@@ -64,9 +67,42 @@ void BM_XXH64_Reference(benchmark::State& state)
     SetThroughput(state, input.size());
 }
 
+void BM_CRC32(benchmark::State& state)
+{
+    const std::vector<uint8_t> input = RandomBytes(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CRC32(input.data(), input.size()));
+    state.counters["folding"] = CRC32FoldingAvailable() ? 1 : 0;
+    SetThroughput(state, input.size());
+}
+
+void BM_CRC32_TableRoad(benchmark::State& state)
+{
+    const std::vector<uint8_t> input = RandomBytes(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CRC32UpdateByTable(0, input.data(), input.size()));
+    SetThroughput(state, input.size());
+}
+
+void BM_CRC32_ZlibReference(benchmark::State& state)
+{
+    const std::vector<uint8_t> input = RandomBytes(static_cast<size_t>(state.range(0)));
+    if (CRC32(input.data(), input.size()) != ::crc32(0, input.data(), static_cast<uInt>(input.size())))
+    {
+        state.SkipWithError("the engine's CRC-32 differs from zlib's");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::crc32(0, input.data(), static_cast<uInt>(input.size())));
+    SetThroughput(state, input.size());
+}
+
 #define HASH_SIZES Arg(16)->Arg(256)->Arg(1 << 20)
 BENCHMARK(BM_SpookyHash128)->HASH_SIZES;
 BENCHMARK(BM_MurmurHash64A)->HASH_SIZES;
 BENCHMARK(BM_MurmurHash2A)->HASH_SIZES;
 BENCHMARK(BM_XXH64_Reference)->HASH_SIZES;
+BENCHMARK(BM_CRC32)->HASH_SIZES;
+BENCHMARK(BM_CRC32_TableRoad)->HASH_SIZES;
+BENCHMARK(BM_CRC32_ZlibReference)->HASH_SIZES;
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Fuzz/TessellatorFuzzInput.h"
+#include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -1159,6 +1160,9 @@ void WriteSaveFileSeeds()
     for (int32_t value : {31, 12, 2017, 23, 59, 58})
         AppendSeedInt(header, value);
     header.push_back(0);
+    // This format's mark, the UTC offset and the checksum, which the target seals in.
+    for (int32_t value : {Game::SaveGameFile::kFormatMark, 0, 0})
+        AppendSeedInt(header, value);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
                                 const std::vector<uint8_t>& nations,
@@ -1178,6 +1182,7 @@ void WriteSaveFileSeeds()
             AppendSeedText(bytes, "p3");
         }
         AppendSeedInt(bytes, 0); // the map anchor
+        AppendSeedInt(bytes, 0); // the world cycle's ranking
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects
         // Records 4 to 12 as their owners write them empty, the template alerts showing (13), record 14.

@@ -4,10 +4,12 @@
 // plain text, and every slot must stay inside the vertex array.
 //
 // Input: a flags byte (bit 0 pixel rounding, bit 1 keep lines below the height limit, bit 2 align by
-// geometry, bit 3 best fit), an alignment and anchor byte, a width byte (0: no wrapping), a height byte
+// geometry, bit 3 best fit, bits 4 and 5 best-fit bounds at the int limits, bit 6 a scale factor that is not a
+// number), an alignment and anchor byte, a width byte (0: no wrapping), a height byte
 // (255: no limit), a signed tab size, a scale byte, then the text as little-endian UTF-16 units.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Fuzz/FuzzEngine.h"
@@ -70,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TextGeneratorSettings generation;
     generation.fontSize = 10 + (data[5] & 15);
     generation.bestFit = (flags & 8) != 0;
-    generation.minSize = 4;
-    generation.maxSize = 40;
-    generation.scaleFactor = settings.scaleFactor;
+    generation.minSize = (flags & 0x10) != 0 ? std::numeric_limits<int32_t>::min() + data[4] : 4;
+    generation.maxSize = (flags & 0x20) != 0 ? std::numeric_limits<int32_t>::max() - data[4] : 40;
+    generation.scaleFactor = (flags & 0x40) != 0 ? std::numeric_limits<float>::quiet_NaN() : settings.scaleFactor;
     generation.richText = true;
     generation.anchor = data[1] >> 4;
     generation.horizontalOverflow = data[2] == 0 ? kTextOverflowUnlimited : 0;

@@ -343,4 +343,15 @@ constexpr const char* kOperationLostKey = "popup.operation.lost";
 constexpr const char* kOperationSuffixKey = "popup.operation.suffix";
 constexpr const char* kOperationWonResourceKey = "operationWon";
 constexpr const char* kOperationLostResourceKey = "operationLost";
+
+// Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
+// kind read, {2}: the kind found, "null" for none).
+constexpr const char* kTweenArgumentKindText = "Tween argument \"{0}\" must be a {1}, not {2}.";
+// An enumeration argument that names no member ({0}: the key, {1}: the text, {2}: the enumeration,
+// {3}: the member used instead), or that is neither the enumeration nor text ({1}: its kind).
+constexpr const char* kTweenUnknownMemberText = "Tween argument \"{0}\": \"{1}\" names no member of {2}; {3} is used.";
+// An apply step asked to ease a tween that has no curve (%d: its ease kind).
+constexpr const char* kTweenWithoutCurveText = "The tween has no easing curve: ease kind %d selects none.";
+constexpr const char* kTweenNotAMemberText =
+    "Tween argument \"{0}\": a {1} is neither a {2} nor a member name; {3} is used.";
 } // namespace Game::Keys

@@ -63,7 +63,10 @@ JsonValue* WorldDescriptionFieldsOn(JsonValue& object, const char* script)
         return nullptr;
     for (JsonValue& component : components->value.GetArray())
     {
-        const auto name = component.IsObject() ? component.FindMember("script") : component.MemberEnd();
+        // A member walk of anything but an object is undefined.
+        if (!component.IsObject())
+            continue;
+        const auto name = component.FindMember("script");
         if (name == component.MemberEnd() || !name->value.IsString() || name->value != script)
             continue;
         const auto fields = component.FindMember("fields");

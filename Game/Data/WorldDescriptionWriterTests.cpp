@@ -74,6 +74,11 @@ TEST(WorldDescriptionWriter, ABaseWithoutAPlaceForTheWorldIsRefused)
                                                          "Game.DefinitionDatabase"},
                           Case{R"({"gameObjects": [{"name": "D", "components": [{"script": "Game.DefinitionDatabase",
                                    "fields": {}}, {"script": "Game.ScenarioDefinition", "fields": {}}]}]})",
+                               "the base description: no Game.SceneFlow names the map (its startPrefab)"},
+                          // Components that are not objects are passed over.
+                          Case{R"({"gameObjects": [{"name": "D", "components": [222222222, {"script":
+                                   "Game.DefinitionDatabase", "fields": {}}, "x", {"script": "Game.ScenarioDefinition",
+                                   "fields": {}}]}]})",
                                "the base description: no Game.SceneFlow names the map (its startPrefab)"}})
     {
         std::string out = "untouched";

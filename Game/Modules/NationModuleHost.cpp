@@ -759,7 +759,7 @@ void NationModuleHost::ReadFull(BinaryReader& reader, const WorldIndex* index)
         }
     }
     ReadOrders(reader, index);
-    RecountBudget();
+    RecountAfterRead();
 }
 
 void NationModuleHost::WriteCompact(BinaryWriter& writer)
@@ -795,7 +795,15 @@ void NationModuleHost::ReadCompact(BinaryReader& reader, const WorldIndex* index
         record->bonus = reader.ReadInt32();
     }
     ReadOrders(reader, index);
+    RecountAfterRead();
+}
+
+void NationModuleHost::RecountAfterRead()
+{
     RecountBudget();
+    // The special units are counted as they come and go, and a save holds only the totals.
+    if (mainModule != nullptr)
+        mainModule->RecountSpecial();
 }
 
 void NationModuleHost::RecountBudget()

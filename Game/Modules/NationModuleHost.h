@@ -183,6 +183,8 @@ private:
     // The commitment of the units owned and ordered, given to the budget module (the host's saved forms
     // do not carry it).
     void RecountBudget();
+    // After a read: the budget's commitment and the main module's count of special units.
+    void RecountAfterRead();
     void WriteOrders(BinaryWriter& writer);
     void ReadOrders(BinaryReader& reader, const WorldIndex* index);
 

@@ -125,8 +125,8 @@ void QualitySetting::Clamp()
     shadowResolution = ClampInt(shadowResolution, 0, 3);
     shadowProjection = ClampInt(shadowProjection, 0, 1);
     shadowCascades = PowerOfTwoUpToFour(shadowCascades);
-    shadowDistance = std::max(shadowDistance, 0.0f);
-    shadowNearPlaneOffset = std::max(shadowNearPlaneOffset, 0.0f);
+    shadowDistance = QualityDistanceAtLeastZero(shadowDistance);
+    shadowNearPlaneOffset = QualityDistanceAtLeastZero(shadowNearPlaneOffset);
     blendWeights = PowerOfTwoUpToFour(blendWeights);
     textureQuality = ClampInt(textureQuality, 0, 10);
     anisotropicTextures = ClampInt(anisotropicTextures, 0, 2);

@@ -9,6 +9,12 @@
 #include "Runtime/Objects/GameManager.h"
 
 // One quality level: the knobs that trade image quality for speed. A default level is "Fastest".
+// Shadow distances below 0 become 0; so does NaN, which no comparison would catch later.
+inline float QualityDistanceAtLeastZero(float distance)
+{
+    return distance >= 0.0f ? distance : 0.0f;
+}
+
 struct QualitySetting
 {
     EngineString name = "Fastest";
@@ -70,8 +76,8 @@ public:
     const QualitySetting& GetCurrent() const { return m_QualitySettings[static_cast<size_t>(m_CurrentQuality)]; }
     void SetPixelLightCount(int32_t count) { GetCurrent().pixelLightCount = count; }
     float GetShadowDistance() const { return GetCurrent().shadowDistance; }
-    // Negative distances store 0.
-    void SetShadowDistance(float distance) { GetCurrent().shadowDistance = distance < 0.0f ? 0.0f : distance; }
+    // Negative distances, and NaN, store 0.
+    void SetShadowDistance(float distance) { GetCurrent().shadowDistance = QualityDistanceAtLeastZero(distance); }
     // The level-of-detail limit the current level asks for, raised to the stripped floor while playing.
     int32_t GetEffectiveMaximumLODLevel() const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,8 @@ TEST(QualitySettingsTest, ConsistencyClampsEveryLevel)
         level.lodBias = test.lodBias;
         level.textureQuality = 12;
         level.maximumLODLevel = -1;
+        level.shadowDistance = std::numeric_limits<float>::quiet_NaN();
+        level.shadowNearPlaneOffset = -std::numeric_limits<float>::quiet_NaN();
         settings.GetLevels().push_back(level);
         settings.SetCurrentIndex(3);
         settings.CheckConsistency();
@@ -76,6 +79,8 @@ TEST(QualitySettingsTest, ConsistencyClampsEveryLevel)
         EXPECT_EQ(test.expectedLodBias, result.lodBias);
         EXPECT_EQ(10, result.textureQuality);
         EXPECT_EQ(0, result.maximumLODLevel);
+        EXPECT_EQ(0.0f, result.shadowDistance);
+        EXPECT_EQ(0.0f, result.shadowNearPlaneOffset);
         EXPECT_EQ(0, settings.GetCurrentIndex());
     }
 
@@ -84,6 +89,10 @@ TEST(QualitySettingsTest, ConsistencyClampsEveryLevel)
     EXPECT_EQ((std::vector<std::string>{"Good"}), Names(empty));
     empty.SetShadowDistance(-5.0f);
     EXPECT_EQ(0.0f, empty.GetShadowDistance());
+    empty.SetShadowDistance(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(0.0f, empty.GetShadowDistance());
+    empty.SetShadowDistance(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), empty.GetShadowDistance());
 }
 
 TEST(QualitySettingsTest, LevelsRoundTripInEveryReadingKind)

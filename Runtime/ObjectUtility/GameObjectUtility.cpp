@@ -32,7 +32,6 @@ using Vanto::Component;
 namespace
 {
 constexpr uint32_t kHideFlagNotEditable = 8;
-constexpr uint32_t kHideFlagDontDestroyNow = 64;
 // Set while physics contact and trigger, animation event and validation callbacks run.
 constexpr int32_t kPhysicsOrAnimationCallbacks = 1;
 // Set while the scripted behaviours of freshly loaded data awake.
@@ -757,7 +756,7 @@ bool RefuseDestroyWhileLoading(int32_t instanceID)
 
 bool CheckDestroyAllowed(const Object& object)
 {
-    if ((object.GetHideFlags() & kHideFlagDontDestroyNow) == 0)
+    if ((object.GetHideFlags() & Object::kHideFlagDontDestroyNow) == 0)
         return true;
     const EngineString message = Format("Destroying object \"%s\" is not allowed at this time.", object.GetName());
     ErrorStringObject(message.c_str(), object.GetInstanceID());

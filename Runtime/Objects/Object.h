@@ -26,6 +26,8 @@ public:
     static constexpr uint32_t kMemLabelBits = 11;
     static constexpr uint32_t kHideFlagsShift = 13;
     static constexpr uint32_t kHideFlagsMask = 0x7Fu;
+    // An immediate destroy of an object with this hide flag is refused.
+    static constexpr uint32_t kHideFlagDontDestroyNow = 64;
     static constexpr uint32_t kIsPersistentBit = 20;
     static constexpr uint32_t kTypeIndexShift = 21;
     static constexpr uint32_t kTypeIndexUncached = 0x7FFu; // 11 bits: at most 2047 classes can be told apart

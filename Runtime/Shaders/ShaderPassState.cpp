@@ -1,9 +1,9 @@
 #include "Runtime/Shaders/ShaderPassState.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -26,18 +26,6 @@ int ClampStateValue(float value, int low, int high)
     if (value >= static_cast<float>(high))
         return high;
     return static_cast<int>(value);
-}
-
-// Truncation toward zero, saturated to 32 bits.
-int32_t TruncateStateValue(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483520.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
 }
 
 bool IsPlainPropertyID(int32_t id)
@@ -209,12 +197,12 @@ StateObjectSet PassState::BuildStateObjects(const ShaderPropertySheet* sheet,
 
     RasterStateDesc rasterDesc;
     rasterDesc.cullMode = ClampStateValue(resolve(culling), 0, 2);
-    rasterDesc.depthBias = TruncateStateValue(resolve(offsetUnits));
+    rasterDesc.depthBias = SaturatingTruncToInt32(resolve(offsetUnits));
     rasterDesc.slopeScaledDepthBias = resolve(offsetFactor);
 
     StencilStateDesc stencilDesc;
-    stencilDesc.readMask = static_cast<uint8_t>(TruncateStateValue(resolve(stencilReadMask)));
-    stencilDesc.writeMask = static_cast<uint8_t>(TruncateStateValue(resolve(stencilWriteMask)));
+    stencilDesc.readMask = static_cast<uint8_t>(SaturatingTruncToInt32(resolve(stencilReadMask)));
+    stencilDesc.writeMask = static_cast<uint8_t>(SaturatingTruncToInt32(resolve(stencilWriteMask)));
     stencilDesc.stencilFuncFront = kFuncAlways;
     stencilDesc.stencilFuncBack = kFuncAlways;
     const ShaderStencilOpValues* front = &stencilOpFront;
@@ -279,7 +267,7 @@ void PassState::SetRenderStates(GfxDevice& device, const ShaderPassContext& cont
     device.SetBlendState(objects.blend);
     device.SetDepthState(objects.depth);
     device.SetRasterState(objects.raster);
-    const int reference = TruncateStateValue(ResolveShaderFloatValue(stencilRef, sheet, &context.properties));
+    const int reference = SaturatingTruncToInt32(ResolveShaderFloatValue(stencilRef, sheet, &context.properties));
     if (context.applyPassStencil)
         device.SetStencilState(objects.stencil, reference);
     else

@@ -212,14 +212,15 @@ TEST_F(ShaderVariantCollectionTest, VariantsWithoutAPassAndReferencesWithoutASha
 // A sub-shader above the maximum level of detail is passed over: the next one's matching pass is warmed.
 TEST_F(ShaderVariantCollectionTest, SubShadersAboveTheMaximumLevelOfDetailArePassedOver)
 {
-    const int32_t previousLOD = ShaderLab::GetGlobalMaximumShaderLOD();
-    ShaderLab::SetGlobalMaximumShaderLOD(200);
     const int32_t id =
         shaders
             .Add(Parsed("WarmUp/Levels",
                         {SketchSubShader({WarmUpPass("ForwardBase", {"", "WARMUP_D"}, "high")}, {}, 300),
                          SketchSubShader({WarmUpPass("ForwardBase", {"", "WARMUP_D"}, "low")}, {}, 100)}))
             ->GetInstanceID();
+    // Set after the shader is made: the process's first shader starts the global level at its default.
+    const int32_t previousLOD = ShaderLab::GetGlobalMaximumShaderLOD();
+    ShaderLab::SetGlobalMaximumShaderLOD(200);
     ShaderVariantCollection& collection = MakeCollection({{id, {"WARMUP_D", kWarmUpForwardBase}}});
     device.createdTexts.clear();
     collection.WarmUp();

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/ScopedDontDestroyNow.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObject.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -567,6 +568,8 @@ void FontImpl::InvokeTextureRebuilt()
         return;
     invocation.arguments.AddObject(font);
     invocation.instanceID = m_Owner->GetInstanceID();
+    // The caller goes on with this font after the listeners: they may not destroy it at once.
+    const ScopedDontDestroyNow inUse(*m_Owner);
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/ScopedDontDestroyNow.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -168,7 +169,13 @@ void GUIText::RenderGUIElement(const Rectf& cameraRect, ShaderPassContext& conte
     const FontAndMaterial drawn = GetFontAndMaterial();
     if (drawn.font == nullptr || drawn.material == nullptr)
         return;
-    const TextMeshGenerator* entry = GetTextMesh(*drawn.font);
+    const TextMeshGenerator* entry = nullptr;
+    {
+        // Laying the text out may run scripts (a font's texture-rebuilt listeners): the material is drawn with
+        // afterwards.
+        const ScopedDontDestroyNow materialInUse(*drawn.material);
+        entry = GetTextMesh(*drawn.font);
+    }
     if (entry == nullptr)
         return;
 

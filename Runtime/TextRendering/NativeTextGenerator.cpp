@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/TextLayout.h"
@@ -94,11 +95,12 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
         fontSize = font->IsDynamic() ? font->GetOwner().m_FontSize : 0;
 
     const bool bestFit = settings.bestFit && !(wide && tall);
-    int32_t lo = TextGeneratorFloorSize(static_cast<float>(settings.minSize) * settings.scaleFactor);
-    int32_t hi =
+    // The search bounds are 64-bit: sizes near the int limit would overflow the midpoint and the step below it.
+    int64_t lo = TextGeneratorFloorSize(static_cast<float>(settings.minSize) * settings.scaleFactor);
+    int64_t hi =
         TextGeneratorFloorSize(static_cast<float>(std::max(settings.minSize, settings.maxSize)) * settings.scaleFactor);
     const int32_t requested = TextGeneratorFloorSize(static_cast<float>(fontSize) * settings.scaleFactor);
-    const int32_t start = bestFit ? std::max(lo, std::min(requested, hi)) : requested;
+    const int32_t start = bestFit ? static_cast<int32_t>(std::max(lo, std::min<int64_t>(requested, hi))) : requested;
 
     TextLayoutSettings layoutSettings;
     layoutSettings.color = settings.color.GetUInt32();
@@ -115,13 +117,16 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
     layoutSettings.flags = kTextLayoutPixelRounding |
                            (settings.layoutFlags & (kTextLayoutKeepOutOfBoundsLines | kTextLayoutAlignByGeometry));
 
+    // The layout fills an array this population holds alone (taking over the kept storage): caching glyphs
+    // may run scripts, which may populate this generator again before this population ends.
+    dynamic_array<UIVertex> vertices(std::move(m_Vertices));
     std::optional<TextLayout> layout;
     int32_t trial = start;
     for (;;)
     {
-        m_Vertices.resize_initialized(byteLength * 4 + 4, UIVertex());
+        vertices.resize_initialized(byteLength * 4 + 4, UIVertex());
         layoutSettings.bestFitRatio = start != 0 ? static_cast<float>(trial) / static_cast<float>(start) : 1.0f;
-        layout.emplace(text.data(), static_cast<int32_t>(length), *font, layoutSettings, m_Vertices);
+        layout.emplace(text.data(), static_cast<int32_t>(length), *font, layoutSettings, vertices);
         layout->Prepare();
         const bool fits = layout->Layout(errors);
         if (!bestFit || lo >= hi)
@@ -130,7 +135,7 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
             lo = trial;
         else
             hi = trial - 1;
-        trial = (hi + lo + 1) / 2;
+        trial = static_cast<int32_t>((hi + lo + 1) / 2);
     }
     m_FontSizeUsedForBestFit = trial;
 
@@ -144,7 +149,7 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
     const uint32_t written = layout->GetVertexCount();
     for (uint32_t v = 0; v < written; ++v)
     {
-        Vector3f& position = m_Vertices[v].position;
+        Vector3f& position = vertices[v].position;
         position.x += offset.x;
         position.y = -(position.y + offset.y);
     }
@@ -158,7 +163,8 @@ bool NativeTextGenerator::Populate(const char* utf8, size_t byteLength, FontImpl
     for (size_t i = 0; i < lines.size(); ++i)
         m_Lines[i] = UILineInfo{lines[i].startCharIdx, lines[i].height, -(lines[i].topY + offset.y)};
 
-    m_Vertices.resize_uninitialized(written);
+    vertices.resize_uninitialized(written);
+    m_Vertices = std::move(vertices);
     m_VertexCount = static_cast<int32_t>(written);
     m_Valid = true;
     return true;

@@ -68,6 +68,14 @@ public:
     // Releases the result arrays' storage (the scripting side's dispose).
     void FreeResults();
 
+    // A population caches glyphs, which may run the fonts' texture-rebuilt listeners; a dispose one of
+    // them asks for is carried out by whoever ends the outermost population.
+    void BeginPopulation() { ++m_PopulationDepth; }
+    // True when a dispose waits for this end.
+    bool EndPopulation() { return --m_PopulationDepth == 0 && m_DisposeRequested; }
+    bool IsPopulating() const { return m_PopulationDepth != 0; }
+    void RequestDisposeAfterPopulation() { m_DisposeRequested = true; }
+
 private:
     dynamic_array<UIVertex> m_Vertices;
     dynamic_array<UICharInfo> m_Characters;
@@ -77,5 +85,7 @@ private:
     float m_ExtentsHeight = 0.0f;
     int32_t m_VertexCount = 0;
     int32_t m_FontSizeUsedForBestFit = 0;
+    int32_t m_PopulationDepth = 0;
+    bool m_DisposeRequested = false;
 };
 } // namespace TextRendering

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -78,6 +80,32 @@ TEST_F(NativeTextGeneratorTest, BestFitSearchesDownFromTheStartSizeAndKeepsTheLa
         EXPECT_EQ(10, m_Generator.GetFontSizeUsedForBestFit());
         EXPECT_EQ((std::set<int32_t>{10, 11, 12, 15}), CachedSizes(font, 'a'));
         EXPECT_EQ(entry.fits ? 1u : 0u, m_Generator.GetLines().size());
+    }
+}
+
+// Bounds near the int limit: the search still halves its range each trial and ends inside it.
+TEST_F(NativeTextGeneratorTest, BestFitBoundsFarBelowZeroStillEndTheSearch)
+{
+    const struct
+    {
+        int32_t minSize, maxSize;
+    } cases[] = {
+        {-2147483647, -1000000000},
+        {-2147483647, 20},
+        {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
+    };
+    for (const auto& entry : cases)
+    {
+        Font& font = MakeMeasuredDynamicFont();
+        TextGeneratorSettings settings;
+        settings.fontSize = 15;
+        settings.bestFit = true;
+        settings.minSize = entry.minSize;
+        settings.maxSize = entry.maxSize;
+        settings.horizontalOverflow = kTextOverflowUnlimited;
+        settings.extents = Vector2f(100.0f, 5.0f);
+        EXPECT_TRUE(Populate("a", &font.GetImpl(), settings)) << entry.minSize << ".." << entry.maxSize;
+        EXPECT_LE(m_Generator.GetFontSizeUsedForBestFit(), std::min(entry.maxSize, kMaxFontSize));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Strings/UnicodeConversion.h"
 #include "Runtime/Graphics/Texture.h"
@@ -23,23 +24,10 @@ namespace
 constexpr int32_t kTextLayoutDestructionGuard = 1;
 constexpr float kTextLayoutLargestFloat = std::numeric_limits<float>::max();
 
-// Truncation toward zero that saturates (NaN gives 0), so odd scale factors never reach undefined
-// behaviour.
-int32_t TextLayoutTrunc(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483520.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 int32_t TextLayoutBaseSize(const FontImpl& font, const TextLayoutSettings& settings)
 {
     const int32_t requested = settings.size != 0 ? settings.size : font.GetOwner().m_FontSize;
-    return TextLayoutTrunc(std::floor(static_cast<float>(requested) * settings.bestFitRatio + 0.5f));
+    return SaturatingTruncToInt32(std::floor(static_cast<float>(requested) * settings.bestFitRatio + 0.5f));
 }
 
 template <size_t... I> std::array<dynamic_array<uint16_t>, sizeof...(I)> MakeTextIndexLists(std::index_sequence<I...>)
@@ -72,7 +60,7 @@ void ConvertTextToUTF16(const char* utf8, size_t byteLength, dynamic_array<char1
 TextLayout::TextLayout(const char16_t* text, int32_t length, FontImpl& font, const TextLayoutSettings& settings,
                        dynamic_array<UIVertex>& vertices)
     : m_Changes(kMemTempAlloc), m_Indices(MakeTextIndexLists(std::make_index_sequence<kMaxTextMaterials>())),
-      m_Vertices(vertices), m_Font(font), m_BaseSize(TextLayoutBaseSize(font, settings)),
+      m_Vertices(vertices), m_Font(font), m_FontInUse(font.GetOwner()), m_BaseSize(TextLayoutBaseSize(font, settings)),
       m_ScaleFactor(settings.scaleFactor), m_Text(text), m_Length(text != nullptr ? std::max(length, 0) : 0),
       m_Alignment(settings.alignment), m_WidthLimit(settings.widthLimit), m_HeightLimit(settings.heightLimit),
       m_RichText(settings.richText), m_PixelRounding((settings.flags & kTextLayoutPixelRounding) != 0),
@@ -112,8 +100,8 @@ void TextLayout::Prepare()
     {
         if ((change.flags & TextFormatChange::kSize) != 0)
             change.size = change.size != 0
-                              ? TextLayoutTrunc(static_cast<float>(change.size) * m_ScaleFactor * m_BestFitRatio)
-                              : TextLayoutTrunc(static_cast<float>(m_BaseSize) * m_ScaleFactor);
+                              ? SaturatingTruncToInt32(static_cast<float>(change.size) * m_ScaleFactor * m_BestFitRatio)
+                              : SaturatingTruncToInt32(static_cast<float>(m_BaseSize) * m_ScaleFactor);
         if ((change.flags & (TextFormatChange::kMaterial | TextFormatChange::kQuad)) != 0)
         {
             if (change.material < 0 || change.material >= kMaxTextMaterials)
@@ -137,7 +125,7 @@ void TextLayout::Prepare()
     float spaceAdvance = m_Font.GetCharacterAdvance(u' ', m_BaseSize, m_Style, nullptr, m_PixelScale);
     if (spaceAdvance == 0.0f)
         spaceAdvance = 4.0f;
-    m_TabWidth = static_cast<float>(TextLayoutTrunc(static_cast<float>(m_TabSize) * spaceAdvance));
+    m_TabWidth = static_cast<float>(SaturatingTruncToInt32(static_cast<float>(m_TabSize) * spaceAdvance));
 
     // Glyphs sampled without padding bleed into their neighbours unless their quads and uvs grow by half a
     // texel.
@@ -492,7 +480,7 @@ bool TextLayout::FinishLine(int32_t first, int32_t end, float& advance)
     float largest = 0.0f;
     for (int32_t i = first; i < end; ++i)
         largest = std::max(largest, m_Sizes[static_cast<size_t>(i)]);
-    const auto size = static_cast<float>(TextLayoutTrunc(largest));
+    const auto size = static_cast<float>(SaturatingTruncToInt32(largest));
     const float ascent = Round(Scaled(m_Font.m_Ascent, size));
     const float descent = Round(Scaled(m_Font.m_Descent, size));
     const float spacing = Round(Scaled(m_Font.GetOwner().m_LineSpacing, size));
@@ -537,8 +525,8 @@ bool TextLayout::FinishLine(int32_t first, int32_t end, float& advance)
         }
     }
     m_PreviousDescent = descent;
-    m_Lines.push_back(
-        UILineInfo{m_LineStart, TextLayoutTrunc(Scaled(m_Font.GetOwner().m_LineSpacing, size)), m_Pen.y - ascent});
+    m_Lines.push_back(UILineInfo{m_LineStart, SaturatingTruncToInt32(Scaled(m_Font.GetOwner().m_LineSpacing, size)),
+                                 m_Pen.y - ascent});
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/Core/Math/Vector2f.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Objects/ScopedDontDestroyNow.h"
 #include "Runtime/TextRendering/TextFormat.h"
 #include "Runtime/TextRendering/TextLayoutRecords.h"
 
@@ -122,6 +123,8 @@ private:
     std::array<dynamic_array<uint16_t>, kMaxTextMaterials> m_Indices;
     dynamic_array<UIVertex>& m_Vertices;
     FontImpl& m_Font;
+    // Caching glyphs and logging may run scripts; none may destroy the font under the layout.
+    ScopedDontDestroyNow m_FontInUse;
     int32_t m_BaseSize = 0;
     float m_ScaleFactor = 1.0f;
     const char16_t* m_Text;

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ImmediateDraw.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -39,6 +40,12 @@ constexpr uint32_t kTextMeshMaxVertices = 65532;
 constexpr size_t kTextMeshStackIndexBytes = 2000;
 
 TextMeshGeneratorList* s_TextMeshGenerators = nullptr;
+
+// Equal settings, where NaN equals NaN: a request made with NaN must find the entry it made.
+bool SameTextMeshValue(float a, float b)
+{
+    return a == b || (a != a && b != b);
+}
 
 void CreateTextMeshGeneratorList(void*)
 {
@@ -72,9 +79,10 @@ bool TextMeshGenerator::Matches(int32_t font, const char16_t* text, int32_t leng
         return false;
     if (settings.anchor != kTextAnchorAny && (settings.anchor != m_Anchor || alignment != m_Alignment))
         return false;
-    if (settings.wrapWidth != m_WrapWidth || settings.tabSize != m_TabSize || settings.lineSpacing != m_LineSpacing)
+    if (!SameTextMeshValue(settings.wrapWidth, m_WrapWidth) || !SameTextMeshValue(settings.tabSize, m_TabSize) ||
+        !SameTextMeshValue(settings.lineSpacing, m_LineSpacing))
         return false;
-    if (keySize != m_FontSize || settings.pixelScale != m_PixelScale || keyStyle != m_FontStyle)
+    if (keySize != m_FontSize || !SameTextMeshValue(settings.pixelScale, m_PixelScale) || keyStyle != m_FontStyle)
         return false;
     if (settings.richText != m_RichText || settings.pixelRounding != m_PixelRounding || settings.color != m_Color)
         return false;
@@ -152,7 +160,8 @@ bool TextMeshGenerator::Generate()
     settings.lineSpacing = m_LineSpacing;
     settings.pixelScale = m_PixelScale;
     settings.alignment = m_Alignment;
-    settings.tabSize = static_cast<int32_t>(std::clamp(m_TabSize, -2147483648.0f, 2147483520.0f));
+    // A NaN tab size lays out without tab stops.
+    settings.tabSize = SaturatingTruncToInt32(m_TabSize);
     settings.flags = m_PixelRounding ? kTextLayoutPixelRounding : 0u;
     TextLayout layout(m_Text.data(), length, font->GetImpl(), settings, vertices);
     layout.Prepare();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,36 @@ TEST_F(TextMeshGeneratorTest, TheSameTextAndSettingsTwiceInAFrameGenerateOnce)
     EXPECT_NE(first, Get(u"Hello", wrapped));
     EXPECT_NE(first, Get(u"Hello", tinted));
     EXPECT_EQ(4u, TextMeshGenerator::GetEntryCount());
+}
+
+// NaN never equals itself, but a request with NaN settings is still the same request: one entry, found
+// again. A NaN tab size has no stops, as size 0.
+TEST_F(TextMeshGeneratorTest, SettingsThatAreNotNumbersFindTheirOwnEntry)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    TextMeshSettings odd;
+    odd.wrapWidth = kNaN;
+    odd.tabSize = kNaN;
+    odd.lineSpacing = kNaN;
+    odd.pixelScale = kNaN;
+    TextMeshGenerator* first = Get(u"a\tb", odd);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, Get(u"a\tb", odd));
+    EXPECT_EQ(1u, TextMeshGenerator::GetEntryCount());
+
+    TextMeshSettings noTab;
+    noTab.tabSize = 0.0f;
+    TextMeshSettings nanTab;
+    nanTab.tabSize = kNaN;
+    TextMeshGenerator* without = Get(u"a\tb", noTab);
+    TextMeshGenerator* notANumber = Get(u"a\tb", nanTab);
+    ASSERT_NE(nullptr, without);
+    ASSERT_NE(nullptr, notANumber);
+    EXPECT_NE(without, notANumber);
+    const std::vector<Vector2f> expected(without->GetCursorPositions().begin(), without->GetCursorPositions().end());
+    EXPECT_EQ(expected,
+              std::vector<Vector2f>(notANumber->GetCursorPositions().begin(), notANumber->GetCursorPositions().end()));
+    EXPECT_EQ(3u, TextMeshGenerator::GetEntryCount());
 }
 
 TEST_F(TextMeshGeneratorTest, AnchorNineTakesAnEntryOfAnyAnchorAndMakesOneOfAnchorZero)

@@ -44,7 +44,14 @@ void TextGenerator_Init(ScriptingObject* self)
     SetScriptingWrapperPointer(self, VANTO_NEW(NativeTextGenerator, kMemFont)());
 }
 
-// Clears the pointer too, so a dispose after a dispose (the finaliser's) finds nothing to free.
+void FreeTextGenerator(NativeTextGenerator* generator)
+{
+    generator->FreeResults();
+    VantoDelete(generator, kMemFont);
+}
+
+// Clears the pointer too, so a dispose after a dispose (the finaliser's) finds nothing to free. A script
+// run by the generator's own population (a font's texture-rebuilt listener) leaves the freeing to it.
 void TextGenerator_Dispose_cpp(ScriptingObject* self)
 {
     if (self == nullptr)
@@ -53,8 +60,10 @@ void TextGenerator_Dispose_cpp(ScriptingObject* self)
     if (generator == nullptr)
         return;
     SetScriptingWrapperPointer(self, nullptr);
-    generator->FreeResults();
-    VantoDelete(generator, kMemFont);
+    if (generator->IsPopulating())
+        generator->RequestDisposeAfterPopulation();
+    else
+        FreeTextGenerator(generator);
 }
 
 bool TextGenerator_Populate(ScriptingObject* self, ICallString text, ScriptingObject* fontObject,
@@ -86,7 +95,10 @@ bool TextGenerator_Populate(ScriptingObject* self, ICallString text, ScriptingOb
                            (alignByGeometry ? TextRendering::kTextLayoutAlignByGeometry : 0u);
     const EngineString utf8 = text.ToUTF8();
     uint32_t flags = 0;
+    generator->BeginPopulation();
     const bool valid = generator->Populate(utf8.data(), utf8.size(), &font->GetImpl(), settings, flags);
+    if (generator->EndPopulation())
+        FreeTextGenerator(generator);
     *errors = flags;
     return valid;
 }

@@ -197,15 +197,20 @@ uint32_t TextGenerator::PopulateUncached(String* str, const TextGenerationSettin
     // Cleaning may log, and a script's log handler may raise or lay text out with this generator: clean
     // first, and count the request as generated only once the engine has answered, so the cache never
     // describes a layout the engine does not hold.
+    // The population itself may run scripts too (a font's texture-rebuilt listeners) that populate this
+    // generator: what the cache remembers is set after it, so the outermost request is the one described.
     const TextGenerationSettings cleaned = ValidatedSettings(settings);
-    m_LastText = str;
     m_HasGenerated = false;
     m_VerticesFilled = false;
     m_CharactersFilled = false;
     m_LinesFilled = false;
-    m_LastSettings = settings;
     uint32_t error = 0;
     Populate_Internal(str, cleaned, &error);
+    m_VerticesFilled = false;
+    m_CharactersFilled = false;
+    m_LinesFilled = false;
+    m_LastText = str;
+    m_LastSettings = settings;
     m_LastErrors = error;
     m_HasGenerated = true;
     return error;

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
+#include "Runtime/TextRendering/GUIText.h"
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
 #include "Runtime/TextRendering/TextMesh.h"
@@ -23,6 +27,7 @@
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
+#include "Testing/LogCapture.h"
 
 namespace textapitests
 {
@@ -44,6 +49,63 @@ void TextApiHeardRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
 {
     s_TextApiRebuiltFonts.push_back(font);
 }
+
+// The generator a texture-rebuilt listener disposes.
+TextGenerator* s_TextApiGeneratorToDispose = nullptr;
+void TextApiDisposeOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    s_TextApiGeneratorToDispose->Dispose();
+}
+
+// The generator a texture-rebuilt listener populates again, with a short text, while its own population runs.
+TextGenerator* s_TextApiGeneratorToRepopulate = nullptr;
+VantoEngine::TextGenerationSettings s_TextApiRepopulateSettings;
+void TextApiRepopulateOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    s_TextApiGeneratorToRepopulate->Populate(StringNew("x"), s_TextApiRepopulateSettings);
+}
+
+// A listener that destroys, at once, the font whose texture was rebuilt.
+void TextApiDestroyFontOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font* font)
+{
+    VantoEngine::Object::DestroyImmediate(font, true);
+}
+
+// The material a texture-rebuilt listener destroys at once.
+Material* s_TextApiMaterialToDestroy = nullptr;
+void TextApiDestroyMaterialOnRebuilt(scriptrt::ManagedObject*, VantoEngine::Font*)
+{
+    VantoEngine::Object::DestroyImmediate(
+        static_cast<VantoEngine::Object*>(GetOrCreateScriptingWrapper(s_TextApiMaterialToDestroy)), true);
+}
+
+// Every printable ASCII character but the last: at size 90 more glyphs than a new font texture holds, so
+// caching them rebuilds it.
+std::u16string TextApiRebuildingText()
+{
+    std::u16string text;
+    for (char16_t c = u'!'; c < u'~'; ++c)
+        text.push_back(c);
+    return text;
+}
+
+// A class-wide texture-rebuilt listener while the scope lasts.
+template <auto Listener> class TextApiRebuiltListener
+{
+public:
+    TextApiRebuiltListener()
+        : m_Handler(static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<Listener>(
+              VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("listener"))))
+    {
+        VantoEngine::Font::add_textureRebuilt(m_Handler);
+    }
+    ~TextApiRebuiltListener() { VantoEngine::Font::remove_textureRebuilt(m_Handler); }
+    TextApiRebuiltListener(const TextApiRebuiltListener&) = delete;
+    TextApiRebuiltListener& operator=(const TextApiRebuiltListener&) = delete;
+
+private:
+    VantoEngine::Font::TextureRebuiltHandler* m_Handler;
+};
 
 // A generator disposed when the test leaves it, as its owner would: nothing runs the finalisers here.
 struct TextApiGenerator
@@ -116,6 +178,16 @@ protected:
         VantoEngine::GameObject* holder = VantoEngine::GameObject::New(StringNew("Sign"));
         Track(*static_cast<::GameObject*>(holder->GetNativePtr()));
         return holder->AddComponent<VantoEngine::TextMesh>();
+    }
+    // Settings whose population of TextApiRebuildingText rebuilds the font's texture.
+    TextGenerationSettings RebuildingSettings(TextRendering::Font& font)
+    {
+        TextGenerationSettings settings = FixedSettings();
+        settings.font = Wrap<VantoEngine::Font>(font);
+        settings.fontSize = 90;
+        settings.horizontalOverflow = 1;
+        settings.verticalOverflow = 1;
+        return settings;
     }
     TextGenerationSettings FixedSettings()
     {
@@ -190,18 +262,14 @@ TEST_F(TextApiTest, AGlyphTextureRebuildReachesTheScriptsTextureRebuiltEvent)
 {
     TextRendering::Font& native = MakeDynamicFont();
     VantoEngine::Font* font = Wrap<VantoEngine::Font>(native);
-    auto* handler =
-        static_cast<VantoEngine::Font::TextureRebuiltHandler*>(scriptrt::DelegateFromFunction<&TextApiHeardRebuilt>(
-            VantoEngine::Font::TextureRebuiltHandler::StaticClass(), StringNew("listener")));
-    VantoEngine::Font::add_textureRebuilt(handler);
     s_TextApiRebuiltFonts.clear();
-    font->RequestCharactersInTexture(StringNew("a"), 16, FontStyle::Normal);
-    EXPECT_TRUE(s_TextApiRebuiltFonts.empty()); // room enough: nothing rebuilt
-    std::u16string many;
-    for (char16_t c = u'!'; c < u'~'; ++c)
-        many.push_back(c);
-    font->RequestCharactersInTexture(scriptrt::StringNewUTF16(many.data(), many.size()), 90, FontStyle::Normal);
-    VantoEngine::Font::remove_textureRebuilt(handler);
+    {
+        const TextApiRebuiltListener<&TextApiHeardRebuilt> listener;
+        font->RequestCharactersInTexture(StringNew("a"), 16, FontStyle::Normal);
+        EXPECT_TRUE(s_TextApiRebuiltFonts.empty()); // room enough: nothing rebuilt
+        const std::u16string many = TextApiRebuildingText();
+        font->RequestCharactersInTexture(scriptrt::StringNewUTF16(many.data(), many.size()), 90, FontStyle::Normal);
+    }
     EXPECT_GT(native.GetImpl().GetTextureHeight(), 256u);
     EXPECT_EQ(std::vector<VantoEngine::Font*>{font}, s_TextApiRebuiltFonts);
 }
@@ -343,6 +411,105 @@ TEST_F(TextApiTest, ADisposedGeneratorRaisesGetRefAndDisposingAgainIsQuiet)
     EXPECT_EQ("nothing raised", Raised([&] { generator->Finalize(); }));
     EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_lineCount(); }));
     EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_rectExtents(); }));
+}
+
+// Glyph caching inside the population rebuilds the font texture and runs the listener, which disposes the
+// generator being populated: the population ends on memory it still owns and frees it afterwards.
+TEST_F(TextApiTest, AGeneratorDisposedByARebuildListenerDuringItsPopulationIsFreedAfterIt)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const TextApiGenerator generator;
+    s_TextApiGeneratorToDispose = generator.generator;
+    const std::u16string text = TextApiRebuildingText();
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    {
+        const TextApiRebuiltListener<&TextApiDisposeOnRebuilt> listener;
+        generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native));
+    }
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
+    EXPECT_EQ(nullptr, generator->m_NativePtr);
+    EXPECT_EQ("System.NullReferenceException: GetRef", Raised([&] { generator->get_lineCount(); }));
+}
+
+// The listener's population of the same generator ends first; the outer one then finishes whole and its
+// results are the ones kept.
+TEST_F(TextApiTest, AGeneratorPopulatedAgainByARebuildListenerKeepsTheOuterPopulationWhole)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const TextApiGenerator generator;
+    s_TextApiGeneratorToRepopulate = generator.generator;
+    s_TextApiRepopulateSettings = RebuildingSettings(native);
+    s_TextApiRepopulateSettings.fontSize = 12;
+    const std::u16string text = TextApiRebuildingText();
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    {
+        const TextApiRebuiltListener<&TextApiRepopulateOnRebuilt> listener;
+        generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native));
+    }
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the population rebuilt the texture";
+    const int32_t slots = static_cast<int32_t>(text.size()) + 1;
+    EXPECT_EQ(slots, generator->get_characterCount());
+    EXPECT_EQ(4 * slots, generator->get_verts()->Count());
+    // The generator remembers the outer request: asking for the listener's is a new population.
+    generator->Populate(StringNew("x"), s_TextApiRepopulateSettings);
+    EXPECT_EQ(2, generator->get_characterCount());
+    EXPECT_EQ(8, generator->get_verts()->Count());
+}
+
+// A listener cannot destroy the font whose rebuild it hears at once: the font is in use by the population (or
+// the request) that rebuilt it. It is refused with the engine's message and the population ends whole.
+TEST_F(TextApiTest, AFontDestroyedByItsOwnRebuildListenerIsRefusedWhileItIsInUse)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    const int32_t fontID = native.GetInstanceID();
+    const TextApiGenerator generator;
+    const std::u16string text = TextApiRebuildingText();
+    LogCapture log;
+    {
+        const TextApiRebuiltListener<&TextApiDestroyFontOnRebuilt> listener;
+        EXPECT_TRUE(
+            generator->Populate(scriptrt::StringNewUTF16(text.data(), text.size()), RebuildingSettings(native)));
+    }
+    ASSERT_EQ(&native, FindObjectInRegistry(fontID));
+    EXPECT_EQ(static_cast<int32_t>(text.size()) + 1, generator->get_characterCount());
+    // The message carries the script's stack after its text.
+    const std::vector<LogCapture::Message> messages = log.Messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [](const LogCapture::Message& message) {
+                                return message.text.starts_with("Destroying object \"\" is not allowed at this time.");
+                            }));
+    EXPECT_EQ(0u, native.GetHideFlags() & Object::kHideFlagDontDestroyNow)
+        << "the font can be destroyed again once the population ended";
+}
+
+// A GUI text lays its text out before it draws with its material: a listener the layout runs cannot destroy
+// that material under it.
+TEST_F(TextApiTest, AGUITextsMaterialDestroyedByARebuildListenerWhileItsTextIsLaidOutIsRefused)
+{
+    TextRendering::Font& native = MakeDynamicFont();
+    ::GameObject& holder = CreateGameObject("label", {"Transform", "GUIText"});
+    Track(holder);
+    auto& element = *static_cast<TextRendering::GUIText*>(holder.QueryComponentByType(&TypeOf::GUIText));
+    const std::u16string text = TextApiRebuildingText();
+    const std::string ascii(text.begin(), text.end());
+    element.SetText(ascii.data(), ascii.size());
+    element.SetFont(native.GetInstanceID());
+    element.SetFontSize(90);
+    auto* material = static_cast<Material*>(Object::AssignNewInstanceID(VANTO_NEW(Material, kMemTest)(kMemTest)));
+    material->Reset();
+    m_Objects.push_back(material);
+    const int32_t materialID = material->GetInstanceID();
+    element.SetMaterial(material);
+    s_TextApiMaterialToDestroy = material;
+    const uint32_t before = native.GetImpl().GetTextureHeight();
+    {
+        const TextApiRebuiltListener<&TextApiDestroyMaterialOnRebuilt> listener;
+        ShaderPassContext context;
+        element.RenderGUIElement(Rectf(0.0f, 0.0f, 1024.0f, 768.0f), context);
+    }
+    ASSERT_GT(native.GetImpl().GetTextureHeight(), before) << "the layout rebuilt the texture";
+    EXPECT_EQ(material, FindObjectInRegistry(materialID));
+    EXPECT_EQ(0u, material->GetHideFlags() & Object::kHideFlagDontDestroyNow);
 }
 
 TEST_F(TextApiTest, BestFitReportsTheSizeItSettledOn)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -50,6 +51,14 @@ protected:
     {
         std::lock_guard<std::mutex> lock(s_FilteringTestsMutex);
         return s_FilteringTestsCalls;
+    }
+    // The one contact report of the step: a lost touch whose removed side is the shape.
+    void ExpectOneLostTouchOfARemovedShape(const Shape* removed)
+    {
+        ASSERT_EQ(world.events.contacts.size(), 1u);
+        const auto& lost = world.events.contacts[0];
+        EXPECT_EQ(lost.events, kPairNotifyTouchLost);
+        EXPECT_EQ(lost.flags, lost.shapes[0] == removed ? kRemovedShape0 : kRemovedShape1);
     }
     static constexpr uint32_t kConstant = 0xC0FFEE;
     KitWorld world{1, &FilteringTestsShader, &kConstant, sizeof(kConstant)};
@@ -156,10 +165,7 @@ TEST_F(FilteringTestsWorld, RemovingATouchingActorReportsLostWithRemovedFlags)
     Shape* boxShape = world.FirstShape(box);
     world.scene->RemoveActor(*box);
     world.Step();
-    ASSERT_EQ(world.events.contacts.size(), 1u);
-    const auto& lost = world.events.contacts[0];
-    EXPECT_EQ(lost.events, kPairNotifyTouchLost);
-    EXPECT_EQ(lost.flags, lost.shapes[0] == boxShape ? kRemovedShape0 : kRemovedShape1);
+    ExpectOneLostTouchOfARemovedShape(boxShape);
     world.Forget(box);
     box->Release();
     (void)ground;
@@ -178,5 +184,86 @@ TEST_F(FilteringTestsWorld, NewFilterDataKeepsTheTouchOfAPairItKeeps)
     world.Step();
     ASSERT_EQ(world.events.contacts.size(), 1u);
     EXPECT_EQ(world.events.contacts[0].events, kPairNotifyTouchPersists);
+}
+// Takes each actor that enters a trigger out of the scene from inside the callback, reading every
+// pair it was given after each removal.
+class FilteringTestsRemover final : public SimulationEventCallback
+{
+public:
+    explicit FilteringTestsRemover(Scene& scene) : m_Scene(scene) {}
+    std::vector<TriggerPair> triggers;
+
+    void OnConstraintBreak(ConstraintInfo*, uint32_t) override {}
+    void OnWake(RigidActor**, uint32_t) override {}
+    void OnSleep(RigidActor**, uint32_t) override {}
+    void OnContact(const ContactPairHeader&, const ContactPair*, uint32_t) override {}
+    void OnTrigger(TriggerPair* pairs, uint32_t count) override
+    {
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            triggers.push_back(pairs[index]);
+            if (pairs[index].status == kPairNotifyTouchFound)
+                m_Scene.RemoveActor(*pairs[index].otherActor);
+        }
+    }
+
+private:
+    Scene& m_Scene;
+};
+
+TEST_F(FilteringTestsWorld, ActorsRemovedFromInsideTheCallbackReportTheirLostTouchesAtTheNextFetch)
+{
+    world.AddStatic(BoxGeometry(Vec3(2, 0.5f, 2)), Transform(), kSceneQueryShape | kTriggerShape);
+    std::vector<Shape*> balls;
+    for (int index = 0; index < 5; ++index)
+    {
+        RigidDynamic* ball = world.AddDynamic(SphereGeometry(0.2f), Transform(Vec3(-1.6f + 0.8f * index, 0.8f, 0)));
+        world.FirstShape(ball)->SetSimulationFilterData(FilterData(0x21400, 0, 2, 0)); // found and lost
+        balls.push_back(world.FirstShape(ball));
+    }
+    FilteringTestsRemover remover(*world.scene);
+    world.scene->SetSimulationEventCallback(&remover);
+    for (int step = 0; step < 40 && remover.triggers.size() < 2 * balls.size(); ++step)
+        world.Step();
+    ASSERT_EQ(remover.triggers.size(), 2 * balls.size());
+    for (size_t index = 0; index < balls.size(); ++index)
+    {
+        const TriggerPair& found = remover.triggers[index];
+        const TriggerPair& lost = remover.triggers[balls.size() + index];
+        EXPECT_EQ(found.status, kPairNotifyTouchFound);
+        EXPECT_EQ(found.flags, 0);
+        EXPECT_EQ(lost.status, kPairNotifyTouchLost);
+        EXPECT_EQ(lost.flags, kRemovedShapeOther);
+        EXPECT_NE(std::find(balls.begin(), balls.end(), found.otherShape), balls.end());
+        EXPECT_EQ(lost.otherShape, found.otherShape);
+    }
+    EXPECT_EQ(world.scene->GetNbActors(kActorTypeRigidDynamic), 0u);
+}
+
+// A lost touch waits for the next fetch; the shape it names is released before that fetch.
+TEST_F(FilteringTestsWorld, AShapeReleasedBeforeTheFetchIsFlaggedRemovedInTheReportsWaitingForIt)
+{
+    RigidStatic* zone =
+        world.AddStatic(BoxGeometry(Vec3(2, 0.5f, 2)), Transform(Vec3(10, 0, 0)), kSceneQueryShape | kTriggerShape);
+    RigidDynamic* ball = world.AddDynamic(SphereGeometry(0.25f), Transform(Vec3(10, 0, 0)));
+    world.FirstShape(ball)->SetSimulationFilterData(FilterData(0x21400, 0, 2, 0));
+    world.AddStatic(BoxGeometry(Vec3(5, 0.5f, 5)), Transform());
+    RigidDynamic* box = world.AddDynamic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(Vec3(0, 1.0f, 0)));
+    world.FirstShape(box)->SetSimulationFilterData(FilterData(0x21400, 0, 2, 0));
+    world.Step();
+    ASSERT_EQ(world.events.contacts.size(), 1u);
+    ASSERT_EQ(world.events.triggers.size(), 1u);
+    world.events.Clear();
+    // Suppressed from now on: each pair ends, its lost touch waiting for the fetch.
+    world.FirstShape(box)->SetSimulationFilterData(FilterData(0x21400, 0, 2 | 0x10, 0));
+    world.FirstShape(ball)->SetSimulationFilterData(FilterData(0x21400, 0, 2 | 0x10, 0));
+    Shape* boxShape = world.FirstShape(box);
+    box->DetachShape(*boxShape);
+    world.scene->RemoveActor(*zone);
+    world.Step();
+    ExpectOneLostTouchOfARemovedShape(boxShape);
+    ASSERT_EQ(world.events.triggers.size(), 1u);
+    EXPECT_EQ(world.events.triggers[0].status, kPairNotifyTouchLost);
+    EXPECT_EQ(world.events.triggers[0].flags, kRemovedShapeTrigger);
 }
 } // namespace

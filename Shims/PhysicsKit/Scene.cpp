@@ -283,6 +283,26 @@ void SceneImpl::ForgetShapePairs(ShapeImpl& shape, bool removed, bool wakeOthers
             other->actor->body->activate(true);
         entry = pairs.erase(entry);
     }
+    if (removed)
+        FlagRemovedInWaitingEvents(shape);
+}
+
+void SceneImpl::FlagRemovedInWaitingEvents(const ShapeImpl& shape)
+{
+    for (PendingContact& contact : contacts)
+    {
+        if (contact.pair.shapes[0] == &shape)
+            contact.pair.flags |= kRemovedShape0;
+        if (contact.pair.shapes[1] == &shape)
+            contact.pair.flags |= kRemovedShape1;
+    }
+    for (TriggerPair& pair : triggers)
+    {
+        if (pair.triggerShape == &shape)
+            pair.flags |= kRemovedShapeTrigger;
+        if (pair.otherShape == &shape)
+            pair.flags |= kRemovedShapeOther;
+    }
 }
 
 void SceneImpl::CleanBulletPair(ShapeImpl& a, ShapeImpl& b)

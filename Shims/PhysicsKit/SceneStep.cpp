@@ -243,40 +243,43 @@ void SceneImpl::CollectPairGarbage()
 
 void SceneImpl::DeliverEvents()
 {
+    deliveredContacts.swap(contacts);
+    deliveredPoints.swap(points);
+    deliveredTriggers.swap(triggers);
     SimulationEventCallback* callback = desc.simulationEventCallback;
     if (callback)
     {
         // One report per pair of actors, in the order their first pair arrived.
-        std::stable_sort(contacts.begin(), contacts.end(),
+        std::stable_sort(deliveredContacts.begin(), deliveredContacts.end(),
                          [](const PendingContact& a, const PendingContact& b)
                          {
                              return std::make_pair(a.header.actors[0], a.header.actors[1]) <
                                     std::make_pair(b.header.actors[0], b.header.actors[1]);
                          });
         KitVector<ContactPair> group;
-        for (size_t first = 0; first < contacts.size();)
+        for (size_t first = 0; first < deliveredContacts.size();)
         {
             size_t last = first;
             group.clear();
-            ContactPairHeader header = contacts[first].header;
-            while (last < contacts.size() && contacts[last].header.actors[0] == header.actors[0] &&
-                   contacts[last].header.actors[1] == header.actors[1])
+            ContactPairHeader header = deliveredContacts[first].header;
+            while (last < deliveredContacts.size() && deliveredContacts[last].header.actors[0] == header.actors[0] &&
+                   deliveredContacts[last].header.actors[1] == header.actors[1])
             {
-                ContactPair pair = contacts[last].pair;
-                pair.points = pair.contactCount ? &points[contacts[last].firstPoint] : nullptr;
-                header.flags |= contacts[last].header.flags;
+                ContactPair pair = deliveredContacts[last].pair;
+                pair.points = pair.contactCount ? &deliveredPoints[deliveredContacts[last].firstPoint] : nullptr;
+                header.flags |= deliveredContacts[last].header.flags;
                 group.push_back(pair);
                 ++last;
             }
             callback->OnContact(header, group.data(), static_cast<uint32_t>(group.size()));
             first = last;
         }
-        if (!triggers.empty())
-            callback->OnTrigger(triggers.data(), static_cast<uint32_t>(triggers.size()));
+        if (!deliveredTriggers.empty())
+            callback->OnTrigger(deliveredTriggers.data(), static_cast<uint32_t>(deliveredTriggers.size()));
     }
-    contacts.clear();
-    points.clear();
-    triggers.clear();
+    deliveredContacts.clear();
+    deliveredPoints.clear();
+    deliveredTriggers.clear();
 }
 } // namespace detail
 

@@ -72,9 +72,6 @@ enum : uint32_t
     kFieldInitOnly = 0x20,
     kFieldLiteral = 0x40,
     kFieldNotSerialized = 0x80,
-    // Not an ECMA bit: a field the JSON transfer reads and writes (a designer's description of the data)
-    // but no stored form holds. A nested description the stored form keeps flat is one.
-    kFieldDescriptionOnly = 0x10000,
 };
 
 // Method flags (ECMA-335 method attributes where they exist).

@@ -1,5 +1,7 @@
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 
+#include <algorithm>
+
 #include "ScriptingAPI/Core/InternalUtilities.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -77,10 +79,11 @@ template <class Complete> void RegistryCompleteAll(RebuildQueue& queue, Complete
         RegistryGuarded(queue, i, complete);
 }
 
-// From the last member down: a removal moves the last member into the hole, and it was examined.
+// From the last member down: a removal moves the last member into the hole, and it was examined. A
+// completion may take other members out, so the walk goes on from within what is left.
 template <class Complete> void RegistryRemoveInvalid(RebuildQueue& queue, Complete complete)
 {
-    for (int32_t i = queue.get_Count() - 1; i >= 0; --i)
+    for (int32_t i = queue.get_Count() - 1; i >= 0; i = std::min(i, queue.get_Count()) - 1)
     {
         ManagedObject* element = queue[i];
         if (element == nullptr)

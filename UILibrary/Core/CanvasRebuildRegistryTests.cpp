@@ -61,10 +61,15 @@ struct RegistryScript
     int32_t actPhase = 0;
     ManagedObject* other = nullptr;
     bool completionThrows = false;
+    std::vector<ManagedObject*> dequeuedOnCompletion; // taken out of both queues by the first completion
 
     void Complete(const char* queue)
     {
         s_RegistryTrace.push_back(label + queue);
+        std::vector<ManagedObject*> dequeued;
+        dequeued.swap(dequeuedOnCompletion);
+        for (ManagedObject* element : dequeued)
+            CanvasRebuildRegistry::DequeueFromRebuild(element);
         if (completionThrows)
             scriptrt::RaiseCoreException("InvalidOperationException", "%s failed to complete", label.c_str());
     }
@@ -184,7 +189,7 @@ protected:
     RegistryScript& Script(const char* label, RegistryAct act = RegistryAct::None, int32_t phase = 0,
                            ManagedObject* other = nullptr)
     {
-        m_Scripts.push_back(RegistryScript{label, act, phase, other});
+        m_Scripts.push_back(RegistryScript{label, act, phase, other, false, {}});
         return m_Scripts.back();
     }
     RegistryElement* Element(const char* label, RegistryAct act = RegistryAct::None, int32_t phase = 0,
@@ -314,6 +319,26 @@ TEST_F(CanvasRebuildRegistryTest, ADeadElementIsCompletedAndNeverRebuilt)
     s_RegistryTrace.clear();
     RebuildFrame();
     EXPECT_EQ((RegistryTrace{"K0", "V0", "K1", "K2", "K~L", "V~L"}), s_RegistryTrace);
+}
+
+// The dead element is examined first (from the back); its completion leaves the queue shorter than
+// the place the removal goes on from.
+TEST_F(CanvasRebuildRegistryTest, ADeadElementsCompletionMayTakeOthersOutOfTheQueues)
+{
+    RegistryElement* live = Element("C");
+    RegistryElement* a = Element("A");
+    RegistryElement* b = Element("B");
+    RegistryElement* dead = Element("X");
+    dead->destroyed = true;
+    dead->script->dequeuedOnCompletion = {a, b};
+    for (ManagedObject* element : {static_cast<ManagedObject*>(live), static_cast<ManagedObject*>(a),
+                                   static_cast<ManagedObject*>(b), static_cast<ManagedObject*>(dead)})
+        CanvasRebuildRegistry::QueueLayoutRebuild(element);
+    LogCapture log;
+    RebuildFrame();
+    EXPECT_EQ((RegistryTrace{"X~L", "A~L", "A~G", "B~L", "B~G", "C0", "C1", "C2", "C~L"}), s_RegistryTrace);
+    EXPECT_EQ(0u, log.Count());
+    ExpectIdle();
 }
 
 TEST_F(CanvasRebuildRegistryTest, AnErrorInOnePhaseIsLoggedAndTheFrameGoesOn)

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -17,11 +19,13 @@
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace samplegametests
 {
@@ -51,6 +55,13 @@ struct SampleTenYears
     int32_t computerEvents = 0; // resolved for computer nations
     std::set<std::string> councilMembers;
     int32_t councilTerms = 0;
+    // The council's votes as they opened and ended: new resolutions and repeals, those that passed and
+    // failed, and yes votes cast by members other than the sponsor.
+    int32_t proposals = 0;
+    int32_t repealVotes = 0;
+    int32_t votesPassed = 0;
+    int32_t votesFailed = 0;
+    int32_t othersYesVotes = 0;
     std::vector<std::string> completedGoals;
     size_t separatismRecords = 0;
     size_t blocs = 0;
@@ -69,6 +80,41 @@ protected:
     }
 
 private:
+    // Votes newly open are counted as proposals or repeals; a vote no longer open ended, passed when a
+    // new resolution is in force or a repealed one is not.
+    template <class Vote>
+    static void CountCouncilVotes(const Game::ResolutionManager& council, std::vector<Vote>& open,
+                                  SampleTenYears& result)
+    {
+        for (auto vote = open.begin(); vote != open.end();)
+        {
+            const bool stillOpen = std::ranges::any_of(
+                council.OpenVotes, [&vote](const Game::OpenVote& entry)
+                { return entry.resolution == vote->resolution && entry.resolution->IsRepealVote == vote->repeal; });
+            if (stillOpen)
+            {
+                for (Game::Nation* member : vote->resolution->YesVotes)
+                    if (member != vote->resolution->GetSponsor())
+                        vote->othersYes.insert(member);
+                ++vote;
+                continue;
+            }
+            const bool inForce = std::ranges::find(council.InForce, vote->resolution) != council.InForce.end();
+            ++(inForce != vote->repeal ? result.votesPassed : result.votesFailed);
+            result.othersYesVotes += static_cast<int32_t>(vote->othersYes.size());
+            vote = open.erase(vote);
+        }
+        for (const Game::OpenVote& entry : council.OpenVotes)
+        {
+            const bool counted =
+                std::ranges::any_of(open, [&entry](const Vote& vote) { return vote.resolution == entry.resolution; });
+            if (counted)
+                continue;
+            open.push_back({entry.resolution, entry.resolution->IsRepealVote, {}});
+            ++(entry.resolution->IsRepealVote ? result.repealVotes : result.proposals);
+        }
+    }
+
     SampleTenYears PlayTenYears()
     {
         SampleTenYears result;
@@ -90,6 +136,13 @@ private:
         result.yearlyHashes.push_back(Game::HeadlessPlay::FormatHashLine(0, Hash()));
         std::set<const Game::RunningEvent*> seen;
         Game::ResolutionManager* council = m_Session->GetResolutionManager();
+        struct Vote
+        {
+            Game::Resolution* resolution;
+            bool repeal;
+            std::set<const Game::Nation*> othersYes;
+        };
+        std::vector<Vote> open;
         for (int32_t day = 1; day <= kSampleGameTenYears; ++day)
         {
             PlayDays(1);
@@ -103,6 +156,7 @@ private:
                     ++(running->nation == m_Session->GetPlayerNation() ? result.playerEvents : result.computerEvents);
             for (const Game::Nation* member : council->Members)
                 result.councilMembers.insert(scriptrt::StringToUTF8(member->GetDefinition()->key));
+            CountCouncilVotes(*council, open, result);
             if (day % kSampleGameYear == 0)
                 result.yearlyHashes.push_back(Game::HeadlessPlay::FormatHashLine(day, Hash()));
         }
@@ -112,6 +166,8 @@ private:
             result.nations[i].score[1] = SampleGameValue(nations[i]->GetKind1Module());
         }
         result.councilTerms = council->TermNotices;
+        for (const Vote& vote : open)
+            result.othersYesVotes += static_cast<int32_t>(vote.othersYes.size());
         if (const Game::ScenarioGoals* goals = m_Session->GetGoals()->GetActiveGoals())
             for (const char* key : {"goal.treasury", "goal.economy", "goal.fortune"})
                 if (const Game::ScenarioGoal* goal = goals->FindGoal(scriptrt::StringNew(key)); goal && goal->completed)
@@ -182,6 +238,19 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
     EXPECT_EQ(2u, played.blocs);
 }
 
+// The council's kinds carry chances and scores from the scene data: members propose and call repeals,
+// other members vote with the sponsor, and votes both pass and fail.
+TEST_F(SampleGameTest, TenYearsTheCouncilVotes)
+{
+    const SampleTenYears& played = TenYears();
+    ASSERT_EQ("", played.error);
+    EXPECT_GE(played.proposals, 10);
+    EXPECT_GE(played.repealVotes, 1);
+    EXPECT_GE(played.othersYesVotes, 1) << "yes votes of members other than the sponsor";
+    EXPECT_GE(played.votesPassed, 1);
+    EXPECT_GE(played.votesFailed, 1);
+}
+
 // The player plays the same ten years with one job worker and with four.
 TEST_F(SampleGameTest, TenYearsHashAlikeInProcessAndInThePlayerWithOneAndFourJobWorkers)
 {
@@ -196,5 +265,85 @@ TEST_F(SampleGameTest, TenYearsHashAlikeInProcessAndInThePlayerWithOneAndFourJob
                   describedgametestsupport::PlayerHashes({}, kSampleGameTenYears, kSampleGameYear, workers, error));
         EXPECT_EQ("", error);
     }
+}
+} // namespace samplegametests
+
+namespace samplegametests
+{
+using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
+
+// The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
+// among the nations' stock: loaded, it saves the same bytes and plays on day by day as the game that
+// carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or left
+// the special units uncounted, played on from another state.
+TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAsTheGameThatCarriedOn)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const auto playDays = [this](int32_t days)
+    {
+        for (int32_t day = 0; day < days; ++day)
+        {
+            Frame();
+            PlayDays(1);
+        }
+    };
+    playDays(45);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    std::vector<uint64_t> carriedOn;
+    for (int32_t day = 0; day < 60; ++day)
+    {
+        playDays(1);
+        carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    }
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    VantoEngine::Random::set_state(draws);
+    for (int32_t day = 0; day < 60; ++day)
+    {
+        playDays(1);
+        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], gamesessiontests::SessionTestSavedStateHash(*m_Session))
+            << "day " << day + 1 << " after the load";
+    }
+}
+// The ranking at the end of the registry record names saved main nations, once each: a forged file
+// (sealed again, as a forger would) whose ranking names a nation the file does not hold, or one nation
+// twice, is refused while it is parsed, and the game stays as it was.
+TEST_F(SampleSavedGameTest, ASavedCycleRankingOfNoSavedNationOrOneTwiceIsRefused)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    PlayDays(45);
+    std::vector<uint8_t> ranking;
+    const auto appendInt = [](std::vector<uint8_t>& bytes, int32_t value)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    };
+    const Game::GameList<Game::Nation*>& ranked = m_Session->GetWorldCycle()->GetRankedNations();
+    ASSERT_EQ(8u, ranked.size());
+    appendInt(ranking, static_cast<int32_t>(ranked.size()));
+    for (const Game::Nation* nation : ranked)
+        appendInt(ranking, nation->GetIndex());
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const auto found = std::search(saved.begin(), saved.end(), ranking.begin(), ranking.end());
+    ASSERT_NE(saved.end(), found) << "the ranking is saved";
+    const size_t first = static_cast<size_t>(found - saved.begin()) + 4;
+    const uint64_t hash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const int32_t second = ranked[1]->GetIndex();
+    for (const int32_t forged : {99, second})
+    {
+        SCOPED_TRACE(forged);
+        std::vector<uint8_t> bytes = saved;
+        std::vector<uint8_t> entry;
+        appendInt(entry, forged);
+        std::copy(entry.begin(), entry.end(), bytes.begin() + static_cast<std::ptrdiff_t>(first));
+        ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));
+        EXPECT_EQ("record 2 (WorldRegistry) cannot be read", gamesessiontests::SessionTestLoad(*m_Session, bytes));
+        EXPECT_EQ(hash, gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    }
+    EXPECT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved)) << "the file as it was saved loads";
 }
 } // namespace samplegametests

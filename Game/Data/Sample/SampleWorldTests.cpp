@@ -52,6 +52,15 @@ public:
         ADD_FAILURE() << "nation " << key;
         return m_Document;
     }
+    // The council's definition at the index, and one of its chance or scoring lists.
+    rapidjson::Value& Council(rapidjson::SizeType index)
+    {
+        return Fields("Council", "Game.ResolutionManager")["Definitions"][index];
+    }
+    rapidjson::Value& CouncilList(rapidjson::SizeType index, const char* table, const char* list)
+    {
+        return Council(index)[table][list];
+    }
     // The list's first reference to the game object taken out.
     static void EraseReference(rapidjson::Value& list, const char* gameObject)
     {
@@ -343,6 +352,30 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
          worldRefused,
          [](SampleWorldEdit& edit)
          { SampleWorldEdit::EraseReference(edit.Fields("View p01", "Game.ProvinceView")["neighbours"], "View p02"); }},
+        {"ResolutionManager \"Council\": Definitions: entry 0 (\"resolution.trade\"): Scoring.proposalAttitude: has "
+         "no entry for category 2",
+         startRefused,
+         [](SampleWorldEdit& edit)
+         {
+             edit.CouncilList(0, "Scoring", "proposalAttitude")
+                 .Erase(edit.CouncilList(0, "Scoring", "proposalAttitude").Begin() + 2);
+         }},
+        {"ResolutionManager \"Council\": Definitions: entry 0 (\"resolution.trade\"): Chances.proposalChances: entry "
+         "1: category 0 is given twice",
+         startRefused,
+         [](SampleWorldEdit& edit) { edit.CouncilList(0, "Chances", "proposalChances")[1]["category"] = 0; }},
+        {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.embargo\"): Scoring.affinityForCategory1: "
+         "entry 3: category 4 is outside 0..3",
+         startRefused,
+         [](SampleWorldEdit& edit) { edit.CouncilList(1, "Scoring", "affinityForCategory1")[3]["category"] = 4; }},
+        {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.embargo\"): Chances.repealChances: entry "
+         "0: "
+         "category -1 is below 0",
+         startRefused,
+         [](SampleWorldEdit& edit) { edit.CouncilList(1, "Chances", "repealChances")[0]["category"] = -1; }},
+        {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.trade\"): Key: is used by an earlier "
+         "definition",
+         startRefused, [](SampleWorldEdit& edit) { edit.Council(1)["Key"] = "resolution.trade"; }},
     };
     for (const Damage& damage : damages)
     {

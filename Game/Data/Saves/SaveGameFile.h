@@ -147,12 +147,13 @@ struct SaveParseResult
 
 namespace SaveGameFile
 {
-// Header value 14: the mark of this format. A file without it was written before saves carried their
-// checksum (its value 14 is the clock's day counter, which never comes near the mark).
-constexpr int32_t kFormatMark = 0x32565356; // "VSV2"
-// The message of a file of the earlier format.
+// Header value 14: the mark of this format. A file with another was written by an earlier version: before
+// saves carried their checksum (its value 14 is the clock's day counter, which never comes near a mark),
+// or with the mark "VSV2", before the registry record ended with the world cycle's ranking.
+constexpr int32_t kFormatMark = 0x33565356; // "VSV3"
+// The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
-    "it was written by an earlier version of the game, whose saves carry no checksum, and cannot be loaded";
+    "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";
 
 // "31:12:2017 23:59:58"-style text of the real time.
 std::string FormatSavedAt(const SaveDateTime& time);

@@ -292,8 +292,14 @@ std::vector<std::string> GameSession::CheckStart()
     if (VantoEngine::IsAlive(itemRegistryPrefab) &&
         !VantoEngine::IsAlive(itemRegistryPrefab->GetComponent<ItemRegistry>()))
         problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");
-    if (VantoEngine::IsAlive(councilPrefab) && !VantoEngine::IsAlive(councilPrefab->GetComponent<ResolutionManager>()))
-        problems.push_back(self + "councilPrefab: the prefab has no ResolutionManager");
+    if (VantoEngine::IsAlive(councilPrefab))
+    {
+        ResolutionManager* council = councilPrefab->GetComponent<ResolutionManager>();
+        if (VantoEngine::IsAlive(council))
+            council->CheckSceneData(problems);
+        else
+            problems.push_back(self + "councilPrefab: the prefab has no ResolutionManager");
+    }
     if (VantoEngine::IsAlive(eventManagerPrefab))
     {
         ScenarioEventManager* events = eventManagerPrefab->GetComponent<ScenarioEventManager>();

@@ -303,6 +303,29 @@ inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8
     return loaded.message.starts_with(refused) ? loaded.message.substr(refused.size()) : loaded.message;
 }
 
+// The whole state but the fields a saved game leaves out, which the owners skip in this walk: the
+// session's mode and the engine's generator, the registry's ranking flags (a load ranks afresh,
+// unannounced), and the relations' batch cursors and bloc-contact flag (built afresh over the
+// loaded nations).
+inline uint64_t SessionTestSavedStateHash(const GameSession& session)
+{
+    Game::StateHash hash = Game::StateHash::OfSavedState();
+    session.AddToStateHash(hash);
+    return hash.Value();
+}
+
+// The saved bytes loaded, quietly, and saved again: the same bytes (the first difference named).
+inline void SessionTestExpectReloadSavesTheSameBytes(GameSession& session, const std::vector<uint8_t>& saved)
+{
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(session, saved));
+    }
+    const std::vector<uint8_t> again = SessionTestSave(session);
+    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+}
+
 inline std::string SessionTestProvinceKeys(Game::Nation* nation)
 {
     std::string keys;
@@ -473,16 +496,7 @@ protected:
     // The whole state: a refused load must leave every bit of it as it was.
     static uint64_t HashOf(const GameSession& session) { return Game::DayDriver::ComputeStateHash(session); }
 
-    // The whole state but the fields a saved game leaves out, which the owners skip in this walk: the
-    // session's mode and the engine's generator, the registry's ranking flags (a load ranks afresh,
-    // unannounced), and the relations' batch cursors and bloc-contact flag (built afresh over the
-    // loaded nations).
-    static uint64_t SavedStateHashOf(const GameSession& session)
-    {
-        Game::StateHash hash = Game::StateHash::OfSavedState();
-        session.AddToStateHash(hash);
-        return hash.Value();
-    }
+    static uint64_t SavedStateHashOf(const GameSession& session) { return SessionTestSavedStateHash(session); }
 
     // Scenario events: every other day an event for a computer nation, resolved at once, whose stage
     // adds 1 to the nation's debt for 25 days; one for the player waits in its popup; a start is pending.

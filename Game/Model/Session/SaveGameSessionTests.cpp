@@ -828,13 +828,7 @@ TEST_F(SaveGameFullSessionTest, ALoadedGamePlaysOnDayByDayAsTheGameThatCarriedOn
         playDays(1);
         carriedOn.push_back(SavedStateHashOf(*session));
     }
-    {
-        LogCapture quiet;
-        ASSERT_EQ("", SessionTestLoad(*session, saved));
-    }
-    const std::vector<uint8_t> again = SessionTestSave(*session);
-    const auto differs = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
-    EXPECT_EQ(saved, again) << "first difference at byte " << (differs.first - saved.begin());
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
     VantoEngine::Random::set_state(draws);
     for (int32_t day = 0; day < 100; ++day)
     {

@@ -216,8 +216,9 @@ std::vector<uint8_t> RecordWith(Nation& model, const std::vector<int32_t>& mains
             snapshot->WriteTo(writer);
         }
     }
-    writer.WriteInt32(0);
-    writer.WriteInt32(0);
+    writer.WriteInt32(0); // hand-overs
+    writer.WriteInt32(0); // map anchor
+    writer.WriteInt32(0); // the world cycle's ranking
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 

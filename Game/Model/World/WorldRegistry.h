@@ -44,6 +44,8 @@ public:
     GameList<NationTemplate*> savedRebelNations;
     GameList<ProvinceTransfer*> transfers;
     int32_t mapAnchorIndex = 0;
+    // The world cycle's ranking, by nation index: sorted only on ranking days, so a load cannot sort it again.
+    GameList<int32_t> cycleRanking;
 };
 
 class WorldRegistry : public scriptrt::ManagedObject, public TimedObject
@@ -162,15 +164,16 @@ public:
     const GameList<NationTemplate*>& GetPendingSavedNations() const { return pendingSavedNations; }
 
     // The record: player index, scenario key, the main nations' snapshots with the next index, the
-    // rebel nations' with theirs, the hand-overs and the map anchor.
+    // rebel nations' with theirs, the hand-overs, the map anchor and the world cycle's ranking.
     void WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptrt::String* scenarioKey) const;
     // A new record; each nation count is bounded by the bytes left, a failure is the reader's. Each
     // list's indices must lie below its counter, once each, and a counter may not pass 2^30 (no game
-    // makes that many nations).
+    // makes that many nations); the ranking names saved main nations, once each.
     static WorldSaveRecord* ReadSave(BinaryReader& reader, const WorldIndex* index);
     // Restores the registry over the scenario's fresh nations: missing nations made from their saved
     // definitions, the rebel nations restored, every hand-over replayed in order, nations left without
-    // provinces removed, the rest holding their capital; then the ranking.
+    // provinces removed, the rest holding their capital; then the ranking, and the world cycle's
+    // ranking as it was saved.
     void CopyFrom(const WorldSaveRecord& source);
     // Every listed nation that is live restores itself from its snapshot, then the claims and views
     // follow.

@@ -33,6 +33,8 @@ namespace
 constexpr size_t kSavedNationLeastBytes = 64;
 // Two integers and an empty text.
 constexpr size_t kSavedTransferLeastBytes = 9;
+// A nation index.
+constexpr size_t kSavedRankingEntryBytes = 4;
 // A game hands out one index per nation it makes, and each nation made past the scenario's own keeps its
 // hand-over in the save: no game comes near this many, and a counter within it leaves the int range room
 // for every nation a loaded game can still make.
@@ -102,6 +104,22 @@ WorldCycleManager* SaveWorldCycle()
     WorldCycleManager* cycle = session != nullptr ? session->GetWorldCycle() : nullptr;
     return VantoEngine::IsAlive(cycle) ? cycle : nullptr;
 }
+
+// Each ranked index is a saved main nation's, and none is ranked twice.
+bool SaveRankingIsSound(const GameList<int32_t>& ranking, const GameList<NationTemplate*>& saved)
+{
+    GameList<int32_t> ranked = ranking;
+    std::sort(ranked.begin(), ranked.end());
+    if (std::adjacent_find(ranked.begin(), ranked.end()) != ranked.end())
+        return false;
+    return std::all_of(ranking.begin(), ranking.end(),
+                       [&saved](int32_t index)
+                       {
+                           return std::any_of(saved.begin(), saved.end(),
+                                              [index](const NationTemplate* snapshot)
+                                              { return snapshot->nationIndex == index; });
+                       });
+}
 } // namespace
 
 WorldSaveRecord* WorldSaveRecord::New()
@@ -139,6 +157,14 @@ void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptr
         Checked::Ref(transfer, "a logged hand-over").Write(writer);
     const MapExtent* extent = MapExtent::GetInstance();
     writer.WriteInt32(VantoEngine::IsAlive(const_cast<MapExtent*>(extent)) ? extent->GetLayoutIndex() : mapAnchorIndex);
+    GameList<int32_t> ranking;
+    if (const WorldCycleManager* cycle = SaveWorldCycle())
+        for (Nation* nation : cycle->GetRankedNations())
+            if (Nation::IsAlive(nation))
+                ranking.push_back(nation->GetIndex());
+    writer.WriteInt32(static_cast<int32_t>(ranking.size()));
+    for (const int32_t index : ranking)
+        writer.WriteInt32(index);
 }
 
 WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex* index)
@@ -153,8 +179,12 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     for (int32_t i = 0; i < transferCount && !reader.Failed(); ++i)
         record->transfers.push_back(ProvinceTransfer::Read(reader));
     record->mapAnchorIndex = reader.ReadInt32();
+    const int32_t rankedCount = SaveReadCount(reader, kSavedRankingEntryBytes);
+    for (int32_t i = 0; i < rankedCount && !reader.Failed(); ++i)
+        record->cycleRanking.push_back(reader.ReadInt32());
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
-        !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex))
+        !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex) ||
+        !SaveRankingIsSound(record->cycleRanking, record->savedNations))
         reader.MarkFailed();
     return record;
 }
@@ -277,6 +307,14 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
         extent->SelectLayout(mapAnchorIndex);
     // 12.
     RankNations();
+    if (WorldCycleManager* cycle = SaveWorldCycle())
+    {
+        GameList<Nation*> ranked;
+        for (const int32_t index : source.cycleRanking)
+            if (Nation* nation = GetNationByIndex(index); Nation::IsAlive(nation))
+                ranked.push_back(nation);
+        cycle->SetRankedNations(ranked);
+    }
 }
 
 void WorldRegistry::ApplySavedNations()

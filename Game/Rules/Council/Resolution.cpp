@@ -95,6 +95,71 @@ float CouncilYesThreshold()
     ResolutionManager* manager = ResolutionManager::GetCurrent();
     return manager != nullptr ? manager->YesThreshold : 10.0f;
 }
+
+int32_t CouncilCount(const CategoryWeights* list)
+{
+    return list != nullptr ? list->Count() : 0;
+}
+
+const CategoryWeight* CouncilEntry(const CategoryWeights* list, int32_t index)
+{
+    return (*const_cast<CategoryWeights*>(list))[index];
+}
+
+const CategoryWeight* CouncilFind(const CategoryWeights* list, int32_t category)
+{
+    for (int32_t i = 0; i < CouncilCount(list); ++i)
+        if (const CategoryWeight* entry = CouncilEntry(list, i); entry != nullptr && entry->category == category)
+            return entry;
+    return nullptr;
+}
+
+// A list left out of the scene data is made; every nation category it lacks gets a zero weight.
+void CouncilFillCategories(CategoryWeights*& list)
+{
+    if (list == nullptr)
+        list = CategoryWeights::New();
+    for (int32_t category = 0; category < kNationCategoryCount; ++category)
+        if (CouncilFind(list, category) == nullptr)
+            list->Add(CategoryWeight::New(category, 0.0f));
+}
+
+// One list as scene data gave it: categories from `lowest` up to `highest` (none above when -1), each
+// once, finite weights, and, for a list that was given, every nation category.
+void CouncilCheckList(const std::string& owner, const char* field, const CategoryWeights* list, int32_t lowest,
+                      int32_t highest, std::vector<std::string>& problems)
+{
+    const std::string self = owner + field + ": ";
+    std::vector<int32_t> seen;
+    for (int32_t i = 0; i < CouncilCount(list); ++i)
+    {
+        const CategoryWeight* entry = CouncilEntry(list, i);
+        const std::string at = self + "entry " + std::to_string(i);
+        if (entry == nullptr)
+        {
+            problems.push_back(at + " is missing");
+            continue;
+        }
+        const std::string category = std::to_string(entry->category);
+        if (entry->category < lowest)
+            problems.push_back(at + ": category " + category +
+                               (highest >= 0 ? " is outside " + std::to_string(lowest) + ".." + std::to_string(highest)
+                                             : " is below " + std::to_string(lowest)));
+        else if (highest >= 0 && entry->category > highest)
+            problems.push_back(at + ": category " + category + " is outside " + std::to_string(lowest) + ".." +
+                               std::to_string(highest));
+        else if (std::find(seen.begin(), seen.end(), entry->category) != seen.end())
+            problems.push_back(at + ": category " + category + " is given twice");
+        seen.push_back(entry->category);
+        if (!std::isfinite(entry->weight))
+            problems.push_back(at + ": the weight of category " + category + " is not a finite number");
+    }
+    if (CouncilCount(list) == 0)
+        return;
+    for (int32_t category = 0; category < kNationCategoryCount; ++category)
+        if (CouncilFind(list, category) == nullptr)
+            problems.push_back(self + "has no entry for category " + std::to_string(category));
+}
 } // namespace
 
 int32_t NationCategoryOf(const Nation* nation)
@@ -110,6 +175,14 @@ int32_t NationCategoryOf(const Nation* nation)
 
 // ---- VoteScoring ----
 
+CategoryWeight* CategoryWeight::New(int32_t category, float weight)
+{
+    auto* entry = static_cast<CategoryWeight*>(scriptrt::ObjectNew(StaticClass()));
+    entry->category = category;
+    entry->weight = weight;
+    return entry;
+}
+
 VoteScoring* VoteScoring::New()
 {
     auto* scoring = static_cast<VoteScoring*>(scriptrt::ObjectNew(StaticClass()));
@@ -121,39 +194,33 @@ VoteScoring* VoteScoring::New()
 
 void VoteScoring::EnsureLists()
 {
-    for (GameList<CategoryWeight>* list :
+    for (CategoryWeights** list :
          {&proposalAttitude, &repealAttitude, &affinityForCategory0, &affinityForCategory1, &affinityForCategory2})
-        for (int32_t category = 0; category < kNationCategoryCount; ++category)
-            if (!HasCategory(*list, category))
-                list->push_back({category, 0.0f});
+        CouncilFillCategories(*list);
+    if (affinityForOtherCategories == nullptr)
+        affinityForOtherCategories = CategoryWeights::New();
 }
 
-float VoteScoring::GetWeight(const GameList<CategoryWeight>& list, int32_t category)
+float VoteScoring::GetWeight(const CategoryWeights* list, int32_t category)
 {
-    for (const CategoryWeight& entry : list)
-        if (entry.category == category)
-            return entry.weight;
-    return 0.0f;
+    const CategoryWeight* entry = CouncilFind(list, category);
+    return entry != nullptr ? entry->weight : 0.0f;
 }
 
-bool VoteScoring::HasCategory(const GameList<CategoryWeight>& list, int32_t category)
+bool VoteScoring::HasCategory(const CategoryWeights* list, int32_t category)
 {
-    return std::any_of(list.begin(), list.end(),
-                       [category](const CategoryWeight& e) { return e.category == category; });
+    return CouncilFind(list, category) != nullptr;
 }
 
-void VoteScoring::SetWeight(GameList<CategoryWeight>& list, int32_t category, float weight)
+void VoteScoring::SetWeight(CategoryWeights* list, int32_t category, float weight)
 {
-    for (CategoryWeight& entry : list)
-        if (entry.category == category)
-        {
-            entry.weight = weight;
-            return;
-        }
-    list.push_back({category, weight});
+    if (CategoryWeight* entry = const_cast<CategoryWeight*>(CouncilFind(list, category)))
+        entry->weight = weight;
+    else
+        list->Add(CategoryWeight::New(category, weight));
 }
 
-const GameList<CategoryWeight>& VoteScoring::GetAffinityList(const Nation* voter) const
+const CategoryWeights* VoteScoring::GetAffinityList(const Nation* voter) const
 {
     switch (NationCategoryOf(voter))
     {
@@ -168,7 +235,18 @@ const GameList<CategoryWeight>& VoteScoring::GetAffinityList(const Nation* voter
     }
 }
 
-float VoteScoring::CategoryScore(const Nation* nation, const GameList<CategoryWeight>& list)
+void VoteScoring::CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const
+{
+    const int32_t last = kNationCategoryCount - 1;
+    CouncilCheckList(owner, "proposalAttitude", proposalAttitude, 0, last, problems);
+    CouncilCheckList(owner, "repealAttitude", repealAttitude, 0, last, problems);
+    CouncilCheckList(owner, "affinityForCategory0", affinityForCategory0, 0, last, problems);
+    CouncilCheckList(owner, "affinityForCategory1", affinityForCategory1, 0, last, problems);
+    CouncilCheckList(owner, "affinityForCategory2", affinityForCategory2, 0, last, problems);
+    CouncilCheckList(owner, "affinityForOtherCategories", affinityForOtherCategories, 0, last, problems);
+}
+
+float VoteScoring::CategoryScore(const Nation* nation, const CategoryWeights* list)
 {
     return CouncilCeil(GetWeight(list, NationCategoryOf(nation)));
 }
@@ -343,6 +421,28 @@ VoteScoring* ResolutionDefinition::GetScoring()
     if (Scoring == nullptr)
         Scoring = VoteScoring::New();
     return Scoring;
+}
+
+void ResolutionDefinition::FillLeftOut()
+{
+    VoteScoring* scoring = GetScoring();
+    scoring->EnsureLists();
+    if (scoring->relationCurve == nullptr)
+        scoring->relationCurve = VantoEngine::AnimationCurve::New();
+    if (scoring->targetRelationCurve == nullptr)
+        scoring->targetRelationCurve = VantoEngine::AnimationCurve::New();
+    if (Chances == nullptr)
+        Chances = ProposalChanceTable::New();
+    ProposalChanceTable::FillCategories(Chances->proposalChances);
+    ProposalChanceTable::FillCategories(Chances->repealChances);
+}
+
+void ResolutionDefinition::CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const
+{
+    if (Scoring != nullptr)
+        Scoring->CheckSceneData(owner + "Scoring.", problems);
+    if (Chances != nullptr)
+        Chances->CheckSceneData(owner + "Chances.", problems);
 }
 
 int32_t ResolutionDefinition::GetTreasuryCost()
@@ -751,22 +851,17 @@ ProposalChanceTable* ProposalChanceTable::New()
     return table;
 }
 
-void ProposalChanceTable::FillCategories(GameList<CategoryWeight>& list)
+void ProposalChanceTable::FillCategories(CategoryWeights*& list)
 {
-    for (int32_t category = 0; category < kNationCategoryCount; ++category)
-        if (!HasCategory(list, category))
-            list.push_back({category, 0.0f});
+    CouncilFillCategories(list);
 }
 
-const CategoryWeight* ProposalChanceTable::FindCategory(const GameList<CategoryWeight>& list, int32_t category)
+const CategoryWeight* ProposalChanceTable::FindCategory(const CategoryWeights* list, int32_t category)
 {
-    for (const CategoryWeight& entry : list)
-        if (entry.category == category)
-            return &entry;
-    return nullptr;
+    return CouncilFind(list, category);
 }
 
-bool ProposalChanceTable::HasCategory(const GameList<CategoryWeight>& list, int32_t category)
+bool ProposalChanceTable::HasCategory(const CategoryWeights* list, int32_t category)
 {
     return FindCategory(list, category) != nullptr;
 }
@@ -778,7 +873,7 @@ bool ProposalChanceTable::Roll(const Nation* nation, const ResolutionManager* ma
     return RollFromList(repeal ? repealChances : proposalChances, nation->GetTierIndex());
 }
 
-bool ProposalChanceTable::RollFromList(const GameList<CategoryWeight>& list, int32_t categoryIndex)
+bool ProposalChanceTable::RollFromList(const CategoryWeights* list, int32_t categoryIndex)
 {
     const CategoryWeight* entry = FindCategory(list, categoryIndex);
     if (entry == nullptr)
@@ -786,12 +881,35 @@ bool ProposalChanceTable::RollFromList(const GameList<CategoryWeight>& list, int
     return entry->weight >= VantoEngine::Random::Range(0.0f, 1.0f);
 }
 
+void ProposalChanceTable::CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const
+{
+    CouncilCheckList(owner, "proposalChances", proposalChances, 0, -1, problems);
+    CouncilCheckList(owner, "repealChances", repealChances, 0, -1, problems);
+}
+
+SCRIPTRT_CLASS(CategoryWeight, "Game.dll", "Game", "CategoryWeight", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("category", &CategoryWeight::category);
+    c.AddField("weight", &CategoryWeight::weight);
+}
+
 SCRIPTRT_CLASS(VoteScoring, "Game.dll", "Game", "VoteScoring", scriptrt::ManagedObject)
 {
+    c.Serializable();
+    c.AddField("proposalAttitude", &VoteScoring::proposalAttitude);
+    c.AddField("repealAttitude", &VoteScoring::repealAttitude);
+    c.AddField("affinityForCategory0", &VoteScoring::affinityForCategory0);
+    c.AddField("affinityForCategory1", &VoteScoring::affinityForCategory1);
+    c.AddField("affinityForCategory2", &VoteScoring::affinityForCategory2);
     c.AddField("sameBlocBonus", &VoteScoring::sameBlocBonus);
     c.AddField("targetBonus", &VoteScoring::targetBonus);
     c.AddField("usesItemFactor", &VoteScoring::usesItemFactor);
+    c.AddField("itemKey", &VoteScoring::itemKey);
     c.AddField("itemBonus", &VoteScoring::itemBonus);
+    c.AddField("relationCurve", &VoteScoring::relationCurve);
+    c.AddField("targetRelationCurve", &VoteScoring::targetRelationCurve);
+    c.AddField("affinityForOtherCategories", &VoteScoring::affinityForOtherCategories);
 }
 
 SCRIPTRT_CLASS(ResolutionDefinition, "Game.dll", "Game", "ResolutionDefinition", scriptrt::ManagedObject)
@@ -813,6 +931,7 @@ SCRIPTRT_CLASS(ResolutionDefinition, "Game.dll", "Game", "ResolutionDefinition",
     c.AddField("ChosenTargets", &ResolutionDefinition::ChosenTargets);
     c.AddField("MaxTargets", &ResolutionDefinition::MaxTargets);
     c.AddField("LimitTargets", &ResolutionDefinition::LimitTargets);
+    c.AddField("Scoring", &ResolutionDefinition::Scoring);
     c.AddField("Chances", &ResolutionDefinition::Chances);
     c.AddField("InfoLines", &ResolutionDefinition::InfoLines);
     c.AddField("Effects", &ResolutionDefinition::Effects);
@@ -823,6 +942,8 @@ SCRIPTRT_CLASS(Resolution, "Game.dll", "Game", "Resolution", ResolutionDefinitio
 SCRIPTRT_CLASS(ProposalChanceTable, "Game.dll", "Game", "ProposalChanceTable", scriptrt::ManagedObject)
 {
     c.Serializable();
+    c.AddField("proposalChances", &ProposalChanceTable::proposalChances);
+    c.AddField("repealChances", &ProposalChanceTable::repealChances);
 }
 SCRIPTRT_CLASS(ResolutionInfoLine, "Game.dll", "Game", "ResolutionInfoLine", scriptrt::ManagedObject)
 {

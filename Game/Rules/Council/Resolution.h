@@ -5,6 +5,8 @@
 // (VoteScoring), which also keeps the lobbying bonuses won for the kind.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -36,11 +38,18 @@ enum class NationCategory : int32_t
 constexpr int32_t kNationCategoryCount = 4;
 int32_t NationCategoryOf(const Nation* nation);
 
-struct CategoryWeight
+// An entry of the council's chance and scoring lists, as scene data holds them: a category (a nation
+// category in the scoring lists, a stage index in the chance lists) and its weight.
+class CategoryWeight : public scriptrt::ManagedObject
 {
+    SCRIPTRT_MANAGED_CLASS(CategoryWeight)
+public:
     int32_t category = 0;
     float weight = 0.0f;
+
+    static CategoryWeight* New(int32_t category, float weight);
 };
+using CategoryWeights = scriptrt::List<CategoryWeight*>;
 
 struct LobbyBonus
 {
@@ -52,11 +61,11 @@ class VoteScoring : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(VoteScoring)
 public:
-    GameList<CategoryWeight> proposalAttitude;
-    GameList<CategoryWeight> repealAttitude;
-    GameList<CategoryWeight> affinityForCategory0;
-    GameList<CategoryWeight> affinityForCategory1;
-    GameList<CategoryWeight> affinityForCategory2;
+    CategoryWeights* proposalAttitude = nullptr;
+    CategoryWeights* repealAttitude = nullptr;
+    CategoryWeights* affinityForCategory0 = nullptr;
+    CategoryWeights* affinityForCategory1 = nullptr;
+    CategoryWeights* affinityForCategory2 = nullptr;
     float sameBlocBonus = 5.0f;
     float targetBonus = 5.0f;
     GameList<Nation*> lobbyNations; // with lobbyBonuses: the bonus won by each nation, in the order won
@@ -68,20 +77,26 @@ public:
     float itemBonus = 0.0f;
     VantoEngine::AnimationCurve* relationCurve = nullptr;
     VantoEngine::AnimationCurve* targetRelationCurve = nullptr;
-    GameList<CategoryWeight> affinityForOtherCategories;
+    CategoryWeights* affinityForOtherCategories = nullptr;
 
     // The defaults: zero weights for every category in the five lists, empty curves.
     static VoteScoring* New();
 
-    // Appends a zero entry for every category a list lacks; existing entries stay as they are.
+    // Makes the lists scene data left out, and appends a zero entry for every category one of the five
+    // lacks; existing entries stay as they are.
     void EnsureLists();
-    static float GetWeight(const GameList<CategoryWeight>& list, int32_t category);
-    static bool HasCategory(const GameList<CategoryWeight>& list, int32_t category);
-    static void SetWeight(GameList<CategoryWeight>& list, int32_t category, float weight);
-    const GameList<CategoryWeight>& GetAffinityList(const Nation* voter) const;
+    // A list left out (null) has no entries.
+    static float GetWeight(const CategoryWeights* list, int32_t category);
+    static bool HasCategory(const CategoryWeights* list, int32_t category);
+    static void SetWeight(CategoryWeights* list, int32_t category, float weight);
+    const CategoryWeights* GetAffinityList(const Nation* voter) const;
+    // The problems of the lists as scene data gave them, each naming `owner` and the field: a category
+    // outside 0..3 or given twice, a weight that is not finite, and a category missing from a list that
+    // was given (a list left out scores 0 for every category).
+    void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
 
     // The terms of a voter's score (whole numbers except the lobby term).
-    static float CategoryScore(const Nation* nation, const GameList<CategoryWeight>& list);
+    static float CategoryScore(const Nation* nation, const CategoryWeights* list);
     float RelationScore(const Nation* voter, const Nation* sponsor) const;
     float TargetRelationScore(const Nation* voter, const Resolution& resolution) const;
     float SameBlocScore(const Nation* voter, const Resolution& resolution) const;
@@ -108,18 +123,23 @@ class ProposalChanceTable : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ProposalChanceTable)
 public:
-    GameList<CategoryWeight> proposalChances;
-    GameList<CategoryWeight> repealChances;
+    CategoryWeights* proposalChances = nullptr;
+    CategoryWeights* repealChances = nullptr;
 
     // Both lists with a zero chance for every category.
     static ProposalChanceTable* New();
-    static void FillCategories(GameList<CategoryWeight>& list);
-    static const CategoryWeight* FindCategory(const GameList<CategoryWeight>& list, int32_t category);
-    static bool HasCategory(const GameList<CategoryWeight>& list, int32_t category);
+    // Makes the list when it is missing and appends a zero chance for each category 0..3 it lacks.
+    static void FillCategories(CategoryWeights*& list);
+    static const CategoryWeight* FindCategory(const CategoryWeights* list, int32_t category);
+    static bool HasCategory(const CategoryWeights* list, int32_t category);
     // False for a nation without a seat; otherwise a draw against the chance of its category index.
     bool Roll(const Nation* nation, const ResolutionManager* manager, bool repeal) const;
     // False for a category without an entry; otherwise the entry's weight is at least a draw in [0, 1].
-    static bool RollFromList(const GameList<CategoryWeight>& list, int32_t categoryIndex);
+    static bool RollFromList(const CategoryWeights* list, int32_t categoryIndex);
+    // The problems of the lists as scene data gave them, each naming `owner` and the field: a category
+    // below 0 or given twice, a weight that is not finite, and one of the categories 0..3 missing from a
+    // list that was given.
+    void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
 };
 
 // One line of a kind's card.
@@ -168,6 +188,10 @@ public:
 
     ResolutionManager* GetManager();
     VoteScoring* GetScoring();
+    // The scoring, chance lists and curves scene data left out, made with zero weights.
+    void FillLeftOut();
+    // The problems of the kind's scene data, each naming `owner` (the manager and this entry) and the field.
+    void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
     int32_t GetTreasuryCost();
     int32_t GetPrimaryCost();
     bool CanAffordPrimary(Nation* nation);

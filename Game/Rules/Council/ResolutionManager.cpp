@@ -137,6 +137,28 @@ void ResolutionManager::Awake()
     ShowButtonKey = CouncilKeyOr(ShowButtonKey, kCouncilShowButton);
     if (ProposalSupportCurve == nullptr)
         ProposalSupportCurve = VantoEngine::AnimationCurve::New();
+    for (int32_t i = 0; i < Definitions->Count(); ++i)
+        if (ResolutionDefinition* definition = (*Definitions)[i]; definition != nullptr)
+            definition->FillLeftOut();
+}
+
+void ResolutionManager::CheckSceneData(std::vector<std::string>& problems) const
+{
+    auto* self = const_cast<ResolutionManager*>(this);
+    const std::string manager = "ResolutionManager \"" + scriptrt::StringToUTF8(self->get_name()) + "\": Definitions: ";
+    std::vector<std::string> keys;
+    for (int32_t i = 0; Definitions != nullptr && i < Definitions->Count(); ++i)
+    {
+        const ResolutionDefinition* definition = (*Definitions)[i];
+        if (definition == nullptr)
+            continue;
+        const std::string key = definition->Key != nullptr ? scriptrt::StringToUTF8(definition->Key) : std::string();
+        const std::string owner = manager + "entry " + std::to_string(i) + " (\"" + key + "\"): ";
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            problems.push_back(owner + "Key: is used by an earlier definition");
+        keys.push_back(key);
+        definition->CheckSceneData(owner, problems);
+    }
 }
 
 void ResolutionManager::Start()

@@ -6,6 +6,8 @@
 // session; it ticks with the clock's time group 0.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
@@ -141,6 +143,9 @@ public:
 
     void Awake();
     void Start();
+    // The problems of the definitions as scene data gave them, each naming the manager, the definition
+    // and the field: a key used twice, and the chance and scoring lists' own.
+    void CheckSceneData(std::vector<std::string>& problems) const;
     void OnDestroy();
     // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
     // on being ticked until its object is destroyed at the end of the frame.

@@ -1110,9 +1110,8 @@ TEST_F(ResolutionManagerTest, ASecondRepealOfAResolutionUnderARepealVoteIsRefuse
     ASSERT_EQ(1u, manager->OpenVotes.size());
 
     // A computer-led member that always calls repeals skips it while the vote is open.
-    resolution->Chances->repealChances.assign(4, {0, 1.0f});
     for (int32_t i = 0; i < 4; ++i)
-        resolution->Chances->repealChances[static_cast<size_t>(i)].category = i;
+        VoteScoring::SetWeight(resolution->Chances->repealChances, i, 1.0f);
     EXPECT_FALSE(manager->TryProposeRepeal(nations[2]));
 
     // The open repeal fails; the resolution stays in force once.
@@ -1130,9 +1129,10 @@ protected:
     ResolutionDefinition* CertainKind(const char* key, bool repeal)
     {
         ResolutionDefinition* definition = ResolutionDefinition::New(key);
-        for (Game::CategoryWeight& entry :
-             repeal ? definition->Chances->repealChances : definition->Chances->proposalChances)
-            entry.weight = 1.0f;
+        Game::CategoryWeights* chances =
+            repeal ? definition->Chances->repealChances : definition->Chances->proposalChances;
+        for (int32_t i = 0; i < chances->Count(); ++i)
+            (*chances)[i]->weight = 1.0f;
         manager->Definitions->Add(definition);
         return definition;
     }
@@ -1889,5 +1889,29 @@ TEST_F(ResolutionManagerTest, AUnanimousCouncilOfAnySizeHoldsAHundredPercent)
         EXPECT_EQ(100.0f, manager->GetSupportPercent(resolution)) << seats;
         EXPECT_TRUE(resolution->HasPassed()) << seats;
     }
+}
+} // namespace resolutionmanagertests
+
+namespace resolutionmanagertests
+{
+// Weights JSON cannot spell: one not a number in a scoring list, one infinite in a chance list; each is
+// named with the manager, the definition and the field, and a list left out is no problem.
+TEST_F(ResolutionManagerTest, AWeightThatIsNotFiniteIsRefusedNamingTheManagerDefinitionAndField)
+{
+    ResolutionDefinition* definition = ResolutionDefinition::New("kind");
+    VoteScoring::SetWeight(definition->GetScoring()->affinityForCategory2, 1, std::nanf(""));
+    VoteScoring::SetWeight(definition->Chances->proposalChances, 3, INFINITY);
+    definition->Chances->repealChances = nullptr;
+    manager->Definitions->Add(definition);
+    std::vector<std::string> problems;
+    manager->CheckSceneData(problems);
+    const std::string owner = "ResolutionManager \"Council\": Definitions: entry 0 (\"kind\"): ";
+    EXPECT_EQ((std::vector<std::string>{owner + "Scoring.affinityForCategory2: entry 1: the weight of category 1 is "
+                                                "not a finite number",
+                                        owner + "Chances.proposalChances: entry 3: the weight of category 3 is not a "
+                                                "finite number"}),
+              problems);
+    definition->FillLeftOut();
+    EXPECT_EQ(4, definition->Chances->repealChances->Count()) << "a list left out has a zero chance per category";
 }
 } // namespace resolutionmanagertests

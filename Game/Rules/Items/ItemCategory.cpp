@@ -77,7 +77,7 @@ ItemCategory* ItemCategory::New()
 
 void ItemCategory::OnBeforeSerialize()
 {
-    // A category read from stored data with nothing linked (a designer description) keeps its list.
+    // A category read from stored data and never linked keeps its list.
     if (rootNodes == nullptr || rootNodes->Count() == 0)
         return;
     nodes = scriptrt::List<ItemNode*>::New();
@@ -86,12 +86,6 @@ void ItemCategory::OnBeforeSerialize()
 
 void ItemCategory::OnAfterDeserialize()
 {
-    // A description that gave the tree nested: the tree stands, its list is made from it.
-    if (rootNodes != nullptr && rootNodes->Count() > 0)
-    {
-        OnBeforeSerialize();
-        return;
-    }
     rootNodes = scriptrt::List<ItemNode*>::New();
     if (nodes == nullptr)
         return;
@@ -277,7 +271,7 @@ SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::Manag
     c.AddField("flag", &ItemCategory::flag);
     c.AddField("categoryValue", &ItemCategory::categoryValue);
     c.Interface(VantoEngine::ISerializationCallbackReceiver::StaticClass());
-    c.AddField("rootNodes", &ItemCategory::rootNodes, scriptrt::kFieldPublic | scriptrt::kFieldDescriptionOnly);
+    c.AddField("rootNodes", &ItemCategory::rootNodes, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("nodes", &ItemCategory::nodes);
     c.AddField("shown", &ItemCategory::shown);
     c.AddMethod<&ItemCategory::OnBeforeSerialize>("OnBeforeSerialize");

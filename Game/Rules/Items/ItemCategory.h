@@ -34,9 +34,9 @@ public:
     scriptrt::String* iconName = nullptr;
     bool flag = false; // the tree's flag: the roots' inherited flag
     int32_t categoryValue = 0;
-    // The tree's top-level nodes: linked from `nodes`, not stored (a description may give the tree here).
+    // The tree's top-level nodes: linked from `nodes`, not stored.
     scriptrt::List<ItemNode*>* rootNodes = nullptr;
-    // Stored: every node in pre-order with its level.
+    // Stored, and what descriptions give: every node in pre-order with its level.
     scriptrt::List<ItemNode*>* nodes = nullptr;
     bool shown = true;
     int32_t nextId = 0;
@@ -46,7 +46,7 @@ public:
 
     // The engine's serializer: the stored list from the tree before the category is written; the tree
     // from the stored list after it is read (a node whose level cannot follow the node before it is
-    // left out, and the load-time check names it), or the stored list from a nested description read.
+    // left out, and the load-time check names it).
     void OnBeforeSerialize();
     void OnAfterDeserialize();
 

@@ -134,7 +134,7 @@ SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject
     c.AddField("prerequisiteKeys", &ItemNode::prerequisiteKeys);
     c.AddField("exclusiveKeys", &ItemNode::exclusiveKeys);
     c.AddField("actions", &ItemNode::actions);
-    c.AddField("children", &ItemNode::children, scriptrt::kFieldPublic | scriptrt::kFieldDescriptionOnly);
+    c.AddField("children", &ItemNode::children, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("level", &ItemNode::level);
 }
 

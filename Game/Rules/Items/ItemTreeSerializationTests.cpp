@@ -1,6 +1,7 @@
 // The scenario's item trees as the engine's serialization copies them (a scenario prefab instantiated
-// at set-up, a bundle read at start): a tree of any depth comes through whole, without the serializer's
-// depth warning, and a stored tree whose levels cannot be a tree is reported when the data is checked.
+// at set-up, a bundle read at start, a description read as JSON): a tree of any depth comes through
+// whole, without the serializer's depth warning, and a stored tree whose levels cannot be a tree is
+// reported when the data is checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Serialization/JsonUtility.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -128,5 +130,34 @@ TEST_F(ItemTreeSerializationTest, StoredLevelsThatCannotBeATreeAreLeftOutAndName
     EXPECT_EQ(4, category->CountNodes()) << "root, child, grandchild and other";
     EXPECT_EQ(1, category->FindNode(scriptrt::StringNew("child"))->children->Count());
     EXPECT_EQ(nullptr, category->FindNode(scriptrt::StringNew("below")));
+}
+// A designer's description gives the tree as the stored list, each node with its level: read as JSON it
+// links whole at any depth, with no depth warning (a nested description was cut a few levels down and
+// warned at every start).
+TEST_F(ItemTreeSerializationTest, ADescribedTreeOfAnyDepthStartsWholeWithoutADepthWarning)
+{
+    constexpr int32_t kDepth = 20;
+    std::string nodes;
+    for (int32_t level = 0; level <= kDepth; ++level)
+        nodes += std::string(level > 0 ? "," : "") + R"({"key": "level )" + std::to_string(level) +
+                 R"(", "prerequisiteKeys": ["level 0"], "level": )" + std::to_string(level) + "}";
+    nodes += R"(, {"key": "second root", "level": 0})";
+    const std::string json = R"({"categories": [{"key": "deep", "nodes": [)" + nodes + "]}]}";
+    LogCapture log;
+    auto* data = VantoEngine::JsonUtility::FromJson<Game::ScenarioItemData>(scriptrt::StringNew(json.c_str()));
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(1, data->categories->Count());
+    const ItemCategory& read = *(*data->categories)[0];
+    EXPECT_EQ(kDepth, ItemTreeDepth(read));
+    EXPECT_EQ(2, read.rootNodes->Count());
+    EXPECT_EQ(kDepth + 2, read.CountNodes());
+    const ItemNode* deepest = read.FindNode(scriptrt::StringNew(("level " + std::to_string(kDepth)).c_str()));
+    ASSERT_NE(nullptr, deepest);
+    ASSERT_EQ(1, deepest->prerequisiteKeys->Count()) << "the deepest node keeps its lists";
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find("Serialization depth limit")) << message.text;
+    std::vector<std::string> problems;
+    data->Validate(problems);
+    EXPECT_TRUE(problems.empty());
 }
 } // namespace

@@ -162,14 +162,19 @@ void SpriteRenderData::GenerateOutlineMesh(const Rectf& rect, const Vector2f& of
         return;
     const int dataWidth = source->GetDataWidth();
     const int dataHeight = source->GetDataHeight();
-    const int x0 = static_cast<int>(std::floor(rect.x));
-    const int y0 = static_cast<int>(std::floor(rect.y));
-    int x1 = static_cast<int>(std::ceil(rect.x + rect.width));
-    int y1 = static_cast<int>(std::ceil(rect.y + rect.height));
-    if (x0 < 0 || y0 < 0 || x1 > dataWidth + 1 || y1 > dataHeight + 1)
+    const float left = std::floor(rect.x);
+    const float bottom = std::floor(rect.y);
+    // A negative size crops nothing; raising its far edge to the near one keeps it convertible.
+    const float right = std::max(std::ceil(rect.x + rect.width), left);
+    const float top = std::max(std::ceil(rect.y + rect.height), bottom);
+    // Checked as floats, so NaN and values beyond any int are refused before they are converted.
+    if (!(left >= 0.0f && bottom >= 0.0f && right <= static_cast<float>(dataWidth) + 1.0f &&
+          top <= static_cast<float>(dataHeight) + 1.0f))
         return;
-    x1 = std::min(x1, dataWidth);
-    y1 = std::min(y1, dataHeight);
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(bottom);
+    const int x1 = std::min(static_cast<int>(right), dataWidth);
+    const int y1 = std::min(static_cast<int>(top), dataHeight);
     const int croppedWidth = std::max(x1 - x0, 0);
     const int croppedHeight = std::max(y1 - y0, 0);
     // The pivot in the cropped pixels.

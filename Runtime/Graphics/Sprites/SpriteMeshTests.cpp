@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Core/Log/LogAssert.h"
@@ -108,6 +109,42 @@ TEST_F(SpriteMeshTest, ARectangleStartingLeftOfTheTextureGetsNoVertices)
     EXPECT_TRUE(SpriteMesh(sprite).vertices.empty());
     EXPECT_EQ(Rectf(-0.5f, 3, 0, 0), sprite.GetRenderData().textureRect);
     EXPECT_EQ(Vector4f(1, 0, 1, 0), sprite.GetRenderData().uvTransform) << "nothing of the outline step ran";
+}
+
+// Bounds that are no pixel numbers (NaN, infinite, beyond any int) are outside the texture: the outline step
+// leaves the mesh, the transform and the texture rectangle as they were.
+TEST_F(SpriteMeshTest, RectanglesWithoutPixelBoundsInTheTextureGetNoOutline)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    Texture2D& texture = NewMaskTexture(64, 64, [](int, int) { return true; });
+    const Rectf rects[] = {
+        {0, 0, kInfinity, 32},
+        {0, 0, 32, kInfinity},
+        {0, 0, kNaN, 32},
+        {0, 0, 32, kNaN},
+        {kNaN, 0, 32, 32},
+        {0, kNaN, 32, 32},
+        {-kInfinity, 0, kInfinity, 32},
+        {3e9f, 0, 32, 32},
+        {0, -3e9f, 32, 3e9f},
+        {0, 0, 1e30f, 1e30f},
+    };
+    for (const Rectf& rect : rects)
+    {
+        Sprite& sprite = NewSprite();
+        sprite.Initialize(&texture, Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 100.0f, 0, Sprite::kSpriteMeshRect,
+                          Vector4f(), false, -1.0f);
+        SpriteRenderData& data = sprite.GetRenderData();
+        const Vector4f transform = data.uvTransform;
+        Rectf traced(0, 0, 0, 0);
+        data.GenerateOutlineMesh(rect, Vector2f(0, 0), 0, false, 100.0f, -1.0f, traced);
+        const auto where = ::testing::Message()
+                           << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height;
+        EXPECT_TRUE(SpriteMeshIsRectQuad(sprite)) << where;
+        EXPECT_EQ(transform, data.uvTransform) << where;
+        EXPECT_EQ(Rectf(0, 0, 0, 0), traced) << where;
+    }
 }
 
 TEST_F(SpriteMeshTest, ThePivotAndThePixelsPerUnitPlaceTheQuad)

@@ -67,9 +67,6 @@ bool IsFieldSerialized(TransferCommandList& list, ScriptingClass* declaringClass
     constexpr uint32_t kStaticInitOnlyNotSerialized = 0x10 | 0x20 | 0x80;
     if ((info.attributeFlags & kStaticInitOnlyNotSerialized) != 0)
         return false;
-    if ((info.attributeFlags & scriptrt::kFieldDescriptionOnly) != 0 && info.transferKey != kTransferKeyJSONRead &&
-        info.transferKey != kTransferKeyJSONWrite)
-        return false;
     if (IsGenericDictionary(info.fieldClass))
         return false;
     if (info.typeCode == scriptrt::kTypeClass && info.fieldClass != nullptr)

@@ -223,7 +223,6 @@ public:
     int32_t privateMarked = 0;
     int32_t readOnly = 0;
     int32_t notSerialized = 0;
-    int32_t describedOnly = 0;
     ManagedObject* onChanged = nullptr;
     scriptrt::Dictionary<int32_t, int32_t>* table = nullptr;
     int32_t dotted = 0;
@@ -431,7 +430,6 @@ SCRIPTRT_CLASS(FieldsRules, kManagedFieldsAssembly, "Game", "Rules", ManagedObje
         .attributes.push_back(FieldsSerializeField::StaticClass());
     c.AddField("readOnly", &FieldsRules::readOnly, kFieldPublic | scriptrt::kFieldInitOnly);
     c.AddField("notSerialized", &FieldsRules::notSerialized, kFieldPublic | scriptrt::kFieldNotSerialized);
-    c.AddField("describedOnly", &FieldsRules::describedOnly, kFieldPublic | scriptrt::kFieldDescriptionOnly);
     c.AddField("onChanged", scriptrt::CoreClass("System", "MulticastDelegate"),
                static_cast<uint32_t>(scriptrt::OffsetOf(&FieldsRules::onChanged)), kFieldPublic, nullptr);
     c.AddField("table", &FieldsRules::table);
@@ -756,15 +754,10 @@ protected:
 
 TEST_F(ManagedFieldTransferTest, FieldRulesPickPublicAndMarkedFieldsOnly)
 {
-    EXPECT_EQ(CommandNames(FieldsRules::StaticClass(), kTransferKeyStreamWriter),
-              (std::vector<std::string>{"publicField", "privateMarked"}));
-    // A field of the description only is read and written as JSON, never stored.
-    for (const uint16_t stored : {kTransferKeyStreamReader, kTransferKeyTypeTreeGenerator})
-        EXPECT_EQ(CommandNames(FieldsRules::StaticClass(), stored),
+    for (const uint16_t key : {kTransferKeyStreamWriter, kTransferKeyStreamReader, kTransferKeyTypeTreeGenerator,
+                               kTransferKeyJSONRead, kTransferKeyJSONWrite})
+        EXPECT_EQ(CommandNames(FieldsRules::StaticClass(), key),
                   (std::vector<std::string>{"publicField", "privateMarked"}));
-    for (const uint16_t described : {kTransferKeyJSONRead, kTransferKeyJSONWrite})
-        EXPECT_EQ(CommandNames(FieldsRules::StaticClass(), described),
-                  (std::vector<std::string>{"publicField", "privateMarked", "describedOnly"}));
     EXPECT_EQ(CommandNames(FieldsPrivateAll::StaticClass(), kTransferKeyStreamWriter),
               (std::vector<std::string>{"hidden"}));
 }

@@ -101,6 +101,11 @@ struct SceneImpl final : Scene
     KitVector<PendingContact> contacts;
     KitVector<ContactPairPoint> points;
     KitVector<TriggerPair> triggers;
+    // The events a fetch is handing out: a callback that removes actors queues their lost touches in
+    // the lists above, for the next fetch, instead of growing the lists being read.
+    KitVector<PendingContact> deliveredContacts;
+    KitVector<ContactPairPoint> deliveredPoints;
+    KitVector<TriggerPair> deliveredTriggers;
 
     // False (reported, naming the operation) while a step runs.
     bool RequireIdle(const char* operation) const;
@@ -119,6 +124,8 @@ struct SceneImpl final : Scene
     // Asks the filter shader again about the shape's pairs, keeping the touch of those it keeps.
     void RefilterShape(ShapeImpl& shape);
     void QueueLost(const PairRecord& record, bool removed0, bool removed1);
+    // Marks the shape removed in the events waiting for the next fetch that name it.
+    void FlagRemovedInWaitingEvents(const ShapeImpl& shape);
     void CleanBulletPair(ShapeImpl& a, ShapeImpl& b);
 
     void RunStep();

@@ -1,0 +1,139 @@
+#include "Game/Tween/TweenEngine.h"
+
+#include <cstdint>
+#include <random>
+
+#include "Game/Data/Keys.h"
+#include "Game/Tween/TweenArguments.h"
+#include "Game/Tween/TweenDefaults.h"
+#include "Game/Tween/TweenRegistry.h"
+#include "ScriptingAPI/Audio/AudioSource.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+scriptrt::List<scriptrt::Hashtable*>* TweenEngine::registry = nullptr;
+scriptrt::TypedArray<VantoEngine::Vector3>* TweenEngine::scratchVectors = nullptr;
+scriptrt::Dictionary<scriptrt::String*, int32_t>* TweenEngine::typeIndex = nullptr;
+
+void TweenEngine::ReadArguments()
+{
+    arguments = TweenRegistry::FindForObject(get_gameObject());
+    if (arguments == nullptr)
+        return;
+    id = TweenArguments::ReadText(arguments, TweenKey::Id);
+    type = TweenArguments::ReadText(arguments, TweenKey::Type);
+    name = TweenArguments::ReadText(arguments, TweenKey::Name);
+    method = TweenArguments::ReadText(arguments, TweenKey::Method);
+    duration = TweenArguments::ReadFloat(arguments, TweenKey::Time, kTweenDefaults.time);
+    usesPhysics = VantoEngine::IsAlive(GetComponent<VantoEngine::Rigidbody>());
+    delay = TweenArguments::ReadFloat(arguments, TweenKey::Delay, kTweenDefaults.delay);
+    colorProperty = TweenArguments::ReadEnum(arguments, TweenKey::ColorProperty, kTweenDefaults.colorProperty,
+                                             ColorProperty::Color);
+    loopKind = TweenArguments::ReadEnum(arguments, TweenKey::Loop, LoopKind::None, LoopKind::None);
+    easeKind = TweenArguments::ReadEnum(arguments, TweenKey::Ease, kTweenDefaults.easeKind, kTweenDefaults.easeKind);
+    space = TweenArguments::ReadEnum(arguments, TweenKey::Space, kTweenDefaults.space, kTweenDefaults.space);
+    useLocal = TweenArguments::ReadBool(arguments, TweenKey::Local, kTweenDefaults.useLocal);
+    useRealTime = TweenArguments::ReadBool(arguments, TweenKey::RealTime, kTweenDefaults.useRealTime);
+    SelectEaseFunction();
+}
+
+void TweenEngine::SelectEaseFunction()
+{
+    if (const EaseFunction curve = EaseCurveOf(easeKind))
+        easeFunction = curve;
+}
+
+float TweenEngine::Ease(float start, float end) const
+{
+    if (easeFunction == nullptr)
+        scriptrt::RaiseCoreException("InvalidOperationException", Keys::kTweenWithoutCurveText,
+                                     static_cast<int32_t>(easeKind));
+    return easeFunction(start, end, percentage);
+}
+
+scriptrt::String* TweenEngine::GenerateId()
+{
+    // A generator of its own: identifiers must not shift the draws of the engine's generator, which the
+    // game's runs repeat from their seed.
+    static std::mt19937_64 generator{std::random_device{}()};
+    uint8_t bytes[16];
+    for (int half = 0; half < 2; ++half)
+    {
+        const uint64_t bits = generator();
+        for (int i = 0; i < 8; ++i)
+            bytes[half * 8 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    }
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80); // the standard variant
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char text[37];
+    int at = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[at++] = '-';
+        text[at++] = kDigits[bytes[i] >> 4];
+        text[at++] = kDigits[bytes[i] & 0x0F];
+    }
+    text[at] = '\0';
+    return scriptrt::StringNew(text);
+}
+
+SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::NovaBehaviour)
+{
+    using Self = TweenEngine;
+    c.AddField("id", &Self::id);
+    c.AddField("type", &Self::type);
+    c.AddField("method", &Self::method);
+    c.AddField("easeKind", &Self::easeKind);
+    c.AddField("duration", &Self::duration);
+    c.AddField("delay", &Self::delay);
+    c.AddField("loopKind", &Self::loopKind);
+    c.AddField("isRunning", &Self::isRunning);
+    c.AddField("isPaused", &Self::isPaused);
+    c.AddField("name", &Self::name);
+    c.AddField("runningTime", &Self::runningTime);
+    c.AddField("percentage", &Self::percentage);
+    c.AddField("delayStartedAt", &Self::delayStartedAt);
+    c.AddField("useLocal", &Self::useLocal);
+    c.AddField("loopStarted", &Self::loopStarted);
+    c.AddField("reversed", &Self::reversed);
+    c.AddField("delayResumed", &Self::delayResumed);
+    c.AddField("usesPhysics", &Self::usesPhysics);
+    c.AddField("arguments", &Self::arguments);
+    c.AddField("space", &Self::space);
+    c.AddField("audioSource", &Self::audioSource);
+    c.AddField("vectorTargets", &Self::vectorTargets);
+    c.AddField("pairTargets", &Self::pairTargets);
+    c.AddField("colourTargets", &Self::colourTargets);
+    c.AddField("numberTargets", &Self::numberTargets);
+    c.AddField("rectTargets", &Self::rectTargets);
+    c.AddField("colorProperty", &Self::colorProperty);
+    c.AddField("lastRealTime", &Self::lastRealTime);
+    c.AddField("useRealTime", &Self::useRealTime);
+    c.AddField("cachedTransform", &Self::cachedTransform);
+    c.AddField("isDisposed", &Self::isDisposed);
+    c.AddStaticField("registry", &Self::registry);
+    c.AddStaticField("scratchVectors", &Self::scratchVectors);
+    c.AddStaticField("typeIndex", &Self::typeIndex);
+
+    scriptrt::Type* enumerator = &scriptrt::IEnumerator::StaticClass()->byValue;
+    c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Start>("Start").returnType = enumerator;
+    c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::FixedUpdate>("FixedUpdate");
+    c.AddMethod<&Self::LateUpdate>("LateUpdate");
+    c.AddMethod<&Self::OnEnable>("OnEnable");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
+    c.AddMethod<&Self::RunDelay>("RunDelay").returnType = enumerator;
+    c.AddMethod<&Self::GenerateId>("GenerateId");
+    c.AddMethod<&Self::FaceApproach>("FaceApproach");
+    c.AddMethod<&Self::FloatToward>("FloatToward");
+    c.AddMethod<&Self::Vector2Toward>("Vector2Toward");
+    c.AddMethod<&Self::Vector3Toward>("Vector3Toward");
+    c.AddMethod<&Self::RectToward>("RectToward");
+}
+} // namespace Game

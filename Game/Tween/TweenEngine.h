@@ -1,0 +1,157 @@
+#pragma once
+
+// One running tween: a behaviour on the object it drives, together with its named-argument table (a
+// hashtable of lower-case text keys and boxed values). The component reads its table when it wakes,
+// waits its delay, resolves a conflict with an equal tween on the object, has the dispatcher generate
+// its targets and bind its apply step, steps once per frame (or per fixed step when the object has a
+// rigid body) along its easing curve, and loops or disposes itself at the end.
+//
+// Where the pieces live: the fields and the reading of the table here and in TweenEngine.cpp; the
+// curves in EaseCurves.*, the approach functions in LinearApproach.cpp and FaceApproach.cpp; the
+// dispatch by tween type and the disposal in TweenDispatch.cpp, with the routines that families of
+// tweens provide bound through TweenRoutines.h; the hooks, coroutines and stepping in
+// TweenLifecycle.cpp; the class-wide list of live tables in TweenRegistry.h. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Tween/EaseCurves.h"
+#include "Game/Tween/TweenEnums.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Math/Vector3.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+
+namespace VantoEngine
+{
+class AudioSource;
+class GameObject;
+} // namespace VantoEngine
+
+namespace Game
+{
+class TweenEngine;
+
+// The per-frame apply routine bound to a tween: it writes the value for the tween's current
+// percentage into the object. Always called with the tween that holds it.
+using ApplyStep = void (*)(TweenEngine& tween);
+
+class TweenEngine : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(TweenEngine)
+public:
+    scriptrt::String* id = nullptr;
+    scriptrt::String* type = nullptr;   // tween type name ("move", "value", ...)
+    scriptrt::String* method = nullptr; // method name within the type ("to", "by", ...)
+    EaseKind easeKind = EaseKind::Linear;
+    float duration = 0.0f; // seconds from start to end; a generator may set it from a speed
+    float delay = 0.0f;    // seconds waited before each (re)start; a pause during the wait reduces it
+    LoopKind loopKind = LoopKind::None;
+    bool isRunning = false;
+    bool isPaused = false;
+    scriptrt::String* name = nullptr;         // caller-chosen; read by the stop by name
+    float runningTime = 0.0f;                 // seconds since the (re)start
+    float percentage = 0.0f;                  // progress, from 1 down to 0 while reversed; not clamped
+    float delayStartedAt = 0.0f;              // game time at which the current delay wait began
+    bool useLocal = false;                    // work in the parent's coordinates
+    bool loopStarted = false;                 // set before a loop restart: no conflict rule, no new targets
+    bool reversed = false;                    // direction of a ping-pong loop
+    bool delayResumed = false;                // a pause during the delay ended: the delay coroutine starts the tween
+    bool usesPhysics = false;                 // the object had a Rigidbody on waking: steps in FixedUpdate
+    scriptrt::Hashtable* arguments = nullptr; // the very table that sits in the registry; null: idle
+    VantoEngine::Space space = VantoEngine::Space::World; // space of relative moves and rotations
+    EaseFunction easeFunction = nullptr;                  // absent for Jolt and kinds outside the curves
+    ApplyStep applyFunction = nullptr;                    // bound by DispatchTween
+    // The targets, each array made by the generation routine of the tween's family: entry 0 the start,
+    // 1 the end (the amount for shakes and punches), 2 the current value, further entries as the family
+    // states. Colours hold one row per colour slot, of start, end and current.
+    VantoEngine::AudioSource* audioSource = nullptr;
+    scriptrt::TypedArray<VantoEngine::Vector3>* vectorTargets = nullptr;
+    scriptrt::TypedArray<VantoEngine::Vector2>* pairTargets = nullptr;
+    scriptrt::TypedArray<scriptrt::TypedArray<VantoEngine::Color>*>* colourTargets = nullptr;
+    scriptrt::TypedArray<float>* numberTargets = nullptr;
+    scriptrt::TypedArray<VantoEngine::Rect>* rectTargets = nullptr;
+    ColorProperty colorProperty = ColorProperty::Color;
+    float lastRealTime = 0.0f; // real time at the last advance
+    bool useRealTime = false;
+    VantoEngine::Transform* cachedTransform = nullptr;
+    // Set by the first disposal: the component is on its way out (its destruction comes later in the
+    // frame) and must neither step, count as running, nor be disposed again.
+    bool isDisposed = false;
+
+    // Class-wide: the argument tables of the live tweens, newest first (TweenRegistry.h); the five
+    // 3-vectors FaceApproach keeps between calls; the type-name index of the dispatcher. Each is made on
+    // first use.
+    static scriptrt::List<scriptrt::Hashtable*>* registry;
+    static scriptrt::TypedArray<VantoEngine::Vector3>* scratchVectors;
+    static scriptrt::Dictionary<scriptrt::String*, int32_t>* typeIndex;
+
+    // ---- Engine hooks (TweenLifecycle.cpp) ------------------------------------------------------------
+    void Awake();
+    scriptrt::ManagedObject* Start(); // the start sequence, run as a coroutine
+    void Update();
+    void FixedUpdate();
+    void LateUpdate();
+    void OnEnable();
+    void OnDisable();
+    // The object went away with the tween still registered (its game object destroyed): its table
+    // leaves the registry, which would otherwise keep it for ever.
+    void OnDestroy();
+    // The delay coroutine, started and stopped by this name; a fresh coroutine on each start.
+    scriptrt::ManagedObject* RunDelay();
+
+    // ---- Arguments (TweenEngine.cpp) ------------------------------------------------------------------
+    // Finds the table of this component's object in the registry and fills the fields from it; with no
+    // table the component stays idle. Raises the runtime's invalid-cast error for a value of the wrong
+    // kind, leaving the later fields at their initial values.
+    void ReadArguments();
+    // Binds easeFunction from easeKind; leaves it unchanged for Jolt and values outside the curves.
+    void SelectEaseFunction();
+    // What the apply steps ease through: the value between start and end at the current percentage.
+    // Without a curve (Jolt, or a kind outside the curves) it raises the runtime's invalid-operation
+    // error, which ends that frame's step, rather than call a curve that is not there.
+    float Ease(float start, float end) const;
+    // A random version-4 identifier, 36 lower-case characters grouped 8-4-4-4-12.
+    static scriptrt::String* GenerateId();
+
+    // ---- Lifecycle (TweenLifecycle.cpp) ---------------------------------------------------------------
+    void StartTween();
+    void ResolveConflicts();
+    void StepTween();
+    void AdvanceProgress();
+    void CompleteTween();
+    void LoopTween();
+    void ResumeDelay();
+
+    // ---- Dispatch and disposal (TweenDispatch.cpp) ----------------------------------------------------
+    // Generates the targets of the type and method and binds the apply step, or does nothing for a
+    // pair the dispatcher does not list.
+    void DispatchTween();
+    // Removes the first registry table whose id is this tween's and destroys the component. Once only.
+    void DisposeTween();
+
+    // ---- Immediate functions ----------------------------------------------------------------------------
+    // Turns the object a damped step toward the table's "look_target" (a point or a transform); without
+    // that key nothing changes (FaceApproach.cpp).
+    static void FaceApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    // current + (target − current) · speed · delta time: a fraction `speed` of the remaining difference
+    // per second (LinearApproach.cpp).
+    static float FloatToward(float current, float target, float speed);
+    static VantoEngine::Vector2 Vector2Toward(VantoEngine::Vector2 current, VantoEngine::Vector2 target, float speed);
+    static VantoEngine::Vector3 Vector3Toward(VantoEngine::Vector3 current, VantoEngine::Vector3 target, float speed);
+    static VantoEngine::Rect RectToward(VantoEngine::Rect current, VantoEngine::Rect target, float speed);
+
+private:
+    scriptrt::Enumerator StartSequence();
+    scriptrt::Enumerator DelayWait();
+    scriptrt::Enumerator RestartSequence();
+    // The frame step of Update or FixedUpdate, whichever the tween steps in.
+    void FrameStep();
+    // Runs the apply step; false when it ended the tween (disposed it, or destroyed the component or
+    // its object), so the caller stops.
+    bool Apply();
+};
+} // namespace Game

@@ -1,0 +1,34 @@
+#include "Game/Tween/TweenKeys.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+constexpr const char* kTweenKeyTexts[] = {
+    "id",   "target", "type",  "method", "name",      "time",        "delay", "color_property",
+    "loop", "ease",   "space", "local",  "real_time", "look_target", "path",
+};
+static_assert(std::size(kTweenKeyTexts) == static_cast<size_t>(TweenKey::Count));
+
+// A static array is a root of the collector, so the strings live as long as the program.
+scriptrt::String* s_TweenKeyStrings[static_cast<size_t>(TweenKey::Count)] = {};
+} // namespace
+
+const char* TweenKeyText(TweenKey key)
+{
+    return kTweenKeyTexts[static_cast<size_t>(key)];
+}
+
+scriptrt::String* TweenKeyString(TweenKey key)
+{
+    scriptrt::String*& text = s_TweenKeyStrings[static_cast<size_t>(key)];
+    if (text == nullptr)
+        text = scriptrt::StringNew(TweenKeyText(key));
+    return text;
+}
+} // namespace Game

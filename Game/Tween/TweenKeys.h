@@ -1,0 +1,36 @@
+#pragma once
+
+// The keys of a tween's named-argument table: lower-case texts, each made once as a managed string so
+// that a lookup allocates nothing.
+
+#include <cstdint>
+
+#include "Shims/ScriptRuntime/ManagedObject.h"
+
+namespace Game
+{
+enum class TweenKey : uint8_t
+{
+    Id,
+    Target,
+    Type,
+    Method,
+    Name,
+    Time,
+    Delay,
+    ColorProperty,
+    Loop,
+    Ease,
+    Space,
+    Local,
+    RealTime,
+    LookTarget,
+    Path,
+    Count,
+};
+
+// "id", "target", ... as the table stores them.
+const char* TweenKeyText(TweenKey key);
+// The same text as a managed string, made on first use and kept for the program's life.
+scriptrt::String* TweenKeyString(TweenKey key);
+} // namespace Game
