@@ -54,9 +54,11 @@
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
+#include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"
@@ -343,6 +345,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+    // A flipped, tinted sprite renderer with its default material, as the tools write it.
+    SpriteRendererRecord spriteRenderer;
+    spriteRenderer.renderer.materials.push_back({0, 7});
+    spriteRenderer.sprite = {0, 8};
+    spriteRenderer.color[1] = 0.5f;
+    spriteRenderer.flipX = true;
+    dynamic_array<uint8_t> spriteStored(kMemTempAlloc);
+    WriteSpriteRenderer(spriteRenderer, false, spriteStored);
+    std::vector<uint8_t> spriteInput = {static_cast<uint8_t>(TypeOf::SpriteRenderer.persistentTypeID), 0, 0};
+    spriteInput.insert(spriteInput.end(), spriteStored.begin(), spriteStored.end());
+    Seed("stream_reader", "sprite_renderer_flipped", spriteInput);
 
     // A shader-variant collection with two shaders' variants, and graphics settings preloading it, as the data tool
     // writes them.
@@ -366,6 +379,30 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> graphicsBytes(kMemTempAlloc);
     WriteGraphicsSettings(graphics, false, graphicsBytes);
     seedRecord(TypeOf::GraphicsSettings.persistentTypeID, "graphics_settings_preloading", graphicsBytes);
+
+    // Physics settings with a matrix shorter than the layers, and one collider of each kind.
+    PhysicsManagerRecord physics;
+    physics.defaultSolverIterations = 300;
+    physics.layerCollisionMatrix.assign(5, 0x0F0F0F0Fu);
+    dynamic_array<uint8_t> physicsBytes(kMemTempAlloc);
+    WritePhysicsManager(physics, false, physicsBytes);
+    seedRecord(TypeOf::PhysicsManager.persistentTypeID, "physics_manager_short_matrix", physicsBytes);
+    BoxColliderRecord box;
+    box.collider.isTrigger = true;
+    box.size = {-1.0f, 2.0f, 0.0f};
+    dynamic_array<uint8_t> boxBytes(kMemTempAlloc);
+    WriteBoxCollider(box, false, boxBytes);
+    seedRecord(TypeOf::BoxCollider.persistentTypeID, "box_collider_negative_size", boxBytes);
+    SphereColliderRecord sphere;
+    sphere.radius = -2.0f;
+    dynamic_array<uint8_t> sphereBytes(kMemTempAlloc);
+    WriteSphereCollider(sphere, false, sphereBytes);
+    seedRecord(TypeOf::SphereCollider.persistentTypeID, "sphere_collider", sphereBytes);
+    CapsuleColliderRecord capsule;
+    capsule.direction = 7;
+    dynamic_array<uint8_t> capsuleBytes(kMemTempAlloc);
+    WriteCapsuleCollider(capsule, false, capsuleBytes);
+    seedRecord(TypeOf::CapsuleCollider.persistentTypeID, "capsule_collider_odd_axis", capsuleBytes);
 }
 
 void WriteJSONSeeds()

@@ -2,6 +2,8 @@
 // the picking raycasts) and of VantoEngine.CullingGroup. Every camera native resolves its camera first.
 // Structures arrive and leave by pointer, copied whole.
 
+#include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -16,6 +18,11 @@
 
 namespace
 {
+// A pick reaches no farther than this, its direction is no shorter; layer 2 ignores queries.
+constexpr float kPickingShortestDistance = 1.1920929e-7f;
+constexpr float kPickingShortestDirection = 1e-5f;
+constexpr uint32_t kIgnoreRaycastLayerBit = 1u << 2;
+
 Camera* CameraSelf(ScriptingObject* self)
 {
     return RequireNativeObject<Camera>(self);
@@ -315,14 +322,27 @@ void Camera_CopyFrom(ScriptingObject* self, ScriptingObject* other)
     camera->CopyFrom(*static_cast<Camera*>(source));
 }
 
-// The pick of the pointer events. The physics modules answer it through their raycast interfaces;
-// none is registered on this platform yet, so after the argument checks nothing is hit.
-ScriptingObject* Camera_INTERNAL_CALL_RaycastTry(ScriptingObject* camera, const Ray*, float, int32_t, int32_t)
+// The pick of the pointer events, answered by the 3D physics module's raycast interface: the game object
+// the ray hits first within the distance, among the layers the camera both draws and sends events to (the
+// layer-mask argument is not used, and the layer queries ignore, 2, never counts). Nothing without the
+// interface, within no distance or along a direction too short to normalise.
+ScriptingObject* Camera_INTERNAL_CALL_RaycastTry(ScriptingObject* self, const Ray* ray, float distance, int32_t,
+                                                 int32_t triggerInteraction)
 {
-    CameraSelf(camera);
-    return nullptr;
+    const Camera* camera = CameraSelf(self);
+    IRaycast* raycast = GetIRaycast();
+    const float length = Magnitude(ray->m_Direction);
+    if (!(distance >= kPickingShortestDistance) || raycast == nullptr || !(length > kPickingShortestDirection))
+        return nullptr;
+    const uint32_t layers = camera->GetCullingMask() & camera->GetEventMask() & ~kIgnoreRaycastLayerBit;
+    RaycastHit hit;
+    if (!raycast->Raycast(Ray(ray->m_Origin, ray->m_Direction / length), static_cast<int32_t>(layers),
+                          triggerInteraction, hit, distance))
+        return nullptr;
+    return GetOrCreateScriptingWrapper(raycast->GetHitGameObject(hit));
 }
 
+// The 2D physics module has no pick of its own on this platform: after the argument checks nothing is hit.
 ScriptingObject* Camera_INTERNAL_CALL_RaycastTry2D(ScriptingObject* camera, const Ray*, float, int32_t)
 {
     CameraSelf(camera);

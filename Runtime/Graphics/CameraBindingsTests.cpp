@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -25,6 +27,10 @@ class ManagedCamera : public ManagedCameraObject
 {
     SCRIPTRT_MANAGED_CLASS(ManagedCamera)
 };
+class ManagedCameraGameObject : public ManagedCameraObject
+{
+    SCRIPTRT_MANAGED_CLASS(ManagedCameraGameObject)
+};
 class ManagedCameraException : public scriptrt::Exception
 {
     SCRIPTRT_MANAGED_CLASS(ManagedCameraException)
@@ -40,6 +46,7 @@ public:
 
 using camerabindtests::ManagedCamera;
 using camerabindtests::ManagedCameraException;
+using camerabindtests::ManagedCameraGameObject;
 using camerabindtests::ManagedCameraObject;
 using camerabindtests::ManagedCullingGroup;
 
@@ -48,6 +55,7 @@ SCRIPTRT_CLASS(ManagedCameraObject, "CameraBindingsTests.dll", "VantoEngine", "O
     c.AddField("m_CachedPtr", &ManagedCameraObject::cachedPtr, ::scriptrt::kFieldPrivate);
 }
 SCRIPTRT_CLASS(ManagedCamera, "CameraBindingsTests.dll", "VantoEngine", "Camera", ManagedCameraObject) {}
+SCRIPTRT_CLASS(ManagedCameraGameObject, "CameraBindingsTests.dll", "VantoEngine", "GameObject", ManagedCameraObject) {}
 SCRIPTRT_CLASS(ManagedCameraException, "CameraBindingsTests.dll", "VantoEngine", "VantoException",
                ::scriptrt::Exception)
 {
@@ -78,6 +86,7 @@ protected:
         SetLoadedScriptingImages(&image, 1);
         SetScriptingClassForNativeType(TypeOf::Object, ManagedCameraObject::StaticClass());
         SetScriptingClassForNativeType(TypeOf::Camera, ManagedCamera::StaticClass());
+        SetScriptingClassForNativeType(TypeOf::GameObject, ManagedCameraGameObject::StaticClass());
         RegisterAllInternalCalls();
         m_Tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
         Object::AssignNewInstanceID(m_Tags);
@@ -287,6 +296,64 @@ TEST_F(CameraBindingsTest, PickingRaysHitNothingWithoutPhysics)
             EXPECT_EQ(nullptr, raycast(Wrap(camera), &ray, distance, -1, 0));
             EXPECT_EQ(nullptr, raycast2D(Wrap(camera), &ray, distance, -1));
         }
+}
+
+// Answers every pick with the camera's own game object and notes what it was asked.
+class PickingRaycast final : public IRaycast
+{
+public:
+    void BatchIntersect(const CollisionRay*, size_t, int32_t, dynamic_array<ParticleCollisionInfo>&, int32_t, bool,
+                        int32_t, int32_t, bool) override
+    {
+    }
+    void BatchTriggerTest(ParticleTriggerQuery*, size_t, Vanto::Component* const*, size_t) override {}
+    bool Raycast(const Ray& ray, int32_t layerMask, int32_t triggerInteraction, RaycastHit&, float maxDistance) override
+    {
+        ++asked;
+        lastRay = ray;
+        lastMask = static_cast<uint32_t>(layerMask);
+        lastTrigger = triggerInteraction;
+        lastDistance = maxDistance;
+        return hits;
+    }
+    void RaycastAll(const Ray&, int32_t, int32_t, dynamic_array<RaycastHit>&, float) override {}
+    GameObject* GetHitGameObject(const RaycastHit&) override { return hitObject; }
+
+    bool hits = true;
+    GameObject* hitObject = nullptr;
+    int asked = 0;
+    Ray lastRay;
+    uint32_t lastMask = 0;
+    int32_t lastTrigger = -1;
+    float lastDistance = 0.0f;
+};
+
+TEST_F(CameraBindingsTest, PickingRaysAskTheRaycastInterfaceWithTheCamerasLayers)
+{
+    Camera& camera = MakeCamera("camera");
+    camera.SetCullingMask(0x0F0F);
+    camera.SetEventMask(0xFFFFFEFFu); // no events from layer 8
+    PickingRaycast raycast;
+    raycast.hitObject = &camera.GetGameObject();
+    SetIRaycast(&raycast);
+    auto* pick = CameraNative<ScriptingObject*(ScriptingObject*, const Ray*, float, int32_t, int32_t)>(
+        "VantoEngine.Camera::INTERNAL_CALL_RaycastTry");
+    const Ray ray(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.0f, 0.0f, 4.0f));
+    ScriptingObject* picked = pick(Wrap(camera), &ray, 50.0f, 0x100, 2);
+    EXPECT_NE(nullptr, picked);
+    EXPECT_EQ(&camera.GetGameObject(), ScriptingObjectToNativePtr(picked));
+    EXPECT_EQ(0x0E0Bu, raycast.lastMask) << "culling and event masks without layers 2 and 8; the argument unused";
+    EXPECT_EQ(2, raycast.lastTrigger);
+    EXPECT_EQ(50.0f, raycast.lastDistance);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 1.0f), raycast.lastRay.m_Direction);
+
+    raycast.hits = false;
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &ray, 50.0f, -1, 0));
+    const Ray still(Vector3f::zero, Vector3f::zero);
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &still, 50.0f, -1, 0));
+    EXPECT_EQ(nullptr, pick(Wrap(camera), &ray, 0.0f, -1, 0));
+    EXPECT_EQ(2, raycast.asked) << "no question without a distance or a direction";
+    SetIRaycast(nullptr);
 }
 
 TEST_F(CameraBindingsTest, CullingGroupFinalizerLogsAndDisposes)

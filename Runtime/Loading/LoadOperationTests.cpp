@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Interfaces/IProceduralMaterialSystem.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -161,16 +162,26 @@ TEST_F(LoadOperationTest, ALoadWaitsForTheProceduralMaterialsToFinishGenerating)
 }
 
 int s_CollectedFlag = -1;
+int s_UnusedAssetsUnloadedHeard = 0;
+
+void NoteUnusedAssetsUnloaded()
+{
+    s_UnusedAssetsUnloadedHeard = s_CollectedFlag == 1 ? 1 : -1;
+}
 
 TEST_F(LoadOperationTest, UnusedAssetOperationClosesFilesThenCollectsOnTheMainThread)
 {
     SetUnusedAssetCollector([](bool flag) { s_CollectedFlag = flag ? 1 : 0; });
+    s_UnusedAssetsUnloadedHeard = 0;
+    GetEngineCallbacks().unusedAssetsUnloaded.Register(&NoteUnusedAssetsUnloaded);
     LogCapture log;
     UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(1);
     EXPECT_FALSE(operation->CanContinueLoadingBeforeIntegration());
     GetPreloadManager().WaitForAllOperations();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(1, s_CollectedFlag);
+    EXPECT_EQ(1, s_UnusedAssetsUnloadedHeard) << "told after the collection";
+    GetEngineCallbacks().unusedAssetsUnloaded.Unregister(&NoteUnusedAssetsUnloaded);
     EXPECT_EQ(1.0f, operation->GetProgress());
     operation->Release();
     SetUnusedAssetCollector(nullptr);

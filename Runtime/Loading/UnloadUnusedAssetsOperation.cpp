@@ -1,5 +1,6 @@
 #include "Runtime/Loading/UnloadUnusedAssetsOperation.h"
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Resources/UnusedAssetCollection.h"
@@ -13,6 +14,7 @@ void UnloadUnusedAssetsOperation::Perform()
 void UnloadUnusedAssetsOperation::FinishOnMainThread()
 {
     UnloadUnusedAssets(m_CollectorFlag != 0);
+    GetEngineCallbacks().unusedAssetsUnloaded.Invoke();
     SetProgress(1.0f);
 }
 

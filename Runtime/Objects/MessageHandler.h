@@ -74,6 +74,17 @@ public:
         return bit < m_SupportBitCount && (m_SupportBits[bit >> 5] & (1u << (bit & 31))) != 0;
     }
 
+    // Sets or clears the support bit of (class, message) after resolution, so that a class stops hearing
+    // a message for a while and hears it again; nothing out of range. The next resolution recomputes it.
+    void SetSupported(uint32_t classIndex, int messageID, bool supported)
+    {
+        if (messageID < 0 || classIndex >= m_ClassCount)
+            return;
+        const size_t bit = classIndex + static_cast<size_t>(m_ClassCount) * static_cast<size_t>(messageID);
+        if (bit < m_SupportBitCount)
+            SetSupportBit(bit, supported);
+    }
+
     // Object::SendMessageIfSupported: invokes only when the class's bit is set.
     void SendMessageIfSupported(Object* receiver, uint32_t classIndex, const MessageIdentifier& identifier,
                                 const MessageData& data) const

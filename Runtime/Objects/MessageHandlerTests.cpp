@@ -352,6 +352,28 @@ TEST_F(MessageDispatch, SubclassesReceiveThroughTheNearestBaseCallback)
     EXPECT_EQ(m_Handler.GetClassCount(), m_Types.object.descendantCount);
 }
 
+TEST_F(MessageDispatch, ASupportBitSwitchedOffSilencesTheClassUntilSwitchedOnOrResolvedAgain)
+{
+    m_Handler.RegisterMessageCallback(&m_Types.base, kOnLayersChanged, &BaseCallback, nullptr);
+    m_Handler.ResolveCallbacks();
+    const uint32_t derived = IndexOf(m_Types.derived);
+    m_Handler.SetSupported(derived, kOnLayersChanged.messageID, false);
+    EXPECT_FALSE(m_Handler.IsSupported(derived, kOnLayersChanged.messageID));
+    EXPECT_TRUE(m_Handler.IsSupported(IndexOf(m_Types.base), kOnLayersChanged.messageID)) << "only that class";
+    TestReceiver receiver{"derived"};
+    m_Handler.SendMessageIfSupported(AsObject(&receiver), derived, kOnLayersChanged, {});
+    EXPECT_TRUE(s_Calls.empty());
+    m_Handler.SetSupported(derived, kOnLayersChanged.messageID, true);
+    m_Handler.SendMessageIfSupported(AsObject(&receiver), derived, kOnLayersChanged, {});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"derived:base:43"}));
+    m_Handler.SetSupported(derived, kOnLayersChanged.messageID, false);
+    m_Handler.ResolveCallbacks();
+    EXPECT_TRUE(m_Handler.IsSupported(derived, kOnLayersChanged.messageID));
+    // Out of range: nothing.
+    m_Handler.SetSupported(m_Handler.GetClassCount(), kOnLayersChanged.messageID, true);
+    m_Handler.SetSupported(derived, -1, true);
+}
+
 TEST_F(MessageDispatch, WrongParameterTypeIsReportedForEveryClassHoldingItAndNotDelivered)
 {
     m_Handler.RegisterMessageCallback(&m_Types.derived, kOnTransformChanged, &DerivedCallback,

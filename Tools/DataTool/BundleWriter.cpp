@@ -54,11 +54,13 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
+#include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GUILayerWriter.h"
 #include "Tools/Serialize/GUITextureWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/LightWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
+#include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RenderSettingsWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -477,6 +479,29 @@ bool ReadLight(const rapidjson::Value& entry, std::optional<BundleWriter::LightD
            ReadFloat(*value, "spotAngle", light.spotAngle, error);
 }
 
+bool ReadCollider(const rapidjson::Value& entry, std::optional<BundleWriter::ColliderDescription>& out,
+                  std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "collider", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    out = BundleWriter::ColliderDescription{};
+    BundleWriter::ColliderDescription& collider = *out;
+    static constexpr const char* kTypes[] = {"box", "sphere", "capsule"};
+    static constexpr int32_t kTypeValues[] = {0, 1, 2};
+    static constexpr const char* kAxes[] = {"x", "y", "z"};
+    static constexpr int32_t kAxisValues[] = {0, 1, 2};
+    constexpr double kLargest = 1e9;
+    return ReadNamed(*value, "type", kTypes, kTypeValues, collider.type, error) &&
+           ReadNumbers(*value, "size", collider.size, -kLargest, kLargest, error) &&
+           ReadNumbers(*value, "center", collider.center, -kLargest, kLargest, error) &&
+           ReadFloat(*value, "radius", collider.radius, error) && ReadFloat(*value, "height", collider.height, error) &&
+           ReadNamed(*value, "direction", kAxes, kAxisValues, collider.direction, error) &&
+           ReadBool(*value, "isTrigger", collider.isTrigger, error);
+}
+
 bool ReadStringList(const rapidjson::Value& object, const char* name, std::vector<std::string>& out, std::string& error)
 {
     const auto member = object.FindMember(name);
@@ -855,7 +880,7 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadVector(entry, "scale", description.scale, error) ||
             !ReadBool(entry, "guiLayer", description.guiLayer, error) || !ReadLight(entry, description.light, error) ||
             !ReadMeshRenderer(entry, description.meshRenderer, error) ||
-            !ReadGUITexture(entry, description.guiTexture, error))
+            !ReadGUITexture(entry, description.guiTexture, error) || !ReadCollider(entry, description.collider, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -972,7 +997,7 @@ struct SceneWriter
     std::vector<PendingFields> pending;
     std::multimap<std::string, GameObject*> byName;
     std::vector<std::pair<GameObject*, bool>> activeFlags;
-    bool drawing = true; // a live scene leaves the drawing components out
+    bool drawing = true; // a live scene leaves the drawing and physics components out
 
     // Whether the given value stands for references: an object naming a game object, or an array of
     // them (null entries allowed) with at least one.
@@ -1161,7 +1186,47 @@ struct SceneWriter
                 return false;
             }
         }
-        return true;
+        return !description.collider || AddCollider(*description.collider, gameObject, error);
+    }
+
+    bool AddCollider(const BundleWriter::ColliderDescription& description, GameObject& gameObject, std::string& error)
+    {
+        const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string&)
+        {
+            ColliderRecord collider;
+            collider.gameObject = owner;
+            collider.isTrigger = description.isTrigger;
+            if (description.type == 1)
+            {
+                SphereColliderRecord record;
+                record.collider = collider;
+                record.radius = description.radius;
+                record.center = description.center;
+                WriteSphereCollider(record, false, out);
+            }
+            else if (description.type == 2)
+            {
+                CapsuleColliderRecord record;
+                record.collider = collider;
+                record.radius = description.radius;
+                record.height = description.height;
+                record.direction = description.direction;
+                record.center = description.center;
+                WriteCapsuleCollider(record, false, out);
+            }
+            else
+            {
+                BoxColliderRecord record;
+                record.collider = collider;
+                record.size = description.size;
+                record.center = description.center;
+                WriteBoxCollider(record, false, out);
+            }
+            return true;
+        };
+        static const TypeRecord* const kColliderTypes[] = {&TypeOf::BoxCollider, &TypeOf::SphereCollider,
+                                                           &TypeOf::CapsuleCollider};
+        return AddStoredComponent(kColliderTypes[description.type], gameObject, write, error);
     }
 
     bool Add(const BundleWriter::GameObjectDescription& description, Transform* parent, std::string& error)
@@ -1809,6 +1874,20 @@ bool WriteManagersGraphicsSettings(FileObjects& managers, const std::vector<int3
     return true;
 }
 
+// The managers' physics settings, their defaults.
+bool WriteManagersPhysicsSettings(FileObjects& managers, std::string& error)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WritePhysicsManager(PhysicsManagerRecord(), false, bytes);
+    if (managers.MakeStored(&TypeOf::PhysicsManager, ManagerContext::kPhysicsManager + 1,
+                            std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the physics manager class cannot be produced";
+        return false;
+    }
+    return true;
+}
+
 // The scene's render settings (a manager of the scene's own, found by its class when the scene loads).
 bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& description, FileObjects& file,
                               int64_t pathID, std::string& error)
@@ -2003,6 +2082,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             if (type == &TypeOf::GraphicsSettings)
             {
                 graphicsSettings = true;
+                continue;
+            }
+            if (type == &TypeOf::PhysicsManager)
+            {
+                if (!WriteManagersPhysicsSettings(*managers, error))
+                    return false;
                 continue;
             }
             Object* manager = managers->Make(type, index + 1);

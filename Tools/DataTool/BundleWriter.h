@@ -67,12 +67,15 @@ private:
 //                        "meshRenderer": { "mesh": "Cube.fbx", "materials": [ "Ground" ] },
 //                        "guiTexture": { "texture": "Checker", "color": [0.5, 0.5, 0.5, 0.5],
 //                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
+//                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
+//                                      "height": 1, "direction": "y", "isTrigger": false },
 //                        "children": [ ... ] } ] }
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
 // and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list or
-// array of references is a JSON array of them, and references may also stand inside records of a field. Text assets
+// array of references is a JSON array of them, and references may also stand inside records of a field (an event
+// field's stored listeners are such records, written by WriteStoredListeners of Tools/Serialize). Text assets
 // (the file's bytes, relative paths from the description's folder, or the given text) are written to the scene's
 // assets, sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its
 // prefabs there and instantiates them. The start-up splash screen is off unless the description turns it on: a bundle
@@ -99,6 +102,12 @@ private:
 // collection of globalgamemanagers.assets that the graphics settings warm up at graphics start-up: variants of built-in
 // shaders by name, a pass type by light-mode name ("Always" by default) and keyword names. The graphics settings name
 // the built-in resources' default sprite material.
+//
+// Physics: globalgamemanagers holds the default physics settings. "collider" adds a 3D collider to the game object:
+// a "box" (the default; "size" and "center"), a "sphere" ("radius" and "center") or a "capsule" ("radius", "height",
+// "direction" "x", "y" (the default) or "z", and "center"), in the game object's local space, a trigger when
+// "isTrigger" is true. Scene queries find the colliders by the game objects' layers; a live scene leaves them out
+// with the drawing components.
 class BundleWriter
 {
 public:
@@ -171,6 +180,18 @@ public:
         std::array<int32_t, 4> border{0, 0, 0, 0};               // left, right, top, bottom
     };
 
+    // A 3D collider; the members a kind does not have are ignored.
+    struct ColliderDescription
+    {
+        int32_t type = 0; // 0 box, 1 sphere, 2 capsule
+        std::array<float, 3> size{1.0f, 1.0f, 1.0f};
+        std::array<float, 3> center{0.0f, 0.0f, 0.0f};
+        float radius = 0.5f;
+        float height = 1.0f;
+        int32_t direction = 1; // 0 x, 1 y, 2 z
+        bool isTrigger = false;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -184,6 +205,7 @@ public:
         std::optional<LightDescription> light;
         std::optional<MeshRendererDescription> meshRenderer;
         std::optional<GUITextureDescription> guiTexture;
+        std::optional<ColliderDescription> collider;
         std::vector<GameObjectDescription> children;
     };
 

@@ -38,6 +38,8 @@ struct EngineCallbacks
     CallbackArray<Object*, GenericSlowGarbageCollector&> behaviourScanned;
     // After the scene's game objects were destroyed for a single-mode load.
     CallbackArray<> sceneObjectsUnloaded;
+    // After the assets a scene load left unused were unloaded.
+    CallbackArray<> unusedAssetsUnloaded;
 };
 
 // The one static record; all lists are empty from before main.

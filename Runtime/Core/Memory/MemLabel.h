@@ -29,7 +29,9 @@ enum : MemLabelIdentifier
     kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,
     kMemGfxThread = 24, // the threaded device's proxies and staging blocks
-    kMemFont = 35,
+    kMemAnimation = 25,
+    kMemFont = 34,
+    kMemPhysics = 35,
     kMemSerialization = 37,
     kMemJobScheduler = 42,
     kMemBaseObject = 50,

@@ -340,6 +340,8 @@ TEST(MemoryManager, LabelNames)
 {
     EXPECT_STREQ(GetMemLabelName(kMemTempAlloc), "TempAlloc");
     EXPECT_STREQ(GetMemLabelName(kMemString), "String");
+    EXPECT_STREQ(GetMemLabelName(kMemFont), "Font");
+    EXPECT_STREQ(GetMemLabelName(kMemPhysics), "Physics");
     EXPECT_STREQ(GetMemLabelName(127), "AssetReference");
     EXPECT_STREQ(GetMemLabelName(128), "Custom");
 }

@@ -1,0 +1,79 @@
+// The natives of VantoEngine.Collider and VantoEngine.BoxCollider. Vectors and bounds arrive and leave
+// by pointer, copied whole.
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Scripting/NativeBindings.h"
+
+namespace
+{
+Collider* ColliderSelf(ScriptingObject* self)
+{
+    return RequireNativeObject<Collider>(self);
+}
+
+BoxCollider* BoxColliderSelf(ScriptingObject* self)
+{
+    return RequireNativeObject<BoxCollider>(self);
+}
+
+bool Collider_get_enabled(ScriptingObject* self)
+{
+    return ColliderSelf(self)->GetEnabled();
+}
+
+void Collider_set_enabled(ScriptingObject* self, bool value)
+{
+    ColliderSelf(self)->SetEnabled(value);
+}
+
+ScriptingObject* Collider_get_attachedRigidbody(ScriptingObject* self)
+{
+    return GetOrCreateScriptingWrapper(ColliderSelf(self)->GetAttachedRigidbody());
+}
+
+void Collider_set_isTrigger(ScriptingObject* self, bool value)
+{
+    ColliderSelf(self)->SetIsTrigger(value);
+}
+
+void Collider_INTERNAL_get_bounds(ScriptingObject* self, AABB* out)
+{
+    *out = ColliderSelf(self)->GetBounds();
+}
+
+void BoxCollider_INTERNAL_get_center(ScriptingObject* self, Vector3f* out)
+{
+    *out = BoxColliderSelf(self)->GetCenter();
+}
+
+void BoxCollider_INTERNAL_set_center(ScriptingObject* self, const Vector3f* value)
+{
+    const Vector3f center = *value;
+    BoxColliderSelf(self)->SetCenter(center);
+}
+
+void BoxCollider_INTERNAL_set_size(ScriptingObject* self, const Vector3f* value)
+{
+    const Vector3f size = *value;
+    BoxColliderSelf(self)->SetSize(size);
+}
+
+const InternalCallEntry kColliderCalls[] = {
+    {"get_enabled", reinterpret_cast<const void*>(&Collider_get_enabled)},
+    {"set_enabled", reinterpret_cast<const void*>(&Collider_set_enabled)},
+    {"get_attachedRigidbody", reinterpret_cast<const void*>(&Collider_get_attachedRigidbody)},
+    {"set_isTrigger", reinterpret_cast<const void*>(&Collider_set_isTrigger)},
+    {"INTERNAL_get_bounds", reinterpret_cast<const void*>(&Collider_INTERNAL_get_bounds)},
+};
+const InternalCallRegistrar s_ColliderCalls("VantoEngine.Collider", kColliderCalls);
+
+const InternalCallEntry kBoxColliderCalls[] = {
+    {"INTERNAL_get_center", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_get_center)},
+    {"INTERNAL_set_center", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_set_center)},
+    {"INTERNAL_set_size", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_set_size)},
+};
+const InternalCallRegistrar s_BoxColliderCalls("VantoEngine.BoxCollider", kBoxColliderCalls);
+} // namespace

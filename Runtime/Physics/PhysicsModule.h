@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Runtime/Core/Interfaces/IPhysics.h"
+
+// The physics module's IPhysics: what the engine's core asks of 3D physics (gravity for particles, a
+// body's velocity, descriptions of colliders, physics meshes from stored bytes, box overlaps). Published
+// at engine start-up and withdrawn at shutdown. Slots that belong to classes this module does not have
+// yet (the mesh collider and cooking, collision records, a body's state from animation) give the
+// interface's answers for "no physics".
+class PhysicsModule final : public IPhysics
+{
+public:
+    void OverlapBoxWithCallback(const Vector3f& center, const Vector3f& halfExtents, const Quaternionf& rotation,
+                                int32_t layerMask, int32_t triggerInteraction, OverlapCallback& callback) override;
+    bool DescribeCollider(Object& object, ColliderDescription& out) override;
+    void GetCollidersInChildren(GameObject& gameObject, bool includeInactive, bool includeDisabled,
+                                dynamic_array<Vanto::Component*>& out) override;
+    void GetBodyState(Object& body, BodyState& out) override;
+    Vector3f GetBodyVelocity(Object& body) override;
+    Vector3f GetGravity() override;
+    bool IsBodyKinematic(Object& body) override;
+    void SetCapsuleHeight(Object& capsule, float height) override;
+    int32_t GetColliderMaterial(Object& collider) override;
+    void ReleaseHeightField(void* heightField) override;
+    void* CreateHeightField(const HeightFieldDescription& description) override;
+    void ReleaseTriangleMesh(void* mesh) override;
+    void ReleaseConvexMesh(void* mesh) override;
+    void* CreateMeshFromCookedData(const uint8_t* data, size_t size, MeshKind kind) override;
+
+    // The module's entries in the engine's start-up and shutdown lists.
+    static void RegisterModuleCallbacks();
+    static void Initialize();
+    static void Cleanup();
+};

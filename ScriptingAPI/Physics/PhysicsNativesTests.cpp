@@ -1,0 +1,176 @@
+// The physics queries and the collider members through the API against the engine's natives and a
+// physics scene made in code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "Runtime/ObjectUtility/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsSDK.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/BoxCollider.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace physicsnativetests
+{
+using VantoEngine::Physics;
+using VantoEngine::Ray;
+using VantoEngine::RaycastHit;
+using VantoEngine::Vector3;
+
+constexpr float kNativesFar = std::numeric_limits<float>::infinity();
+
+class PhysicsNativesTest : public scriptingapitests::ScriptingApiEngineTest
+{
+protected:
+    PhysicsNativesTest() : ScriptingApiEngineTest("PhysicsNativesTests.dll") {}
+
+    void SetUp() override
+    {
+        ScriptingApiEngineTest::SetUp();
+        Collider::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        PhysicsManager::InitializeClass();
+        m_Manager =
+            static_cast<PhysicsManager*>(Object::Produce(&TypeOf::PhysicsManager, 0, kMemTest, kCreateObjectDefault));
+        SetManagerByIndex(ManagerContext::kPhysicsManager, m_Manager);
+    }
+
+    void TearDown() override
+    {
+        DestroyGameObjects();
+        if (m_Manager != nullptr)
+            DestroyAndFreeObject(m_Manager);
+        PhysicsManager::CleanupClass();
+        ScriptingApiEngineTest::TearDown();
+    }
+
+    ::BoxCollider& MakeBox(const char* name, const Vector3f& position, const Vector3f& size = Vector3f::one)
+    {
+        GameObject& gameObject = CreateGameObject(name, {"Transform"});
+        Track(gameObject);
+        gameObject.QueryTransform()->SetPosition(position);
+        auto& box =
+            *static_cast<::BoxCollider*>(AddComponentInternal(gameObject, TypeOf::BoxCollider.persistentTypeID));
+        box.SetSize(size);
+        return box;
+    }
+
+    static VantoEngine::BoxCollider* Wrap(::BoxCollider& box)
+    {
+        return static_cast<VantoEngine::BoxCollider*>(GetOrCreateScriptingWrapper(&box));
+    }
+
+    PhysicsManager* m_Manager = nullptr;
+};
+
+TEST_F(PhysicsNativesTest, AScriptedRaycastHitsTheBoxAndNamesItsCollider)
+{
+    ::BoxCollider& box = MakeBox("Crate", Vector3f(0.0f, 0.0f, 5.0f), Vector3f(2.0f, 2.0f, 2.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 3.0f}, &hit));
+    EXPECT_EQ(Wrap(box), hit.get_collider());
+    EXPECT_FLOAT_EQ(4.0f, hit.get_distance());
+    EXPECT_FLOAT_EQ(4.0f, hit.get_point().z);
+    EXPECT_FLOAT_EQ(-1.0f, hit.get_normal().z);
+    EXPECT_EQ(uint32_t(0xFFFFFFFF), hit.m_FaceID);
+    EXPECT_EQ(nullptr, hit.get_rigidbody());
+    EXPECT_EQ(Wrap(box)->get_transform(), hit.get_transform());
+    EXPECT_TRUE(Physics::Raycast(Ray(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f})));
+    EXPECT_FALSE(Physics::Raycast(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}, 3.0f));
+}
+
+TEST_F(PhysicsNativesTest, RaycastAllGivesEveryHitAndZeroDirectionsHitNothing)
+{
+    for (int i = 0; i < 3; ++i)
+        MakeBox("Box", Vector3f(0.0f, 0.0f, 2.0f + static_cast<float>(i)), Vector3f(2.0f, 2.0f, 2.0f));
+    const Ray ray(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f});
+    scriptrt::TypedArray<RaycastHit>* hits = Physics::RaycastAll(ray);
+    ASSERT_NE(nullptr, hits);
+    ASSERT_EQ(3u, hits->Length());
+    std::vector<float> distances;
+    for (size_t i = 0; i < hits->Length(); ++i)
+    {
+        distances.push_back((*hits)[i].get_distance());
+        EXPECT_NE(nullptr, (*hits)[i].get_collider());
+    }
+    std::sort(distances.begin(), distances.end());
+    EXPECT_EQ((std::vector<float>{1.0f, 2.0f, 3.0f}), distances);
+
+    const Vector3 origin{0.0f, 0.0f, 0.0f};
+    const Vector3 none{0.0f, 0.0f, 0.0f};
+    const Vector3 tiny{0.0f, 0.0f, 1e-6f};
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(origin, none, kNativesFar, -1));
+    EXPECT_FALSE(Physics::Raycast(origin, tiny, &hit, kNativesFar, -1));
+    EXPECT_EQ(nullptr, hit.get_collider());
+    hits = Physics::RaycastAll(origin, none);
+    ASSERT_NE(nullptr, hits);
+    EXPECT_EQ(0u, hits->Length());
+    EXPECT_FALSE(Physics::SphereCast(Ray(origin, none), 0.5f, &hit, 100.0f, -1));
+}
+
+TEST_F(PhysicsNativesTest, TheMapsSphereCastPicksTheNearerBox)
+{
+    ::BoxCollider& near = MakeBox("Near", Vector3f(0.2f, 0.0f, 10.0f));
+    MakeBox("Far", Vector3f(0.0f, 0.0f, 30.0f), Vector3f(5.0f, 5.0f, 1.0f));
+    MakeBox("Skipped", Vector3f(0.0f, 0.0f, 4.0f)).GetGameObject().SetLayer(8);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::SphereCast(Ray(Vector3{0.0f, 0.0f, -1.0f}, Vector3{0.0f, 0.0f, 1.0f}), 0.04f, &hit, 100.0f, -257));
+    EXPECT_EQ(Wrap(near), hit.get_collider());
+    EXPECT_NEAR(10.46f, hit.get_distance(), 1e-3f);
+}
+
+TEST_F(PhysicsNativesTest, WithoutPhysicsSettingsNothingIsHitAndNothingIsReported)
+{
+    MakeBox("Crate", Vector3f(0.0f, 0.0f, 5.0f));
+    DestroyAndFreeObject(m_Manager);
+    m_Manager = nullptr;
+    LogCapture log;
+    const Vector3 origin{0.0f, 0.0f, 0.0f};
+    const Vector3 forward{0.0f, 0.0f, 1.0f};
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(origin, forward));
+    EXPECT_FALSE(Physics::Raycast(origin, forward, &hit));
+    EXPECT_EQ(0u, Physics::RaycastAll(origin, forward)->Length());
+    EXPECT_FALSE(Physics::SphereCast(Ray(origin, forward), 0.5f, &hit, 100.0f, -1));
+    EXPECT_EQ(0.0f, Physics::get_gravity().y);
+    EXPECT_EQ(0u, log.Count());
+}
+
+TEST_F(PhysicsNativesTest, TheColliderMembersReachTheEngine)
+{
+    ::BoxCollider& box = MakeBox("Crate", Vector3f(1.0f, 2.0f, 3.0f), Vector3f(2.0f, 2.0f, 2.0f));
+    VantoEngine::BoxCollider* api = Wrap(box);
+    EXPECT_TRUE(api->get_enabled());
+    api->set_enabled(false);
+    EXPECT_FALSE(box.GetEnabled());
+    EXPECT_EQ(nullptr, box.GetShape());
+    api->set_enabled(true);
+    api->set_isTrigger(true);
+    EXPECT_TRUE(box.GetIsTrigger());
+    api->set_center(Vector3{0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(1.0f, api->get_center().y);
+    api->set_size(Vector3{4.0f, 2.0f, 2.0f});
+    const VantoEngine::Bounds bounds = api->get_bounds();
+    EXPECT_NEAR(1.0f, bounds.m_Center.x, 1e-4f);
+    EXPECT_NEAR(3.0f, bounds.m_Center.y, 1e-4f);
+    EXPECT_NEAR(2.0f, bounds.m_Extents.x, 1e-4f);
+    EXPECT_EQ(nullptr, api->get_attachedRigidbody());
+
+    auto& body =
+        *static_cast<::Rigidbody*>(AddComponentInternal(box.GetGameObject(), TypeOf::Rigidbody.persistentTypeID));
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&body), api->get_attachedRigidbody());
+    EXPECT_EQ(-9.81f, Physics::get_gravity().y);
+}
+} // namespace physicsnativetests
