@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,9 @@ TEST_F(MathBindingsTest, RectOffsetStartsZeroedAndSumsItsSides)
     EXPECT_EQ(call("get_bottom"), 7);
     EXPECT_EQ(call("get_horizontal"), 7);
     EXPECT_EQ(call("get_vertical"), 5);
+    set("set_left", INT32_MAX);
+    set("set_right", 1);
+    EXPECT_EQ(call("get_horizontal"), INT32_MIN); // wraps as a managed sum does
 
     MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset);
     MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset); // a second one is harmless

@@ -188,13 +188,18 @@ template <int32_t FakeOffsets::*Member> inline void OffsetSet(RectOffset* self, 
 {
     OffsetsOf(self).*Member = value;
 }
+// The sums wrap as a managed integer sum does.
+inline int32_t OffsetSum(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 inline int32_t OffsetHorizontal(RectOffset* self)
 {
-    return OffsetsOf(self).left + OffsetsOf(self).right;
+    return OffsetSum(OffsetsOf(self).left, OffsetsOf(self).right);
 }
 inline int32_t OffsetVertical(RectOffset* self)
 {
-    return OffsetsOf(self).top + OffsetsOf(self).bottom;
+    return OffsetSum(OffsetsOf(self).top, OffsetsOf(self).bottom);
 }
 
 inline void StyleInit(GUIStyle* self)
