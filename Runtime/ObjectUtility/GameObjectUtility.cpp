@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ResetAndAwakeNewObject.h"
 #include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -404,9 +405,8 @@ Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* 
         if (!StillExists(*component, instanceID))
             return nullptr;
     }
-    component->Reset();
-    component->ResetFromContext();
-    if (!StillExists(*component, instanceID))
+    // Awoken only once the game object's component list is consistent and has told of the addition.
+    if (!ResetAndAwakeNewObject(*component, false))
         return nullptr;
     if (isTransform)
         static_cast<void>(gameObject.CheckComponentsConsistency(true, true));
@@ -709,13 +709,7 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
     Component* component = ProduceAndAttach(gameObject, type, error);
     if (component == nullptr)
         return nullptr;
-    const int32_t instanceID = component->GetInstanceID();
-    component->Reset();
-    component->ResetFromContext();
-    if (!StillExists(*component, instanceID))
-        return nullptr;
-    component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return StillExists(*component, instanceID) ? component : nullptr;
+    return ResetAndAwakeNewObject(*component, true) ? component : nullptr;
 }
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)
