@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/GLESBenchDevice.h"
+#include "Benchmarks/CameraFrameBench.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -22,7 +22,6 @@
 #include "Runtime/Core/Math/Plane.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/CameraProjection.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -30,28 +29,16 @@
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Objects/TransformChangeDispatch.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Shims/OS/GLContext.h"
 
 namespace
 {
 constexpr int kForwardBenchSize = 256;
 constexpr int kForwardBenchMaterials = 8;
-
-Shader* BakeForwardBenchShader(const char* fileName)
-{
-    std::string error;
-    return LoadAuthoredShader(fileName, error);
-}
 
 Quaternionf ForwardBenchRotation(const Vector3f& forward)
 {
@@ -67,11 +54,14 @@ Quaternionf ForwardBenchRotation(const Vector3f& forward)
 // The device, the shader, a camera and the quads' shared mesh and materials, made once for every case.
 struct ForwardBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
-    ScreenManager screen;
-    std::unique_ptr<BuiltinTextures> builtins;
-    Shader* diffuse = nullptr;
+    CameraFrameBench frame{kForwardBenchSize, "Diffuse",
+                           []
+                           {
+                               Light::InitializeClass();
+                               CreateLightManager();
+                           }};
+    GfxDeviceGLES* device = frame.device;
+    Shader* diffuse = frame.shader;
     Mesh* mesh = nullptr;
     std::vector<Material*> materials;
     Camera* camera = nullptr;
@@ -79,34 +69,8 @@ struct ForwardBench
 
     ForwardBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
+        if (!frame.Ready())
             return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
-            return;
-        SetGfxDevice(device);
-        EnsureGameObjectClassesInitialized();
-        if (TransformChangeDispatch::Get() == nullptr)
-            TransformChangeDispatch::InitializeClass();
-        MessageHandler& handler = GetMessageHandler();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        Camera::InitializeClass();
-        Light::InitializeClass();
-        handler.ResolveCallbacks();
-        CreateLightManager();
-        screen.SetScreenSize(kForwardBenchSize, kForwardBenchSize);
-        SetScreenManager(&screen);
-        if (gShaderPassContext == nullptr)
-            ShaderPassContext::CreateGlobal();
-        builtins = std::make_unique<BuiltinTextures>();
-        builtins->Create();
-        diffuse = BakeForwardBenchShader("Diffuse");
-        if (diffuse == nullptr || !diffuse->IsSupported())
-        {
-            diffuse = nullptr;
-            return;
-        }
 
         mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault)));
         const Vector3f positions[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};

@@ -15,6 +15,7 @@
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
+#include "Tools/Serialize/ListenerWriter.h"
 
 // The player and the data tool as a user runs them: the tool writes a bundle folder (damaged on
 // request), the player starts on it, and its console output and exit code are checked.
@@ -322,6 +323,55 @@ TEST_F(EndToEndPlayerTest, AScriptedRaycastHitsTheCollidersOfTheBundle)
     const std::vector<std::string> expected = {"RayProbe forward hit Crate at 4.000 at frame 1",
                                                "RayProbe backward hit Ball at 7.000 at frame 1"};
     EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
+}
+
+// The stored listeners of an event, written into the description by the tools' listener writer, travel
+// in the bundle with the behaviour and call the game's methods by name when the event is invoked:
+// with the event's argument, a stored integer, a stored text, a method registered as private; a
+// listener switched off and one whose method does not exist call nothing.
+TEST_F(EndToEndPlayerTest, StoredListenersOfTheBundleCallGameMethodsByName)
+{
+    const auto listener = [](const char* method, StoredListenerMode mode)
+    {
+        StoredListenerRecord record;
+        record.targetObject = "Listener";
+        record.targetComponent = "EndToEnd.Listener";
+        record.methodName = method;
+        record.mode = mode;
+        return record;
+    };
+    std::vector<StoredListenerRecord> listeners = {
+        listener("Count", StoredListenerMode::EventDefined), listener("Count", StoredListenerMode::Int),
+        listener("Hear", StoredListenerMode::String),        listener("Whisper", StoredListenerMode::Void),
+        listener("Count", StoredListenerMode::Int),          listener("Missing", StoredListenerMode::Void),
+    };
+    listeners[1].intArgument = 7;
+    listeners[2].stringArgument = "a stored \"text\"";
+    listeners[4].intArgument = 8;
+    listeners[4].callState = StoredListenerCallState::Off;
+    const std::string description = WriteDescription(
+        R"({"assemblies": [{"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+            "gameObjects": [{"name": "Caller", "components": [{"script": "EndToEnd.Caller", "fields": {"onCall": )" +
+        WriteStoredListeners(listeners) + R"(}}]},
+                            {"name": "Listener", "components": [{"script": "EndToEnd.Listener"}]}]})");
+    const RunResult written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "2", "--step", "0.03125"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_EQ("", played.err);
+    std::vector<std::string> called;
+    for (const std::string& line : EndToEndLines(played.out))
+        if (line.rfind("Caller ", 0) == 0 || line.find(" counted ") != std::string::npos ||
+            line.find(" heard ") != std::string::npos || line.find(" whispered") != std::string::npos)
+            called.push_back(line);
+    const std::vector<std::string> expected = {
+        "Caller Start at frame 1",       "Listener counted 5 at frame 1",
+        "Listener counted 7 at frame 1", "Listener heard \"a stored \"text\"\" at frame 1",
+        "Listener whispered at frame 1",
+    };
+    EXPECT_EQ(expected, called) << played.out;
 }
 
 TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)

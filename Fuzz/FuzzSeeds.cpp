@@ -345,6 +345,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> input = {23, 0, 0};
     input.insert(input.end(), stored.begin(), stored.end());
     Seed("stream_reader", "mesh_renderer_materials", input);
+    // A flipped, tinted sprite renderer with its default material, as the tools write it.
+    SpriteRendererRecord spriteRenderer;
+    spriteRenderer.renderer.materials.push_back({0, 7});
+    spriteRenderer.sprite = {0, 8};
+    spriteRenderer.color[1] = 0.5f;
+    spriteRenderer.flipX = true;
+    dynamic_array<uint8_t> spriteStored(kMemTempAlloc);
+    WriteSpriteRenderer(spriteRenderer, false, spriteStored);
+    std::vector<uint8_t> spriteInput = {static_cast<uint8_t>(TypeOf::SpriteRenderer.persistentTypeID), 0, 0};
+    spriteInput.insert(spriteInput.end(), spriteStored.begin(), spriteStored.end());
+    Seed("stream_reader", "sprite_renderer_flipped", spriteInput);
 
     // A shader-variant collection with two shaders' variants, and graphics settings preloading it, as the data tool
     // writes them.

@@ -135,11 +135,12 @@ protected:
     // An enabled behaviour of the script class on an active game object (Awake has run).
     NovaBehaviour& MakeBehaviour(ScriptingClass* klass, const char* name = "Holder") { return Make(klass, true, name); }
 
-    // One frame of 0.1 s as the player loop runs it: the clock, the fixed steps, the behaviours'
-    // update, the delayed calls and coroutines due, the end of the frame.
-    void Frame()
+    // One frame of 0.1 s (or `seconds`) as the player loop runs it: the clock, the fixed steps, the
+    // behaviours' update, the delayed calls and coroutines due, the end of the frame.
+    void Frame() { Frame(0.1); }
+    void Frame(double seconds)
     {
-        behaviourtestsupport::s_BehaviourWorldNow += 0.1;
+        behaviourtestsupport::s_BehaviourWorldNow += seconds;
         m_Time.Update();
         while (m_Time.StepFixedTime())
             m_Calls.Update(kRunFixedFrameRate);

@@ -13,6 +13,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
+#include "UILibrary/Core/CanvasRebuildRegistry.h"
 
 namespace uilibrarytests
 {
@@ -22,6 +23,27 @@ class UIEngineTest : public scriptingapitests::RectTransformEngineTest
 {
 protected:
     explicit UIEngineTest(const char* assembly) : RectTransformEngineTest(assembly) {}
+
+    // Every test starts and ends with empty rebuild queues: nothing another test left queued (a failed
+    // one, or one that never ran a frame) reaches it.
+    void SetUp() override
+    {
+        RectTransformEngineTest::SetUp();
+        ClearRebuildQueues();
+    }
+    void TearDown() override
+    {
+        ClearRebuildQueues();
+        RectTransformEngineTest::TearDown();
+    }
+    static void ClearRebuildQueues()
+    {
+        if (VantoEngine::UI::CanvasRebuildRegistry* registry = VantoEngine::UI::CanvasRebuildRegistry::s_Instance)
+        {
+            registry->m_LayoutQueue->Clear();
+            registry->m_GraphicQueue->Clear();
+        }
+    }
 
     // An active game object with a rectangle transform, a child of `parent` when one is given.
     VantoEngine::GameObject* MakeRectObject(const char* name, VantoEngine::GameObject* parent = nullptr)

@@ -1,7 +1,8 @@
 // "EndToEnd.dll": the game assembly of the end-to-end test (EndToEndPlayerTest in HeadlessPlayerTests.cpp). Two
 // behaviours log every step the engine drives with the frame it happened in, so that the test can check the order of
 // the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
-// between objects, and shutdown. A third casts rays into the scene's colliders and logs what they hit.
+// between objects, and shutdown. A third casts rays into the scene's colliders and logs what they hit; a fourth
+// invokes an event whose stored listeners the bundle carries.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Events/CallbackEvent.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -52,8 +54,32 @@ public:
             Say("Listener", "first Update");
     }
     void Hear(scriptrt::String* text) { Say("Listener", "heard \"" + scriptrt::StringToUTF8(text) + "\""); }
+    void Count(int32_t number) { Say("Listener", "counted " + std::to_string(number)); }
     void OnDisable() { Say("Listener", "OnDisable after " + std::to_string(updates) + " updates"); }
     void OnDestroy() { Say("Listener", "OnDestroy"); }
+    // Registered as a private method: stored listeners find those too.
+    void Whisper() { Say("Listener", "whispered"); }
+};
+
+// An event of the game, declared as a control declares its value-changed event.
+class CallEvent final : public VantoEngine::CallbackEvent<int32_t>
+{
+    SCRIPTRT_MANAGED_CLASS(CallEvent)
+};
+
+// Invokes its event with 5 in its Start; the listeners are the bundle's.
+class Caller : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Caller)
+public:
+    void Construct() { onCall = VantoEngine::NewCallbackEvent<CallEvent>(); }
+    void Start()
+    {
+        Say("Caller", "Start");
+        onCall->Invoke(5);
+    }
+
+    CallEvent* onCall = nullptr;
 };
 
 class Walker : public VantoEngine::NovaBehaviour
@@ -151,8 +177,22 @@ SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::No
     c.AddMethod<&Listener::Start>("Start");
     c.AddMethod<&Listener::Update>("Update");
     c.AddMethod<&Listener::Hear>("Hear");
+    c.AddMethod<&Listener::Count>("Count");
+    c.AddMethod<&Listener::Whisper>("Whisper", scriptrt::kMethodPrivate);
     c.AddMethod<&Listener::OnDisable>("OnDisable");
     c.AddMethod<&Listener::OnDestroy>("OnDestroy");
+}
+
+SCRIPTRT_CLASS(CallEvent, "EndToEnd.dll", "EndToEnd", "CallEvent", VantoEngine::CallbackEvent<int32_t>)
+{
+    VantoEngine::DeclaredCallbackEventBody(c);
+}
+
+SCRIPTRT_CLASS(Caller, "EndToEnd.dll", "EndToEnd", "Caller", VantoEngine::NovaBehaviour)
+{
+    c.AddField("onCall", &Caller::onCall);
+    c.AddMethod<&Caller::Construct>(".ctor");
+    c.AddMethod<&Caller::Start>("Start");
 }
 
 SCRIPTRT_CLASS(Walker, "EndToEnd.dll", "EndToEnd", "Walker", VantoEngine::NovaBehaviour)

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "Runtime/Camera/CameraCulling.h"
-#include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/ForwardLightLists.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/RenderLoops/CameraRenderLoop.h"
@@ -12,6 +11,7 @@
 #include "Runtime/Camera/ShadowMapCache.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <type_traits>
 
-#include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightPropertyBinding.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertyName.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
@@ -560,6 +561,12 @@ void Light::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeOf::Light, kOnTransformChanged, &LightOnTransformChanged,
                                                 &TypeOf::Int);
     RegisterAllowNameConversion("Light", "m_IndirectIntensity", "m_BounceIntensity");
+    RegisterLightPropertyBinding();
+}
+
+void Light::CleanupClass()
+{
+    CleanupLightPropertyBinding();
 }
 
 template <class TransferFunction> void Light::Transfer(TransferFunction& transfer)
@@ -645,4 +652,4 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
 
 VANTO_IMPLEMENT_TRANSFERS(Light);
 
-VANTO_REGISTER_CLASS_WITH_CALLBACKS(Light, Light, &Light::InitializeClass, nullptr);
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(Light, Light, &Light::InitializeClass, &Light::CleanupClass);

@@ -166,6 +166,7 @@ public:
     VANTO_DECLARE_TRANSFERS;
 
     static void InitializeClass();
+    static void CleanupClass();
 
     void SetColor(const ColorRGBAf& color);
     const ColorRGBAf& GetColor() const { return m_LightData->m_Color; }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

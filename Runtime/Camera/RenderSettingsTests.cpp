@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "Runtime/Camera/ColorSpaceConversion.h"
 #include "Runtime/Camera/LightTestSupport.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 
@@ -19,33 +20,9 @@ constexpr uint32_t kShaderPropHashSeed = 0x9747b28cu;
 constexpr size_t kShaderPropSerializedHead = sizeof(int32_t) * (kShaderPropTypeCount + 1);
 constexpr size_t kShaderPropSerializedTail = 2 * sizeof(uint32_t);
 
-float SheetGammaToLinear(float v)
-{
-    if (v <= 0.04045f)
-        return v / 12.92f;
-    if (v < 1.0f)
-        return std::pow((v + 0.055f) / 1.055f, 2.4f);
-    if (v == 1.0f)
-        return 1.0f;
-    return std::pow(v, 2.2f);
-}
-
-float SheetLinearToGamma(float v)
-{
-    if (v <= 0.0f)
-        return 0.0f;
-    if (v <= 0.0031308f)
-        return v * 12.92f;
-    if (v < 1.0f)
-        return 1.055f * std::pow(v, 0.41666669f) - 0.055f;
-    if (v == 1.0f)
-        return 1.0f;
-    return std::pow(v, 0.45454547f);
-}
-
 Vector4f SheetColorToLinear(const Vector4f& v)
 {
-    return {SheetGammaToLinear(v.x), SheetGammaToLinear(v.y), SheetGammaToLinear(v.z), v.w};
+    return {GammaToLinearSpace(v.x), GammaToLinearSpace(v.y), GammaToLinearSpace(v.z), v.w};
 }
 } // namespace
 
@@ -198,7 +175,7 @@ void ShaderPropertySheet::SetFloatSlow(FastPropertyName name, uint32_t flags, fl
         return;
     const uint32_t descriptor = m_Descriptors[static_cast<size_t>(index)];
     if ((descriptor & kShaderPropDescSRGB) != 0 && IsActiveColorSpaceLinear())
-        value = SheetGammaToLinear(value);
+        value = GammaToLinearSpace(value);
     ValueAt<float>(static_cast<int>(ShaderPropOffset(descriptor))) = value;
 }
 
@@ -234,7 +211,7 @@ void ShaderPropertySheet::SetVectorComponent(FastPropertyName name, int componen
     }
     const uint32_t descriptor = m_Descriptors[static_cast<size_t>(index)];
     if ((descriptor & kShaderPropDescSRGB) != 0 && IsActiveColorSpaceLinear())
-        value = SheetGammaToLinear(value);
+        value = GammaToLinearSpace(value);
     float* stored = &ValueAt<Vector4f>(static_cast<int>(ShaderPropOffset(descriptor))).x;
     stored[std::clamp(component, 0, 3)] = value;
 }
@@ -328,7 +305,7 @@ float ShaderPropertySheet::GetFloatAt(int index) const
 {
     const uint32_t descriptor = m_Descriptors[static_cast<size_t>(index)];
     const float value = ValueAt<float>(static_cast<int>(ShaderPropOffset(descriptor)));
-    return (descriptor & kShaderPropDescSRGB) != 0 && IsActiveColorSpaceLinear() ? SheetLinearToGamma(value) : value;
+    return (descriptor & kShaderPropDescSRGB) != 0 && IsActiveColorSpaceLinear() ? LinearToGammaSpace(value) : value;
 }
 
 Vector4f ShaderPropertySheet::GetVectorAt(int index) const
@@ -337,7 +314,7 @@ Vector4f ShaderPropertySheet::GetVectorAt(int index) const
     const Vector4f value = ValueAt<Vector4f>(static_cast<int>(ShaderPropOffset(descriptor)));
     if ((descriptor & kShaderPropDescSRGB) == 0 || !IsActiveColorSpaceLinear())
         return value;
-    return {SheetLinearToGamma(value.x), SheetLinearToGamma(value.y), SheetLinearToGamma(value.z), value.w};
+    return {LinearToGammaSpace(value.x), LinearToGammaSpace(value.y), LinearToGammaSpace(value.z), value.w};
 }
 
 std::pair<const void*, int> ShaderPropertySheet::GetArrayAt(int index) const

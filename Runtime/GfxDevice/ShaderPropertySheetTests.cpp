@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/GfxDevice/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/DynamicPropertySheet.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Testing/LogCapture.h"
@@ -31,22 +32,6 @@ void ExpectSheetVector(const Vector4f& expected, const Vector4f& actual, const c
     EXPECT_FLOAT_EQ(expected.z, actual.z) << label;
     EXPECT_FLOAT_EQ(expected.w, actual.w) << label;
 }
-
-// Switches the active colour space for one test.
-class ScopedSheetColorSpace
-{
-public:
-    explicit ScopedSheetColorSpace(int32_t colorSpace)
-    {
-        s_ColorSpace = colorSpace;
-        m_Previous = SetActiveColorSpaceQuery([] { return s_ColorSpace; });
-    }
-    ~ScopedSheetColorSpace() { SetActiveColorSpaceQuery(m_Previous); }
-
-private:
-    static inline int32_t s_ColorSpace = 0;
-    ActiveColorSpaceQuery m_Previous;
-};
 
 TEST(ShaderPropertySheet, AddingAFloatMovesLaterSectionsAndKeepsTextureAuxIndices)
 {
@@ -89,7 +74,7 @@ TEST(ShaderPropertySheet, AddingAFloatMovesLaterSectionsAndKeepsTextureAuxIndice
 
 TEST(ShaderPropertySheet, GammaColoursAreStoredLinearInLinearSpaceAndReadBack)
 {
-    ScopedSheetColorSpace linear(1);
+    ScopedActiveColorSpace linear(1);
     ShaderPropertySheet sheet(kMemTest);
     sheet.SetVector(SheetName("_SheetTint"), {0.5f, 0.5f, 0.5f, 0.5f}, kShaderPropFlagSRGB);
     ExpectSheetVector({0.2140411f, 0.2140411f, 0.2140411f, 0.5f}, SheetVectorAt(sheet, "_SheetTint"), "stored");
@@ -120,14 +105,14 @@ TEST(ShaderPropertySheet, GammaColoursAreStoredLinearInLinearSpaceAndReadBack)
     // Without the mark, and in gamma space, values are stored as given.
     sheet.SetFloat(SheetName("_SheetPlainFloat"), 0, 0.5f);
     EXPECT_FLOAT_EQ(0.5f, sheet.GetFloatAt(sheet.FindPropertyIndex(SheetName("_SheetPlainFloat"), kShaderPropFloat)));
-    ScopedSheetColorSpace gamma(0);
+    ScopedActiveColorSpace gamma(0);
     sheet.SetVector(SheetName("_SheetTint"), {0.5f, 0.5f, 0.5f, 0.5f}, kShaderPropFlagSRGB);
     ExpectSheetVector({0.5f, 0.5f, 0.5f, 0.5f}, SheetVectorAt(sheet, "_SheetTint"), "gamma space");
 }
 
 TEST(ShaderPropertySheet, VectorComponentsStartFromTheDefaultAndConvertWhenMarked)
 {
-    ScopedSheetColorSpace linear(1);
+    ScopedActiveColorSpace linear(1);
     ShaderPropertySheet sheet(kMemTest);
     sheet.SetVectorComponent(SheetName("_SheetComponent"), 1, {0.5f, 0.25f, 1, 0.5f}, kShaderPropFlagSRGB, 1.0f);
     ExpectSheetVector({0.2140411f, 1.0f, 1.0f, 0.5f}, SheetVectorAt(sheet, "_SheetComponent"), "default converted");
@@ -549,7 +534,7 @@ TEST(ShaderPropertySheet, GrowthPastOneMebibyteIsRefusedAndLeavesTheSheetAsItWas
 
 TEST(ShaderPropertySheet, CopyingATextureBringsItsAuxiliaryVectors)
 {
-    ScopedSheetColorSpace linear(1);
+    ScopedActiveColorSpace linear(1);
     ShaderPropertySheet source(kMemTest);
     source.SetTexture2DByID(SheetName("_SheetGrab"), 21, 128, 64, 1.0f / 128, 1.0f / 64);
     source.SetTextureScaleOffset(SheetName("_SheetGrab"), 1, -1, 0, 1);

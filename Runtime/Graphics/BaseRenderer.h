@@ -335,6 +335,11 @@ struct RendererMaterialFunctions
     // The owner's own instance of the material (of the default "Standard" material for 0); its identifier,
     // 0 when none can be made. The material itself when it already belongs to the owner.
     int32_t (*createInstance)(int32_t materialID, const class Object& owner, uint32_t flags) = nullptr;
+    // Whether the material has the property; when it does, `out` is its vector value (`vector`) or its float
+    // value in x. False for an identifier that is no material.
+    bool (*readProperty)(int32_t materialID, int32_t propertyID, bool vector, Vector4f& out) = nullptr;
+    // Switches a shader keyword on the material; nothing for an identifier that is no material.
+    void (*setKeyword)(int32_t materialID, const char* keyword, bool enabled) = nullptr;
 };
 void SetRendererMaterialFunctions(const RendererMaterialFunctions& functions);
 const RendererMaterialFunctions& GetRendererMaterialFunctions();

@@ -377,15 +377,9 @@ int MeshRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& en
 {
     if (m_CachedMesh == nullptr)
         return -1;
-    const int index = Renderer::FillRenderNode(queue, entry);
-    PageAllocatorBuffer& allocator = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
-    // A refused page: the node would have a draw callback and nothing to draw, so it goes with what it holds.
-    if (!FillMeshNodeData(queue.GetNode(index), allocator))
-    {
-        queue.ReleaseNodeReferences(index);
-        return -1;
-    }
-    return index;
+    return FillRenderNodeWith(queue, entry,
+                              [this](RenderNode& node, PageAllocatorBuffer& allocator)
+                              { return FillMeshNodeData(node, allocator); });
 }
 
 int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
@@ -394,13 +388,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue)
         return -1;
     UploadIfPending(m_CachedMesh);
     UploadIfPending(m_CachedAdditionalMesh);
-    RenderNodeCullEntry entry;
-    entry.renderer = this;
-    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-    const int index = FillRenderNode(queue, entry);
-    if (index == -1)
-        queue.RemoveLastNode();
-    return index;
+    return AddRenderNodeOutsideCulling(queue);
 }
 
 int32_t MeshRenderer::GetStaticBatchMeshInstanceID() const
@@ -438,34 +426,22 @@ void MeshRenderer::PrepareRenderNodeRun(RenderNodePreparationBlock& block, bool 
             UploadIfPending(additional);
             renderer->RefreshTransformInfoIfDirty();
         }
-        if (block.allocator.data == nullptr)
-        {
-            block.pageRefused = true;
-            break;
-        }
-        const int index = block.outputCursor;
-        RenderNode& node = *new (&block.nodes[index]) RenderNode();
-        // No level-of-detail groups exist here: the fade stays 0.
-        FillNodeCommonData(*renderer, node, 0.0f);
-        if ((flags & kContextFillProbes) != 0)
-            FillNodeProbeData(*renderer, node);
-        const bool filled = onJob ? FillNodeMaterialsIfReady(*renderer, block.allocator, node)
-                                  : FillNodeMaterials(*renderer, block.allocator, node);
-        // A refused page (in the materials or the mesh data) leaves no node behind and ends the block.
-        if (block.allocator.data == nullptr || (filled && !renderer->FillMeshNodeData(node, block.allocator)))
-        {
-            block.queue->ReleaseNodeReferences(index);
-            block.pageRefused = true;
-            break;
-        }
-        if (!filled)
-        {
-            block.queue->ReleaseNodeReferences(index);
-            DeferRenderNode(block);
-            continue;
-        }
-        node.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
-        block.outputCursor = index + 1;
+        PrepareRendererNode(
+            block, *renderer, onJob,
+            [renderer, flags](RenderNode& node)
+            {
+                // No level-of-detail groups exist here: the fade stays 0.
+                FillNodeCommonData(*renderer, node, 0.0f);
+                if ((flags & kContextFillProbes) != 0)
+                    FillNodeProbeData(*renderer, node);
+            },
+            [renderer, &block](RenderNode& node)
+            {
+                if (!renderer->FillMeshNodeData(node, block.allocator))
+                    return false;
+                node.batchFlags = 1 | (renderer->GetStaticBatchInfo().subMeshCount == 0 ? 2 : 0);
+                return true;
+            });
     }
     block.positionCursor = std::max(block.positionCursor, end);
 }

@@ -110,11 +110,7 @@ protected:
         SetGfxDevice(m_SavedDevice);
         GetVertexFormatCache().ForgetDeclarations();
         GetGraphicsCaps() = m_SavedCaps;
-        // The renderer classes' message callbacks go again: other tests expect a handler without them.
-        MessageHandler& handler = GetMessageHandler();
-        handler.Cleanup();
-        handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        handler.ResolveCallbacks();
+        ResetMessageHandlerForTests();
     }
     // A mesh of `subMeshes` triangle sub-meshes over six vertices, plus an optional quad sub-mesh.
     Mesh& MakeMesh(int subMeshes, bool withQuad = false)

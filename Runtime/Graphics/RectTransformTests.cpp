@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Interfaces/IAnimation.h"
+#include "Runtime/Animation/AnimationModuleTestSupport.h"
 #include "Runtime/Core/Interfaces/IAnimationBinding.h"
-#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
@@ -276,31 +275,15 @@ TEST_F(RectTransformTest, RemovingTheComponentTellsTheHierarchy)
     EXPECT_EQ(std::vector<std::string>{"Rect:removed"}, TakeLog());
 }
 
-class RecordingAnimation final : public IAnimation
-{
-public:
-    void RegisterBinding(int32_t classID, int32_t bindingKind, IAnimationBinding* binding) override
-    {
-        registeredClass = classID;
-        registeredKind = bindingKind;
-        registered = binding;
-    }
-    int32_t registeredClass = 0;
-    int32_t registeredKind = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 TEST_F(RectTransformTest, AnimationBindingAnimatesOnlyTheLocalZ)
 {
-    RecordingAnimation animation;
-    SetIAnimation(&animation);
+    RecordingAnimationModule animation;
     RectTransform::CleanupClass();
     RectTransform::InitializeClass();
-    SetIAnimation(nullptr);
-    ASSERT_NE(nullptr, animation.registered);
-    EXPECT_EQ(224, animation.registeredClass);
-    EXPECT_EQ(28, animation.registeredKind);
-    const IAnimationBinding& binding = *animation.registered;
+    ASSERT_EQ(1u, animation.registrations.size());
+    EXPECT_EQ(224, animation.registrations[0].classID);
+    EXPECT_EQ(28, animation.registrations[0].bindingKind);
+    const IAnimationBinding& binding = *animation.registrations[0].binding;
 
     GenericBinding generic;
     EXPECT_FALSE(binding.MatchAttribute("m_LocalPosition.x", false, generic));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/JobFence.h"
@@ -69,6 +70,40 @@ struct RenderNodePreparationBlock
 };
 
 void DeferRenderNode(RenderNodePreparationBlock& block);
+
+// Writes the node of `renderer`, the one at the block's cursor, at the block's output cursor, as every kind's
+// builder does: `fillCommon(node)` writes what the kind copies from the renderer, the materials follow (the
+// job-safe fill on a worker), then `fillKind(node)` the kind's draw data, false when it met a refused page. A
+// renderer whose materials are not ready yet goes to the main thread; a refused page leaves no node behind and
+// ends the block.
+template <typename FillCommon, typename FillKind>
+void PrepareRendererNode(RenderNodePreparationBlock& block, BaseRenderer& renderer, bool onJob, FillCommon&& fillCommon,
+                         FillKind&& fillKind)
+{
+    if (block.allocator.data == nullptr)
+    {
+        block.pageRefused = true;
+        return;
+    }
+    const int index = block.outputCursor;
+    RenderNode& node = *new (&block.nodes[index]) RenderNode();
+    fillCommon(node);
+    const bool filled = onJob ? BaseRenderer::FillNodeMaterialsIfReady(renderer, block.allocator, node)
+                              : BaseRenderer::FillNodeMaterials(renderer, block.allocator, node);
+    if (block.allocator.data == nullptr || (filled && !fillKind(node)))
+    {
+        block.queue->ReleaseNodeReferences(index);
+        block.pageRefused = true;
+        return;
+    }
+    if (!filled)
+    {
+        block.queue->ReleaseNodeReferences(index);
+        DeferRenderNode(block);
+        return;
+    }
+    block.outputCursor = index + 1;
+}
 // The block as a per-kind hook sees it while the visible renderers are collected and turned into nodes.
 using CollectionCursor = RenderNodePreparationBlock;
 

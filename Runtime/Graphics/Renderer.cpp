@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/RendererAnimationBindings.h"
 #include "Runtime/Graphics/RendererScene.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
@@ -308,17 +309,26 @@ int Renderer::GetSubsetIndex(int materialIndex) const
 
 void Renderer::UpdateTransformInfo()
 {
+    RefreshTransformAndBounds(-1, false);
+}
+
+void Renderer::RefreshTransformAndBounds(int scaleKind, bool exactBounds)
+{
     if (m_TransformDirty != 0)
     {
         const Transform& transform = GetTransformForBatching();
-        m_TransformType = static_cast<int>(transform.GetTransformType());
+        const int type = static_cast<int>(transform.GetTransformType());
+        m_TransformType = scaleKind < 0 ? type : (type & ~7) | scaleKind;
         m_WorldMatrix = transform.GetLocalToWorldMatrix();
         if (m_BoundsDirty != 0)
             UpdateLocalAABB();
     }
     else
         UpdateLocalAABB();
-    TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+    if (exactBounds)
+        TransformAABBSlow(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+    else
+        TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
 }
 
 void Renderer::UpdateRenderer()
@@ -387,6 +397,17 @@ Object* Renderer::GetMaterialInstance(int index, uint32_t flags)
     SetMaterialCount(std::max(GetMaterialCount(), index + 1));
     m_Materials[static_cast<size_t>(index)] = instance;
     return FindObjectInRegistry(instance);
+}
+
+int Renderer::AddRenderNodeOutsideCulling(RenderNodeQueue& queue)
+{
+    RenderNodeCullEntry entry;
+    entry.renderer = this;
+    entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+    const int index = FillRenderNode(queue, entry);
+    if (index == -1)
+        queue.RemoveLastNode();
+    return index;
 }
 
 ShaderPropertySheet& Renderer::GetPropertySheetForWrite()
@@ -568,12 +589,14 @@ void Renderer::InitializeClass()
     // Registered once even when the class is initialised again.
     GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);
     GetEngineCallbacks().beforeObjectsDestroyed.Register(&HideIdentityTransformBeforeSceneObjectsGo);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
     s_IdentityTransform = nullptr;
     GetEngineCallbacks().beforeObjectsDestroyed.Unregister(&HideIdentityTransformBeforeSceneObjectsGo);
+    UnregisterRendererAnimationBindings();
 }
 
 [[maybe_unused]] static const bool s_ClassImplementationOfRenderer = AddClassImplementation(

@@ -100,6 +100,30 @@ public:
     // The transform used for statically batched renderers without a root.
     static Transform* GetIdentityTransform();
 
+protected:
+    // The base fill, then the kind's draw data through `fillKind(node, allocator)`, false when the allocator
+    // refused a page: the node goes with what it holds, and the answer is -1.
+    template <typename FillKind>
+    int FillRenderNodeWith(RenderNodeQueue& queue, RenderNodeCullEntry& entry, FillKind&& fillKind)
+    {
+        const int index = Renderer::FillRenderNode(queue, entry);
+        PageAllocatorBuffer& allocator = entry.scratch != nullptr ? *entry.scratch : queue.GetScratch();
+        if (!fillKind(queue.GetNode(index), allocator))
+        {
+            queue.ReleaseNodeReferences(index);
+            return -1;
+        }
+        return index;
+    }
+    // Outside culling (a command buffer drawing the renderer): a node at the end of the queue filled by
+    // FillRenderNode; -1, with no node left behind, when it answers -1.
+    int AddRenderNodeOutsideCulling(RenderNodeQueue& queue);
+
+    // The world matrix and transform type from the transform when it changed, the local bounds when they are
+    // stale, then the world bounds. `scaleKind` (0 to 7) replaces the type's low three bits unless it is -1;
+    // `exactBounds` bounds the transformed box's corners rather than its extents.
+    void RefreshTransformAndBounds(int scaleKind, bool exactBounds);
+
 private:
     friend struct RendererListAccess;
     void RecomputeSortingKey();

@@ -1,5 +1,6 @@
 // The graphics area's side of the frame loop's rendering slots: pending renderer changes, the renderer
-// scene's dirty bounds and the temporary render-texture pool. Published when the engine initialises.
+// scene's dirty bounds, the sprite renderers' step and the temporary render-texture pool. Published when
+// the engine initialises.
 
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Interfaces/IRenderingFrame.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/RenderTexturePool.h"
 #include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Graphics/Sprites/SpriteRenderer.h"
 
 namespace
 {
@@ -29,7 +31,7 @@ public:
         PrepareSceneForRendering();
         GetRendererScene().UpdateDirtyBounds();
     }
-    void UpdateSpriteRenderers() override {}
+    void UpdateSpriteRenderers() override { SpriteRenderer::UpdateSpriteRenderers(); }
     // No camera renders in batch mode: what rendering would have cleared is cleared here.
     void BatchModeCameraUpdate() override
     {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "Runtime/GfxDevice/ColorSpaceTestSupport.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Graphics/TestData/SheetTestTexture.h"
 
@@ -22,21 +23,6 @@ void ExpectTextureObjectSheetVector(const Vector4f& expected, const Vector4f& ac
     EXPECT_FLOAT_EQ(expected.z, actual.z) << label;
     EXPECT_FLOAT_EQ(expected.w, actual.w) << label;
 }
-
-class ScopedTextureObjectColorSpace
-{
-public:
-    explicit ScopedTextureObjectColorSpace(int32_t colorSpace)
-    {
-        s_ColorSpace = colorSpace;
-        m_Previous = SetActiveColorSpaceQuery([] { return s_ColorSpace; });
-    }
-    ~ScopedTextureObjectColorSpace() { SetActiveColorSpaceQuery(m_Previous); }
-
-private:
-    static inline int32_t s_ColorSpace = 0;
-    ActiveColorSpaceQuery m_Previous;
-};
 
 class ShaderPropertySheetTextureObjects : public ::testing::Test
 {
@@ -140,7 +126,7 @@ TEST_F(ShaderPropertySheetTextureObjects, TheHDRDecodeIsLinearOnlyForALinearText
     };
     for (const Row row : {Row{0, 1, 1.0f}, Row{1, 0, 1.0f}, Row{1, 1, 2.2f}})
     {
-        ScopedTextureObjectColorSpace space(row.activeSpace);
+        ScopedActiveColorSpace space(row.activeSpace);
         m_Texture.SetStoredColorSpaceNoDirty(row.storedSpace);
         ShaderPropertySheet sheet(kMemTest);
         sheet.SetTexture(name, &m_Texture);

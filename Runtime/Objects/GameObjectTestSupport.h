@@ -8,7 +8,10 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/TypeRegistry.h"
 
 // Numbers the classes and creates the active lists and the behaviour managers, as the start without
 // graphics does.
@@ -19,6 +22,15 @@ inline void EnsureGameObjectClassesInitialized()
         GameObject::InitializeClass();
     if (GetBehaviourManagerPtr() == nullptr)
         Behaviour::InitializeClass();
+}
+
+// A fresh message handler without the callbacks a test's classes registered: other tests expect none.
+inline void ResetMessageHandlerForTests()
+{
+    MessageHandler& handler = GetMessageHandler();
+    handler.Cleanup();
+    handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
+    handler.ResolveCallbacks();
 }
 
 // A component that records its awakenings and deactivations in a shared log, as "name:event".

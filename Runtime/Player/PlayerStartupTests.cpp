@@ -132,7 +132,7 @@ void StartAndStopInOrder()
     findings.Check(white != nullptr && white->GetTextureID() != 0, "the built-in textures were not made with graphics");
     const int32_t whiteID = white != nullptr ? white->GetInstanceID() : 0;
     // The graphics settings warmed their preloaded collection up and name the default sprite material, which
-    // draws with the sprite shader once one has that name (the error shader until then).
+    // draws with the built-in sprite shader.
     const GraphicsSettings* graphics = GetGraphicsSettingsPtr();
     const Object* preloaded = graphics != nullptr && graphics->m_PreloadedShaders.size() == 1
                                   ? ResolvePPtr(graphics->m_PreloadedShaders[0].GetInstanceID())
@@ -145,9 +145,8 @@ void StartAndStopInOrder()
                                      ? static_cast<const Material*>(sprites)->GetShader()
                                      : nullptr;
     findings.Check(sprites != nullptr && std::string(sprites->GetName()) == "Sprites-Default" &&
-                       spriteShader != nullptr &&
-                       (spriteShader->GetShaderName() == "Sprites/Default" || spriteShader == Shader::GetDefault()),
-                   "the graphics settings name no default sprite material drawing with the sprite or error shader");
+                       spriteShader != nullptr && spriteShader->GetShaderName() == "Sprites/Default",
+                   "the graphics settings name no default sprite material drawing with the sprite shader");
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
     findings.Check(resources != nullptr && resources->IsLoadingEnabled() &&
                        resources->FindResourceInstanceID(&TypeOf::Font, "Arial.ttf") != 0,

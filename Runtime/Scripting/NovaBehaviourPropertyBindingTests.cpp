@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/AnimationModuleTestSupport.h"
 #include "Runtime/Core/Interfaces/IAnimation.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Objects/AllTypesForTests.h"
@@ -11,21 +12,6 @@
 
 namespace
 {
-struct RecordingAnimationModule final : IAnimation
-{
-    void RegisterBinding(int32_t classID, int32_t bindingKind, IAnimationBinding* binding) override
-    {
-        ++registrations;
-        registeredClass = classID;
-        registeredKind = bindingKind;
-        registered = binding;
-    }
-    int registrations = 0;
-    int32_t registeredClass = 0;
-    int32_t registeredKind = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 TEST(NovaBehaviourPropertyBindingTest, RegistersOnceForScriptedBehavioursOnlyWhenAnimationIsPresent)
 {
     EnsureAllTypesInitialized();
@@ -33,18 +19,18 @@ TEST(NovaBehaviourPropertyBindingTest, RegistersOnceForScriptedBehavioursOnlyWhe
     IAnimation* previous = GetIAnimation();
     SetIAnimation(nullptr);
     RegisterNovaBehaviourPropertyBinding();
-
-    RecordingAnimationModule animation;
-    SetIAnimation(&animation);
-    RegisterNovaBehaviourPropertyBinding();
-    RegisterNovaBehaviourPropertyBinding();
-    EXPECT_EQ(1, animation.registrations);
-    EXPECT_EQ(114, animation.registeredClass);
-    EXPECT_EQ(24, animation.registeredKind);
-    EXPECT_NE(nullptr, animation.registered);
-
-    CleanupNovaBehaviourPropertyBinding();
     SetIAnimation(previous);
+
+    {
+        RecordingAnimationModule animation;
+        RegisterNovaBehaviourPropertyBinding();
+        RegisterNovaBehaviourPropertyBinding();
+        ASSERT_EQ(1u, animation.registrations.size());
+        EXPECT_EQ(114, animation.registrations[0].classID);
+        EXPECT_EQ(24, animation.registrations[0].bindingKind);
+        EXPECT_NE(nullptr, animation.registrations[0].binding);
+    }
+    CleanupNovaBehaviourPropertyBinding();
 }
 
 TEST(NovaBehaviourPropertyBindingTest, OnlyFloatCurvesOfTheEnabledFlagBindAsBooleans)

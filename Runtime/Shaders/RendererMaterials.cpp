@@ -1,5 +1,6 @@
-// Gives the renderers of the graphics area their materials: the shared data a render node holds, and the
-// per-renderer instances the material accessor makes.
+// Gives the renderers of the graphics area their materials: the shared data a render node holds, the
+// per-renderer instances the material accessor makes, and the property reads and keyword switches of the
+// renderers' animation bindings and sprite textures.
 
 #include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Graphics/BaseRenderer.h"
@@ -56,12 +57,41 @@ int32_t CreateRendererMaterialInstance(int32_t materialID, const Object& owner, 
     return instance != nullptr ? instance->GetInstanceID() : 0;
 }
 
+bool ReadRendererMaterialProperty(int32_t materialID, int32_t propertyID, bool vector, Vector4f& out)
+{
+    auto* material = dynamic_cast<Material*>(ResolvePPtr(materialID));
+    const FastPropertyName name = FastPropertyName::FromIndex(propertyID);
+    if (material == nullptr || !material->HasProperty(name))
+        return false;
+    if (vector)
+    {
+        const ColorRGBAf value = material->GetColor(name);
+        out = Vector4f(value.r, value.g, value.b, value.a);
+    }
+    else
+        out = Vector4f(material->GetFloat(name), 0.0f, 0.0f, 0.0f);
+    return true;
+}
+
+void SetRendererMaterialKeyword(int32_t materialID, const char* keyword, bool enabled)
+{
+    auto* material = dynamic_cast<Material*>(ResolvePPtr(materialID));
+    if (material == nullptr)
+        return;
+    if (enabled)
+        material->EnableKeyword(keyword);
+    else
+        material->DisableKeyword(keyword);
+}
+
 void InstallRendererMaterialFunctions(void*)
 {
     RendererMaterialFunctions functions;
     functions.acquire = &AcquireRendererMaterial;
     functions.release = &ReleaseRendererMaterial;
     functions.createInstance = &CreateRendererMaterialInstance;
+    functions.readProperty = &ReadRendererMaterialProperty;
+    functions.setKeyword = &SetRendererMaterialKeyword;
     SetRendererMaterialFunctions(functions);
 }
 

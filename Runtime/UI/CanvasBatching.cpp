@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Jobs/JobBlockRanges.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/HalfConversion.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
@@ -113,17 +114,6 @@ bool RangesInsideMesh(const BatchRecord& record)
 }
 
 } // namespace
-
-float CanvasGammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
 
 bool CanBatchRecords(const BatchRecord& earlier, const BatchRecord& later)
 {
@@ -369,8 +359,8 @@ ColorRGBAf ElementColor(const CanvasBuildState& state, const BatchRecord& record
     if (state.linear)
         for (int c = 0; c < 3; ++c)
         {
-            tint[c] = CanvasGammaToLinear(tint[c]);
-            own[c] = CanvasGammaToLinear(own[c]);
+            tint[c] = GammaToLinearSpace(tint[c]);
+            own[c] = GammaToLinearSpace(own[c]);
         }
     return ColorRGBAf(tint[0] * own[0], tint[1] * own[1], tint[2] * own[2],
                       (state.tint[3] / 255.0f) * record.color.a * record.inheritedAlpha);
@@ -565,7 +555,7 @@ void WriteCanvasGeometry(CanvasBuildState& state)
             }
             if (state.linear)
                 for (int c = 0; c < 3; ++c)
-                    color[c] = CanvasGammaToLinear(color[c]);
+                    color[c] = GammaToLinearSpace(color[c]);
             const uint8_t rgba[4] = {ToByte(color[0] * element.color.r), ToByte(color[1] * element.color.g),
                                      ToByte(color[2] * element.color.b), ToByte(color[3] * element.color.a)};
             std::memcpy(out + 24, rgba, 4);

@@ -107,6 +107,4 @@ std::vector<int32_t> AssignBatchDepths(const std::vector<BatchRecord>& records, 
                                        const MinMaxAABB& bounds);
 // Whether the later record may join the earlier one's draw call.
 bool CanBatchRecords(const BatchRecord& earlier, const BatchRecord& later);
-// sRGB to linear for one colour component.
-float CanvasGammaToLinear(float value);
 } // namespace UI

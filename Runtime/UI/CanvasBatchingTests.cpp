@@ -475,14 +475,6 @@ TEST_F(CanvasBatchingTest, ClippingSplitsDrawCallsAndSetsTheClipRectangle)
     }
 }
 
-TEST(CanvasBatchColour, GammaToLinearFollowsItsFourRanges)
-{
-    const std::pair<float, float> cases[] = {
-        {0.0f, 0.0f}, {0.04045f, 0.04045f / 12.92f}, {0.5f, 0.21404114f}, {1.0f, 1.0f}, {2.0f, 4.5947938f}};
-    for (const auto& [in, out] : cases)
-        EXPECT_NEAR(out, UI::CanvasGammaToLinear(in), 1e-5f) << in;
-}
-
 // ---- The build straight from elements
 
 class CanvasBatchWorkersTest : public CanvasBatchingTest

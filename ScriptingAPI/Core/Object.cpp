@@ -91,10 +91,8 @@ int32_t Object::GetInstanceID()
 
 int32_t Object::GetHashCode()
 {
-    // The root object's own member, called without virtual dispatch.
-    const scriptrt::Method* hash =
-        scriptrt::ClassGetMethodFromName(scriptrt::CoreClass("System", "Object"), "GetHashCode", 0);
-    return *static_cast<int32_t*>(scriptrt::ObjectUnbox(hash->invoker(hash, this, nullptr)));
+    // The root object's own member: dictionaries keyed by engine objects hash them through this.
+    return scriptrt::ObjectGetHashCode(this);
 }
 
 bool Object::Equals(ManagedObject* other)

@@ -242,6 +242,12 @@ void ArgumentsCallbackEvent::StoreArgument(size_t index, scriptrt::Class* type, 
 
 // ---- Registration -------------------------------------------------------------------------------------
 
+void DeclaredCallbackEventBody(scriptrt::ClassBuilder& c)
+{
+    c.Sealed().Serializable();
+    c.AddMethod<&ArgumentsCallbackEvent::Construct>(".ctor");
+}
+
 SCRIPTRT_CLASS_IMPL(CallbackEventBase, "VantoEngine.dll", "VantoEngine", "CallbackEventBase", scriptrt::ManagedObject,
                     ::scriptrt::ClassKind::Object, nullptr, static_cast<uint32_t>(sizeof(CallbackEventBase)), nullptr,
                     true)

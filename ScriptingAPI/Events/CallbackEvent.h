@@ -76,6 +76,21 @@ protected:
     void StoreArgument(size_t index, scriptrt::Class* type, const void* value);
 };
 
+// A new event of the class E: a CallbackEvent form itself, or a declared event class deriving from one
+// that adds nothing but its constructor (a control's value-changed event).
+template <class E> E* NewCallbackEvent()
+{
+    auto* event = static_cast<E*>(scriptrt::ObjectNew(E::StaticClass()));
+    if (event == nullptr)
+        scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an event.");
+    event->Construct();
+    return event;
+}
+
+// The registration body of a declared event class: sealed, serialisable (so its stored listeners load
+// with the scene), built by the event's own constructor.
+void DeclaredCallbackEventBody(scriptrt::ClassBuilder& c);
+
 template <class... T> class CallbackEvent : public ArgumentsCallbackEvent
 {
 public:
@@ -91,14 +106,7 @@ public:
             return s_Class;
         }
     }
-    static CallbackEvent* New()
-    {
-        auto* event = static_cast<CallbackEvent*>(scriptrt::ObjectNew(StaticClass()));
-        if (event == nullptr)
-            scriptrt::RaiseCoreException("OutOfMemoryException", "Out of memory making an event.");
-        event->Construct();
-        return event;
-    }
+    static CallbackEvent* New() { return NewCallbackEvent<CallbackEvent>(); }
 
     void AddListener(EventAction<T...>* listener) { AddCall(GetDelegate(listener)); }
     void RemoveListener(EventAction<T...>* listener)

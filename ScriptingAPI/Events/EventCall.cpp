@@ -1,5 +1,7 @@
 #include "ScriptingAPI/Events/EventCall.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -11,6 +13,8 @@ namespace VantoEngine
 namespace
 {
 constexpr size_t kEventCallMaxArguments = 4;
+// Value arguments up to this size are copied on the stack for a call; larger ones into a new box.
+constexpr size_t kEventCallInlineValue = 64;
 
 scriptrt::Class* EventCallRegister(const char* name, scriptrt::Class* (*parent)(), uint32_t size,
                                    scriptrt::ConstructFunction construct, void (*body)(scriptrt::ClassBuilder&))
@@ -183,16 +187,26 @@ void DelegateEventCall::InvokeWith(EventArguments* arguments)
         CheckArgumentType((*arguments)[i], parameters[i]);
     if (!AllowInvoke(Delegate))
         return;
+    // Values are copied out of their boxes before the listener runs: the event reuses its boxes, so a
+    // member of a combined listener that invokes the event again would otherwise change what the members
+    // after it hear from this invocation.
     void* values[kEventCallMaxArguments];
+    alignas(std::max_align_t) unsigned char copies[kEventCallMaxArguments][kEventCallInlineValue];
     for (size_t i = 0; i < count; ++i)
     {
         scriptrt::ManagedObject* element = (*arguments)[i];
         if (!parameters[i]->IsValueType())
+        {
             values[i] = element;
-        else if (element == nullptr)
+            continue;
+        }
+        if (element == nullptr)
             RaiseNullReference();
+        const size_t size = parameters[i]->ValueSize();
+        if (size <= kEventCallInlineValue)
+            values[i] = std::memcpy(copies[i], scriptrt::ObjectUnbox(element), size);
         else
-            values[i] = scriptrt::ObjectUnbox(element);
+            values[i] = scriptrt::ObjectUnbox(scriptrt::BoxValue(parameters[i], scriptrt::ObjectUnbox(element)));
     }
     scriptrt::DelegateInvoke(Delegate, values);
 }

@@ -55,8 +55,15 @@ void EventCallList::AddListener(EventCallBase* call)
 
 void EventCallList::RemoveListener(scriptrt::ManagedObject* target, const scriptrt::Method* method)
 {
-    // One pass keeping the calls that do not match: Find changes nothing, so this removes exactly the
-    // matches a first pass would collect.
+    // Every call is asked first, so that a call that refuses (one without a listener raises) leaves the
+    // list as it was; Find changes nothing, so the second pass keeps exactly the calls the first did not
+    // match.
+    int32_t matches = 0;
+    for (int32_t i = 0; i < runtimeCalls->Count(); ++i)
+        matches += (*runtimeCalls)[i]->Find(target, method) ? 1 : 0;
+    needsUpdate = true;
+    if (matches == 0)
+        return;
     int32_t kept = 0;
     for (int32_t i = 0; i < runtimeCalls->Count(); ++i)
     {
@@ -68,7 +75,6 @@ void EventCallList::RemoveListener(scriptrt::ManagedObject* target, const script
         (*runtimeCalls)[i] = nullptr;
     runtimeCalls->size = kept;
     ++runtimeCalls->version;
-    needsUpdate = true;
 }
 
 void EventCallList::Clear()

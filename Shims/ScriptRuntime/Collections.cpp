@@ -4,6 +4,7 @@
 // size, references as pointers.
 
 #include <cstring>
+#include <typeinfo>
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/RuntimeState.h"
@@ -67,6 +68,17 @@ uint32_t HashBytes(const void* data, size_t size)
     return hash;
 }
 
+// Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread over a
+// power-of-two bucket table.
+uint32_t HashIdentity(const ManagedObject* object)
+{
+    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdull;
+    mixed ^= mixed >> 33;
+    return static_cast<uint32_t>(mixed);
+}
+
 uint32_t HashObject(const ManagedObject* object)
 {
     const Class* klass = object->GetClass();
@@ -77,13 +89,7 @@ uint32_t HashObject(const ManagedObject* object)
     }
     if (klass->IsValueType())
         return HashBytes(reinterpret_cast<const uint8_t*>(object) + 16, ClassArrayElementSize(klass));
-    // Identity: the address, mixed so that its always-zero low bits (objects are aligned) still spread
-    // over a power-of-two bucket table.
-    uint64_t mixed = reinterpret_cast<uintptr_t>(object);
-    mixed ^= mixed >> 33;
-    mixed *= 0xff51afd7ed558ccdull;
-    mixed ^= mixed >> 33;
-    return static_cast<uint32_t>(mixed);
+    return HashIdentity(object);
 }
 
 bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
@@ -100,7 +106,109 @@ bool ObjectsEqual(const ManagedObject* a, const ManagedObject* b)
                            ClassArrayElementSize(klass)) == 0;
     return false;
 }
+
+// The nearest instance method `name` with `arity` parameters of the class or a base, System.Object's
+// own excluded.
+const Method* KeyEqualityMember(const Class* klass, const char* name, size_t arity)
+{
+    const Class* root = ClassFor<ManagedObject*>();
+    for (; klass != nullptr && klass != root; klass = klass->parent)
+        for (const Method* method : klass->methods)
+            if (!method->IsStatic() && method->parameters.size() == arity && method->name == name)
+                return method;
+    return nullptr;
+}
+
+// How keys of a class compare: as System.Object does by value (strings, boxes), through members of its own,
+// or by identity. Found on the class's first use as a key and kept in its record, so that every later key
+// pays one load.
+enum KeyEquality : uint8_t
+{
+    kKeyEqualityUnresolved = 0,
+    kKeyEqualityByValue = 1,
+    kKeyEqualityMembers = 2,
+    kKeyEqualityIdentity = 3,
+};
+
+__attribute__((noinline)) uint8_t ResolveKeyEquality(const Class* klass)
+{
+    // Racing first users find and store the same members.
+    if (!IsReferenceClass(klass) || klass->byValue.code == kTypeString)
+    {
+        klass->keyEqualityState.store(kKeyEqualityByValue, std::memory_order_release);
+        return kKeyEqualityByValue;
+    }
+    const Method* hash = KeyEqualityMember(klass, "GetHashCode", 0);
+    const Method* equals = KeyEqualityMember(klass, "Equals", 1);
+    klass->keyHash.store(hash, std::memory_order_relaxed);
+    klass->keyEquals.store(equals, std::memory_order_relaxed);
+    const uint8_t state = hash != nullptr || equals != nullptr ? kKeyEqualityMembers : kKeyEqualityIdentity;
+    klass->keyEqualityState.store(state, std::memory_order_release);
+    return state;
+}
+
+inline uint8_t KeyEqualityState(const Class* klass)
+{
+    const uint8_t state = klass->keyEqualityState.load(std::memory_order_acquire);
+    return state != kKeyEqualityUnresolved ? state : ResolveKeyEquality(klass);
+}
+
+// A member registered from a C++ member of exactly `Signature` is called directly (no boxed result);
+// any other through its invoker.
+template <class Signature> bool KeyEqualityDirect(const Method* method)
+{
+    const char* expected = typeid(Signature).name();
+    return method->directSignature != nullptr &&
+           (method->directSignature == expected || std::strcmp(method->directSignature, expected) == 0);
+}
+
+uint32_t KeyHashOf(const ManagedObject* object)
+{
+    const Class* klass = object->GetClass();
+    const uint8_t state = KeyEqualityState(klass);
+    if (state == kKeyEqualityIdentity)
+        return HashIdentity(object);
+    const Method* hash = state == kKeyEqualityMembers ? klass->keyHash.load(std::memory_order_relaxed) : nullptr;
+    if (hash == nullptr)
+        return HashObject(object);
+    auto* self = const_cast<ManagedObject*>(object);
+    if (KeyEqualityDirect<int32_t()>(hash))
+        return static_cast<uint32_t>(reinterpret_cast<int32_t (*)(void*)>(hash->direct)(self));
+    return static_cast<uint32_t>(*static_cast<int32_t*>(ObjectUnbox(hash->invoker(hash, self, nullptr))));
+}
+
+// `stored.Equals(key)` as the default comparer asks it.
+bool KeysEqual(const ManagedObject* stored, const ManagedObject* key)
+{
+    if (stored == key)
+        return true;
+    if (stored == nullptr)
+        return false;
+    const Class* klass = stored->GetClass();
+    const uint8_t state = KeyEqualityState(klass);
+    if (state == kKeyEqualityIdentity)
+        return false;
+    const Method* equals = state == kKeyEqualityMembers ? klass->keyEquals.load(std::memory_order_relaxed) : nullptr;
+    if (equals == nullptr)
+        return ObjectsEqual(stored, key);
+    auto* self = const_cast<ManagedObject*>(stored);
+    auto* other = const_cast<ManagedObject*>(key);
+    if (KeyEqualityDirect<bool(ManagedObject*)>(equals))
+        return reinterpret_cast<bool (*)(void*, ManagedObject*)>(equals->direct)(self, other);
+    void* args[] = {other};
+    return *static_cast<bool*>(ObjectUnbox(equals->invoker(equals, self, args)));
+}
 } // namespace
+
+int32_t ObjectGetHashCode(const ManagedObject* object)
+{
+    return object != nullptr ? static_cast<int32_t>(HashObject(object)) : 0;
+}
+
+bool ObjectEquals(const ManagedObject* a, const ManagedObject* b)
+{
+    return ObjectsEqual(a, b);
+}
 
 int32_t StringGetHashCode(const String* string)
 {
@@ -257,7 +365,7 @@ uint32_t HashKey(Class* keyClass, const void* key)
     {
         if (key == nullptr)
             Raise(ArgumentNullException("key"));
-        return HashObject(static_cast<const ManagedObject*>(key));
+        return KeyHashOf(static_cast<const ManagedObject*>(key));
     }
     return HashBytes(key, ClassArrayElementSize(keyClass));
 }
@@ -265,7 +373,7 @@ uint32_t HashKey(Class* keyClass, const void* key)
 bool KeyEquals(Class* keyClass, const void* slot, const void* key)
 {
     if (IsReference(keyClass))
-        return ObjectsEqual(*static_cast<ManagedObject* const*>(slot), static_cast<const ManagedObject*>(key));
+        return KeysEqual(*static_cast<ManagedObject* const*>(slot), static_cast<const ManagedObject*>(key));
     return std::memcmp(slot, key, ClassArrayElementSize(keyClass)) == 0;
 }
 

@@ -26,37 +26,6 @@ class PlainObject final : public ManagedObject
 };
 
 // System.Object members.
-int32_t ObjectGetHashCode(ManagedObject* self)
-{
-    // Strings and boxed values are equal by value (ObjectEquals), so they must hash by value too.
-    if (self != nullptr && self->GetClass() == ClassFor<String*>())
-        return StringGetHashCode(static_cast<String*>(self));
-    if (self != nullptr && self->GetClass()->IsValueType())
-    {
-        const auto* bytes = static_cast<const uint8_t*>(ObjectUnbox(self));
-        uint32_t hash = 2166136261u;
-        for (uint32_t i = 0, size = ClassArrayElementSize(self->GetClass()); i < size; ++i)
-            hash = (hash ^ bytes[i]) * 16777619u;
-        return static_cast<int32_t>(hash);
-    }
-    const uintptr_t address = reinterpret_cast<uintptr_t>(self);
-    return static_cast<int32_t>(address ^ (address >> 32));
-}
-
-bool ObjectEquals(ManagedObject* self, ManagedObject* other)
-{
-    if (self == other)
-        return true;
-    if (self == nullptr || other == nullptr || self->GetClass() != other->GetClass())
-        return false;
-    const Class* klass = self->GetClass();
-    if (klass == ClassFor<String*>())
-        return StringEquals(static_cast<String*>(self), static_cast<String*>(other));
-    if (klass->IsValueType())
-        return std::memcmp(ObjectUnbox(self), ObjectUnbox(other), ClassArrayElementSize(klass)) == 0;
-    return false;
-}
-
 String* ObjectToString(ManagedObject* self)
 {
     // A boxed number, character, boolean or enum is its value's text.

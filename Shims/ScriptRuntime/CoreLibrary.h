@@ -176,14 +176,30 @@ public:
 template <class T> class List : public GenericList
 {
 public:
+    // With room left in the items array (whose elements are laid out as T) the value is stored here;
+    // growing goes through the untyped body.
     void Add(const T& value)
     {
+        const int32_t at = size;
+        if (items != nullptr && static_cast<size_t>(at) < items->Length())
+        {
+            items->template At<T>(static_cast<size_t>(at)) = value;
+            size = at + 1;
+            ++version;
+            return;
+        }
         if constexpr (std::is_pointer_v<T>)
             AddElement(value);
         else
             AddElement(&value);
     }
-    T& operator[](int32_t index) { return *static_cast<T*>(ElementAddress(index)); }
+    // An index outside the list raises through the untyped body.
+    T& operator[](int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(size))
+            return *static_cast<T*>(ElementAddress(index));
+        return items->template At<T>(static_cast<size_t>(index));
+    }
     static List* New(); // an empty list (items allocated on first Add)
 };
 

@@ -34,24 +34,35 @@ Enumerator Enumerator::promise_type::get_return_object()
 
 bool CoroutineEnumerator::MoveNext()
 {
-    if (frame == nullptr)
+    // Resuming a body that is running, or one that has ended, is no step at all.
+    if (frame == nullptr || running)
         return false;
     auto handle = std::coroutine_handle<Enumerator::promise_type>::from_address(frame);
+    running = true;
     try
     {
         handle.resume();
     }
     catch (...)
     {
+        running = false;
         frame = nullptr;
         current = nullptr;
         throw;
     }
+    running = false;
     if (handle.done())
     {
         frame = nullptr;
         current = nullptr;
         return false;
+    }
+    if (disposeAfterStep)
+    {
+        // Disposed from inside the step: the step itself still counts, the next finds the body ended.
+        disposeAfterStep = false;
+        handle.destroy();
+        frame = nullptr;
     }
     return true;
 }
@@ -60,9 +71,20 @@ void CoroutineEnumerator::Dispose()
 {
     if (frame == nullptr)
         return;
+    if (running)
+    {
+        // The body cannot be destroyed under its own feet.
+        disposeAfterStep = true;
+        return;
+    }
     std::coroutine_handle<Enumerator::promise_type>::from_address(frame).destroy();
     frame = nullptr;
     current = nullptr;
+}
+
+void CoroutineEnumerator::Reset()
+{
+    RaiseCoreException("NotSupportedException", "Specified method is not supported.");
 }
 
 Class* CoroutineEnumerator::StaticClass()
@@ -82,6 +104,7 @@ void RegisterCoroutines()
             c.AddMethod<&CoroutineEnumerator::MoveNext>("MoveNext", kMethodPublic | kMethodVirtual);
             c.AddMethod<&CoroutineEnumerator::GetCurrent>("get_Current", kMethodPublic | kMethodVirtual);
             c.AddMethod<&CoroutineEnumerator::Dispose>("Dispose", kMethodPublic | kMethodVirtual);
+            c.AddMethod<&CoroutineEnumerator::Reset>("Reset", kMethodPublic | kMethodVirtual);
             c.Interface(CoreClass("System.Collections", "IEnumerator"));
             c.Interface(CoreClass("System", "IDisposable"));
             c.Flags(kTypePublic | kTypeSealed);

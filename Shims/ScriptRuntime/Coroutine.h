@@ -13,7 +13,8 @@
 //
 // Calling Blink gives a managed object implementing IEnumerator (MoveNext resumes the body up to
 // the next co_yield, get_Current gives the value last yielded) and IDisposable (Dispose ends the
-// body early). The frame is allocated from the collector and scanned, so managed references held
+// body early; asked while the body runs, after the step it is in). Reset is not supported, as for
+// any compiled iterator. The frame is allocated from the collector and scanned, so managed references held
 // in its locals keep their objects alive while the enumerator lives; when the enumerator is
 // collected without running to its end, the frame is reclaimed without running its locals'
 // destructors (hold only values and managed references there, as in any managed object).
@@ -31,11 +32,14 @@ class CoroutineEnumerator final : public ManagedObject, public IEnumerator, publ
 public:
     ManagedObject* current = nullptr;
     void* frame = nullptr; // null once the body has finished or was disposed
+    bool running = false;  // inside a step: a nested MoveNext finds nothing to do
+    bool disposeAfterStep = false;
 
     // Exceptions thrown by the body leave through MoveNext (and so through RuntimeInvoke's out parameter).
     bool MoveNext();
     ManagedObject* GetCurrent() { return current; }
     void Dispose();
+    [[noreturn]] void Reset();
 };
 
 void* AllocateCoroutineFrame(size_t size); // collector memory, scanned; throws std::bad_alloc

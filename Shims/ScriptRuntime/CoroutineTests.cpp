@@ -103,6 +103,40 @@ TEST_F(Coroutines, FrameLocalsSurviveCollectionAndDisposeEndsEarly)
     EXPECT_FALSE(enumerator->MoveNext());
     GCHandleFree(handle);
 }
+// A body that steps and disposes its own enumerator from inside its first step, as a listener that
+// stops the coroutine it runs in does.
+CoroutineEnumerator* s_CoroutineSelf = nullptr;
+Enumerator StepAndDisposeItself(List<int32_t>* trace)
+{
+    trace->Add(s_CoroutineSelf->MoveNext() ? 1 : 0);
+    s_CoroutineSelf->Dispose();
+    trace->Add(2);
+    co_yield nullptr;
+    trace->Add(3); // never reached
+}
+
+TEST_F(Coroutines, ANestedStepDoesNothingAndADisposeFromInsideTakesEffectAfterTheStep)
+{
+    List<int32_t>* trace = List<int32_t>::New();
+    s_CoroutineSelf = StepAndDisposeItself(trace).Get();
+    EXPECT_TRUE(s_CoroutineSelf->MoveNext()) << "the step that disposed still counts";
+    EXPECT_FALSE(s_CoroutineSelf->MoveNext());
+    ASSERT_EQ(trace->Count(), 2);
+    EXPECT_EQ((*trace)[0], 0) << "a step asked from inside a step is none";
+    EXPECT_EQ((*trace)[1], 2);
+    s_CoroutineSelf = nullptr;
+}
+
+TEST_F(Coroutines, ResetIsNotSupported)
+{
+    CoroutineEnumerator* enumerator = CountTo(1, List<int32_t>::New()).Get();
+    ManagedObject* exception = nullptr;
+    RuntimeInvoke(ClassGetMethodFromName(ObjectGetClass(enumerator), "Reset", 0), enumerator, nullptr, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(ObjectGetClass(exception)->name, "NotSupportedException");
+    EXPECT_TRUE(enumerator->MoveNext()) << "the body is untouched";
+}
+
 void CollectWalkedStrings(ManagedObject** objects, size_t count, void* userData)
 {
     auto* found = static_cast<std::vector<std::string>*>(userData);

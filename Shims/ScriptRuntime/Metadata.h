@@ -77,6 +77,7 @@ enum : uint32_t
 // Method flags (ECMA-335 method attributes where they exist).
 enum : uint32_t
 {
+    kMethodPrivate = 0x1,
     kMethodPublic = 0x6,
     kMethodStatic = 0x10,
     kMethodVirtual = 0x40,
@@ -199,6 +200,12 @@ struct Class
     mutable std::vector<Class*> arrayClasses; // rank-1 array class of this element class, made on demand
     std::atomic<int> fillState{0};            // 0 empty, 1 being filled, 2 complete
     ManagedObject* systemType = nullptr;      // the System.Type object, made on demand, never collected
+    // How dictionaries compare keys of this class (a reference class): through its own or a base's
+    // GetHashCode() and Equals(object), as the runtime's default comparer calls them, or by identity when
+    // it has neither. Found on first use (Collections.cpp keeps the states).
+    mutable std::atomic<uint8_t> keyEqualityState{0};
+    mutable std::atomic<const Method*> keyHash{nullptr};
+    mutable std::atomic<const Method*> keyEquals{nullptr};
 
     bool IsValueType() const { return kind == ClassKind::ValueType || kind == ClassKind::Enum; }
     uint32_t ValueSize() const { return instanceSize - 16; }

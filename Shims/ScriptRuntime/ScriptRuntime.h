@@ -111,6 +111,10 @@ std::string StringToUTF8(const String* string); // empty for null
 bool StringEquals(const String* a, const String* b);
 // The units of `a` then `b`, a null text counting as empty; a new string (never null: out of memory raises).
 String* StringConcat(const String* a, const String* b);
+// System.Object's own GetHashCode and Equals: strings and boxed values by value, anything else by
+// identity (0 for null). The default key equality of dictionaries, unless a key's class has its own.
+int32_t ObjectGetHashCode(const ManagedObject* object);
+bool ObjectEquals(const ManagedObject* a, const ManagedObject* b);
 // String.GetHashCode: the hash the runtime's dictionaries key strings by; NullReferenceException for null.
 int32_t StringGetHashCode(const String* string);
 // String.Substring(start, length); ArgumentOutOfRangeException when the range leaves the text,

@@ -733,6 +733,111 @@ TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)
     EXPECT_FALSE(table->RemoveEntry(players[0]));
 }
 
+namespace dictionarykeys
+{
+// A key class with equality of its own: cells of one number are the same key, as the default comparer
+// calls the class's GetHashCode and Equals; a derived class inherits them.
+class NumberedCell : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(NumberedCell)
+public:
+    int32_t number = 0;
+    static inline std::atomic<int> s_HashCalls{0}; // keyed from several threads in one test
+    int32_t GetHashCode()
+    {
+        ++s_HashCalls;
+        return number;
+    }
+    bool Equals(ManagedObject* other)
+    {
+        auto* cell = dynamic_cast<NumberedCell*>(other);
+        return cell != nullptr && cell->number == number;
+    }
+};
+class LabelledCell final : public NumberedCell
+{
+    SCRIPTRT_MANAGED_CLASS(LabelledCell)
+};
+SCRIPTRT_CLASS(NumberedCell, "TestGame.dll", "TestGame", "NumberedCell", ManagedObject)
+{
+    c.AddMethod<&NumberedCell::GetHashCode>("GetHashCode", kMethodPublic | kMethodVirtual);
+    c.AddMethod<&NumberedCell::Equals>("Equals", kMethodPublic | kMethodVirtual);
+}
+SCRIPTRT_CLASS(LabelledCell, "TestGame.dll", "TestGame", "LabelledCell", NumberedCell) {}
+// Used as a key by the threads of one test only, so that they race to find its equality first.
+class RacedCell final : public NumberedCell
+{
+    SCRIPTRT_MANAGED_CLASS(RacedCell)
+};
+SCRIPTRT_CLASS(RacedCell, "TestGame.dll", "TestGame", "RacedCell", NumberedCell) {}
+
+template <class T> T* NewCell(int32_t number)
+{
+    auto* cell = static_cast<T*>(ObjectNew(T::StaticClass()));
+    cell->number = number;
+    return cell;
+}
+} // namespace dictionarykeys
+
+TEST_F(ScriptRuntime, DictionaryKeysOfAClassWithItsOwnEqualityMatchByValueOthersByIdentity)
+{
+    using dictionarykeys::LabelledCell;
+    using dictionarykeys::NewCell;
+    using dictionarykeys::NumberedCell;
+    Dictionary<ManagedObject*, int32_t>* table = Dictionary<ManagedObject*, int32_t>::New();
+    const int32_t one = 1;
+    const int32_t two = 2;
+    NumberedCell::s_HashCalls = 0;
+    EXPECT_TRUE(table->TryAddEntry(NewCell<NumberedCell>(3), &one));
+    EXPECT_FALSE(table->TryAddEntry(NewCell<NumberedCell>(3), &two)) << "another cell of 3 is the same key";
+    EXPECT_FALSE(table->TryAddEntry(NewCell<LabelledCell>(3), &two)) << "inherited equality";
+    EXPECT_TRUE(table->TryAddEntry(NewCell<NumberedCell>(4), &two));
+    ASSERT_NE(nullptr, table->FindValue(NewCell<LabelledCell>(3)));
+    EXPECT_EQ(1, *static_cast<int32_t*>(table->FindValue(NewCell<LabelledCell>(3))));
+    EXPECT_TRUE(table->RemoveEntry(NewCell<NumberedCell>(4)));
+    EXPECT_EQ(1, table->Count());
+    EXPECT_GT(NumberedCell::s_HashCalls.load(), 0) << "the class's own hash was asked";
+
+    // Without members of its own a class keys by identity.
+    Player* first = NewPlayer("p", 1);
+    Player* second = NewPlayer("p", 1);
+    EXPECT_TRUE(table->TryAddEntry(first, &one));
+    EXPECT_TRUE(table->TryAddEntry(second, &two));
+    EXPECT_EQ(3, table->Count());
+}
+
+// Threads that key their own dictionaries by a class none has used yet all find its equality.
+TEST_F(ScriptRuntime, ThreadsFirstKeyingByAClassAllFindItsEquality)
+{
+    using dictionarykeys::NewCell;
+    using dictionarykeys::RacedCell;
+    constexpr int kThreads = 4;
+    std::atomic<int> ready{0};
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&]
+            {
+                Thread* thread = ThreadAttach(DomainGet());
+                ++ready;
+                while (ready.load() < kThreads)
+                {
+                }
+                Dictionary<ManagedObject*, int32_t>* table = Dictionary<ManagedObject*, int32_t>::New();
+                const int32_t value = 1;
+                for (int32_t number = 0; number < 64; ++number)
+                    table->TryAddEntry(NewCell<RacedCell>(number), &value);
+                for (int32_t number = 0; number < 64; ++number)
+                    if (table->TryAddEntry(NewCell<RacedCell>(number), &value))
+                        ++faults;
+                ThreadDetach(thread);
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, faults.load()) << "a cell of a number already there was added again";
+}
+
 // ---- Collection -----------------------------------------------------------------------------------
 
 // Allocates `count` finalisable objects that nothing keeps, in a frame of its own.

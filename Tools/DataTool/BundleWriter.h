@@ -74,7 +74,8 @@ private:
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
 // and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list or
-// array of references is a JSON array of them, and references may also stand inside records of a field. Text assets
+// array of references is a JSON array of them, and references may also stand inside records of a field (an event
+// field's stored listeners are such records, written by WriteStoredListeners of Tools/Serialize). Text assets
 // (the file's bytes, relative paths from the description's folder, or the given text) are written to the scene's
 // assets, sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its
 // prefabs there and instantiates them. The start-up splash screen is off unless the description turns it on: a bundle

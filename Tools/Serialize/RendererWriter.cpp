@@ -83,3 +83,16 @@ void WriteMeshRenderer(const MeshRendererRecord& renderer, bool bigEndian, dynam
     WriteRendererFields(stream, renderer.renderer);
     stream.Reference(renderer.additionalVertexStreams);
 }
+
+void WriteSpriteRenderer(const SpriteRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    RendererStream stream(bigEndian, out);
+    WriteRendererFields(stream, renderer.renderer);
+    stream.Reference(renderer.sprite);
+    for (float value : renderer.color)
+        stream.Float(value);
+    stream.Align();
+    stream.Byte(renderer.flipX ? 1 : 0);
+    stream.Byte(renderer.flipY ? 1 : 0);
+    stream.Align();
+}

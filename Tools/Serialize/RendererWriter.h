@@ -35,6 +35,24 @@ struct MeshRendererRecord
     SerializedReference additionalVertexStreams;
 };
 
+// A sprite renderer: the renderer fields (tools give it no shadows and no probes, as a new one has), then its
+// sprite, tint and flips.
+struct SpriteRendererRecord
+{
+    SpriteRendererRecord()
+    {
+        renderer.castShadows = 0;
+        renderer.receiveShadows = 0;
+        renderer.lightProbeUsage = 0;
+        renderer.reflectionProbeUsage = 0;
+    }
+    RendererRecord renderer;
+    SerializedReference sprite;
+    float color[4] = {1, 1, 1, 1};
+    bool flipX = false;
+    bool flipY = false;
+};
+
 struct MeshFilterRecord
 {
     SerializedReference gameObject;
@@ -44,3 +62,4 @@ struct MeshFilterRecord
 // Append the stored object data in the stream form the components read, big-endian when asked.
 void WriteMeshFilter(const MeshFilterRecord& filter, bool bigEndian, dynamic_array<uint8_t>& out);
 void WriteMeshRenderer(const MeshRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);
+void WriteSpriteRenderer(const SpriteRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);

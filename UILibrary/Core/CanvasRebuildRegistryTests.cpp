@@ -177,15 +177,6 @@ protected:
         UIEngineTest::SetUp();
         s_RegistryTrace.clear();
     }
-    void TearDown() override
-    {
-        // Nothing a failed test left queued reaches the next one.
-        CanvasRebuildRegistry* registry = CanvasRebuildRegistry::get_instance();
-        registry->m_LayoutQueue->Clear();
-        registry->m_GraphicQueue->Clear();
-        UIEngineTest::TearDown();
-    }
-
     RegistryScript& Script(const char* label, RegistryAct act = RegistryAct::None, int32_t phase = 0,
                            ManagedObject* other = nullptr)
     {

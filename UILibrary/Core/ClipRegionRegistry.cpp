@@ -3,6 +3,7 @@
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/VirtualCallSite.h"
+#include "UILibrary/Core/InterfaceMembers.h"
 #include "UILibrary/Core/ManagedReference.h"
 #include "UILibrary/UIAssembly.h"
 
@@ -66,7 +67,7 @@ void ClipRegionRegistry::ApplyAll()
 
 SCRIPTRT_INTERFACE(IClipRegion, kUIAssembly, kUINamespace, "IClipRegion")
 {
-    c.AddMethod("ApplyClipping", nullptr, scriptrt::kMethodPublic).returnType = &scriptrt::ClassFor<void>()->byValue;
+    DeclareInterfaceMethod(c, "ApplyClipping", scriptrt::ClassFor<void>(), {});
 }
 
 SCRIPTRT_CLASS(ClipRegionRegistry, kUIAssembly, kUINamespace, "ClipRegionRegistry", scriptrt::ManagedObject)

@@ -4,6 +4,7 @@
 
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/VirtualCallSite.h"
+#include "UILibrary/Core/InterfaceMembers.h"
 #include "UILibrary/UIAssembly.h"
 
 namespace VantoEngine::UI
@@ -25,14 +26,6 @@ VirtualCallSite s_RebuildableLayoutComplete([] { return RebuildableMember("Layou
 VirtualCallSite s_RebuildableGraphicComplete([] { return RebuildableMember("GraphicRebuildComplete", {}); });
 VirtualCallSite s_RebuildableIsDestroyed([] { return RebuildableMember("IsDestroyed", {}); });
 
-void RebuildableDeclare(scriptrt::ClassBuilder& c, const char* name, scriptrt::Class* result,
-                        std::initializer_list<scriptrt::Class*> parameters)
-{
-    scriptrt::Method& method = c.AddMethod(name, nullptr, scriptrt::kMethodPublic);
-    for (scriptrt::Class* parameter : parameters)
-        method.parameters.push_back(&parameter->byValue);
-    method.returnType = &result->byValue;
-}
 } // namespace
 
 void IRebuildable::CallRebuild(ManagedObject* element, CanvasUpdatePhase phase)
@@ -64,11 +57,11 @@ SCRIPTRT_INTERFACE(IRebuildable, kUIAssembly, kUINamespace, "IRebuildable")
 {
     // In the interface's order; bodies are the implementing class's own.
     scriptrt::Class* none = scriptrt::ClassFor<void>();
-    RebuildableDeclare(c, "Rebuild", none, {scriptrt::ClassFor<CanvasUpdatePhase>()});
-    RebuildableDeclare(c, "get_transform", Transform::StaticClass(), {});
-    RebuildableDeclare(c, "LayoutRebuildComplete", none, {});
-    RebuildableDeclare(c, "GraphicRebuildComplete", none, {});
-    RebuildableDeclare(c, "IsDestroyed", scriptrt::ClassFor<bool>(), {});
+    DeclareInterfaceMethod(c, "Rebuild", none, {scriptrt::ClassFor<CanvasUpdatePhase>()});
+    DeclareInterfaceMethod(c, "get_transform", Transform::StaticClass(), {});
+    DeclareInterfaceMethod(c, "LayoutRebuildComplete", none, {});
+    DeclareInterfaceMethod(c, "GraphicRebuildComplete", none, {});
+    DeclareInterfaceMethod(c, "IsDestroyed", scriptrt::ClassFor<bool>(), {});
 }
 } // namespace VantoEngine::UI
 

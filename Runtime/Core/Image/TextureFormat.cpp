@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
+
 namespace
 {
 constexpr int kTextureFormatCount = 62;
@@ -158,17 +160,6 @@ int CompressedBlockBytes(int format)
     default:
         return 16;
     }
-}
-
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
 }
 
 // 2^2.2 and 5^2.2, stored by their exact bits.
@@ -441,17 +432,18 @@ Vector4f GetTextureDecodeValues(int encoding, bool linear)
 
 Vector4f GetTextureDecodeValuesWithIntensity(int encoding, bool linear, int colorSpace, float intensity)
 {
-    const float base = colorSpace == 1 ? GammaToLinear(intensity) : intensity;
+    const float base = colorSpace == 1 ? GammaToLinearSpace(intensity) : intensity;
     switch (encoding)
     {
     case 0:
         return {base, 1.0f, 0.0f, 0.0f};
     case 1:
     case 7:
-        return {linear ? GammaToLinear(2.0f * intensity) : 2.0f * intensity, 1.0f, 0.0f, 0.0f};
+        return {linear ? GammaToLinearSpace(2.0f * intensity) : 2.0f * intensity, 1.0f, 0.0f, 0.0f};
     case 2:
     case 5:
-        return {linear ? GammaToLinear(intensity) * kRGBMLinearRange : base * 5.0f, linear ? 2.2f : 1.0f, 0.0f, 1.0f};
+        return {linear ? GammaToLinearSpace(intensity) * kRGBMLinearRange : base * 5.0f, linear ? 2.2f : 1.0f, 0.0f,
+                1.0f};
     case 4:
         return {2.0f, 1.0f, -1.0f, 0.0f};
     default:

@@ -29,6 +29,7 @@ enum : MemLabelIdentifier
     kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,
     kMemGfxThread = 24, // the threaded device's proxies and staging blocks
+    kMemAnimation = 25,
     kMemFont = 34,
     kMemPhysics = 35,
     kMemSerialization = 37,

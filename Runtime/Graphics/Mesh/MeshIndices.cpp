@@ -129,7 +129,9 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, uint32_t subMesh, i
     const size_t newSize = start + newBytes + tail;
     if (newSize > buffer.size())
         buffer.resize_initialized(newSize, 0);
-    std::memmove(buffer.data() + start + newBytes, buffer.data() + oldEnd, tail);
+    // An empty buffer has no storage at all: nothing to move, and memmove must not see its null pointer.
+    if (tail != 0)
+        std::memmove(buffer.data() + start + newBytes, buffer.data() + oldEnd, tail);
     if (newSize < buffer.size())
         buffer.resize_uninitialized(newSize);
     target.firstByte = static_cast<uint32_t>(start);
@@ -138,7 +140,7 @@ bool Mesh::SetTriangles(const void* indices, uint32_t count, uint32_t subMesh, i
     for (size_t k = subMesh + 1; k < subMeshes.size(); ++k)
         subMeshes[k].firstByte = subMeshes[k - 1].firstByte + 2 * subMeshes[k - 1].indexCount;
     uint16_t* destination = reinterpret_cast<uint16_t*>(buffer.data() + start);
-    if (reserveOnly)
+    if (reserveOnly && newBytes != 0)
         std::memset(destination, 0, newBytes);
     else
     {

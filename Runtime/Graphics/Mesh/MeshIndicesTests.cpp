@@ -48,6 +48,22 @@ TEST_F(MeshIndicesTest, QuadsAreTakenAndReadBackAsTriangles)
     EXPECT_EQ(MeshIndexList({0, 1, 2, 3}), indices);
 }
 
+// A mesh that never had indices has no index storage: setting none on it (a UI mesh filled with no
+// triangles does) moves nothing and touches no memory (the sanitizer build checks the null buffer).
+TEST_F(MeshIndicesTest, NoIndicesOnAMeshWithoutIndexStorageLeaveItEmpty)
+{
+    for (const bool reserveOnly : {false, true})
+    {
+        Mesh& fresh = MakeMesh();
+        ASSERT_TRUE(reserveOnly
+                        ? fresh.SetTriangles(nullptr, 0, 0, kPrimitiveTriangles, Mesh::kReserveOnly)
+                        : fresh.SetIndices(static_cast<const uint32_t*>(nullptr), 0, 0, kPrimitiveTriangles, true));
+        std::vector<uint32_t> indices{7};
+        fresh.GetIndices(0, indices);
+        EXPECT_TRUE(indices.empty());
+    }
+}
+
 TEST_F(MeshIndicesTest, RefusalsLeaveTheMeshUnchangedAndNameIt)
 {
     const uint32_t good[3] = {0, 1, 2};

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Graphics/Sprites/OutlineGenerator.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -288,7 +289,21 @@ void Sprite::CleanupBeforeDestroy()
 void Sprite::AwakeFromLoad(int32_t awakeMode)
 {
     NamedObject::AwakeFromLoad(awakeMode);
-    m_RD.GenerateUVs(false, m_Pivot, m_Rect);
+    // A stored mesh is drawn as it is, vertices read by its indices: one naming vertices it lacks would read
+    // past them, into another sprite's when sprites are batched.
+    const SharedSpriteRenderData& mesh = *m_RD.GetSharedData();
+    const size_t vertexCount = mesh.vertices.size();
+    if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [vertexCount](uint16_t i) { return i >= vertexCount; }))
+    {
+        ErrorStringObject(
+            Format("Sprite '%s' has a mesh whose indices name vertices it does not have; it draws nothing.", GetName())
+                .c_str(),
+            GetInstanceID());
+        m_RD.UnshareData();
+        m_RD.GetSharedData()->vertices.clear();
+        m_RD.GetSharedData()->indices.clear();
+    }
+    RefreshUVs();
 }
 
 AABB Sprite::GetBounds(const Vector2f& offset, bool flipX, bool flipY) const

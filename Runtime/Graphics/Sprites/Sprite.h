@@ -131,10 +131,14 @@ public:
 
     explicit Sprite(MemLabelIdentifier label) : NamedObject(label) {}
     const TypeRecord* GetType() const override;
+    static const char* GetClassStringStatic() { return "Sprite"; }
     // Tells every user that caches this sprite, then empties the user list.
     void CleanupBeforeDestroy() override;
-    // Computes the texture coordinates, which are not stored.
+    // Computes the texture coordinates, which are not stored. A stored mesh whose indices name vertices it
+    // does not have is emptied, with an error: it draws nothing.
     void AwakeFromLoad(int32_t awakeMode) override;
+    // Recomputes the texture coordinates when they are stale and the texture resolves.
+    void RefreshUVs() { m_RD.GenerateUVs(false, m_Pivot, m_Rect); }
     // A sprite made at run time over a texture: an outline mesh for a polygon, or for mesh type 1 over a
     // texture with a CPU image of at least 32 by 32 pixels; a rectangle mesh otherwise. The texture
     // coordinates follow at the next awake.

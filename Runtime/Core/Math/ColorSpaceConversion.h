@@ -4,8 +4,8 @@
 
 #include "Runtime/Core/Math/ColorRGBAf.h"
 
-// The sRGB transfer curve with the engine's extension above 1 (a plain 2.2 power), used by lights,
-// render settings and cameras. Alpha is never converted.
+// The sRGB transfer curve with the engine's extension above 1 (a plain 2.2 power): every colour the engine
+// converts for a linear colour space goes through it. Alpha is never converted.
 inline float GammaToLinearSpace(float value)
 {
     if (value <= 0.04045f)
