@@ -20,9 +20,7 @@
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
-#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
-#include "Runtime/Objects/RegisteredTypes.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -70,15 +68,6 @@ inline void ProbeStep(Game::TweenEngine& tween)
         s_TweenProbe.onApply(tween);
 }
 
-// The engine makes no Rigidbody until its physics area is built: a bare component of that class stands
-// in, which is all a tween asks of it (that GetComponent finds one).
-class TweenTestRigidbody final : public Vanto::Component
-{
-public:
-    explicit TweenTestRigidbody(MemLabelIdentifier label) : Component(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::Rigidbody; }
-};
-
 class TweenEngineTest : public gametestsupport::GameEngineTest
 {
 protected:
@@ -94,8 +83,6 @@ protected:
     void TearDown() override
     {
         GameEngineTest::TearDown();
-        if (m_RigidbodyStandIn)
-            TypeOf::Rigidbody.factory = nullptr;
         Game::TweenRoutines() = m_SavedRoutines;
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
@@ -111,14 +98,9 @@ protected:
             step = &ProbeStep;
     }
 
-    // A rigid body on the object: the engine's own when it makes one, else the stand-in (for this test).
-    void AddRigidbody(VantoEngine::GameObject* object)
+    // The engine's rigid body on the object.
+    static void AddRigidbody(VantoEngine::GameObject* object)
     {
-        if (TypeOf::Rigidbody.factory == nullptr)
-        {
-            TypeOf::Rigidbody.factory = &ProduceClass<TweenTestRigidbody>;
-            m_RigidbodyStandIn = true;
-        }
         ASSERT_TRUE(VantoEngine::IsAlive(object->AddComponent<VantoEngine::Rigidbody>()));
     }
 
@@ -194,6 +176,5 @@ protected:
 
 private:
     Game::TweenRoutineTable m_SavedRoutines;
-    bool m_RigidbodyStandIn = false;
 };
 } // namespace tweentestsupport
