@@ -80,6 +80,8 @@ void Joint::Reset()
     m_ConnectedAnchor = Vector3f::zero;
     m_AutoConfigureConnectedAnchor = true;
     m_Axis = Vector3f::xAxis;
+    // A kit joint made before the reset takes the new anchors at its next creation.
+    m_FramesDirty = true;
 }
 
 void Joint::CheckConsistency()

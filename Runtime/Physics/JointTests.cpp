@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics/TestData/PhysicsWorldTestSupport.h"
@@ -21,6 +23,14 @@ struct SpringJointStored
     float minDistance = 0.0f;
     float maxDistance = 0.0f;
     float breakForce = std::numeric_limits<float>::infinity();
+};
+
+// A renderer with given local bounds, as a mesh renderer is to the bounds queries.
+class JointTestRenderer final : public Renderer
+{
+public:
+    explicit JointTestRenderer(MemLabelIdentifier label) : Renderer(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::MeshRenderer; }
 };
 
 class JointTest : public physicstests::PhysicsWorldTest
@@ -61,6 +71,28 @@ protected:
 
     std::vector<std::string> m_Log;
 };
+
+TEST_F(JointTest, ANewJointAnchorsOnTopOfItsRenderersBounds)
+{
+    GameObject& holder = MakeHanging("Cube", Vector3f::zero);
+    auto* renderer = VANTO_NEW(JointTestRenderer, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(renderer);
+    holder.AttachComponent(*renderer);
+    renderer->SetLocalAABB(AABB(Vector3f::zero, Vector3f(0.5f, 0.5f, 0.5f)));
+    auto& joint = Add<Vanto::SpringJoint>(holder, TypeOf::SpringJoint);
+    EXPECT_EQ(Vector3f(0.0f, 0.5f, 0.0f), joint.GetAnchor());
+    EXPECT_EQ(Vector3f::xAxis, joint.GetAxis());
+    EXPECT_TRUE(joint.GetAutoConfigureConnectedAnchor());
+    // Joined to the world, the connected anchor is where the own anchor stands, and the kit's frames
+    // have the anchors the reset gave.
+    EXPECT_EQ(Vector3f(0.0f, 0.5f, 0.0f), joint.GetConnectedAnchor());
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    EXPECT_FLOAT_EQ(0.5f, joint.GetKitJoint()->GetLocalPose(0).p.y);
+    EXPECT_FLOAT_EQ(0.5f, joint.GetKitJoint()->GetLocalPose(1).p.y);
+
+    GameObject& plain = MakeHanging("Plain", Vector3f(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Vector3f::zero, Add<Vanto::SpringJoint>(plain, TypeOf::SpringJoint).GetAnchor());
+}
 
 TEST_F(JointTest, AnUnbreakableJointReachesTheKitWithTheLargestFloat)
 {

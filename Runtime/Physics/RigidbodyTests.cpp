@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics/TestData/PhysicsWorldTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -42,6 +43,47 @@ TEST_F(RigidbodyTest, MassIsHeldWithinItsBounds)
         body.SetMass(test.given);
         EXPECT_EQ(test.kept, body.GetMass()) << test.given;
         EXPECT_FLOAT_EQ(test.kept, body.GetActor()->GetMass()) << test.given;
+    }
+}
+
+// A body as the first layout stored it: one switch for all three rotation axes.
+class OldRigidbody final : public Object
+{
+public:
+    OldRigidbody(MemLabelIdentifier label, bool freezeRotation) : Object(label), m_FreezeRotation(freezeRotation) {}
+    const TypeRecord* GetType() const override { return &TypeOf::Rigidbody; }
+    void TransferTypeTree(TypeTreeGenerator& transfer) override
+    {
+        transfer.BeginTransfer("Base", "Rigidbody", this, 0);
+        Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    void TransferWrite(StreamWriter& transfer) override { Transfer(transfer); }
+
+private:
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        float mass = 2.0f;
+        transfer.Transfer(mass, "m_Mass");
+        bool useGravity = true;
+        transfer.Transfer(useGravity, "m_UseGravity");
+        transfer.Align();
+        transfer.Transfer(m_FreezeRotation, "m_FreezeRotation");
+    }
+    bool m_FreezeRotation;
+};
+
+TEST_F(RigidbodyTest, TheOldFreezeRotationSwitchReadsAsTheThreeRotationBits)
+{
+    for (const bool freeze : {true, false})
+    {
+        OldRigidbody old(kMemTest, freeze);
+        Rigidbody& body = AddBody(MakeObject("Old"));
+        body.SetConstraints(Rigidbody::kFreezePositionX);
+        ASSERT_TRUE(SafeReadObject(old, body));
+        EXPECT_EQ(freeze ? 0x70 : 0, body.GetConstraints()) << freeze;
+        EXPECT_EQ(2.0f, body.GetMass());
     }
 }
 
