@@ -31,11 +31,7 @@ struct CameraFrameBench
 
     CameraFrameBench(int size, const char* shaderFile, void (*initializeClasses)())
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         SetGfxDevice(device);
         EnsureGameObjectClassesInitialized();

@@ -61,11 +61,7 @@ struct OverlayBench
 
     OverlayBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         glesbench::SetupScreenBackBuffer(*device, *context, kOverlayBenchWidth, kOverlayBenchHeight);
         InitializeCanvasClassesForTests();

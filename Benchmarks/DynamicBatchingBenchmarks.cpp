@@ -60,11 +60,7 @@ struct BatchBench
 
     BatchBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         const GpuProgramSource source{kBatchBenchProgramText, std::strlen(kBatchBenchProgramText)};
         program = device->CreateGpuProgram(4, &source, &output);

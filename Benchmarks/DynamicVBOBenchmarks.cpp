@@ -52,11 +52,7 @@ struct DynamicVBOBench
 
     DynamicVBOBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         depth = device->CreateRenderDepthSurface(0, 64, 64, 1, 2, 2, 0);
         color = device->CreateRenderColorSurface(device->AllocTextureID(), 64, 64, 1, 1, 2, 0, 0);

@@ -39,6 +39,16 @@ inline GfxDevice* CreateDevice(osshim::GLContext* context)
     return CreateGfxDevice(0);
 }
 
+// Mesa's software context (API 3) and the GLES device on it; false, with `device` null, when either does not start.
+inline bool StartSoftwareDevice(std::unique_ptr<osshim::GLContext>& context, GfxDeviceGLES*& device)
+{
+    context = CreateSoftwareContext(3);
+    if (context == nullptr)
+        return false;
+    device = static_cast<GfxDeviceGLES*>(CreateDevice(context.get()));
+    return device != nullptr;
+}
+
 // The shell's screen: an RGBA8 colour and a depth-stencil renderbuffer in one framebuffer, made the device's back
 // buffer. The GL objects go with the context.
 inline void SetupScreenBackBuffer(GfxDeviceGLES& device, osshim::GLContext& context, int width, int height)

@@ -41,11 +41,7 @@ struct GLESDeviceBenchContext
 
     GLESDeviceBenchContext()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         depth = device->CreateRenderDepthSurface(0, 64, 64, 1, 2, 2, 0);
         for (int i = 0; i < 2; ++i)

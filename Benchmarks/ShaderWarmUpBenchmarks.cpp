@@ -34,11 +34,7 @@ struct WarmUpBench
 
     WarmUpBench()
     {
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = static_cast<GfxDeviceGLES*>(glesbench::CreateDevice(context.get()));
-        if (device == nullptr)
+        if (!glesbench::StartSoftwareDevice(context, device))
             return;
         SetGfxDevice(device);
         EnsureAllTypesInitialized();
