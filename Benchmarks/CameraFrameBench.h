@@ -23,15 +23,15 @@
 // start or the shader does not bake.
 struct CameraFrameBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     ScreenManager screen;
     std::unique_ptr<BuiltinTextures> builtins;
     Shader* shader = nullptr;
 
     CameraFrameBench(int size, const char* shaderFile, void (*initializeClasses)())
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
         SetGfxDevice(device);
         EnsureGameObjectClassesInitialized();

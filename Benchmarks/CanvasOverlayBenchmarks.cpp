@@ -48,8 +48,8 @@ constexpr int kOverlayBenchTextures = 4;
 // The device, the shader found by name, the overlay canvas and its elements; made once for every case.
 struct OverlayBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     ScreenManager screen;
     ScriptMapper mapper{kMemDefault};
     std::unique_ptr<BuiltinTextures> builtins;
@@ -61,9 +61,9 @@ struct OverlayBench
 
     OverlayBench()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
-        glesbench::SetupScreenBackBuffer(*device, *context, kOverlayBenchWidth, kOverlayBenchHeight);
+        glesbench::SetupScreenBackBuffer(*device, *gles.context, kOverlayBenchWidth, kOverlayBenchHeight);
         InitializeCanvasClassesForTests();
         screen.SetScreenSize(kOverlayBenchWidth, kOverlayBenchHeight);
         SetScreenManager(&screen);

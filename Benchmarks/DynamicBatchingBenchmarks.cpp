@@ -46,8 +46,8 @@ struct BatchBenchVertex
 
 struct BatchBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     CreateGpuProgramOutput output;
     GpuProgram* program = nullptr;
     AppliedParameterBlock block{kMemTempAlloc};
@@ -60,7 +60,7 @@ struct BatchBench
 
     BatchBench()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
         const GpuProgramSource source{kBatchBenchProgramText, std::strlen(kBatchBenchProgramText)};
         program = device->CreateGpuProgram(4, &source, &output);

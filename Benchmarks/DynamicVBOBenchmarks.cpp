@@ -40,8 +40,8 @@ const uint32_t kChannels[1] = {1};
 // rasteriser's share stays small and the figures are about moving and submitting the bytes.
 struct DynamicVBOBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     RenderSurfaceBase* color = nullptr;
     RenderSurfaceBase* depth = nullptr;
     CreateGpuProgramOutput output;
@@ -52,7 +52,7 @@ struct DynamicVBOBench
 
     DynamicVBOBench()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
         depth = device->CreateRenderDepthSurface(0, 64, 64, 1, 2, 2, 0);
         color = device->CreateRenderColorSurface(device->AllocTextureID(), 64, 64, 1, 1, 2, 0, 0);

@@ -39,15 +39,19 @@ inline GfxDevice* CreateDevice(osshim::GLContext* context)
     return CreateGfxDevice(0);
 }
 
-// Mesa's software context (API 3) and the GLES device on it; false, with `device` null, when either does not start.
-inline bool StartSoftwareDevice(std::unique_ptr<osshim::GLContext>& context, GfxDeviceGLES*& device)
+// Mesa's software context with the GLES device on it, made as the shell makes them; `device` is null when either
+// does not start. The context lives as long as this.
+struct SoftwareDevice
 {
-    context = CreateSoftwareContext(3);
-    if (context == nullptr)
-        return false;
-    device = static_cast<GfxDeviceGLES*>(CreateDevice(context.get()));
-    return device != nullptr;
-}
+    SoftwareDevice() : context(CreateSoftwareContext(3))
+    {
+        if (context != nullptr)
+            device = static_cast<GfxDeviceGLES*>(CreateDevice(context.get()));
+    }
+
+    std::unique_ptr<osshim::GLContext> context;
+    GfxDeviceGLES* device = nullptr;
+};
 
 // The shell's screen: an RGBA8 colour and a depth-stencil renderbuffer in one framebuffer, made the device's back
 // buffer. The GL objects go with the context.

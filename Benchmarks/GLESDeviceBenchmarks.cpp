@@ -33,15 +33,15 @@ constexpr int kGLESDeviceBenchSizes[4] = {256, 1000, 4096, 65536};
 
 struct GLESDeviceBenchContext
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
     RenderSurfaceBase* colors[2] = {};
     RenderSurfaceBase* depth = nullptr;
     RenderTargetSetup setups[2];
 
     GLESDeviceBenchContext()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
         depth = device->CreateRenderDepthSurface(0, 64, 64, 1, 2, 2, 0);
         for (int i = 0; i < 2; ++i)

@@ -11,27 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/GLESBenchDevice.h"
+#include "Benchmarks/GUIBenchDevice.h"
 #include "Runtime/Camera/GUITextureDrawing.h"
 #include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIClipDrawing.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Input/InputEvent.h"
-#include "Runtime/Objects/AllTypesForTests.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
-#include "Shims/OS/GLContext.h"
 
 namespace
 {
@@ -42,40 +32,17 @@ constexpr float kGUIClipBenchQuadSide = 16.0f;
 // The device, the two shaders found by name and a texture, made once for both cases.
 struct GUIClipBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
-    ScreenManager screen;
-    ScriptMapper mapper{kMemDefault};
-    std::unique_ptr<BuiltinTextures> builtins;
+    guibench::GUIBenchDevice gui{kGUIClipBenchSize,
+                                 {std::pair{"Internal-GUITexture", "Hidden/Internal-GUITexture"},
+                                  std::pair{"Internal-GUITextureClip", "Hidden/Internal-GUITextureClip"}}};
+    GfxDeviceGLES* device = gui.device;
     Texture2D* texture = nullptr;
     bool ready = false;
 
     GUIClipBench()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (!gui.ready)
             return;
-        SetGfxDevice(device);
-        EnsureAllTypesInitialized();
-        StaticVertexFormat::ResolveAll(); // what graphics start-up does: the GUI quads' layout
-        screen.SetScreenSize(kGUIClipBenchSize, kGUIClipBenchSize);
-        SetScreenManager(&screen);
-        if (gShaderPassContext == nullptr)
-            ShaderPassContext::CreateGlobal();
-        builtins = std::make_unique<BuiltinTextures>();
-        builtins->Create();
-        for (const auto& [file, name] : {std::pair{"Internal-GUITexture", "Hidden/Internal-GUITexture"},
-                                         std::pair{"Internal-GUITextureClip", "Hidden/Internal-GUITextureClip"}})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            if (shader == nullptr || !shader->IsSupported())
-                return;
-            mapper.GetShaders().Insert(shader->GetInstanceID(), name);
-        }
-        mapper.GetShaders().RebuildNameIndex();
-        SetManagerByIndex(ManagerContext::kScriptMapper, &mapper);
-        CreateGUIStates();
-
         texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
         texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 1);
         uint8_t* texels = texture->GetImage()->GetBytes();
@@ -104,10 +71,7 @@ Rectf GUIClipBenchQuad(int i)
 
 bool GUIClipBenchReady(GUIClipBench& bench, benchmark::State& state)
 {
-    if (bench.ready)
-        return true;
-    state.SkipWithError(("no OpenGL ES device or GUI shader: " + osshim::LastGLContextError()).c_str());
-    return false;
+    return guibench::GUIBenchReady(bench.ready, state, "OpenGL ES device or GUI shader");
 }
 
 void BM_GUIQuadsClipped(benchmark::State& state)

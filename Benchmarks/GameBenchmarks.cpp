@@ -44,6 +44,7 @@
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -1827,3 +1828,213 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- Province score -------------------------------------------------------------------------------------
+// Every province of a generated world of 250 nations of 5 provinces scored for every nation (312,500
+// scores), by the war manager's rules over the live model, against the same ten terms computed in a flat
+// loop over arrays taken from that model once. Both sums must agree.
+struct GameScorePlainWorld
+{
+    struct Province
+    {
+        int32_t owner = -1;
+        float economic = 0.0f;
+        float second = 0.0f;
+        int32_t culture = -1;
+        int32_t civilisation = -1;
+        bool capital = false;
+        int32_t firstNeighbour = 0; // into neighbourOwners
+        int32_t neighbourCount = 0;
+    };
+    struct Nation
+    {
+        int32_t provinceCount = 0;
+        float economy = 0.0f;
+        float secondTotal = 0.0f;
+    };
+    std::vector<Province> provinces;
+    std::vector<int32_t> neighbourOwners; // -1: a neighbour without a province or owner
+    std::vector<Nation> nations;
+    std::vector<uint8_t> listsCulture;      // nation x culture
+    std::vector<uint8_t> listsCivilisation; // nation x civilisation
+    std::vector<uint8_t> claims;            // nation x province
+    int32_t cultureCount = 0;
+    int32_t civilisationCount = 0;
+
+    explicit GameScorePlainWorld(const Game::WorldRegistry& registry, const Game::MapModeController& map)
+    {
+        std::unordered_map<const void*, int32_t> cultureIds;
+        std::unordered_map<const void*, int32_t> civilisationIds;
+        std::unordered_map<const Game::Nation*, int32_t> nationIds;
+        std::unordered_map<std::string, int32_t> provinceIds;
+        const auto idOf = [](std::unordered_map<const void*, int32_t>& ids, const void* record)
+        { return record == nullptr ? -1 : ids.emplace(record, static_cast<int32_t>(ids.size())).first->second; };
+        for (const Game::Nation* nation : registry.GetNations())
+            nationIds.emplace(nation, static_cast<int32_t>(nationIds.size()));
+        const auto& views = map.GetViews();
+        for (size_t i = 0; i < views.size(); ++i)
+            provinceIds.emplace(scriptrt::StringToUTF8(views[i]->GetKey()), static_cast<int32_t>(i));
+        for (Game::ProvinceView* view : views)
+        {
+            const Game::Province* live = view->GetProvince();
+            Province plain;
+            if (live != nullptr && live->GetOwner() != nullptr)
+            {
+                plain.owner = nationIds.at(live->GetOwner());
+                plain.economic = live->GetEconomicValue();
+                plain.second = live->GetSecondValue();
+                plain.culture = idOf(cultureIds, live->GetInfo()->GetCulture());
+                plain.civilisation = idOf(civilisationIds, live->GetInfo()->GetCivilisation());
+                plain.capital = live->GetOwner()->GetCapitalView() == view;
+            }
+            plain.firstNeighbour = static_cast<int32_t>(neighbourOwners.size());
+            scriptrt::List<Game::ProvinceView*>* neighbours = view->GetNeighbours();
+            for (int32_t k = 0; k < neighbours->Count(); ++k)
+            {
+                const Game::Province* next = (*neighbours)[k]->GetProvince();
+                neighbourOwners.push_back(
+                    next != nullptr && next->GetOwner() != nullptr ? nationIds.at(next->GetOwner()) : -1);
+            }
+            plain.neighbourCount = neighbours->Count();
+            provinces.push_back(plain);
+        }
+        for (const Game::Nation* nation : registry.GetNations())
+            for (const Game::NamedDefinition* trait : nation->GetDefinition()->traits)
+            {
+                idOf(cultureIds, trait);
+                idOf(civilisationIds, trait->GetCivilisation());
+            }
+        cultureCount = static_cast<int32_t>(cultureIds.size());
+        civilisationCount = static_cast<int32_t>(civilisationIds.size());
+        const size_t count = registry.GetNations().size();
+        listsCulture.assign(count * static_cast<size_t>(cultureCount), 0);
+        listsCivilisation.assign(count * static_cast<size_t>(civilisationCount), 0);
+        claims.assign(count * provinces.size(), 0);
+        for (const Game::Nation* nation : registry.GetNations())
+        {
+            const size_t n = static_cast<size_t>(nationIds.at(nation));
+            Nation plain;
+            plain.provinceCount = static_cast<int32_t>(nation->GetProvinces().size());
+            plain.economy =
+                static_cast<float>(Game::Nation::GetEconomicValue(nation->GetStateSet()->GetEconomyModule()));
+            plain.secondTotal = static_cast<float>(Game::Nation::GetEconomicValue(nation->GetKind3Module()));
+            nations.push_back(plain);
+            for (const Game::NamedDefinition* trait : nation->GetDefinition()->traits)
+            {
+                listsCulture[n * static_cast<size_t>(cultureCount) + static_cast<size_t>(cultureIds.at(trait))] = 1;
+                if (trait->GetCivilisation() != nullptr)
+                    listsCivilisation[n * static_cast<size_t>(civilisationCount) +
+                                      static_cast<size_t>(civilisationIds.at(trait->GetCivilisation()))] = 1;
+            }
+            Game::NationDefinition::KeyList* keys = nation->GetDefinition()->claimKeys;
+            for (int32_t k = 0; k < keys->Count(); ++k)
+                if (auto found = provinceIds.find(scriptrt::StringToUTF8((*keys)[k]->key)); found != provinceIds.end())
+                    claims[n * provinces.size() + static_cast<size_t>(found->second)] = 1;
+        }
+    }
+
+    static int32_t Ratio(float part, float whole, int32_t weight)
+    {
+        if (whole == 0.0f)
+            return 0;
+        const float term = part / whole * static_cast<float>(weight);
+        return std::isfinite(term) ? static_cast<int32_t>(term) : 0;
+    }
+
+    // The rules' defaults: 100, 20, 20, 20, 10, 5, 5, 5, 70, 5.
+    int32_t Score(size_t p, size_t n) const
+    {
+        const Province& province = provinces[p];
+        if (province.owner < 0)
+            return 0;
+        const Nation& owner = nations[static_cast<size_t>(province.owner)];
+        int64_t sum = Ratio(1.0f, static_cast<float>(owner.provinceCount), 20) +
+                      Ratio(province.economic, owner.economy, 20) + Ratio(province.second, owner.secondTotal, 20);
+        const bool culture =
+            province.culture >= 0 &&
+            listsCulture[n * static_cast<size_t>(cultureCount) + static_cast<size_t>(province.culture)];
+        const bool civilisation =
+            province.civilisation >= 0 &&
+            listsCivilisation[n * static_cast<size_t>(civilisationCount) + static_cast<size_t>(province.civilisation)];
+        const bool claimed = claims[n * provinces.size() + p] != 0;
+        sum += (culture ? 0 : 5) + (claimed ? 5 : 10) + (civilisation ? 0 : 5) + (province.capital ? 70 : 0);
+        bool enclosed = true;
+        for (int32_t k = 0; k < province.neighbourCount && enclosed; ++k)
+            enclosed = neighbourOwners[static_cast<size_t>(province.firstNeighbour + k)] == province.owner;
+        sum += enclosed ? 5 : 0;
+        return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(100, sum)));
+    }
+};
+
+struct GameScoreBench
+{
+    GameScoreBench() : engine(GameBenchWorldOf(250, 5))
+    {
+        for (Game::Nation* nation : engine.registry->GetNations())
+            nation->RebuildProvincesFromMap();
+        rules = Game::ProvinceScoreRules::New();
+        for (Game::ProvinceView* view : engine.index->GetMapModeController()->GetViews())
+            provinces.push_back(view->GetProvince());
+    }
+    bool Complete() const
+    {
+        return engine.registry->GetNations().size() == 250 && provinces.size() == 1250 &&
+               std::none_of(provinces.begin(), provinces.end(), [](const Game::Province* p) { return p == nullptr; });
+    }
+    int64_t ScoreAll() const
+    {
+        int64_t total = 0;
+        for (const Game::Nation* nation : engine.registry->GetNations())
+            for (const Game::Province* province : provinces)
+                total += rules->ComputeScore(province, nation);
+        return total;
+    }
+
+    GameNationWorldBenchEngine engine;
+    Game::ProvinceScoreRules* rules = nullptr;
+    std::vector<Game::Province*> provinces;
+};
+
+void BM_GameProvinceScoreEveryPair(benchmark::State& state)
+{
+    GameScoreBench bench;
+    if (!bench.Complete())
+    {
+        state.SkipWithError("a nation or province is missing");
+        return;
+    }
+    int64_t total = 0;
+    for (auto _ : state)
+    {
+        total = bench.ScoreAll();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["score_sum"] = static_cast<double>(total);
+    state.SetItemsProcessed(state.iterations() * 250 * 1250);
+}
+BENCHMARK(BM_GameProvinceScoreEveryPair)->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainProvinceScoreEveryPair(benchmark::State& state)
+{
+    GameScoreBench bench;
+    if (!bench.Complete())
+    {
+        state.SkipWithError("a nation or province is missing");
+        return;
+    }
+    const GameScorePlainWorld plain(*bench.engine.registry, *bench.engine.index->GetMapModeController());
+    int64_t total = 0;
+    for (auto _ : state)
+    {
+        total = 0;
+        for (size_t n = 0; n < plain.nations.size(); ++n)
+            for (size_t p = 0; p < plain.provinces.size(); ++p)
+                total += plain.Score(p, n);
+        benchmark::DoNotOptimize(total);
+    }
+    if (total != bench.ScoreAll())
+        state.SkipWithError("the plain scores differ from the rules'");
+    state.counters["score_sum"] = static_cast<double>(total);
+    state.SetItemsProcessed(state.iterations() * 250 * 1250);
+}
+BENCHMARK(BM_GamePlainProvinceScoreEveryPair)->Unit(benchmark::kMillisecond);

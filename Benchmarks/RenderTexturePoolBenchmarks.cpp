@@ -15,16 +15,12 @@ namespace
 {
 struct RTPoolBenchContext
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDevice* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDevice* device = gles.device;
 
     RTPoolBenchContext()
     {
         EnsureAllTypesInitialized();
-        context = glesbench::CreateSoftwareContext(3);
-        if (context == nullptr)
-            return;
-        device = glesbench::CreateDevice(context.get());
         if (device == nullptr)
             return;
         RenderTexture::InitializeSurfaceMap();

@@ -29,12 +29,12 @@ constexpr int kWarmUpBenchVariants = 8;
 // The device, inside a frame for every case.
 struct WarmUpBench
 {
-    std::unique_ptr<osshim::GLContext> context;
-    GfxDeviceGLES* device = nullptr;
+    glesbench::SoftwareDevice gles;
+    GfxDeviceGLES* device = gles.device;
 
     WarmUpBench()
     {
-        if (!glesbench::StartSoftwareDevice(context, device))
+        if (device == nullptr)
             return;
         SetGfxDevice(device);
         EnsureAllTypesInitialized();

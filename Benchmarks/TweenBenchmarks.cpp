@@ -1,12 +1,15 @@
-// 1,000 move tweens stepping together for 600 frames of 1/60 s, each frame as the player loop runs it
-// (every tween's fixed-step, update and late-update hooks, the eased step writing its transform), beside
-// the plain code a game would otherwise write: one loop lerping the same 1,000 transforms each frame.
-// Time is per frame; counters give the managed and engine bytes allocated per frame (cumulative, so
-// freed memory counts too), which must be 0 once the tweens run.
+// The tween engine beside the plain code a game would otherwise write. 1,000 move tweens stepping
+// together for 600 frames of 1/60 s, each frame as the player loop runs it (every tween's fixed-step,
+// update and late-update hooks, the eased step writing its transform), beside one loop lerping the same
+// 1,000 transforms each frame: time per frame, with counters of the managed and engine bytes allocated
+// per frame (cumulative, so freed memory counts too), which must be 0 once the tweens run. And a path of
+// 16 points evaluated at 10,000 fractions beside a plain cubic loop over the same segments.
 
 #include <benchmark/benchmark.h>
 #include <gc/gc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +17,6 @@
 #include "Benchmarks/GameSessionBenchEngine.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
-#include "Game/Tween/TweenRoutines.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -31,23 +33,6 @@ constexpr double kTweenBenchFrameSeconds = 1.0 / 60.0;
 // Longer than the frames measured, so no tween completes while they run.
 constexpr float kTweenBenchSeconds = 60.0f;
 const Vector3 kTweenBenchOffset{10.0f, 4.0f, -2.0f};
-
-// The move family's routines while its own are not bound: the targets of a move to a point (start,
-// end, current) and its step, which eases each axis and writes the position.
-bool TweenBenchPrepareMove(TweenEngine& tween)
-{
-    tween.vectorTargets = scriptrt::NewArray<Vector3>(3);
-    (*tween.vectorTargets)[0] = tween.cachedTransform->get_position();
-    (*tween.vectorTargets)[1] = (*tween.vectorTargets)[0] + kTweenBenchOffset;
-    return true;
-}
-void TweenBenchStepMove(TweenEngine& tween)
-{
-    scriptrt::TypedArray<Vector3>& targets = *tween.vectorTargets;
-    targets[2] = Vector3{tween.Ease(targets[0].x, targets[1].x), tween.Ease(targets[0].y, targets[1].y),
-                         tween.Ease(targets[0].z, targets[1].z)};
-    tween.cachedTransform->set_position(targets[2]);
-}
 
 scriptrt::String* TweenBenchKey(const char* key)
 {
@@ -82,13 +67,6 @@ void BM_TweenEngineMoves(benchmark::State& state)
     {
         state.SkipWithError("the engine did not start");
         return;
-    }
-    Game::TweenRoutineTable& routines = Game::TweenRoutines();
-    const Game::TweenRoutineTable saved = routines;
-    if (routines.preparations[static_cast<size_t>(Game::TweenPreparation::MoveTo)] == nullptr)
-    {
-        Game::BindTweenPreparation(Game::TweenPreparation::MoveTo, &TweenBenchPrepareMove);
-        Game::BindTweenStep(Game::TweenStep::MoveTo, &TweenBenchStepMove);
     }
     std::vector<VantoEngine::GameObject*> objects = TweenBenchObjects();
     std::vector<TweenEngine*> tweens;
@@ -125,7 +103,6 @@ void BM_TweenEngineMoves(benchmark::State& state)
     for (VantoEngine::GameObject* object : objects)
         VantoEngine::Object::DestroyImmediate(object);
     Game::TweenRegistry::Tables().Clear();
-    routines = saved;
 }
 BENCHMARK(BM_TweenEngineMoves)->Iterations(kTweenBenchFrames)->Unit(benchmark::kMicrosecond);
 
@@ -161,4 +138,84 @@ void BM_PlainLerpLoopReference(benchmark::State& state)
         VantoEngine::Object::DestroyImmediate(object);
 }
 BENCHMARK(BM_PlainLerpLoopReference)->Iterations(kTweenBenchFrames)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+// A path of 16 points evaluated at 10,000 fractions, beside a plain loop that evaluates the same cubic
+// over the same segments (plain floats, no checks). Time per evaluation.
+namespace
+{
+constexpr int kSplineBenchPathPoints = 16;
+constexpr int kSplineBenchSamples = 10000;
+
+struct SplineBenchPoint
+{
+    float x, y, z;
+};
+
+scriptrt::TypedArray<Vector3>* SplineBenchControlPoints()
+{
+    scriptrt::TypedArray<Vector3>* path = scriptrt::NewArray<Vector3>(kSplineBenchPathPoints);
+    for (int i = 0; i < kSplineBenchPathPoints; ++i)
+        (*path)[static_cast<size_t>(i)] =
+            Vector3{static_cast<float>(i) * 2.0f, static_cast<float>(i % 3), static_cast<float>((i * 7) % 5) - 2.0f};
+    return TweenEngine::BuildSplinePoints(path);
+}
+
+float SplineBenchFraction(int sample)
+{
+    return static_cast<float>(sample) / static_cast<float>(kSplineBenchSamples - 1);
+}
+
+void BM_TweenSplinePoints(benchmark::State& state)
+{
+    scriptrt::Initialize();
+    scriptrt::TypedArray<Vector3>* controlPoints = SplineBenchControlPoints();
+    for (auto _ : state)
+    {
+        Vector3 sum{};
+        for (int sample = 0; sample < kSplineBenchSamples; ++sample)
+            sum = sum + TweenEngine::SplinePoint(controlPoints, SplineBenchFraction(sample));
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSplineBenchSamples);
+}
+BENCHMARK(BM_TweenSplinePoints)->Unit(benchmark::kMicrosecond);
+
+// Reference: the cubic of each segment in plain floats over a copy of the same control points.
+void BM_PlainCubicLoopReference(benchmark::State& state)
+{
+    scriptrt::Initialize();
+    scriptrt::TypedArray<Vector3>* controlPoints = SplineBenchControlPoints();
+    std::vector<SplineBenchPoint> c;
+    for (size_t i = 0; i < controlPoints->Length(); ++i)
+        c.push_back({(*controlPoints)[i].x, (*controlPoints)[i].y, (*controlPoints)[i].z});
+    const int sections = static_cast<int>(c.size()) - 3;
+    for (auto _ : state)
+    {
+        SplineBenchPoint sum{0.0f, 0.0f, 0.0f};
+        for (int sample = 0; sample < kSplineBenchSamples; ++sample)
+        {
+            const float t = SplineBenchFraction(sample);
+            const int i = std::min(static_cast<int>(std::floor(t * static_cast<float>(sections))), sections - 1);
+            const float u = t * static_cast<float>(sections) - static_cast<float>(i);
+            const float u2 = u * u;
+            const float u3 = u2 * u;
+            const auto axis = [&](float a, float b, float d, float e)
+            {
+                return 0.5f * ((((-a + 3.0f * b) - 3.0f * d) + e) * u3 + (((2.0f * a - 5.0f * b) + 4.0f * d) - e) * u2 +
+                               (-a + d) * u + 2.0f * b);
+            };
+            const SplineBenchPoint& a = c[static_cast<size_t>(i)];
+            const SplineBenchPoint& b = c[static_cast<size_t>(i) + 1];
+            const SplineBenchPoint& d = c[static_cast<size_t>(i) + 2];
+            const SplineBenchPoint& e = c[static_cast<size_t>(i) + 3];
+            sum.x += axis(a.x, b.x, d.x, e.x);
+            sum.y += axis(a.y, b.y, d.y, e.y);
+            sum.z += axis(a.z, b.z, d.z, e.z);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSplineBenchSamples);
+}
+BENCHMARK(BM_PlainCubicLoopReference)->Unit(benchmark::kMicrosecond);
 } // namespace

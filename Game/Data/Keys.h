@@ -103,6 +103,10 @@ constexpr const char* kNationNoHomeProvinces = "lists no home province";
 constexpr const char* kNationNoTraits = "lists no trait";
 constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+// A nation module's record of another nation whose capital has no view (the definition's name follows).
+constexpr const char* kFactorRecordWithoutCapital = "nation record: no capital province view for ";
+// The fixed name of the computer rule of kind 7.
+constexpr const char* kItemActionRuleName = "ItemActionRule";
 constexpr const char* kNationUnknownTrait = "names no culture; the trait is skipped";
 constexpr const char* kNationNoFlagTemplates = "no flag templates to paint a flag from";
 constexpr const char* kNationNoFlagTexture = "no flag texture to show";
@@ -344,6 +348,115 @@ constexpr const char* kOperationSuffixKey = "popup.operation.suffix";
 constexpr const char* kOperationWonResourceKey = "operationWon";
 constexpr const char* kOperationLostResourceKey = "operationLost";
 
+// The nation script module (kind 22): the names scenario data reach its values, conditions and actions
+// by, the six operators of a date condition, the separators of its lists, and its log texts.
+namespace ScriptMember
+{
+// Values.
+constexpr const char* kIsPlayer = "IsPlayer";
+constexpr const char* kDefinitionName = "DefinitionName";
+constexpr const char* kBlocMemberCount = "BlocMemberCount";
+constexpr const char* kInRuleList = "InRuleList";
+constexpr const char* kTierCategory = "TierCategory";
+constexpr const char* kAtWar = "AtWar";
+constexpr const char* kInActiveWar = "InActiveWar";
+constexpr const char* kSetupFlag = "SetupFlag";
+constexpr const char* kHasRebelNation = "HasRebelNation";
+constexpr const char* kHasBloc = "HasBloc";
+constexpr const char* kFavouredInWar = "FavouredInWar";
+constexpr const char* kLeadsBloc = "LeadsBloc";
+constexpr const char* kTierGlobalValue = "TierGlobalValue";
+constexpr const char* kHasWeightedProvince = "HasWeightedProvince";
+constexpr const char* kProvinceWeightTotal = "ProvinceWeightTotal";
+constexpr const char* kHasOpenGoals = "HasOpenGoals";
+constexpr const char* kHasOriginNation = "HasOriginNation";
+// Conditions.
+constexpr const char* kHasProvinceWithoutBuilding = "HasProvinceWithoutBuilding";
+constexpr const char* kNationExists = "NationExists";
+constexpr const char* kIsItemCompleted = "IsItemCompleted";
+constexpr const char* kIsEventFlagged = "IsEventFlagged";
+constexpr const char* kClaimsProvince = "ClaimsProvince";
+constexpr const char* kIsGoalReached = "IsGoalReached";
+constexpr const char* kHasOpenGoal = "HasOpenGoal";
+constexpr const char* kLacksAnyProvince = "LacksAnyProvince";
+constexpr const char* kNoneIsPlayer = "NoneIsPlayer";
+constexpr const char* kWarSideHoldsProvinces = "WarSideHoldsProvinces";
+constexpr const char* kOwnsProvince = "OwnsProvince";
+constexpr const char* kDateCondition = "DateCondition";
+// Actions.
+constexpr const char* kDissolveOwnBloc = "DissolveOwnBloc";
+constexpr const char* kLeaveBloc = "LeaveBloc";
+constexpr const char* kAcceptCulture = "AcceptCulture";
+constexpr const char* kClaim = "Claim";
+constexpr const char* kDropClaim = "DropClaim";
+constexpr const char* kDropClaimOf = "DropClaimOf";
+constexpr const char* kClaimOwn = "ClaimOwn";
+constexpr const char* kTakeProvince = "TakeProvince";
+constexpr const char* kRecordPact = "RecordPact";
+constexpr const char* kAnnexWhole = "AnnexWhole";
+constexpr const char* kRaiseBlocScore = "RaiseBlocScore";
+constexpr const char* kTakeProvinceWithCamera = "TakeProvinceWithCamera";
+constexpr const char* kTakeProvinceByKey = "TakeProvinceByKey";
+constexpr const char* kAnnex = "Annex";
+constexpr const char* kTakeNamedProvince = "TakeNamedProvince";
+constexpr const char* kRuleListStep = "RuleListStep";
+constexpr const char* kRuleListStepWithPlayer = "RuleListStepWithPlayer";
+constexpr const char* kTakeBorderProvince = "TakeBorderProvince";
+constexpr const char* kAssimilate = "Assimilate";
+constexpr const char* kBreakAway = "BreakAway";
+constexpr const char* kSelectMapAnchor = "SelectMapAnchor";
+constexpr const char* kSetProvinceCulture = "SetProvinceCulture";
+constexpr const char* kRandomEventOfTwo = "RandomEventOfTwo";
+constexpr const char* kClaimBorderProvince = "ClaimBorderProvince";
+constexpr const char* kStartEventAfter = "StartEventAfter";
+constexpr const char* kTriggerEventFor = "TriggerEventFor";
+constexpr const char* kSwitchSetup = "SwitchSetup";
+constexpr const char* kSetColour = "SetColour";
+constexpr const char* kRename = "Rename";
+constexpr const char* kReinforceRebels = "ReinforceRebels";
+constexpr const char* kFocusedClaimsFromPlayer = "FocusedClaimsFromPlayer";
+constexpr const char* kAdoptCulture = "AdoptCulture";
+constexpr const char* kQueueDatedMessage = "QueueDatedMessage";
+constexpr const char* kQueueDatedMessageWindow = "QueueDatedMessageWindow";
+constexpr const char* kReapplySetup = "ReapplySetup";
+constexpr const char* kAddToCounter = "AddToCounter";
+constexpr const char* kScaleProvinceEconomy = "ScaleProvinceEconomy";
+constexpr const char* kAddToWarSideA = "AddToWarSideA";
+constexpr const char* kAddToWarSideB = "AddToWarSideB";
+constexpr const char* kPostNotification = "PostNotification";
+constexpr const char* kDismissNotification = "DismissNotification";
+constexpr const char* kMarkGoalsReached = "MarkGoalsReached";
+// The province rule hooks, reached by name on the same module.
+constexpr const char* kHookAddClaim = "AddClaim";
+constexpr const char* kHookAddRandomClaim = "AddRandomClaim";
+constexpr const char* kHookScaleProvinceEconomy = "ScaleProvinceEconomyOf";
+constexpr const char* kHookConvertProvinceCulture = "ConvertProvinceCulture";
+constexpr const char* kHookFindProvince = "FindProvince";
+} // namespace ScriptMember
+// A date condition: "<operator>-<year>-<month>-<day>", one operator per comparison.
+constexpr const char* kDateEqual = "equal";
+constexpr const char* kDateAfter = "after";
+constexpr const char* kDateFrom = "from";
+constexpr const char* kDateNotEqual = "notEqual";
+constexpr const char* kDateBefore = "before";
+constexpr const char* kDateUntil = "until";
+constexpr char16_t kDateSeparator = u'-';
+// Logged once per condition text whose year, month and day make no date (the text follows in quotes).
+constexpr const char* kDateInvalidError = "DateCondition: the text names no valid date: ";
+// Checked when a session starts (follows `event "<key>": condition <n>: `).
+constexpr const char* kDateCheckProblem = "the date condition is not an operator and three whole numbers: ";
+// The separator of a province key list (condition C8), of a list of nation names (C9) and of a colour's
+// three parts (action A28).
+constexpr const char* kScriptListSeparator = ",";
+constexpr char16_t kScriptNationListSeparator = u';';
+constexpr char16_t kScriptColourSeparator = u',';
+// Script action logs: a colour part that is not a number (the text follows), the pact action without
+// its nation or its registry entry, and an unknown culture (the name follows in quotes).
+constexpr const char* kScriptColourFormatError = "NationScriptModule: a colour part is not a number: ";
+constexpr const char* kScriptPactNoNationError = "NationScriptModule: the pact names no nation: ";
+constexpr const char* kScriptPactNoEntryError = "NationScriptModule: the item registry has no entry of kind 30";
+constexpr const char* kScriptUnknownCultureWarning = "NationScriptModule: no culture has the name \"{0}\"";
+
 // Tweens. A named argument of the wrong kind: the runtime's invalid-cast error ({0}: the key, {1}: the
 // kind read, {2}: the kind found, "null" for none).
 constexpr const char* kTweenArgumentKindText = "Tween argument \"{0}\" must be a {1}, not {2}.";
@@ -354,4 +467,18 @@ constexpr const char* kTweenUnknownMemberText = "Tween argument \"{0}\": \"{1}\"
 constexpr const char* kTweenWithoutCurveText = "The tween has no easing curve: ease kind %d selects none.";
 constexpr const char* kTweenNotAMemberText =
     "Tween argument \"{0}\": a {1} is neither a {2} nor a member name; {3} is used.";
+// A key/value list of odd length handed to MakeArgs (the count follows, then a full stop).
+constexpr const char* kTweenArgumentsNotInPairsText =
+    "Tween arguments come in key and value pairs, but the list holds an odd number of items: ";
+// The value entry without one of its three keys, and with a start value it cannot ease (its kind
+// follows, then a full stop).
+constexpr const char* kTweenValueWithoutKeysText = "A value tween needs \"on_update\", \"from\" and \"to\".";
+constexpr const char* kTweenValueOfAnotherKindText =
+    "A value tween eases a float, Vector2, Vector3, Rect or Color, not a ";
+// The sound-from entry on an object without an audio source and without "audio_source".
+constexpr const char* kTweenSoundWithoutSourceText =
+    "A sound tween needs an audio source: the object has none and the arguments give no \"audio_source\".";
+// A path move whose path has a single point, and a look tween without a target.
+constexpr const char* kTweenPathOfOnePointText = "A path move needs at least two points; this path has one.";
+constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look_target\".";
 } // namespace Game::Keys

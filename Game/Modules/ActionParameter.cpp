@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Game/Data/Text/TextDictionary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -54,6 +55,25 @@ ActionParameter* ActionParameter::Of(scriptrt::ManagedObject* object)
     if (object == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(object), StaticClass(), false))
         return nullptr;
     return static_cast<ActionParameter*>(object);
+}
+
+scriptrt::String* ActionParameter::Trimmed(scriptrt::String* text)
+{
+    const std::u16string_view whole = TextView(text);
+    const std::u16string_view trimmed = TrimText(whole);
+    if (text == nullptr || trimmed.size() == whole.size())
+        return text;
+    return scriptrt::StringNewUTF16(trimmed.data(), trimmed.size());
+}
+
+scriptrt::String* ActionParameter::GetKey() const
+{
+    return Trimmed(keyText);
+}
+
+scriptrt::String* ActionParameter::GetSecondText() const
+{
+    return Trimmed(secondText);
 }
 
 SCRIPTRT_CLASS(ActionParameter, "Game.dll", "Game", "ActionParameter", scriptrt::ManagedObject) {}

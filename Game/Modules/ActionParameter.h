@@ -31,6 +31,10 @@ public:
     float floatAmount = 0.0f;
     scriptrt::String* secondText = nullptr;
 
+    // The key text and the second text without white space at either end, as every action reads them.
+    scriptrt::String* GetKey() const;
+    scriptrt::String* GetSecondText() const;
+
     // The shared default instance of a form: what a parameter member answers when read.
     static ActionParameter* Shared(Form form);
     // A parameter of the form for the key text, the amount (cut toward zero for the whole-number forms)
@@ -38,5 +42,7 @@ public:
     static ActionParameter* New(Form form, scriptrt::String* keyText, float amount, scriptrt::String* text);
     // The object as a parameter, or null when it is none.
     static ActionParameter* Of(scriptrt::ManagedObject* object);
+    // The text without white space at either end: the text itself when it has none there, null for null.
+    static scriptrt::String* Trimmed(scriptrt::String* text);
 };
 } // namespace Game

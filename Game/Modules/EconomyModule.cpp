@@ -154,7 +154,7 @@ void EconomyModule::ApplyMonthlyGrowth(bool force)
         if (province == nullptr)
             continue;
         province->SetEconomicValue(province->GetEconomicValue() * rate);
-        total = std::clamp<int64_t>(total + TruncateToInt32(province->GetEconomicValue()), 0, kMaximumValue);
+        total = std::clamp<int64_t>(total + SaturatingTruncToInt32(province->GetEconomicValue()), 0, kMaximumValue);
     }
     SetValue(static_cast<int32_t>(total));
     // A nation without growth value (no provinces) has no output per unit of it: 0, not 0 / 0.

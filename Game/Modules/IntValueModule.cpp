@@ -72,10 +72,10 @@ void IntValueModule::ConstructInt(int32_t moduleKind, Nation* moduleOwner)
 void IntValueModule::SetValue(int32_t x)
 {
     int32_t stored = std::clamp(x, 0, kMaximumValue);
-    if (hasMinimum && stored < TruncateToInt32(minimum))
-        stored = TruncateToInt32(minimum);
-    if (hasMaximum && stored > TruncateToInt32(maximum))
-        stored = TruncateToInt32(maximum);
+    if (hasMinimum && stored < SaturatingTruncToInt32(minimum))
+        stored = SaturatingTruncToInt32(minimum);
+    if (hasMaximum && stored > SaturatingTruncToInt32(maximum))
+        stored = SaturatingTruncToInt32(maximum);
     // A bound narrowed since the last store can change the value even when x is the one stored.
     const bool changed = x != Value || stored != Value;
     Value = stored;
@@ -87,7 +87,7 @@ void IntValueModule::SetValue(int32_t x)
 
 void IntValueModule::ApplyAction(int32_t operation, float amount)
 {
-    const int64_t whole = TruncateToInt32(amount);
+    const int64_t whole = SaturatingTruncToInt32(amount);
     if (operation == kModifierAdd)
         SetValue(IntValueModuleSaturate(static_cast<int64_t>(GetValue()) + whole));
     else if (operation == kModifierMultiply)

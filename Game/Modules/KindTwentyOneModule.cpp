@@ -1,7 +1,8 @@
 #include "Game/Modules/KindTwentyOneModule.h"
 
-#include <algorithm>
-
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/NationFactorRecord.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -22,17 +23,46 @@ KindTwentyOneModule* KindTwentyOneModule::Of(NationModule* module)
 
 bool KindTwentyOneModule::HasFlagFor(const Nation* nation) const
 {
-    return nation != nullptr && nation != owner && std::find(flagged.begin(), flagged.end(), nation) != flagged.end();
+    const NationFactorRecord* record = FindRecord(nation);
+    return record != nullptr && record->GetFlag();
 }
 
 void KindTwentyOneModule::SetFlagFor(Nation* nation, bool flag)
 {
-    if (nation == nullptr || nation == owner || HasFlagFor(nation) == flag)
+    NationFactorRecord* record = flag ? GetOrAddRecord(nation) : FindRecord(nation);
+    if (record != nullptr)
+        record->SetFlag(flag);
+}
+
+NationFactorRecord* KindTwentyOneModule::FindRecord(const Nation* nation) const
+{
+    if (nation == nullptr || nation == owner)
+        return nullptr;
+    for (NationFactorRecord* record : records)
+        if (record->GetNation() == nation)
+            return record;
+    return nullptr;
+}
+
+NationFactorRecord* KindTwentyOneModule::GetOrAddRecord(Nation* nation)
+{
+    if (nation == nullptr || nation == owner)
+        return nullptr;
+    if (NationFactorRecord* record = FindRecord(nation))
+        return record;
+    NationFactorRecord* record = NationFactorRecord::New(nation, nation->GetIndex());
+    records.push_back(record);
+    return record;
+}
+
+void KindTwentyOneModule::AddToStateHash(StateHash& hash) const
+{
+    FloatValueModule::AddToStateHash(hash);
+    if (!hash.IncludesUnsavedState())
         return;
-    if (flag)
-        flagged.push_back(nation);
-    else
-        flagged.erase(std::find(flagged.begin(), flagged.end(), nation));
+    hash.AddInt(static_cast<int64_t>(records.size()));
+    for (const NationFactorRecord* record : records)
+        record->AddToStateHash(hash);
 }
 
 SCRIPTRT_CLASS(KindTwentyOneModule, "Game.dll", "Game", "KindTwentyOneModule", FloatValueModule)

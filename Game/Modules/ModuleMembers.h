@@ -5,6 +5,7 @@
 // table; a lookup walks from the class to the base. A name no table holds does nothing. Query members
 // (named functions with arguments) are published in the same table.
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -106,11 +107,16 @@ struct ModuleQuery
     MemberValue (*call)(NationModule& module, const QueryArguments& arguments);
 };
 
+struct ModuleMemberIndex;
+
 struct ModuleMemberTable
 {
     std::span<const ModuleMember> members;
     const ModuleMemberTable* base = nullptr; // null for the root class
     std::span<const ModuleQuery> queries = {};
+    // The names of this class and its bases, made on the first lookup and kept for the process: scenario
+    // data resolves names on every action and condition.
+    mutable std::atomic<const ModuleMemberIndex*> index{nullptr};
 
     // The first member of that name, this class first; null when none has it.
     const ModuleMember* Find(const scriptrt::String* name) const;

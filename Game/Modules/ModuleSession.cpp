@@ -13,6 +13,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -76,6 +77,13 @@ BlocManager* GetSessionBlocManager()
     GameSession* session = GameSession::GetCurrent();
     BlocManager* blocs = session != nullptr ? session->GetBlocManager() : s_SessionlessModuleWorld.blocs;
     return VantoEngine::IsAlive(blocs) ? blocs : nullptr;
+}
+
+SeparatismManager* GetSessionProvinceManager()
+{
+    GameSession* session = GameSession::GetCurrent();
+    SeparatismManager* manager = session != nullptr ? session->GetProvinceManager() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
 }
 
 WarManager* GetSessionWarManager()

@@ -22,6 +22,7 @@ class ItemRegistry;
 class MapCameraController;
 class Nation;
 class NationRelations;
+class SeparatismManager;
 class NotificationManager;
 class NationStageTable;
 class WarManager;
@@ -61,6 +62,8 @@ int32_t GetSessionDefaultArmyUnits();
 NotificationManager* GetSessionNotifications();
 // The session's definition database; null when there is none or it is gone.
 DefinitionDatabase* GetSessionDefinitionDatabase();
+// The session's separatism manager of the player's provinces; null without a session or when it is gone.
+SeparatismManager* GetSessionProvinceManager();
 // The session's map camera; null when there is none or it is gone.
 MapCameraController* GetSessionMapCamera();
 // The session's world registry (the sessionless world's without a session).

@@ -489,7 +489,7 @@ void NationModuleHost::TrimToCapacity()
 
 void NationModuleHost::ReduceCapacity(bool temporary, float fraction)
 {
-    const int32_t cut = TruncateToInt32(static_cast<float>(Main().GetEffectiveBase()) * fraction);
+    const int32_t cut = SaturatingTruncToInt32(static_cast<float>(Main().GetEffectiveBase()) * fraction);
     if (temporary)
     {
         Main().temporaryOffset = -cut;

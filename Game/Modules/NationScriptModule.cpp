@@ -1,5 +1,6 @@
 #include "Game/Modules/NationScriptModule.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -20,6 +21,17 @@ NationScriptModule* NationScriptModule::Of(NationModule* module)
     return static_cast<NationScriptModule*>(module);
 }
 
+scriptrt::TypedArray<scriptrt::String*>* NationScriptModule::GetListSeparators()
+{
+    // Made on first use: the default, the template and the read forms all start with the one separator.
+    if (listSeparators == nullptr)
+    {
+        listSeparators = scriptrt::NewArray<scriptrt::String*>(1);
+        (*listSeparators)[0] = scriptrt::StringNew(Keys::kScriptListSeparator);
+    }
+    return listSeparators;
+}
+
 void NationScriptModule::WriteBinary(BinaryWriter& writer)
 {
     NationModule::WriteBinary(writer);
@@ -36,7 +48,9 @@ void NationScriptModule::AddToStateHash(StateHash& hash) const
 {
     NationModule::AddToStateHash(hash);
     hash.AddFloat(rateA);
-    hash.AddFloat(rateB);
+    // No save carries the second rate: a loaded game has the default again.
+    if (hash.IncludesUnsavedState())
+        hash.AddFloat(rateB);
 }
 
 SCRIPTRT_CLASS(NationScriptModule, "Game.dll", "Game", "NationScriptModule", NationModule)

@@ -168,7 +168,7 @@ int32_t TreasuryModule::GetBlocPayments() const
             sum += memberRate * static_cast<float>(economy->Value);
     }
     const int32_t extra = VantoEngine::Mathf::RoundToInt(sum * (GetBlocBonus() + paymentRate));
-    return TruncateToInt32(sum + static_cast<float>(extra));
+    return SaturatingTruncToInt32(sum + static_cast<float>(extra));
 }
 
 int32_t TreasuryModule::UpdateBalance()

@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/GameLog.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/VirtualCallSite.h"
 
@@ -43,24 +44,12 @@ std::string TweenKindName(const scriptrt::Class* klass)
     return text;
 }
 
-std::string TweenValueKindName(scriptrt::ManagedObject* value)
-{
-    return value == nullptr ? std::string("null") : TweenKindName(scriptrt::ObjectGetClass(value));
-}
-
-[[noreturn]] void RaiseTweenArgumentKind(TweenKey key, const scriptrt::Class* expected, scriptrt::ManagedObject* found)
-{
-    const std::string message = FillTweenText(Keys::kTweenArgumentKindText,
-                                              {TweenKeyText(key), TweenKindName(expected), TweenValueKindName(found)});
-    scriptrt::RaiseCoreException("InvalidCastException", "%s", message.c_str());
-}
-
 // The value of a present key read as a boxed `T`, or the invalid-cast error.
 template <class T> T UnboxTweenArgument(TweenKey key, scriptrt::ManagedObject* value)
 {
     scriptrt::Class* expected = scriptrt::ClassFor<T>();
     if (value == nullptr || scriptrt::ObjectGetClass(value) != expected)
-        RaiseTweenArgumentKind(key, expected, value);
+        RaiseWrongKind(key, expected, value);
     T result;
     std::memcpy(&result, scriptrt::ObjectUnbox(value), sizeof(T));
     return result;
@@ -112,6 +101,18 @@ std::string TweenEnumMemberName(const scriptrt::Class* enumClass, int64_t value)
 }
 } // namespace
 
+std::string ValueKindName(scriptrt::ManagedObject* value)
+{
+    return value == nullptr ? std::string("null") : TweenKindName(scriptrt::ObjectGetClass(value));
+}
+
+void RaiseWrongKind(TweenKey key, const scriptrt::Class* expected, scriptrt::ManagedObject* found)
+{
+    const std::string message =
+        FillTweenText(Keys::kTweenArgumentKindText, {TweenKeyText(key), TweenKindName(expected), ValueKindName(found)});
+    scriptrt::RaiseCoreException("InvalidCastException", "%s", message.c_str());
+}
+
 scriptrt::ManagedObject* Find(scriptrt::Hashtable* table, TweenKey key)
 {
     return table->Get(TweenKeyString(key));
@@ -126,17 +127,26 @@ scriptrt::String* ReadText(scriptrt::Hashtable* table, TweenKey key)
 {
     scriptrt::ManagedObject* value = Find(table, key);
     if (value != nullptr && scriptrt::ObjectGetClass(value) != scriptrt::ClassFor<scriptrt::String*>())
-        RaiseTweenArgumentKind(key, scriptrt::ClassFor<scriptrt::String*>(), value);
+        RaiseWrongKind(key, scriptrt::ClassFor<scriptrt::String*>(), value);
     return static_cast<scriptrt::String*>(value);
 }
 
 VantoEngine::GameObject* ReadGameObject(scriptrt::Hashtable* table, TweenKey key)
 {
+    return ReadObject<VantoEngine::GameObject>(table, key);
+}
+
+scriptrt::ManagedObject* ReadObject(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* expected)
+{
     scriptrt::ManagedObject* value = Find(table, key);
-    scriptrt::Class* expected = VantoEngine::GameObject::StaticClass();
     if (value != nullptr && !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(value), expected, false))
-        RaiseTweenArgumentKind(key, expected, value);
-    return static_cast<VantoEngine::GameObject*>(value);
+        RaiseWrongKind(key, expected, value);
+    return value;
+}
+
+VantoEngine::Vector3 ReadVector3(scriptrt::Hashtable* table, TweenKey key)
+{
+    return UnboxTweenArgument<VantoEngine::Vector3>(key, Find(table, key));
 }
 
 float ReadFloat(scriptrt::Hashtable* table, TweenKey key, float fallback)
@@ -149,6 +159,21 @@ bool ReadBool(scriptrt::Hashtable* table, TweenKey key, bool fallback)
 {
     void* slot = table->FindValue(TweenKeyString(key));
     return slot == nullptr ? fallback : UnboxTweenArgument<bool>(key, *static_cast<scriptrt::ManagedObject**>(slot));
+}
+
+void Store(scriptrt::Hashtable* table, TweenKey key, scriptrt::ManagedObject* value)
+{
+    table->AddEntry(TweenKeyString(key), value, true);
+}
+
+void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value)
+{
+    Store(table, key, scriptrt::ValueBox(scriptrt::ClassFor<float>(), &value));
+}
+
+void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value)
+{
+    Store(table, key, scriptrt::ValueBox(VantoEngine::Vector3::StaticClass(), &value));
 }
 
 int64_t ReadEnumValue(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* enumClass, int64_t absent,
@@ -171,7 +196,7 @@ int64_t ReadEnumValue(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class*
         return unreadable;
     }
     GameLog::Warning(FillTweenText(Keys::kTweenNotAMemberText,
-                                   {TweenKeyText(key), TweenValueKindName(value), enumClass->name, fallbackName}));
+                                   {TweenKeyText(key), ValueKindName(value), enumClass->name, fallbackName}));
     return unreadable;
 }
 

@@ -6,6 +6,7 @@
 // name in any letter case; anything else logs one warning and gives the fallback.
 
 #include <cstdint>
+#include <string>
 
 #include "Game/Tween/TweenKeys.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -13,10 +14,17 @@
 namespace VantoEngine
 {
 class GameObject;
-}
+struct Vector3;
+} // namespace VantoEngine
 
 namespace Game::TweenArguments
 {
+// The invalid-cast error for the value found under the key where a value of `expected` is read.
+[[noreturn]] void RaiseWrongKind(TweenKey key, const scriptrt::Class* expected, scriptrt::ManagedObject* found);
+
+// The name of the value's kind ("VantoEngine.Vector3"), "null" for none.
+std::string ValueKindName(scriptrt::ManagedObject* value);
+
 // Whether the key is in the table, whatever its value (null included).
 bool Contains(scriptrt::Hashtable* table, TweenKey key);
 // The value under the key; null when absent.
@@ -25,9 +33,22 @@ scriptrt::ManagedObject* Find(scriptrt::Hashtable* table, TweenKey key);
 // Null when absent; the key holding null reads as null too.
 scriptrt::String* ReadText(scriptrt::Hashtable* table, TweenKey key);
 VantoEngine::GameObject* ReadGameObject(scriptrt::Hashtable* table, TweenKey key);
+// An object of `expected` or a class derived from it.
+scriptrt::ManagedObject* ReadObject(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* expected);
+template <class T> T* ReadObject(scriptrt::Hashtable* table, TweenKey key)
+{
+    return static_cast<T*>(ReadObject(table, key, T::StaticClass()));
+}
+// The 3-vector of a present key (null is of the wrong kind too).
+VantoEngine::Vector3 ReadVector3(scriptrt::Hashtable* table, TweenKey key);
 // `fallback` when absent.
 float ReadFloat(scriptrt::Hashtable* table, TweenKey key, float fallback);
 bool ReadBool(scriptrt::Hashtable* table, TweenKey key, bool fallback);
+
+// Sets the key (replacing a present value) to the boxed value.
+void Store(scriptrt::Hashtable* table, TweenKey key, scriptrt::ManagedObject* value);
+void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value);
+void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value);
 
 // The member of `enumClass` under the key: `absent` when the key is absent, `unreadable` (after the
 // warning) when the value is neither of the enumeration nor the name of one of its members.

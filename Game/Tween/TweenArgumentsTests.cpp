@@ -24,14 +24,6 @@ using VantoEngine::Space;
 class TweenArgumentsTest : public tweentestsupport::TweenEngineTest
 {
 protected:
-    // Messages whose first line is `text` (a script's message carries the managed call below it).
-    static size_t Logged(const LogCapture& log, const std::string& text)
-    {
-        size_t count = 0;
-        for (const LogCapture::Message& message : log.Messages())
-            count += message.text.substr(0, message.text.find('\n')) == text ? 1 : 0;
-        return count;
-    }
     // The warnings of enumeration arguments the capture holds.
     static size_t Warnings(const LogCapture& log)
     {

@@ -45,4 +45,8 @@ inline constexpr TweenDefaults kTweenDefaults{
     .upVector = VantoEngine::Vector3::get_up(),
 };
 static_assert(static_cast<int32_t>(kTweenDefaults.easeKind) == 16, "the default curve is member 16");
+
+// The easing the sound and value entries (and the colour entries) store when their table has none.
+inline constexpr EaseKind kTweenEntryEaseKind = EaseKind::CircOut;
+static_assert(static_cast<int32_t>(kTweenEntryEaseKind) == 21, "the entries' curve is member 21");
 } // namespace Game

@@ -4,9 +4,11 @@
 #include <random>
 
 #include "Game/Data/Keys.h"
+#include "Game/Tween/PathSpline.h"
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenRegistry.h"
+#include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
@@ -48,10 +50,15 @@ void TweenEngine::SelectEaseFunction()
 
 float TweenEngine::Ease(float start, float end) const
 {
+    return Ease(start, end, percentage);
+}
+
+float TweenEngine::Ease(float start, float end, float fraction) const
+{
     if (easeFunction == nullptr)
         scriptrt::RaiseCoreException("InvalidOperationException", Keys::kTweenWithoutCurveText,
                                      static_cast<int32_t>(easeKind));
-    return easeFunction(start, end, percentage);
+    return easeFunction(start, end, fraction);
 }
 
 scriptrt::String* TweenEngine::GenerateId()
@@ -111,6 +118,9 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddField("colourTargets", &Self::colourTargets);
     c.AddField("numberTargets", &Self::numberTargets);
     c.AddField("rectTargets", &Self::rectTargets);
+    c.AddField("pathSpline", &Self::pathSpline);
+    c.AddField("poseBefore", &Self::poseBefore);
+    c.AddField("poseAfter", &Self::poseAfter);
     c.AddField("colorProperty", &Self::colorProperty);
     c.AddField("lastRealTime", &Self::lastRealTime);
     c.AddField("useRealTime", &Self::useRealTime);
@@ -135,5 +145,66 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<&Self::Vector2Toward>("Vector2Toward");
     c.AddMethod<&Self::Vector3Toward>("Vector3Toward");
     c.AddMethod<&Self::RectToward>("RectToward");
+
+    c.AddMethod<&Self::MakeArgs>("MakeArgs");
+    c.AddMethod<&Self::NormalizeArgs>("NormalizeArgs");
+    c.AddMethod<&Self::Launch>("Launch");
+    using TableEntry = void (*)(VantoEngine::GameObject*, scriptrt::Hashtable*);
+    using VectorEntry = void (*)(VantoEngine::GameObject*, VantoEngine::Vector3, float);
+    using SoundEntry = void (*)(VantoEngine::GameObject*, float, float, float);
+    using ClipEntry = void (*)(VantoEngine::GameObject*, VantoEngine::AudioClip*, float);
+    c.AddMethod<&Self::TweenValue>("TweenValue");
+    c.AddMethod<static_cast<TableEntry>(&Self::SoundFrom)>("SoundFrom");
+    c.AddMethod<static_cast<SoundEntry>(&Self::SoundFrom)>("SoundFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::SoundTo)>("SoundTo");
+    c.AddMethod<static_cast<SoundEntry>(&Self::SoundTo)>("SoundTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::PlayClip)>("PlayClip");
+    c.AddMethod<static_cast<ClipEntry>(&Self::PlayClip)>("PlayClip");
+    c.AddMethod<static_cast<TableEntry>(&Self::FaceTo)>("FaceTo");
+    c.AddMethod<static_cast<VectorEntry>(&Self::FaceTo)>("FaceTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::TranslateTo)>("TranslateTo");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TranslateTo)>("TranslateTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::TranslateOffset)>("TranslateOffset");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TranslateOffset)>("TranslateOffset");
+    c.AddMethod<static_cast<TableEntry>(&Self::TranslateFactor)>("TranslateFactor");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TranslateFactor)>("TranslateFactor");
+    c.AddMethod<static_cast<TableEntry>(&Self::ResizeTo)>("ResizeTo");
+    c.AddMethod<static_cast<VectorEntry>(&Self::ResizeTo)>("ResizeTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::ResizeOffset)>("ResizeOffset");
+    c.AddMethod<static_cast<VectorEntry>(&Self::ResizeOffset)>("ResizeOffset");
+    c.AddMethod<static_cast<TableEntry>(&Self::ResizeFactor)>("ResizeFactor");
+    c.AddMethod<static_cast<VectorEntry>(&Self::ResizeFactor)>("ResizeFactor");
+    c.AddMethod<static_cast<TableEntry>(&Self::TurnTo)>("TurnTo");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TurnTo)>("TurnTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::TurnOffset)>("TurnOffset");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TurnOffset)>("TurnOffset");
+    c.AddMethod<static_cast<TableEntry>(&Self::TurnFactor)>("TurnFactor");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TurnFactor)>("TurnFactor");
+    c.AddMethod<static_cast<TableEntry>(&Self::JitterPosition)>("JitterPosition");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JitterPosition)>("JitterPosition");
+    c.AddMethod<static_cast<TableEntry>(&Self::JitterScale)>("JitterScale");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JitterScale)>("JitterScale");
+    c.AddMethod<static_cast<TableEntry>(&Self::JitterRotation)>("JitterRotation");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JitterRotation)>("JitterRotation");
+    c.AddMethod<static_cast<TableEntry>(&Self::JoltPosition)>("JoltPosition");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JoltPosition)>("JoltPosition");
+    c.AddMethod<static_cast<TableEntry>(&Self::JoltRotation)>("JoltRotation");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JoltRotation)>("JoltRotation");
+    c.AddMethod<static_cast<TableEntry>(&Self::JoltScale)>("JoltScale");
+    c.AddMethod<static_cast<VectorEntry>(&Self::JoltScale)>("JoltScale");
+    c.AddMethod<&Self::StartEmptyTween>("StartEmptyTween");
+
+    using Points = scriptrt::TypedArray<VantoEngine::Vector3>*;
+    using Transforms = scriptrt::TypedArray<VantoEngine::Transform*>*;
+    c.AddMethod<&Self::BuildSplinePoints>("BuildSplinePoints");
+    c.AddMethod<&Self::SplinePoint>("SplinePoint");
+    c.AddMethod<static_cast<float (*)(Points)>(&Self::MeasurePath)>("MeasurePath");
+    c.AddMethod<static_cast<float (*)(Transforms)>(&Self::MeasurePath)>("MeasurePath");
+    c.AddMethod<static_cast<VantoEngine::Vector3 (*)(Points, float)>(&Self::PathPointAt)>("PathPointAt");
+    c.AddMethod<static_cast<VantoEngine::Vector3 (*)(Transforms, float)>(&Self::PathPointAt)>("PathPointAt");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, Points, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Points, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
 }
 } // namespace Game

@@ -10,7 +10,12 @@
 // curves in EaseCurves.*, the approach functions in LinearApproach.cpp and FaceApproach.cpp; the
 // dispatch by tween type and the disposal in TweenDispatch.cpp, with the routines that families of
 // tweens provide bound through TweenRoutines.h; the hooks, coroutines and stepping in
-// TweenLifecycle.cpp; the class-wide list of live tables in TweenRegistry.h. Main thread only.
+// TweenLifecycle.cpp; the class-wide list of live tables in TweenRegistry.h. The way in: the argument
+// tables and the launch in TweenLaunch.cpp, the entry operations in TweenEntries.cpp. The families:
+// move and path targets in MoveTargets.cpp over the path curve of PathSpline.*, scale targets in
+// ScaleTargets.cpp, rotation and look targets in RotationTargets.cpp, all by the rules of
+// TweenTargetRules.h; their per-frame steps in TransformSteps.cpp, with the rigid-body hand-over and the
+// look-target freeze in TransformHandOver.h. Main thread only.
 
 #include <cstdint>
 
@@ -27,12 +32,14 @@
 
 namespace VantoEngine
 {
+class AudioClip;
 class AudioSource;
 class GameObject;
 } // namespace VantoEngine
 
 namespace Game
 {
+class PathSpline;
 class TweenEngine;
 
 // The per-frame apply routine bound to a tween: it writes the value for the tween's current
@@ -74,6 +81,11 @@ public:
     scriptrt::TypedArray<scriptrt::TypedArray<VantoEngine::Color>*>* colourTargets = nullptr;
     scriptrt::TypedArray<float>* numberTargets = nullptr;
     scriptrt::TypedArray<VantoEngine::Rect>* rectTargets = nullptr;
+    PathSpline* pathSpline = nullptr; // the curve of a path move, over its own copy of the control points
+    // The world position (or world Euler angles) before and after a transform step: the pose a rigid
+    // body is handed (TransformHandOver.h).
+    VantoEngine::Vector3 poseBefore;
+    VantoEngine::Vector3 poseAfter;
     ColorProperty colorProperty = ColorProperty::Color;
     float lastRealTime = 0.0f; // real time at the last advance
     bool useRealTime = false;
@@ -114,6 +126,8 @@ public:
     // Without a curve (Jolt, or a kind outside the curves) it raises the runtime's invalid-operation
     // error, which ends that frame's step, rather than call a curve that is not there.
     float Ease(float start, float end) const;
+    // The same at another fraction than the current percentage.
+    float Ease(float start, float end, float fraction) const;
     // A random version-4 identifier, 36 lower-case characters grouped 8-4-4-4-12.
     static scriptrt::String* GenerateId();
 
@@ -132,6 +146,85 @@ public:
     void DispatchTween();
     // Removes the first registry table whose id is this tween's and destroys the component. Once only.
     void DisposeTween();
+
+    // ---- Argument tables and the launch (TweenLaunch.cpp) ---------------------------------------------
+    // A table from keys at even positions and each key's value after it; an empty list gives an empty
+    // table. An odd length logs an error and gives null; a repeated key is the runtime's argument error,
+    // a null key its null-argument error.
+    static scriptrt::Hashtable* MakeArgs(scriptrt::TypedArray<scriptrt::ManagedObject*>* list);
+    // A new table of the same values under the keys' texts in lower case. The given table itself has
+    // its 32-bit whole numbers and doubles turned into floats (its keys stay as they were). Two keys
+    // that differ only in letter case are the runtime's argument error.
+    static scriptrt::Hashtable* NormalizeArgs(scriptrt::Hashtable* table);
+    // Gives the table an id and its target unless it holds them, puts it in front of the registry and
+    // adds the component that runs it. Null table or target: the null-reference error, nothing entered.
+    static TweenEngine* Launch(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+
+    // ---- Entry operations (TweenEntries.cpp) ------------------------------------------------------------
+    // Each table form normalises the table, prepares it, writes the tween's type and method and launches
+    // it on the object; each positional form builds the table from its arguments ("time" the seconds).
+    static void TweenValue(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void SoundFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void SoundFrom(VantoEngine::GameObject* target, float volume, float pitch, float time);
+    static void SoundTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void SoundTo(VantoEngine::GameObject* target, float volume, float pitch, float time);
+    static void PlayClip(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void PlayClip(VantoEngine::GameObject* target, VantoEngine::AudioClip* clip, float delay);
+    static void FaceTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void FaceTo(VantoEngine::GameObject* target, VantoEngine::Vector3 lookPoint, float time);
+    static void TranslateTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateTo(VantoEngine::GameObject* target, VantoEngine::Vector3 position, float time);
+    static void TranslateOffset(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateOffset(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void TranslateFactor(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateFactor(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void ResizeTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeTo(VantoEngine::GameObject* target, VantoEngine::Vector3 scale, float time);
+    static void ResizeOffset(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeOffset(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void ResizeFactor(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeFactor(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void TurnTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnTo(VantoEngine::GameObject* target, VantoEngine::Vector3 angles, float time);
+    static void TurnOffset(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnOffset(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void TurnFactor(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnFactor(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JitterPosition(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JitterPosition(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JitterScale(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JitterScale(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JitterRotation(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JitterRotation(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JoltPosition(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JoltPosition(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JoltRotation(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JoltRotation(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    static void JoltScale(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void JoltScale(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    // A move by nothing in no time: one registry table and one component, the object unmoved.
+    static void StartEmptyTween(VantoEngine::GameObject* target);
+
+    // ---- Path splines (PathSpline.cpp) ------------------------------------------------------------------
+    // The path's n points between two made-up ends: each end mirrors its neighbouring segment, or, for a
+    // closed path (first point equal to the last), wraps to the point beyond the joint.
+    static scriptrt::TypedArray<VantoEngine::Vector3>*
+    BuildSplinePoints(scriptrt::TypedArray<VantoEngine::Vector3>* path);
+    // The uniform Catmull-Rom curve through control points 1 to m − 2 at fraction t (each segment an
+    // equal share; not clamped). A t below 0 or fewer than four points: the index-out-of-range error.
+    static VantoEngine::Vector3 SplinePoint(scriptrt::TypedArray<VantoEngine::Vector3>* controlPoints, float t);
+    // The curve's length through the path, summed over 20 chords per point of the given array.
+    static float MeasurePath(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static float MeasurePath(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static VantoEngine::Vector3 PathPointAt(scriptrt::TypedArray<VantoEngine::Vector3>* path, float t);
+    static VantoEngine::Vector3 PathPointAt(scriptrt::TypedArray<VantoEngine::Transform*>* path, float t);
+    // Sets the object's world position to the path's point at t.
+    static void PlaceOnPath(VantoEngine::GameObject* target, scriptrt::TypedArray<VantoEngine::Vector3>* path, float t);
+    static void PlaceOnPath(VantoEngine::GameObject* target, scriptrt::TypedArray<VantoEngine::Transform*>* path,
+                            float t);
+    static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Vector3>* path, float t);
+    static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Transform*>* path,
+                            float t);
 
     // ---- Immediate functions ----------------------------------------------------------------------------
     // Turns the object a damped step toward the table's "look_target" (a point or a transform); without

@@ -80,4 +80,12 @@ struct TweenRoutineTable
 TweenRoutineTable& TweenRoutines();
 void BindTweenPreparation(TweenPreparation slot, PrepareRoutine routine);
 void BindTweenStep(TweenStep slot, ApplyStep step);
+
+// How a family binds: one namespace-scope object per routine in the family's file, made at start-up
+// (the table is constant-initialised, so it is there before any of them).
+struct TweenRoutineBinding
+{
+    TweenRoutineBinding(TweenPreparation slot, PrepareRoutine routine) { BindTweenPreparation(slot, routine); }
+    TweenRoutineBinding(TweenStep slot, ApplyStep step) { BindTweenStep(slot, step); }
+};
 } // namespace Game

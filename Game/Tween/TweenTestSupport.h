@@ -5,13 +5,23 @@
 // LateUpdate and the delayed calls and coroutines between them). Tweens are launched as the launch
 // does it: a table with an id and its target put in front of the registry, then the component added.
 //
-// The families of tweens bind their routines into the dispatcher's slots; the tests here bind a probe
-// instead (for the duration of a test), which records each percentage it applies and writes the eased
-// value 0 → 10 into the object's x position, so what a tween did is seen on the object.
+// Every test starts with the dispatcher's slots empty: the lifecycle's tests bind a probe (for the
+// duration of a test), which records each percentage it applies and writes the eased value 0 → 10 into
+// the object's x position, so what a tween did is seen on the object; the families' tests put the
+// routines the families bound back (UseBoundRoutines).
+//
+// The engine's rigid body does not move yet, and it makes no audio sources until its audio area is
+// built: a bare component stands in where the engine makes none, and fake natives answer the calls a
+// tween makes of them (the moves handed to a body, a source's volume and pitch), recording what they
+// were given.
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +30,14 @@
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/Settings/Time.h"
@@ -68,6 +83,64 @@ inline void ProbeStep(Game::TweenEngine& tween)
         s_TweenProbe.onApply(tween);
 }
 
+// The audio stand-in: all a tween asks of it is that GetComponent finds one, and the natives below.
+class TweenTestAudioSource final : public Behaviour
+{
+public:
+    explicit TweenTestAudioSource(MemLabelIdentifier label) : Behaviour(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::AudioSource; }
+
+protected:
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+
+// What the fake natives were given, for the current test.
+struct TweenFakeNativeRecord
+{
+    struct BodyMove
+    {
+        const VantoEngine::Rigidbody* body;
+        VantoEngine::Vector3 position;    // MovePosition's
+        VantoEngine::Quaternion rotation; // MoveRotation's
+        bool isRotation;
+        float deltaTime; // the engine's delta time at the call: the fixed step inside FixedUpdate
+    };
+    std::vector<BodyMove> bodyMoves;
+    struct Sound
+    {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+    };
+    std::map<const VantoEngine::AudioSource*, Sound> sounds; // each source at volume and pitch 1 until set
+};
+inline TweenFakeNativeRecord s_TweenFakes;
+
+inline void FakeTweenMovePosition(VantoEngine::Rigidbody* self, const VantoEngine::Vector3* position)
+{
+    s_TweenFakes.bodyMoves.push_back({self, *position, {}, false, VantoEngine::Time::get_deltaTime()});
+}
+inline void FakeTweenMoveRotation(VantoEngine::Rigidbody* self, const VantoEngine::Quaternion* rotation)
+{
+    s_TweenFakes.bodyMoves.push_back({self, {}, *rotation, true, VantoEngine::Time::get_deltaTime()});
+}
+inline float FakeTweenGetVolume(VantoEngine::AudioSource* self)
+{
+    return s_TweenFakes.sounds[self].volume;
+}
+inline void FakeTweenSetVolume(VantoEngine::AudioSource* self, float value)
+{
+    s_TweenFakes.sounds[self].volume = value;
+}
+inline float FakeTweenGetPitch(VantoEngine::AudioSource* self)
+{
+    return s_TweenFakes.sounds[self].pitch;
+}
+inline void FakeTweenSetPitch(VantoEngine::AudioSource* self, float value)
+{
+    s_TweenFakes.sounds[self].pitch = value;
+}
+
 class TweenEngineTest : public gametestsupport::GameEngineTest
 {
 protected:
@@ -78,15 +151,30 @@ protected:
         Game::TweenRoutines() = Game::TweenRoutineTable{};
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
+        s_TweenFakes = TweenFakeNativeRecord{};
+        const auto add = [](const char* name, auto function)
+        { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
+        add("VantoEngine.Rigidbody::INTERNAL_CALL_MovePosition", &FakeTweenMovePosition);
+        add("VantoEngine.Rigidbody::INTERNAL_CALL_MoveRotation", &FakeTweenMoveRotation);
+        add("VantoEngine.AudioSource::get_volume", &FakeTweenGetVolume);
+        add("VantoEngine.AudioSource::set_volume", &FakeTweenSetVolume);
+        add("VantoEngine.AudioSource::get_pitch", &FakeTweenGetPitch);
+        add("VantoEngine.AudioSource::set_pitch", &FakeTweenSetPitch);
     }
 
     void TearDown() override
     {
         GameEngineTest::TearDown();
+        if (m_AudioSourceStandIn)
+            TypeOf::AudioSource.factory = nullptr;
         Game::TweenRoutines() = m_SavedRoutines;
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
+        s_TweenFakes = TweenFakeNativeRecord{};
     }
+
+    // The routines the families bound at start-up, in place of the empty slots.
+    void UseBoundRoutines() { Game::TweenRoutines() = m_SavedRoutines; }
 
     // The probe in the slots of every row, so any listed type and method runs it.
     static void BindProbeEverywhere()
@@ -98,10 +186,21 @@ protected:
             step = &ProbeStep;
     }
 
-    // The engine's rigid body on the object.
+    // The engine's rigid body on the object; the natives the tween calls are the fakes above.
     static void AddRigidbody(VantoEngine::GameObject* object)
     {
         ASSERT_TRUE(VantoEngine::IsAlive(object->AddComponent<VantoEngine::Rigidbody>()));
+    }
+
+    // An audio source on the object, the same way.
+    VantoEngine::AudioSource* AddAudioSource(VantoEngine::GameObject* object)
+    {
+        if (TypeOf::AudioSource.factory == nullptr)
+        {
+            TypeOf::AudioSource.factory = &ProduceClass<TweenTestAudioSource>;
+            m_AudioSourceStandIn = true;
+        }
+        return object->AddComponent<VantoEngine::AudioSource>();
     }
 
     // One frame as the player loop runs it.
@@ -149,16 +248,28 @@ protected:
         return table;
     }
 
-    // The table (given an id unless it has one, and the object as its target) put in front of the
-    // registry, and the component added, which wakes at once.
+    // The table launched as it is (not normalised): given an id and the object as its target unless it
+    // holds them, put in front of the registry, and the component added, which wakes at once.
     static Game::TweenEngine* Launch(VantoEngine::GameObject* object, scriptrt::Hashtable* table)
     {
-        scriptrt::String* id = scriptrt::StringNew("id");
-        if (table->FindValue(id) == nullptr)
-            table->AddEntry(id, Game::TweenEngine::GenerateId(), true);
-        table->AddEntry(scriptrt::StringNew("target"), object, true);
-        Game::TweenRegistry::AddNewest(table);
-        return object->AddComponent<Game::TweenEngine>();
+        return Game::TweenEngine::Launch(object, table);
+    }
+
+    // Messages whose first line is `text`, or starts with it (a script's message carries the managed call
+    // below it).
+    static size_t Logged(const LogCapture& log, const std::string& text)
+    {
+        size_t count = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            count += message.text.substr(0, message.text.find('\n')) == text ? 1 : 0;
+        return count;
+    }
+    static size_t LoggedStarting(const LogCapture& log, const std::string& text)
+    {
+        size_t count = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            count += message.text.starts_with(text) ? 1 : 0;
+        return count;
     }
 
     static float X(VantoEngine::GameObject* object) { return object->get_transform()->get_position().x; }
@@ -174,7 +285,61 @@ protected:
     // Whether the component is still there (its destruction has come once the frame ended).
     static bool Alive(Game::TweenEngine* tween) { return VantoEngine::IsAlive(tween); }
 
+    static VantoEngine::Transform* TransformOf(VantoEngine::GameObject* object) { return object->get_transform(); }
+    static VantoEngine::Vector3 Position(VantoEngine::GameObject* object)
+    {
+        return TransformOf(object)->get_position();
+    }
+    // A 3-vector array, as a path is given.
+    static scriptrt::TypedArray<VantoEngine::Vector3>* Points(std::initializer_list<VantoEngine::Vector3> points)
+    {
+        auto* array = scriptrt::NewArray<VantoEngine::Vector3>(points.size());
+        size_t at = 0;
+        for (const VantoEngine::Vector3& point : points)
+            (*array)[at++] = point;
+        return array;
+    }
+
 private:
     Game::TweenRoutineTable m_SavedRoutines;
+    bool m_AudioSourceStandIn = false;
 };
+// The tween families' tests: the routines the families bound run, as in the game.
+class TweenFamilyTest : public TweenEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        TweenEngineTest::SetUp();
+        UseBoundRoutines();
+    }
+
+    // The object's tween once a frame has started it (and taken its first step).
+    Game::TweenEngine* StartedOn(VantoEngine::GameObject* object)
+    {
+        Game::TweenEngine* tween = object->GetComponent<Game::TweenEngine>();
+        TweenFrame();
+        return tween;
+    }
+    static VantoEngine::Vector3 Target(const Game::TweenEngine* tween, size_t entry)
+    {
+        return (*tween->vectorTargets)[entry];
+    }
+};
+
+// Two 3-vectors equal within `tolerance` on every axis.
+inline ::testing::AssertionResult NearVector(const VantoEngine::Vector3& expected, const VantoEngine::Vector3& actual,
+                                             float tolerance)
+{
+    if (std::fabs(expected.x - actual.x) <= tolerance && std::fabs(expected.y - actual.y) <= tolerance &&
+        std::fabs(expected.z - actual.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << "), got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+}
+// Exactly equal on every axis.
+inline ::testing::AssertionResult SameVector(const VantoEngine::Vector3& expected, const VantoEngine::Vector3& actual)
+{
+    return NearVector(expected, actual, 0.0f);
+}
 } // namespace tweentestsupport

@@ -11,131 +11,41 @@
 
 #include "Runtime/Camera/GUITextureDrawing.h"
 #include "Runtime/Core/Image/ImageReference.h"
-#include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ShaderPropertySheet.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIClipDrawing.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/IMGUIPixelTestSupport.h"
 #include "Runtime/Input/InputEvent.h"
 #include "Runtime/Objects/AllTypesForTests.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "Runtime/TextRendering/TextPixelTestSupport.h"
-#include "Testing/GLES/GLESTestDevice.h"
 
 namespace
 {
 constexpr int kGUIClipPixelSize = 128;
 
-uint32_t GUIClipPixel(int r, int g, int b, int a = 255)
-{
-    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
-}
-
-int GUIClipChannel(uint32_t pixel, int channel)
-{
-    return int((pixel >> (8 * channel)) & 0xFF);
-}
+using imguitests::GUIPixel;
+using imguitests::GUIPixelChannel;
 
 // A 128 x 128 OpenGL ES target and screen, the three GUI clip shaders found by name.
-class GUIClipDrawingPixelTest : public ::testing::Test
+class GUIClipDrawingPixelTest : public ::testing::Test, protected imguitests::GUIPixelTestBase
 {
 protected:
-    void SetUp() override
-    {
-        EnsureAllTypesInitialized();
-        m_Screen.SetScreenSize(kGUIClipPixelSize, kGUIClipPixelSize);
-        m_PreviousScreen = GetScreenManagerPtr();
-        SetScreenManager(&m_Screen);
-        m_SavedCaps = GetGraphicsCaps();
-    }
-    void TearDown() override
-    {
-        if (m_Started)
-        {
-            // Made again with the next test's global properties.
-            for (Object* made :
-                 {static_cast<Object*>(GetGUIBlitMaterial()), static_cast<Object*>(GetGUIClipMaterial()),
-                  static_cast<Object*>(GetGUIClipTextMaterial()), static_cast<Object*>(EnsureGUIClipTexture())})
-                DestroyAndFreeObject(made);
-            TextRendering::TextMeshGenerator::Flush();
-            for (Object* object : m_Objects)
-                DestroyAndFreeObject(object);
-            SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-            if (m_OwnsContext)
-                ShaderPassContext::DestroyGlobal();
-            m_Builtins.reset();
-            m_Swap.Restore();
-        }
-        m_Device.reset();
-        GetGraphicsCaps() = m_SavedCaps;
-        SetScreenManager(m_PreviousScreen);
-    }
-
-    // False (the test fails) when a shader does not load.
-    bool StartDevice()
-    {
-        m_Swap.Install(m_Device->Device());
-        m_Started = true;
-        m_Builtins = std::make_unique<BuiltinTextures>();
-        m_Builtins->Create();
-        m_OwnsContext = gShaderPassContext == nullptr;
-        if (m_OwnsContext)
-            ShaderPassContext::CreateGlobal();
-        for (const auto& [file, name] : {std::pair{"Internal-GUITextureClip", "Hidden/Internal-GUITextureClip"},
-                                         std::pair{"Internal-GUITextureClipText", "Hidden/Internal-GUITextureClipText"},
-                                         std::pair{"Internal-GUITextureBlit", "Hidden/Internal-GUITextureBlit"}})
-        {
-            std::string error;
-            Shader* shader = LoadAuthoredShader(file, error);
-            EXPECT_NE(nullptr, shader) << error;
-            if (shader == nullptr || !shader->IsSupported())
-                return false;
-            m_Objects.push_back(shader);
-            m_Mapper.GetShaders().Insert(shader->GetInstanceID(), name);
-        }
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        return true;
-    }
-
-    Texture2D& SolidTexture(uint32_t colour)
-    {
-        auto* texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemTest)(kMemTest)));
-        m_Objects.insert(m_Objects.begin(), texture);
-        EXPECT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 1));
-        texture->SetFilterMode(0);
-        auto* texels = reinterpret_cast<uint32_t*>(texture->GetImage()->GetBytes());
-        std::fill(texels, texels + 4, colour);
-        texture->Apply(false, false);
-        return *texture;
-    }
-
-    void ClearTarget(uint32_t colour)
-    {
-        GfxDeviceGLES& gfx = m_Device->Device();
-        gfx.SetViewport(RectInt{0, 0, kGUIClipPixelSize, kGUIClipPixelSize});
-        const ColorRGBAf clear = ColorRGBA32::FromUInt32(colour).ToColorRGBAf();
-        gfx.Clear(7, &clear, 1.0f, 0);
-    }
+    GUIClipDrawingPixelTest() : GUIPixelTestBase(kGUIClipPixelSize) {}
+    void SetUp() override { SetUpPixels(); }
+    void TearDown() override { TearDownPixels(); }
 
     // A repaint pass with the clip (x, y, 100, 100) pushed: its visible rectangle is (0, 0, 100, 100).
     void BeginClippedRepaint(float x, float y)
@@ -149,17 +59,6 @@ protected:
     // The pixel (x, y) counted down from the target's top, as GUI coordinates run.
     uint32_t GUIPixelAt(int x, int y) { return m_Device->ReadPixel(x, kGUIClipPixelSize - 1 - y); }
 
-    std::unique_ptr<GLESTestDevice> m_Device;
-    GfxDeviceTestSwap m_Swap;
-    ScreenManager m_Screen;
-    ScreenManager* m_PreviousScreen = nullptr;
-    GraphicsCaps m_SavedCaps;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    std::unique_ptr<BuiltinTextures> m_Builtins;
-    bool m_Started = false;
-    bool m_OwnsContext = false;
-    std::vector<Object*> m_Objects;
     InputEvent m_Event{0};
     GUIClipStack m_Clips;
 };
@@ -171,7 +70,7 @@ TEST_F(GUIClipDrawingPixelTest, QuadsShowOnlyInsideTheVisibleRectangleUpToItsEdg
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    const uint32_t background = GUIClipPixel(10, 20, 30);
+    const uint32_t background = GUIPixel(10, 20, 30);
     const struct
     {
         const char* name;
@@ -179,9 +78,9 @@ TEST_F(GUIClipDrawingPixelTest, QuadsShowOnlyInsideTheVisibleRectangleUpToItsEdg
         uint32_t texel;
         uint32_t shown;
     } cases[] = {
-        {"clip", GetGUIClipMaterial(), GUIClipPixel(200, 100, 50), GUIClipPixel(200, 100, 50)},
+        {"clip", GetGUIClipMaterial(), GUIPixel(200, 100, 50), GUIPixel(200, 100, 50)},
         // The blit draws the texture's colour without its alpha.
-        {"blit", GetGUIBlitMaterial(), GUIClipPixel(40, 180, 90, 0), GUIClipPixel(40, 180, 90)},
+        {"blit", GetGUIBlitMaterial(), GUIPixel(40, 180, 90, 0), GUIPixel(40, 180, 90)},
     };
     for (const auto& c : cases)
     {
@@ -219,8 +118,8 @@ TEST_F(GUIClipDrawingPixelTest, AClippedQuadTakesTheGUIColourAndTheClipMaterialT
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    Texture2D& texture = SolidTexture(GUIClipPixel(200, 200, 200));
-    const uint32_t background = GUIClipPixel(0, 0, 0);
+    Texture2D& texture = SolidTexture(GUIPixel(200, 200, 200));
+    const uint32_t background = GUIPixel(0, 0, 0);
     ClearTarget(background);
     BeginClippedRepaint(0.0f, 0.0f);
     // Half red, half alpha: 200 × 0.5 blended at one half over black.
@@ -228,9 +127,9 @@ TEST_F(GUIClipDrawingPixelTest, AClippedQuadTakesTheGUIColourAndTheClipMaterialT
     m_Clips.Pop(m_Event);
     m_Clips.End(m_Event);
     const uint32_t inside = GUIPixelAt(20, 20);
-    EXPECT_NEAR(50, GUIClipChannel(inside, 0), 1);
-    EXPECT_NEAR(100, GUIClipChannel(inside, 1), 1);
-    EXPECT_EQ(0, GUIClipChannel(inside, 2));
+    EXPECT_NEAR(50, GUIPixelChannel(inside, 0), 1);
+    EXPECT_NEAR(100, GUIPixelChannel(inside, 1), 1);
+    EXPECT_EQ(0, GUIPixelChannel(inside, 2));
     EXPECT_EQ(background, GUIPixelAt(5, 20) | 0xFF000000u);
 }
 
@@ -239,11 +138,7 @@ TEST_F(GUIClipDrawingPixelTest, ClippedTextShowsItsCoverageTimesItsColourOnlyIns
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    GetGraphicsCaps().usesCPUFontTextureUpdates = true; // the glyph texture keeps its bytes for the check
-    TextRendering::InitializeFontEngine();
-
-    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(nullptr);
-    m_Objects.insert(m_Objects.begin(), pixelFont.objects.begin(), pixelFont.objects.end());
+    const TextRendering::PixelTestFont pixelFont = MakePixelFont();
     TextRendering::Font* font = pixelFont.font;
     Texture2D* glyphs = pixelFont.texture;
 
@@ -261,7 +156,7 @@ TEST_F(GUIClipDrawingPixelTest, ClippedTextShowsItsCoverageTimesItsColourOnlyIns
     const Vector2f origin = TextRendering::GetGUITextOrigin(*entry, rect);
     EXPECT_EQ(Vector2f(50.0f, std::floor((40.0f - entry->GetExtents().height) * 0.5f + 0.5f)), origin);
 
-    const uint32_t background = GUIClipPixel(20, 30, 90);
+    const uint32_t background = GUIPixel(20, 30, 90);
     ClearTarget(background);
     // The clip ends at x 68, within the text centred at x 64.
     BeginClippedRepaint(14.0f, 20.0f);
@@ -335,8 +230,8 @@ TEST_F(GUIClipDrawingPixelTest, AClipOfNoWidthOrHeightDrawsNothing)
     m_Device = std::make_unique<GLESTestDevice>(3, kGUIClipPixelSize, kGUIClipPixelSize);
     VANTO_REQUIRE_GLES_DEVICE(*m_Device);
     ASSERT_TRUE(StartDevice());
-    Texture2D& texture = SolidTexture(GUIClipPixel(255, 255, 255));
-    const uint32_t background = GUIClipPixel(10, 20, 30);
+    Texture2D& texture = SolidTexture(GUIPixel(255, 255, 255));
+    const uint32_t background = GUIPixel(10, 20, 30);
     for (const Rectf empty : {Rectf(30.0f, 30.0f, 0.0f, 50.0f), Rectf(30.0f, 30.0f, 50.0f, 0.0f)})
     {
         SCOPED_TRACE(empty.width);

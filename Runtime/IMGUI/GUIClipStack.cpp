@@ -125,13 +125,19 @@ void GUIClipStack::End(InputEvent& event)
     }
     if (!m_Clips.empty())
         m_Clips.pop_back();
-    event.mousePosition = m_AbsoluteMousePosition;
-    event.delta = m_AbsoluteMousePosition - m_AbsoluteLastMousePosition;
+    RestoreAbsoluteMouse(event);
 }
 
-void GUIClipStack::Clear()
+void GUIClipStack::Abandon(InputEvent& event)
 {
     m_Clips.clear();
+    RestoreAbsoluteMouse(event);
+}
+
+void GUIClipStack::RestoreAbsoluteMouse(InputEvent& event) const
+{
+    event.mousePosition = m_AbsoluteMousePosition;
+    event.delta = m_AbsoluteMousePosition - m_AbsoluteLastMousePosition;
 }
 
 void GUIClipStack::Push(InputEvent& event, const Rectf& rect, Vector2f& scroll, const Vector2f& renderOffset,

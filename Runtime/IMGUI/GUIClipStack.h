@@ -38,8 +38,9 @@ public:
     // End of the pass: checks the balance (not for ignored and used events), removes one clip and gives
     // the event its absolute mouse position and delta back.
     void End(InputEvent& event);
-    // Empties the stack without a check (a GUI call ended in an exception).
-    void Clear();
+    // A GUI call ended in an exception: the stack empties without a check and the event gets its absolute
+    // mouse position and delta back, as End gives them.
+    void Abandon(InputEvent& event);
     // Pushes `rect` (the parent's local coordinates) cut to the parent. `scrollOffset` is corrected in place
     // when the rectangle starts outside the parent, and set to the GUI matrix's translation with
     // `resetOffset`, which also undoes the matrix's scale.
@@ -71,6 +72,8 @@ public:
     const Vector2f& GetAbsoluteMousePosition() const { return m_AbsoluteMousePosition; }
 
 private:
+    void RestoreAbsoluteMouse(InputEvent& event) const;
+
     dynamic_array<GUIClip> m_Clips;
     Matrix4x4f m_Matrix;
     Matrix4x4f m_InverseMatrix;

@@ -165,7 +165,7 @@ TEST_F(GUIClipStackTest, ChildrenLargerThanTheParentOrBesideItAreCut)
         m_Stack.Push(event, c.child, childScroll, Vector2f(), false);
         ExpectGUIClipRect(c.expected, m_Stack.GetTopClip().screenRect);
         ExpectGUIClipRect(c.child, m_Stack.GetTopClip().pushedRect);
-        m_Stack.Clear();
+        m_Stack.Abandon(event);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(GUIClipStackTest, AnUnbalancedPassIsReportedAndEndRemovesOneClip)
         m_Stack.End(event);
         EXPECT_EQ(0u, log.Count());
         EXPECT_EQ(1u, m_Stack.GetClipCount());
-        m_Stack.Clear();
+        m_Stack.Abandon(event);
     }
 }
 

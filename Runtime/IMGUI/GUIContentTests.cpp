@@ -8,6 +8,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/IMGUI/GUIContent.h"
+#include "Runtime/IMGUI/IMGUIScriptingTestSupport.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -16,38 +17,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
-namespace guicontenttests
-{
-// The engine assembly as far as the conversion reads it.
-class EngineObject : public scriptrt::ManagedObject
-{
-    SCRIPTRT_MANAGED_CLASS(EngineObject)
-public:
-    void* cachedPtr = nullptr;
-};
-class ContentStandIn : public scriptrt::ManagedObject
-{
-    SCRIPTRT_MANAGED_CLASS(ContentStandIn)
-public:
-    scriptrt::String* text = nullptr;
-    EngineObject* image = nullptr;
-    scriptrt::String* tooltip = nullptr;
-};
-} // namespace guicontenttests
-
-using guicontenttests::ContentStandIn;
-using guicontenttests::EngineObject;
-
-SCRIPTRT_CLASS(EngineObject, "VantoEngine.dll", "VantoEngine", "Object", ManagedObject)
-{
-    c.AddField("m_CachedPtr", &EngineObject::cachedPtr, scriptrt::kFieldPrivate);
-}
-SCRIPTRT_CLASS(ContentStandIn, "VantoEngine.dll", "VantoEngine", "GUIContent", ManagedObject)
-{
-    c.AddField("m_Text", &ContentStandIn::text, scriptrt::kFieldPrivate);
-    c.AddField("m_Image", &ContentStandIn::image, scriptrt::kFieldPrivate);
-    c.AddField("m_Tooltip", &ContentStandIn::tooltip, scriptrt::kFieldPrivate);
-}
+using imguitests::ContentStandIn;
+using imguitests::EngineObject;
 
 namespace
 {

@@ -16,8 +16,12 @@ Object* GetDefaultGUISkin()
     if (Object* remembered = ResolvePPtr(s_DefaultGUISkinInstanceID))
         return remembered;
     const BuiltinResourceManager* resources = GetBuiltinResourceManager();
-    Object* skin =
-        resources != nullptr ? resources->GetResource(&TypeOf::NovaBehaviour, "GameSkin/GameSkin.guiskin") : nullptr;
+    if (resources == nullptr)
+        return nullptr;
+    // The skin's script record lies in the same file, and a read cannot follow a reference into the file it is
+    // reading: the record is loaded first (silently, when the file has none).
+    static_cast<void>(ResolvePPtr(resources->FindResourceInstanceID(&TypeOf::NovaScript, "GUISkin")));
+    Object* skin = resources->GetResource(&TypeOf::NovaBehaviour, "GameSkin/GameSkin.guiskin");
     s_DefaultGUISkinInstanceID = skin != nullptr ? skin->GetInstanceID() : 0;
     return skin;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/UTF16String.h"
 #include "Runtime/IMGUI/GUIContent.h"
@@ -51,24 +49,7 @@ void ReplaceGUITooltip(UTF16String*& slot, const UTF16String* text)
     if (text != nullptr)
         slot = VANTO_NEW(UTF16String, kMemGUI)(*text, kMemGUI);
 }
-
-// The display states live from the engine's module start to its stop.
-void RegisterGUIStateCallbacks()
-{
-    GlobalCallbackRegistry& callbacks = GetGlobalCallbacks();
-    callbacks.initialized.Register(&CreateGUIStates);
-    callbacks.cleanup.Register(&DestroyGUIStates);
-}
-const StaticModuleRegistrar s_GUIStateModule(&RegisterGUIStateCallbacks, 0);
 } // namespace
-
-void ControlIdList::Reset()
-{
-    phase = kPhaseStart;
-    firstFocusable = lastFocusable = previousFocusable = nextFocusable = -1;
-    focusedFound = false;
-    cursor = 0;
-}
 
 GUIDisplayState::GUIDisplayState(int32_t display, GUISharedState& sharedState)
     : shared(&sharedState), event(VANTO_NEW(InputEvent, kMemGUI)(display)), displayIndex(display)

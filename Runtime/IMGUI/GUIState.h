@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/GUIControlIds.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
 #include "Runtime/Core/Math/Rectf.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
@@ -49,34 +50,6 @@ struct GUISharedState
     int32_t nextUniqueId = 1;
     int32_t hotControl = 0;   // the control that captured the mouse, 0 for none
     bool hoverAllowed = true; // false while a window other than the one under the mouse is drawn
-};
-
-struct ControlIdRecord
-{
-    int32_t hint = 0;
-    int32_t id = 0;
-    int32_t focusable = 0;
-    Rectf rect{-1.0f, -1.0f, -1.0f, -1.0f};
-};
-
-// The identifiers of one behaviour's or window's controls. The records are kept from event to event; each
-// GUI call resets the cursor and the focus tracking.
-struct ControlIdList
-{
-    static constexpr int32_t kPhaseStart = 1;
-    static constexpr int32_t kPhaseFocusedMet = 2;
-    static constexpr int32_t kPhaseAfterFocused = 3;
-
-    int32_t phase = kPhaseStart;
-    int32_t firstFocusable = -1;
-    int32_t lastFocusable = -1;
-    int32_t previousFocusable = -1;
-    int32_t nextFocusable = -1;
-    bool focusedFound = false;
-    dynamic_array<ControlIdRecord> records{kMemGUI};
-    size_t cursor = 0; // the next record to match
-
-    void Reset();
 };
 
 class GUIDisplayState
@@ -134,7 +107,7 @@ public:
     int32_t runningWindowID = -1;
 };
 
-// Module start and stop: the shared state and the eight display states, each with an owned event of its
+// The GUI module's start and stop: the shared state and the eight display states, each with an owned event of its
 // display (type 11).
 void CreateGUIStates();
 void DestroyGUIStates();

@@ -184,7 +184,7 @@ TEST_F(GUIStateTest, WithoutAHotControlPressesOutsideTheClipAndEverythingOfADisa
         m_State->enabled = c.enabled ? 1 : 0;
         EXPECT_EQ(c.seen, m_State->GetFilteredEventType(*m_State->event));
         EXPECT_EQ(c.seen, m_State->GetTypeForControl(*m_State->event, 77));
-        m_State->clipStack.Clear();
+        m_State->clipStack.Abandon(*m_State->event);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(GUIStateTest, AHotControlKeepsGettingMouseEventsOutsideTheClipWhichOthers
         EXPECT_EQ(c.hotSees, m_State->GetTypeForControl(*m_State->event, hot));
         EXPECT_EQ(c.focusedSees, m_State->GetTypeForControl(*m_State->event, focused));
         EXPECT_EQ(c.otherSees, m_State->GetTypeForControl(*m_State->event, other));
-        m_State->clipStack.Clear();
+        m_State->clipStack.Abandon(*m_State->event);
     }
 }
 

@@ -138,16 +138,21 @@ void PhysicsManager::SetColliderTransformMessagesEnabled(bool enabled)
 
 void PhysicsManager::FixedUpdate()
 {
-    for (PhysicsDeferredReport& report : m_DeferredReports)
+    // Each report leaves the list before it is printed: a log listener may switch colliders off or destroy
+    // them, which unlinks their reports, and what it links anew waits for the next step.
+    List<PhysicsDeferredReport> pending;
+    pending.append(m_DeferredReports);
+    while (!pending.empty())
     {
+        const PhysicsDeferredReport& report = pending.front();
         EngineString text(report.message);
         text += " ";
         text += GetHierarchyPathDescription(report.object);
-        ReportLogMessageOnce(text.c_str(), report.warning ? kLogModeWarning : kLogModeError,
-                             report.object != nullptr ? report.object->GetInstanceID() : 0);
+        const int mode = report.warning ? kLogModeWarning : kLogModeError;
+        const int32_t instanceID = report.object != nullptr ? report.object->GetInstanceID() : 0;
+        pending.front_node().RemoveFromList();
+        ReportLogMessageOnce(text.c_str(), mode, instanceID);
     }
-    while (!m_DeferredReports.empty())
-        m_DeferredReports.front_node().RemoveFromList();
 
     physkit::Scene* scene = GetPhysicsScene();
     const TimeManager* time = GetTimeManagerPtr();

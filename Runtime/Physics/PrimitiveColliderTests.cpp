@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics/TestData/PhysicsWorldTestSupport.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -82,6 +84,39 @@ TEST_F(PrimitiveColliderTest, NegativeBoxScaleWarnsOnlyAfterALaterChangeAtTheNex
     EXPECT_EQ(box.GetInstanceID(), messages[0].instanceID);
     m_Manager->FixedUpdate();
     EXPECT_EQ(1u, log.Count()) << "reported once";
+}
+
+// Colliders a log listener switches off; a script's log handler may do so while physics prints.
+std::vector<Collider*> s_CollidersSwitchedOffByLog;
+
+void SwitchCollidersOffOnLog(const char*, const char*, LogType, bool)
+{
+    for (Collider* collider : s_CollidersSwitchedOffByLog)
+        collider->SetEnabled(false);
+}
+
+TEST_F(PrimitiveColliderTest, ALogListenerMaySwitchOffTheCollidersWhoseWarningsArePrinted)
+{
+    std::vector<Collider*> boxes;
+    for (const char* name : {"MirroredA", "MirroredB"})
+    {
+        BoxCollider& box = Add<BoxCollider>(MakeObject(name, Vector3f::zero, nullptr, Vector3f(-1.0f, 1.0f, 1.0f)),
+                                            TypeOf::BoxCollider);
+        box.SetSize(Vector3f(2.0f, 2.0f, 2.0f));
+        boxes.push_back(&box);
+    }
+    s_CollidersSwitchedOffByLog = boxes;
+    GetEngineCallbacks().logMessage.Register(&SwitchCollidersOffOnLog);
+    LogCapture log;
+    m_Manager->FixedUpdate();
+    GetEngineCallbacks().logMessage.Unregister(&SwitchCollidersOffOnLog);
+    s_CollidersSwitchedOffByLog.clear();
+
+    EXPECT_EQ(1u, log.Count()) << "a collider switched off has no geometry left to warn about";
+    for (const Collider* box : boxes)
+        EXPECT_EQ(nullptr, box->GetShape());
+    m_Manager->FixedUpdate();
+    EXPECT_EQ(1u, log.Count());
 }
 
 TEST_F(PrimitiveColliderTest, SphereRadiusTakesTheLargestScaleAxis)

@@ -82,8 +82,8 @@ NovaBehaviour::NovaBehaviour(MemLabelIdentifier label) : Behaviour(label) {}
 
 NovaBehaviour::~NovaBehaviour()
 {
-    if (m_GUIState != nullptr)
-        VantoDelete(m_GUIState, kMemBaseObject);
+    if (m_GUIControlIds != nullptr)
+        VantoDelete(m_GUIControlIds, kMemBaseObject);
 }
 
 const TypeRecord* NovaBehaviour::GetType() const
@@ -416,6 +416,13 @@ void NovaBehaviour::CleanupBeforeDestroy()
     // No record may outlive the behaviour it points at.
     StopAllCoroutines();
     UnlinkFromAllLists();
+    // A behaviour the GUI called leaves state behind on the scripting side, which the managed world holds
+    // while it exists.
+    if (m_GUIControlIds != nullptr && GetInstance() != nullptr)
+    {
+        if (IIMGUI* imgui = GetIIMGUI())
+            imgui->ReleaseGUIBehaviour(GetInstanceID());
+    }
     if (IAudio* audio = GetIAudio())
         audio->DestroyAudioCustomFilter(m_AudioCustomFilter);
     m_AudioCustomFilter = nullptr;
@@ -523,15 +530,15 @@ bool NovaBehaviour::CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t s
     if (!Survives(instance, this))
         return false;
     // The method table keeps no call information beside the method itself.
-    return imgui->DispatchOnGUI(stateIndex, &GetOrCreateGUIState(), firstValue, secondValue, &onGUI, nullptr,
+    return imgui->DispatchOnGUI(stateIndex, GetOrCreateControlIdList(), firstValue, secondValue, &onGUI, nullptr,
                                 GetInstanceID());
 }
 
-ObjectGUIState& NovaBehaviour::GetOrCreateGUIState()
+ControlIdList& NovaBehaviour::GetOrCreateControlIdList()
 {
-    if (m_GUIState == nullptr)
-        m_GUIState = VANTO_NEW(ObjectGUIState, kMemBaseObject)();
-    return *m_GUIState;
+    if (m_GUIControlIds == nullptr)
+        m_GUIControlIds = VANTO_NEW(ControlIdList, kMemBaseObject)();
+    return *m_GUIControlIds;
 }
 
 AudioDSP* NovaBehaviour::GetOrCreateAudioFilterDSP()

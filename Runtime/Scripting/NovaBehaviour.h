@@ -17,7 +17,7 @@ class NovaScript;
 class RenderTexture;
 struct ImageFilter;
 struct Coroutine;
-struct ObjectGUIState;
+struct ControlIdList;
 struct MessageData;
 struct NovaScriptCache;
 
@@ -53,10 +53,13 @@ public:
     void AddImageEffect();
     // The filter's callback: the script's OnRenderImage (source, destination), after a pending Start.
     static void RenderImageFilter(Object* behaviour, RenderTexture* source, RenderTexture* destination);
-    // The immediate-mode GUI module's call of OnGUI. False without a managed instance, without
-    // OnGUI or without the module; else what the module's dispatch answers.
+    // The immediate-mode GUI module's call of OnGUI (layout type, skin mode, display). False without a
+    // managed instance, without OnGUI or without the module; else what the module's dispatch answers.
     bool CallOnGUI(int32_t firstValue, int32_t secondValue, int32_t stateIndex);
-    ObjectGUIState& GetOrCreateGUIState();
+    // The identifiers of the script's GUI controls, lent to each of its GUI calls.
+    ControlIdList& GetOrCreateControlIdList();
+    // While enabled with an OnGUI and the GUI module running.
+    bool IsInGUIList() const { return m_GUINode.IsInList(); }
     // The display mask of OnGUI that the GUI module computed for the script class.
     int32_t GetGUITargetDisplays() const { return m_GUITargetDisplays; }
     // The effect unit of the script's audio filter (OnAudioFilterRead), created on demand while the
@@ -182,7 +185,7 @@ private:
     BehaviourListNode m_LateUpdateNode{this};
     ListNode<NovaBehaviour> m_GUINode{this};
     ListNode<NovaBehaviour> m_RenderObjectNode{this};
-    ObjectGUIState* m_GUIState = nullptr;
+    ControlIdList* m_GUIControlIds = nullptr;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
     int32_t m_GUITargetDisplays = 1;
     bool m_AwakeCalled = false;

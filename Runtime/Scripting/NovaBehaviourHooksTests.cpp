@@ -178,12 +178,12 @@ public:
 class HooksFakeIMGUI final : public IIMGUI
 {
 public:
-    bool DispatchOnGUI(int32_t stateIndex, void* guiRecord, int32_t firstValue, int32_t secondValue,
+    bool DispatchOnGUI(int32_t stateIndex, ControlIdList& controlIds, int32_t firstValue, int32_t secondValue,
                        const ScriptingMethod* onGUI, const void*, int32_t instanceID) override
     {
         dispatches.push_back(std::to_string(stateIndex) + " " + std::to_string(firstValue) + " " +
                              std::to_string(secondValue) + " " + ScriptingMethodGetName(*onGUI));
-        lastRecord = guiRecord;
+        lastRecord = &controlIds;
         lastInstanceID = instanceID;
         return true;
     }
@@ -192,7 +192,7 @@ public:
 
     List<NovaBehaviour> behaviours;
     std::vector<std::string> dispatches;
-    void* lastRecord = nullptr;
+    ControlIdList* lastRecord = nullptr;
     int32_t lastInstanceID = 0;
 };
 
@@ -379,7 +379,7 @@ TEST_F(NovaBehaviourHooksTest, WithTheGUIModuleOnGUIJoinsItsListAndIsDispatchedA
     EXPECT_TRUE(behaviour.CallOnGUI(3, 4, 1));
     EXPECT_EQ(Calls{"Start"}, s_HooksCalls); // the module calls OnGUI itself
     EXPECT_EQ(std::vector<std::string>{"1 3 4 OnGUI"}, imgui.dispatches);
-    EXPECT_EQ(&behaviour.GetOrCreateGUIState(), imgui.lastRecord);
+    EXPECT_EQ(&behaviour.GetOrCreateControlIdList(), imgui.lastRecord);
     EXPECT_EQ(behaviour.GetInstanceID(), imgui.lastInstanceID);
 
     // Disabling takes it off the module's list; enabling puts it back.

@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Testing/TemporaryFolder.h"
+#include "Tools/DataTool/BuiltinGUISkinWriter.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
 
 namespace
@@ -169,3 +170,17 @@ TEST_F(BuiltinResourcesFile, TheSplashLogoIsASpriteOverItsOwnTexture)
     EXPECT_EQ(0, pixels[3]);
 }
 } // namespace
+
+// The GUI skin's images, each an opaque 8 by 8 texture under its own name.
+TEST_F(BuiltinResourcesFile, EveryGUISkinImageLoadsAsAnOpaqueEightByEightTexture)
+{
+    for (int i = 0; i < kBuiltinGUISkinImageCount; ++i)
+    {
+        const char* name = BuiltinGUISkinImageName(i);
+        auto* texture = dynamic_cast<Texture2D*>(m_Resources.GetResource(&TypeOf::Texture2D, name));
+        ASSERT_NE(nullptr, texture) << name;
+        EXPECT_EQ(8, texture->GetDataWidth()) << name;
+        EXPECT_EQ(8, texture->GetDataHeight()) << name;
+        EXPECT_EQ(1.0f, texture->GetPixel(0, 4, 4).a) << name;
+    }
+}

@@ -85,6 +85,7 @@ void BuildIMGUIClasses()
     }
     table->guiSkin = Require("GUISkin");
     table->guiStyle = Require("GUIStyle");
+    table->guiLayoutUtilityRemoveCache = RequireMethod("GUILayoutUtility", "RemoveCache");
     table->guiTargetAttributeGetGUITargetAttrValue = RequireMethod("GUITargetAttribute", "GetGUITargetAttrValue");
     table->guiUtilityEndGUIFromException = RequireMethod("GUIUtility", "EndGUIFromException");
     table->guiUtilityBeginGUI = RequireMethod("GUIUtility", "BeginGUI");

@@ -33,6 +33,7 @@ struct IMGUIScriptingClasses
     ScriptingField* guiContentTooltip = nullptr;
     ScriptingClass* guiSkin = nullptr;
     ScriptingClass* guiStyle = nullptr;
+    ScriptingMethod guiLayoutUtilityRemoveCache;
     ScriptingMethod guiTargetAttributeGetGUITargetAttrValue;
     ScriptingMethod guiUtilityEndGUIFromException;
     ScriptingMethod guiUtilityBeginGUI;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -30,17 +31,6 @@ void DisplayInitialize()
     (void)initialised;
 }
 
-// Saturating truncation toward zero, so no float is out of int range here.
-int32_t DisplayTruncate(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 } // namespace
 
 scriptrt::TypedArray<Display*>* Display::displays = nullptr;
@@ -92,7 +82,8 @@ int32_t Display::get_systemHeight()
 Vector3 Display::RelativeMouseAt(Vector3 position)
 {
     int32_t x = 0, y = 0;
-    const int32_t index = s_DisplayRelativeMouseAt(DisplayTruncate(position.x), DisplayTruncate(position.y), &x, &y);
+    const int32_t index =
+        s_DisplayRelativeMouseAt(SaturatingTruncToInt32(position.x), SaturatingTruncToInt32(position.y), &x, &y);
     return Vector3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(index)};
 }
 

@@ -423,6 +423,7 @@ TEST_F(GUILayoutFakeTest, AStyledGroupDrawsABoxOverItsRectangle)
 
 TEST_F(GUILayoutFakeTest, TreesAreKeptPerBehaviourAndPerWindow)
 {
+    static constexpr int32_t kRemovedLayoutID = 31;
     const auto build = [&](int32_t id, float width)
     {
         BeginPass(Event::kLayout, id);
@@ -438,6 +439,14 @@ TEST_F(GUILayoutFakeTest, TreesAreKeptPerBehaviourAndPerWindow)
     EXPECT_EQ(70.0f, second->At(0)->rect.m_Width);
     EXPECT_NE(first, GUILayoutUtility::SelectCache(31, true)->topLevel);
     EXPECT_EQ(first, GUILayoutUtility::SelectCache(31, false)->topLevel);
+    // A destroyed behaviour's tree goes; its window of the same id and the other behaviour's stay.
+    GUILayoutGroup* window = GUILayoutUtility::SelectCache(31, true)->topLevel;
+    GUILayoutUtility::RemoveCache(31);
+    EXPECT_EQ(nullptr, GUILayoutUtility::s_StoredLayouts->FindValue(&kRemovedLayoutID));
+    EXPECT_EQ(second, GUILayoutUtility::SelectCache(32, false)->topLevel);
+    EXPECT_EQ(window, GUILayoutUtility::SelectCache(31, true)->topLevel);
+    GUILayoutUtility::RemoveCache(31); // gone already: nothing happens
+    EXPECT_NE(first, GUILayoutUtility::SelectCache(31, false)->topLevel);
     // The debugging description lists the children, indented, and leaves the indent as it was.
     const std::string text = U(first->ToString());
     EXPECT_NE(std::string::npos, text.find("GUILayoutGroup"));

@@ -116,6 +116,12 @@ LayoutCache* GUILayoutUtility::SelectCache(int32_t instanceID, bool isWindow)
     return cache;
 }
 
+void GUILayoutUtility::RemoveCache(int32_t instanceID)
+{
+    if (s_StoredLayouts != nullptr)
+        s_StoredLayouts->RemoveEntry(&instanceID);
+}
+
 void GUILayoutUtility::Begin(int32_t instanceID)
 {
     LayoutCache* cache = SelectCache(instanceID, false);
@@ -347,6 +353,7 @@ SCRIPTRT_CLASS(GUILayoutUtility, "VantoEngine.dll", "VantoEngine", "GUILayoutUti
     c.AddStaticField("current", &Self::s_Current, scriptrt::kFieldPrivate);
     c.AddStaticField("s_SpaceStyle", &Self::s_SpaceStyle, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::SelectCache>("SelectCache");
+    c.AddMethod<&Self::RemoveCache>("RemoveCache");
     c.AddMethod<&Self::Begin>("Begin");
     c.AddMethod<&Self::BeginWindow>("BeginWindow");
     c.AddMethod<&Self::Layout>("Layout");

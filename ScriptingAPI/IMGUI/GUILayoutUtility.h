@@ -35,6 +35,8 @@ public:
     // The cache of a behaviour (by instance id) or of a window (by window id), made on first use;
     // `current` is re-pointed at its three parts.
     static LayoutCache* SelectCache(int32_t instanceID, bool isWindow);
+    // Called by the engine when a behaviour its GUI ran is destroyed: the behaviour's cache goes.
+    static void RemoveCache(int32_t instanceID);
     // In a layout event a fresh tree; in any other, the selection only.
     static void Begin(int32_t instanceID);
     static void BeginWindow(int32_t windowID, GUIStyle* style, GUILayoutOptions* options);

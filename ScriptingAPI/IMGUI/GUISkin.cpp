@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScriptingAPI/Binding/InternalCall.h"
+#include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/IMGUI/Event.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/Delegates.h"
@@ -233,12 +234,16 @@ scriptrt::ManagedObject* GUISkin::GetEnumerator()
 SCRIPTRT_CLASS(GUISettings, "VantoEngine.dll", "VantoEngine", "GUISettings", scriptrt::ManagedObject)
 {
     using Self = GUISettings;
-    c.Sealed();
-    c.AddField("m_DoubleClickSelectsWord", &Self::m_DoubleClickSelectsWord, scriptrt::kFieldPrivate);
-    c.AddField("m_TripleClickSelectsLine", &Self::m_TripleClickSelectsLine, scriptrt::kFieldPrivate);
-    c.AddField("m_CursorColor", &Self::m_CursorColor, scriptrt::kFieldPrivate);
-    c.AddField("m_CursorFlashSpeed", &Self::m_CursorFlashSpeed, scriptrt::kFieldPrivate);
-    c.AddField("m_SelectionColor", &Self::m_SelectionColor, scriptrt::kFieldPrivate);
+    c.Sealed().Serializable();
+    // Private, and stored with the skin.
+    scriptrt::Class* const stored = SerializeField::StaticClass();
+    c.AddField("m_DoubleClickSelectsWord", &Self::m_DoubleClickSelectsWord, scriptrt::kFieldPrivate)
+        .attributes.push_back(stored);
+    c.AddField("m_TripleClickSelectsLine", &Self::m_TripleClickSelectsLine, scriptrt::kFieldPrivate)
+        .attributes.push_back(stored);
+    c.AddField("m_CursorColor", &Self::m_CursorColor, scriptrt::kFieldPrivate).attributes.push_back(stored);
+    c.AddField("m_CursorFlashSpeed", &Self::m_CursorFlashSpeed, scriptrt::kFieldPrivate).attributes.push_back(stored);
+    c.AddField("m_SelectionColor", &Self::m_SelectionColor, scriptrt::kFieldPrivate).attributes.push_back(stored);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_cursorColor>("get_cursorColor");
     c.AddMethod<&Self::get_selectionColor>("get_selectionColor");
@@ -249,17 +254,20 @@ SCRIPTRT_CLASS(GUISkin, "VantoEngine.dll", "VantoEngine", "GUISkin", ScriptableO
 {
     using Self = GUISkin;
     c.Sealed();
-    c.AddField("m_Font", &Self::m_Font, scriptrt::kFieldPrivate);
+    // Private, and stored: a skin asset is its font, styles and settings.
+    scriptrt::Class* const stored = SerializeField::StaticClass();
+    c.AddField("m_Font", &Self::m_Font, scriptrt::kFieldPrivate).attributes.push_back(stored);
     const auto slotsAt = static_cast<uint32_t>(scriptrt::OffsetOf(&Self::m_Slots));
     for (int32_t number = 1; number <= GUISkin::kSlotCount; ++number)
     {
         const std::string field = std::string("m_") + kSlotKeys[number - 1];
         c.AddField(field.c_str(), GUIStyle::StaticClass(),
                    slotsAt + static_cast<uint32_t>(sizeof(GUIStyle*)) * static_cast<uint32_t>(number - 1),
-                   scriptrt::kFieldPrivate, nullptr);
+                   scriptrt::kFieldPrivate, nullptr)
+            .attributes.push_back(stored);
     }
-    c.AddField("m_CustomStyles", &Self::m_CustomStyles, scriptrt::kFieldPrivate);
-    c.AddField("m_Settings", &Self::m_Settings, scriptrt::kFieldPrivate);
+    c.AddField("m_CustomStyles", &Self::m_CustomStyles, scriptrt::kFieldPrivate).attributes.push_back(stored);
+    c.AddField("m_Settings", &Self::m_Settings, scriptrt::kFieldPrivate).attributes.push_back(stored);
     c.AddStaticField("m_SkinChanged", &Self::m_SkinChanged, scriptrt::kFieldPrivate);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::OnEnable>("OnEnable");

@@ -188,13 +188,16 @@ template <int32_t FakeOffsets::*Member> inline void OffsetSet(RectOffset* self, 
 {
     OffsetsOf(self).*Member = value;
 }
+// The sums wrap, as the managed int arithmetic does.
 inline int32_t OffsetHorizontal(RectOffset* self)
 {
-    return OffsetsOf(self).left + OffsetsOf(self).right;
+    return static_cast<int32_t>(static_cast<uint32_t>(OffsetsOf(self).left) +
+                                static_cast<uint32_t>(OffsetsOf(self).right));
 }
 inline int32_t OffsetVertical(RectOffset* self)
 {
-    return OffsetsOf(self).top + OffsetsOf(self).bottom;
+    return static_cast<int32_t>(static_cast<uint32_t>(OffsetsOf(self).top) +
+                                static_cast<uint32_t>(OffsetsOf(self).bottom));
 }
 
 inline void StyleInit(GUIStyle* self)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "Runtime/Core/Math/SaturatingTrunc.h"
 #include "ScriptingAPI/Core/FloatLimits.h"
 #include "ScriptingAPI/Math/FloatRules.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
@@ -61,9 +62,9 @@ public:
     static float Ceil(float f) { return std::ceil(f); }
     static float Floor(float f) { return std::floor(f); }
     static float Round(float f) { return static_cast<float>(RoundTiesToEven(f)); }
-    static int32_t CeilToInt(float f) { return SaturatingToInt(std::ceil(static_cast<double>(f))); }
-    static int32_t FloorToInt(float f) { return SaturatingToInt(std::floor(static_cast<double>(f))); }
-    static int32_t RoundToInt(float f) { return SaturatingToInt(RoundTiesToEven(f)); }
+    static int32_t CeilToInt(float f) { return SaturatingTruncToInt32(std::ceil(static_cast<double>(f))); }
+    static int32_t FloorToInt(float f) { return SaturatingTruncToInt32(std::floor(static_cast<double>(f))); }
+    static int32_t RoundToInt(float f) { return SaturatingTruncToInt32(RoundTiesToEven(f)); }
 
     // 1 for -0 too; -1 for NaN.
     static float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
@@ -171,19 +172,6 @@ public:
     }
 
     static int32_t NextPowerOfTwo(int32_t value); // computed by the engine
-
-    // Truncates; out of range saturates to the int limits and NaN gives 0. C++ callers only: the
-    // API's float-to-int casts, which must not be undefined behaviour on odd inputs.
-    static int32_t SaturatingToInt(double d)
-    {
-        if (d != d)
-            return 0;
-        if (d >= 2147483647.0)
-            return std::numeric_limits<int32_t>::max();
-        if (d <= -2147483648.0)
-            return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(d);
-    }
 
 private:
     // Ties to even, the steps in double: floor(d + 0.5) or ceil(d - 0.5) except on an exact half.

@@ -27,11 +27,11 @@ struct CharacterInfo
     bool flipped = false; // the image is stored rotated in the texture
     uint8_t m_Padding[3] = {};
 
-    int32_t get_advance() const { return Mathf::SaturatingToInt(width); }
-    int32_t get_minX() const { return Mathf::SaturatingToInt(vert.get_x()); }
-    int32_t get_maxX() const { return Mathf::SaturatingToInt(vert.get_x() + vert.get_width()); }
-    int32_t get_minY() const { return Mathf::SaturatingToInt(vert.get_y() + vert.get_height()); }
-    int32_t get_maxY() const { return Mathf::SaturatingToInt(vert.get_y()); }
+    int32_t get_advance() const { return SaturatingTruncToInt32(width); }
+    int32_t get_minX() const { return SaturatingTruncToInt32(vert.get_x()); }
+    int32_t get_maxX() const { return SaturatingTruncToInt32(vert.get_x() + vert.get_width()); }
+    int32_t get_minY() const { return SaturatingTruncToInt32(vert.get_y() + vert.get_height()); }
+    int32_t get_maxY() const { return SaturatingTruncToInt32(vert.get_y()); }
 
     Vector2 get_uvBottomLeft() const { return uvBottomLeftUnFlipped(); }
     Vector2 get_uvBottomRight() const { return flipped ? uvTopLeftUnFlipped() : uvBottomRightUnFlipped(); }

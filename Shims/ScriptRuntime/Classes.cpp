@@ -789,21 +789,24 @@ void AddInternalCall(const char* signature, void* function)
     registry.internalCalls[signature] = function;
 }
 
+void* FindInternalCall(const char* signature)
+{
+    Registry& registry = GetRegistry();
+    std::lock_guard<std::recursive_mutex> lock(registry.mutex);
+    auto found = registry.internalCalls.find(signature);
+    if (found == registry.internalCalls.end())
+    {
+        const char* paren = std::strchr(signature, '(');
+        if (paren != nullptr)
+            found = registry.internalCalls.find(std::string(signature, static_cast<size_t>(paren - signature)));
+    }
+    return found != registry.internalCalls.end() ? found->second : nullptr;
+}
+
 void* ResolveInternalCall(const char* signature)
 {
-    {
-        Registry& registry = GetRegistry();
-        std::lock_guard<std::recursive_mutex> lock(registry.mutex);
-        auto found = registry.internalCalls.find(signature);
-        if (found == registry.internalCalls.end())
-        {
-            const char* paren = std::strchr(signature, '(');
-            if (paren != nullptr)
-                found = registry.internalCalls.find(std::string(signature, static_cast<size_t>(paren - signature)));
-        }
-        if (found != registry.internalCalls.end())
-            return found->second;
-    }
+    if (void* function = FindInternalCall(signature))
+        return function;
     RaiseMissingMethod(signature);
 }
 } // namespace scriptrt

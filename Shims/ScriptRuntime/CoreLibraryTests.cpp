@@ -366,6 +366,32 @@ TEST_F(CoreLibraryTest, CaseInsensitiveComparisonAndHashAgree)
     EXPECT_EQ(u'\u0178', scriptrt::CharToUpperInvariant(u'\u0178'));
     EXPECT_EQ("ArgumentNullException", RaisedClass([] { scriptrt::StringGetHashCodeOrdinalIgnoreCase(nullptr); }));
 }
+TEST_F(CoreLibraryTest, LowerCaseUndoesUpperCaseUnitByUnit)
+{
+    // Every unit that has a case pair comes back through the other direction; the units whose upper case
+    // is shared (final sigma, micro sign) lower to the pair's own lower case.
+    for (uint32_t code = 0; code <= 0xFFFF; ++code)
+    {
+        const auto unit = static_cast<char16_t>(code);
+        const char16_t upper = scriptrt::CharToUpperInvariant(unit);
+        const char16_t lower = scriptrt::CharToLowerInvariant(unit);
+        if (lower != unit)
+        {
+            EXPECT_EQ(unit, scriptrt::CharToUpperInvariant(lower)) << code;
+        }
+        if (upper != unit && unit != u'\u03C2' && unit != u'\u00B5')
+        {
+            EXPECT_EQ(unit, scriptrt::CharToLowerInvariant(upper)) << code;
+        }
+    }
+    EXPECT_EQ(u'\u03C3', scriptrt::CharToLowerInvariant(u'\u03A3'));
+    EXPECT_EQ(u'\u0130', scriptrt::CharToLowerInvariant(u'\u0130'));
+    EXPECT_EQ("on_update gr\xC3\xBC\xC3\x9F \xD0\xB6\xD1\x91 7",
+              scriptrt::StringToUTF8(
+                  scriptrt::StringToLower(scriptrt::StringNew("ON_Update GR\xC3\x9C\xC3\x9F \xD0\x96\xD0\x81 7"))));
+    EXPECT_EQ("NullReferenceException", RaisedClass([] { scriptrt::StringToLower(nullptr); }));
+}
+
 TEST_F(CoreLibraryTest, TargetInvocationExceptionsWrapTheirCause)
 {
     ManagedObject* cause = scriptrt::ExceptionFromNameMessage(scriptrt::GetCoreLibraryImage(), "System",

@@ -363,6 +363,50 @@ char16_t CharToUpperInvariant(char16_t unit)
     return unit;
 }
 
+// The inverse of CharToUpperInvariant: the lower case of each of its pairs; other units map to themselves.
+char16_t CharToLowerInvariant(char16_t unit)
+{
+    const auto shifted = [](char16_t c, int delta) { return static_cast<char16_t>(static_cast<int>(c) + delta); };
+    if (unit >= u'A' && unit <= u'Z')
+        return shifted(unit, 32);
+    if (unit < 0x80)
+        return unit;
+    if (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7)
+        return shifted(unit, 32);
+    if (unit == 0x178)
+        return 0xFF;
+    if (unit >= 0x100 && unit <= 0x17E && unit != 0x130 && unit != 0x138 && unit != 0x149)
+    {
+        // The upper case of a pair is the even unit up to 0x137 and from 0x14A, the odd one between.
+        const bool evenUpper = unit < 0x138 || (unit >= 0x14A && unit <= 0x177);
+        if (evenUpper)
+            return (unit & 1) == 0 ? shifted(unit, 1) : unit;
+        return (unit & 1) != 0 ? shifted(unit, 1) : unit;
+    }
+    if (unit >= 0x391 && unit <= 0x3AB && unit != 0x3A2)
+        return shifted(unit, 32);
+    if (unit >= 0x410 && unit <= 0x42F)
+        return shifted(unit, 32);
+    if (unit >= 0x400 && unit <= 0x40F)
+        return shifted(unit, 80);
+    if (unit >= 0xFF21 && unit <= 0xFF3A)
+        return shifted(unit, 32);
+    return unit;
+}
+
+String* StringToLower(const String* string)
+{
+    if (string == nullptr)
+        RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+    std::u16string units(string->Chars(), static_cast<size_t>(string->Length()));
+    for (char16_t& unit : units)
+        unit = CharToLowerInvariant(unit);
+    String* lowered = StringNewUTF16(units.data(), units.size());
+    if (lowered == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory lower-casing a string.");
+    return lowered;
+}
+
 int32_t StringCompareOrdinalIgnoreCase(const String* a, const String* b)
 {
     if (a == b)

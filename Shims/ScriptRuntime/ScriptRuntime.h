@@ -40,8 +40,10 @@ void SetErrorReporter(ErrorReporter reporter);
 // Registers a native under its signature text ("Namespace.Class::Method(args)"); a later one
 // replaces it.
 void AddInternalCall(const char* signature, void* function);
-// Full signature first, then the text before '('; raises the missing-method exception (with the
-// signature as its message) when neither is registered.
+// Full signature first, then the text before '('; null when neither is registered.
+void* FindInternalCall(const char* signature);
+// The same, raising the missing-method exception (with the signature as its message) when neither is
+// registered.
 void* ResolveInternalCall(const char* signature);
 
 // ---- Images and classes ---------------------------------------------------------------------
@@ -132,6 +134,10 @@ int32_t StringCompareOrdinalIgnoreCase(const String* a, const String* b);
 int32_t StringGetHashCodeOrdinalIgnoreCase(const String* string);
 // The invariant upper case of one UTF-16 unit (letters outside the basic planes' simple pairs stay).
 char16_t CharToUpperInvariant(char16_t unit);
+char16_t CharToLowerInvariant(char16_t unit);
+// String.ToLower: each UTF-16 unit through CharToLowerInvariant (the runtime's culture is the invariant
+// one); a new string. NullReferenceException for null.
+String* StringToLower(const String* string);
 Array* ArrayNew(Class* elementClass, size_t length);
 // The same, built as the C++ type `construct` makes (TypedArray<T>, through NewArray<T>).
 Array* ArrayNewAs(Class* elementClass, size_t length, ConstructFunction construct);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,6 +20,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/Font.h"
+#include "Tools/DataTool/BuiltinGUISkinWriter.h"
 #include "Tools/Serialize/FontWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
@@ -180,8 +182,7 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     Sprite spritePrototype(kMemBaseObject);
     const uint32_t spriteType = AddTypeOf(writer, spritePrototype, TypeOf::Sprite, spriteTree);
 
-    // Objects are stored in path identifier order.
-    std::map<int64_t, std::pair<uint32_t, std::vector<uint8_t>>> objects;
+    BuiltinObjectBodies objects;
     for (const auto& entry : kBuiltinMeshes)
     {
         Mesh mesh(kMemGeometry);
@@ -281,6 +282,11 @@ bool WriteBuiltinResources(const std::string& path, std::vector<BuiltinShaderEnt
     WriteMaterial(sprites, false, spritesBytes);
     objects[kBuiltinSpritesDefaultMaterialID] = {materialType,
                                                  std::vector<uint8_t>(spritesBytes.begin(), spritesBytes.end())};
+
+    AddBuiltinGUISkinImages(textureType, objects);
+    std::deque<TypeTree> skinTrees;
+    if (!AddBuiltinGUISkin(writer, skinTrees, path, objects, error))
+        return false;
 
     for (const auto& [id, object] : objects)
         writer.AddObject(id, object.first, object.second.data(), object.second.size());

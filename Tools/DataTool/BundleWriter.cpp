@@ -2056,10 +2056,6 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         }
     }
 
-    std::vector<BuiltinShaderEntry> builtinShaders;
-    if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
-        return false;
-
     // The managers: index i at path id i + 1; registered classes only. Kept until the scene is written,
     // so that the scripting manager's assemblies stay open for the behaviours.
     const std::string managersPath = (data / "globalgamemanagers").string();
@@ -2151,6 +2147,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             }
         }
     }
+
+    // After the assemblies are open: with the scripting API's, the built-in resources carry the GUI skin.
+    std::vector<BuiltinShaderEntry> builtinShaders;
+    if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
+        return false;
 
     // The managers' assets: their preload data and one script asset per script the scene uses.
     FileObjects managersAssets((data / "globalgamemanagers.assets").string());

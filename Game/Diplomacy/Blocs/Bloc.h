@@ -47,6 +47,9 @@ public:
     scriptrt::String* GetSetupKey() const { return setupKey; }
     int32_t GetSavedLeaderIndex() const { return savedLeaderIndex; }
     const GameList<int32_t>& GetSavedMemberIndices() const { return savedMemberIndices; }
+    // Raised by scenario actions. Not part of the saved form, so it stays out of the state hash too.
+    float GetScore() const { return score; }
+    void SetScore(float value) { score = value; }
     float GetIntegration() const { return integration; }
     // Below 1 with at least two members, a running integration project is cancelled (with its popup).
     void SetIntegration(float value);
@@ -127,6 +130,7 @@ private:
     int32_t savedLeaderIndex = -1;
     GameList<int32_t> savedMemberIndices;
     float integration = 0.0f;
+    float score = 0.0f;
     bool dissolving = false;
 };
 } // namespace Game

@@ -152,6 +152,6 @@ int32_t BlocManager::GetAnnexationCost(const Nation* nation) const
     const Nation& target = Checked::Ref(nation, "the nation");
     const float cost = CurveValueOrZero(annexationEconomyCurve, static_cast<float>(ScoreEconomicValue(target))) +
                        CurveValueOrZero(annexationSecondaryCurve, static_cast<float>(ScoreCapability(target)));
-    return TruncateToInt32(cost);
+    return SaturatingTruncToInt32(cost);
 }
 } // namespace Game

@@ -103,7 +103,7 @@ void BlocManager::ShowProposalDetails(Nation* a, Nation* b, ProposalKind kind)
     details->primaryCost = proposalPrimaryCost;
     const auto targetEconomy = static_cast<float>(ProposalEconomicValue(*b));
     details->economicWeight = VantoEngine::Mathf::RoundToInt(economicWeightFactor * targetEconomy);
-    details->leaderIncome = TruncateToInt32(static_cast<double>(leaderIncomeFactor * targetEconomy));
+    details->leaderIncome = SaturatingTruncToInt32(static_cast<double>(leaderIncomeFactor * targetEconomy));
     if (details->targetBloc != nullptr)
         details->proposerReadyDay = a->GetBlocReadyDay();
     if (IsJoiningKind(kind))

@@ -1,5 +1,6 @@
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -45,9 +46,13 @@ void EventTargetSelector::ResolveCandidates(Nation* nation)
     playerNation = session != nullptr ? session->GetPlayerNation() : nullptr;
     noCandidates.clear();
     candidates = &noCandidates;
-    // Blocs are not in the game yet: no nation belongs to one, so a bloc-bound event has no candidates.
+    // The bloc's own member list; a nation without a bloc has no candidates.
     if (withinBloc)
+    {
+        if (nation != nullptr && nation->GetBloc() != nullptr)
+            candidates = &nation->GetBloc()->GetMembers();
         return;
+    }
     WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
     if (registry == nullptr && nation != nullptr)
         registry = nation->GetWorldRegistry();

@@ -18,6 +18,9 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/DateCondition.h"
+#include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -166,6 +169,37 @@ void ScenarioEventManager::RegisterEventPrefabs(scriptrt::List<ScenarioEventMana
         ScenarioEventManager* prefab = (*prefabs)[i];
         if (VantoEngine::IsAlive(prefab))
             m_NextId = RegisterEvents(prefab->get_name(), prefab->ownEvents, m_NextId, true, false);
+    }
+}
+
+void ScenarioEventManager::CheckDateConditions(std::vector<std::string>& problems) const
+{
+    const auto checkList = [&problems](scriptrt::List<ScenarioEventDefinition*>* list)
+    {
+        for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        {
+            const ScenarioEventDefinition* definition = (*list)[i];
+            scriptrt::List<ModuleCondition*>* conditions = definition != nullptr ? definition->conditions : nullptr;
+            for (int32_t k = 0; conditions != nullptr && k < conditions->Count(); ++k)
+            {
+                const ModuleCondition* condition = (*conditions)[k];
+                if (condition == nullptr || condition->moduleKind != NationScriptModule::kKind ||
+                    scriptrt::StringToUTF8(condition->memberName) != Keys::ScriptMember::kDateCondition)
+                    continue;
+                const scriptrt::String* text = condition->ArgumentText();
+                if (!DateCondition::IsValid(text))
+                    problems.push_back("event \"" + EventManagerUtf8(definition->eventKey) + "\": condition " +
+                                       std::to_string(k) + ": " + Keys::kDateCheckProblem + "\"" +
+                                       scriptrt::StringToUTF8(text) + "\"");
+            }
+        }
+    };
+    checkList(ownEvents);
+    for (int32_t i = 0; additionalEventPrefabs != nullptr && i < additionalEventPrefabs->Count(); ++i)
+    {
+        ScenarioEventManager* prefab = (*additionalEventPrefabs)[i];
+        if (VantoEngine::IsAlive(prefab))
+            checkList(prefab->ownEvents);
     }
 }
 

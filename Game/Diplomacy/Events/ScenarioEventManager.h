@@ -10,6 +10,8 @@
 // day, so the draws and their order do not depend on the frame rate.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
@@ -91,6 +93,10 @@ public:
     // runtime's null-reference error: the session's start check refuses such a scene first).
     void Initialize();
     void RegisterEventPrefabs(scriptrt::List<ScenarioEventManager*>* prefabs);
+    // The session's start check: every condition of its own and its prefabs' events that names the
+    // script module's date condition must hold a date text of the right form (each problem names the
+    // event, the condition's position and the text).
+    void CheckDateConditions(std::vector<std::string>& problems) const;
     int32_t RegisterEvents(scriptrt::String* name, scriptrt::List<ScenarioEventDefinition*>* list, int32_t firstId,
                            bool fromPrefab, bool excluded);
     void RegisterTableEvents(ScenarioEventTable* table);

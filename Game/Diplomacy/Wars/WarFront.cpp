@@ -433,6 +433,15 @@ ForceEntry* SideForces::FindEntry(UnitType* type) const
     return entry != nullptr ? *entry : nullptr;
 }
 
+GameList<OperationAssignment*> SideForces::CollectAssignments(const WarOperation* operation) const
+{
+    GameList<OperationAssignment*> found;
+    for (const auto& pair : entries)
+        if (OperationAssignment* assignment = pair.second->FindAssignment(operation, false))
+            found.push_back(assignment);
+    return found;
+}
+
 ForceEntry* SideForces::FindEntryByKey(const scriptrt::String* key) const
 {
     for (const auto& pair : entries)

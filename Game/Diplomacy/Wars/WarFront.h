@@ -155,6 +155,9 @@ public:
     bool IsAttacking() const;
     ForceEntry* FindEntry(UnitType* type) const;
     ForceEntry* FindEntryByKey(const scriptrt::String* key) const;
+    // The units the side's entries reserve for the operation, one assignment per entry that holds one,
+    // in entry order (none are made).
+    GameList<OperationAssignment*> CollectAssignments(const WarOperation* operation) const;
     void SetTotal(int32_t value);
     // Stock access of the side's controller: summed over its bloc's members when it has a bloc.
     int32_t GetAvailableStock(UnitType* type) const;

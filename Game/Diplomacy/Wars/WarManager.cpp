@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -243,6 +244,8 @@ void WarManager::Awake()
         peaceTerms = scriptrt::List<PeaceTerm*>::New();
     if (actionTemplate == nullptr)
         actionTemplate = SideAction::New();
+    if (provinceScoreRules == nullptr)
+        provinceScoreRules = ProvinceScoreRules::New();
 }
 
 void WarManager::Start()
@@ -1008,6 +1011,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
     c.AddField("actionTemplate", &WarManager::actionTemplate);
+    c.AddField("provinceScoreRules", &WarManager::provinceScoreRules);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);

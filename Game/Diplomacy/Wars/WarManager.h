@@ -26,6 +26,7 @@ class BinaryWriter;
 class GameClock;
 class Nation;
 class PeaceTerm;
+class ProvinceScoreRules;
 class SideAction;
 class Province;
 class NationRelations;
@@ -142,6 +143,8 @@ public:
     SideAction* actionTemplate = nullptr;
     // Ascending thresholds of a nation's relative place in the strength ranking.
     scriptrt::List<float>* strengthTiers = nullptr;
+    // What a province is worth to a nation: the price of provinces claimed in a war.
+    ProvinceScoreRules* provinceScoreRules = nullptr;
 
     // Raised with the war when its front opens / once when it leaves the running list.
     CallbackList<War*> FrontOpened;
@@ -221,6 +224,7 @@ public:
     // A kind-0 agreement between the pair for agreementLengthDays.
     void MakeTruce(Nation* a, Nation* b);
     const GameList<War*>& GetWars() const { return wars; }
+    ProvinceScoreRules* GetProvinceScoreRules() const { return provinceScoreRules; }
     AgreementRegistry* GetAgreements() const { return agreements; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
 

@@ -153,4 +153,38 @@ protected:
     Game::UnitType* infantry = nullptr;
     static inline int32_t endedCount = 0;
 };
+
+// A fighting front between n0 and n2 whose sides each committed 6 infantry, and an operation "raid"
+// worth 10 that asks 4 of them of either side, decided by its progress alone (no rate, no spread).
+class WarOperationTest : public WarTest
+{
+protected:
+    void SetUp() override
+    {
+        WarTest::SetUp();
+        MakeWarWorld(3);
+        front = FightingFront(war);
+        definition = Game::WarOperationDefinition::New("raid", 10);
+        definition->contestRate = 0.0f;
+        definition->contestSpread = 0.0f;
+        definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+        definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+        wars->operations->Add(definition);
+        front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(6);
+        front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(6);
+    }
+
+    // Launched by the side (the first side by default) and started.
+    Game::WarOperation* Launch(Game::FrontSide* side = nullptr)
+    {
+        Game::WarOperation* operation = (side != nullptr ? side : front->GetFirstSide())->LaunchOperation(definition);
+        while (operation != nullptr && !operation->IsStarted())
+            operation->DailyStep();
+        return operation;
+    }
+
+    War* war = nullptr;
+    WarFront* front = nullptr;
+    Game::WarOperationDefinition* definition = nullptr;
+};
 } // namespace wartests

@@ -391,37 +391,6 @@ TEST_F(WarTest, UnitsSentToAnAttackingSideArriveAfterTheDelay)
 
 // ---- Operations ----
 
-class WarOperationTest : public WarTest
-{
-protected:
-    void SetUp() override
-    {
-        WarTest::SetUp();
-        MakeWarWorld(3);
-        front = FightingFront(war);
-        definition = Game::WarOperationDefinition::New("raid", 10);
-        definition->contestRate = 0.0f;
-        definition->contestSpread = 0.0f;
-        definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
-        definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
-        wars->operations->Add(definition);
-        front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(6);
-        front->GetSecondSide()->GetForces()->FindEntry(infantry)->Commit(6);
-    }
-
-    Game::WarOperation* Launch()
-    {
-        Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
-        while (operation != nullptr && !operation->IsStarted())
-            operation->DailyStep();
-        return operation;
-    }
-
-    War* war = nullptr;
-    WarFront* front = nullptr;
-    Game::WarOperationDefinition* definition = nullptr;
-};
-
 TEST_F(WarOperationTest, ProgressDecidesAtExactlyTheBounds)
 {
     struct Case

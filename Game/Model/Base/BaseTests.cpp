@@ -72,7 +72,7 @@ TEST(GameConversions, FloatsSaturateAndNaNIsZero)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(c.truncated, Game::TruncateToInt32(c.value));
+        EXPECT_EQ(c.truncated, SaturatingTruncToInt32(c.value));
         EXPECT_EQ(c.rounded, Game::RoundHalfEvenToInt32(c.value));
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Game/Model/Base/GameList.h"
+#include "Shims/ScriptRuntime/ManagedObject.h"
 
 // A broken precondition of game code (a caller error) raises InvalidOperationException naming the
 // condition and its place, which ends the current step like any other fault.
@@ -35,6 +36,13 @@ template <class T> const T& At(const GameList<T>& list, int64_t index)
     if (index < 0 || static_cast<uint64_t>(index) >= list.size())
         RaiseIndexOutOfRange(index, list.size());
     return list[static_cast<size_t>(index)];
+}
+
+template <class T> T& At(scriptrt::TypedArray<T>& array, int64_t index)
+{
+    if (index < 0 || static_cast<uint64_t>(index) >= array.Length())
+        RaiseIndexOutOfRange(index, array.Length());
+    return array[static_cast<size_t>(index)];
 }
 
 // `what` names the reference in the exception's message.

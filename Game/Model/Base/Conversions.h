@@ -1,26 +1,17 @@
 #pragma once
 
 // Conversions to the game's integers: they saturate at the int32 limits (floats take NaN as 0), so no
-// value out of range reaches a conversion or a sum that is undefined for it.
+// value out of range reaches a conversion or a sum that is undefined for it. Truncation toward zero is the
+// engine's SaturatingTruncToInt32.
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "Runtime/Core/Math/SaturatingTrunc.h"
+
 namespace Game
 {
-// Toward zero.
-inline int32_t TruncateToInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 // A day or amount plus a count that designer data may make as large as it likes.
 inline int32_t AddSaturated(int32_t value, int64_t amount)
 {
@@ -42,6 +33,6 @@ inline int32_t RoundHalfEvenToInt32(double value)
     double rounded = fraction > 0.5 ? lower + 1.0 : lower;
     if (fraction == 0.5)
         rounded = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-    return TruncateToInt32(rounded);
+    return SaturatingTruncToInt32(rounded);
 }
 } // namespace Game

@@ -235,7 +235,7 @@ int32_t Nation::GetEconomicValue(NationModule* module)
 {
     NationModule& valued = Checked::Ref(module, "the value module");
     const MemberValue value = valued.GetValueObject();
-    return value.type == MemberType::Float ? TruncateToInt32(value.floatValue) : value.intValue;
+    return value.type == MemberType::Float ? SaturatingTruncToInt32(value.floatValue) : value.intValue;
 }
 
 // ---- Identity, stage and days ----
@@ -506,7 +506,7 @@ int32_t Nation::GetProvinceFigureTotal() const
             sum += province->GetInfo()->GetWeight();
     }
     const float factor = Checked::Ref(worldRegistry, "the world registry").GetProgressFactor();
-    return TruncateToInt32(std::ceil(static_cast<double>(sum) * static_cast<double>(factor)));
+    return SaturatingTruncToInt32(std::ceil(static_cast<double>(sum) * static_cast<double>(factor)));
 }
 
 void Nation::RefreshProvinces()
@@ -564,7 +564,7 @@ NationCounter* Nation::AddToCounter(scriptrt::String* key, int32_t amount)
 
 int32_t Nation::RoundHalfUp(float x)
 {
-    return TruncateToInt32(std::floor(static_cast<double>(x) + 0.5));
+    return SaturatingTruncToInt32(std::floor(static_cast<double>(x) + 0.5));
 }
 
 // ---- Set-up and derived data ----
@@ -661,8 +661,8 @@ void Nation::RebuildProvincesFromMap()
 
 void Nation::AddProvinceFigures(const Province& province, int32_t& economic, int32_t& second, int32_t& third) const
 {
-    economic = NationSaturatingAdd(economic, TruncateToInt32(province.GetEconomicValue()));
-    second = NationSaturatingAdd(second, TruncateToInt32(province.GetSecondValue()));
+    economic = NationSaturatingAdd(economic, SaturatingTruncToInt32(province.GetEconomicValue()));
+    second = NationSaturatingAdd(second, SaturatingTruncToInt32(province.GetSecondValue()));
     third = NationSaturatingAdd(third, province.GetLevel());
 }
 
@@ -988,6 +988,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddFloat(storedRate);
     hash.AddFloat(economicRatio);
     hash.AddText(flagName);
+    // No save carries the special flag: nothing in play sets it yet.
+    if (hash.IncludesUnsavedState())
+        hash.AddBool(specialFlag);
     hash.AddInt(static_cast<int64_t>(provinces.size()));
     for (const Province* province : provinces)
         hash.AddText(province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->key : nullptr);

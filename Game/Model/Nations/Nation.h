@@ -139,6 +139,10 @@ public:
     bool IsRemoved() const { return isRemoved; }
     void MarkRemoved() { isRemoved = true; }
     bool IsGameOver() const { return gameOver; }
+    // A flag war behaviours, modules and nation conditions (kinds 22 and 42) read; nothing in play sets it
+    // yet, so no save carries it.
+    bool GetSpecialFlag() const { return specialFlag; }
+    void SetSpecialFlag(bool value) { specialFlag = value; }
     void SetGameOver(bool value) { gameOver = value; }
     // Without a definition the object's own text; otherwise the definition's name and the index.
     scriptrt::String* GetDisplayName();
@@ -476,5 +480,6 @@ private:
     NationStage* tierRecord = nullptr;
     float incomeRate = 0.0f;
     Bloc* bloc = nullptr;
+    bool specialFlag = false;
 };
 } // namespace Game

@@ -401,7 +401,7 @@ void Nation::GrowProvinces()
             continue;
         const float rate = growth.GetRate();
         province->SetSecondValue(province->GetSecondValue() * (rate + 1.0f));
-        total += TruncateToInt32(province->GetSecondValue());
+        total += SaturatingTruncToInt32(province->GetSecondValue());
     }
     NationDaySetValue(&growth, total);
     RefreshComponents();
@@ -416,7 +416,7 @@ void Nation::AddToSecondTotal(int32_t amount)
         return;
     const float share = static_cast<float>(amount) / static_cast<float>(count);
     NationDaySetValue(module3, static_cast<int64_t>(NationDayValue(module3)) +
-                                   TruncateToInt32(share * static_cast<float>(count)));
+                                   SaturatingTruncToInt32(share * static_cast<float>(count)));
     for (Province* province : provinces)
     {
         if (province != nullptr)
@@ -432,7 +432,7 @@ void Nation::AddToEconomicTotal(int32_t amount)
     const float share = static_cast<float>(amount) / static_cast<float>(count);
     NationModule* economy = Checked::Ref(stateSet, "the nation's state set").GetEconomyModule();
     NationDaySetValue(economy, static_cast<int64_t>(NationDayValue(economy)) +
-                                   TruncateToInt32(share * static_cast<float>(count)));
+                                   SaturatingTruncToInt32(share * static_cast<float>(count)));
     for (Province* province : provinces)
     {
         if (province != nullptr)

@@ -268,7 +268,7 @@ int32_t NationStateSet::GetUpkeep() const
     if (rates == nullptr)
         return 0;
     const float upkeep = std::max(0.0f, (rates->GetRateA() + rates->GetRateB()) * static_cast<float>(upkeepUnits));
-    return TruncateToInt32(upkeep);
+    return SaturatingTruncToInt32(upkeep);
 }
 
 int32_t NationStateSet::GetStandardFundsAmount() const

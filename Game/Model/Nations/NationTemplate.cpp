@@ -22,9 +22,6 @@
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// The kind-22 module's class (issue 76 brings its figure) waits for its class; until then that kind
-// travels in its base form.
-
 namespace Game
 {
 namespace

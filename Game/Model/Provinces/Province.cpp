@@ -83,8 +83,8 @@ void Province::SetUp(ProvinceInfo& definition, WorldIndex& index, int32_t month)
     const DefinitionTuning& tuning = Checked::Ref(index.GetDatabase().tuning, "the definition database's tuning");
     SetSecondValue(static_cast<float>(definition.basePopulation) * tuning.secondFactor);
     SetEconomicValue(static_cast<float>(definition.baseEconomy) * tuning.economicFactor);
-    level = std::max(
-        0, TruncateToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) * ProvinceLevelFactor())));
+    level = std::max(0, SaturatingTruncToInt32(static_cast<double>(static_cast<float>(definition.thirdBaseValue) *
+                                                                   ProvinceLevelFactor())));
 
     region = definition.extraDefinitionKey != nullptr ? index.FindAttributeA(definition.extraDefinitionKey) : nullptr;
     if (region == nullptr)
@@ -373,6 +373,11 @@ void Province::AddToStateHash(StateHash& hash) const
         hash.AddInt(construction->daysLeft);
         hash.AddFloat(construction->progress);
     }
+}
+
+scriptrt::String* Province::GetKey() const
+{
+    return info != nullptr ? info->key : infoKey;
 }
 
 bool Province::HasBuilding(const scriptrt::String* buildingKey) const

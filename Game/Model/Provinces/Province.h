@@ -144,7 +144,10 @@ public:
     DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
     DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
     const GameList<DefinitionRecord*>& GetMonthEvents() const { return monthEvents; }
+    // The key a saved province was read with (null for a province made in this game).
     scriptrt::String* GetInfoKey() const { return infoKey; }
+    // The province's key: its definition's, or the saved key while it has no definition.
+    scriptrt::String* GetKey() const;
     scriptrt::String* GetName() const { return name; }
 
     // The buildings standing and the constructions running, each by building key.

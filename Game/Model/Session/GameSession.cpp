@@ -305,8 +305,12 @@ std::vector<std::string> GameSession::CheckStart()
         ScenarioEventManager* events = eventManagerPrefab->GetComponent<ScenarioEventManager>();
         if (!VantoEngine::IsAlive(events))
             problems.push_back(self + "eventManagerPrefab: the prefab has no ScenarioEventManager");
-        else if (!VantoEngine::IsAlive(events->scenarioDriver))
-            problems.push_back(self + Keys::kEventNoDriverProblem);
+        else
+        {
+            if (!VantoEngine::IsAlive(events->scenarioDriver))
+                problems.push_back(self + Keys::kEventNoDriverProblem);
+            events->CheckDateConditions(problems);
+        }
     }
     const int32_t count = scenarioPrefabs != nullptr ? scenarioPrefabs->Count() : 0;
     if (count == 0)

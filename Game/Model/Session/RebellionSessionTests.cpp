@@ -2,6 +2,8 @@
 // rebellions with their screens, the rebels' nation objects, separatist provinces.
 
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/ActionParameter.h"
+#include "Game/Modules/NationScriptModule.h"
 
 namespace gamesessiontests
 {
@@ -1563,6 +1565,52 @@ TEST_F(SeparatismSessionTest, ARebellionOfThePlayerResetsEveryRecordAndTheAlerts
         EXPECT_EQ(10, record->daysLeft);
     }
     EXPECT_TRUE(separatism->GetAlerts().empty());
+}
+
+// Accepting a culture by name drops the records of the provinces that now share it; the other records
+// keep their level and countdown.
+TEST_F(SeparatismSessionTest, AnAcceptedCultureDropsItsProvincesRecordsAndKeepsTheOthers)
+{
+    PrepareSeparatism(3);
+    // The nation shares no culture: every province has a record, of its own culture and of the border's.
+    player->GetDefinition()->traitKeys = Game::NationDefinition::KeyList::New();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_EQ(player->GetProvinces().size(), separatism->GetRecords().size());
+    Game::SeparatismLevel* top = separatism->GetFirstLevel()->next->next;
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        record->level = top;
+        record->daysLeft = 3;
+    }
+    scriptrt::String* accepted = separatism->GetRecords()[0]->GetProvince()->GetInfo()->cultureKey;
+    ASSERT_NE(nullptr, session->GetWorldIndex()->FindByName(accepted));
+    separatism->GetAlerts().push_back(separatism->GetRecords()[0]->GetProvince());
+    std::vector<Game::Province*> sharing;
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+        if (scriptrt::StringEquals(record->GetProvince()->GetInfo()->cultureKey, accepted))
+            sharing.push_back(record->GetProvince());
+    const size_t before = separatism->GetRecords().size();
+    ASSERT_LT(sharing.size(), before) << "the world gives the nation provinces of two cultures";
+
+    Game::ActionParameter* parameter =
+        Game::ActionParameter::New(Game::ActionParameter::Form::Basic, accepted, 0.0f, nullptr);
+    Game::NationScriptModule::Of(player->GetKind22Module())
+        ->SetFieldValue(Game::MemberValue::Object(parameter),
+                        scriptrt::StringNew(Game::Keys::ScriptMember::kAcceptCulture));
+
+    EXPECT_EQ(before - sharing.size(), separatism->GetRecords().size());
+    for (const Game::Province* province : sharing)
+        EXPECT_EQ(nullptr, province->GetSeparatism());
+    EXPECT_TRUE(separatism->GetAlerts().empty()) << "a province that shares the culture is no longer watched";
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_EQ(top, record->GetLevel());
+        EXPECT_EQ(3, record->daysLeft);
+        EXPECT_EQ(record, record->GetProvince()->GetSeparatism());
+    }
 }
 
 // A new set-up shuts the old manager down (its records dropped) before it is destroyed.

@@ -457,7 +457,7 @@ scriptrt::String* NationActionDefinition::FormatValueText() const
         return FormatNumber(amount, 2);
     float shown = amount;
     if (moduleTemplate->valueType == kModuleValueInt)
-        shown = static_cast<float>(TruncateToInt32(amount));
+        shown = static_cast<float>(SaturatingTruncToInt32(amount));
     const ModuleFieldInfo* info = moduleTemplate->FindFieldInfo(key);
     scriptrt::String* text = info != nullptr ? info->FormatEffect(operation, false, shown) : FormatNumber(shown, 2);
     if (ActionKeyIs(key, ActionFixedKey::TargetSuffix))

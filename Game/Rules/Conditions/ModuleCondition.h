@@ -65,13 +65,13 @@ public:
     // `output` holds the last condition's output. An empty or null list is false.
     static bool EvaluateAll(scriptrt::List<ModuleCondition*>* conditions, Nation* nation);
     static bool EvaluateAll(scriptrt::List<ModuleCondition*>* conditions, Nation* nation, scriptrt::String*& output);
+    // The argument when it is a text, else null.
+    scriptrt::String* ArgumentText() const;
 
 protected:
     void InitialiseCondition();
     void CopyConditionFrom(const ModuleCondition& from);
     bool EvaluateOnModule(NationModule& module, scriptrt::String*& output);
-    // The argument when it is a text, else null.
-    scriptrt::String* ArgumentText() const;
 };
 
 class TargetedModuleCondition : public ModuleCondition

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -15,8 +17,17 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/KindTwentyOneModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -59,7 +70,7 @@ bool NationConditionIntOf(Nation* nation, int32_t kind, int32_t& value)
     if (number.type == MemberType::Int)
         value = number.intValue;
     else if (number.type == MemberType::Float)
-        value = TruncateToInt32(number.floatValue);
+        value = SaturatingTruncToInt32(number.floatValue);
     else
         return false;
     return true;
@@ -127,6 +138,27 @@ int32_t NationConditionCompareDates(const CalendarDate& a, const CalendarDate& b
     return 0;
 }
 
+// The registry's item template of the name (kind 25); null without a registry or such a template.
+const NationItemEntry* NationConditionItemTemplate(const scriptrt::String* key)
+{
+    ItemRegistry* items = GetSessionItemRegistry();
+    scriptrt::List<NationItemEntry*>* templates = items != nullptr ? items->GetItemTemplates() : nullptr;
+    for (int32_t i = 0; templates != nullptr && i < templates->Count(); ++i)
+    {
+        const NationItemEntry* entry = (*templates)[i];
+        if (entry != nullptr && scriptrt::StringEquals(entry->GetName(), key))
+            return entry;
+    }
+    return nullptr;
+}
+
+// The nation's item module holds an item of the id (kinds 25 and 36).
+bool NationConditionHoldsItem(const Nation* nation, int32_t id)
+{
+    const NationItemModule* items = NationItemModule::Of(nation->GetItemModule());
+    return items != nullptr && items->FindEntryById(id) != nullptr;
+}
+
 // Kind 3: the kind-7 amount over the kind-8 value, as integers; 0 for a divisor of 0.
 bool NationConditionEconomicShare(Nation* nation, float& share)
 {
@@ -192,7 +224,7 @@ bool NationCondition::CompareInt(int32_t value, bool capture)
         baseline = factor * static_cast<float>(value);
         return false;
     }
-    const int32_t threshold = relative ? TruncateToInt32(baseline) : intThreshold;
+    const int32_t threshold = relative ? SaturatingTruncToInt32(baseline) : intThreshold;
     return NationConditionCompare(comparison, value, threshold);
 }
 
@@ -257,20 +289,22 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         return NationConditionFloatOf(nation, 5, number) && c.CompareFloat(number, capture);
     case 21:
         return ApplyTruth(c.comparison, nation->IsAtWar());
-    // Blocs and the special flag are not in the game yet: no nation is in a bloc, leading one or
-    // flagged.
     case 22:
-    case 26:
-    case 27:
-        return ApplyTruth(c.comparison, false);
+        return ApplyTruth(c.comparison, nation->GetSpecialFlag());
     case 23:
         return ApplyTruth(c.comparison, nation->GetRebelNation() != nullptr);
     case 28:
-        // Relations are not in the game yet; an unknown name is still reported.
-        if (NationConditionRegistry(nation) == nullptr ||
-            NationConditionRegistry(nation)->FindNationByName(c.key) == nullptr)
+    {
+        WorldRegistry* registry = NationConditionRegistry(nation);
+        Nation* named = registry != nullptr ? registry->FindNationByName(c.key) : nullptr;
+        if (named == nullptr)
+        {
             NationConditionLogUnknownKey(c.kind, c.key);
-        return false;
+            return false;
+        }
+        const NationRelations* relations = GetSessionRelations();
+        return c.CompareFloat(relations != nullptr ? relations->GetRelation(nation, named) : 0.0f, capture);
+    }
     case 30:
     {
         WorldRegistry* registry = NationConditionRegistry(nation);
@@ -334,7 +368,7 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
     case 40:
         for (Province* province : ChooseSubject(nation, other)->GetProvinces())
         {
-            if (province != nullptr && c.CompareInt(TruncateToInt32(province->GetEconomy()), capture))
+            if (province != nullptr && c.CompareInt(SaturatingTruncToInt32(province->GetEconomy()), capture))
             {
                 c.foundName = province->GetName();
                 return true;
@@ -343,13 +377,13 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         return false;
     case 42:
     {
-        if (other == nullptr || nation->GetKind22Module() == nullptr)
+        if (other == nullptr || !nation->GetSpecialFlag())
             return false;
         bool found = false;
         for (Province* province : other->GetEntriesToward(nation))
         {
             if (province != nullptr && nation->GetDefinition() != nullptr &&
-                nation->GetDefinition()->Contains(province->GetInfoKey()))
+                nation->GetDefinition()->Contains(province->GetKey()))
             {
                 c.foundName = province->GetName();
                 found = true;
@@ -359,13 +393,76 @@ bool NationCondition::EvaluateKind(NationCondition& c, Nation* nation, bool capt
         return ApplyTruth(c.comparison, found == c.expectedFlag);
     }
     case 44:
-        // No blocs yet: the other nation is never a fellow member.
-        return ApplyTruth(c.comparison, false == c.expectedFlag);
+    {
+        const Bloc* bloc = nation->GetBloc();
+        const bool member = bloc != nullptr && other != nullptr && bloc->HasMember(other);
+        return ApplyTruth(c.comparison, member == c.expectedFlag);
+    }
+    case 0:
+    {
+        const NationStage* stage = nation->GetIndexedRecord();
+        return c.CompareText(stage != nullptr ? stage->titleKey : nullptr);
+    }
+    case 9:
+    {
+        NationModule* economy = nation->GetModuleOfKind(8);
+        return economy != nullptr && c.CompareFloat(economy->GetRate(), capture);
+    }
+    case 17:
+    {
+        const CapabilityModule* capability = CapabilityModule::Of(nation->GetModuleOfKind(12));
+        return capability != nullptr && c.CompareInt(capability->GetTotal(), capture);
+    }
+    case 18:
+    {
+        const MainStateModule* mainState = MainStateModule::Of(nation->GetModuleOfKind(17));
+        return mainState != nullptr && c.CompareFloat(mainState->GetUsageRatio(), capture);
+    }
+    case 25:
+    {
+        const NationItemEntry* entry = NationConditionItemTemplate(c.key);
+        if (entry == nullptr)
+        {
+            NationConditionLogUnknownKey(c.kind, c.key);
+            return false;
+        }
+        return ApplyTruth(c.comparison, NationConditionHoldsItem(nation, entry->GetIdentifier()));
+    }
+    case 36:
+        return ApplyTruth(c.comparison, NationConditionHoldsItem(nation, c.intThreshold));
+    case 26:
+        return ApplyTruth(c.comparison, nation->GetBloc() != nullptr);
+    case 27:
+        return ApplyTruth(c.comparison, nation->GetBloc() != nullptr && nation->GetBloc()->GetLeader() == nation);
+    case 31:
+    {
+        const WorldCycleManager* cycle = GetSessionTierSettings();
+        return cycle != nullptr && c.CompareFloat(cycle->GetCycleValue(), false);
+    }
+    case 41:
+        for (Province* province : ChooseSubject(nation, other)->GetProvinces())
+        {
+            if (province != nullptr && c.CompareFloat(province->GetUnhappiness(), false))
+            {
+                c.foundName = province->GetName();
+                return true;
+            }
+        }
+        return false;
+    case 43:
+    {
+        const NationStateSet* states = ChooseSubject(nation, other)->GetStateSet();
+        const KeyedEntry* entry = states != nullptr ? states->GetRegistryEntry() : nullptr;
+        return entry != nullptr && c.CompareInt(entry->id, capture);
+    }
+    case 12:
+    {
+        const EconomicTierModule* tier = EconomicTierModule::Of(nation->GetModuleOfKind(26));
+        const EconomicTierRecord* record = tier != nullptr ? tier->GetTierRecord() : nullptr;
+        return record != nullptr && c.CompareText(record->name);
+    }
     default:
-        // 0, 9, 12, 17, 18, 25, 31, 36, 41, 43: their subjects (indexed records, the economy's and
-        // capability's component totals, rankings, main state capacity, items, unhappiness) are not
-        // in the game yet; 24, 32,
-        // 34, 35 and kinds above 44 measure nothing.
+        // 24, 32, 34, 35 and kinds above 44 measure nothing.
         return false;
     }
 }

@@ -64,14 +64,19 @@ public:
     static MarkingEffect* New();
 };
 
+// also called NationListFilter: the resolution is the list manager's query (its candidates, the
+// proposer as its own nation with IncludesProposer, and the target limit as its parameter).
 class ResolutionTargetFilter : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ResolutionTargetFilter)
 public:
     int32_t FilterKind = 0;
-    bool IgnoresLimit = false;
+    bool IgnoresLimit = false; // the resolution's target limit never applies to this filter
     int32_t Threshold = 0;
 
+    int32_t GetKind() const { return FilterKind; }
+    bool GetIgnoresLimit() const { return IgnoresLimit; }
+    void SetIgnoresLimit(bool value) { IgnoresLimit = value; }
     int32_t GetThreshold() const { return Threshold; }
     void SetThreshold(int32_t value) { Threshold = value; }
 
@@ -81,8 +86,9 @@ public:
     virtual GameList<Nation*> FilterLimited(const GameList<Nation*>& nations, int32_t limit);
     virtual bool Passes(const Nation* nation) const;
 
-    // Takes the proposer out of the candidates when the resolution excludes it, then filters them,
-    // limited unless the resolution has no limit or this filter ignores it.
+    // (also called Apply) Takes the proposer out of the resolution's own candidate list (in place, not
+    // a copy: the resolution keeps the shorter list) when the resolution excludes it, then filters the
+    // candidates, limited unless the resolution has no limit or this filter ignores it.
     GameList<Nation*> GetTargets(Resolution& resolution);
 
 protected:

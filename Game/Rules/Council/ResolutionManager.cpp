@@ -14,6 +14,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
+#include "Game/Rules/Council/ScenarioEventItem.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -915,6 +916,8 @@ ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
         return EmptyResolutionEffect::New();
     case ResolutionEffect::kMarkingKind:
         return MarkingEffect::New();
+    case ScenarioEventItem::kKind:
+        return ScenarioEventItem::New();
     default:
         // The other kinds belong to the modules they change and are not in this game yet.
         return nullptr;

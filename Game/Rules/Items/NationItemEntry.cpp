@@ -41,7 +41,7 @@ int32_t ItemEntryModuleValue(NationModule* module)
 
 int32_t CeilToInt32(double value)
 {
-    return TruncateToInt32(std::ceil(value));
+    return SaturatingTruncToInt32(std::ceil(value));
 }
 
 void AddUnits(Nation* nation, int32_t upkeep, int32_t secondary)

@@ -281,7 +281,7 @@ bool NotificationManager::DismissTemplate(scriptrt::String* id)
     {
         if (!scriptrt::StringEquals((*active)->GetTemplateId(), id))
             continue;
-        (*active)->MarkDone(true);
+        (*active)->Complete();
         m_ActiveTemplates.erase(active);
         return true;
     }

@@ -44,7 +44,10 @@ public:
     static TemplateNotification* New(NotificationTemplate* from);
 
     NotificationTemplate* GetTemplate() const { return notificationTemplate; }
+    // (also called GetTemplateName) The template's id.
     scriptrt::String* GetTemplateId() const;
+    // Done: the next sweep of the notification manager takes it away.
+    void Complete() { MarkDone(true); }
 
     NotificationTemplate* notificationTemplate = nullptr;
 };

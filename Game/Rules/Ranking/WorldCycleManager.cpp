@@ -263,7 +263,8 @@ int32_t WorldCycleManager::GetTierCount() const
 
 int32_t WorldCycleManager::GetScaledEconomicValue(Nation* nation) const
 {
-    return TruncateToInt32(std::ceil(static_cast<double>(WorldCycleEconomicValue(nation)) * economicValueFactor));
+    return SaturatingTruncToInt32(
+        std::ceil(static_cast<double>(WorldCycleEconomicValue(nation)) * economicValueFactor));
 }
 
 float WorldCycleManager::EvaluateCurve1(float x) const
@@ -373,6 +374,7 @@ SCRIPTRT_CLASS(EconomicTierRecord, "Game.dll", "Game", "EconomicTierRecord", scr
     c.AddField("growth", &EconomicTierRecord::growth);
     c.AddField("secondValue", &EconomicTierRecord::secondValue);
     c.AddField("capabilityBase", &EconomicTierRecord::capabilityBase);
+    c.AddField("name", &EconomicTierRecord::name);
 }
 
 ScenarioEventDefinition* WorldCycleManager::CreateNationEvent(Nation* nation) const

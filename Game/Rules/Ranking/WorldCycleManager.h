@@ -55,6 +55,7 @@ public:
     float growth = 0.0f;    // the economy's growth term
     float secondValue = 0.0f;
     int32_t capabilityBase = 0;
+    scriptrt::String* name = nullptr; // what conditions compare and the tier label shows
 
     static EconomicTierRecord* New(float threshold, float growth, int32_t capabilityBase);
 };

@@ -72,6 +72,29 @@ void SeparatismManager::RebuildRecords()
             records.push_back(ProvinceSeparatism::New(province, firstLevel, this));
 }
 
+void SeparatismManager::Refresh()
+{
+    if (!Nation::IsAlive(playerNation) || firstLevel == nullptr)
+        return;
+    GameList<ProvinceSeparatism*> kept;
+    for (ProvinceSeparatism* record : records)
+    {
+        Province* province = record->GetProvince();
+        if (province != nullptr && province->GetOwner() == playerNation && IsSeparatistProvince(province))
+        {
+            kept.push_back(record);
+            continue;
+        }
+        if (province != nullptr && province->GetSeparatism() == record)
+            province->SetSeparatism(nullptr);
+        std::erase(alerts, province);
+    }
+    records = std::move(kept);
+    for (Province* province : playerNation->GetProvinces())
+        if (IsSeparatistProvince(province) && province->GetSeparatism() == nullptr)
+            records.push_back(ProvinceSeparatism::New(province, firstLevel, this));
+}
+
 bool SeparatismManager::IsSeparatistProvince(const Province* province) const
 {
     return province != nullptr && Nation::IsAlive(playerNation) && !playerNation->SharesProvinceCulture(province);

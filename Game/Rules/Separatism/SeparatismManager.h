@@ -36,6 +36,9 @@ public:
 
     void LinkLevels();
     void RebuildRecords();
+    // After the player's nation accepts a culture or its provinces change: records of provinces that
+    // are no longer separatist are dropped, new ones made; the others keep their level and countdown.
+    void Refresh();
     bool IsSeparatistProvince(const Province* province) const;
     // Every record back at the first level with its full countdown; the alerts cleared.
     void ResetAllRecords();

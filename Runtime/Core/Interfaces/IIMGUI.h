@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/GUIControlIds.h"
 
 class NovaBehaviour;
 struct ScriptingMethod;
@@ -11,14 +11,6 @@ namespace scriptrt
 {
 struct Class;
 }
-
-// A scripted behaviour's immediate-mode GUI layout state: owned by the behaviour, created on first
-// use, filled and read only by the GUI module.
-struct ObjectGUIState
-{
-    dynamic_array<void*> layouts{kMemBaseObject};
-    int32_t counter = 0;
-};
 
 // What the player runtime asks of the immediate-mode GUI module; the module implements it and
 // publishes it through SetIIMGUI.
@@ -30,8 +22,9 @@ public:
     // module has none.
     virtual scriptrt::Class* GetGUIStyleClass() { return nullptr; }
     // Calls a behaviour's OnGUI for the GUI state of `stateIndex` between the GUI's begin and end
-    // calls; true when the state's current event was used. `guiRecord` is the behaviour's GUI data.
-    virtual bool DispatchOnGUI(int32_t stateIndex, void* guiRecord, int32_t firstValue, int32_t secondValue,
+    // calls, with the behaviour's control identifiers, its layout type (`firstValue`) and the skin mode
+    // (`secondValue`); true when the state's current event was used.
+    virtual bool DispatchOnGUI(int32_t stateIndex, ControlIdList& controlIds, int32_t firstValue, int32_t secondValue,
                                const ScriptingMethod* onGUI, const void* callInfo, int32_t instanceID) = 0;
     // The mask of displays whose GUI the class's OnGUI draws; 1 (the first display) when the class
     // names none.
@@ -39,4 +32,6 @@ public:
     // Appends the behaviour's GUI node at the tail of the list the GUI walks, moving it when it is
     // linked elsewhere; the behaviour unlinks it.
     virtual void AddGUIBehaviour(ListNode<NovaBehaviour>& /*node*/) {}
+    // A behaviour the GUI called is being destroyed: what the GUI keeps for it on the scripting side goes.
+    virtual void ReleaseGUIBehaviour(int32_t /*instanceID*/) {}
 };

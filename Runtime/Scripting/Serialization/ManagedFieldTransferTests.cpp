@@ -329,7 +329,7 @@ public:
 class FieldsIMGUI : public IIMGUI
 {
 public:
-    bool DispatchOnGUI(int32_t, void*, int32_t, int32_t, const ScriptingMethod*, const void*, int32_t) override
+    bool DispatchOnGUI(int32_t, ControlIdList&, int32_t, int32_t, const ScriptingMethod*, const void*, int32_t) override
     {
         return false;
     }
@@ -1481,9 +1481,9 @@ TEST_F(ManagedFieldTransferTest, StyleNameIsPaddedBeforeTheStatesAndReadsCallThe
 {
     auto* holder = New<FieldsStyleHolder>();
     holder->style = static_cast<FieldsGUIStyle*>(InstantiateScriptingObject(FieldsGUIStyle::StaticClass()));
-    holder->style->native->name = "hello";
-    holder->style->native->states[0].background.instanceID = 77;
-    holder->style->native->fontSize = 13;
+    holder->style->native->m_Name = "hello";
+    holder->style->native->m_Normal.background.instanceID = 77;
+    holder->style->native->m_FontSize = 13;
     holder->styles = scriptrt::NewArray<FieldsGUIStyle*>(2);
     const Bytes bytes = Write(holder);
     int32_t word = 0;
@@ -1496,9 +1496,9 @@ TEST_F(ManagedFieldTransferTest, StyleNameIsPaddedBeforeTheStatesAndReadsCallThe
     auto* read = New<FieldsStyleHolder>();
     Read<StreamReader>(bytes, read);
     ASSERT_NE(read->style, nullptr);
-    EXPECT_EQ(read->style->native->name, "hello");
-    EXPECT_EQ(read->style->native->fontSize, 13);
-    EXPECT_EQ(read->style->native->states[0].background.instanceID, 77);
+    EXPECT_EQ(read->style->native->m_Name, "hello");
+    EXPECT_EQ(read->style->native->m_FontSize, 13);
+    EXPECT_EQ(read->style->native->m_Normal.background.instanceID, 77);
     EXPECT_EQ(read->style->afterDeserializeCount, 1);
     ASSERT_EQ(read->styles->Length(), 2u);
     EXPECT_EQ((*read->styles)[0]->afterDeserializeCount, 1);
@@ -1517,16 +1517,16 @@ TEST_F(ManagedFieldTransferTest, StyleReferencesAreRemapped)
               (std::vector<std::string>{"style", "styles"}));
     auto* holder = New<FieldsStyleHolder>();
     holder->style = static_cast<FieldsGUIStyle*>(InstantiateScriptingObject(FieldsGUIStyle::StaticClass()));
-    holder->style->native->states[7].background.instanceID = 5;
-    holder->style->native->font.instanceID = 6;
+    holder->style->native->m_OnFocused.background.instanceID = 5;
+    holder->style->native->m_Font.instanceID = 6;
     FieldsRemapTable table;
     table.from = 5;
     table.to = 50;
     ReferenceRemapper remapper(0, true);
     remapper.SetGenerateIDFunctor(&table);
     RunTransferCommands(remapper, holder, FieldsStyleHolder::StaticClass(), nullptr);
-    EXPECT_EQ(holder->style->native->states[7].background.instanceID, 50);
-    EXPECT_EQ(holder->style->native->font.instanceID, 6);
+    EXPECT_EQ(holder->style->native->m_OnFocused.background.instanceID, 50);
+    EXPECT_EQ(holder->style->native->m_Font.instanceID, 6);
     EXPECT_EQ(table.seen.size(), 9u); // eight backgrounds and the font
 }
 

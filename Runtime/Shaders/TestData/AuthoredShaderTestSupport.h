@@ -6,6 +6,7 @@
 
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/TestData/ShaderRecordStreams.h"
 #include "Tools/ShaderBaker/AuthoredShaders.h"

@@ -1,0 +1,21 @@
+#pragma once
+
+// A condition of scenario data on the game's calendar date: "<operator>-<year>-<month>-<day>" with one
+// of six operators (Keys.h). Evaluate compares the clock's date with it; IsValid checks the text's form
+// without a clock, when the scenario's data is checked at the start of a session.
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace Game
+{
+class DateCondition
+{
+public:
+    // False unless the text splits into four parts (empty parts count) whose first is an operator and the
+    // game's date compares as the operator says. A text whose numbers are malformed or make no date is an
+    // error: false, logged once per text.
+    static bool Evaluate(const scriptrt::String* text);
+    // Four parts, the last three whole numbers and the first an operator; the date itself is not checked.
+    static bool IsValid(const scriptrt::String* text);
+};
+} // namespace Game

@@ -1,0 +1,59 @@
+#include "Game/Tween/TransformHandOver.h"
+
+#include "Game/Tween/TweenArguments.h"
+#include "Game/Tween/TweenEngine.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
+
+namespace Game
+{
+namespace
+{
+VantoEngine::Vector3 HandOverPose(VantoEngine::Transform* transform, TweenPose pose)
+{
+    return pose == TweenPose::Position ? transform->get_position() : transform->get_eulerAngles();
+}
+} // namespace
+
+void BeginHandOver(TweenEngine& tween, TweenPose pose)
+{
+    tween.poseBefore = HandOverPose(tween.cachedTransform, pose);
+}
+
+void EndHandOver(TweenEngine& tween, TweenPose pose)
+{
+    VantoEngine::Transform* transform = tween.cachedTransform;
+    tween.poseAfter = HandOverPose(transform, pose);
+    if (!tween.usesPhysics)
+        return;
+    if (pose == TweenPose::Position)
+        transform->set_position(tween.poseBefore);
+    else
+        transform->set_eulerAngles(tween.poseBefore);
+    VantoEngine::Rigidbody* body = tween.GetComponent<VantoEngine::Rigidbody>();
+    if (!VantoEngine::IsAlive(body))
+        VantoEngine::RaiseNullReference();
+    if (pose == TweenPose::Position)
+        body->MovePosition(tween.poseAfter);
+    else
+        body->MoveRotation(VantoEngine::Quaternion::Euler(tween.poseAfter));
+}
+
+TweenLookFreeze BeginLookFreeze(TweenEngine& tween, const VantoEngine::Vector3& frozenAngles)
+{
+    TweenLookFreeze freeze;
+    if (!TweenArguments::Contains(tween.arguments, TweenKey::LookTarget))
+        return freeze;
+    freeze.active = true;
+    freeze.keptAngles = tween.cachedTransform->get_eulerAngles();
+    tween.cachedTransform->set_eulerAngles(frozenAngles);
+    return freeze;
+}
+
+void EndLookFreeze(TweenEngine& tween, const TweenLookFreeze& freeze)
+{
+    if (freeze.active)
+        tween.cachedTransform->set_eulerAngles(freeze.keptAngles);
+}
+} // namespace Game
