@@ -174,3 +174,50 @@ TEST_F(NationScriptSessionTest, ForeignProvincesBreakAwayAndAnnexingWholeTakesEv
     EXPECT_TRUE(split->IsRemoved());
 }
 } // namespace nationscriptsessiontests
+
+namespace nationscriptsessiontests
+{
+// A keyed counter is kept for the session only: no save carries it, so the saved state's hash leaves it
+// out (else a loaded game would never hash as the game that carried on).
+TEST_F(NationScriptSessionTest, ACounterAddedByScenarioActionStaysOutOfTheSavedState)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::Nation* nation = session->GetWorldRegistry()->GetNationByIndex(2);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+    const uint64_t wholeHash = HashOf(*session);
+    ScriptOf(nation)->ApplyModifier(2, scriptrt::StringNew(Names::kAddToCounter), scriptrt::StringNew("wins"), nullptr,
+                                    3.0f);
+    ASSERT_EQ(1u, nation->GetCounters().size());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+    EXPECT_NE(wholeHash, HashOf(*session));
+}
+
+// What scenario actions change in a nation's definition (claims, accepted cultures, colour) is part of
+// the saved game: loading a save made before them gives the definition back as it was saved.
+TEST_F(NationScriptSessionTest, LoadingAnEarlierSaveGivesBackTheDefinitionAsItWasSaved)
+{
+    Game::GameSession* session = PlayNewGame(1);
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* actor = registry->GetNationByIndex(0);
+    scriptrt::String* key = registry->GetNationByIndex(2)->GetProvinces().front()->GetKey();
+    ASSERT_FALSE(actor->GetDefinition()->Contains(key));
+    ASSERT_FALSE(actor->GetDefinition()->HasTraitKey(scriptrt::StringNew("c1")));
+    const VantoEngine::Color colour = actor->GetDefinition()->colour;
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ScriptOf(actor)->ApplyModifier(2, scriptrt::StringNew(Names::kClaimOwn), key, nullptr, 0.0f);
+        ScriptOf(actor)->ApplyModifier(2, scriptrt::StringNew(Names::kAcceptCulture), scriptrt::StringNew("c1"),
+                                       nullptr, 0.0f);
+        ScriptOf(actor)->ApplyModifier(2, scriptrt::StringNew(Names::kSetColour), scriptrt::StringNew("0.1,0.2,0.3"),
+                                       nullptr, 0.0f);
+    }
+    ASSERT_TRUE(actor->GetDefinition()->Contains(key));
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    const Game::NationDefinition* loaded = session->GetWorldRegistry()->GetNationByIndex(0)->GetDefinition();
+    EXPECT_FALSE(loaded->Contains(key));
+    EXPECT_FALSE(loaded->HasTraitKey(scriptrt::StringNew("c1")));
+    EXPECT_EQ(colour.r, loaded->colour.r);
+    EXPECT_EQ(colour.b, loaded->colour.b);
+}
+} // namespace nationscriptsessiontests

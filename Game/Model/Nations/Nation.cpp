@@ -1003,11 +1003,13 @@ void Nation::AddToStateHash(StateHash& hash) const
         hash.AddInt(other);
         hash.AddFloat(distance);
     }
-    for (const NationCounter* counter : counters)
-    {
-        hash.AddText(counter->key);
-        hash.AddInt(counter->value);
-    }
+    // No save carries the counters either (scenario actions keep them for the session).
+    if (hash.IncludesUnsavedState())
+        for (const NationCounter* counter : counters)
+        {
+            hash.AddText(counter->key);
+            hash.AddInt(counter->value);
+        }
     hash.AddBool(stateSet != nullptr);
     if (stateSet != nullptr)
         stateSet->AddToStateHash(hash);

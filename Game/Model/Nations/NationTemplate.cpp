@@ -374,6 +374,10 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     }
     if (module3 != nullptr)
         module3->Refresh();
+    // 9. The saved definition: the live one is the scenario's, which play has changed since (claims,
+    // accepted cultures, colour and name would otherwise stay as they are now, not as they were saved).
+    if (definition != nullptr && from.definition != nullptr && from.definition != definition)
+        definition->CopyFrom(*from.definition, this);
     // 10.
     originNationIndex = from.originNationIndex;
     formerOwnerIndex = from.formerOwnerIndex;
