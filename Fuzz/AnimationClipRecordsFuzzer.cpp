@@ -1,7 +1,7 @@
 // Reads the input's bytes as an animation clip's stored records (named curves, compressed rotation curves,
 // the muscle clip with its blobs, the binding constant and the events) through the chosen reading kind,
-// decodes the compressed curves as a compressed clip's read does, asks the bindings' curve ranges and
-// writes everything back.
+// decodes the compressed curves as a compressed clip's read does, evaluates the curves, asks the bindings'
+// curve ranges and writes everything back.
 #include <cstddef>
 #include <cstdint>
 
@@ -78,8 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     DecompressRotationCurves(records.compressedRotationCurves, records.rotationCurves, "Fuzzed", 0);
-    for (const QuaternionCurve& curve : records.rotationCurves)
-        curve.curve.EvaluateClamp(0.5f);
+    // Stored keys need not be sorted or finite, and stored infinity modes may be anything.
+    const float sampleTimes[] = {-1.5f, 0.5f, 7.25f};
+    for (const float time : sampleTimes)
+    {
+        for (const QuaternionCurve& curve : records.rotationCurves)
+            curve.curve.EvaluateClamp(time);
+        for (const Vector3Curve& curve : records.positionCurves)
+            curve.curve.EvaluateClamp(time);
+        for (const FloatCurve& curve : records.floatCurves)
+            curve.curve.Evaluate(time);
+    }
     for (size_t i = 0; i < records.bindings.genericBindings.size(); ++i)
         GetBindingCurveRange(records.bindings, i);
     BindingsAnimateHumanRig(records.bindings);
