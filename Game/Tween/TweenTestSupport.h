@@ -105,7 +105,7 @@ struct TweenFakeNativeRecord
         VantoEngine::Vector3 position;    // MovePosition's
         VantoEngine::Quaternion rotation; // MoveRotation's
         bool isRotation;
-        float deltaTime; // the engine's delta time at the call: the fixed step inside FixedUpdate
+        float deltaTime;             // the engine's delta time at the call: the fixed step inside FixedUpdate
         VantoEngine::Vector3 bodyAt; // where the body's transform was at the call
     };
     std::vector<BodyMove> bodyMoves;

@@ -309,7 +309,10 @@ TEST_F(PhysicsStepTest, AnInterpolatedBodyIsShownBetweenItsLastTwoSteps)
 double s_PhysicsStepClock = 0.0;
 struct PhysicsStepClock
 {
-    PhysicsStepClock() { SetTimeSinceStartupSource([] { return s_PhysicsStepClock; }); }
+    PhysicsStepClock()
+    {
+        SetTimeSinceStartupSource([] { return s_PhysicsStepClock; });
+    }
     ~PhysicsStepClock() { SetTimeSinceStartupSource(nullptr); }
     PhysicsStepClock(const PhysicsStepClock&) = delete;
     PhysicsStepClock& operator=(const PhysicsStepClock&) = delete;
