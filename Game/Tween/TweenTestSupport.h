@@ -10,10 +10,11 @@
 // the object's x position, so what a tween did is seen on the object; the families' tests put the
 // routines the families bound back (UseBoundRoutines).
 //
-// The engine's rigid body does not move yet, and it makes no audio sources until its audio area is
-// built: a bare component stands in where the engine makes none, and fake natives answer the calls a
-// tween makes of them (the moves handed to a body, a source's volume and pitch), recording what they
-// were given.
+// The engine makes no audio sources until its audio area is built: a bare component stands in where the
+// engine makes none. Fake natives answer the calls a tween makes of a source (its volume and pitch) and
+// of a rigid body (the moves handed to it), recording what they were given; in a fixture that runs a
+// physics world (UseEngineBodyMoves) the body's moves also go on to the engine's natives. The fakes are
+// always the ones registered: the API's binding slot keeps the first native it finds for the process.
 
 #include <gtest/gtest.h>
 
@@ -104,9 +105,15 @@ struct TweenFakeNativeRecord
         VantoEngine::Vector3 position;    // MovePosition's
         VantoEngine::Quaternion rotation; // MoveRotation's
         bool isRotation;
-        float deltaTime; // the engine's delta time at the call: the fixed step inside FixedUpdate
+        float deltaTime;             // the engine's delta time at the call: the fixed step inside FixedUpdate
+        VantoEngine::Vector3 bodyAt; // where the body's transform was at the call
     };
     std::vector<BodyMove> bodyMoves;
+    // The engine's natives the moves go on to, when the fixture runs a physics world.
+    using MovePositionNative = void (*)(VantoEngine::Rigidbody*, const VantoEngine::Vector3*);
+    using MoveRotationNative = void (*)(VantoEngine::Rigidbody*, const VantoEngine::Quaternion*);
+    MovePositionNative engineMovePosition = nullptr;
+    MoveRotationNative engineMoveRotation = nullptr;
     struct Sound
     {
         float volume = 1.0f;
@@ -118,11 +125,17 @@ inline TweenFakeNativeRecord s_TweenFakes;
 
 inline void FakeTweenMovePosition(VantoEngine::Rigidbody* self, const VantoEngine::Vector3* position)
 {
-    s_TweenFakes.bodyMoves.push_back({self, *position, {}, false, VantoEngine::Time::get_deltaTime()});
+    s_TweenFakes.bodyMoves.push_back(
+        {self, *position, {}, false, VantoEngine::Time::get_deltaTime(), self->get_transform()->get_position()});
+    if (s_TweenFakes.engineMovePosition != nullptr)
+        s_TweenFakes.engineMovePosition(self, position);
 }
 inline void FakeTweenMoveRotation(VantoEngine::Rigidbody* self, const VantoEngine::Quaternion* rotation)
 {
-    s_TweenFakes.bodyMoves.push_back({self, {}, *rotation, true, VantoEngine::Time::get_deltaTime()});
+    s_TweenFakes.bodyMoves.push_back(
+        {self, {}, *rotation, true, VantoEngine::Time::get_deltaTime(), self->get_transform()->get_position()});
+    if (s_TweenFakes.engineMoveRotation != nullptr)
+        s_TweenFakes.engineMoveRotation(self, rotation);
 }
 inline float FakeTweenGetVolume(VantoEngine::AudioSource* self)
 {
@@ -154,6 +167,15 @@ protected:
         s_TweenFakes = TweenFakeNativeRecord{};
         const auto add = [](const char* name, auto function)
         { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
+        if (m_PhysicsStep != nullptr)
+        {
+            s_TweenFakes.engineMovePosition = reinterpret_cast<TweenFakeNativeRecord::MovePositionNative>(
+                scriptrt::FindInternalCall("VantoEngine.Rigidbody::INTERNAL_CALL_MovePosition"));
+            s_TweenFakes.engineMoveRotation = reinterpret_cast<TweenFakeNativeRecord::MoveRotationNative>(
+                scriptrt::FindInternalCall("VantoEngine.Rigidbody::INTERNAL_CALL_MoveRotation"));
+            ASSERT_NE(nullptr, s_TweenFakes.engineMovePosition);
+            ASSERT_NE(nullptr, s_TweenFakes.engineMoveRotation);
+        }
         add("VantoEngine.Rigidbody::INTERNAL_CALL_MovePosition", &FakeTweenMovePosition);
         add("VantoEngine.Rigidbody::INTERNAL_CALL_MoveRotation", &FakeTweenMoveRotation);
         add("VantoEngine.AudioSource::get_volume", &FakeTweenGetVolume);
@@ -203,12 +225,17 @@ protected:
         return object->AddComponent<VantoEngine::AudioSource>();
     }
 
-    // One frame as the player loop runs it.
+    // One frame as the player loop runs it, with the physics step after each FixedUpdate when a fixture
+    // runs a physics world.
     void TweenFrame(double seconds = kTweenFrameSeconds)
     {
         behaviourtestsupport::s_BehaviourWorldNow += seconds;
-        RunBehaviourFrame(m_Time, m_Calls);
+        RunBehaviourFrame(m_Time, m_Calls, m_PhysicsStep);
     }
+
+    // For a fixture that runs a physics world, before SetUp: a body's moves go on to the engine's
+    // natives, and each fixed step runs `physicsStep` after FixedUpdate.
+    void UseEngineBodyMoves(void (*physicsStep)()) { m_PhysicsStep = physicsStep; }
 
     void TweenFrames(int count)
     {
@@ -303,6 +330,7 @@ protected:
 private:
     Game::TweenRoutineTable m_SavedRoutines;
     bool m_AudioSourceStandIn = false;
+    void (*m_PhysicsStep)() = nullptr;
 };
 // The tween families' tests: the routines the families bound run, as in the game.
 class TweenFamilyTest : public TweenEngineTest

@@ -10,6 +10,7 @@
 #include "Runtime/Physics/PhysicsFilterShader.h"
 #include "Runtime/Physics/TestData/PhysicsWorldTestSupport.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/PhysicsKit/Scene.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
@@ -302,6 +303,39 @@ TEST_F(PhysicsStepTest, AnInterpolatedBodyIsShownBetweenItsLastTwoSteps)
     body.SetInterpolation(Rigidbody::kExtrapolate);
     m_Manager->Interpolate();
     EXPECT_FLOAT_EQ(simulated, body.GetGameObject().QueryTransform()->GetPosition().y) << "extrapolated by no time";
+}
+
+// The clock the time manager reads in the test below; it puts the system clock back when it goes.
+double s_PhysicsStepClock = 0.0;
+struct PhysicsStepClock
+{
+    PhysicsStepClock()
+    {
+        SetTimeSinceStartupSource([] { return s_PhysicsStepClock; });
+    }
+    ~PhysicsStepClock() { SetTimeSinceStartupSource(nullptr); }
+    PhysicsStepClock(const PhysicsStepClock&) = delete;
+    PhysicsStepClock& operator=(const PhysicsStepClock&) = delete;
+};
+
+TEST_F(PhysicsStepTest, AnInterpolatedBodyAWholeStepPastItsLastStepIsShownWhereItWasSimulated)
+{
+    const PhysicsStepClock clock;
+    s_PhysicsStepClock = 100.0;
+    m_Time->ResetTime(true);
+    m_Time->Update(); // the frame after a reset and the one after it keep the clock near its start
+    m_Time->Update();
+    MakeGround();
+    Rigidbody& body = MakeFallingBox(0.0f);
+    body.SetInterpolation(Rigidbody::kInterpolate);
+    m_Manager->FixedUpdate();
+    const float simulated = FromKit(body.GetActor()->GetGlobalPose().p).y;
+    // The frame's clock runs more than a fixed step past the last step: the factor stops at 1.
+    s_PhysicsStepClock += 0.5;
+    m_Time->Update();
+    ASSERT_GE(m_Time->GetCurTime() - m_Time->GetFixedTime(), static_cast<double>(m_Time->GetFixedDeltaTime()));
+    m_Manager->Interpolate();
+    EXPECT_FLOAT_EQ(simulated, body.GetGameObject().QueryTransform()->GetPosition().y);
 }
 
 TEST_F(PhysicsStepTest, ABodyTooDeepInItsHierarchyIsReportedAndWrittenBackLast)

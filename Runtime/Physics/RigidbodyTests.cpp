@@ -229,8 +229,11 @@ TEST_F(RigidbodyTest, FrozenAxesStayWhereTheTransformHadThem)
 
 TEST_F(RigidbodyTest, TheWriteBackPlacesParentsBeforeTheirChildren)
 {
-    Rigidbody& parent = MakeBoxBody("Parent", Vector3f(0.0f, 10.0f, 0.0f));
-    Rigidbody& child = MakeBoxBody("Child", Vector3f(5.0f, 0.0f, 0.0f), parent.GetGameObject().QueryTransform());
+    // The child's body comes first, so the order of filing alone would write it back before its parent.
+    GameObject& parentObject = MakeObject("Parent", Vector3f(0.0f, 10.0f, 0.0f));
+    Rigidbody& child = MakeBoxBody("Child", Vector3f(5.0f, 0.0f, 0.0f), parentObject.QueryTransform());
+    Rigidbody& parent = AddBody(parentObject);
+    Add<BoxCollider>(parentObject, TypeOf::BoxCollider);
     parent.SetVelocity(Vector3f(0.0f, 0.0f, 3.0f));
     child.SetVelocity(Vector3f(-2.0f, 0.0f, 0.0f));
     for (int step = 0; step < 5; ++step)
