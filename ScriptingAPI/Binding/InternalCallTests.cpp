@@ -88,13 +88,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GL::SetRevertBackfacing", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::TexCoord2", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::Vertex3", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.Event", "Runtime/IMGUI"},
-    {"VantoEngine.GUIStyle", "Runtime/IMGUI"},
-    {"VantoEngine.GUIStyleState", "Runtime/IMGUI"},
-    {"VantoEngine.GUISettings", "Runtime/IMGUI"},
-    {"VantoEngine.GUI", "Runtime/IMGUI"},
-    {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
-    {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

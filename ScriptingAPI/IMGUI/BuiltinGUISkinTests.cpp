@@ -9,7 +9,9 @@
 
 #include <rapidjson/document.h>
 
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
@@ -44,6 +46,10 @@ protected:
         ScriptingImage* engine = scriptrt::OpenAssembly("VantoEngine.dll");
         ASSERT_NE(nullptr, engine);
         SetLoadedScriptingImages(&engine, 1);
+        // The styles are stored through the GUI module, which the data tool and the player run.
+        m_PreviousIMGUI = GetIIMGUI();
+        SetIIMGUI(nullptr);
+        IMGUIModule::Initialize();
         ASSERT_TRUE(m_Folder.Create("builtinguiskin"));
         ASSERT_TRUE(std::filesystem::create_directory(m_Folder.GetPath() + "/Data"));
         std::vector<BuiltinShaderEntry> shaders;
@@ -63,10 +69,13 @@ protected:
         persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
         persistent.SetPathRemap("library/vanto default resources", "");
         persistent.SetPathRemap("resources/vanto_builtin_extra", "");
+        IMGUIModule::Cleanup();
+        SetIIMGUI(m_PreviousIMGUI);
         InvokeScriptingBeforeUnloadCallbacks();
         ClearLoadedScriptingAssemblies();
     }
 
+    IIMGUI* m_PreviousIMGUI = nullptr;
     ShaderTestDevice m_Device{kGfxRendererNull};
     TemporaryFolder m_Folder;
     BuiltinResourceManager m_Resources;
@@ -76,8 +85,7 @@ protected:
 
 TEST_F(BuiltinGUISkinTest, TheSkinIsTheAPIsSkinWhoseStyledLooksShowTheirImages)
 {
-    if (!CanMakeBuiltinGUISkin())
-        GTEST_SKIP() << "the GUI styles' natives are not registered in this program";
+    ASSERT_TRUE(CanMakeBuiltinGUISkin());
     // As the GUI finds it.
     auto* skin = dynamic_cast<NovaBehaviour*>(GetDefaultGUISkin());
     ASSERT_NE(nullptr, skin);
