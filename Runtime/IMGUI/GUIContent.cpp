@@ -10,6 +10,23 @@
 namespace
 {
 GUIContentData* s_TempGUIContent = nullptr;
+// The prefix label's own, so that a label converted while another content is in use leaves that one alone.
+GUIContentData* s_PrefixLabelGUIContent = nullptr;
+
+GUIContentData& ConvertIntoGUIContentSlot(GUIContentData*& slot, ScriptingObject* content)
+{
+    if (slot == nullptr)
+        slot = VANTO_NEW(GUIContentData, kMemGUI)();
+    ConvertGUIContent(content, *slot);
+    return *slot;
+}
+
+void ReleaseGUIContentSlot(GUIContentData*& slot)
+{
+    if (slot != nullptr)
+        VantoDelete(slot, kMemGUI);
+    slot = nullptr;
+}
 
 ScriptingObject* ReadGUIContentField(ScriptingObject* content, const ScriptingField* field)
 {
@@ -47,15 +64,16 @@ void ConvertGUIContent(ScriptingObject* content, GUIContentData& out)
 
 GUIContentData& GetTempGUIContent(ScriptingObject* content)
 {
-    if (s_TempGUIContent == nullptr)
-        s_TempGUIContent = VANTO_NEW(GUIContentData, kMemGUI)();
-    ConvertGUIContent(content, *s_TempGUIContent);
-    return *s_TempGUIContent;
+    return ConvertIntoGUIContentSlot(s_TempGUIContent, content);
+}
+
+GUIContentData& GetPrefixLabelGUIContent(ScriptingObject* content)
+{
+    return ConvertIntoGUIContentSlot(s_PrefixLabelGUIContent, content);
 }
 
 void ReleaseTempGUIContent()
 {
-    if (s_TempGUIContent != nullptr)
-        VantoDelete(s_TempGUIContent, kMemGUI);
-    s_TempGUIContent = nullptr;
+    ReleaseGUIContentSlot(s_TempGUIContent);
+    ReleaseGUIContentSlot(s_PrefixLabelGUIContent);
 }

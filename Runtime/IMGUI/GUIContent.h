@@ -20,5 +20,7 @@ struct GUIContentData
 void ConvertGUIContent(ScriptingObject* content, GUIContentData& out);
 // Converts into the one process-wide temporary, which every later conversion overwrites.
 GUIContentData& GetTempGUIContent(ScriptingObject* content);
-// Frees the temporary (module stop); the next conversion makes it again.
+// The prefix label's temporary, apart from the shared one.
+GUIContentData& GetPrefixLabelGUIContent(ScriptingObject* content);
+// Frees both temporaries (module stop); the next conversion makes them again.
 void ReleaseTempGUIContent();

@@ -222,6 +222,16 @@ void DestroyGUIStates()
     ReleaseTempGUIContent();
 }
 
+void ForgetGUIEvent(const InputEvent* event)
+{
+    for (GUIDisplayState* state : s_GUIStates.displays)
+        if (state != nullptr && !state->ownsEvent && state->event == event)
+        {
+            state->event = VANTO_NEW(InputEvent, kMemGUI)(state->displayIndex);
+            state->ownsEvent = true;
+        }
+}
+
 GUISharedState* GetGUISharedState()
 {
     return s_GUIStates.shared;

@@ -115,6 +115,9 @@ void DestroyGUIStates();
 GUISharedState* GetGUISharedState();
 // Null for a display outside 0 to 7 and while the states do not exist.
 GUIDisplayState* GetGUIDisplayState(int32_t display);
+// A scripting event's record about to be freed: every display state that borrows it as its current event gets
+// an owned event of its display again (type 11), so none reads the freed record.
+void ForgetGUIEvent(const InputEvent* event);
 // The display on top of the current-display stack, 0 when the stack is empty.
 int32_t GetCurrentGUIDisplay();
 GUIDisplayState* GetCurrentGUIDisplayState();

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObject.h"
@@ -86,6 +87,13 @@ template <class T> T* RequireNativeObject(const ScriptingObject* self)
     if (native == nullptr)
         RaiseNullReferenceException(self);
     return static_cast<T*>(native);
+}
+
+// An engine object as an optional argument of type `type`: null, destroyed or of another class read as none.
+template <class T> T* NativeArgumentOfType(const ScriptingObject* object, const TypeRecord* type)
+{
+    Object* native = ScriptingObjectToNativePtr(object);
+    return native != nullptr && native->IsDerivedFrom(type) ? static_cast<T*>(native) : nullptr;
 }
 
 // The pointer field of a pointer-wrapper class (right after the header).

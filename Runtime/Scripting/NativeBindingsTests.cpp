@@ -148,10 +148,10 @@ SCRIPTRT_VALUE_TYPE(Vector3, "ScriptingTests.dll", "VantoEngine", "Vector3")
     c.AddField("z", &Vector3::z);
 }
 
-SCRIPTRT_CLASS(StyleWrapper, "ScriptingTests.dll", "VantoEngine", "GUIStyle", ManagedObject)
+SCRIPTRT_CLASS(StyleWrapper, "ScriptingTests.dll", "VantoEngine", "NativeBindingsStyle", ManagedObject)
 {
     c.AddField("m_Ptr", &StyleWrapper::ptr, scriptrt::kFieldPrivate);
-    c.AddInternalCall<float (*)(StyleWrapper*)>("get_fixedWidth", "VantoEngine.GUIStyle::get_fixedWidth()");
+    c.AddInternalCall<float (*)(StyleWrapper*)>("get_fixedWidth", "VantoEngine.NativeBindingsStyle::get_fixedWidth()");
 }
 
 using BindingVantoException = VantoException;
@@ -207,7 +207,8 @@ const InternalCallEntry kCalls[] = {
 const InternalCallRegistrar s_Calls("VantoEngine.Calls", kCalls);
 
 const InternalCallEntry kStyleCalls[] = {{"get_fixedWidth", reinterpret_cast<const void*>(&GetWidth)}};
-const InternalCallRegistrar s_StyleCalls("VantoEngine.GUIStyle", kStyleCalls);
+// A class of its own: the engine registers the real VantoEngine.GUIStyle in the same program.
+const InternalCallRegistrar s_StyleCalls("VantoEngine.NativeBindingsStyle", kStyleCalls);
 
 // Classes whose order of registration is checked; their natives are never called.
 const InternalCallEntry kOrderEntries[] = {{"First", nullptr}, {"Second", nullptr}};

@@ -53,6 +53,12 @@ void RaiseIndexOutOfRangeException(const char* format, ...)
     RaiseCore("System", "IndexOutOfRangeException", message);
 }
 
+void RaiseArgumentOutOfRangeException(const char* format, ...)
+{
+    VANTO_FORMAT_MESSAGE(message, format);
+    RaiseCore("System", "ArgumentOutOfRangeException", message);
+}
+
 void RaiseNullException(const char* format, ...)
 {
     VANTO_FORMAT_MESSAGE(message, format);

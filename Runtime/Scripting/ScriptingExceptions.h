@@ -16,6 +16,8 @@
 // VantoEngine.VantoException of the engine assembly (System.Exception while no engine assembly has it).
 [[noreturn]] void RaiseVantoException(const char* format, ...) VANTO_SCRIPTING_PRINTF(1);
 [[noreturn]] void RaiseIndexOutOfRangeException(const char* format, ...) VANTO_SCRIPTING_PRINTF(1);
+// System.ArgumentOutOfRangeException: an index or count argument outside what the native accepts.
+[[noreturn]] void RaiseArgumentOutOfRangeException(const char* format, ...) VANTO_SCRIPTING_PRINTF(1);
 // System.NullReferenceException with a message ("GetRef" for a pointer wrapper without its structure).
 [[noreturn]] void RaiseNullException(const char* format, ...) VANTO_SCRIPTING_PRINTF(1);
 [[noreturn]] void RaiseArgumentException(const char* format, ...) VANTO_SCRIPTING_PRINTF(1);

@@ -2,7 +2,9 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasMaterials.h"
 
 namespace
 {
@@ -90,6 +92,14 @@ ScriptingObject* Canvas_get_rootCanvas(ScriptingObject* self)
 {
     return GetOrCreateScriptingWrapper(&CanvasSelf(self)->GetRootCanvas());
 }
+ScriptingObject* Canvas_GetDefaultCanvasMaterial()
+{
+    return GetOrCreateScriptingWrapper(UI::GetDefaultCanvasMaterial());
+}
+ScriptingObject* Canvas_GetETC1SupportedCanvasMaterial()
+{
+    return GetOrCreateScriptingWrapper(UI::GetETC1SupportedCanvasMaterial());
+}
 
 const InternalCallEntry kCanvasCalls[] = {
     {"get_renderMode", reinterpret_cast<const void*>(&Canvas_get_renderMode)},
@@ -111,6 +121,8 @@ const InternalCallEntry kCanvasCalls[] = {
     {"get_sortingLayerID", reinterpret_cast<const void*>(&Canvas_get_sortingLayerID)},
     {"set_sortingLayerID", reinterpret_cast<const void*>(&Canvas_set_sortingLayerID)},
     {"get_rootCanvas", reinterpret_cast<const void*>(&Canvas_get_rootCanvas)},
+    {"GetDefaultCanvasMaterial", reinterpret_cast<const void*>(&Canvas_GetDefaultCanvasMaterial)},
+    {"GetETC1SupportedCanvasMaterial", reinterpret_cast<const void*>(&Canvas_GetETC1SupportedCanvasMaterial)},
 };
 const InternalCallRegistrar s_CanvasCalls("VantoEngine.Canvas", kCanvasCalls);
 } // namespace

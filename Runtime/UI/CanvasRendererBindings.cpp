@@ -16,13 +16,6 @@ CanvasRenderer* RendererSelf(ScriptingObject* self)
     return RequireNativeObject<CanvasRenderer>(self);
 }
 
-// A destroyed object or one of another class reads as none.
-template <typename T> T* NativeArgument(ScriptingObject* object, const TypeRecord* type)
-{
-    Object* native = ScriptingObjectToNativePtr(object);
-    return native != nullptr && native->GetType()->IsDerivedFrom(type) ? static_cast<T*>(native) : nullptr;
-}
-
 void CanvasRenderer_INTERNAL_CALL_SetColor(ScriptingObject* self, const ColorRGBAf* color)
 {
     RendererSelf(self)->SetColor(*color);
@@ -53,7 +46,7 @@ void CanvasRenderer_set_materialCount(ScriptingObject* self, int32_t count)
 }
 void CanvasRenderer_SetMaterial(ScriptingObject* self, ScriptingObject* material, int32_t index)
 {
-    RendererSelf(self)->SetMaterial(NativeArgument<Material>(material, &TypeOf::Material), index);
+    RendererSelf(self)->SetMaterial(NativeArgumentOfType<Material>(material, &TypeOf::Material), index);
 }
 ScriptingObject* CanvasRenderer_GetMaterial(ScriptingObject* self, int32_t index)
 {
@@ -66,19 +59,19 @@ void CanvasRenderer_set_popMaterialCount(ScriptingObject* self, int32_t count)
 }
 void CanvasRenderer_SetPopMaterial(ScriptingObject* self, ScriptingObject* material, int32_t index)
 {
-    RendererSelf(self)->SetPopMaterial(NativeArgument<Material>(material, &TypeOf::Material), index);
+    RendererSelf(self)->SetPopMaterial(NativeArgumentOfType<Material>(material, &TypeOf::Material), index);
 }
 void CanvasRenderer_SetTexture(ScriptingObject* self, ScriptingObject* texture)
 {
-    RendererSelf(self)->SetTexture(NativeArgument<Texture>(texture, &TypeOf::Texture));
+    RendererSelf(self)->SetTexture(NativeArgumentOfType<Texture>(texture, &TypeOf::Texture));
 }
 void CanvasRenderer_SetAlphaTexture(ScriptingObject* self, ScriptingObject* texture)
 {
-    RendererSelf(self)->SetAlphaTexture(NativeArgument<Texture>(texture, &TypeOf::Texture));
+    RendererSelf(self)->SetAlphaTexture(NativeArgumentOfType<Texture>(texture, &TypeOf::Texture));
 }
 void CanvasRenderer_SetMesh(ScriptingObject* self, ScriptingObject* mesh)
 {
-    RendererSelf(self)->SetMesh(NativeArgument<Mesh>(mesh, &TypeOf::Mesh));
+    RendererSelf(self)->SetMesh(NativeArgumentOfType<Mesh>(mesh, &TypeOf::Mesh));
 }
 void CanvasRenderer_Clear(ScriptingObject* self)
 {

@@ -117,7 +117,7 @@ void CanvasRenderer_CreateUIVertexStreamInternal(ScriptingObject* verts, Scripti
         shortest = stream->size < shortest ? stream->size : shortest;
     for (size_t i = 0; i < count; ++i)
         if (index[i] < 0 || index[i] >= shortest)
-            RaiseIndexOutOfRangeException("Index %d names no vertex of the streams", index[i]);
+            RaiseArgumentOutOfRangeException("Index %d names no vertex of the streams", index[i]);
     const Vector3f* position = VertexStreamRecords<Vector3f>(streams.positions);
     const ColorRGBA32* color = VertexStreamRecords<ColorRGBA32>(streams.colors);
     const Vector2f* first = VertexStreamRecords<Vector2f>(streams.uv0);

@@ -26,7 +26,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
     {"VantoEngine.CharacterController", "Runtime/Physics"},
-    {"VantoEngine.SortingLayer", "Runtime/Graphics (sorting layers)"},
     {"VantoEngine.Terrain", "Runtime/Terrain"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
@@ -42,11 +41,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Graphics::Internal_SetNullRT", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRTSimple", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", "Runtime/Graphics"},
-    {"VantoEngine.SpriteRenderer", "Runtime/Graphics (sprites)"},
-    {"VantoEngine.Sprites.DataUtility", "Runtime/Graphics (sprites)"},
-    {"VantoEngine.Canvas::GetDefaultCanvasMaterial", "Runtime/UI (canvas materials)"},
-    {"VantoEngine.Canvas::GetETC1SupportedCanvasMaterial", "Runtime/UI (canvas materials)"},
-    {"VantoEngine.RectTransformUtility", "Runtime/UI (rect transforms)"},
     {"VantoEngine.WWW::GetAudioClipInternal", "Runtime/Audio"},
     {"VantoEngine.AudioClip", "Runtime/Audio"},
     {"VantoEngine.AudioSource", "Runtime/Audio"},
@@ -85,13 +79,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.GL::SetRevertBackfacing", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::TexCoord2", "Runtime/Graphics (immediate drawing)"},
     {"VantoEngine.GL::Vertex3", "Runtime/Graphics (immediate drawing)"},
-    {"VantoEngine.Event", "Runtime/IMGUI"},
-    {"VantoEngine.GUIStyle", "Runtime/IMGUI"},
-    {"VantoEngine.GUIStyleState", "Runtime/IMGUI"},
-    {"VantoEngine.GUISettings", "Runtime/IMGUI"},
-    {"VantoEngine.GUI", "Runtime/IMGUI"},
-    {"VantoEngine.GUIUtility", "Runtime/IMGUI"},
-    {"VantoEngine.GUILayoutUtility", "Runtime/IMGUI"},
 };
 
 const PendingNativeClass* FindPendingNativeClass(const std::string& signature)

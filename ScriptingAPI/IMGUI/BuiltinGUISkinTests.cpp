@@ -3,36 +3,33 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/IMGUI/GUIDefaultSkin.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
-#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
+#include "ScriptingAPI/IMGUI/BuiltinGUISkinTestSupport.h"
 #include "ScriptingAPI/IMGUI/GUISkin.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "Testing/TemporaryFolder.h"
 #include "Tools/DataTool/BuiltinGUISkinWriter.h"
-#include "Tools/DataTool/BuiltinResourcesWriter.h"
 
 namespace
 {
 constexpr const char* kBuiltinGUISkinName = "GameSkin/GameSkin.guiskin";
 
-// The built-in resources written with the API's assembly loaded, opened where the player opens them, with the
-// resource table over them; undone whatever way a test ends.
+// The built-in resources written with the API's assembly loaded and the GUI module running.
 class BuiltinGUISkinTest : public testing::Test
 {
 protected:
@@ -44,44 +41,36 @@ protected:
         ScriptingImage* engine = scriptrt::OpenAssembly("VantoEngine.dll");
         ASSERT_NE(nullptr, engine);
         SetLoadedScriptingImages(&engine, 1);
-        ASSERT_TRUE(m_Folder.Create("builtinguiskin"));
-        ASSERT_TRUE(std::filesystem::create_directory(m_Folder.GetPath() + "/Data"));
-        std::vector<BuiltinShaderEntry> shaders;
-        std::string error;
-        ASSERT_TRUE(WriteBuiltinResources(m_Folder.GetPath() + "/Data/vanto default resources", shaders, error))
-            << error;
-        InstallBuiltinPathRemaps(EngineString(m_Folder.GetPath().c_str()));
-        m_Resources.InitializeResources();
-        m_PreviousResources = ExchangeBuiltinResourceManager(&m_Resources);
+        // The styles are stored through the GUI module, which the data tool and the player run.
+        m_PreviousIMGUI = GetIIMGUI();
+        SetIIMGUI(nullptr);
+        IMGUIModule::Initialize();
+        m_Files.Install();
     }
 
     void TearDown() override
     {
-        ExchangeBuiltinResourceManager(m_PreviousResources);
-        m_Resources.DestroyAllResources();
-        PersistentManager& persistent = GetPersistentManager();
-        persistent.UnloadStream(BuiltinResourceManager::kResourceFilePath, true);
-        persistent.SetPathRemap("library/vanto default resources", "");
-        persistent.SetPathRemap("resources/vanto_builtin_extra", "");
+        m_Files.Uninstall();
+        IMGUIModule::Cleanup();
+        SetIIMGUI(m_PreviousIMGUI);
         InvokeScriptingBeforeUnloadCallbacks();
         ClearLoadedScriptingAssemblies();
     }
 
+    IIMGUI* m_PreviousIMGUI = nullptr;
     ShaderTestDevice m_Device{kGfxRendererNull};
-    TemporaryFolder m_Folder;
-    BuiltinResourceManager m_Resources;
-    BuiltinResourceManager* m_PreviousResources = nullptr;
+    scriptingapitests::BuiltinGUISkinFiles m_Files;
 };
 } // namespace
 
 TEST_F(BuiltinGUISkinTest, TheSkinIsTheAPIsSkinWhoseStyledLooksShowTheirImages)
 {
-    if (!CanMakeBuiltinGUISkin())
-        GTEST_SKIP() << "the GUI styles' natives are not registered in this program";
+    ASSERT_TRUE(CanMakeBuiltinGUISkin());
     // As the GUI finds it.
     auto* skin = dynamic_cast<NovaBehaviour*>(GetDefaultGUISkin());
     ASSERT_NE(nullptr, skin);
-    EXPECT_EQ(m_Resources.FindResourceInstanceID(&TypeOf::NovaBehaviour, kBuiltinGUISkinName), skin->GetInstanceID());
+    EXPECT_EQ(m_Files.Resources().FindResourceInstanceID(&TypeOf::NovaBehaviour, kBuiltinGUISkinName),
+              skin->GetInstanceID());
     ScriptingObject* instance = skin->GetInstance();
     ASSERT_NE(nullptr, instance);
     EXPECT_EQ(VantoEngine::GUISkin::StaticClass(), scriptrt::ObjectGetClass(instance));
@@ -111,7 +100,7 @@ TEST_F(BuiltinGUISkinTest, TheSkinIsTheAPIsSkinWhoseStyledLooksShowTheirImages)
         ASSERT_TRUE(fields.HasMember(c.style) && fields[c.style].IsObject());
         const rapidjson::Value& look = fields[c.style][c.look]["m_Background"]["instanceID"];
         ASSERT_TRUE(look.IsInt());
-        EXPECT_EQ(c.image != nullptr ? m_Resources.FindResourceInstanceID(&TypeOf::Texture2D, c.image) : 0,
+        EXPECT_EQ(c.image != nullptr ? m_Files.Resources().FindResourceInstanceID(&TypeOf::Texture2D, c.image) : 0,
                   look.GetInt());
     }
     // The styled ones slice their backgrounds over the images' frames; the font is left to the built-in one.

@@ -224,6 +224,9 @@ void CanvasRenderer::SplitUIVertexStreams(scriptrt::List<UIVertex>* verts, scrip
                                           scriptrt::List<Vector2>* uv1S, scriptrt::List<Vector3>* normals,
                                           scriptrt::List<Vector4>* tangents, scriptrt::List<int32_t>* indicies)
 {
+    // Refused before the first native fills the attribute lists, so a missing index list changes nothing.
+    if (indicies == nullptr)
+        scriptrt::Raise(scriptrt::ArgumentNullException("indicies"));
     s_CanvasRendererSplitStreams(verts, positions, colors, uv0S, uv1S, normals, tangents);
     s_CanvasRendererSplitIndices(verts, indicies);
 }

@@ -271,6 +271,8 @@ TEST_F(RectTransformApiTest, TheCameraFormsAgreeWithTheEnginesRectangleTest)
                                  local.y >= bounds.get_y() && local.y <= bounds.get_yMax();
         EXPECT_EQ(c.inside, onRectangle) << where;
         EXPECT_EQ(c.inside, UI::RectangleContainsScreenPoint(native, Vector2f(c.point.x, c.point.y), camera)) << where;
+        EXPECT_EQ(c.inside, VantoEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, c.point, apiCamera))
+            << where;
     }
 
     // Behind the camera the plane is never reached, and the engine's ray misses the rectangle.
@@ -280,5 +282,28 @@ TEST_F(RectTransformApiTest, TheCameraFormsAgreeWithTheEnginesRectangleTest)
         VantoEngine::RectTransformUtility::ScreenPointToWorldPointInRectangle(rect, {410, 300}, apiCamera, &world));
     EXPECT_FALSE(UI::RectangleContainsScreenPoint(native, Vector2f(410, 300), camera));
     SetScreenManager(nullptr);
+}
+
+TEST_F(RectTransformApiTest, WithoutACameraOrCanvasTheUtilityWorksOnTheRectanglesOwnCorners)
+{
+    ApiRectTransform* rect = MakeRect("Rect");
+    rect->set_sizeDelta({200.0f, 100.0f}); // corners (-100, -50) and (100, 50) around the pivot
+    const struct
+    {
+        Vector2 point;
+        bool inside;
+    } cases[] = {{{0, 0}, true}, {{100, 50}, true}, {{-100, -50}, true}, {{101, 0}, false}, {{0, -51}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inside, VantoEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, c.point, nullptr))
+            << c.point.x << ", " << c.point.y;
+    EXPECT_FALSE(VantoEngine::RectTransformUtility::RectangleContainsScreenPoint(nullptr, {0, 0}, nullptr));
+
+    // Nothing to snap to: the point and the rectangle come back as they are; no rectangle gives the zero one.
+    const Vector2 point = VantoEngine::RectTransformUtility::PixelAdjustPoint({3.25f, -1.5f}, rect, nullptr);
+    EXPECT_EQ(3.25f, point.x);
+    EXPECT_EQ(-1.5f, point.y);
+    ExpectRect(Rect{-100.0f, -50.0f, 200.0f, 100.0f}, VantoEngine::RectTransformUtility::PixelAdjustRect(rect, nullptr),
+               "no canvas");
+    ExpectRect(Rect{}, VantoEngine::RectTransformUtility::PixelAdjustRect(nullptr, nullptr), "no rectangle");
 }
 } // namespace recttransformapitests

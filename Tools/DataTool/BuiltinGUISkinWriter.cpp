@@ -9,6 +9,8 @@
 #include <rapidjson/writer.h>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Interfaces/IIMGUI.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -221,8 +223,12 @@ struct BuiltinGUISkinObjects
 
 bool CanMakeBuiltinGUISkin()
 {
+    // The styles' records are stored only through the running GUI module, which names their class: without it
+    // the skin would be written without a single style.
+    IIMGUI* imgui = GetIIMGUI();
     return FindScriptingClass(kGUISkinAssembly, "VantoEngine", "GUISkin") != nullptr &&
-           scriptrt::FindInternalCall("VantoEngine.GUIStyle::Init()") != nullptr;
+           scriptrt::FindInternalCall("VantoEngine.GUIStyle::Init()") != nullptr && imgui != nullptr &&
+           imgui->GetGUIStyleClass() != nullptr;
 }
 
 const char* BuiltinGUISkinImageName(int index)

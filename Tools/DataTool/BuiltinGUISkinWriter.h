@@ -29,8 +29,8 @@ const char* BuiltinGUISkinImageName(int index);
 // nine-sliced over a 3-pixel border.
 void AddBuiltinGUISkinImages(uint32_t textureType, BuiltinObjectBodies& objects);
 
-// Whether the skin can be made here: the loaded engine assembly has the skin class, and the natives of its
-// styles, which hold the styles' stored records, are registered.
+// Whether the skin can be made here: the loaded engine assembly has the skin class, the natives of its styles,
+// which hold the styles' stored records, are registered, and the GUI module that stores those records runs.
 bool CanMakeBuiltinGUISkin();
 
 // Adds the script record "GUISkin" and the skin, whose styled looks show the images and whose font is left to

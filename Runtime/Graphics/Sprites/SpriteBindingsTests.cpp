@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "Runtime/Core/Math/Rectf.h"
@@ -146,5 +148,58 @@ TEST_F(SpriteBindingsTest, CreateChecksTheRectangleThenTheScaleAndAwakesTheSprit
     SpriteNative<void(ScriptingObject*, Vector4f*)>("VantoEngine.Sprite::INTERNAL_get_border")(made, &readBorder);
     EXPECT_EQ(border, readBorder);
     DestroyAndFreeObject(sprite);
+}
+
+TEST_F(SpriteBindingsTest, TheLeastSizeKeepsBothBordersOfEachAxisAndAMissingSpriteIsRefused)
+{
+    using Create =
+        ScriptingObject*(ScriptingObject*, const Rectf*, const Vector2f*, float, uint32_t, int32_t, const Vector4f*);
+    const auto create = SpriteNative<Create>("VantoEngine.Sprite::INTERNAL_CALL_Create");
+    const auto minSize =
+        SpriteNative<void(ScriptingObject*, Vector2f*)>("VantoEngine.Sprites.DataUtility::Internal_GetMinSize");
+    Texture2D& texture = NewTexture(64, 64);
+    const Rectf whole(0, 0, 64, 64);
+    const Vector2f pivot(0.5f, 0.5f);
+    const Vector4f border(4, 5, 6, 7); // left, bottom, right, top
+    ScriptingObject* made = create(GetOrCreateScriptingWrapper(&texture), &whole, &pivot, 100.0f, 0, 0, &border);
+    Vector2f size;
+    minSize(made, &size);
+    EXPECT_EQ(Vector2f(10, 12), size);
+    EXPECT_EQ("System.NullReferenceException: ", Raised([&] { minSize(nullptr, &size); }));
+    DestroyAndFreeObject(ScriptingObjectToNativePtr(made));
+}
+
+TEST_F(SpriteBindingsTest, CreateRefusesANegativeOrNaNRectangleWithTheRectangleMessage)
+{
+    using Create =
+        ScriptingObject*(ScriptingObject*, const Rectf*, const Vector2f*, float, uint32_t, int32_t, const Vector4f*);
+    const auto create = SpriteNative<Create>("VantoEngine.Sprite::INTERNAL_CALL_Create");
+    Texture2D& texture = NewTexture(64, 64);
+    ScriptingObject* managedTexture = GetOrCreateScriptingWrapper(&texture);
+    const Vector2f pivot(0.5f, 0.5f);
+    const Vector4f border(0, 0, 0, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        Rectf rect;
+        const char* numbers;
+    } cases[] = {
+        {Rectf(-1, 0, 10, 10), "-1.000000, 0.000000, 10.000000, 10.000000"},
+        {Rectf(0, -8, 10, 10), "0.000000, -8.000000, 10.000000, 10.000000"},
+        {Rectf(20, 0, -10, 10), "20.000000, 0.000000, -10.000000, 10.000000"},
+        {Rectf(0, 20, 10, -4), "0.000000, 20.000000, 10.000000, -4.000000"},
+        {Rectf(nan, 0, 10, 10), "nan, 0.000000, 10.000000, 10.000000"},
+        {Rectf(0, 0, 10, nan), "0.000000, 0.000000, 10.000000, nan"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string("System.ArgumentException: Could not create sprite (") + c.numbers +
+                      ") from a 64x64 texture.",
+                  Raised([&] { create(managedTexture, &c.rect, &pivot, 100.0f, 0, 0, &border); }))
+            << c.numbers;
+    // The far edges exactly on the texture's are still accepted.
+    const Rectf corner(32, 32, 32, 32);
+    ScriptingObject* made = create(managedTexture, &corner, &pivot, 100.0f, 0, 0, &border);
+    ASSERT_NE(nullptr, ScriptingObjectToNativePtr(made));
+    DestroyAndFreeObject(ScriptingObjectToNativePtr(made));
 }
 } // namespace
