@@ -1497,7 +1497,7 @@ struct GameSessionSaveBench
         header.gameDateText = "1 January 1910";
         header.savedAt = {2017, 12, 31, 23, 59, 58};
         header.savedAtText = Game::SaveGameFile::FormatSavedAt(header.savedAt);
-        std::string pattern = "/tmp/vanto-bench-saves-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/vanto-bench-saves-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr)
             folder = pattern;
     }

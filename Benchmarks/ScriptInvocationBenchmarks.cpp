@@ -90,7 +90,8 @@ void BM_InvokeCachedUpdateOn10000Behaviours(benchmark::State& state)
     {
         for (int i = 0; i < kBehaviourCount; ++i)
         {
-            ScriptingInvocation invocation((*bench.behaviours)[static_cast<size_t>(i)], update);
+            ScriptingInvocation invocation =
+                ScriptingInvocation::ScriptingInvocationWithTarget((*bench.behaviours)[static_cast<size_t>(i)], update);
             invocation.instanceID = i + 1;
             ScriptingObject* exception = nullptr;
             benchmark::DoNotOptimize(invocation.Invoke(&exception));

@@ -149,8 +149,8 @@ public:
     BenchmarkFiles()
     {
         EnsureAllTypesInitialized();
-        char pattern[] = "/tmp/vanto-bench-serializedfile-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/vanto-bench-serializedfile-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
             return;
         m_Folder = pattern;
         WriteManyObjects(true, m_Folder + "/many-typetrees");

@@ -18,7 +18,7 @@ class TemporaryDataFile
 public:
     TemporaryDataFile(const char* name, size_t size)
     {
-        std::string pattern = std::string("/tmp/vanto-bench-") + name + "-XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/vanto-bench-" + name + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             return;
         m_Folder = pattern;

@@ -106,15 +106,18 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
 
 // The tool writes the built-in resources, and the player loads its error shader from them at start-up,
 // whether the bundle is named by an absolute path or one relative to the working directory (which the
-// player leaves for the data folder).
+// player leaves for the data folder). The relative path is taken from the folder the player runs in.
 TEST_F(HeadlessPlayerTest, TheBuiltinResourcesAreFoundWhateverTheBundlePath)
 {
     ASSERT_EQ(0, WriteBundle({}).exitCode);
     EXPECT_FALSE(ReadWholeFile(Bundle() + "/Data/vanto default resources").empty());
-    const std::string relative = std::filesystem::relative(Bundle()).string();
+    const std::string runFolder = m_Folder.GetPath() + "/run";
+    ASSERT_TRUE(std::filesystem::create_directory(runFolder));
+    const std::string relative = std::filesystem::relative(Bundle(), runFolder).string();
+    ASSERT_EQ("../bundle", relative);
     for (const std::string& bundle : {Bundle(), relative})
     {
-        const RunResult played = Run({VANTO_PLAYER_PROGRAM, bundle, "--frames", "2"});
+        const RunResult played = RunProgram({VANTO_PLAYER_PROGRAM, bundle, "--frames", "2"}, runFolder);
         EXPECT_EQ(0, played.exitCode) << bundle << "\n" << played.err;
         EXPECT_EQ(std::string::npos, played.out.find("could not be loaded from the resource file")) << bundle << "\n"
                                                                                                     << played.out;
@@ -125,16 +128,22 @@ TEST_F(HeadlessPlayerTest, TheFirstSceneActivatesOnlyOnceTheSplashLogoIsOver)
 {
     ASSERT_EQ(0, WriteBundle({}, true).exitCode);
     // A quarter second a frame: the engine logo shows for 2 s (8 frames), then the scene activates while
-    // the fade holds. Paced frames leave the loading thread a second of real time to read the scene.
-    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "60", "--step", "0.25", "--paced"});
+    // the fade holds, once the loading thread has read it. The paced frames run until it has, however long
+    // a loaded machine makes that take.
+    const std::string loadedLine = "vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n";
+    const RunResult played =
+        RunProgramUntilOutput({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "0", "--step", "0.25", "--paced"},
+                              m_Folder.GetPath(), loadedLine, 300);
     EXPECT_EQ(0, played.exitCode) << played.err;
     const size_t firstFrame = played.out.find("vanto: first frame done");
-    const size_t loaded = played.out.find("vanto: loaded Assets/Scenes/Test.vanto with 3 root game objects\n");
+    const size_t loaded = played.out.find(loadedLine);
     ASSERT_NE(std::string::npos, loaded) << played.out;
     EXPECT_LT(firstFrame, loaded) << "the scene was active in the first frame, before the logo was over";
     EXPECT_EQ(std::string::npos, (played.out + played.err).find("VantoSplash-cube.png could not be loaded"))
         << "the engine logo comes from the built-in resource file";
-    EXPECT_NE(std::string::npos, played.out.find("vanto: ran 60 frames")) << played.out;
+    std::smatch ran;
+    ASSERT_TRUE(std::regex_search(played.out, ran, std::regex("vanto: ran ([0-9]+) frames"))) << played.out;
+    EXPECT_GT(std::stol(ran[1].str()), 8) << "the scene activated before the logo's 8 frames were over";
 }
 
 // The first frame is reported when it is presented, with the end of each start-up stage before it.

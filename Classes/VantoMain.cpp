@@ -252,6 +252,8 @@ int main(int argc, char** argv)
             {
                 reportedScene = true;
                 std::printf("vanto: loaded %s with %zu root game objects\n", scene->GetPath(), scene->GetRootCount());
+                // Progress lines reach a log file as they happen, for whoever watches it.
+                std::fflush(stdout);
             }
         }
     };
@@ -269,6 +271,7 @@ int main(int argc, char** argv)
                 "vanto: first frame done %.3f ms after start (engine %.3f, graphics %.3f, first scene %.3f ms)\n",
                 since(std::chrono::steady_clock::now()), since(stages.engineStarted), since(stages.graphicsStarted),
                 since(stages.firstSceneLoaded));
+            std::fflush(stdout);
         });
     const auto stop = [&]
     {

@@ -54,10 +54,13 @@
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Tools/Serialize/AnimationCurveWriter.h"
+#include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
+#include "Tools/Serialize/MuscleClipWriter.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -1275,6 +1278,80 @@ void WriteSaveFileSeeds()
 }
 } // namespace
 
+// A clip's records written by the tools' writers in either byte order, for the native and the swapping
+// reading kinds.
+void WriteClipRecordsSeeds()
+{
+    AnimationCurveQuaternionf rotation;
+    std::vector<KeyframeQuaternionf> rotationKeys(3);
+    for (size_t i = 0; i < rotationKeys.size(); ++i)
+    {
+        rotationKeys[i].time = 0.5f * float(i);
+        rotationKeys[i].value.y = 0.2f * float(i);
+        rotationKeys[i].outSlope.x = 0.1f;
+    }
+    rotation.Assign(rotationKeys.data(), rotationKeys.data() + rotationKeys.size());
+    QuaternionCurve rotationCurve;
+    rotationCurve.path = "Root/Arm";
+    rotationCurve.curve = rotation;
+    CompressedAnimationCurve compressed;
+    compressed.CompressQuatCurve(rotationCurve);
+    const CompressedRotationCurveRecord compressedRecord = CompressedRotationCurveRecordOf(compressed);
+
+    AnimationCurveVector3f position;
+    const KeyframeVector3f positionKeys[] = {
+        KeyframeVector3f(0.0f, Vector3f(), Vector3f(), Vector3f()),
+        KeyframeVector3f(1.0f, Vector3f(1.0f, 2.0f, 3.0f), Vector3f(), Vector3f())};
+    position.Assign(positionKeys, positionKeys + 2);
+    AnimationCurve volume;
+    const Keyframe volumeKeys[] = {Keyframe(0.0f, 1.0f), Keyframe(2.0f, 0.0f)};
+    volume.Assign(volumeKeys, volumeKeys + 2);
+    const AnimatedPropertyRecord property{"Speaker", "m_Volume", 82, {}};
+
+    ClipMuscleConstantRecord muscle;
+    muscle.clip.streamedData = StreamedClipWords({{0.0f, {{0, 0, 0, 1, 2}}}, {1.0f, {}}});
+    muscle.clip.streamedCurveCount = 1;
+    muscle.clip.denseFrameCount = 2;
+    muscle.clip.denseCurveCount = 1;
+    muscle.clip.denseSampleRate = 30.0f;
+    muscle.clip.denseSamples = {0.0f, 1.0f};
+    muscle.clip.constants = {4.0f};
+    muscle.clip.binding = {{1, kinetra::kFloatType, 0}, {2, kinetra::kFloatType, 1}, {3, kinetra::kFloatType, 2}};
+    muscle.valueArrayDelta = {{0.0f, 1.0f}, {0.0f, 2.0f}, {4.0f, 4.0f}};
+    muscle.indexArray[20] = 0;
+
+    std::vector<AnimationEventRecord> events(2);
+    events[0].time = 0.25f;
+    events[0].functionName = "Step";
+    events[1].time = 0.75f;
+    events[1].data = "right";
+
+    for (const bool bigEndian : {false, true})
+    {
+        dynamic_array<uint8_t> out(kMemTempAlloc);
+        WriteRecordCount(1, bigEndian, out);
+        WriteQuaternionCurve(rotation, rotationCurve.path, bigEndian, out);
+        WriteRecordCount(1, bigEndian, out);
+        WriteCompressedRotationCurve(compressedRecord, bigEndian, out);
+        WriteRecordCount(1, bigEndian, out);
+        WriteVector3Curve(position, "Root", bigEndian, out);
+        WriteRecordCount(1, bigEndian, out);
+        WriteFloatCurve(volume, property, bigEndian, out);
+        WriteRecordCount(1, bigEndian, out);
+        WritePPtrCurve({{0.0f, {3, 0}}, {0.5f, {4, 0}}}, property, bigEndian, out);
+        WriteMuscleClip(4096, muscle, bigEndian, out);
+        WriteClipBindingConstant({{7, 2, {}, 4, 0, 0}, {8, 14, {}, 95, 8, 0}}, {{3, 0}}, bigEndian, out);
+        WriteAnimationEvents(events, bigEndian, out);
+        for (const uint8_t kind : {uint8_t(0), uint8_t(2)})
+        {
+            std::vector<uint8_t> input(1, static_cast<uint8_t>(kind | (bigEndian ? 1 : 0)));
+            input.insert(input.end(), out.begin(), out.end());
+            Seed("animation_clip_records",
+                 std::string(kind == 0 ? "stream" : "checked") + (bigEndian ? "_big" : "_little"), input);
+        }
+    }
+}
+
 // The polygon tessellator's cases: squares both ways round, holes of either orientation under each rule,
 // a bow tie, contours meeting at a point, degenerate and collinear contours, convex and concave shapes
 // merged into hexagons, and the boundary of two overlapping squares.
@@ -1393,6 +1470,7 @@ int main(int argc, char** argv)
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();
     WriteCookedMeshSeeds();
+    WriteClipRecordsSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

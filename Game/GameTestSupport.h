@@ -4,17 +4,12 @@
 // "Game.dll" (linked into the test program), the engine's natives are bound, and the engine's global
 // generator is seeded before anything draws, so that a test's draws repeat.
 
-#include <gc/gc.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
-#include <new>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -79,38 +74,10 @@ inline void SeedEngineRandom(int32_t seed)
     VantoEngine::Random::InitState(seed);
 }
 
-// Where a fixture lives on the ordinary heap.
-struct FixtureBlock
-{
-    char* begin = nullptr;
-    size_t size = 0;
-};
-
 class GameEngineTest : public scriptingapitests::ScriptingApiEngineTest
 {
-public:
-    // Fixtures keep the game's managed objects (a database, a registry, a manager) in plain fields, often
-    // as their only holder between the allocations that build a world; the collector does not scan the
-    // ordinary heap. The whole fixture, its derived fields too, is a root from construction until
-    // teardown collects, so that what the test made is freed, and finalised, with the test.
-    static void* operator new(size_t size)
-    {
-        void* block = std::malloc(size);
-        if (block == nullptr)
-            throw std::bad_alloc();
-        s_NewFixture = {static_cast<char*>(block), size};
-        return block;
-    }
-    static void operator delete(void* block) { std::free(block); }
-
 protected:
-    GameEngineTest() : ScriptingApiEngineTest("Game.dll"), m_Fixture(std::exchange(s_NewFixture, {}))
-    {
-        if (m_Fixture.begin != nullptr)
-            GC_add_roots(m_Fixture.begin, m_Fixture.begin + m_Fixture.size);
-    }
-
-    ~GameEngineTest() override { StopRootingFixture(); }
+    GameEngineTest() : ScriptingApiEngineTest("Game.dll") {}
 
     void SetUp() override
     {
@@ -127,7 +94,8 @@ protected:
         for (const auto& entry : m_Scripts)
             DestroyAndFreeObject(entry.second);
         m_Scripts.clear();
-        StopRootingFixture();
+        // What the test made is freed, and finalised, with the test.
+        StopScanningFixture();
         // Native records that managed objects own (coroutines, say) go with their finalisers.
         scriptrt::CollectFull();
         m_SaveFolderVariable.reset();
@@ -175,16 +143,6 @@ protected:
     }
 
 private:
-    void StopRootingFixture()
-    {
-        if (m_Fixture.begin != nullptr)
-            GC_remove_roots(m_Fixture.begin, m_Fixture.begin + m_Fixture.size);
-        m_Fixture = {};
-    }
-
-    // The block operator new gave the fixture being made, for its constructor.
-    static inline FixtureBlock s_NewFixture;
-    FixtureBlock m_Fixture;
     std::map<scriptrt::Class*, NovaScript*> m_Scripts; // one script asset per prefab class
     TemporaryFolder m_SaveFolder;
     std::optional<ScopedEnvironment> m_SaveFolderVariable;

@@ -20,6 +20,7 @@
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace scriptingapifakes
@@ -382,7 +383,8 @@ inline void InstallFakeNatives()
     add("VantoEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &natives::CameraScreenPointToRay);
 }
 
-class ScriptingApiFakeTest : public ::testing::Test
+// Scanned by the collector, derived fields too: tests keep managed objects there.
+class ScriptingApiFakeTest : public ::testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

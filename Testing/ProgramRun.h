@@ -1,12 +1,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A program run as a user runs it, for tests of the player and the data tool.
@@ -26,8 +29,11 @@ inline std::string ReadWholeFile(const std::string& path)
     return text.str();
 }
 
-// Runs the program (arguments[0], a path) in `folder`, its output kept in files there.
-inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder)
+namespace programrun
+{
+// Starts the program (arguments[0], a path) in `folder`, its output going to files there; -1 when it
+// could not be started.
+inline pid_t Start(const std::vector<std::string>& arguments, const std::string& folder)
 {
     const std::string outPath = folder + "/stdout";
     const std::string errPath = folder + "/stderr";
@@ -35,8 +41,6 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const st
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-
-    ProgramRun result;
     const pid_t child = fork();
     if (child == 0)
     {
@@ -47,12 +51,53 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const st
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (child < 0)
-        return result;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+    return child;
+}
+
+// What the program that ended with `status` left in `folder`.
+inline ProgramRun Ended(bool waited, int status, const std::string& folder)
+{
+    ProgramRun result;
+    if (waited && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
-    result.out = ReadWholeFile(outPath);
-    result.err = ReadWholeFile(errPath);
+    result.out = ReadWholeFile(folder + "/stdout");
+    result.err = ReadWholeFile(folder + "/stderr");
     return result;
+}
+
+inline ProgramRun Finish(pid_t child, const std::string& folder)
+{
+    int status = 0;
+    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+    return Ended(waited, status, folder);
+}
+} // namespace programrun
+
+// Runs the program (arguments[0], a path) in `folder`, its output kept in files there.
+inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    return programrun::Finish(programrun::Start(arguments, folder), folder);
+}
+
+// Runs the program as RunProgram does, until its standard output holds `text` (or `seconds` have passed,
+// a bound for a program that never prints it); then it is interrupted (SIGINT) and waited for. For a
+// program that runs until interrupted: however loaded the machine, the test waits for what it needs, not
+// for a number of frames.
+inline ProgramRun RunProgramUntilOutput(const std::vector<std::string>& arguments, const std::string& folder,
+                                        const std::string& text, int seconds)
+{
+    const pid_t child = programrun::Start(arguments, folder);
+    if (child <= 0)
+        return programrun::Finish(child, folder);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline &&
+           ReadWholeFile(folder + "/stdout").find(text) == std::string::npos)
+    {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return programrun::Ended(true, status, folder); // ended on its own
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGINT);
+    return programrun::Finish(child, folder);
 }

@@ -4,7 +4,17 @@
 #include <filesystem>
 #include <string>
 
-// A fresh folder under /tmp for a test's files, removed with its contents when the
+// The folder for temporary files: $TMPDIR when it names an absolute folder, else /tmp. The test main gives
+// each test process one of its own.
+inline std::string TemporaryDirectory()
+{
+    const char* folder = std::getenv("TMPDIR");
+    if (folder != nullptr && folder[0] == '/')
+        return folder;
+    return "/tmp";
+}
+
+// A fresh folder under the temporary folder for a test's files, removed with its contents when the
 // owner goes away.
 class TemporaryFolder
 {
@@ -21,9 +31,8 @@ public:
     // False when the folder could not be made.
     [[nodiscard]] bool Create(const std::string& prefix)
     {
-        std::string pattern;
-        pattern.reserve(prefix.size() + 12);
-        pattern.append("/tmp/").append(prefix).append("-XXXXXX");
+        std::string pattern = TemporaryDirectory();
+        pattern.append("/").append(prefix).append("-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr)
             return false;
         m_Path = pattern;

@@ -6,11 +6,14 @@
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Testing/GLES/GLESTestContext.h"
+#include "Testing/TestProcessFolders.h"
 
 // The engine is set up before the first test and torn down after the last, as the
 // program's own entry does.
 int main(int argc, char** argv)
 {
+    // Before anything reads the user's folders.
+    const TestProcessFolders folders;
     // Before EGL starts.
     GLESTestContext::SetEnvironment();
     ParseCommandLine(argc, argv);

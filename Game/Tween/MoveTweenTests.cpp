@@ -215,10 +215,18 @@ TEST_F(MoveTweenTest, ASpeedSetsTheDurationFromTheMeasuredCurveOrTheDistance)
     GameObject* toPoint = MakeObject("Point");
     TweenEngine::TranslateTo(toPoint, Table({{"position", Boxed(Vector3{0.0f, 6.0f, 8.0f})}, {"speed", Boxed(2.0f)}}));
     EXPECT_EQ(5.0f, StartedOn(toPoint)->duration);
-    // No way to go at speed 0 arrives at once rather than leave a percentage that is not a number.
+    // No way to go at speed 0, and a negative speed, arrive at once rather than end on the start or never.
     GameObject* standing = MakeObject("Standing");
     TweenEngine::TranslateTo(standing, Table({{"position", Boxed(Vector3{})}, {"speed", Boxed(0.0f)}}));
-    EXPECT_EQ(0.0f, StartedOn(standing)->duration);
+    GameObject* backwards = MakeObject("Backwards");
+    TweenEngine::TranslateTo(backwards,
+                             Table({{"position", Boxed(Vector3{0.0f, 6.0f, 8.0f})}, {"speed", Boxed(-2.0f)}}));
+    TweenEngine* standingTween = standing->GetComponent<TweenEngine>();
+    TweenEngine* backwardsTween = backwards->GetComponent<TweenEngine>();
+    TweenFrames(2);
+    EXPECT_FALSE(Alive(standingTween));
+    EXPECT_FALSE(Alive(backwardsTween));
+    EXPECT_TRUE(SameVector(Vector3{0.0f, 6.0f, 8.0f}, Position(backwards)));
 }
 
 TEST_F(MoveTweenTest, APathStepLooksAheadAlongThePathAndHoldsAnOvershootingCurveAtTheEnds)

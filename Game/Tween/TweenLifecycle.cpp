@@ -212,8 +212,10 @@ void TweenEngine::AdvanceProgress()
     const float elapsed =
         useRealTime ? VantoEngine::Time::get_realtimeSinceStartup() - lastRealTime : VantoEngine::Time::get_deltaTime();
     runningTime = runningTime + elapsed;
-    // A duration of 0 is over at once, with no time passed too (0 / 0 would complete at the start).
-    const float fraction = duration == 0.0f ? std::numeric_limits<float>::infinity() : runningTime / duration;
+    // A duration of 0 is over at once, with no time passed too (0 / 0 would complete at the start). So is
+    // one below 0, which would never reach its end, and one that is not a number, which would end on its
+    // start.
+    const float fraction = duration > 0.0f ? runningTime / duration : std::numeric_limits<float>::infinity();
     percentage = reversed ? 1.0f - fraction : fraction;
     lastRealTime = VantoEngine::Time::get_realtimeSinceStartup();
 }

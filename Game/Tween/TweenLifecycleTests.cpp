@@ -113,17 +113,22 @@ TEST_F(TweenLifecycleTest, ARealTimeTweensFirstAdvanceCountsItsDelay)
     EXPECT_FALSE(Alive(tween));
 }
 
+// A negative duration (a negative time, or a distance at a negative speed) would never reach its end,
+// and one that is not a number would end on its start: both are over at once, as 0 is.
 TEST_F(TweenLifecycleTest, ADurationOfZeroMakesThePercentageInfiniteForAFrameThenCompletes)
 {
-    VantoEngine::GameObject* object = MakeObject();
-    TweenEngine* tween = Launch(object, Move(0.0f));
-    TweenFrame();
-    EXPECT_EQ(std::numeric_limits<float>::infinity(), tween->percentage);
-    EXPECT_TRUE(tween->isRunning);
-    TweenFrame();
-    EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), AppliedBy(tween));
-    EXPECT_EQ(10.0f, X(object));
-    EXPECT_FALSE(Alive(tween));
+    for (const float duration : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        VantoEngine::GameObject* object = MakeObject();
+        TweenEngine* tween = Launch(object, Move(duration));
+        TweenFrame();
+        EXPECT_EQ(std::numeric_limits<float>::infinity(), tween->percentage) << duration;
+        EXPECT_TRUE(tween->isRunning) << duration;
+        TweenFrame();
+        EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), AppliedBy(tween)) << duration;
+        EXPECT_EQ(10.0f, X(object)) << duration;
+        EXPECT_FALSE(Alive(tween)) << duration;
+    }
 }
 
 TEST_F(TweenLifecycleTest, ADurationOfZeroWithoutTimePassingStillCompletesAtItsEnd)

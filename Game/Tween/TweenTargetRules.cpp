@@ -1,7 +1,5 @@
 #include "Game/Tween/TweenTargetRules.h"
 
-#include <cmath>
-
 #include "Game/Tween/TweenEngine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -28,10 +26,9 @@ void ApplyTweenSpeed(TweenEngine& tween, float distance)
 {
     if (!TweenArguments::Contains(tween.arguments, TweenKey::Speed))
         return;
-    const float seconds = distance / TweenArguments::ReadFloat(tween.arguments, TweenKey::Speed, 0.0f);
-    // No way to go at speed 0 (0 / 0), or a speed that is not a number, arrives at once instead of
-    // leaving a percentage that is not a number.
-    tween.duration = std::isnan(seconds) ? 0.0f : seconds;
+    // No way to go at speed 0 (0 / 0), a speed that is not a number and a negative speed give durations
+    // that the lifecycle ends at once.
+    tween.duration = distance / TweenArguments::ReadFloat(tween.arguments, TweenKey::Speed, 0.0f);
 }
 
 float ShortAngleLerp(float start, float end, float t)

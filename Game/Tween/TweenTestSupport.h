@@ -83,14 +83,7 @@ inline void ProbeStep(Game::TweenEngine& tween)
         s_TweenProbe.onApply(tween);
 }
 
-// The stand-ins: all a tween asks of them is that GetComponent finds one, and the natives below.
-class TweenTestRigidbody final : public Vanto::Component
-{
-public:
-    explicit TweenTestRigidbody(MemLabelIdentifier label) : Component(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::Rigidbody; }
-};
-
+// The audio stand-in: all a tween asks of it is that GetComponent finds one, and the natives below.
 class TweenTestAudioSource final : public Behaviour
 {
 public:
@@ -172,8 +165,6 @@ protected:
     void TearDown() override
     {
         GameEngineTest::TearDown();
-        if (m_RigidbodyStandIn)
-            TypeOf::Rigidbody.factory = nullptr;
         if (m_AudioSourceStandIn)
             TypeOf::AudioSource.factory = nullptr;
         Game::TweenRoutines() = m_SavedRoutines;
@@ -195,14 +186,9 @@ protected:
             step = &ProbeStep;
     }
 
-    // A rigid body on the object: the engine's own when it makes one, else the stand-in (for this test).
-    void AddRigidbody(VantoEngine::GameObject* object)
+    // The engine's rigid body on the object; the natives the tween calls are the fakes above.
+    static void AddRigidbody(VantoEngine::GameObject* object)
     {
-        if (TypeOf::Rigidbody.factory == nullptr)
-        {
-            TypeOf::Rigidbody.factory = &ProduceClass<TweenTestRigidbody>;
-            m_RigidbodyStandIn = true;
-        }
         ASSERT_TRUE(VantoEngine::IsAlive(object->AddComponent<VantoEngine::Rigidbody>()));
     }
 
@@ -316,7 +302,6 @@ protected:
 
 private:
     Game::TweenRoutineTable m_SavedRoutines;
-    bool m_RigidbodyStandIn = false;
     bool m_AudioSourceStandIn = false;
 };
 // The tween families' tests: the routines the families bound run, as in the game.

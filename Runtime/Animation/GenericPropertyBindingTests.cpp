@@ -35,6 +35,14 @@ float ReadOther(Object*, const BoundCurve&)
     return 7.0f;
 }
 void WriteNothing(Object*, const BoundCurve&, float) {}
+
+GenericBinding PropertyCurveBinding(uint32_t attribute, bool isPPtrCurve)
+{
+    GenericBinding binding;
+    binding.attribute = attribute;
+    binding.isPPtrCurve = isPPtrCurve ? 1 : 0;
+    return binding;
+}
 } // namespace
 
 TEST(CRC32, MatchesZlib)
@@ -82,15 +90,15 @@ TEST(GenericPropertyBinding, MatchesAndBindsRegisteredNamesOnly)
         EXPECT_EQ(found.attribute, c.matches ? ZlibCRC(c.name) : 12345u) << c.name;
     }
 
-    GenericBinding shadows{ZlibCRC("m_ReceiveShadows"), false};
+    GenericBinding shadows = PropertyCurveBinding(ZlibCRC("m_ReceiveShadows"), false);
     EXPECT_EQ(binding.BindCurve(nullptr, shadows, index), 100001); // the first registration wins
     EXPECT_EQ(index, 0);
-    GenericBinding other{ZlibCRC("m_Other"), false};
+    GenericBinding other = PropertyCurveBinding(ZlibCRC("m_Other"), false);
     EXPECT_EQ(binding.BindCurve(nullptr, other, index), 100002);
     EXPECT_EQ(index, 1);
     index = 99;
-    EXPECT_EQ(binding.BindCurve(nullptr, GenericBinding{ZlibCRC("m_Other"), true}, index), -1);
-    EXPECT_EQ(binding.BindCurve(nullptr, GenericBinding{ZlibCRC("m_Missing"), false}, index), -1);
+    EXPECT_EQ(binding.BindCurve(nullptr, PropertyCurveBinding(ZlibCRC("m_Other"), true), index), -1);
+    EXPECT_EQ(binding.BindCurve(nullptr, PropertyCurveBinding(ZlibCRC("m_Missing"), false), index), -1);
     EXPECT_EQ(index, 99);
 }
 

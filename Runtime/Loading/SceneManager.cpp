@@ -551,9 +551,7 @@ void RuntimeSceneManager::ReplaceScenes(VantoScene& scene, AwakeFromLoadQueue& q
 
     queue.RegisterInstanceIDs();
     AwakeScene(scene, queue, mode);
-    // The first scene's housekeeping is the start-up's own.
-    if (mode == kLoadSceneSingle)
-        ResetLevelState();
+    PlayerAfterLevelLoad(mode);
 
     if (mode != kLoadSceneFirstScene)
         SendMessageToEverything(kOnLevelWasLoaded, MessageData(scene.GetBuildIndex(), &TypeOf::Int));

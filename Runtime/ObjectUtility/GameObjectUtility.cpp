@@ -18,6 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ResetAndAwakeNewObject.h"
 #include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
@@ -31,10 +32,6 @@ using Vanto::Component;
 namespace
 {
 constexpr uint32_t kHideFlagNotEditable = 8;
-// Set while physics contact and trigger, animation event and validation callbacks run.
-constexpr int32_t kPhysicsOrAnimationCallbacks = 1;
-// Set while the scripted behaviours of freshly loaded data awake.
-constexpr int32_t kAwakeningBehaviours = 8;
 const char* const kDestroyedTwice =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char* const kDefaultGameObjectName = "New Game Object";
@@ -373,7 +370,8 @@ Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* 
     if (isTransform)
     {
         const Transform* existing = gameObject.QueryTransform();
-        if ((GetDisableImmediateDestruction() & kAwakeningBehaviours) != 0 && existing != nullptr)
+        if ((GetDisableImmediateDestruction() & kDisableImmediateDestructionWhileBehavioursAwake) != 0 &&
+            existing != nullptr)
         {
             const EngineString message =
                 Format("Can't add a '%s' to the \"%s\" game object during Awake when a '%s' is already attached.\nYou "
@@ -404,9 +402,8 @@ Component* AddSingle(GameObject& gameObject, const AddItem& item, EngineString* 
         if (!StillExists(*component, instanceID))
             return nullptr;
     }
-    component->Reset();
-    component->ResetFromContext();
-    if (!StillExists(*component, instanceID))
+    // Awoken only once the game object's component list is consistent and has told of the addition.
+    if (!ResetAndAwakeNewObject(*component, false))
         return nullptr;
     if (isTransform)
         static_cast<void>(gameObject.CheckComponentsConsistency(true, true));
@@ -570,7 +567,7 @@ void DestroyComponentWithChecks(Component& component, bool skipDependencyCheck)
             DestroyAndFreeObject(&component);
         return;
     }
-    if ((GetDisableImmediateDestruction() & kPhysicsOrAnimationCallbacks) != 0)
+    if ((GetDisableImmediateDestruction() & kDisableImmediateDestructionInCallbacks) != 0)
     {
         ErrorStringObject("Destroying components immediately is not permitted during physics trigger/contact, "
                           "animation event callbacks or OnValidate. You must use Destroy instead.",
@@ -629,7 +626,7 @@ void DestroyComponentWithChecks(Component& component, bool skipDependencyCheck)
 
 void DestroyGameObjectWithChecks(GameObject& gameObject)
 {
-    if ((GetDisableImmediateDestruction() & kPhysicsOrAnimationCallbacks) != 0)
+    if ((GetDisableImmediateDestruction() & kDisableImmediateDestructionInCallbacks) != 0)
     {
         ErrorStringObject("Destroying GameObjects immediately is not permitted during physics trigger/contact, "
                           "animation event callbacks or OnValidate. You must use Destroy instead.",
@@ -709,13 +706,7 @@ Component* AddComponentInternal(GameObject& gameObject, int32_t persistentTypeID
     Component* component = ProduceAndAttach(gameObject, type, error);
     if (component == nullptr)
         return nullptr;
-    const int32_t instanceID = component->GetInstanceID();
-    component->Reset();
-    component->ResetFromContext();
-    if (!StillExists(*component, instanceID))
-        return nullptr;
-    component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return StillExists(*component, instanceID) ? component : nullptr;
+    return ResetAndAwakeNewObject(*component, true) ? component : nullptr;
 }
 
 GameObject& CreateGameObject(const char* name, std::initializer_list<const char*> componentClassNames)

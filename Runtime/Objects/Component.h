@@ -25,6 +25,7 @@ enum SupportedMessages : int32_t
     kHasCollisionEnterExit = 2,
     kTransformChangedSupported = 8,
     kHasOnWillRenderObject = 16,
+    kHasOnDidVelocityChange = 32,
     kHasOnAnimatorMove = 64,
     kHasOnAnimatorIK = 128,
     kHasCollision2D = 256,

@@ -94,6 +94,16 @@ void DeleteObjectInternal(Object* object);
 void DeleteUnregisteredObject(Object* object);
 
 // Callers set their own bit for the duration of callbacks that must not destroy objects at once.
+enum DisableImmediateDestructionBits : int32_t
+{
+    // Physics contact, trigger and joint messages, animation events: components and game objects are
+    // destroyed once the callbacks are over.
+    kDisableImmediateDestructionInCallbacks = 1,
+    // The value while loaded game objects awake.
+    kDisableImmediateDestructionWhileGameObjectsAwake = 4,
+    // Added while the scripted behaviours of loaded data awake.
+    kDisableImmediateDestructionWhileBehavioursAwake = 8,
+};
 int32_t GetDisableImmediateDestruction();
 // Returns the previous value.
 int32_t SetDisableImmediateDestruction(int32_t value);

@@ -25,6 +25,7 @@ enum TransformChangeFlags : int32_t
     kRotationChanged = 2,
     kScaleChanged = 8,
     kChangedThroughAncestor = 16,
+    kChangedByAnimation = 32, // set by the animation components on the transforms they move
     kParentChanged = 64,
     kLoadingOrRectTransformChanged = 128,
     kSiblingOrderChanged = 256,

@@ -33,15 +33,6 @@ constexpr uint8_t kLowShapeFlags = physkit::kSimulationShape | physkit::kSceneQu
 const char* const kCouldNotCreateActor =
     "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 
-uint32_t ContactReportRequest(int32_t supportedMessages)
-{
-    if ((supportedMessages & kHasCollisionStay) != 0)
-        return ShapeFilterData::kReportContactsAndStay;
-    if ((supportedMessages & kHasCollisionEnterExit) != 0)
-        return ShapeFilterData::kReportContacts;
-    return 0;
-}
-
 uint32_t DetectionModeBits(int32_t mode)
 {
     if (mode == 1)
@@ -151,6 +142,7 @@ void Collider::CleanupBeforeDestroy()
 void Collider::Deactivate(DeactivateOperation operation)
 {
     Component::Deactivate(operation);
+    ForgetTriggerPairs();
     Cleanup();
 }
 
@@ -159,16 +151,30 @@ void Collider::SetEnabled(bool enabled)
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
+    if (!enabled)
+        ForgetTriggerPairs();
     Cleanup();
     CreateIfActive();
+}
+
+void Collider::ForgetTriggerPairs()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetTriggerPairsOfCollider(*this);
 }
 
 void Collider::SupportedMessagesDidChange(int32_t supportedMessages)
 {
     if (m_Shape == nullptr || m_Shape->GetActor()->IsRigidDynamic())
         return;
+    if ((supportedMessages & kHasOnTriggerStay) != 0)
+    {
+        if (PhysicsManager* manager = GetPhysicsManagerPtr())
+            manager->UpdateTriggerStayForCollider(*this);
+    }
     physkit::FilterData simulation = m_Shape->GetSimulationFilterData();
-    simulation.word0 = (simulation.word0 & ShapeFilterData::kLayerBits) | ContactReportRequest(supportedMessages);
+    simulation.word0 =
+        (simulation.word0 & ShapeFilterData::kLayerBits) | ShapeFilterData::ContactReportRequest(supportedMessages);
     m_Shape->SetSimulationFilterData(simulation);
 }
 
@@ -450,7 +456,7 @@ void Collider::CreateShapeOnActor(const physkit::Geometry& geometry, physkit::Ri
     int32_t supportedMessages = GetGameObject().GetSupportedMessages();
     if (const Rigidbody* body = BodyOfActor(actor))
         supportedMessages |= body->GetGameObject().GetSupportedMessages();
-    const uint32_t word0 = LayerBits(GetGameObject()) | ContactReportRequest(supportedMessages);
+    const uint32_t word0 = LayerBits(GetGameObject()) | ShapeFilterData::ContactReportRequest(supportedMessages);
     uint32_t word2 = actor.IsRigidDynamic() ? ShapeFilterData::kDynamicActor : ShapeFilterData::kStaticActor;
     word2 |= DetectionModeBits(detectionMode);
     if (collisionsOff)

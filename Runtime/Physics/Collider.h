@@ -48,13 +48,15 @@ public:
     // A shape still there (a collider destroyed without leaving the scene first) goes with it, so no
     // shape is left naming a freed collider.
     void CleanupBeforeDestroy() override;
+    // Its trigger pairs are forgotten without messages and its shape released.
     void Deactivate(DeactivateOperation operation) override;
-    // Only a shape on a static actor follows the game object's messages here; a body's shapes are the
-    // body's to update.
+    // Only a shape on a static actor follows the game object's messages here (a game object that comes
+    // to handle "OnTriggerStay" starts its trigger pairs' stay messages); a body's shapes are the body's
+    // to update.
     void SupportedMessagesDidChange(int32_t supportedMessages) override;
     bool HasEnabledFlag() const override { return true; }
     bool GetEnabled() const override { return m_Enabled; }
-    // Disabling releases the shape, enabling makes it again.
+    // Disabling forgets the trigger pairs and releases the shape, enabling makes it again.
     void SetEnabled(bool enabled) override;
     VANTO_DECLARE_TRANSFERS;
 
@@ -120,6 +122,8 @@ protected:
                                    Quaternionf& rotation) const;
 
 private:
+    // Its trigger pairs are dropped without messages (disabled or leaving the scene).
+    void ForgetTriggerPairs();
     void CreateShapeOnActor(const physkit::Geometry& geometry, physkit::RigidActor& actor, int32_t detectionMode,
                             bool collisionsOff);
     void ApplyShapeFlags(bool trigger);

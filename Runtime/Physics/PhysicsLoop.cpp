@@ -11,6 +11,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
@@ -26,6 +27,13 @@
 namespace
 {
 constexpr float kSmallestAngularSpeed = 0.00001f;
+
+// A game object that hears its body's velocity after the write-back.
+struct VelocityChange
+{
+    int32_t gameObject;
+    Vector3f velocity;
+};
 
 void PhysicsBeforeFixedSteps()
 {
@@ -171,10 +179,15 @@ void PhysicsManager::FixedUpdate()
     SetColliderTransformMessagesEnabled(false);
     WriteBackBodyPoses();
     SetColliderTransformMessagesEnabled(true);
+    ProcessEvents();
+    EraseRemovedTriggerPairs();
 }
 
 void PhysicsManager::WriteBackBodyPoses()
 {
+    // Who hears its velocity is told once every pose is back: a handler may destroy bodies still
+    // waiting in the buckets.
+    dynamic_array<VelocityChange> velocityChanges(kMemTempAlloc);
     for (List<Rigidbody>& bucket : m_DepthBuckets)
     {
         for (Rigidbody& body : bucket)
@@ -182,10 +195,23 @@ void PhysicsManager::WriteBackBodyPoses()
             physkit::RigidDynamic& actor = *body.GetActor();
             if (actor.IsSleeping())
                 continue;
+            if (body.GetConstraints() != 0)
+                body.EnforceConstraints();
+            if (body.IsPoseDrivenByTransform())
+                continue;
             const physkit::Transform pose = actor.GetGlobalPose();
             StoreBodyPose(body, FromKit(pose.p), FromKit(pose.q),
                           body.GetInterpolation() != Rigidbody::kNoInterpolation);
+            const GameObject& gameObject = body.GetGameObject();
+            if ((gameObject.GetSupportedMessages() & kHasOnDidVelocityChange) != 0)
+                velocityChanges.push_back(
+                    VelocityChange{gameObject.GetInstanceID(), FromKit(actor.GetLinearVelocity())});
         }
+    }
+    for (const VelocityChange& change : velocityChanges)
+    {
+        if (auto* gameObject = static_cast<GameObject*>(FindObjectInRegistry(change.gameObject)))
+            gameObject->SendMessageAny(kOnDidVelocityChange, MessageData(&change.velocity, &TypeOf::Vector3f));
     }
 }
 
@@ -227,7 +253,7 @@ void PhysicsManager::Interpolate()
                 position + FromKit(actor.GetLinearVelocity()) * elapsed,
                 ExtrapolatedTurn(FromKit(actor.GetAngularVelocity()), elapsed) * rotation);
         }
-        else
+        else if (body.GetInterpolation() == Rigidbody::kInterpolate)
         {
             const Rigidbody::InterpolationRecord& record = body.m_InterpolationRecord;
             body.GetGameObject().QueryTransform()->SetPositionAndRotation(

@@ -28,15 +28,8 @@
 namespace
 {
 constexpr int kPhysicsManagerVersion = 3;
-constexpr int kMinimumSolverIterations = 1;
-constexpr int kMaximumSolverIterations = 255;
 constexpr uint32_t kAllLayersCollide = 0xFFFFFFFFu;
 const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
-
-int32_t ClampSolverIterations(int32_t count)
-{
-    return std::clamp(count, kMinimumSolverIterations, kMaximumSolverIterations);
-}
 
 void ResetLayerCollisionMatrix(uint32_t (&matrix)[PhysicsManager::kLayerCount])
 {
@@ -47,11 +40,17 @@ SceneRaycast* s_SceneRaycast = nullptr;
 } // namespace
 
 PhysicsManager::PhysicsManager(MemLabelIdentifier label)
-    : GlobalGameManager(label), m_RaycastAllHits(kMemPhysics), m_RaycastTouches(kMemPhysics)
+    : GlobalGameManager(label), m_RaycastAllHits(kMemPhysics), m_RaycastTouches(kMemPhysics),
+      m_TriggerEvents(kMemPhysics), m_CollisionRecords(kMemPhysics), m_CollisionContacts(kMemPhysics),
+      m_BrokenJoints(kMemPhysics), m_ContactPointScratch(kMemPhysics), m_TriggerStayErase(kMemPhysics),
+      m_TriggerErase(kMemPhysics)
 {
     ResetLayerCollisionMatrix(m_LayerCollisionMatrix);
     if (GetPhysicsObject() != nullptr)
+    {
         ApplyDefaultMaterial();
+        ListenToScene();
+    }
 }
 
 PhysicsManager::~PhysicsManager() = default;
@@ -71,6 +70,7 @@ void PhysicsManager::Reset()
     ResetLayerCollisionMatrix(m_LayerCollisionMatrix);
     m_DefaultSolverIterations = 6;
     m_DefaultSolverVelocityIterations = 1;
+    ClearTriggerPairs();
 }
 
 void PhysicsManager::AwakeFromLoad(int32_t awakeMode)
@@ -97,8 +97,16 @@ void PhysicsManager::ApplyDefaultMaterial()
     material->SetRestitution(0.0f);
 }
 
+void PhysicsManager::ListenToScene()
+{
+    if (physkit::Scene* scene = GetPhysicsScene())
+        scene->SetSimulationEventCallback(this);
+}
+
 void PhysicsManager::CleanupBeforeDestroy()
 {
+    if (physkit::Scene* scene = GetPhysicsScene(); scene != nullptr && scene->GetSimulationEventCallback() == this)
+        scene->SetSimulationEventCallback(nullptr);
     while (!m_InterpolatedBodies.empty())
         m_InterpolatedBodies.front_node().RemoveFromList();
     for (List<Rigidbody>& bucket : m_DepthBuckets)
@@ -178,16 +186,22 @@ void PhysicsManager::ResetSceneIfEmpty()
     PhysicsSDK& sdk = GetPhysicsSDK();
     if (sdk.physics == nullptr || sdk.scene == nullptr)
         return;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr)
+        manager->ClearTriggerPairs();
     sdk.scene->FetchResults(true);
     if (sdk.scene->GetNbActors(physkit::kActorTypeRigidStatic | physkit::kActorTypeRigidDynamic) != 0)
         return;
-    PhysicsManager* manager = GetPhysicsManagerPtr();
     const bool adaptiveForce = manager != nullptr && manager->m_EnableAdaptiveForce;
     const bool persistentContactManifolds = manager == nullptr || manager->m_EnablePCM;
+    sdk.scene->SetSimulationEventCallback(nullptr);
     ReleasePhysicsScene();
     CreatePhysicsScene(adaptiveForce, persistentContactManifolds);
     if (manager != nullptr)
+    {
+        manager->ListenToScene();
         manager->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
 }
 
 template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer)

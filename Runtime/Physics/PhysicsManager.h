@@ -9,8 +9,12 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ListNode.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Shims/PhysicsKit/Queries.h"
+#include "Shims/PhysicsKit/SimulationEvents.h"
 
+class Collider;
+class MessageIdentifier;
 class Rigidbody;
 
 // A warning or error a collider holds back until the next fixed step, which reports it once with the
@@ -26,12 +30,20 @@ struct PhysicsDeferredReport
 
 // The project's 3D physics settings and the one scene they drive: entry 9 of the manager table, read
 // from the global managers file. The fixed step simulates the scene (only while it holds dynamic
-// bodies) and writes the bodies' poses back into their transforms by hierarchy depth, parents first;
-// the frame interpolates the bodies that ask for it. The scene queries are the manager's too. The kit's
-// objects are made at class initialisation (PhysicsSDK.h); without them the settings are still read and
-// kept, deferred reports still printed, and everything else does nothing. Main thread only, but for
-// GetIgnoreCollision, which the simulation's threads ask while the main thread waits for the step.
-class PhysicsManager final : public GlobalGameManager
+// bodies), writes the bodies' poses back into their transforms by hierarchy depth, parents first, and
+// then delivers what the step reported: trigger, collision and joint-break messages to the game objects
+// (PhysicsContactReports.cpp). The frame interpolates the bodies that ask for it. The scene queries are
+// the manager's too. The kit's objects are made at class initialisation (PhysicsSDK.h); without them the
+// settings are still read and kept, deferred reports still printed, and everything else does nothing.
+// Main thread only, but for GetIgnoreCollision, which the simulation's threads ask while the main thread
+// waits for the step; the kit calls the event operations on the main thread, inside the fetch.
+// Solver iteration counts, the manager's defaults and a body's own alike, are held within [1, 255].
+inline int32_t ClampSolverIterations(int32_t count)
+{
+    return count < 1 ? 1 : (count > 255 ? 255 : count);
+}
+
+class PhysicsManager final : public GlobalGameManager, public physkit::SimulationEventCallback
 {
 public:
     static constexpr int kLayerCount = 32;
@@ -48,7 +60,8 @@ public:
     ~PhysicsManager() override;
 
     const TypeRecord* GetType() const override;
-    // With the kit: gravity, bounce threshold, solver iterations and the layer matrix to their defaults.
+    // With the kit: gravity, bounce threshold, solver iterations and the layer matrix to their defaults;
+    // the trigger pairs are forgotten.
     void Reset() override;
     // With the kit: gravity, bounce threshold and the default material reach the scene.
     void AwakeFromLoad(int32_t awakeMode) override;
@@ -83,8 +96,9 @@ public:
     // share the last bucket.
     void SetRigidbodyDepth(Rigidbody& body, int depth);
 
-    // One fixed step: deferred reports, the previous poses of interpolated bodies, the simulation and
-    // the write-back. A scene without dynamic bodies is not simulated.
+    // One fixed step: deferred reports, the previous poses of interpolated bodies, the simulation, the
+    // write-back (frozen axes first; bodies whose transform drives them left alone; "OnDidVelocityChange"
+    // to those that ask) and the step's messages. A scene without dynamic bodies is not simulated.
     void FixedUpdate();
     // Before the fixed steps of a frame: interpolated bodies take the simulated poses again.
     void ResetInterpolatedTransforms();
@@ -117,11 +131,46 @@ public:
     // flags follow the settings.
     static void ResetSceneIfEmpty();
 
+    // ---- Contact and trigger reports (PhysicsContactReports.cpp) --------------------------------------------
+    // The kit's report operations, called inside the step's fetch: they only collect.
+    void OnConstraintBreak(physkit::ConstraintInfo* constraints, uint32_t count) override;
+    void OnWake(physkit::RigidActor** actors, uint32_t count) override;
+    void OnSleep(physkit::RigidActor** actors, uint32_t count) override;
+    void OnContact(const physkit::ContactPairHeader& header, const physkit::ContactPair* pairs,
+                   uint32_t count) override;
+    void OnTrigger(physkit::TriggerPair* pairs, uint32_t count) override;
+    // After the write-back: trigger enter and exit, trigger stay, collision enter, exit and stay, then
+    // joint breaks, with immediate destruction held off while scripts hear them.
+    void ProcessEvents();
+    // The last step: pairs flagged removed in this step leave their sets.
+    void EraseRemovedTriggerPairs();
+    // The collider's (or the body's colliders') touching trigger pairs also hear "OnTriggerStay" from
+    // now on (its game object came to handle it).
+    void UpdateTriggerStayForCollider(const Collider& collider);
+    void UpdateTriggerStayForRigidbody(const Rigidbody& body);
+    // Its trigger pairs are dropped without a message (disabled or leaving the scene).
+    void ForgetTriggerPairsOfCollider(const Collider& collider);
+    void ForgetTriggerPairsOfRigidbody(const Rigidbody& body);
+    // Every trigger pair and erase list emptied (reset, and a scene made again).
+    void ClearTriggerPairs();
+
 private:
     friend class Rigidbody;
 
     void ApplyDefaultMaterial();
     void WriteBackBodyPoses();
+    // The scene's event callback is this manager (at construction and after the scene is made again).
+    void ListenToScene();
+
+    void ProcessTriggerEvents();
+    void SendTriggerStay();
+    void ProcessContacts();
+    void ProcessJointBreaks();
+    void FlagTriggerPairRemoved(TriggerPairSet& set, dynamic_array<TriggerPairKey>& erase, const TriggerPairKey& key);
+    // Flags the live entries the test picks in both sets.
+    template <class Test> void ForgetTriggerPairsWhere(const Test& test);
+    // Copies the live plain entries the test picks into the stay set, under their colliders' shapes now.
+    template <class Test> void StartTriggerStayWhere(const Test& test);
 
     Vector3f m_Gravity{0.0f, -9.81f, 0.0f};
     int32_t m_DefaultMaterial = 0;
@@ -142,6 +191,19 @@ private:
     List<Rigidbody> m_InterpolatedBodies;
     dynamic_array<RaycastHit> m_RaycastAllHits;
     dynamic_array<physkit::RaycastHit> m_RaycastTouches; // the kit's batches of raycast-all touches
+
+    // One step's reports, in arrival order, emptied by its dispatch.
+    dynamic_array<TriggerEvent> m_TriggerEvents;
+    dynamic_array<CollisionRecord> m_CollisionRecords;
+    dynamic_array<CollisionContact> m_CollisionContacts;
+    dynamic_array<int32_t> m_BrokenJoints;
+    dynamic_array<physkit::ContactPairPoint> m_ContactPointScratch;
+    // Touching trigger pairs: those that hear "OnTriggerStay" each step and the others, each with the
+    // keys flagged removed in this step.
+    TriggerPairSet m_TriggerStayPairs;
+    TriggerPairSet m_TriggerPairs;
+    dynamic_array<TriggerPairKey> m_TriggerStayErase;
+    dynamic_array<TriggerPairKey> m_TriggerErase;
 };
 
 // Null before the global managers are read.

@@ -12,9 +12,11 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionScriptingObject.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -134,6 +136,17 @@ void PhysicsModule::GetCollidersInChildren(GameObject& gameObject, bool includeI
     }
 }
 
+void PhysicsModule::SetBodyState(Object& object, const BodyState& state)
+{
+    Rigidbody* body = AsBody(object);
+    if (body == nullptr)
+        return;
+    body->SetPositionFromAnimation(state.position);
+    body->SetRotationFromAnimation(state.rotation);
+    body->SetVelocity(state.velocity);
+    body->SetAngularVelocity(state.angularVelocity);
+}
+
 void PhysicsModule::GetBodyState(Object& object, BodyState& out)
 {
     Rigidbody* body = AsBody(object);
@@ -169,6 +182,12 @@ void PhysicsModule::SetCapsuleHeight(Object& capsule, float height)
 {
     if (capsule.IsDerivedFrom(&TypeOf::CapsuleCollider))
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+}
+
+scriptrt::ManagedObject* PhysicsModule::CreateCollisionScriptingObject(const void* collision)
+{
+    return collision != nullptr ? ::CreateCollisionScriptingObject(*static_cast<const CollisionRecord*>(collision))
+                                : nullptr;
 }
 
 int32_t PhysicsModule::GetColliderMaterial(Object& collider)

@@ -3,10 +3,10 @@
 #include "Runtime/Core/Interfaces/IPhysics.h"
 
 // The physics module's IPhysics: what the engine's core asks of 3D physics (gravity for particles, a
-// body's velocity, descriptions of colliders, physics meshes from stored bytes, box overlaps). Published
-// at engine start-up and withdrawn at shutdown. Slots that belong to classes this module does not have
-// yet (the mesh collider and cooking, collision records, a body's state from animation) give the
-// interface's answers for "no physics".
+// body's state and velocity, descriptions of colliders, the scripts' collision objects, physics meshes
+// from stored bytes, box overlaps). Published at engine start-up and withdrawn at shutdown. Slots that
+// belong to classes this module does not have yet (the mesh collider and cooking) give the interface's
+// answers for "no physics".
 class PhysicsModule final : public IPhysics
 {
 public:
@@ -15,11 +15,16 @@ public:
     bool DescribeCollider(Object& object, ColliderDescription& out) override;
     void GetCollidersInChildren(GameObject& gameObject, bool includeInactive, bool includeDisabled,
                                 dynamic_array<Vanto::Component*>& out) override;
+    // As root motion places a body (immediately, a kinematic one also through its target), then its
+    // velocities.
+    void SetBodyState(Object& body, const BodyState& state) override;
     void GetBodyState(Object& body, BodyState& out) override;
     Vector3f GetBodyVelocity(Object& body) override;
     Vector3f GetGravity() override;
     bool IsBodyKinematic(Object& body) override;
     void SetCapsuleHeight(Object& capsule, float height) override;
+    // The message data of a collision message: the physics manager's CollisionRecord.
+    scriptrt::ManagedObject* CreateCollisionScriptingObject(const void* collision) override;
     int32_t GetColliderMaterial(Object& collider) override;
     void ReleaseHeightField(void* heightField) override;
     void* CreateHeightField(const HeightFieldDescription& description) override;

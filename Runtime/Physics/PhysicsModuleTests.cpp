@@ -153,6 +153,34 @@ TEST_F(PhysicsModuleTest, BodiesAndSettingsAreAnsweredThroughTheInterface)
     EXPECT_FLOAT_EQ(2.0f, geometry.halfHeight);
 }
 
+TEST_F(PhysicsModuleTest, ABodysStateSetThroughTheInterfaceRoundTrips)
+{
+    GameObject& holder = MakeObject("Body");
+    Rigidbody& body = AddBody(holder);
+    Add<BoxCollider>(holder, TypeOf::BoxCollider);
+    IPhysics::BodyState given;
+    given.position = Vector3f(1.0f, 2.0f, 3.0f);
+    given.rotation = AxisAngleToQuaternion(Vector3f::yAxis, 0.5f);
+    given.velocity = Vector3f(0.0f, 4.0f, 0.0f);
+    given.angularVelocity = Vector3f(0.0f, 0.0f, 1.0f);
+    m_Module.SetBodyState(body, given);
+    IPhysics::BodyState read;
+    m_Module.GetBodyState(body, read);
+    ExpectNearVector(given.position, read.position);
+    EXPECT_NEAR(given.rotation.y, read.rotation.y, 1e-6f);
+    ExpectNearVector(given.velocity, read.velocity);
+    ExpectNearVector(given.angularVelocity, read.angularVelocity);
+
+    // A kinematic body is placed at once and also targeted there for the next step.
+    body.SetIsKinematic(true);
+    given.position = Vector3f(-5.0f, 0.0f, 0.0f);
+    m_Module.SetBodyState(body, given);
+    physkit::Transform target;
+    ASSERT_TRUE(body.GetActor()->GetKinematicTarget(target));
+    EXPECT_FLOAT_EQ(-5.0f, target.p.x);
+    EXPECT_FLOAT_EQ(-5.0f, FromKit(body.GetActor()->GetGlobalPose().p).x);
+}
+
 TEST_F(PhysicsModuleTest, CookedBytesMakePhysicsMeshesAndOtherBytesNone)
 {
     const physkit::Vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -7,6 +7,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace keyboardbindingtests
@@ -130,7 +131,8 @@ ShellKeyboardFunctions KeyboardBindingsShellFunctions()
     return f;
 }
 
-class KeyboardBindingsTest : public testing::Test
+// Its managed fields are scanned by the collector.
+class KeyboardBindingsTest : public testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

@@ -165,7 +165,7 @@ void DestroyManager(int slot)
     SetManagerByIndex(slot, nullptr);
 }
 
-void RegisterEngineClasses()
+void RegisterAllNativeClasses()
 {
     // Registration and numbering are once per process: the registry outlives a restart of the player.
     if (s_EngineClassesRegistered || GetTypeRegistry().GetRuntimeTypeCount() != 0)
@@ -260,7 +260,7 @@ void InitializeEngine()
         return;
     s_EngineInitialized = true;
     StartBatchDeleteThread();
-    RegisterEngineClasses();
+    RegisterAllNativeClasses();
     // The managed-attribute manager keeps no state of its own: its answers come from the managed helper.
     if (PersistentManager* persistentManager = GetPersistentManagerPtr())
         persistentManager->CreateClassCategoryCache(GetTypeRegistry().GetRuntimeTypeCount());
@@ -351,6 +351,12 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
         return nullptr;
     }
     return StartFirstSceneLoad(asynchronous);
+}
+
+void PlayerAfterLevelLoad(LoadSceneMode mode)
+{
+    if (mode == kLoadSceneSingle)
+        ResetLevelState();
 }
 
 void ResetLevelState()

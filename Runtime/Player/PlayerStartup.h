@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Core/Containers/EngineString.h"
 
 class AsyncOperation;
+enum LoadSceneMode : int32_t;
 
 // The player's start-up and shutdown, called by the shell on the main thread in this order:
 // EngineCoreInitialize, PlayerInitEngineNoGraphics, (the shell creates the graphics device)
@@ -20,7 +23,12 @@ void EngineCoreInitialize();
 // Loads scene 0 of the build settings from "level0" and "sharedassets0.assets". The scene loader has no
 // asynchronous scene operation yet, so the load always completes here and null is returned.
 AsyncOperation* LoadFirstScene(bool asynchronous);
-// Called by the scene loader after a single-scene load has unloaded the previous scene's objects.
+// The player's housekeeping once the scene loader has awoken a scene that replaced the loaded ones: a
+// single-scene load resets the level state; the first scene's is the start-up's own.
+void PlayerAfterLevelLoad(LoadSceneMode mode);
+// The level-state reset: the level-unloaded callbacks, temporary render textures, the device's cached
+// state, the messages reported once, a full collection, the scene renderers, the physics manager told of
+// the new level, the delayed calls waiting for the load, and the current quality level applied again.
 void ResetLevelState();
 // Tells the game it quits, destroys every object (the player settings last) and stops the engine's
 // threads. Always true.

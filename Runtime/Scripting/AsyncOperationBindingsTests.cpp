@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/AsyncOperation.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -53,7 +54,8 @@ namespace
 {
 using asyncbindingtests::PriorityOperation;
 
-class AsyncOperationBindingsTest : public ::testing::Test
+// Its managed fields are scanned by the collector.
+class AsyncOperationBindingsTest : public ::testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

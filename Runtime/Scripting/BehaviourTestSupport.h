@@ -24,6 +24,7 @@
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -81,7 +82,8 @@ protected:
     DelayedCallManager m_Calls{kMemTest};
 };
 
-class BehaviourWorldTest : public testing::Test, protected BehaviourFrameManagers
+// Its fields and those of derived fixtures are scanned by the collector: tests keep managed objects there.
+class BehaviourWorldTest : public testing::Test, public scriptrt::ScannedTestFixture, protected BehaviourFrameManagers
 {
 protected:
     // `assembly` is the one test assembly to load; null when the test loads its assemblies itself.

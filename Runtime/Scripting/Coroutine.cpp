@@ -142,7 +142,8 @@ bool MoveNext(const Coroutine& coroutine, ScriptingObject** exception)
     const ScriptingMethod invokeMoveNext = GetCommonScriptingClasses()->setupCoroutineInvokeMoveNext;
     if (invokeMoveNext.IsNull())
     {
-        ScriptingInvocation direct(coroutine.enumerator, coroutine.moveNext);
+        ScriptingInvocation direct =
+            ScriptingInvocation::ScriptingInvocationWithTarget(coroutine.enumerator, coroutine.moveNext);
         direct.instanceID = BehaviourID(&coroutine);
         return direct.InvokeReturnBool(exception);
     }
@@ -158,7 +159,8 @@ bool MoveNext(const Coroutine& coroutine, ScriptingObject** exception)
 // Reads Current and arranges the next step.
 void ProcessCurrent(Coroutine* coroutine)
 {
-    ScriptingInvocation invocation(coroutine->enumerator, coroutine->current);
+    ScriptingInvocation invocation =
+        ScriptingInvocation::ScriptingInvocationWithTarget(coroutine->enumerator, coroutine->current);
     invocation.instanceID = BehaviourID(coroutine);
     ScriptingObject* exception = nullptr;
     ScriptingObject* value = invocation.Invoke(&exception);

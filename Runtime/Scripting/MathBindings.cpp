@@ -315,16 +315,22 @@ int32_t RectOffset_GetBottom(ScriptingObject* self) { return Offsets(self).botto
 void RectOffset_SetBottom(ScriptingObject* self, int32_t value) { Offsets(self).bottom = value; }
 // clang-format on
 
+// The sums wrap as a managed integer sum does.
+int32_t RectOffsetSum(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 int32_t RectOffset_GetHorizontal(ScriptingObject* self)
 {
     const RectOffsetRecord& record = Offsets(self);
-    return record.left + record.right;
+    return RectOffsetSum(record.left, record.right);
 }
 
 int32_t RectOffset_GetVertical(ScriptingObject* self)
 {
     const RectOffsetRecord& record = Offsets(self);
-    return record.top + record.bottom;
+    return RectOffsetSum(record.top, record.bottom);
 }
 
 const InternalCallEntry kRectOffsetCalls[] = {

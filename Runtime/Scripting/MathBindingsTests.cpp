@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -100,7 +102,8 @@ Quaternionf AboutZ(float degrees)
     return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
 }
 
-class MathBindingsTest : public testing::Test
+// Its managed fields are scanned by the collector.
+class MathBindingsTest : public testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override
@@ -393,6 +396,9 @@ TEST_F(MathBindingsTest, RectOffsetStartsZeroedAndSumsItsSides)
     EXPECT_EQ(call("get_bottom"), 7);
     EXPECT_EQ(call("get_horizontal"), 7);
     EXPECT_EQ(call("get_vertical"), 5);
+    set("set_left", INT32_MAX);
+    set("set_right", 1);
+    EXPECT_EQ(call("get_horizontal"), INT32_MIN); // wraps as a managed sum does
 
     MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset);
     MathNative<void (*)(ScriptingObject*)>("VantoEngine.RectOffset::Cleanup")(offset); // a second one is harmless

@@ -150,7 +150,7 @@ void NovaBehaviour::SetName(const char* name)
 
 bool NovaBehaviour::InvokeParameterless(ScriptingMethod method)
 {
-    ScriptingInvocation invocation(GetInstance(), method);
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(GetInstance(), method);
     invocation.instanceID = GetInstanceID();
     invocation.AdjustArgumentCount();
     ScriptingObject* exception = nullptr;
@@ -511,7 +511,7 @@ void NovaBehaviour::RenderImageFilter(Object* behaviour, RenderTexture* source, 
     const ScriptingMethod method = self.Method(kScriptSlotRenderImage);
     if (method.IsNull())
         return;
-    ScriptingInvocation invocation(instance, method);
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, method);
     invocation.instanceID = self.GetInstanceID();
     invocation.arguments.AddObject(source != nullptr ? GetOrCreateScriptingWrapper(source) : nullptr);
     invocation.arguments.AddObject(destination != nullptr ? GetOrCreateScriptingWrapper(destination) : nullptr);
@@ -795,7 +795,7 @@ void NovaBehaviour::HandleMessage(Object* receiver, int messageID, const Message
     if (!behaviour->GetEnabled() && (message.options & kMessageDontSendToDisabled) != 0)
         return;
 
-    ScriptingInvocation invocation(instance, method);
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, method);
     invocation.instanceID = behaviour->GetInstanceID();
     if (data.type == &TypeOf::Int)
         invocation.arguments.AddInt(data.GetData<int32_t>());
@@ -882,7 +882,7 @@ void NovaBehaviour::InitializeClass()
         GetEngineCallbacks().behaviourCollecting.Register(&DisableCollectedBehaviour);
     if (!GetEngineCallbacks().behaviourScanned.Contains(&MarkCoroutineEnumeratorsForCollection))
         GetEngineCallbacks().behaviourScanned.Register(&MarkCoroutineEnumeratorsForCollection);
-    SetProducedScriptBinder(&NovaBehaviour::BindProducedScript);
+    SetProducedScriptBinder(&NovaBehaviour::BindScript);
     GetMessageHandler().SetGenericMessageHandler(&TypeOf::NovaBehaviour, &NovaBehaviour::HandleMessage,
                                                  &NovaBehaviour::CanHandleMessage);
     // Fields that older data stored under other names.
@@ -933,7 +933,7 @@ void NovaBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObject* existin
     RebuildInstance(script != nullptr ? script->GetClass() : nullptr, existing);
 }
 
-void NovaBehaviour::BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script)
+void NovaBehaviour::BindScript(Object& object, int32_t scriptInstanceID, Object* script)
 {
     if (!object.IsDerivedFrom(&TypeOf::NovaBehaviour))
         return;

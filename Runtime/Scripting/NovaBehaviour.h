@@ -84,7 +84,7 @@ public:
     bool CanAssignScript(int32_t scriptInstanceID) const;
     // The persistent manager's binder: a produced behaviour gets its script, and its managed instance
     // when the script is at hand, before its data is read.
-    static void BindProducedScript(Object& object, int32_t scriptInstanceID, Object* script);
+    static void BindScript(Object& object, int32_t scriptInstanceID, Object* script);
     void WarnIfScriptMissing() const;
     EngineString GetScriptClassName() const;
     EngineString GetScriptFullClassName() const;

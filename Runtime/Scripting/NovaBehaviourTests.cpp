@@ -576,7 +576,7 @@ TEST_F(NovaBehaviourTest, ProducedBehaviourIsBoundToItsScriptBeforeItsDataIsRead
     script->AfterDataRead();
     auto* produced =
         static_cast<NovaBehaviour*>(Object::Produce(&TypeOf::NovaBehaviour, 0, kMemTest, kCreateObjectDefault));
-    NovaBehaviour::BindProducedScript(*produced, script->GetInstanceID(), script);
+    NovaBehaviour::BindScript(*produced, script->GetInstanceID(), script);
     EXPECT_EQ(script->GetInstanceID(), produced->GetScriptInstanceID());
     ASSERT_NE(nullptr, produced->GetInstance());
     EXPECT_EQ(Recorder::StaticClass(), ScriptingObjectGetClass(produced->GetInstance()));
@@ -585,12 +585,12 @@ TEST_F(NovaBehaviourTest, ProducedBehaviourIsBoundToItsScriptBeforeItsDataIsRead
     // A script not at hand yet: only the reference is kept.
     auto* waiting =
         static_cast<NovaBehaviour*>(Object::Produce(&TypeOf::NovaBehaviour, 0, kMemTest, kCreateObjectDefault));
-    NovaBehaviour::BindProducedScript(*waiting, script->GetInstanceID(), nullptr);
+    NovaBehaviour::BindScript(*waiting, script->GetInstanceID(), nullptr);
     EXPECT_EQ(script->GetInstanceID(), waiting->GetScriptInstanceID());
     EXPECT_EQ(nullptr, waiting->GetInstance());
 
     // Other objects are left alone.
-    NovaBehaviour::BindProducedScript(*script, script->GetInstanceID(), script);
+    NovaBehaviour::BindScript(*script, script->GetInstanceID(), script);
     DestroyAndFreeObject(waiting);
     DestroyAndFreeObject(produced);
     DestroyAndFreeObject(script);

@@ -3,10 +3,10 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Strings/Format.h"
-#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
+#include "Runtime/Scripting/ResetAndAwakeNewObject.h"
 #include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManager.h"
@@ -26,19 +26,13 @@ bool IsNewScriptableObjectAlive(const NovaBehaviour& behaviour, int32_t instance
     return FindObjectInRegistry(instanceID) == &behaviour;
 }
 
-// The managed instance, or null when the object did not survive its own script code.
-ScriptingObject* ResetAndAwake(NovaBehaviour& behaviour, int32_t instanceID)
+// The managed instance, or null when the object did not survive its own script code (the constructor that
+// binding the script ran, then Reset and Awake).
+ScriptingObject* ResetAndAwakeScriptableObject(NovaBehaviour& behaviour, int32_t instanceID)
 {
-    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
+    if (!IsNewScriptableObjectAlive(behaviour, instanceID) || !ResetAndAwakeNewObject(behaviour, true))
         return nullptr;
-    behaviour.Reset();
-    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
-        return nullptr;
-    behaviour.ResetFromContext();
-    if (!IsNewScriptableObjectAlive(behaviour, instanceID))
-        return nullptr;
-    behaviour.AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return IsNewScriptableObjectAlive(behaviour, instanceID) ? behaviour.GetInstance() : nullptr;
+    return behaviour.GetInstance();
 }
 } // namespace
 
@@ -51,7 +45,7 @@ ScriptingObject* CreateScriptableObjectFromType(ScriptingObject* systemType, boo
     const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScriptClass(klass);
     if (awake)
-        return ResetAndAwake(behaviour, instanceID);
+        return ResetAndAwakeScriptableObject(behaviour, instanceID);
     return IsNewScriptableObjectAlive(behaviour, instanceID) ? behaviour.GetInstance() : nullptr;
 }
 
@@ -76,7 +70,7 @@ ScriptingObject* CreateScriptableObjectByName(const char* className)
     NovaBehaviour& behaviour = NewNativeScriptableObject();
     const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScript(script->GetInstanceID());
-    return ResetAndAwake(behaviour, instanceID);
+    return ResetAndAwakeScriptableObject(behaviour, instanceID);
 }
 
 void ScriptableObjectCreatedWithNew(ScriptingObject* instance)
@@ -93,5 +87,5 @@ void ScriptableObjectCreatedWithNew(ScriptingObject* instance)
     NovaBehaviour& behaviour = NewNativeScriptableObject();
     const int32_t instanceID = behaviour.GetInstanceID();
     behaviour.SetScriptClass(klass, instance);
-    static_cast<void>(ResetAndAwake(behaviour, instanceID));
+    static_cast<void>(ResetAndAwakeScriptableObject(behaviour, instanceID));
 }

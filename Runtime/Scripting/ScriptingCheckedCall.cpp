@@ -85,7 +85,7 @@ ScriptingObject* InvokeWithCheckedArgument(ScriptingObject* instance, ScriptingM
                                            int32_t instanceID, ScriptingObject** exception)
 {
     *exception = nullptr;
-    ScriptingInvocation invocation(instance, method);
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, method);
     invocation.instanceID = instanceID;
     invocation.logExceptions = false;
     const int parameters = ScriptingMethodGetArgumentCount(method);

@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/ScriptingCheckedCall.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -93,7 +94,8 @@ SCRIPTRT_CLASS(SetupCoroutine, kAssembly, "VantoEngine", "SetupCoroutine", Manag
     c.AddMethod<&SetupCoroutine::InvokeMember>("InvokeMember");
 }
 
-class ScriptingCheckedCallTest : public testing::Test
+// Its managed fields are scanned by the collector.
+class ScriptingCheckedCallTest : public testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

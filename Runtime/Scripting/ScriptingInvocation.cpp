@@ -110,34 +110,37 @@ void ScriptingArguments::AddOutArgument(ScriptingObject** variable)
 
 ScriptingInvocation::ScriptingInvocation(ScriptingMethod method) : method(method) {}
 
-ScriptingInvocation::ScriptingInvocation(ScriptingObject* target, ScriptingMethod method)
-    : method(method), target(target)
+ScriptingInvocation ScriptingInvocation::ScriptingInvocationWithTarget(ScriptingObject* target, ScriptingMethod method)
 {
+    ScriptingInvocation invocation(method);
+    invocation.target = target;
+    return invocation;
 }
 
-ScriptingInvocation ScriptingInvocation::OnValue(void* value, ScriptingMethod method)
+ScriptingInvocation ScriptingInvocation::ScriptingInvocationOnValue(void* value, ScriptingMethod method)
 {
     ScriptingInvocation invocation(method);
     invocation.valueReceiver = value;
     return invocation;
 }
 
-ScriptingInvocation ScriptingInvocation::ByName(ScriptingObject* target, const char* methodName)
+ScriptingInvocation ScriptingInvocation::ScriptingInvocationByName(ScriptingObject* target, const char* methodName)
 {
     const ScriptingClass* klass = target != nullptr ? ScriptingObjectGetClass(target) : nullptr;
     ScriptingMethod method =
         klass != nullptr ? ScriptingClassGetMethodByName(klass, methodName, -1) : ScriptingMethod{};
-    return ScriptingInvocation(target, method);
+    return ScriptingInvocationWithTarget(target, method);
 }
 
-ScriptingInvocation ScriptingInvocation::ForClass(const ScriptingClass* klass, const char* methodName)
+ScriptingInvocation ScriptingInvocation::ScriptingInvocationForClass(const ScriptingClass* klass,
+                                                                     const char* methodName)
 {
     return ScriptingInvocation(klass != nullptr ? ScriptingClassGetMethodByName(klass, methodName, -1)
                                                 : ScriptingMethod{});
 }
 
-ScriptingInvocation ScriptingInvocation::InAssembly(const char* assembly, const char* nameSpace, const char* className,
-                                                    const char* methodName)
+ScriptingInvocation ScriptingInvocation::ScriptingInvocationInAssembly(const char* assembly, const char* nameSpace,
+                                                                       const char* className, const char* methodName)
 {
     return ScriptingInvocation(FindScriptingMethodInAssembly(assembly, nameSpace, className, methodName));
 }

@@ -75,14 +75,15 @@ class ScriptingInvocation
 public:
     // A static method, or one whose target is set later.
     explicit ScriptingInvocation(ScriptingMethod method);
-    ScriptingInvocation(ScriptingObject* target, ScriptingMethod method);
+    // An instance method called on the target.
+    static ScriptingInvocation ScriptingInvocationWithTarget(ScriptingObject* target, ScriptingMethod method);
     // The receiver is an unboxed value (methods of value types, constructors run on a value).
-    static ScriptingInvocation OnValue(void* value, ScriptingMethod method);
+    static ScriptingInvocation ScriptingInvocationOnValue(void* value, ScriptingMethod method);
     // The named method of the target's class or a base, any argument count; null when absent.
-    static ScriptingInvocation ByName(ScriptingObject* target, const char* methodName);
-    static ScriptingInvocation ForClass(const ScriptingClass* klass, const char* methodName);
-    static ScriptingInvocation InAssembly(const char* assembly, const char* nameSpace, const char* className,
-                                          const char* methodName);
+    static ScriptingInvocation ScriptingInvocationByName(ScriptingObject* target, const char* methodName);
+    static ScriptingInvocation ScriptingInvocationForClass(const ScriptingClass* klass, const char* methodName);
+    static ScriptingInvocation ScriptingInvocationInAssembly(const char* assembly, const char* nameSpace,
+                                                             const char* className, const char* methodName);
 
     // The return value (boxed for value types, null for void); null after an exception, which is then
     // logged when logExceptions is set and handed back through `exception` (null when none).

@@ -241,7 +241,7 @@ TEST_F(ScriptingInvocationTest, EveryArgumentKindReachesTheCallee)
     vec.x = 1, vec.y = 2, vec.z = 3;
     int marker = 0;
 
-    ScriptingInvocation invocation(target, MethodOf("TakeAll"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("TakeAll"));
     invocation.arguments.AddBoolean(true);
     invocation.arguments.AddInt(-42);
     invocation.arguments.AddFloat(2.5f);
@@ -272,7 +272,7 @@ TEST_F(ScriptingInvocationTest, EveryArgumentKindReachesTheCallee)
 TEST_F(ScriptingInvocationTest, OutArgumentIsFilledByTheCallee)
 {
     ScriptingObject* out = nullptr;
-    ScriptingInvocation invocation(NewTarget(), MethodOf("Fill"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Fill"));
     invocation.arguments.AddOutArgument(&out);
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
@@ -285,14 +285,14 @@ TEST_F(ScriptingInvocationTest, ResultsComeBackBoxedAndAsBoolOrInt)
     Target* target = NewTarget();
     ScriptingObject* exception = nullptr;
 
-    ScriptingInvocation twice(target, MethodOf("Twice"));
+    ScriptingInvocation twice = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("Twice"));
     twice.arguments.AddInt(21);
     EXPECT_EQ(42, twice.InvokeReturnInt(&exception));
     ScriptingObject* boxed = twice.Invoke(&exception);
     ASSERT_NE(nullptr, boxed);
     EXPECT_EQ(42, *static_cast<int32_t*>(ScriptingObjectUnbox(boxed)));
 
-    ScriptingInvocation positive(target, MethodOf("IsPositive"));
+    ScriptingInvocation positive = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("IsPositive"));
     positive.arguments.AddInt(3);
     EXPECT_TRUE(positive.InvokeReturnBool(&exception));
     EXPECT_EQ(nullptr, exception);
@@ -301,7 +301,7 @@ TEST_F(ScriptingInvocationTest, ResultsComeBackBoxedAndAsBoolOrInt)
 TEST_F(ScriptingInvocationTest, ExceptionIsCaughtLoggedOnceWithTheInstanceIDAndHandedBack)
 {
     LogCapture log;
-    ScriptingInvocation invocation(NewTarget(), MethodOf("Throw"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Throw"));
     invocation.instanceID = 1234;
     ScriptingObject* exception = nullptr;
     EXPECT_EQ(nullptr, invocation.Invoke(&exception));
@@ -319,12 +319,13 @@ TEST_F(ScriptingInvocationTest, ExceptionIsCaughtLoggedOnceWithTheInstanceIDAndH
 TEST_F(ScriptingInvocationTest, ExceptionIsNotLoggedWhenTheCallerHandlesIt)
 {
     LogCapture log;
-    ScriptingInvocation invocation(NewTarget(), MethodOf("ThrowBool"));
+    ScriptingInvocation invocation =
+        ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("ThrowBool"));
     invocation.logExceptions = false;
     ScriptingObject* exception = nullptr;
     EXPECT_FALSE(invocation.InvokeReturnBool(&exception));
     EXPECT_NE(nullptr, exception);
-    ScriptingInvocation asInt(NewTarget(), MethodOf("Throw"));
+    ScriptingInvocation asInt = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Throw"));
     asInt.logExceptions = false;
     EXPECT_EQ(0, asInt.InvokeReturnInt(&exception));
     EXPECT_NE(nullptr, exception);
@@ -335,7 +336,7 @@ TEST_F(ScriptingInvocationTest, ExceptionTextComesFromTheEngineHelperWhenPresent
 {
     LoadEngine(true);
     LogCapture log;
-    ScriptingInvocation invocation(NewTarget(), MethodOf("Throw"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Throw"));
     invocation.instanceID = 77;
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
@@ -353,7 +354,7 @@ TEST_F(ScriptingInvocationTest, ExceptionWhoseDescriptionFailsIsReportedAsThatFa
     LoadEngine(true);
     StackTraceUtility::s_RaiseInExtract = true;
     LogCapture log;
-    ScriptingInvocation invocation(NewTarget(), MethodOf("Throw"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Throw"));
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
     const std::vector<LogCapture::Message> messages = log.Messages();
@@ -366,7 +367,7 @@ TEST_F(ScriptingInvocationTest, ExceptionWhoseDescriptionFailsIsReportedAsThatFa
 TEST_F(ScriptingInvocationTest, LoggedExceptionTakesThePrefixBeforeItsMessage)
 {
     LoadEngine(true);
-    ScriptingInvocation invocation(NewTarget(), MethodOf("Throw"));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(NewTarget(), MethodOf("Throw"));
     invocation.logExceptions = false;
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
@@ -380,7 +381,8 @@ TEST_F(ScriptingInvocationTest, LoggedExceptionTakesThePrefixBeforeItsMessage)
 TEST_F(ScriptingInvocationTest, ArgumentCountMismatchIsNotCalled)
 {
     Target* target = NewTarget();
-    ScriptingInvocation invocation(target, MethodOf("NoArguments"));
+    ScriptingInvocation invocation =
+        ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("NoArguments"));
     invocation.arguments.AddInt(1);
     ScriptingObject* exception = nullptr;
     EXPECT_EQ(nullptr, invocation.InvokeIfArgumentCountMatches(&exception));
@@ -392,7 +394,7 @@ TEST_F(ScriptingInvocationTest, ArgumentCountMismatchIsNotCalled)
     invocation.InvokeIfArgumentCountMatches();
     EXPECT_EQ(1, target->calls);
 
-    ScriptingInvocation twice(target, MethodOf("Twice"));
+    ScriptingInvocation twice = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("Twice"));
     twice.arguments.AddInt(4);
     twice.arguments.AddInt(9);
     EXPECT_EQ(1, twice.AdjustArgumentCount());
@@ -404,8 +406,8 @@ TEST_F(ScriptingInvocationTest, ValueReceiverIsTheValueItselfNotABox)
 {
     Vec value;
     value.x = 1, value.y = -2, value.z = 3;
-    ScriptingInvocation invocation =
-        ScriptingInvocation::OnValue(&value, ScriptingClassGetMethodByName(Vec::StaticClass(), "Scale", 1));
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationOnValue(
+        &value, ScriptingClassGetMethodByName(Vec::StaticClass(), "Scale", 1));
     invocation.arguments.AddFloat(2);
     ScriptingObject* exception = nullptr;
     invocation.Invoke(&exception);
@@ -418,16 +420,19 @@ TEST_F(ScriptingInvocationTest, ValueReceiverIsTheValueItselfNotABox)
 TEST_F(ScriptingInvocationTest, ByNameLookupsSearchBasesAndLeaveMissingMethodsNull)
 {
     auto* derived = static_cast<Target*>(scriptrt::ObjectNew(DerivedTarget::StaticClass()));
-    ScriptingInvocation byName = ScriptingInvocation::ByName(derived, "Twice");
+    ScriptingInvocation byName = ScriptingInvocation::ScriptingInvocationByName(derived, "Twice");
     ASSERT_FALSE(byName.method.IsNull());
     byName.arguments.AddInt(5);
     ScriptingObject* exception = nullptr;
     EXPECT_EQ(10, byName.InvokeReturnInt(&exception));
 
-    EXPECT_FALSE(ScriptingInvocation::ForClass(DerivedTarget::StaticClass(), "NoArguments").method.IsNull());
-    EXPECT_FALSE(ScriptingInvocation::InAssembly(kGameAssembly, "Game", "Target", "Twice").method.IsNull());
-    EXPECT_TRUE(ScriptingInvocation::ByName(derived, "Missing").method.IsNull());
-    EXPECT_TRUE(ScriptingInvocation::InAssembly("Absent.dll", "Game", "Target", "Twice").method.IsNull());
+    EXPECT_FALSE(
+        ScriptingInvocation::ScriptingInvocationForClass(DerivedTarget::StaticClass(), "NoArguments").method.IsNull());
+    EXPECT_FALSE(
+        ScriptingInvocation::ScriptingInvocationInAssembly(kGameAssembly, "Game", "Target", "Twice").method.IsNull());
+    EXPECT_TRUE(ScriptingInvocation::ScriptingInvocationByName(derived, "Missing").method.IsNull());
+    EXPECT_TRUE(
+        ScriptingInvocation::ScriptingInvocationInAssembly("Absent.dll", "Game", "Target", "Twice").method.IsNull());
 }
 
 // The log reporter's hook: skipped for entries that ask for no trace, file and line appended unless

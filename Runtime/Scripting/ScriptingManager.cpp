@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/Init/InitCleanup.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -320,8 +321,23 @@ void ShutdownScriptingRuntime()
     // finalisers release what they own of the engine (coroutine records) instead of leaving it behind.
     if (scriptrt::IsInitialized())
         scriptrt::CollectFull();
+    // The domain's end also finalises what is still reached (statics of game code, say), so that the natives
+    // those objects own are released.
     scriptrt::Shutdown();
 }
+
+namespace
+{
+// A program that never shuts the runtime down (a test program) ends the domain at the engine's clean-up,
+// before any other unit cleans up, so that the finalisers still find what they release. After the player's
+// own shutdown there is nothing left to finalise.
+void EndScriptingDomainAtCleanup(void*)
+{
+    if (scriptrt::IsInitialized())
+        scriptrt::Shutdown();
+}
+const InitCleanupRegistrar s_ScriptingDomainEndRegistrar(nullptr, &EndScriptingDomainAtCleanup, 2);
+} // namespace
 
 // ---- ManagedAttributeManager ------------------------------------------------------------------------------------
 

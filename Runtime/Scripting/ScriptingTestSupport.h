@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -54,7 +55,8 @@ public:
     float position[3] = {};
 };
 
-class ScriptingTest : public testing::Test
+// Scanned by the collector, derived fields too: tests keep managed objects there.
+class ScriptingTest : public testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

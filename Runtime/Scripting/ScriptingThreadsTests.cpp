@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Scripting/ScriptingThreads.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
@@ -145,7 +148,9 @@ TEST_F(ScriptingThreads, OwnEntryIsFoundBeforeAFreeOne)
 
 struct AllocationRun
 {
+    std::atomic<bool> keepGoing{false}; // past the first 100 rounds, until cleared
     std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
     std::atomic<int> faults{0};
 };
 
@@ -154,7 +159,7 @@ struct AllocationRun
 void* AllocateOnEngineThread(void* userData)
 {
     auto* run = static_cast<AllocationRun*>(userData);
-    for (int round = 0; round < 100; ++round)
+    for (int round = 0; round < 100 || run->keepGoing.load(); ++round)
     {
         auto* list = static_cast<scriptrt::ArrayList*>(scriptrt::ObjectNew(scriptrt::ArrayList::StaticClass()));
         for (int i = 0; i < 50; ++i)
@@ -162,6 +167,7 @@ void* AllocateOnEngineThread(void* userData)
         for (int i = 0; i < 50; ++i)
             if (scriptrt::StringToUTF8(static_cast<scriptrt::String*>(list->Get(i))) != std::to_string(round * 100 + i))
                 ++run->faults;
+        ++run->rounds;
     }
     run->done = true;
     return nullptr;
@@ -182,16 +188,24 @@ TEST_F(ScriptingThreads, EngineThreadAllocatesWhileTheMainThreadCollects)
 // The stress form of the above, for the sanitizer builds: several engine threads build and drop
 // managed graphs while the main thread runs full collections, so any object the collector frees while
 // a thread still reaches it shows as a wrong value here or as a use after free under AddressSanitizer.
+// There the threads go on for a fixed time, however fast the machine; elsewhere each does 100 rounds.
+// The main thread collects at least once, however soon the threads are done.
 TEST_F(ScriptingThreads, SeveralEngineThreadsAllocateAndDropWhileTheMainThreadCollects)
 {
     if (!scriptrt::CollectionEnabled())
         GTEST_SKIP() << "collection is off in this build (the collector cannot stop the world under "
                         "ThreadSanitizer)";
+#if defined(VANTO_ADDRESS_SANITIZER)
+    constexpr std::chrono::seconds kDuration{10};
+#else
+    constexpr std::chrono::seconds kDuration{0};
+#endif
     constexpr int kThreads = 4;
     AllocationRun runs[kThreads];
     Thread threads[kThreads];
     for (int i = 0; i < kThreads; ++i)
     {
+        runs[i].keepGoing = kDuration.count() > 0;
         threads[i].SetName("ScriptStress");
         threads[i].Launch(&AllocateOnEngineThread, &runs[i]);
     }
@@ -202,17 +216,27 @@ TEST_F(ScriptingThreads, SeveralEngineThreadsAllocateAndDropWhileTheMainThreadCo
                 return false;
         return true;
     };
+    const auto deadline = std::chrono::steady_clock::now() + kDuration;
     int collections = 0;
-    while (!allDone())
+    do
     {
         scriptrt::CollectFull();
         ++collections;
-    }
+        if (std::chrono::steady_clock::now() >= deadline)
+            for (AllocationRun& run : runs)
+                run.keepGoing = false;
+    } while (!allDone());
     for (Thread& thread : threads)
         thread.WaitForExit(false);
+    int rounds = 0;
     for (const AllocationRun& run : runs)
+    {
         EXPECT_EQ(run.faults.load(), 0);
-    EXPECT_GT(collections, 0);
+        rounds += run.rounds.load();
+    }
+    RecordProperty("rounds", rounds);
+    RecordProperty("collections", collections);
+    std::printf("%d rounds on %d threads, %d full collections\n", rounds, kThreads, collections);
 }
 
 TEST_F(ScriptingThreads, SlotIsPerThread)

@@ -24,11 +24,6 @@ bool IsExactly(const TypeRecord& type, const TypeRecord& other)
 {
     return type.persistentTypeID == other.persistentTypeID;
 }
-
-// Scripted behaviours awake with this bit added to the immediate-destruction guard.
-constexpr int32_t kAwakeNovaBehavioursGuard = 8;
-// The guard's value while game objects awake.
-constexpr int32_t kAwakeGameObjectsGuard = 4;
 } // namespace
 
 AwakeFromLoadQueue::AwakeFromLoadQueue(MemLabelIdentifier label)
@@ -177,8 +172,10 @@ void AwakeFromLoadQueue::AwakeFromLoad(int32_t awakeMode, bool checkConsistency)
         if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
             CheckGroup(group);
         const bool guarded = group == kNovaBehaviourGroup;
-        const int32_t previous =
-            guarded ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() | kAwakeNovaBehavioursGuard) : 0;
+        const int32_t previous = guarded
+                                     ? SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
+                                                                      kDisableImmediateDestructionWhileBehavioursAwake)
+                                     : 0;
         for (Item& item : m_Groups[group])
         {
             if (!WasDestroyed(item))
@@ -202,7 +199,8 @@ void AwakeFromLoadQueue::AwakeGroupsSorted(int32_t awakeMode, bool checkConsiste
         if (checkConsistency && group != kGameObjectGroup && group != kTransformGroup)
             CheckGroup(group);
         const bool guarded = group == kGameObjectGroup;
-        const int32_t previous = guarded ? SetDisableImmediateDestruction(kAwakeGameObjectsGuard) : 0;
+        const int32_t previous =
+            guarded ? SetDisableImmediateDestruction(kDisableImmediateDestructionWhileGameObjectsAwake) : 0;
         for (const Item& item : m_Groups[group])
         {
             Object* object = FindObjectInRegistry(item.instanceID);

@@ -78,6 +78,12 @@ public:
     }
 
     bool IsOutOfData() const { return m_OutOfData; }
+    // Bytes of the range after the read position; 0 once out of data.
+    size_t GetBytesLeft() const
+    {
+        const size_t position = GetPosition();
+        return m_OutOfData || position > m_UpperBound ? 0 : m_UpperBound - position;
+    }
     CacheReaderBase* GetCacheReader() const { return m_Cache; }
 
 private:

@@ -17,7 +17,12 @@ template <typename T> template <typename TransferFunction> void KeyframeTpl<T>::
     transfer.Transfer(outSlope, "outSlope");
 }
 
-template <typename TransferFunction> void AnimationCurve::Transfer(TransferFunction& transfer)
+// Keys are 4-byte floats back to back in memory as in the stream.
+static_assert(sizeof(Keyframe) == 16 && sizeof(KeyframeVector3f) == 40 && sizeof(KeyframeQuaternionf) == 52);
+
+template <typename T>
+template <typename TransferFunction>
+void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     transfer.TransferSTLStyleArray(m_Curve, "m_Curve", 1);

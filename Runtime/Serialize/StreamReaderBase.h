@@ -62,8 +62,8 @@ public:
     template <typename Container> void TransferSTLStyleArray(Container& data, const char* = "", uint32_t = 0)
     {
         using Element = std::remove_reference_t<decltype(data[0])>;
-        constexpr size_t kMinimumElementBytes = kIsStreamScalar<Element> ? sizeof(Element) : 1;
-        constexpr bool kBulk = kIsStreamScalar<Element> && !kSwapped && !std::is_same_v<Element, bool>;
+        constexpr size_t kMinimumElementBytes = kIsStreamBlock<Element> ? sizeof(Element) : 1;
+        constexpr bool kBulk = kIsStreamBlock<Element> && !kSwapped && !std::is_same_v<Element, bool>;
         const uint32_t count = ReadCount(kMinimumElementBytes);
         // ReadDirect writes every byte it is asked for (zeros once out of data), so no zeroing first.
         ResizeForRead(data, count, m_Label, kBulk);

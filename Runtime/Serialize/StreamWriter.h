@@ -40,8 +40,9 @@ public:
     {
         using Element = std::remove_cvref_t<decltype(*data.begin())>;
         WriteCount(data.size());
-        // Scalars in contiguous storage are stored exactly as they lie in memory: one write for them all.
-        if constexpr (kIsStreamScalar<Element> && std::contiguous_iterator<decltype(data.begin())>)
+        // Scalars and records streamed as memory, in contiguous storage, are stored exactly as they lie in
+        // memory: one write for them all.
+        if constexpr (kIsStreamBlock<Element> && std::contiguous_iterator<decltype(data.begin())>)
         {
             if (data.size() != 0)
                 m_Cache.Write(std::to_address(data.begin()), data.size() * sizeof(Element));

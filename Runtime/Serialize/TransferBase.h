@@ -13,6 +13,11 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
     bool IsFlagSet(uint32_t flag) const { return (m_Flags & flag) != 0; }
 
+    // One pointer the caller hands to the records it transfers (the animation blobs take their
+    // allocator from it); never owned or interpreted by the transfer.
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* userData) { m_UserData = userData; }
+
     // The binary streams carry no versions and no field structure.
     void SetVersion(int) {}
     void BeginTransfer(const char*, const char*, void*, uint32_t) {}
@@ -20,10 +25,22 @@ public:
 
 protected:
     uint32_t m_Flags;
+    void* m_UserData = nullptr;
 };
 
 // Scalars the streams store as their raw bytes.
 template <typename T> inline constexpr bool kIsStreamScalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+
+// A record whose stream form is exactly its bytes in memory (4-byte scalars back to back, no padding)
+// declares `static constexpr bool kStreamedAsMemory = true`: native-order streams move arrays of it as
+// one block, and the swapping reader still goes scalar by scalar.
+template <typename T>
+concept StreamedAsMemory = std::is_trivially_copyable_v<T> && requires
+{
+    requires T::kStreamedAsMemory;
+};
+// What native-order streams copy as raw bytes.
+template <typename T> inline constexpr bool kIsStreamBlock = kIsStreamScalar<T> || StreamedAsMemory<T>;
 
 template <typename T> inline T SwapBytes(T value)
 {

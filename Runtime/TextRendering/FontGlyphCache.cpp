@@ -562,8 +562,8 @@ void FontImpl::InvokeTextureRebuilt()
     ScriptingObject* font = GetOrCreateScriptingWrapper(m_Owner);
     if (font == nullptr)
         return;
-    ScriptingInvocation invocation =
-        ScriptingInvocation::InAssembly("VantoEngine.dll", "VantoEngine", "Font", "InvokeTextureRebuilt_Internal");
+    ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationInAssembly(
+        "VantoEngine.dll", "VantoEngine", "Font", "InvokeTextureRebuilt_Internal");
     if (invocation.method.IsNull())
         return;
     invocation.arguments.AddObject(font);

@@ -188,16 +188,18 @@ template <int32_t FakeOffsets::*Member> inline void OffsetSet(RectOffset* self, 
 {
     OffsetsOf(self).*Member = value;
 }
-// The sums wrap, as the managed int arithmetic does.
+// The sums wrap as a managed integer sum does.
+inline int32_t OffsetSum(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 inline int32_t OffsetHorizontal(RectOffset* self)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(OffsetsOf(self).left) +
-                                static_cast<uint32_t>(OffsetsOf(self).right));
+    return OffsetSum(OffsetsOf(self).left, OffsetsOf(self).right);
 }
 inline int32_t OffsetVertical(RectOffset* self)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(OffsetsOf(self).top) +
-                                static_cast<uint32_t>(OffsetsOf(self).bottom));
+    return OffsetSum(OffsetsOf(self).top, OffsetsOf(self).bottom);
 }
 
 inline void StyleInit(GUIStyle* self)

@@ -2,9 +2,11 @@
 // child without one), the defaults of the short forms, the cached and per-call step delegates, module
 // values as handles of one system, and the particle record's accessors.
 
+#include <gc/gc_allocator.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,14 +27,19 @@ using VantoEngine::ParticleSystemStopBehavior;
 using VantoEngine::Transform;
 using MinMaxCurve = ParticleSystem::MinMaxCurve;
 
+// The fake scene is the only holder of most of its handles: its containers are scanned by the collector.
+template <class K, class V>
+using ParticleFakeMap = std::map<K, V, std::less<K>, traceable_allocator<std::pair<const K, V>>>;
+using ParticleFakeTransforms = std::vector<Transform*, traceable_allocator<Transform*>>;
+
 // The scene and what the particle natives saw, per test.
 struct ParticleFakeState
 {
-    std::map<Component*, Transform*> transforms;
-    std::map<Transform*, std::vector<Transform*>> children;
-    std::map<Component*, GameObject*> gameObjects;
-    std::map<GameObject*, ParticleSystem*> systems;
-    std::map<ManagedObject*, std::string> names;
+    ParticleFakeMap<Component*, Transform*> transforms;
+    ParticleFakeMap<Transform*, ParticleFakeTransforms> children;
+    ParticleFakeMap<Component*, GameObject*> gameObjects;
+    ParticleFakeMap<GameObject*, ParticleSystem*> systems;
+    ParticleFakeMap<ManagedObject*, std::string> names;
     std::vector<std::string> calls; // "Step(name,arguments)"
     std::vector<std::string> alive; // systems whose IsAlive answers true
     MinMaxCurve rate;               // what GetRateOverTime writes

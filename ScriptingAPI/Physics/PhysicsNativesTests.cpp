@@ -11,13 +11,18 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CollisionScriptingObject.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
+#include "ScriptingAPI/Physics/Collision.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
+#include "Shims/PhysicsKit/Actors.h"
 #include "Testing/LogCapture.h"
 
 namespace physicsnativetests
@@ -172,5 +177,64 @@ TEST_F(PhysicsNativesTest, TheColliderMembersReachTheEngine)
         *static_cast<::Rigidbody*>(AddComponentInternal(box.GetGameObject(), TypeOf::Rigidbody.persistentTypeID));
     EXPECT_EQ(GetOrCreateScriptingWrapper(&body), api->get_attachedRigidbody());
     EXPECT_EQ(-9.81f, Physics::get_gravity().y);
+}
+TEST_F(PhysicsNativesTest, TheRigidbodyMembersReachTheEngine)
+{
+    ::BoxCollider& box = MakeBox("Crate", Vector3f::zero);
+    auto& body =
+        *static_cast<::Rigidbody*>(AddComponentInternal(box.GetGameObject(), TypeOf::Rigidbody.persistentTypeID));
+    auto* api = static_cast<VantoEngine::Rigidbody*>(GetOrCreateScriptingWrapper(&body));
+    api->set_drag(2.0f);
+    EXPECT_EQ(2.0f, body.GetDrag());
+    api->set_freezeRotation(true);
+    EXPECT_EQ(0x70, body.GetConstraints());
+    api->set_isKinematic(true);
+    EXPECT_TRUE(body.GetIsKinematic());
+    api->MovePosition(Vector3{0.0f, 0.0f, 6.0f});
+    physkit::Transform target;
+    ASSERT_TRUE(body.GetActor()->GetKinematicTarget(target));
+    EXPECT_EQ(6.0f, target.p.z);
+    LogCapture log;
+    api->MoveRotation(VantoEngine::Quaternion{0.0f, 0.0f, 0.0f, 3.0f});
+    EXPECT_EQ(1u, log.CountOf("Rotation quaternions must be unit length."));
+}
+
+TEST_F(PhysicsNativesTest, ACollisionNamesTheOtherPartyWithTheReceiversColliderFirstInItsContacts)
+{
+    ::BoxCollider& ground = MakeBox("Ground", Vector3f::zero);
+    ::BoxCollider& crate = MakeBox("Crate", Vector3f(0.0f, 1.0f, 0.0f));
+    auto& body =
+        *static_cast<::Rigidbody*>(AddComponentInternal(crate.GetGameObject(), TypeOf::Rigidbody.persistentTypeID));
+    CollisionContact contact;
+    contact.point = Vector3f(0.0f, 0.5f, 0.0f);
+    contact.normal = Vector3f(0.0f, 1.0f, 0.0f);
+    contact.separation = -0.01f;
+    contact.colliders[0] = crate.GetInstanceID();
+    contact.colliders[1] = ground.GetInstanceID();
+    CollisionRecord record;
+    record.bodies[0] = body.GetInstanceID();
+    record.colliders[0] = crate.GetInstanceID();
+    record.colliders[1] = ground.GetInstanceID();
+    record.impulse = Vector3f(0.0f, 3.0f, 0.0f);
+    record.contactCount = 1;
+    record.contacts = &contact;
+
+    record.side = 0;
+    auto* crateHears = static_cast<VantoEngine::Collision*>(CreateCollisionScriptingObject(record));
+    ASSERT_NE(nullptr, crateHears);
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&ground), crateHears->get_collider());
+    EXPECT_EQ(nullptr, crateHears->get_rigidbody()) << "the ground has no body";
+    EXPECT_EQ(3.0f, crateHears->get_impulse().y);
+    ASSERT_EQ(1, static_cast<int>(crateHears->get_contacts()->Length()));
+    EXPECT_EQ(1.0f, crateHears->get_contacts()->operator[](0).get_normal().y);
+
+    record.side = 1;
+    auto* groundHears = static_cast<VantoEngine::Collision*>(CreateCollisionScriptingObject(record));
+    ASSERT_NE(nullptr, groundHears);
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&crate), groundHears->get_collider());
+    EXPECT_EQ(GetOrCreateScriptingWrapper(&body), groundHears->get_rigidbody());
+    ASSERT_EQ(1, static_cast<int>(groundHears->get_contacts()->Length()));
+    EXPECT_EQ(-1.0f, groundHears->get_contacts()->operator[](0).get_normal().y) << "turned the receiver's way";
+    EXPECT_EQ(-0.01f, groundHears->get_contacts()->operator[](0).get_separation());
 }
 } // namespace physicsnativetests

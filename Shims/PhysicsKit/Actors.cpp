@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Shims/PhysicsKit/Internal/JointImpl.h"
 #include "Shims/PhysicsKit/Internal/Objects.h"
 #include "Shims/PhysicsKit/Internal/SceneImpl.h"
 
@@ -379,6 +380,11 @@ void RigidActor::Release()
         core.scene->RemoveActor(*this, true);
     if (core.scene)
         return; // refused while a step runs
+    // Its joints stay, joined to the world where their frames on it stood.
+    KitVector<JointImpl*> joints;
+    joints.swap(core.joints);
+    for (JointImpl* joint : joints)
+        joint->ForgetActor(core);
     for (ShapeImpl* shape : core.shapes)
     {
         DetachShapeObjects(core, *shape);

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include "Shims/PhysicsKit/Internal/JointImpl.h"
 #include "Shims/PhysicsKit/Internal/SceneImpl.h"
 
 namespace physkit
@@ -73,6 +74,16 @@ bool IsMovedBySimulation(const ActorCore& actor)
     return actor.IsDynamic() && !actor.IsKinematic();
 }
 
+// The pair keeps no contacts: its manifold goes, and the touch it had is lost at the step's end.
+void FreePairAlgorithm(btBroadphasePair& pair, btCollisionDispatcher& dispatcher)
+{
+    if (!pair.m_algorithm)
+        return;
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+}
+
 // Bullet's near phase for one pair of objects: shapes of two single-shape objects are filtered
 // here; pairs between actors the simulation does not move are never processed.
 void PhysicsKitNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
@@ -85,6 +96,11 @@ void PhysicsKitNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispa
     const auto* info1 = static_cast<const ObjectInfo*>(object1->getUserPointer());
     if (!IsMovedBySimulation(*info0->actor) && !IsMovedBySimulation(*info1->actor))
         return;
+    if (JointedWithoutCollision(*info0->actor, *info1->actor))
+    {
+        FreePairAlgorithm(pair, dispatcher);
+        return;
+    }
     ShapeImpl* shape0 = info0->shape;
     ShapeImpl* shape1 = info1->shape;
     if (!shape0 && info0->actor->bodyShapeCount == 1 && info0->actor->body->getCollisionShape()->getUserPointer())
@@ -93,12 +109,7 @@ void PhysicsKitNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispa
         shape1 = ShapeOfBulletShape(info1->actor->body->getCollisionShape());
     if (shape0 && shape1 && info0->actor->scene->ResolvePair(shape0, shape1).suppressed)
     {
-        if (pair.m_algorithm)
-        {
-            pair.m_algorithm->~btCollisionAlgorithm();
-            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
-            pair.m_algorithm = nullptr;
-        }
+        FreePairAlgorithm(pair, dispatcher);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -537,6 +548,7 @@ void Scene::Release()
     while (!self->actors.empty())
         RemoveActor(*self->actors.back()->face, false);
     PhysicsImpl& physics = self->physics;
+
     Delete(self);
     physics.children.fetch_sub(1);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Shims/PhysicsKit/Internal/JointImpl.h"
 #include "Shims/PhysicsKit/Internal/SceneImpl.h"
 
 namespace physkit
@@ -67,7 +68,7 @@ void StepTask::Release()
     m_Scene.stepEnded.notify_all();
 }
 
-void StepPreTick(btDynamicsWorld* world, btScalar)
+void StepPreTick(btDynamicsWorld* world, btScalar step)
 {
     btAlignedObjectArray<btRigidBody*>& bodies =
         static_cast<btDiscreteDynamicsWorld*>(world)->getNonStaticRigidBodies();
@@ -77,6 +78,7 @@ void StepPreTick(btDynamicsWorld* world, btScalar)
         if (body->isActive())
             static_cast<ObjectInfo*>(body->getUserPointer())->actor->poseBeforeStep = body->getWorldTransform();
     }
+    ApplySceneJoints(*static_cast<SceneImpl*>(world->getWorldUserInfo()), step);
 }
 
 // Holds angular speeds to each body's limit and puts a body whose state the step made non-finite
@@ -246,9 +248,12 @@ void SceneImpl::DeliverEvents()
     deliveredContacts.swap(contacts);
     deliveredPoints.swap(points);
     deliveredTriggers.swap(triggers);
+    deliveredBroken.swap(brokenConstraints);
     SimulationEventCallback* callback = desc.simulationEventCallback;
     if (callback)
     {
+        if (!deliveredBroken.empty())
+            callback->OnConstraintBreak(deliveredBroken.data(), static_cast<uint32_t>(deliveredBroken.size()));
         // One report per pair of actors, in the order their first pair arrived.
         std::stable_sort(deliveredContacts.begin(), deliveredContacts.end(),
                          [](const PendingContact& a, const PendingContact& b)
@@ -280,6 +285,7 @@ void SceneImpl::DeliverEvents()
     deliveredContacts.clear();
     deliveredPoints.clear();
     deliveredTriggers.clear();
+    deliveredBroken.clear();
 }
 } // namespace detail
 

@@ -3,6 +3,7 @@
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
+#include <gc/javaxfc.h>
 
 #include <pthread.h>
 
@@ -110,8 +111,10 @@ bool IsInitialized()
 void Shutdown()
 {
     WaitForAsyncDelegateCalls();
-    if (IsMainThread())
-        RunPendingFinalizers();
+    if (!IsMainThread())
+        return;
+    RunPendingFinalizers();
+    FinalizeAllObjects();
 }
 
 void SetUnhandledExceptionPolicy(int policy)
@@ -218,6 +221,14 @@ size_t RunPendingFinalizers()
     if (!IsMainThread())
         return 0;
     return static_cast<size_t>(GC_invoke_finalizers());
+}
+
+void FinalizeAllObjects()
+{
+    if (!IsMainThread())
+        return;
+    // Pass after pass, as finalisers may make objects with finalisers of their own.
+    GC_finalize_all();
 }
 
 void CollectALittle()

@@ -349,8 +349,9 @@ int32_t AsyncTargetLength(ManagedObject* target, int32_t value)
     }
 }
 
-// Shutdown waits for calls nobody holds, whose delegates' targets went through a collection meanwhile.
-TEST_F(DelegateAsyncTest, ShutdownWaitsForCallsInFlightAndTheirTargetsStayAlive)
+// The domain's end waits (through this wait) for calls nobody holds, whose delegates' targets went through a
+// collection meanwhile. The test does not end the domain itself: that would finalise the suite's objects.
+TEST_F(DelegateAsyncTest, TheWaitAtShutdownWaitsForCallsInFlightAndTheirTargetsStayAlive)
 {
     constexpr int kCalls = 8;
     s_AsyncTargetsIntact = 0;
@@ -358,7 +359,7 @@ TEST_F(DelegateAsyncTest, ShutdownWaitsForCallsInFlightAndTheirTargetsStayAlive)
     AsyncBeginUnheldOnTargets(kCalls);
     scriptrt::CollectFull();
     std::thread opener([] { s_AsyncGateOpen = true; });
-    scriptrt::Shutdown();
+    scriptrt::WaitForAsyncDelegateCalls();
     EXPECT_EQ(kCalls, s_AsyncTargetsIntact.load());
     opener.join();
 }

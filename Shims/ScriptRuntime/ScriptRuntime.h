@@ -26,8 +26,15 @@ struct Thread;
 // any engine thread starts. Safe to call again (does nothing).
 void Initialize(const char* rootDomainName = "Vanto");
 bool IsInitialized();
-// Clears the runtime's own roots; objects stay where they are (the collector cannot be stopped).
+// The domain's end, on the main thread: waits for asynchronous delegate calls, runs the pending finalisers,
+// then the finaliser of every object still reached (FinalizeAllObjects). Objects stay where they are (the
+// collector cannot be stopped). Safe to call again (finds nothing more to finalise).
 void Shutdown();
+// Runs the finaliser of every object that has one and has not run it, reached or not (statics, handles,
+// stacks hold no object back), so that what managed objects own outside the heap (native halves, records)
+// is released before the process ends. No managed object may be used afterwards. Main thread only (does
+// nothing elsewhere).
+void FinalizeAllObjects();
 void SetUnhandledExceptionPolicy(int policy);
 void SetCommandLineArguments(int count, const char* const* arguments);
 // The process arguments the runtime was given (argument 0 included), as managed code reads them.

@@ -1,5 +1,8 @@
 #include "Tools/Serialize/ListenerWriter.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -44,6 +47,11 @@ void WriteListener(ListenerJSON& json, const StoredListenerRecord& listener)
     json.Key("intArgument");
     json.Int(listener.intArgument);
     json.Key("floatArgument");
+    // JSON has no token for these: the writer would leave the key without a value and every member after
+    // it shifted by one.
+    if (!std::isfinite(listener.floatArgument))
+        throw std::invalid_argument("the stored float argument of listener \"" + listener.methodName +
+                                    "\" is not a finite number, which a description cannot hold");
     json.Double(static_cast<double>(listener.floatArgument));
     json.Key("stringArgument");
     json.String(listener.stringArgument.c_str());

@@ -45,5 +45,6 @@ struct StoredListenerRecord
 
 // The value of an event field holding these listeners, in order, as a bundle description's script
 // "fields" take it: the event's stored listener group under the engine's field names, JSON text. The
-// data tool resolves the references and stores the field with the behaviour's own transfer.
+// data tool resolves the references and stores the field with the behaviour's own transfer. A float
+// argument that is not finite is refused with std::invalid_argument.
 std::string WriteStoredListeners(const std::vector<StoredListenerRecord>& listeners);

@@ -89,6 +89,9 @@ void LayoutApplyPass(RectTransform* rect, LayoutPassAction action)
         for (int32_t i = 0; i < drivers.Count(); ++i)
             if (LayoutIsSelfDriver(drivers[i]) == self && IsAlive(drivers[i]))
                 action(drivers[i]);
+    // A driver may have destroyed its own rectangle, and its children with it.
+    if (!IsAlive(rect))
+        return;
     const LayoutChildList children(rect);
     for (int32_t i = 0; i < children.Count(); ++i)
         LayoutApplyPass(children[i], action);

@@ -9,6 +9,7 @@
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Core/WidgetBehaviour.h"
 #include "UILibrary/Layout/LayoutInterfaces.h"
@@ -256,6 +257,47 @@ TEST_F(LayoutRebuildJobTest, ARectangleDestroyedMidRebuildDropsOutAndTheRestIsLa
         "Last group applyV",
     };
     EXPECT_EQ(expected, s_LayoutTrace);
+}
+
+// A driver that destroys its own rectangle takes that rectangle's children out of the rebuild; its
+// siblings and the later passes of the root still run, and nothing is raised.
+TEST_F(LayoutRebuildJobTest, ADriverThatDestroysItsOwnRectangleLeavesTheRestOfTheRebuildToRun)
+{
+    struct Case
+    {
+        const char* on;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {"applyH",
+         {"Child group computeH", "First group computeH", "Last group computeH", "Root group computeH",
+          "Root group applyH", "First group applyH", "Last group applyH", "Last group computeV", "Root group computeV",
+          "Root group applyV", "Last group applyV"}},
+        {"applyV",
+         {"Child group computeH", "First group computeH", "Last group computeH", "Root group computeH",
+          "Root group applyH", "First group applyH", "Child group applyH", "Last group applyH", "Child group computeV",
+          "First group computeV", "Last group computeV", "Root group computeV", "Root group applyV",
+          "First group applyV", "Last group applyV"}},
+    };
+    for (const Case& test : cases)
+    {
+        s_LayoutTrace.clear();
+        GameObject* root = Rect("Root");
+        GameObject* first = Rect("First", root);
+        GameObject* child = Rect("Child", first);
+        GameObject* last = Rect("Last", root);
+        AddBehaviour<RecordingGroup>(root);
+        auto* doomed = AddBehaviour<RecordingGroup>(first);
+        doomed->destroyOn = test.on;
+        doomed->destroyOnCall = first;
+        AddBehaviour<RecordingGroup>(child);
+        AddBehaviour<RecordingGroup>(last);
+        LayoutRebuildJob::MarkForRebuild(RectOf(last));
+        LogCapture log;
+        VantoEngine::Canvas::SendWillRenderCanvases();
+        EXPECT_EQ(test.expected, s_LayoutTrace) << test.on;
+        EXPECT_EQ(0u, log.Count()) << test.on;
+    }
 }
 
 TEST_F(LayoutRebuildJobTest, TheRegistryRunsAQueuedJobInItsLayoutPhaseAndItGoesBackToThePool)

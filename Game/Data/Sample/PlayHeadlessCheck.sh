@@ -4,6 +4,9 @@
 # and one a day.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+source Game/Data/Sample/PlayCheckFolders.sh "$scratch"
 out="$(VANTO_PLAY_BUILD="$1" scripts/play --headless --days "$2" "${@:3}")"
 printf '%s\n' "$out"
 lines="$(grep -c '^day [0-9]* hash [0-9a-f]\{16\}$' <<< "$out" || true)"

@@ -8,6 +8,7 @@ repo="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="$(cd "$1" && pwd)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+source "$repo/Game/Data/Sample/PlayCheckFolders.sh" "$scratch"
 cd "$scratch"
 
 VANTO_PLAY_BUILD="$build" "$repo/scripts/play" --headless --frames 3 --screenshot headless.png

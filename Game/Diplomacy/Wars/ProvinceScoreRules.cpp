@@ -26,7 +26,7 @@ int32_t ScoreRatioTerm(float part, float whole, int32_t weight)
     if (whole == 0.0f || !std::isfinite(whole))
         return 0;
     const float term = part / whole * static_cast<float>(weight);
-    return std::isfinite(term) ? TruncateToInt32(term) : 0;
+    return std::isfinite(term) ? SaturatingTruncToInt32(term) : 0;
 }
 
 // The value of one of the owner's economic modules; a nation without the module has none to share.

@@ -4,12 +4,24 @@
 
 class Object;
 
-// A curve's attribute as the animation module matches it against a binding: the 32-bit hash of
-// the property name and whether the curve animates an object reference.
+// What one curve of a clip animates: the object at a transform path (by the path's hash), the
+// component class and script, and the attribute on it (for properties the 32-bit hash of the
+// property name). A new binding is all zero.
 struct GenericBinding
 {
+    uint32_t path = 0;
     uint32_t attribute = 0;
-    bool isPPtrCurve = false;
+    // Instance identifier of the script of a scripted property, 0 otherwise.
+    int32_t script = 0;
+    // Persistent class identifier of the bound component's class.
+    uint16_t classID = 0;
+    // Custom binding kind, 0 for none.
+    uint8_t customType = 0;
+    // 1 when an object-reference curve drives the binding.
+    uint8_t isPPtrCurve = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // A curve bound to a target: the property index the binding chose and the object it animates.

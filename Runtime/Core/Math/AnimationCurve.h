@@ -4,20 +4,12 @@
 
 #include "Runtime/Core/Math/AnimationCurveTpl.h"
 
-// How a curve continues before its first key and after its last; any other value repeats.
-constexpr int32_t kWrapPingPong = 0;
-constexpr int32_t kWrapRepeat = 1;
-constexpr int32_t kWrapClamp = 2;
-
 // The float curve: audio roll-off, particle curves, clips' float curves and the scripting API's curve.
 // Repeat and clamp keep their evaluations cacheable; ping-pong evaluates without the cache every time.
 class AnimationCurve : public AnimationCurveTpl<float>
 {
 public:
     AnimationCurve() = default;
-
-    static const char* GetTypeString() { return "AnimationCurve"; }
-    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Inserts in time order and returns the key's index, or -1 (nothing inserted) when a key with exactly
     // that time exists. Invalidates the caches either way.
@@ -43,19 +35,7 @@ public:
     // The value with the wrap modes; null uses the curve's evaluation cache.
     float Evaluate(float time, Cache* cache = nullptr) const;
 
-    int32_t GetPreInfinity() const { return m_PreInfinity; }
-    void SetPreInfinity(int32_t mode) { m_PreInfinity = mode; }
-    int32_t GetPostInfinity() const { return m_PostInfinity; }
-    void SetPostInfinity(int32_t mode) { m_PostInfinity = mode; }
-    // Euler order (0 to 5) of curves that hold rotations as Euler angles.
-    int32_t GetRotationOrder() const { return m_RotationOrder; }
-    void SetRotationOrder(int32_t order) { m_RotationOrder = order; }
-
 private:
     float WrapTime(float time) const;
     float EvaluateWithoutCache(float time) const;
-
-    int32_t m_PreInfinity = kWrapClamp;
-    int32_t m_PostInfinity = kWrapClamp;
-    int32_t m_RotationOrder = 4;
 };

@@ -41,6 +41,11 @@ template <typename T> void AnimationCurveTpl<T>::Assign(const Key* first, const 
 {
     for (const Key* key = first; key + 1 < last; ++key)
         VANTO_ASSERT(key[0].time < key[1].time);
+    AssignStored(first, last);
+}
+
+template <typename T> void AnimationCurveTpl<T>::AssignStored(const Key* first, const Key* last)
+{
     m_Curve.assign(first, last);
     InvalidateCache();
 }

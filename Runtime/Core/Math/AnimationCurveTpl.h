@@ -28,9 +28,15 @@ template <typename T> struct AnimationCurveCache
     }
 };
 
+// How a curve continues before its first key and after its last; any other value repeats.
+constexpr int32_t kWrapPingPong = 0;
+constexpr int32_t kWrapRepeat = 1;
+constexpr int32_t kWrapClamp = 2;
+
 // Keys joined by cubic Hermite segments, with a clamped evaluation (constant before the first key and
 // after the last). Keys are sorted by strictly increasing time. Evaluation writes the cache it uses:
 // the curve's own caches belong to the thread that owns the curve, other threads pass their own.
+// The same record of float, Vector3f and Quaternionf keys is stored for every value type.
 template <typename T> class AnimationCurveTpl
 {
 public:
@@ -39,11 +45,17 @@ public:
 
     AnimationCurveTpl() : m_Curve(kMemDynamicArray) {}
 
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    // Every reading kind ends with the caches reset; the key order is taken as stored.
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer);
+
     int GetKeyCount() const { return static_cast<int>(m_Curve.size()); }
     const Key& GetKey(int index) const { return m_Curve[index]; }
     const dynamic_array<Key>& GetKeys() const { return m_Curve; }
     // Replaces every key and invalidates the caches; the keys must be in strictly increasing time.
     void Assign(const Key* first, const Key* last);
+    // The same for keys decoded from stored data, taken in their stored order as every read takes them.
+    void AssignStored(const Key* first, const Key* last);
 
     // (first key time, last key time); (+infinity, -infinity) without keys.
     std::pair<float, float> GetRange() const;
@@ -56,6 +68,14 @@ public:
 
     // Null uses the curve's clamped-evaluation cache. The quaternion result is not normalised.
     T EvaluateClamp(float time, Cache* cache = nullptr) const;
+
+    int32_t GetPreInfinity() const { return m_PreInfinity; }
+    void SetPreInfinity(int32_t mode) { m_PreInfinity = mode; }
+    int32_t GetPostInfinity() const { return m_PostInfinity; }
+    void SetPostInfinity(int32_t mode) { m_PostInfinity = mode; }
+    // Euler order (0 to 5) of curves that hold rotations as Euler angles; carried, never interpreted here.
+    int32_t GetRotationOrder() const { return m_RotationOrder; }
+    void SetRotationOrder(int32_t order) { m_RotationOrder = order; }
 
 protected:
     // The segment [lhs, rhs] holding time; the cache's index is tried first as a hint.
@@ -74,6 +94,9 @@ protected:
     mutable Cache m_EvaluationCache;
     mutable Cache m_ClampCache;
     dynamic_array<Key> m_Curve;
+    int32_t m_PreInfinity = kWrapClamp;
+    int32_t m_PostInfinity = kWrapClamp;
+    int32_t m_RotationOrder = 4;
 };
 
 extern template class AnimationCurveTpl<float>;

@@ -15,6 +15,7 @@ template <typename T> struct KeyframeTpl
     T outSlope{};
 
     static const char* GetTypeString() { return "Keyframe"; }
+    static constexpr bool kStreamedAsMemory = true;
     template <typename TransferFunction> void Transfer(TransferFunction& transfer);
 
     KeyframeTpl() = default;

@@ -29,7 +29,7 @@ enum : MemLabelIdentifier
     kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,
     kMemGfxThread = 24, // the threaded device's proxies and staging blocks
-    kMemAnimation = 25,
+    kMemAnimation = 25, // curve lists, event lists and the animation allocators' blocks
     kMemFont = 34,
     kMemPhysics = 35,
     kMemSerialization = 37,

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/SanitizerBuild.h"
 #include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -395,7 +396,9 @@ TEST(MemoryManager, DebugAllocatorModeComesFromTheCommandLine)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         std::string variable = std::string(kExpectedModeVariable) + "=" + std::to_string(c.mode);
-        std::vector<char*> environment = {variable.data(), nullptr};
+        // The child's own test folders go under this process's temporary folder, not a fixed /tmp.
+        std::string temporary = "TMPDIR=" + TemporaryDirectory();
+        std::vector<char*> environment = {variable.data(), temporary.data(), nullptr};
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
@@ -186,21 +187,24 @@ TEST(StackAllocator, WithoutItsRegionEverythingGoesToTheOverflowLabel)
     EXPECT_EQ(stack.GetReservedMemorySize(), 0u);
 }
 
-// Label 1 on the main thread is its 1 MB stack, which overflows to label 2.
+// Label 1 on the main thread is its 1 MB stack, which overflows to label 2. Whatever an earlier test left on
+// the stack, blocks of 200 KB fill what is free of it and the next goes to the job label.
 TEST(StackAllocator, MainThreadStackOverflowsToTheJobTemporaryLabel)
 {
-    constexpr size_t kChunk = 200 * 1024;
-    std::vector<void*> blocks;
-    for (int i = 0; i < 6; ++i)
-        blocks.push_back(AllocateWithLabel(kChunk, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
-
     StackAllocator* stack = TLSAllocator::GetCurrentThreadAllocator();
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->GetOverflowLabel(), kMemTempJobAlloc);
-    BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(blocks.back());
-    ASSERT_NE(owner, nullptr);
-    EXPECT_STREQ(owner->GetName(), "ALLOC_TEMP_JOB");
-    EXPECT_STREQ(GetMemoryManager().GetAllocatorContainingPtr(blocks.front())->GetName(), "ALLOC_TEMP_THREAD");
+    const auto owner = [](void* block)
+    {
+        const BaseAllocator* allocator = GetMemoryManager().GetAllocatorContainingPtr(block);
+        return std::string(allocator != nullptr ? allocator->GetName() : "none");
+    };
+    constexpr size_t kChunk = 200 * 1024;
+    std::vector<void*> blocks;
+    // Six are more than the whole stack holds.
+    while (blocks.size() < 6 && (blocks.empty() || owner(blocks.back()) == "ALLOC_TEMP_THREAD"))
+        blocks.push_back(AllocateWithLabel(kChunk, 16, kMemTempAlloc, kAllocateOptionNone, "", __LINE__));
+    EXPECT_EQ(owner(blocks.back()), "ALLOC_TEMP_JOB") << "after " << blocks.size() - 1 << " blocks on the stack";
 
     BaseAllocator* jobAllocator = GetMemoryManager().GetAllocator(kMemTempJobAlloc);
     size_t jobBytes = jobAllocator->GetAllocatedMemorySize();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/Mesh/PackedBitVector.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 class Mesh;
 

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace handlertests
@@ -45,7 +46,8 @@ SCRIPTRT_CLASS(ScriptHandler, "WebRequestHandlerTests.dll", "VantoEngine", "Scri
 
 namespace
 {
-class ManagedDownloadHandlerTest : public ::testing::Test
+// Its managed fields are scanned by the collector.
+class ManagedDownloadHandlerTest : public ::testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

@@ -229,7 +229,7 @@ void WWWAssetBundleStream::HandOverIfFinished()
         Release();
 }
 
-void WWWAssetBundleStream::ReleaseFinishedStreams()
+void WWWAssetBundleStream::ReleaseFinishedAssetBundleStreams()
 {
     // Hand-over may free a stream: collect first, with a reference each, outside the walk.
     dynamic_array<WWWAssetBundleStream*> streams(kMemTempAlloc);

@@ -43,7 +43,7 @@ public:
     void WaitForCompletion();
 
     // Once a frame: unlists the finished streams.
-    static void ReleaseFinishedStreams();
+    static void ReleaseFinishedAssetBundleStreams();
     // Shutdown: releases every listed stream.
     static void CleanupStreams();
     static size_t GetListedCount();

@@ -131,7 +131,7 @@ TEST_F(WWWAssetBundleStreamTest, TruncatedDownloadFailsWithTheOperationsMessage)
     EXPECT_EQ("Failed to decompress data for the AssetBundle '" + url + "'.", stream->GetError().c_str());
     // A failed stream is never handed over; it goes with its request.
     EXPECT_TRUE(stream->IsListed());
-    WWWAssetBundleStream::ReleaseFinishedStreams();
+    WWWAssetBundleStream::ReleaseFinishedAssetBundleStreams();
     EXPECT_TRUE(stream->IsListed());
     request->Release();
     WWWAssetBundleStream::CleanupStreams();
@@ -146,7 +146,7 @@ TEST_F(WWWAssetBundleStreamTest, StreamsOutlivingTheirRequestStayListedUntilShut
                      false);
     EXPECT_EQ(m_Listed + 1, WWWAssetBundleStream::GetListedCount());
     stream->Release(); // the request went away mid-download
-    WWWAssetBundleStream::ReleaseFinishedStreams();
+    WWWAssetBundleStream::ReleaseFinishedAssetBundleStreams();
     EXPECT_EQ(m_Listed + 1, WWWAssetBundleStream::GetListedCount());
     WWWAssetBundleStream::CleanupStreams();
     EXPECT_EQ(0u, WWWAssetBundleStream::GetListedCount());

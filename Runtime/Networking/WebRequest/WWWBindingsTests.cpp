@@ -22,6 +22,7 @@
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Runtime/Scripting/ScriptingAssemblies.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScannedTestFixture.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
@@ -88,7 +89,8 @@ namespace
 {
 using web_test::LoopbackHttpServer;
 
-class WWWBindingsTest : public ::testing::Test
+// Its managed fields are scanned by the collector.
+class WWWBindingsTest : public ::testing::Test, public scriptrt::ScannedTestFixture
 {
 protected:
     void SetUp() override

@@ -18,6 +18,7 @@
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace
 {
@@ -76,13 +77,13 @@ TEST_F(WWWTest, VersionHeaderOnlyOnLowerCaseHttpSchemes)
 
 TEST_F(WWWTest, FileUrlsGetNoVersionHeader)
 {
-    char path[] = "/tmp/vanto_www_fileXXXXXX";
-    const int descriptor = mkstemp(path);
+    std::string path = TemporaryDirectory() + "/vanto_www_fileXXXXXX";
+    const int descriptor = mkstemp(path.data());
     ASSERT_GE(descriptor, 0);
     ASSERT_EQ(4, write(descriptor, "data", 4));
     close(descriptor);
     WWW* request = Fetch(std::string("file://") + path);
-    unlink(path);
+    unlink(path.c_str());
     EXPECT_EQ("data", Text(*request));
     EXPECT_TRUE(request->IsDone());
     EXPECT_TRUE(request->GetError().empty());

@@ -39,7 +39,7 @@ void NoOp() {}
 void UpdateWebRequests()
 {
     UpdateManagedDownloadHandlers();
-    WWWAssetBundleStream::ReleaseFinishedStreams();
+    WWWAssetBundleStream::ReleaseFinishedAssetBundleStreams();
 }
 
 void RegisterWebRequestModule()

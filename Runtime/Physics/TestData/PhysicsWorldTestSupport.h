@@ -29,6 +29,7 @@
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/TestData/PhysicsMessageProbe.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamReader.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
@@ -53,6 +54,8 @@ protected:
     {
         TransformTestBase::SetUp();
         Collider::InitializeClass();
+        Rigidbody::InitializeClass();
+        PhysicsMessageProbe::RegisterCallbacks(GetMessageHandler());
         GetMessageHandler().ResolveCallbacks();
         m_Time = static_cast<TimeManager*>(Object::Produce(&TypeOf::TimeManager, 0, kMemTest, kCreateObjectDefault));
         SetManagerByIndex(ManagerContext::kTimeManager, m_Time);

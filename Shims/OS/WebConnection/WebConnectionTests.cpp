@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Shims/OS/WebConnection/TestData/LoopbackHttpServer.h"
+#include "Testing/TemporaryFolder.h"
 
 using web_test::HttpRequest;
 using web_test::HttpResponse;
@@ -458,14 +459,14 @@ TEST_F(WebConnectionTest, WaitingAfterCompletionReturnsAtOnce)
 
 TEST_F(WebConnectionTest, FileUrlIsANonHttpResponse)
 {
-    char path[] = "/tmp/vanto_web_fileXXXXXX";
-    const int descriptor = mkstemp(path);
+    std::string path = TemporaryDirectory() + "/vanto_web_fileXXXXXX";
+    const int descriptor = mkstemp(path.data());
     ASSERT_GE(descriptor, 0);
     ASSERT_EQ(5, write(descriptor, "hello", 5));
     close(descriptor);
     Recorder recorder;
     RunRequest(recorder, "GET", std::string("file://") + path);
-    unlink(path);
+    unlink(path.c_str());
     const std::vector<std::string> expected = {"response 200", "data", "finished"};
     EXPECT_EQ(expected, recorder.events);
     EXPECT_FALSE(recorder.hadHeaderBlock);

@@ -4,6 +4,7 @@
 // here, and the public functions cast to it.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -21,6 +22,7 @@ namespace physkit::detail
 {
 struct ActorCore;
 struct FoundationImpl;
+struct JointImpl;
 struct SceneImpl;
 struct ShapeImpl;
 
@@ -32,6 +34,9 @@ struct PhysicsImpl final : Physics
     std::atomic<int32_t> children{0}; // scenes, actors, materials, meshes and height fields alive
     uint32_t nextShapeId = 1;
     KitVector<struct MaterialImpl*> materials;
+    // Every joint; the steps walk them under the lock while the caller may change another scene.
+    std::mutex jointsMutex;
+    KitVector<JointImpl*> joints;
 };
 
 PhysicsImpl* CurrentPhysics();
@@ -129,6 +134,7 @@ struct ActorCore
     ActorFlags actorFlags = kActorVisualization;
     Transform staticPose; // statics only; a body's pose lives in Bullet
     KitVector<ShapeImpl*> shapes;
+    KitVector<JointImpl*> joints; // the joints that name this actor
 
     btCollisionObject* body = nullptr; // btRigidBody for dynamic actors
     ObjectInfo bodyInfo;

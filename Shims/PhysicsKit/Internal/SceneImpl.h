@@ -101,11 +101,13 @@ struct SceneImpl final : Scene
     KitVector<PendingContact> contacts;
     KitVector<ContactPairPoint> points;
     KitVector<TriggerPair> triggers;
+    KitVector<ConstraintInfo> brokenConstraints;
     // The events a fetch is handing out: a callback that removes actors queues their lost touches in
     // the lists above, for the next fetch, instead of growing the lists being read.
     KitVector<PendingContact> deliveredContacts;
     KitVector<ContactPairPoint> deliveredPoints;
     KitVector<TriggerPair> deliveredTriggers;
+    KitVector<ConstraintInfo> deliveredBroken;
 
     // False (reported, naming the operation) while a step runs.
     bool RequireIdle(const char* operation) const;

@@ -142,8 +142,12 @@ public:
     };
     std::vector<Contact> contacts;
     std::vector<TriggerPair> triggers;
+    std::vector<ConstraintInfo> brokenConstraints;
 
-    void OnConstraintBreak(ConstraintInfo*, uint32_t) override {}
+    void OnConstraintBreak(ConstraintInfo* constraints, uint32_t count) override
+    {
+        brokenConstraints.insert(brokenConstraints.end(), constraints, constraints + count);
+    }
     void OnWake(RigidActor**, uint32_t) override {}
     void OnSleep(RigidActor**, uint32_t) override {}
     void OnContact(const ContactPairHeader&, const ContactPair* pairs, uint32_t count) override
@@ -166,6 +170,7 @@ public:
     {
         contacts.clear();
         triggers.clear();
+        brokenConstraints.clear();
     }
 };
 

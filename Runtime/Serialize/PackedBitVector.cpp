@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Mesh/PackedBitVector.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 #include <algorithm>
 #include <bit>

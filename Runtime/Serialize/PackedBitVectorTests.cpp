@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "Runtime/Graphics/Mesh/PackedBitVector.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 #include "Runtime/Serialize/StreamWriter.h"
 
 namespace

@@ -100,3 +100,8 @@ template <typename TransferFunction> void PackedBitVectorQuat::Transfer(Transfer
     transfer.TransferSTLStyleArray(m_Data, "m_Data");
     transfer.Align();
 }
+
+// The same records under the names the animation clips' compressed curves give them.
+using PackedIntVector = PackedBitVectorInt;
+using PackedFloatVector = PackedBitVectorFloat;
+using PackedQuatVector = PackedBitVectorQuat;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Animation/Kinetra/BlobTransfer.h"
+#include "Runtime/Animation/Kinetra/OffsetPtr.h"
+
+namespace kinetra
+{
+// Value type codes of a value slot and the value-array storage that holds it.
+enum ValueType : uint32_t
+{
+    kFloatType = 1,
+    kInt32Type = 3,
+    kBoolType = 4,
+    kPositionType = 6,
+    kQuaternionType = 7,
+    kScaleType = 8,
+    // A bool that is reset after use.
+    kTriggerType = 9,
+    kLastType = 10,
+};
+
+// One typed value slot: its identifier, type code and index within the values of its type.
+struct ValueConstant
+{
+    uint32_t m_ID = 0;
+    uint32_t m_Type = kLastType;
+    uint32_t m_Index = 0;
+
+    static constexpr bool kStreamedAsMemory = true;
+    static const char* GetTypeString() { return "ValueConstant"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(m_Index, "m_Index");
+    }
+};
+
+// A set of value slots: what a clip drives, or a controller's parameters. A blob record.
+struct ValueArrayConstant
+{
+    uint32_t m_Count = 0;
+    OffsetPtr<ValueConstant> m_ValueArray;
+
+    static const char* GetTypeString() { return "ValueArrayConstant"; }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferBlobArray(transfer, m_Count, m_ValueArray, "m_ValueArray");
+    }
+};
+} // namespace kinetra

@@ -1,0 +1,70 @@
+// The domain's end: every finaliser runs, for objects nothing reaches and for those still reached from
+// statics, handles or the stack, so that what they own outside the heap is released before the process ends.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace domainendtests
+{
+using scriptrt::ManagedObject;
+
+std::atomic<int> s_DomainEndFinalized{0};
+
+class DomainEndHeld final : public ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(DomainEndHeld)
+public:
+    // When set, the finaliser leaves a new object with a finaliser behind, as a finaliser may.
+    bool leavesAnother = false;
+    void Finalize() override;
+};
+SCRIPTRT_CLASS(DomainEndHeld, "DomainEndTests.dll", "DomainEnd", "DomainEndHeld", ManagedObject)
+{
+    c.Finalizer();
+}
+
+DomainEndHeld* s_DomainEndStatic = nullptr;
+DomainEndHeld* s_DomainEndLeftBehind = nullptr;
+
+DomainEndHeld* NewDomainEndHeld()
+{
+    return static_cast<DomainEndHeld*>(scriptrt::ObjectNew(DomainEndHeld::StaticClass()));
+}
+
+void DomainEndHeld::Finalize()
+{
+    ++s_DomainEndFinalized;
+    if (leavesAnother)
+        s_DomainEndLeftBehind = NewDomainEndHeld();
+}
+
+// Ends the domain in a fresh copy of this program: in this one, the finalisers of every other test's objects
+// would run too. The copy exits 0 when all four finalisers ran, once each.
+TEST(DomainEnd, EveryFinaliserRunsOnceWhateverStillReachesItsObject)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            scriptrt::Initialize();
+            s_DomainEndStatic = NewDomainEndHeld();
+            s_DomainEndStatic->leavesAnother = true;
+            const uint32_t handle = scriptrt::GCHandleNew(NewDomainEndHeld());
+            DomainEndHeld* volatile onTheStack = NewDomainEndHeld();
+            scriptrt::Shutdown();
+            const int afterFirst = s_DomainEndFinalized.load();
+            scriptrt::Shutdown();
+            const bool reached = s_DomainEndStatic != nullptr && scriptrt::GCHandleGetTarget(handle) != nullptr &&
+                                 onTheStack != nullptr && s_DomainEndLeftBehind != nullptr;
+            std::_Exit(reached && afterFirst == 4 && s_DomainEndFinalized.load() == 4 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+} // namespace domainendtests
