@@ -49,7 +49,7 @@ bool CallOnGUIBehaviour(int32_t display, ControlIdList& controlIds, int32_t layo
     ScriptingObject* exception = CallGUIUtilityBeginGUI(mode, instanceID, layoutType);
     if (exception == nullptr)
     {
-        ScriptingInvocation invocation(instance, onGUI);
+        ScriptingInvocation invocation = ScriptingInvocation::ScriptingInvocationWithTarget(instance, onGUI);
         invocation.instanceID = instanceID;
         invocation.logExceptions = false;
         invocation.Invoke(&exception);
