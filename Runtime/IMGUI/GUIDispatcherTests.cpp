@@ -294,6 +294,45 @@ TEST_F(GUIDispatcherTest, ABehaviourDestroyedInItsOwnOnGUIGetsNoFurtherCallAndLo
     }
 }
 
+TEST_F(GUIDispatcherTest, ABehaviourDestroyedImmediatelyInItsOwnOnGUIKeepsItsControlIdentifiersToTheEndOfTheCall)
+{
+    for (const bool useLayout : {false, true})
+    {
+        SCOPED_TRACE(useLayout ? "with layout" : "without layout");
+        std::vector<int32_t> ids;
+        bool destroy = false;
+        g_OnGUI = [&](NovaBehaviour& behaviour, int32_t tag)
+        {
+            GUIDispatcherTest::OnGUI(behaviour, tag);
+            if (tag != 1)
+                return;
+            // The controls after the destruction still come from the behaviour's own records.
+            GUIDisplayState& state = *GetCurrentGUIDisplayState();
+            ids.push_back(state.GetControlID(7, kGUIDispatchKeyboardFocus, nullptr));
+            if (destroy)
+                DestroyImmediateFromScripting(&behaviour, false);
+            ids.push_back(state.GetControlID(8, kGUIDispatchKeyboardFocus, nullptr));
+            ids.push_back(state.GetControlID(8, kGUIDispatchKeyboardFocus, nullptr));
+        };
+        MakeGUIBehaviour(1, useLayout);
+        MakeGUIBehaviour(2, useLayout);
+        Dispatch(kGUIEventKeyDown);
+        const std::vector<int32_t> first(ids.begin(), ids.begin() + 3);
+        ids.clear();
+        TakeCalls();
+        destroy = true;
+        Dispatch(kGUIEventKeyDown);
+        EXPECT_EQ(first, ids);
+        // No further call for it; the other behaviour goes on.
+        const std::vector<std::string> expected =
+            useLayout ? std::vector<std::string>{"1:8", "2:8", "2:4"} : std::vector<std::string>{"1:4", "2:4"};
+        EXPECT_EQ(expected, TakeCalls());
+        EXPECT_EQ(nullptr, State().idList);
+        DestroyGameObjects();
+        TakeCalls();
+    }
+}
+
 TEST_F(GUIDispatcherTest, ARaisingOnGUIEndsItsPassAndTheNextBehaviourSeesTheMouseWhereItIs)
 {
     std::vector<Vector2f> mice;

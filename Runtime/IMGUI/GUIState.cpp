@@ -177,9 +177,10 @@ void GUIDisplayState::SetKeyboardTooltip(const UTF16String* text)
     ReplaceGUITooltip(keyboardTooltip, text);
 }
 
-void GUIDisplayState::BeginGUICall(ControlIdList& list)
+void GUIDisplayState::BeginGUICall(ControlIdList& list, int32_t owner)
 {
     idList = &list;
+    idListOwner = owner;
     color = backgroundColor = contentColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     enabled = 1;
     changed = 0;
@@ -194,7 +195,17 @@ void GUIDisplayState::EndGUICall()
     DeleteGUIOwned(mouseTooltip);
     DeleteGUIOwned(keyboardTooltip);
     idList = nullptr;
+    idListOwner = 0;
+    detachedIdList.records.clear();
     --callDepth;
+}
+
+void GUIDisplayState::DetachIdList(int32_t owner)
+{
+    if (owner == 0 || owner != idListOwner || idList == nullptr || idList == &detachedIdList)
+        return;
+    detachedIdList = *idList;
+    idList = &detachedIdList;
 }
 
 void GUIDisplayState::SetNextControlName(const char* name)

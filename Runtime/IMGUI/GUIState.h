@@ -76,8 +76,12 @@ public:
     void SetMouseTooltip(const UTF16String* text);
     void SetKeyboardTooltip(const UTF16String* text);
     // Bracket one behaviour's OnGUI call: the list becomes current and is reset, colours white, enabled.
-    void BeginGUICall(ControlIdList& list);
+    // `owner` is the instance identifier of the behaviour the list belongs to (0 for none).
+    void BeginGUICall(ControlIdList& list, int32_t owner = 0);
     void EndGUICall();
+    // The behaviour `owner` is being destroyed during its own call, and its list with it: the rest of the call
+    // goes on with a copy.
+    void DetachIdList(int32_t owner);
     // The next control identifier is registered under the name (cleared by taking it).
     void SetNextControlName(const char* name);
 
@@ -95,6 +99,8 @@ public:
     UTF16String* mouseTooltip = nullptr;     // owned, null for none
     UTF16String* keyboardTooltip = nullptr;  // owned, null for none
     ControlIdList* idList = nullptr;         // for the duration of one GUI call
+    int32_t idListOwner = 0;                 // the behaviour whose list idList is, 0 for none
+    ControlIdList detachedIdList;            // what DetachIdList copies the list into
     GUIClipStack clipStack;
     int32_t mouseUsed = 0;
     GUISharedState* shared;

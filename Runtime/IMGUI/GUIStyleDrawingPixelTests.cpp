@@ -155,7 +155,7 @@ TEST_F(GUIStyleDrawingPixelTest, TheBackgroundIsNineSlicedOverTheOverflowAndTheI
     style.m_Normal.background.instanceID = MakeTexture(8, 8, frame).GetInstanceID();
     style.m_Border = GUIRectOffset{2, 2, 2, 2};
     style.m_Overflow = GUIRectOffset{1, 3, 2, 0};
-    // A 64 x 32 image in a content rectangle 48 wide and 40 high beside text 16 wide is drawn at 32 x 16.
+    // A 64 x 32 image in a content rectangle 48 wide and 40 high beside text 12 wide is drawn at 36 x 18.
     style.m_Padding = GUIRectOffset{2, 2, 2, 2};
     style.m_Alignment = 0;
     TextRendering::Font* font = TextRendering::MakeFixedMetricsFont(kMemTest);
@@ -170,7 +170,7 @@ TEST_F(GUIStyleDrawingPixelTest, TheBackgroundIsNineSlicedOverTheOverflowAndTheI
     style.Draw(*m_State, rect, content, false, false, false, false);
     EndRepaint();
 
-    // The background covers (9, 8) to (65, 54); the image (12, 12, 32, 16) by min(40 / 32, (48 - 12) / 64).
+    // The background covers (9, 8) to (65, 54); the image (12, 12, 36, 18) by min(40 / 32, (48 - 12) / 64).
     const Rectf background(9.0f, 8.0f, 56.0f, 46.0f);
     const Rectf image(12.0f, 12.0f, 36.0f, 18.0f);
     EXPECT_EQ(0, CountMismatches(

@@ -45,7 +45,7 @@ bool CallOnGUIBehaviour(int32_t display, ControlIdList& controlIds, int32_t layo
     if (state == nullptr || instance == nullptr || onGUI.IsNull())
         return false;
     state->clipStack.Begin(*state->event);
-    state->BeginGUICall(controlIds);
+    state->BeginGUICall(controlIds, instanceID);
     ScriptingObject* exception = CallGUIUtilityBeginGUI(mode, instanceID, layoutType);
     if (exception == nullptr)
     {
@@ -113,6 +113,13 @@ void IMGUIModule::AddGUIBehaviour(ListNode<NovaBehaviour>& node)
 
 void IMGUIModule::ReleaseGUIBehaviour(int32_t instanceID)
 {
+    // A behaviour destroyed in its own OnGUI frees the control identifiers its call still hands out: the call
+    // goes on with a copy.
+    for (int32_t display = 0; display < kGUIDisplayCount; ++display)
+    {
+        if (GUIDisplayState* state = GetGUIDisplayState(display))
+            state->DetachIdList(instanceID);
+    }
     RemoveGUILayoutCache(instanceID);
 }
 
