@@ -91,8 +91,8 @@ TEST(DomainEnd, AResurrectedObjectIsFinalisedOnce)
             NewDomainEndHeld()->resurrects = true;
             scriptrt::Shutdown();
             scriptrt::Shutdown();
-            const bool usable = s_DomainEndResurrected != nullptr &&
-                                s_DomainEndResurrected->GetClass() == DomainEndHeld::StaticClass();
+            const bool usable =
+                s_DomainEndResurrected != nullptr && s_DomainEndResurrected->GetClass() == DomainEndHeld::StaticClass();
             std::_Exit(usable && s_DomainEndFinalized.load() == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
