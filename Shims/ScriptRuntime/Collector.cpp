@@ -223,12 +223,35 @@ size_t RunPendingFinalizers()
     return static_cast<size_t>(GC_invoke_finalizers());
 }
 
+namespace
+{
+// Objects with finalisers that finalisers may make at the domain's end; beyond them the domain ends anyway.
+constexpr size_t kDomainEndFinalizableBirths = 65536;
+std::atomic<bool> g_DomainEnding{false};
+size_t g_DomainEndBirths = 0; // main thread only
+} // namespace
+
+bool AdmitFinalizer()
+{
+    if (!g_DomainEnding.load(std::memory_order_acquire) || !IsMainThread())
+        return true;
+    if (++g_DomainEndBirths <= kDomainEndFinalizableBirths)
+        return true;
+    if (g_DomainEndBirths == kDomainEndFinalizableBirths + 1)
+        ReportRuntimeError("finalisers keep making objects with finalisers at the domain's end; those made from "
+                           "now on are not finalised");
+    return false;
+}
+
 void FinalizeAllObjects()
 {
     if (!IsMainThread())
         return;
-    // Pass after pass, as finalisers may make objects with finalisers of their own.
+    // Pass after pass, as finalisers may make objects with finalisers of their own (a bounded number).
+    g_DomainEndBirths = 0;
+    g_DomainEnding.store(true, std::memory_order_release);
     GC_finalize_all();
+    g_DomainEnding.store(false, std::memory_order_release);
 }
 
 void CollectALittle()

@@ -110,7 +110,7 @@ void* AllocateMemory(size_t bytes, bool hasReferences)
 template <class T> T* Finish(T* object, const Class* klass)
 {
     ObjectAccess::SetClass(object, klass);
-    if (klass->hasFinalizer)
+    if (klass->hasFinalizer && AdmitFinalizer())
         GC_REGISTER_FINALIZER_NO_ORDER(object, &FinalizeObject, nullptr, nullptr, nullptr);
     return object;
 }

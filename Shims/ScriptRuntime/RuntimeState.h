@@ -53,4 +53,8 @@ void ReportUnhandledException(ManagedObject* exception);
 bool ClassHasParent(const Class* klass, const Class* base);
 bool IsReferenceClass(const Class* klass);
 bool IsMainThread();
+// Whether a new object gets its finaliser (Collector.cpp): always, except once the objects that finalisers
+// made at the domain's end pass a bound, so that finalisers that keep making finalisable objects cannot
+// keep the domain from ending.
+bool AdmitFinalizer();
 } // namespace scriptrt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -309,7 +310,15 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
         templates->colours->Add(colour);
 
     NationDefinition* definition = NationDefinition::New();
+    // Textures and sprites made from code stay until destroyed: each one painted goes at the end.
+    std::vector<VantoEngine::Object*> painted{pattern};
+    const auto keep = [&painted](NationDefinition* made)
+    {
+        painted.push_back(made->flagTexture);
+        painted.push_back(made->flagSprite);
+    };
     definition->GenerateFlag(4, 2, templates);
+    keep(definition);
     auto* flag = static_cast<VantoEngine::Texture2D*>(definition->flagTexture);
     ASSERT_NE(nullptr, flag);
     ASSERT_EQ(4, flag->get_width());
@@ -333,6 +342,7 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
 
     // Painted again from the stored choices at the class size; an index past the templates paints nothing.
     definition->RebuildFlag(templates);
+    keep(definition);
     auto* rebuilt = static_cast<VantoEngine::Texture2D*>(definition->flagTexture);
     ASSERT_NE(flag, rebuilt);
     EXPECT_EQ(NationDefinition::kFlagWidth, rebuilt->get_width());
@@ -342,6 +352,7 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     // A chosen texture smaller than the class size is shown whole; a missing one only warns; a new flag
     // is painted for a definition that shows one.
     definition->SetFlagTexture(pattern, false);
+    keep(definition);
     EXPECT_EQ(pattern, definition->flagTexture);
     EXPECT_FALSE(definition->hasGeneratedFlag);
     EXPECT_EQ(4.0f, static_cast<VantoEngine::Sprite*>(definition->flagSprite)->get_rect().get_width());
@@ -352,14 +363,24 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     }
     EXPECT_EQ(pattern, definition->flagTexture);
     definition->RegenerateFlag(templates);
+    keep(definition);
     EXPECT_TRUE(definition->hasGeneratedFlag);
     EXPECT_EQ(NationDefinition::kFlagWidth, static_cast<VantoEngine::Texture2D*>(definition->flagTexture)->get_width());
     NationDefinition* plain = NationDefinition::New();
     plain->RegenerateFlag(templates);
+    keep(plain);
     EXPECT_EQ(nullptr, plain->flagTexture);
     VantoEngine::Object* regenerated = definition->flagTexture;
     definition->flagTemplateIndex = 1;
     definition->RebuildFlag(templates);
+    keep(definition);
     EXPECT_EQ(regenerated, definition->flagTexture);
+    std::sort(painted.begin(), painted.end());
+    painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+    for (VantoEngine::Object* object : painted)
+    {
+        if (object != nullptr)
+            VantoEngine::Object::DestroyImmediate(object);
+    }
 }
 } // namespace

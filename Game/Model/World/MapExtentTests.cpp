@@ -81,6 +81,9 @@ TEST_F(MapExtentTest, TheEdgesRendererTakesThePointerMaterialWithoutATouchSessio
     ASSERT_NE(nullptr, extent->edgeRenderer);
     EXPECT_EQ(extent->pointerMaterial, extent->edgeRenderer->get_sharedMaterial());
     EXPECT_EQ(nullptr, Extent(50.0f, -50.0f, 30.0f)->edgeRenderer) << "nothing drawn, nothing set";
+    // Materials made from code stay until destroyed.
+    VantoEngine::Object::DestroyImmediate(extent->pointerMaterial);
+    VantoEngine::Object::DestroyImmediate(extent->touchMaterial);
 }
 
 TEST_F(MapExtentTest, SelectLayoutClampsToTheAnchorsAndMovesTheNorthEdge)
