@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/IMGUI/GUIClipDrawing.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -80,6 +82,11 @@ protected:
     void TearDown() override
     {
         DestroyGameObjects();
+        // Drawing made the clip materials and texture, which live as long as the process otherwise.
+        for (Object* made :
+             {static_cast<Object*>(GetGUIBlitMaterial()), static_cast<Object*>(GetGUIClipMaterial()),
+              static_cast<Object*>(GetGUIClipTextMaterial()), static_cast<Object*>(EnsureGUIClipTexture())})
+            DestroyAndFreeObject(made);
         m_Files.Uninstall();
         IMGUIModule::Cleanup();
         SetIIMGUI(m_PreviousIMGUI);

@@ -469,6 +469,37 @@ TEST_F(SpriteRendererTest, TheSpritesTexturesReachTheOverridesAndTheSeparateAlph
     DestroyAndFreeObject(second);
 }
 
+// Scripts set the sprite every frame: the same sprite again must leave the renderer's materials, texture
+// overrides and bounds alone.
+TEST_F(SpriteRendererTest, SettingTheSameSpriteAgainRefreshesNothing)
+{
+    Texture2D& texture = NewTexture(8, 4);
+    Texture2D& alpha = NewTexture(8, 4);
+    Sprite& split = NewRectSprite(texture);
+    split.GetRenderData().alphaTexture = PPtr<Texture2D>(&alpha);
+    SpriteRenderer& renderer = NewSpriteRenderer("Again", nullptr);
+    renderer.SetSprite(split.GetInstanceID());
+    const auto keywordOn = [&]
+    {
+        for (const EngineString& keyword : m_DefaultMaterial->GetShaderKeywords())
+            if (keyword == "ETC1_EXTERNAL_ALPHA")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(keywordOn());
+    m_DefaultMaterial->DisableKeyword("ETC1_EXTERNAL_ALPHA");
+    const int mainTex = renderer.GetPropertyBlock()->FindTexture(FastPropertyName("_MainTex"));
+    ASSERT_GE(mainTex, 0);
+    renderer.GetPropertySheetForWrite().SetTextureProperty(FastPropertyName("_MainTex"),
+                                                           static_cast<int32_t>(alpha.GetTextureID()), kTexDim2D, 0);
+
+    renderer.SetSprite(split.GetInstanceID());
+    EXPECT_FALSE(keywordOn()) << "the materials were refreshed";
+    EXPECT_EQ(static_cast<int32_t>(alpha.GetTextureID()),
+              renderer.GetPropertyBlock()->GetTextureValueAt(mainTex).textureID)
+        << "the texture overrides were rewritten";
+}
+
 TEST_F(SpriteRendererTest, ALoadedSpriteWhoseIndicesNameMissingVerticesDrawsNothing)
 {
     SpriteRecord record = MakeRectSprite("Broken", {}, 4.0f, 4.0f, 0.5f, 0.5f, 1.0f);
