@@ -98,6 +98,17 @@ Texture2D* EnsureGUIClipTexture()
     return texture;
 }
 
+void ReleaseGUIClipResources()
+{
+    for (int32_t* instanceID : {&s_GUIClipResources.blitMaterial, &s_GUIClipResources.clipMaterial,
+                                &s_GUIClipResources.clipTextMaterial, &s_GUIClipResources.texture})
+    {
+        if (Object* made = FindObjectInRegistry(*instanceID))
+            DestroyAndFreeObject(made);
+        *instanceID = 0;
+    }
+}
+
 Material* GetGUIBlitMaterial()
 {
     return GetGUIClipDrawingMaterial(s_GUIClipResources.blitMaterial, "Hidden/Internal-GUITextureBlit");

@@ -32,6 +32,10 @@ Material* GetGUIClipMaterial();
 // "Hidden/Internal-GUITextureClipText": generated text meshes, clipped.
 Material* GetGUIClipTextMaterial();
 
+// Destroys the clip texture and materials made so far; they are made again when next asked for (a test
+// that changes the device or the global properties starts them anew).
+void ReleaseGUIClipResources();
+
 // One textured quad over `rect` (y down) with nine-slice borders through the clip material, every pass.
 void DrawGUITextureClipped(const Rectf& rect, Texture* texture, const ColorRGBAf& color, int left, int right, int top,
                            int bottom);

@@ -67,10 +67,7 @@ protected:
         if (m_Started)
         {
             // Made again with the next test's device and global properties.
-            for (Object* made :
-                 {static_cast<Object*>(GetGUIBlitMaterial()), static_cast<Object*>(GetGUIClipMaterial()),
-                  static_cast<Object*>(GetGUIClipTextMaterial()), static_cast<Object*>(EnsureGUIClipTexture())})
-                DestroyAndFreeObject(made);
+            ReleaseGUIClipResources();
             TextRendering::TextMeshGenerator::Flush();
             for (Object* object : m_Objects)
                 DestroyAndFreeObject(object);

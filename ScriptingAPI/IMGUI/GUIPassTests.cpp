@@ -83,10 +83,7 @@ protected:
     {
         DestroyGameObjects();
         // Drawing made the clip materials and texture, which live as long as the process otherwise.
-        for (Object* made :
-             {static_cast<Object*>(GetGUIBlitMaterial()), static_cast<Object*>(GetGUIClipMaterial()),
-              static_cast<Object*>(GetGUIClipTextMaterial()), static_cast<Object*>(EnsureGUIClipTexture())})
-            DestroyAndFreeObject(made);
+        ReleaseGUIClipResources();
         m_Files.Uninstall();
         IMGUIModule::Cleanup();
         SetIIMGUI(m_PreviousIMGUI);
