@@ -1,6 +1,8 @@
 // The record a nation's kind-21 module keeps for each other nation: its clamped total and share, its
 // binary form, the capital check, and the module's flags and state hash over the records.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -133,12 +135,7 @@ protected:
     void SetUp() override
     {
         NationWorldTest::SetUp();
-        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
-        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
-        for (Game::Nation* nation : registry->GetNations())
-            nation->RebuildProvincesFromMap();
-        a = NationOf("a");
-        b = NationOf("b");
+        std::tie(a, b) = MakeTwoNationWorld();
         module = Game::KindTwentyOneModule::Of(a->GetStateSet()->GetKind21Module());
         ASSERT_NE(nullptr, module);
     }

@@ -89,6 +89,16 @@ protected:
 
     Game::Nation* NationOf(const char* key) const { return registry->FindDefinition(Text(key))->GetNation(); }
 
+    // Nations "a" (on p1) and "b" (on p2) of a two-province map, their provinces taken from it.
+    std::pair<Game::Nation*, Game::Nation*> MakeTwoNationWorld()
+    {
+        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
+        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
+        for (Game::Nation* nation : registry->GetNations())
+            nation->RebuildProvincesFromMap();
+        return {NationOf("a"), NationOf("b")};
+    }
+
     // The map's east edge at +east and west edge at -east.
     Game::MapExtent* MakeExtent(float east)
     {

@@ -1,6 +1,8 @@
 // Module conditions: value members by comparison code, flags, texts, captured references, query
 // members of the three forms, the targeted sources and the folding of a list.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,12 +90,7 @@ protected:
     void SetUp() override
     {
         NationWorldTest::SetUp();
-        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
-        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
-        for (Game::Nation* nation : registry->GetNations())
-            nation->RebuildProvincesFromMap();
-        a = NationOf("a");
-        b = NationOf("b");
+        std::tie(a, b) = MakeTwoNationWorld();
     }
 
     static ModuleCondition* Condition(int32_t kind, const char* member, int32_t comparison, float threshold)

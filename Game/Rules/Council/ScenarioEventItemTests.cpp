@@ -1,6 +1,8 @@
 // The resolution effect that starts a scenario event: once when its resolution takes effect, never
 // while its flag is set, and never again for nations joining later.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "Game/Diplomacy/Events/RunningEvent.h"
@@ -24,12 +26,7 @@ protected:
     void SetUp() override
     {
         NationWorldTest::SetUp();
-        BuildMap({{"p1", 0.0f}, {"p2", 1.0f}});
-        MakeNations({{"a", {"p1"}, ""}, {"b", {"p2"}, ""}});
-        for (Game::Nation* nation : registry->GetNations())
-            nation->RebuildProvincesFromMap();
-        a = NationOf("a");
-        b = NationOf("b");
+        std::tie(a, b) = MakeTwoNationWorld();
         a->SetIsPlayer(true);
         auto* driver = static_cast<Game::ScenarioEventDriver*>(
             MakeBehaviour(Game::ScenarioEventDriver::StaticClass(), "Driver").GetInstance());
