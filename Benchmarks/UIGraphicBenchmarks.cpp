@@ -4,13 +4,14 @@
 // every image's. Beside each, the plain way of the canvas benchmark: the same quads (the same vertices,
 // colours, uvs and indices) written into one mesh per element and handed straight to the same canvas
 // renderers, then the same batch build. Items per second is elements changed per second. The batch and
-// geometry jobs run on the job workers, into CPU-side buffers.
+// geometry jobs run on the job workers, into CPU-side buffers, so times are wall-clock.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <vector>
 
+#include "Benchmarks/CanvasBenchDevice.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -48,36 +49,6 @@ namespace
 {
 using VantoEngine::UI::Image;
 
-class UIGraphicBenchDevice : public NullGfxDevice
-{
-public:
-    GfxBuffer* CreateVertexBuffer() override { return new GfxBuffer(kGfxBufferVertex); }
-    GfxBuffer* CreateIndexBuffer() override { return new GfxBuffer(kGfxBufferIndex); }
-    void UpdateBuffer(GfxBuffer* buffer, int, int, size_t size, const void*, bool) override
-    {
-        buffer->size = size;
-        m_Bytes[buffer].assign(size, 0);
-    }
-    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override
-    {
-        std::vector<uint8_t>& bytes = m_Bytes[buffer];
-        return offset + size <= bytes.size() && size != 0 ? bytes.data() + offset : nullptr;
-    }
-    void EndBufferWrite(GfxBuffer*, size_t) override {}
-    void DeleteBuffer(GfxBuffer* buffer) override
-    {
-        m_Bytes.erase(buffer);
-        delete buffer;
-    }
-    VertexDeclaration* GetVertexDeclaration(const ChannelInfoArray&) override
-    {
-        return reinterpret_cast<VertexDeclaration*>(uintptr_t(64));
-    }
-
-private:
-    std::map<GfxBuffer*, std::vector<uint8_t>> m_Bytes;
-};
-
 constexpr float kUIGraphicBenchSide = 16.0f;
 
 // The engine with the scripting manager over the API and the UI library, the canvas module, one screen
@@ -93,7 +64,8 @@ struct UIGraphicBenchScene
         NovaBehaviour::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         RegisterAllInternalCalls();
-        manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
+        manager =
+            static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
         manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(VantoEngine::UI::kUIAssembly)};
         manager->AwakeFromLoad(0);
         screen.SetScreenSize(1920, 1080);
@@ -127,7 +99,8 @@ struct UIGraphicBenchScene
                 auto* renderer =
                     static_cast<UI::CanvasRenderer*>(element.QueryComponentByType(&TypeOf::CanvasRenderer));
                 renderers.push_back(renderer);
-                meshes.push_back(static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault))));
+                meshes.push_back(
+                    static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemDefault)(kMemDefault))));
                 WriteQuad(*meshes.back(), ColorRGBA32(255, 255, 255, 255));
                 renderer->SetMesh(meshes.back());
                 renderer->SetMaterialCount(1);
@@ -174,7 +147,7 @@ struct UIGraphicBenchScene
         UI::WaitForBatches(canvas->GetBatchData());
     }
 
-    UIGraphicBenchDevice device;
+    CanvasBenchDevice device;
     ScreenManager screen;
     NovaManager* manager = nullptr;
     GameObject* root = nullptr;
@@ -213,7 +186,7 @@ void BM_UIImagesOneChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UIImagesOneChanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIImagesOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasRenderersOneChanged(benchmark::State& state)
 {
@@ -230,7 +203,7 @@ void BM_CanvasRenderersOneChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CanvasRenderersOneChanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasRenderersOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_UIImagesAllChanged(benchmark::State& state)
 {
@@ -245,7 +218,7 @@ void BM_UIImagesAllChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_UIImagesAllChanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UIImagesAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_CanvasRenderersAllChanged(benchmark::State& state)
 {
@@ -264,5 +237,5 @@ void BM_CanvasRenderersAllChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CanvasRenderersAllChanged)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRenderersAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
