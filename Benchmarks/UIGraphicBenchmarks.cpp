@@ -158,10 +158,10 @@ struct UIGraphicBenchScene
     std::vector<Mesh*> meshes;
 };
 
-// Red on or off: every change is a real one.
+// Red off in even rounds, on in odd ones: the elements start white, so every change is a real one.
 bool UIGraphicBenchRed(int64_t round)
 {
-    return round % 2 == 0;
+    return round % 2 == 1;
 }
 VantoEngine::Color UIGraphicBenchColour(int64_t round)
 {
@@ -186,7 +186,7 @@ void BM_UIImagesOneChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UIImagesOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIImagesOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 void BM_CanvasRenderersOneChanged(benchmark::State& state)
 {
@@ -203,7 +203,7 @@ void BM_CanvasRenderersOneChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CanvasRenderersOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasRenderersOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 void BM_UIImagesAllChanged(benchmark::State& state)
 {
@@ -213,12 +213,12 @@ void BM_UIImagesAllChanged(benchmark::State& state)
     {
         ++frame;
         for (Image* image : scene.images)
-            image->set_color(UIGraphicBenchColour(frame));
+            image->set_color(UIGraphicBenchColour(frame - 1));
         scene.Update();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_UIImagesAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UIImagesAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasRenderersAllChanged(benchmark::State& state)
 {
@@ -227,7 +227,7 @@ void BM_CanvasRenderersAllChanged(benchmark::State& state)
     for (auto _ : state)
     {
         ++frame;
-        const ColorRGBA32 colour = UIGraphicBenchColour32(frame);
+        const ColorRGBA32 colour = UIGraphicBenchColour32(frame - 1);
         for (size_t i = 0; i < scene.renderers.size(); ++i)
         {
             UIGraphicBenchScene::WriteQuad(*scene.meshes[i], colour);
@@ -237,5 +237,5 @@ void BM_CanvasRenderersAllChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CanvasRenderersAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRenderersAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 } // namespace
