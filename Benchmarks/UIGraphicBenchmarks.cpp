@@ -203,7 +203,12 @@ void BM_CanvasRenderersOneChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CanvasRenderersOneChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasRenderersOneChanged)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_UIImagesAllChanged(benchmark::State& state)
 {
@@ -237,5 +242,10 @@ void BM_CanvasRenderersAllChanged(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CanvasRenderersAllChanged)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRenderersAllChanged)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
