@@ -1,6 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
-// a stencil mask with its graphic shown and hidden, nested rect masks and a canvas group's alpha. The
+// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, and a canvas
+// renderer fed a quad by hand. The
 // tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@
 #include "Runtime/UI/CanvasMaterials.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Math/UIVertex.h"
+#include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
+#include "ScriptingAPI/UI/CanvasRenderer.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "UILibrary/Graphics/Image.h"
@@ -332,5 +336,36 @@ TEST_F(GraphicPixelTest, AGroupAtHalfAlphaBlendsWithinOne)
                               mix(kGraphicFlatA.b, kGraphicBackground.b)};
     ExpectPixel(20, 20, expected, 1, "half of the image over the background");
     ExpectPixel(4, 4, kGraphicBackground, 0, "outside");
+}
+// A canvas renderer a script feeds by hand: one quad of four vertices through SetVertices, in a vertex colour
+// over a white texture, with the default canvas material.
+TEST_F(GraphicPixelTest, ACanvasRendererFedAQuadThroughSetVerticesDrawsExactlyThatQuad)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    GameObject* holder = Place("Fed", m_Canvas->get_gameObject(), 12, 20, 24, 8);
+    auto* renderer = holder->AddComponent<VantoEngine::CanvasRenderer>();
+    ASSERT_NE(nullptr, renderer);
+    VantoEngine::Sprite* white = Flat(GraphicRGB{255, 255, 255});
+    renderer->SetMaterial(VantoEngine::Canvas::GetDefaultCanvasMaterial(), white->get_texture());
+    // Corners in the object's own space (its pivot is its lower left), clockwise from the lower left.
+    const float corners[4][2] = {{0.0f, 0.0f}, {0.0f, 8.0f}, {24.0f, 8.0f}, {24.0f, 0.0f}};
+    auto* quad = scriptrt::NewArray<VantoEngine::UIVertex>(4);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        VantoEngine::UIVertex& vertex = (*quad)[i];
+        vertex = VantoEngine::UIVertex::simpleVert();
+        vertex.position = {corners[i][0], corners[i][1], 0.0f};
+        vertex.color = {uint8_t(kGraphicFlatB.r), uint8_t(kGraphicFlatB.g), uint8_t(kGraphicFlatB.b), 255};
+        vertex.uv0 = {corners[i][0] / 24.0f, corners[i][1] / 8.0f};
+    }
+    renderer->SetVertices(quad, 4);
+    Draw();
+    ExpectPixel(12, 20, kGraphicFlatB, 0, "first pixel inside");
+    ExpectPixel(35, 27, kGraphicFlatB, 0, "last pixel inside");
+    ExpectPixel(24, 24, kGraphicFlatB, 0, "centre");
+    ExpectPixel(11, 24, kGraphicBackground, 0, "left of it");
+    ExpectPixel(36, 24, kGraphicBackground, 0, "right of it");
+    ExpectPixel(24, 19, kGraphicBackground, 0, "below it");
+    ExpectPixel(24, 28, kGraphicBackground, 0, "above it");
 }
 } // namespace graphicpixeltests
