@@ -1,8 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
 // a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, and a canvas
-// renderer fed a quad by hand. The
-// tests skip without an OpenGL ES context.
+// renderer fed a quad by hand. The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
