@@ -3,6 +3,7 @@
 // The kind-27 module: starts, advances, finishes and cancels the constructions of buildings in the
 // nation's provinces. The constructions live in their provinces' lists; the module holds nothing of
 // its own. Each construction holds its budget requirement from its start until it ends.
+// also called ProjectModule
 
 #include "Game/Modules/NationModule.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // A building under construction in a province: a copy of its definition, the days left and the
-// progress shown.
+// progress shown. Saved with its province (definition key and days left).
+// also called ProvinceProject (its definition the project template)
 
 #include <cstdint>
 
