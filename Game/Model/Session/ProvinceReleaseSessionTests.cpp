@@ -120,6 +120,8 @@ TEST_F(ProvinceReleaseSessionTest, ThePlayerReleasesTheProvincesItTappedInTheOrd
     }
     EXPECT_EQ(10 + 3 * relations->GetReleaseWarmongerChange(), warmonger->GetValue()) << "charged once per nation";
     EXPECT_EQ(Game::MapModeController::Culture, map->GetMode()) << "the selection ended";
+    selection->End();
+    EXPECT_EQ(Game::MapModeController::kDefaultMode, map->GetMode()) << "a second end shows the political map";
     EXPECT_EQ(nullptr, map->GetProvinceSelection());
     EXPECT_FALSE(camera->ProvinceClicked.HasListeners());
     EXPECT_EQ(0, selection->GetCost());
@@ -158,7 +160,8 @@ TEST_F(ProvinceReleaseSessionTest, ANewNationIsNamedAfterItsProvinceAndItsHandOv
     Game::Nation* owner = registry->GetNationByIndex(2);
     Game::Province* province = NonCapitalProvinces(owner)[0];
     const size_t transfers = registry->GetTransfers().size();
-    Game::Nation* made = registry->CreateNationFromProvince(province, owner, owner, nullptr, false, false, false, false);
+    Game::Nation* made =
+        registry->CreateNationFromProvince(province, owner, owner, nullptr, false, false, false, false);
     ASSERT_NE(nullptr, made);
     const Game::NationDefinition& definition = *made->GetDefinition();
     EXPECT_EQ(-1, definition.namePatternIndex);
@@ -228,7 +231,8 @@ TEST_F(ProvinceReleaseSessionTest, ASaveAfterTwoReleasesLoadsTheSameNationsAndSa
         std::string name;
         VantoEngine::Color colour;
     };
-    const auto describe = [](Game::Nation* nation) {
+    const auto describe = [](Game::Nation* nation)
+    {
         return Made{nation->GetIndex(), SessionTestProvinceKeys(nation),
                     gametestsupport::Utf8(nation->GetDefinition()->displayName), nation->GetDefinition()->colour};
     };

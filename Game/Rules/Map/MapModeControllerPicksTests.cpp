@@ -52,7 +52,8 @@ protected:
     }
 
     // An order of the nation's: the entry kind, then its actions (module kind, target province key).
-    static void AddOrder(Nation* nation, int32_t entryKind, std::initializer_list<std::pair<int32_t, const char*>> actions)
+    static void AddOrder(Nation* nation, int32_t entryKind,
+                         std::initializer_list<std::pair<int32_t, const char*>> actions)
     {
         Game::ItemOrder* order = Game::ItemOrder::New();
         order->entry = Game::ItemRegistryEntry::New();
@@ -100,10 +101,9 @@ TEST_F(MapModeControllerPicksTest, TheBorderPickOffersTheTargetsUnlistedProvince
     View("p5")->Highlight();
     EXPECT_EQ(nullptr, map->PickBorderProvince(a, b, nullptr));
     const std::pair<const char*, const char*> expected[] = {
-        {"p1", "red"},      {"p2", "red"}, {"p3", "green"},
-        {"p4", "red/blue"}, // listed by the actor: never choosable here
-        {"p5", "red"},      // not adjacent, stripe and highlight cleared
-        {"p6", "red"},      // adjacent but not the target's
+        {"p1", "red"}, {"p2", "red"}, {"p3", "green"}, {"p4", "red/blue"}, // listed by the actor: never choosable here
+        {"p5", "red"},                                                     // not adjacent, stripe and highlight cleared
+        {"p6", "red"},                                                     // adjacent but not the target's
     };
     for (const auto& [key, look] : expected)
         EXPECT_EQ(look, Look(key)) << key;

@@ -112,8 +112,8 @@ int32_t ProvinceSelection::GetCost() const
     const NationRelations* settings = VantoEngine::IsAlive(relations) ? relations : nullptr;
     if (settings == nullptr)
         return 0;
-    const int64_t cost = static_cast<int64_t>(settings->GetReleaseCostPerProvince()) *
-                         static_cast<int64_t>(selected.size());
+    const int64_t cost =
+        static_cast<int64_t>(settings->GetReleaseCostPerProvince()) * static_cast<int64_t>(selected.size());
     return static_cast<int32_t>(std::min<int64_t>(cost, std::numeric_limits<int32_t>::max()));
 }
 
@@ -150,8 +150,8 @@ bool ProvinceSelection::Confirm()
     auto* released = scriptrt::List<NationDefinition*>::New();
     for (Province* province : releasable)
     {
-        Nation* made =
-            registry->CreateNationFromProvince(province, province->GetOwner(), nation, nullptr, true, true, false, false);
+        Nation* made = registry->CreateNationFromProvince(province, province->GetOwner(), nation, nullptr, true, true,
+                                                          false, false);
         if (made != nullptr)
             released->Add(made->GetDefinition());
     }
