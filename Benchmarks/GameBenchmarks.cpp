@@ -1834,16 +1834,28 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
 // A generated world of N nations of 5 provinces (seed 7, the sessions' world above) played for ten days; then
 // 100 non-capital provinces, the first of each nation in index order, released in one day as the player's
 // release makes them (the owner the creator, charged for each, friendly, no claim kept). The timed work is
-// the 100 releases; the counters are the day after them against the same day of the same game played without
-// them (a second game from the same seed), in ms. No outside implementation exists to set beside it.
+// the 100 releases. The counters, in ms: the day after them against the same day of the same game played
+// without them (a second game from the same seed), and the mean of the ten days after that in both games
+// (what lasts, and less noisy than one day). No outside implementation exists to set beside it.
 constexpr int32_t kGameBenchReleases = 100;
 constexpr int32_t kGameBenchReleaseWarmUpDays = 10;
+constexpr int32_t kGameBenchReleaseLaterDays = 10;
 
 double GameBenchDayMs(livegametestsupport::LiveGame& game)
 {
     const auto start = std::chrono::steady_clock::now();
     game.PlayDays(1);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first day's time, then the mean of the later days.
+std::pair<double, double> GameBenchReleaseDays(livegametestsupport::LiveGame& game)
+{
+    const double first = GameBenchDayMs(game);
+    double later = 0.0;
+    for (int32_t day = 0; day < kGameBenchReleaseLaterDays; ++day)
+        later += GameBenchDayMs(game);
+    return {first, later / kGameBenchReleaseLaterDays};
 }
 
 std::vector<Game::Province*> GameBenchReleasable(Game::WorldRegistry& registry)
@@ -1869,13 +1881,13 @@ void BM_GameReleaseDay(benchmark::State& state)
 {
     GameSessionBench bench(false, state.range(0), 5);
     GameSessionBenchQuiet quiet;
-    double quietDay = 0.0;
+    std::pair<double, double> without;
     {
         livegametestsupport::LiveGame control;
         if (!bench.Ready(state) || !bench.Start(control, state))
             return;
         control.PlayDays(kGameBenchReleaseWarmUpDays);
-        quietDay = GameBenchDayMs(control);
+        without = GameBenchReleaseDays(control);
     }
     livegametestsupport::LiveGame game;
     if (!bench.Start(game, state))
@@ -1899,10 +1911,11 @@ void BM_GameReleaseDay(benchmark::State& state)
         state.SkipWithError("not every release made a nation");
         return;
     }
-    const double nextDay = GameBenchDayMs(game);
-    state.counters["next_day_ms"] = nextDay;
-    state.counters["day_without_ms"] = quietDay;
-    state.counters["day_ratio"] = quietDay > 0.0 ? nextDay / quietDay : 0.0;
+    const std::pair<double, double> with = GameBenchReleaseDays(game);
+    state.counters["next_day_ms"] = with.first;
+    state.counters["day_without_ms"] = without.first;
+    state.counters["later_days_ms"] = with.second;
+    state.counters["later_days_without_ms"] = without.second;
 }
 BENCHMARK(BM_GameReleaseDay)->Arg(250)->ArgName("N")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -168,14 +168,17 @@ TEST_F(MapModeControllerPicksTest, TheListedPickOffersTheTargetsProvincesTheActo
 // kind 31 protects it with its first action of module kind 22.
 TEST_F(MapModeControllerPicksTest, CessionNeedsTheOthersClaimAndNoCapitalOrProtectingOrder)
 {
-    a->GetProvinces().push_back(Province::New()); // a third, unviewed province "p7"
-    a->GetProvinces().back()->SetInfo(worldtestsupport::NewRecord<Game::ProvinceInfo>("p7"));
-    a->GetProvinces().back()->SetOwner(a);
-    Province* p7 = a->GetProvinces().back();
-    Province* p8 = Province::New();
-    p8->SetInfo(worldtestsupport::NewRecord<Game::ProvinceInfo>("p8"));
-    p8->SetOwner(a);
-    a->GetProvinces().push_back(p8);
+    // Two more of a's provinces, without views.
+    const auto unviewed = [&](const char* key)
+    {
+        Province* province = Province::New();
+        province->SetInfo(worldtestsupport::NewRecord<Game::ProvinceInfo>(key));
+        province->SetOwner(a);
+        a->GetProvinces().push_back(province);
+        return province;
+    };
+    Province* p7 = unviewed("p7");
+    Province* p8 = unviewed("p8");
     for (const char* key : {"p1", "p2", "p3", "p7", "p8"})
         List(b, key);
     AddOrder(a, 30, {{22, "p2"}});                       // another kind of order
