@@ -301,6 +301,38 @@ TEST_F(ConstructionModuleTest, TenDaysShowATenthAfterTheFirstAndASavedOneWithNoD
     EXPECT_TRUE(loaded->GetConstructions().empty());
 }
 
+// A save's days left read against a catalogue that changed since (shorter, no days) or forged: the
+// progress stays a share from 0 to 1 and a count below 0 finishes on the next day.
+TEST_F(ConstructionModuleTest, ARestoredConstructionShowsAShareWhateverItsDaysSay)
+{
+    const struct
+    {
+        int32_t buildDays;
+        int32_t savedDays;
+        float restored;
+        bool finishedNextDay;
+        float afterTheDay;
+    } rows[] = {
+        {10, 15, 0.0f, false, 0.0f},       // the building was made shorter
+        {0, 5, 1.0f, false, 1.0f},         // it now takes no days
+        {-4, 3, 1.0f, false, 1.0f},        // negative days in the data
+        {10, -3, 1.0f, true, 1.0f},        // a forged negative count
+        {10, INT32_MIN, 1.0f, true, 1.0f}, // the least count there is
+        {10, 4, 0.6f, false, 0.7f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.buildDays << " build days, " << row.savedDays << " saved");
+        mill->buildDays = row.buildDays;
+        Construction* construction = Construction::New(*mill, home);
+        construction->Restore(row.savedDays);
+        EXPECT_NEAR(row.restored, construction->progress, 1e-6f);
+        EXPECT_EQ(row.finishedNextDay, construction->Tick());
+        EXPECT_NEAR(row.afterTheDay, construction->progress, 1e-6f);
+        EXPECT_GE(construction->daysLeft, -1);
+    }
+}
+
 // The player's alert about a construction stays while it runs in a province of the player's, goes when
 // the construction ends or the province passes to another nation, and is kept (logged) while the
 // construction has lost its province or the province its owner.

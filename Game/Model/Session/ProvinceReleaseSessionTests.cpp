@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Provinces/Construction.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/World/ProvinceTransfer.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/ConstructionModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 
@@ -150,6 +153,57 @@ TEST_F(ProvinceReleaseSessionTest, AChosenProvinceTheNationLostIsNotReleased)
     EXPECT_TRUE(s_Released.empty());
     EXPECT_EQ(Game::MapModeController::ProvinceSelection, map->GetMode()) << "left to the screens to end";
     selection->End();
+}
+
+// A province released with a construction running takes it along with the budget it holds: the
+// releasing nation has its budget back, the new nation holds it until the building stands, and a save
+// in between keeps both.
+TEST_F(ProvinceReleaseSessionTest, AReleasedProvinceTakesItsRunningConstructionAndTheBudgetItHolds)
+{
+    Play();
+    auto* mill = static_cast<Game::BuildingDefinition*>(scriptrt::ObjectNew(Game::BuildingDefinition::StaticClass()));
+    mill->key = StringNew("mill");
+    mill->buildDays = 10;
+    mill->budgetRequirement = 7;
+    Game::DefinitionDatabase* database = session->GetDefinitionDatabase();
+    database->buildings = scriptrt::List<Game::BuildingDefinition*>::New();
+    database->buildings->Add(mill);
+    // A load copies the scenario's database afresh.
+    session->GetCurrentScenario()->GetDefinitionDatabasePrefab()->buildings = database->buildings;
+    const auto committed = [](Game::Nation* nation)
+    { return Game::BudgetModule::Of(nation->GetStateSet()->GetBudget())->actionCommitted; };
+    Game::BudgetModule::Of(player->GetStateSet()->GetBudget())->fixedAmount = 100;
+    Game::IntValueModule::Of(player->GetStateSet()->GetTreasury())->SetValue(1000);
+    Game::IntValueModule::Of(player->GetPrimaryModule())->SetValue(1000);
+    const int32_t before = committed(player);
+    Game::Province* province = NonCapitalProvinces(player)[0];
+    ASSERT_NE(nullptr, Game::ConstructionModule::Of(player->GetKind27Module())->StartConstruction(mill, province));
+    ASSERT_EQ(before + 7, committed(player));
+    PlayDays(2);
+
+    Game::ProvinceSelection* selection = Game::ProvinceSelection::New(map);
+    selection->Begin(player);
+    selection->OnProvinceClicked(province->GetView());
+    ASSERT_TRUE(selection->Confirm());
+    Game::Nation* made = province->GetOwner();
+    ASSERT_NE(player, made);
+    ASSERT_EQ(1u, province->GetConstructions().size());
+    EXPECT_EQ(8, province->GetConstructions()[0]->daysLeft) << "the construction runs on";
+    EXPECT_EQ(before, committed(player)) << "the releasing nation has its budget back";
+    EXPECT_EQ(7, committed(made));
+
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    registry = session->GetWorldRegistry();
+    player = session->GetPlayerNation();
+    province = registry->FindProvince(province->GetInfo()->key);
+    made = province->GetOwner();
+    EXPECT_EQ(7, committed(made));
+    PlayDays(8);
+    EXPECT_TRUE(province->HasBuilding(StringNew("mill")));
+    EXPECT_TRUE(province->GetConstructions().empty());
+    EXPECT_EQ(0, committed(made)) << "released once, by the nation that held it";
+    EXPECT_EQ(before, committed(player));
 }
 
 // A province whose key no scenario nation carries names the new nation without a pattern; the
