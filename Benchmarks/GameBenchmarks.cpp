@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -1828,6 +1829,95 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- Nations released from provinces ----------------------------------------------------------------------
+// A generated world of N nations of 5 provinces (seed 7, the sessions' world above) played for ten days; then
+// 100 non-capital provinces, the first of each nation in index order, released in one day as the player's
+// release makes them (the owner the creator, charged for each, friendly, no claim kept). The timed work is
+// the 100 releases. The counters, in ms: the day after them against the same day of the same game played
+// without them (a second game from the same seed), and the mean of the ten days after that in both games
+// (what lasts, and less noisy than one day). No outside implementation exists to set beside it.
+constexpr int32_t kGameBenchReleases = 100;
+constexpr int32_t kGameBenchReleaseWarmUpDays = 10;
+constexpr int32_t kGameBenchReleaseLaterDays = 10;
+
+double GameBenchDayMs(livegametestsupport::LiveGame& game)
+{
+    const auto start = std::chrono::steady_clock::now();
+    game.PlayDays(1);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first day's time, then the mean of the later days.
+std::pair<double, double> GameBenchReleaseDays(livegametestsupport::LiveGame& game)
+{
+    const double first = GameBenchDayMs(game);
+    double later = 0.0;
+    for (int32_t day = 0; day < kGameBenchReleaseLaterDays; ++day)
+        later += GameBenchDayMs(game);
+    return {first, later / kGameBenchReleaseLaterDays};
+}
+
+std::vector<Game::Province*> GameBenchReleasable(Game::WorldRegistry& registry)
+{
+    std::vector<Game::Province*> chosen;
+    for (Game::Nation* nation : registry.GetNations())
+    {
+        for (Game::Province* province : nation->GetProvinces())
+        {
+            if (!province->IsCapital())
+            {
+                chosen.push_back(province);
+                break;
+            }
+        }
+        if (static_cast<int32_t>(chosen.size()) == kGameBenchReleases)
+            break;
+    }
+    return chosen;
+}
+
+void BM_GameReleaseDay(benchmark::State& state)
+{
+    GameSessionBench bench(false, state.range(0), 5);
+    GameSessionBenchQuiet quiet;
+    std::pair<double, double> without;
+    {
+        livegametestsupport::LiveGame control;
+        if (!bench.Ready(state) || !bench.Start(control, state))
+            return;
+        control.PlayDays(kGameBenchReleaseWarmUpDays);
+        without = GameBenchReleaseDays(control);
+    }
+    livegametestsupport::LiveGame game;
+    if (!bench.Start(game, state))
+        return;
+    game.PlayDays(kGameBenchReleaseWarmUpDays);
+    Game::WorldRegistry* registry = game.GetSession()->GetWorldRegistry();
+    const std::vector<Game::Province*> chosen = GameBenchReleasable(*registry);
+    const size_t nations = registry->GetNations().size();
+    for (auto _ : state)
+    {
+        for (Game::Province* province : chosen)
+        {
+            Game::Nation* owner = province->GetOwner();
+            benchmark::DoNotOptimize(
+                registry->CreateNationFromProvince(province, owner, owner, nullptr, true, true, false, false));
+        }
+    }
+    if (static_cast<int32_t>(chosen.size()) != kGameBenchReleases ||
+        registry->GetNations().size() != nations + static_cast<size_t>(kGameBenchReleases))
+    {
+        state.SkipWithError("not every release made a nation");
+        return;
+    }
+    const std::pair<double, double> with = GameBenchReleaseDays(game);
+    state.counters["next_day_ms"] = with.first;
+    state.counters["day_without_ms"] = without.first;
+    state.counters["later_days_ms"] = with.second;
+    state.counters["later_days_without_ms"] = without.second;
+}
+BENCHMARK(BM_GameReleaseDay)->Arg(250)->ArgName("N")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Province score -------------------------------------------------------------------------------------
 // Every province of a generated world of 250 nations of 5 provinces scored for every nation (312,500

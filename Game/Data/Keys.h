@@ -157,6 +157,10 @@ constexpr const char* kArmyRevokedItemKeys[] = {"army.recruitment", "army.traini
 constexpr const char* kArmyOrderTextKey = "notification.armyOrder";
 // The player's notice of a construction started ({0}: the building's name).
 constexpr const char* kConstructionStartedTextKey = "notification.constructionStarted";
+// Logged each time a construction's alert is re-tested while the construction has days left but its
+// province, or the province's owner, is gone.
+constexpr const char* kConstructionWithoutProvinceText = "notification: a running construction has no province";
+constexpr const char* kConstructionWithoutOwnerText = "notification: a running construction's province has no owner";
 // The player's notice of delivered stock ({0}: the unit type's name, {1}: the count).
 constexpr const char* kStockReadyTextKey = "notification.stockReady";
 
