@@ -105,6 +105,8 @@ public:
     Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignoredBody) const;
 
 protected:
+    // A kind that owns its shape's actor (the character controller) hands the shape over and takes it back.
+    void SetOwnedShape(physkit::Shape* shape) { m_Shape = shape; }
     // The kind's geometry at the transform's current scale.
     virtual physkit::GeometryHolder MakeShapeGeometry() = 0;
     // A dimension of the kind changed: an existing shape takes the new geometry and the body's mass follows.

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Physics/CompletionTask.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsSDK.h"
@@ -172,8 +173,14 @@ void PhysicsManager::FixedUpdate()
     scene->GetSimulationStatistics(statistics);
     if (statistics.nbDynamicBodies == 0)
         return;
-    // The step's tasks run on the job system while this thread waits for the results.
-    scene->Simulate(time->GetFixedDeltaTime());
+    // The step runs on the job system; this thread helps with pending jobs until its completion task ran.
+    static CompletionTask s_StepCompletion;
+    s_StepCompletion.Initialize(*scene);
+    if (scene->Simulate(time->GetFixedDeltaTime(), &s_StepCompletion))
+    {
+        s_StepCompletion.RemoveReference();
+        s_StepCompletion.Wait();
+    }
     scene->FetchResults(true);
 
     SetColliderTransformMessagesEnabled(false);
