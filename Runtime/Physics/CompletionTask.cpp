@@ -10,6 +10,7 @@ void CompletionTask::Initialize(physkit::Scene& scene)
     SetContinuation(*scene.GetTaskManager(), nullptr);
     m_Done.store(false, std::memory_order_release);
     m_Scene = &scene;
+    m_HelpedJobs = 0;
 }
 
 void CompletionTask::Run()
@@ -22,8 +23,16 @@ bool CompletionTask::Wait()
     while (!IsDone())
     {
         // Nothing ready to help with: the step runs on a worker, so give it the processor.
-        if (!ExecuteOneJob())
+        if (ExecuteOneJob())
+            ++m_HelpedJobs;
+        else
             std::this_thread::yield();
     }
     return true;
+}
+
+CompletionTask& GetStepCompletionTask()
+{
+    static CompletionTask s_StepCompletion;
+    return s_StepCompletion;
 }

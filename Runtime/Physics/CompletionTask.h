@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "Shims/PhysicsKit/Tasks.h"
 
@@ -25,8 +26,14 @@ public:
     bool Wait();
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
     physkit::Scene* GetScene() const { return m_Scene; }
+    // The jobs the waiting thread ran since the task was initialised.
+    uint32_t GetHelpedJobCount() const { return m_HelpedJobs; }
 
 private:
     std::atomic<bool> m_Done{false};
     physkit::Scene* m_Scene = nullptr;
+    uint32_t m_HelpedJobs = 0;
 };
+
+// The one task the fixed step uses for every step.
+CompletionTask& GetStepCompletionTask();

@@ -174,12 +174,12 @@ void PhysicsManager::FixedUpdate()
     if (statistics.nbDynamicBodies == 0)
         return;
     // The step runs on the job system; this thread helps with pending jobs until its completion task ran.
-    static CompletionTask s_StepCompletion;
-    s_StepCompletion.Initialize(*scene);
-    if (scene->Simulate(time->GetFixedDeltaTime(), &s_StepCompletion))
+    CompletionTask& completion = GetStepCompletionTask();
+    completion.Initialize(*scene);
+    if (scene->Simulate(time->GetFixedDeltaTime(), &completion))
     {
-        s_StepCompletion.RemoveReference();
-        s_StepCompletion.Wait();
+        completion.RemoveReference();
+        completion.Wait();
     }
     scene->FetchResults(true);
 
