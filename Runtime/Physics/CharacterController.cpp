@@ -216,7 +216,8 @@ void CharacterController::ResetFromContext()
 
 void CharacterController::AwakeFromLoad(int32_t awakeMode)
 {
-    if (GetGameObjectPtr() != nullptr && GetGameObject().IsActive())
+    // The settings may have changed under an existing controller; the collider's awake makes a missing one.
+    if (m_Controller != nullptr && GetGameObjectPtr() != nullptr && GetGameObject().IsActive())
         Create(nullptr);
     Collider::AwakeFromLoad(awakeMode);
 }
