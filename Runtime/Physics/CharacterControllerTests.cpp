@@ -176,6 +176,25 @@ TEST_F(CharacterControllerTest, SettingThePositionResetsTheFallSpeedAndTurningLe
     SetTimeSinceStartupSource(nullptr);
 }
 
+TEST_F(CharacterControllerTest, EachHitIsToldAndAReceiverThatEndsTheControllerEndsTheDelivery)
+{
+    MakeBox("Wall", Vector3f(1.5f, 2, 0), Vector3f(1, 4, 40));
+    CharacterController& character = MakeCharacter("Walker", Vector3f(0, kCharacterRestHeight, 0));
+    std::vector<std::string> log;
+    auto& probe = physicstests::PhysicsMessageProbe::Attach(character.GetGameObject(), "Walker", -1, log);
+    character.Move(Vector3f(1, -0.1f, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"Walker:OnControllerColliderHit:", "Walker:OnControllerColliderHit:"}))
+        << "the wall and the ground";
+
+    log.clear();
+    character.GetGameObject().QueryTransform()->SetPosition(Vector3f(0, kCharacterRestHeight, 0));
+    probe.onControllerHit = [&] { character.SetEnabled(false); };
+    EXPECT_EQ(character.Move(Vector3f(1, -0.1f, 0)), physkit::kCollisionSides | physkit::kCollisionDown);
+    EXPECT_EQ(log.size(), 1u) << "the rest of the move's hits are dropped";
+    EXPECT_EQ(character.GetController(), nullptr);
+    EXPECT_EQ(character.GetGameObject().QueryTransform()->GetPosition().x, 0.0f) << "the transform stays";
+}
+
 TEST_F(CharacterControllerTest, AControllerIsNeverATriggerNorABody)
 {
     CharacterController& character = MakeCharacter("Solid", Vector3f(0, kCharacterRestHeight, 0));
