@@ -107,6 +107,13 @@ struct PhysicsKitBenchWorld
         desc.cpuDispatcher = &dispatcher;
         scene = physics->CreateScene(desc);
     }
+    void AddStatic(const Geometry& geometry, const Transform& pose)
+    {
+        RigidStatic* actor = physics->CreateRigidStatic(pose);
+        actor->CreateShape(geometry, *material);
+        scene->AddActor(*actor);
+        actors.push_back(actor);
+    }
     ~PhysicsKitBenchWorld()
     {
         for (RigidActor* actor : actors)
@@ -166,12 +173,7 @@ void BM_PhysicsKitRaycasts(benchmark::State& state)
 {
     PhysicsKitBenchWorld kit;
     for (int index = 0; index < kPhysicsKitBoxes; ++index)
-    {
-        RigidStatic* box = kit.physics->CreateRigidStatic(Transform(PhysicsKitBoxPosition(index)));
-        box->CreateShape(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), *kit.material);
-        kit.scene->AddActor(*box);
-        kit.actors.push_back(box);
-    }
+        kit.AddStatic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(PhysicsKitBoxPosition(index)));
     const std::vector<PhysicsKitRay> rays = PhysicsKitRays();
     int hits = 0;
     for (auto _ : state)
@@ -222,10 +224,7 @@ Vec3 PhysicsKitRestingPosition(int index)
 void BM_PhysicsKitRestingStep(benchmark::State& state)
 {
     PhysicsKitBenchWorld kit;
-    RigidStatic* ground = kit.physics->CreateRigidStatic(Transform(Vec3(20, -0.5f, 15)));
-    ground->CreateShape(BoxGeometry(Vec3(30, 0.5f, 30)), *kit.material);
-    kit.scene->AddActor(*ground);
-    kit.actors.push_back(ground);
+    kit.AddStatic(BoxGeometry(Vec3(30, 0.5f, 30)), Transform(Vec3(20, -0.5f, 15)));
     for (int index = 0; index < 500; ++index)
     {
         RigidDynamic* box = kit.physics->CreateRigidDynamic(Transform(PhysicsKitRestingPosition(index)));
@@ -376,10 +375,7 @@ void BM_PhysicsKitMapSphereCasts(benchmark::State& state)
     Cooking* cooking = CreateCooking(kVersion, *kit.foundation, CookingParams(kit.physics->GetTolerancesScale()));
     const PhysicsKitMapMesh map;
     TriangleMesh* mesh = PhysicsKitCookMap(*cooking, *kit.physics, map);
-    RigidStatic* ground = kit.physics->CreateRigidStatic(Transform());
-    ground->CreateShape(TriangleMeshGeometry(mesh), *kit.material);
-    kit.scene->AddActor(*ground);
-    kit.actors.push_back(ground);
+    kit.AddStatic(TriangleMeshGeometry(mesh), Transform());
     const std::vector<Vec3> origins = PhysicsKitSphereCastOrigins();
     int hits = 0;
     for (auto _ : state)

@@ -395,8 +395,9 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     {
         Object* collider = FindObjectInRegistry(record.collider);
         ScriptingObject* hit = CreateControllerColliderHit(
-            *this, collider != nullptr && collider->IsDerivedFrom(&TypeOf::Collider) ? static_cast<Collider*>(collider)
-                                                                                       : nullptr,
+            *this,
+            collider != nullptr && collider->IsDerivedFrom(&TypeOf::Collider) ? static_cast<Collider*>(collider)
+                                                                              : nullptr,
             record);
         MessageData data;
         data.type = &TypeOf::NovaObject;
@@ -415,9 +416,9 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
         m_FallSpeed = 0.0f;
     const physkit::ExtendedVec3 p1 = m_Controller->GetPosition();
     const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
-    m_Velocity = Vector3f(static_cast<float>(p1.x - p0.x), static_cast<float>(p1.y - p0.y),
-                          static_cast<float>(p1.z - p0.z)) *
-                 inverseDelta;
+    m_Velocity =
+        Vector3f(static_cast<float>(p1.x - p0.x), static_cast<float>(p1.y - p0.y), static_cast<float>(p1.z - p0.z)) *
+        inverseDelta;
     Transform& transform = *GetGameObject().QueryTransform();
     const Vector3f target(static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z));
     m_MovingTransform = true;

@@ -163,8 +163,7 @@ TEST_F(CharacterControllerTest, SettingThePositionResetsTheFallSpeedAndTurningLe
         const float fall = dt * -9.81f;
         EXPECT_FLOAT_EQ(character.GetFallSpeed(), fall);
         const float expected = 20.0f + test.fallFactor * dt * fall + (1.0f - test.fallFactor) * 0.5f;
-        EXPECT_NEAR(character.GetGameObject().QueryTransform()->GetPosition().y, expected, 1e-4f)
-            << test.gravityWeight;
+        EXPECT_NEAR(character.GetGameObject().QueryTransform()->GetPosition().y, expected, 1e-4f) << test.gravityWeight;
     }
     character.GetGameObject().QueryTransform()->SetRotation(AxisAngleToQuaternion(Vector3f::zAxis, 1.0f));
     EXPECT_NE(character.GetFallSpeed(), 0.0f) << "turning keeps the fall";

@@ -1,5 +1,5 @@
-// The natives of VantoEngine.Collider, VantoEngine.BoxCollider and VantoEngine.CharacterController. Vectors and bounds arrive and leave
-// by pointer, copied whole.
+// The natives of VantoEngine.Collider, VantoEngine.BoxCollider and VantoEngine.CharacterController. Vectors and bounds
+// arrive and leave by pointer, copied whole.
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/BoxCollider.h"

@@ -26,13 +26,20 @@ const char* CollisionTopologyName(int32_t topology)
 {
     switch (topology)
     {
-        case kPrimitiveTriangles: return "Triangles";
-        case kPrimitiveTriangleStrip: return "TriangleStrip";
-        case kPrimitiveQuads: return "Quads";
-        case kPrimitiveLines: return "Lines";
-        case kPrimitiveLineStrip: return "LineStrip";
-        case kPrimitivePoints: return "Points";
-        default: return "Unknown type";
+    case kPrimitiveTriangles:
+        return "Triangles";
+    case kPrimitiveTriangleStrip:
+        return "TriangleStrip";
+    case kPrimitiveQuads:
+        return "Quads";
+    case kPrimitiveLines:
+        return "Lines";
+    case kPrimitiveLineStrip:
+        return "LineStrip";
+    case kPrimitivePoints:
+        return "Points";
+    default:
+        return "Unknown type";
     }
 }
 
@@ -119,9 +126,9 @@ bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, d
         return false;
     if (!mesh.HasChannel(kVertexChannelPosition) || mesh.GetVertexData().GetDataPtr() == nullptr)
     {
-        ReportCollisionRefusal(
-            mesh, EngineString("CollisionMeshData couldn't be created because the mesh has been marked as "
-                               "non-accessible."));
+        ReportCollisionRefusal(mesh,
+                               EngineString("CollisionMeshData couldn't be created because the mesh has been marked as "
+                                            "non-accessible."));
         return false;
     }
     vertices.resize_uninitialized(vertexCount);
@@ -145,8 +152,8 @@ bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, d
     return true;
 }
 
-bool CookCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform,
-                       int32_t transformType, physkit::OutputStream& stream)
+bool CookCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, int32_t transformType,
+                       physkit::OutputStream& stream)
 {
     physkit::Cooking* cooking = GetPhysicsSDK().cooking;
     if (cooking == nullptr)
@@ -173,8 +180,8 @@ bool CookCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix
     }
     physkit::ConvexMeshDesc desc;
     desc.points = points;
-    desc.flags = inflate ? (physkit::kConvexComputeConvex | physkit::kConvexInflateConvex)
-                         : physkit::kConvexComputeConvex;
+    desc.flags =
+        inflate ? (physkit::kConvexComputeConvex | physkit::kConvexInflateConvex) : physkit::kConvexComputeConvex;
     desc.vertexLimit = kCookingVertexLimit;
     if (cooking->CookConvexMesh(desc, stream))
         return true;

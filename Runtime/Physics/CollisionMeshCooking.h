@@ -28,8 +28,8 @@ EngineString CollisionMeshDescription(const Mesh& mesh);
 // Cooks the collision data into the stream: the vertices moved by the matrix's affine part unless the
 // transform type is 0, a triangle mesh with flipped normals under an odd negative scale (type bit 4) or a
 // convex hull (inflated by the cooking parameters' skin width when asked).
-bool CookCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform,
-                       int32_t transformType, physkit::OutputStream& stream);
+bool CookCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform, int32_t transformType,
+                       physkit::OutputStream& stream);
 // A kit mesh of the kind, cooked with the skin width and read back; null when cooking or reading fails.
 void* CreateCollisionMesh(const Mesh& mesh, bool convex, bool inflate, const Matrix4x4f& transform,
                           int32_t transformType, float skinWidth);

@@ -60,11 +60,13 @@ TEST_F(CollisionMeshCookingTest, OtherTopologiesAreRefusedByName)
     };
     const std::string description = " , Mesh asset path \"\" Mesh name \"Test mesh\"";
     const Case cases[] = {
-        {kPrimitiveQuads, {0, 1, 3, 2},
+        {kPrimitiveQuads,
+         {0, 1, 3, 2},
          "Failed to extract collision data: Submesh 0 uses unsupported primitive type \"Quads\". Please use either "
          "\"TriangleStrip\" or \"Triangles\". Please make sure you have unchecked \"Keep Quads\" on your model's "
          "Import Settings."},
-        {kPrimitiveLines, {0, 1, 2, 3},
+        {kPrimitiveLines,
+         {0, 1, 2, 3},
          "Failed to extract collision data: Submesh 0 uses unsupported primitive type \"Lines\". Please use either "
          "\"TriangleStrip\" or \"Triangles\"."},
     };
@@ -87,8 +89,8 @@ TEST_F(CollisionMeshCookingTest, EqualPositionsWeldAndPositionsOneBitApartStay)
     ASSERT_TRUE(welded.ok);
     EXPECT_EQ(welded.vertices.size(), 4u);
     EXPECT_EQ(welded.triangles, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
-    const Extracted apart =
-        Extract(MakeMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {nextToOne, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 1, 2, 3, 4, 5}));
+    const Extracted apart = Extract(
+        MakeMesh({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {nextToOne, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(apart.vertices.size(), 5u);
 }
 
@@ -132,8 +134,8 @@ TEST_F(CollisionMeshCookingTest, TheSameMeshCooksToTheSameBytesAndTheyReadBack)
     }
     dynamic_array<uint8_t> failed(kMemTest);
     failed.push_back(1);
-    GetIPhysics()->CookMeshToBytes(MakeMesh(m_Square, {0, 1, 3, 2}, kPrimitiveQuads), IPhysics::kTriangleMesh,
-                                   false, 0, failed);
+    GetIPhysics()->CookMeshToBytes(MakeMesh(m_Square, {0, 1, 3, 2}, kPrimitiveQuads), IPhysics::kTriangleMesh, false, 0,
+                                   failed);
     EXPECT_TRUE(failed.empty()) << "a failed cook empties the bytes";
 }
 

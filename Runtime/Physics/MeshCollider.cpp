@@ -291,8 +291,7 @@ void MeshCollider::CreateWithMesh(void* kitMesh, const Rigidbody* ignoredBody, c
         report = kConcaveTrigger;
     if (report == nullptr)
     {
-        CreateShape(physkit::TriangleMeshGeometry(static_cast<physkit::TriangleMesh*>(kitMesh), scale, 0),
-                    ignoredBody);
+        CreateShape(physkit::TriangleMeshGeometry(static_cast<physkit::TriangleMesh*>(kitMesh), scale, 0), ignoredBody);
         return;
     }
     if (PhysicsManager* manager = GetPhysicsManagerPtr())

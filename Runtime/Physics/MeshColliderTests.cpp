@@ -19,7 +19,7 @@ protected:
     {
         const physkit::GeometryHolder geometry = collider.GetShape()->GetGeometry();
         return geometry.GetType() == physkit::GeometryType::kConvexMesh ? geometry.ConvexMesh().scale.scale
-                                                                         : geometry.TriangleMesh().scale.scale;
+                                                                        : geometry.TriangleMesh().scale.scale;
     }
     static const void* KitMeshOf(const MeshCollider& collider)
     {
@@ -88,7 +88,8 @@ TEST_F(MeshColliderTest, AConcaveColliderRefusesToBeATrigger)
 TEST_F(MeshColliderTest, ScalesAMeshScaleCarriesUseTheSharedMeshAndOthersBakeACopy)
 {
     Mesh& cube = MakeCubeMesh();
-    MeshCollider& uniform = AddMeshCollider(MakeObject("Uniform", Vector3f::zero, nullptr, Vector3f(2, 2, 2)), cube, true);
+    MeshCollider& uniform =
+        AddMeshCollider(MakeObject("Uniform", Vector3f::zero, nullptr, Vector3f(2, 2, 2)), cube, true);
     ASSERT_NE(uniform.GetShape(), nullptr);
     EXPECT_TRUE(uniform.UsesSharedMesh());
     EXPECT_EQ(KitMeshOf(uniform), cube.GetConvexCollisionMesh());

@@ -108,7 +108,8 @@ public:
         if (actor == m_Self.actor || (shape->GetFlags() & kTriggerShape) != 0)
             return QueryHitType::kNone;
         if (const ControllerImpl* other = m_Self.manager->Find(actor);
-            other != nullptr && m_Filters.controllerFilter != nullptr && !m_Filters.controllerFilter->Filter(m_Self, *other))
+            other != nullptr && m_Filters.controllerFilter != nullptr &&
+            !m_Filters.controllerFilter->Filter(m_Self, *other))
             return QueryHitType::kNone;
         if (m_Filters.filterCallback != nullptr && (m_Filters.queryFlags & kQueryPrefilter) != 0)
             return m_Filters.filterCallback->PreFilter(filterData, shape, actor, queryFlags);
@@ -154,8 +155,7 @@ public:
         SweepBuffer buffer;
         const Transform pose(ToVec3(position), m_Controller.upright);
         m_Controller.manager->scene->Sweep(m_Controller.Geometry(), pose, direction, length, buffer,
-                                           kHitDefault | kHitMtd, m_QueryFilter, &m_Filter,
-                                           m_Controller.contactOffset);
+                                           kHitDefault | kHitMtd, m_QueryFilter, &m_Filter, m_Controller.contactOffset);
         if (!buffer.hasBlock)
         {
             position = Offset(position, motion);
@@ -246,8 +246,8 @@ using namespace detail;
 bool CapsuleControllerDesc::IsValid() const
 {
     return scaleCoeff >= 0 && volumeGrowth >= 1 && density >= 0 && slopeLimit >= 0 && stepOffset >= 0 &&
-           contactOffset > 0 && material != nullptr && radius > 0 && height > 0 &&
-           stepOffset <= 2 * radius + height && upDirection.IsFinite() && upDirection.Magnitude() > 0;
+           contactOffset > 0 && material != nullptr && radius > 0 && height > 0 && stepOffset <= 2 * radius + height &&
+           upDirection.IsFinite() && upDirection.Magnitude() > 0;
 }
 
 ControllerCollisionFlags Controller::Move(const Vec3& displacement, float minDistance, float elapsedTime,

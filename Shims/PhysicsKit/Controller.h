@@ -55,8 +55,8 @@ struct ControllerHit
     Controller* controller = nullptr; // the moving one
     ExtendedVec3 worldPos;
     Vec3 worldNormal;
-    Vec3 dir;           // the move's direction
-    float length = 0;   // the move's length
+    Vec3 dir;         // the move's direction
+    float length = 0; // the move's length
 };
 
 struct ControllerShapeHit : ControllerHit
@@ -105,7 +105,7 @@ struct ControllerFilters
 
 struct CapsuleControllerDesc
 {
-    ExtendedVec3 position;  // the capsule's centre
+    ExtendedVec3 position; // the capsule's centre
     Vec3 upDirection{0, 1, 0};
     float slopeLimit = 0.707f; // cosine of the steepest walkable slope
     float contactOffset = 0.1f;
