@@ -303,6 +303,7 @@ void CharacterController::Create(const Rigidbody*)
     SetOwnedShape(shape);
     RefreshLayerFilter();
     SetCollisionsSuppressed(!m_DetectCollisions);
+    SupportedMessagesDidChange(GetGameObject().GetSupportedMessages());
 }
 
 void CharacterController::Cleanup()

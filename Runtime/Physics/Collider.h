@@ -50,9 +50,9 @@ public:
     void CleanupBeforeDestroy() override;
     // Its trigger pairs are forgotten without messages and its shape released.
     void Deactivate(DeactivateOperation operation) override;
-    // Only a shape on a static actor follows the game object's messages here (a game object that comes
-    // to handle "OnTriggerStay" starts its trigger pairs' stay messages); a body's shapes are the body's
-    // to update.
+    // Only a shape without a body (on a static actor, or a character controller's own actor) follows the
+    // game object's messages here (a game object that comes to handle "OnTriggerStay" starts its trigger
+    // pairs' stay messages); a body's shapes are the body's to update.
     void SupportedMessagesDidChange(int32_t supportedMessages) override;
     bool HasEnabledFlag() const override { return true; }
     bool GetEnabled() const override { return m_Enabled; }

@@ -174,5 +174,14 @@ TEST_F(MeshColliderTest, ItsFieldsRoundTripAndTheModuleNamesItsMesh)
     EXPECT_EQ(read.GetSkinWidth(), 0.25f);
     EXPECT_EQ(read.GetMesh(), mesh.GetInstanceID());
     EXPECT_EQ(GetIPhysics()->GetMeshColliderMesh(read), mesh.GetInstanceID());
+
+    IPhysics::ColliderDescription description;
+    read.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(1, 2, 3));
+    ASSERT_TRUE(GetIPhysics()->DescribeCollider(read, description));
+    EXPECT_EQ(description.kind, IPhysics::kColliderMesh);
+    EXPECT_EQ(description.mesh, &mesh);
+    ExpectNearVector(Vector3f(1, 2, 3), description.size);
+    read.SetMesh(0);
+    EXPECT_FALSE(GetIPhysics()->DescribeCollider(read, description)) << "without a mesh";
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -116,6 +117,18 @@ bool PhysicsModule::DescribeCollider(Object& object, ColliderDescription& out)
         float cylinder = 0.0f;
         capsule.GetWorldDimensions(radius, cylinder);
         out.size = Vector3f(2.0f * radius, cylinder + 2.0f * radius, 2.0f * radius);
+        return true;
+    }
+    if (object.IsDerivedFrom(&TypeOf::MeshCollider))
+    {
+        Object* mesh = FindObjectInRegistry(static_cast<const MeshCollider&>(object).GetMesh());
+        if (mesh == nullptr || !mesh->IsDerivedFrom(&TypeOf::Mesh))
+            return false;
+        const Matrix3x3f scale = transform.GetWorldScale();
+        out.kind = kColliderMesh;
+        out.center = transform.GetPosition();
+        out.size = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+        out.mesh = mesh;
         return true;
     }
     return false;
