@@ -10,6 +10,7 @@
 #include "Runtime/Time/TimeSinceStartup.h"
 #include "Shims/PhysicsKit/Controller.h"
 #include "Testing/LogCapture.h"
+#include "Tools/Serialize/PhysicsManagerWriter.h"
 
 namespace
 {
@@ -192,6 +193,27 @@ TEST_F(CharacterControllerTest, EachHitIsToldAndAReceiverThatEndsTheControllerEn
     EXPECT_EQ(log.size(), 1u) << "the rest of the move's hits are dropped";
     EXPECT_EQ(character.GetController(), nullptr);
     EXPECT_EQ(character.GetGameObject().QueryTransform()->GetPosition().x, 0.0f) << "the transform stays";
+}
+
+TEST_F(CharacterControllerTest, ControllersOnLayersThatDoNotCollidePassThroughEachOther)
+{
+    PhysicsManagerRecord record;
+    record.layerCollisionMatrix[8] &= ~(1u << 9);
+    record.layerCollisionMatrix[9] &= ~(1u << 8);
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WritePhysicsManager(record, false, bytes);
+    ReadObjectBytes(*m_Manager, bytes);
+
+    CharacterController& mover = MakeCharacter("Mover", Vector3f(0, kCharacterRestHeight, 0));
+    CharacterController& other = MakeCharacter("Other", Vector3f(3, kCharacterRestHeight, 0));
+    mover.Move(Vector3f(4, 0, 0));
+    EXPECT_NEAR(mover.GetGameObject().QueryTransform()->GetPosition().x, 3.0f - 1.0f - 0.08f, 0.01f) << "blocked";
+
+    mover.GetGameObject().SetLayer(8);
+    other.GetGameObject().SetLayer(9);
+    mover.GetGameObject().QueryTransform()->SetPosition(Vector3f(0, kCharacterRestHeight, 0));
+    mover.Move(Vector3f(4, 0, 0));
+    EXPECT_NEAR(mover.GetGameObject().QueryTransform()->GetPosition().x, 4.0f, 0.01f) << "passed through";
 }
 
 TEST_F(CharacterControllerTest, AControllerIsNeverATriggerNorABody)
