@@ -13,8 +13,9 @@ void CompletionTask::Initialize(physkit::Scene& scene)
     m_HelpedJobs = 0;
 }
 
-void CompletionTask::Run()
+void CompletionTask::Release()
 {
+    LightCpuTask::Release();
     m_Done.store(true, std::memory_order_release);
 }
 
