@@ -18,6 +18,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Physics/PhysicsGuards.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsSDK.h"
@@ -338,7 +339,7 @@ physkit::GeometryHolder CharacterController::MakeShapeGeometry()
 
 void CharacterController::TransformChanged(uint32_t changeFlags)
 {
-    if (m_Controller == nullptr || m_MovingTransform)
+    if (m_Controller == nullptr)
         return;
     if ((changeFlags & kScaleChanged) != 0)
         ApplyScaledSize();
@@ -391,26 +392,24 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     // Receivers may move controllers again: this move's hits leave the shared report first.
     dynamic_array<ControllerHitRecord> hits(std::move(s_ControllerHitReport.records));
     s_ControllerHitReport.records.clear();
-    const int32_t disabled = SetDisableImmediateDestruction(1);
-    for (const ControllerHitRecord& record : hits)
     {
-        Object* collider = FindObjectInRegistry(record.collider);
-        ScriptingObject* hit = CreateControllerColliderHit(
-            *this,
-            collider != nullptr && collider->IsDerivedFrom(&TypeOf::Collider) ? static_cast<Collider*>(collider)
-                                                                              : nullptr,
-            record);
-        MessageData data;
-        data.type = &TypeOf::NovaObject;
-        data.scriptingObject = hit;
-        SendMessageAny(kOnControllerColliderHit, data);
-        if (m_Controller == nullptr)
+        const PhysicsCallbacksGuard guard;
+        for (const ControllerHitRecord& record : hits)
         {
-            SetDisableImmediateDestruction(disabled);
-            return flags;
+            Object* collider = FindObjectInRegistry(record.collider);
+            ScriptingObject* hit = CreateControllerColliderHit(
+                *this,
+                collider != nullptr && collider->IsDerivedFrom(&TypeOf::Collider) ? static_cast<Collider*>(collider)
+                                                                                  : nullptr,
+                record);
+            MessageData data;
+            data.type = &TypeOf::NovaObject;
+            data.scriptingObject = hit;
+            SendMessageAny(kOnControllerColliderHit, data);
+            if (m_Controller == nullptr)
+                return flags;
         }
     }
-    SetDisableImmediateDestruction(disabled);
 
     m_CollisionFlags = flags;
     if ((flags & physkit::kCollisionDown) != 0 && m_FallSpeed < 0.0f)
@@ -422,9 +421,11 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
         inverseDelta;
     Transform& transform = *GetGameObject().QueryTransform();
     const Vector3f target(static_cast<float>(p1.x), static_cast<float>(p1.y), static_cast<float>(p1.z));
-    m_MovingTransform = true;
-    transform.SetPosition(transform.GetPosition() + target - transform.TransformPoint(m_Center));
-    m_MovingTransform = false;
+    {
+        // Controllers do not react to where a move puts a transform.
+        const ClassTransformChangesMuted muted(TypeOf::CharacterController);
+        transform.SetPosition(transform.GetPosition() + target - transform.TransformPoint(m_Center));
+    }
     return flags;
 }
 

@@ -72,8 +72,6 @@ private:
     Vector3f m_Center{0.0f, 0.0f, 0.0f};
     physkit::Controller* m_Controller = nullptr;
     bool m_DetectCollisions = true;
-    // Set while Move puts the transform where the controller went, so the component ignores that change.
-    bool m_MovingTransform = false;
     float m_FallSpeed = 0.0f;
     Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
     uint32_t m_CollisionFlags = 0;

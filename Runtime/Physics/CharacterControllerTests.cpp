@@ -176,6 +176,20 @@ TEST_F(CharacterControllerTest, SettingThePositionResetsTheFallSpeedAndTurningLe
     SetTimeSinceStartupSource(nullptr);
 }
 
+TEST_F(CharacterControllerTest, NoControllerHearsTheTransformMovesAMoveMakes)
+{
+    CharacterController& carrier = MakeCharacter("Carrier", Vector3f(0, kCharacterRestHeight, 0));
+    GameObject& riderObject = MakeObject("Rider", Vector3f(0, 5, 0), carrier.GetGameObject().QueryTransform());
+    auto& rider = Add<CharacterController>(riderObject, TypeOf::CharacterController);
+    ASSERT_NE(rider.GetController(), nullptr);
+    carrier.Move(Vector3f(1, 0, 0));
+    EXPECT_NEAR(carrier.GetController()->GetPosition().x, 1.0, 1e-4);
+    EXPECT_NEAR(riderObject.QueryTransform()->GetPosition().x, 1.0f, 1e-4f) << "the child's transform goes along";
+    EXPECT_NEAR(rider.GetController()->GetPosition().x, 0.0, 1e-6) << "its capsule stays where it was";
+    riderObject.QueryTransform()->SetLocalPosition(Vector3f(0, 5, 1));
+    EXPECT_NEAR(rider.GetController()->GetPosition().x, 1.0, 1e-4) << "a move of its own transform is heard";
+}
+
 TEST_F(CharacterControllerTest, EachHitIsToldAndAReceiverThatEndsTheControllerEndsTheDelivery)
 {
     MakeBox("Wall", Vector3f(1.5f, 2, 0), Vector3f(1, 4, 40));
