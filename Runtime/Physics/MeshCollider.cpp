@@ -10,6 +10,8 @@
 #include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -60,6 +62,16 @@ bool NeedsBakedScale(uint32_t transformType, const Matrix3x3f& scale)
 float ClampSkinWidth(float skinWidth)
 {
     return std::clamp(skinWidth, MeshCollider::kMinimumSkinWidth, MeshCollider::kMaximumSkinWidth);
+}
+
+void MeshColliderOnDidModifyMesh(Object* receiver, int, const MessageData&)
+{
+    static_cast<MeshCollider*>(receiver)->MeshDidChange();
+}
+
+void MeshColliderOnDidModifyMeshDelete(Object* receiver, int, const MessageData&)
+{
+    static_cast<MeshCollider*>(receiver)->Cleanup();
 }
 } // namespace
 
@@ -185,13 +197,25 @@ Mesh* MeshCollider::ResolveMesh() const
     return object != nullptr && object->IsDerivedFrom(&TypeOf::Mesh) ? static_cast<Mesh*>(object) : nullptr;
 }
 
+void MeshCollider::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    handler.RegisterMessageCallback(&TypeOf::MeshCollider, kOnDidModifyMesh, &MeshColliderOnDidModifyMesh, nullptr);
+    handler.RegisterMessageCallback(&TypeOf::MeshCollider, kOnDidModifyMeshDelete, &MeshColliderOnDidModifyMeshDelete,
+                                    &TypeOf::Mesh);
+}
+
 void MeshCollider::OnMeshEvent(void* owner, int event)
 {
+    // The mesh's news reach the collider as the messages its class handles.
     auto* collider = static_cast<MeshCollider*>(owner);
+    const uint32_t classIndex = TypeOf::MeshCollider.runtimeTypeIndex;
     if (event == MeshUserNode::kModified)
-        collider->m_MeshChanged = true;
+        GetMessageHandler().SendMessageIfSupported(collider, classIndex, kOnDidModifyMesh, MessageData());
     else if (event == MeshUserNode::kDeleted)
-        collider->Cleanup();
+        GetMessageHandler().SendMessageIfSupported(
+            collider, classIndex, kOnDidModifyMeshDelete,
+            MessageData(static_cast<Object*>(collider->m_MeshUser.mesh), &TypeOf::Mesh));
 }
 
 physkit::GeometryHolder MeshCollider::MakeShapeGeometry()
@@ -363,4 +387,4 @@ template <class TransferFunction> void MeshCollider::Transfer(TransferFunction& 
 
 VANTO_IMPLEMENT_TRANSFERS(MeshCollider);
 
-VANTO_REGISTER_CLASS(MeshCollider, MeshCollider);
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(MeshCollider, MeshCollider, &MeshCollider::InitializeClass, nullptr);

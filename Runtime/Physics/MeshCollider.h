@@ -10,7 +10,8 @@
 // mesh's shared collision mesh; otherwise, and whenever the hull is inflated, it cooks a copy of its own
 // with the scale baked into the vertices. A concave mesh is neither a trigger nor on a body the
 // simulation moves: such a collider keeps no shape and reports why at the next fixed step. The mesh
-// tells its users when its data changes (the next set mesh rebuilds) and when it goes (the shape goes).
+// tells its users when its data changes ("OnDidModifyMesh": the next set mesh rebuilds) and when it goes
+// ("OnDidModifyMeshDelete": the shape goes).
 class MeshCollider final : public Collider
 {
 public:
@@ -27,6 +28,9 @@ public:
     void AwakeFromLoad(int32_t awakeMode) override;
     void CleanupBeforeDestroy() override;
     VANTO_DECLARE_TRANSFERS;
+
+    // "OnDidModifyMesh" marks the mesh changed; "OnDidModifyMeshDelete" drops the shape.
+    static void InitializeClass();
 
     // A concave collider refuses to become a trigger (reported).
     void SetIsTrigger(bool trigger) override;
@@ -46,6 +50,8 @@ public:
     void SetMesh(int32_t meshInstanceID);
     void SetInflateMesh(bool inflate);
     void SetSkinWidth(float skinWidth);
+    // The mesh's data changed: the next set mesh builds the shape again.
+    void MeshDidChange() { m_MeshChanged = true; }
 
 private:
     physkit::GeometryHolder MakeShapeGeometry() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Physics/TestData/MeshColliderTestSupport.h"
 #include "Shims/PhysicsKit/Geometry.h"
@@ -159,6 +160,22 @@ TEST_F(MeshColliderTest, DestroyingTheMeshDropsTheShapeAndAChangedMeshIsBuiltAga
     EXPECT_EQ(collider.GetShape(), nullptr);
     RaycastHit hit;
     EXPECT_FALSE(m_Manager->Raycast(Vector3f(0.2f, 5, 0.2f), Vector3f(0, -1, 0), 10.0f, -1, 0, hit));
+}
+
+TEST_F(MeshColliderTest, ItHandlesTheMeshMessagesSentToItsGameObject)
+{
+    Mesh& mesh = MakeMapMesh();
+    MeshCollider& collider = AddMeshCollider(MakeObject("Map"), mesh);
+    ASSERT_NE(collider.GetShape(), nullptr);
+    GameObject& gameObject = collider.GetGameObject();
+    EXPECT_TRUE(gameObject.WillHandleMessage(kOnDidModifyMesh));
+    gameObject.SendMessageAny(kOnDidModifyMeshDelete, MessageData(static_cast<Object*>(&mesh), &TypeOf::Mesh));
+    EXPECT_EQ(collider.GetShape(), nullptr);
+    collider.SetMesh(mesh.GetInstanceID());
+    EXPECT_EQ(collider.GetShape(), nullptr) << "the same mesh, unchanged";
+    gameObject.SendMessageAny(kOnDidModifyMesh, MessageData());
+    collider.SetMesh(mesh.GetInstanceID());
+    EXPECT_NE(collider.GetShape(), nullptr) << "a changed mesh is built again";
 }
 
 TEST_F(MeshColliderTest, ItsFieldsRoundTripAndTheModuleNamesItsMesh)

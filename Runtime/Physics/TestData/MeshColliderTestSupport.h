@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         PhysicsWorldTest::SetUp();
+        MeshCollider::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
         m_SavedPhysics = GetIPhysics();
         SetIPhysics(nullptr);
         PhysicsModule::Initialize();
