@@ -154,6 +154,9 @@ public:
         m_Filter.SetDirection(direction);
         SweepBuffer buffer;
         const Transform pose(ToVec3(position), m_Controller.upright);
+        // From a place the scene cannot sweep from (a capsule put at a non-finite position) it stays.
+        if (!pose.IsValid())
+            return false;
         m_Controller.manager->scene->Sweep(m_Controller.Geometry(), pose, direction, length, buffer,
                                            kHitDefault | kHitMtd, m_QueryFilter, &m_Filter, m_Controller.contactOffset);
         if (!buffer.hasBlock)
@@ -255,7 +258,10 @@ ControllerCollisionFlags Controller::Move(const Vec3& displacement, float minDis
 {
     (void)elapsedTime; // nothing here depends on time: no obstacles move between moves
     auto* self = static_cast<ControllerImpl*>(this);
-    if (!displacement.IsFinite() || displacement.Magnitude() < minDistance)
+    // A displacement whose length overflows has no direction to sweep along: taken whole, it would pass
+    // through everything.
+    const float length = displacement.Magnitude();
+    if (!displacement.IsFinite() || !std::isfinite(length) || length < minDistance)
         return 0;
     const Vec3& up = self->up;
     const float vertical = displacement.Dot(up);

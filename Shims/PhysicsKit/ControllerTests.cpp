@@ -80,6 +80,18 @@ TEST_F(ControllerTest, ItSlidesAlongAWallAndReportsTheSideAndTheGround)
     EXPECT_NE(std::find(hits.shapes.begin(), hits.shapes.end(), world.FirstShape(wall)), hits.shapes.end());
 }
 
+TEST_F(ControllerTest, ADisplacementTooLongToSweepLeavesItWhereItIs)
+{
+    world.AddStatic(BoxGeometry(Vec3(0.5f, 2, 20)), Transform(Vec3(1.5f, 2, 0)));
+    Controller* controller = MakeController();
+    const Vec3 start = Position(*controller);
+    for (const Vec3& displacement : {Vec3(1e20f, 0, 0), Vec3(0, -1e30f, 0), Vec3(3e38f, 3e38f, 3e38f)})
+    {
+        EXPECT_EQ(controller->Move(displacement, 0.001f, 0.0f, filters), 0) << displacement.x;
+        EXPECT_EQ(Position(*controller), start) << "not through the wall or the ground: " << displacement.x;
+    }
+}
+
 TEST_F(ControllerTest, ItClimbsALedgeBelowTheStepOffset)
 {
     world.AddStatic(BoxGeometry(Vec3(2, 0.1f, 2)), Transform(Vec3(2.5f, 0.1f, 0)));
