@@ -25,7 +25,6 @@ struct PendingNativeClass
 const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.ComputeBuffer", "Runtime/GfxDevice (compute buffers)"},
     {"VantoEngine.Collider2D", "Runtime/Physics2D"},
-    {"VantoEngine.CharacterController", "Runtime/Physics"},
     {"VantoEngine.Terrain", "Runtime/Terrain"},
     {"VantoEngine.BoxCollider2D", "Runtime/Physics2D"},
     {"VantoEngine.Physics2D", "Runtime/Physics2D"},
