@@ -143,6 +143,7 @@ Result System::release()
 {
     SystemImpl* system = Impl(this);
     (void)close();
+    FinishOutput(*system);
     Delete(system);
     return kOk;
 }
@@ -245,7 +246,7 @@ Result System::getDriverCaps(int id, unsigned* caps, int* controlPanelOutputRate
     AUDIOKIT_SYSTEM(system);
     if (id < 0 || id >= CountDevices(system))
         return kErrInvalidParam;
-    // The null and file outputs take any speaker mode; the device's is asked for at init.
+    // Every output takes any speaker mode: SDL converts the mix to the device's own layout.
     if (caps)
         *caps = kCapsOutputMultichannel;
     if (controlPanelOutputRate)

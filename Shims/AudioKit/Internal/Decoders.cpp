@@ -376,17 +376,19 @@ Result audiokit::detail::DecodeAll(const SubSoundLayout& layout, const uint8_t* 
     if (const Result result = decoder.Open(layout, bytes); result != kOk)
         return result;
     const SubSoundLayout& shape = decoder.Layout();
+    // Grown as frames come, not sized by the count a stream claims: a few bytes may claim millions.
     out.clear();
-    out.resize(size_t(shape.frames) * size_t(shape.channels));
+    out.reserve(size_t(std::min<uint64_t>(shape.frames, kMaxDecodeBlockFrames)) * size_t(shape.channels));
+    float block[kMaxDecodeBlockFrames * 8];
     uint64_t done = 0;
     while (done < shape.frames)
     {
-        const unsigned got = decoder.Read(out.data() + done * uint64_t(shape.channels), kMaxDecodeBlockFrames);
+        const unsigned got = decoder.Read(block, kMaxDecodeBlockFrames);
         if (got == 0)
             break;
+        out.insert(out.end(), block, block + size_t(got) * size_t(shape.channels));
         done += got;
     }
-    out.resize(size_t(done) * size_t(shape.channels));
     frames = done;
     return kOk;
 }

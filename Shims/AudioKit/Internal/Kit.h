@@ -219,6 +219,8 @@ struct SystemImpl final : System
     WavFile* wav = nullptr;
     bool reportedNullOutput = false;
     KitVector<float, kMemoryDSPBuffer> mixBuffer;
+    KitVector<ChannelSlot*> playingScratch; // the mixer's per-block list, kept to spare the heap
+    bool sdlAudioStarted = false;           // this system started SDL's audio subsystem
 };
 
 inline SystemImpl* Impl(System* system)
@@ -257,6 +259,7 @@ void RunPendingOpens(SystemImpl& system);
 Result StartOutput(SystemImpl& system);
 void StopOutput(SystemImpl& system);
 void WriteOutputFrames(SystemImpl& system, const float* frames, unsigned count); // the WAV file, when it is the output
+void FinishOutput(SystemImpl& system); // at release: lets go of SDL's audio subsystem
 int CountDevices(SystemImpl& system);
 const char* DeviceName(SystemImpl& system, int index);
 void Report(const char* message);

@@ -79,8 +79,33 @@ bool MixSamples(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begi
     const uint64_t frames = slot.data->layout.frames;
     const double step = double(slot.frequency) / double(system.sampleRate);
     float f0[8], f1[8];
-    for (unsigned i = begin; i < end; ++i)
+    // Decoded samples at the output's rate from a whole frame: runs of frames copied with their gains.
+    const bool aligned = slot.data->decoded && step == 1.0;
+    for (unsigned i = begin; i < end;)
     {
+        if (aligned && slot.position == std::floor(slot.position) && slot.position >= 0 &&
+            slot.position < double(frames))
+        {
+            const uint64_t first = uint64_t(slot.position);
+            const uint64_t last = Looping(slot) && first <= slot.loopEnd ? slot.loopEnd + 1 : frames;
+            const unsigned run = unsigned(std::min<uint64_t>(end - i, last - first));
+            const float* source = slot.data->pcm.data() + first * uint64_t(sc);
+            float* target = out + size_t(i) * size_t(oc);
+            for (int o = 0; o < oc; ++o)
+                for (int c = 0; c < sc; ++c)
+                {
+                    const float gain = slot.gains[c][o];
+                    if (gain == 0.0f)
+                        continue;
+                    for (unsigned f = 0; f < run; ++f)
+                        target[size_t(f) * size_t(oc) + size_t(o)] += source[size_t(f) * size_t(sc) + size_t(c)] * gain;
+                }
+            i += run;
+            slot.position += double(run);
+            if (Looping(slot) && slot.position >= double(slot.loopEnd + 1))
+                slot.position -= double(slot.loopEnd - slot.loopStart + 1);
+            continue;
+        }
         if (!(slot.position >= 0) || slot.position >= double(frames))
             return false;
         const uint64_t i0 = uint64_t(slot.position);
@@ -104,6 +129,7 @@ bool MixSamples(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begi
         slot.position += step;
         if (Looping(slot) && slot.position >= double(slot.loopEnd + 1))
             slot.position -= double(slot.loopEnd - slot.loopStart + 1);
+        ++i;
         if (step <= 0)
             break;
     }
@@ -222,7 +248,8 @@ void Balance(float pan, float& left, float& right)
 
 void SelectRealChannels(SystemImpl& system)
 {
-    KitVector<ChannelSlot*> playing;
+    KitVector<ChannelSlot*>& playing = system.playingScratch;
+    playing.clear();
     for (ChannelSlot* slot : system.slots)
         if (slot->state == ChannelSlot::State::kPlaying)
             playing.push_back(slot);

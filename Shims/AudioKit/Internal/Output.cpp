@@ -67,6 +67,7 @@ void ResolveOutput(SystemImpl& system)
         if (SDL_GetNumAudioDevices(0) > 0)
         {
             system.output = kOutputDevice;
+            system.sdlAudioStarted = true;
             return;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -162,8 +163,12 @@ int audiokit::detail::CountDevices(SystemImpl& system)
     ResolveOutput(system);
     if (system.output != kOutputDevice)
         return 1; // the null output or the file
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return 0;
+    if (!system.sdlAudioStarted)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return 0;
+        system.sdlAudioStarted = true;
+    }
     return std::max(0, SDL_GetNumAudioDevices(0));
 }
 
@@ -233,6 +238,15 @@ void audiokit::detail::StopOutput(SystemImpl& system)
         std::fclose(system.wav->file);
         Delete(system.wav);
         system.wav = nullptr;
+    }
+}
+
+void audiokit::detail::FinishOutput(SystemImpl& system)
+{
+    if (system.sdlAudioStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        system.sdlAudioStarted = false;
     }
 }
 
