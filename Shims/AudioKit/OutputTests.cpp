@@ -1,11 +1,13 @@
-// The outputs: the WAV writer's file, and the threaded null output whose mixer and stream threads
-// run beside a caller that keeps changing the mix.
+// The outputs: the WAV writer's file, autodetection headless and in a window, and the threaded null
+// output whose mixer and stream threads run beside a caller that keeps changing the mix.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <SDL.h>
 
 #include "Shims/AudioKit/TestData/AudioKitTestSupport.h"
 
@@ -165,5 +167,41 @@ TEST(AudioKitOutput, ThreadedMixerAndStreamsRunBesideACallerChangingTheMix)
         EXPECT_TRUE(playing); // looping
     }
     ASSERT_EQ(system->release(), kOk);
+}
+} // namespace
+
+namespace
+{
+using namespace audiokit;
+using namespace audiokit::testing;
+
+// In a window (SDL's video up) with a device, the mix goes to SDL's audio thread. SDL's dummy
+// drivers stand for the screen and the sound card.
+TEST(AudioKitOutput, InAWindowTheDeviceThreadMixes)
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), kOk);
+    int drivers = 0;
+    ASSERT_EQ(system->getNumDrivers(&drivers), kOk);
+    int output = -1;
+    ASSERT_EQ(system->getOutput(&output), kOk);
+    ASSERT_EQ(output, kOutputDevice);
+    EXPECT_GE(drivers, 1);
+    ASSERT_EQ(system->init(8, 0, nullptr), kOk);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    unsigned hi = 0, lo = 0;
+    while (lo == 0 && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(system->getDSPClock(&hi, &lo), kOk);
+    }
+    EXPECT_GT(lo, 0u);
+    ASSERT_EQ(system->release(), kOk);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 } // namespace

@@ -184,8 +184,10 @@ struct CreateSoundExInfo
     FileCloseCallback userClose;
     FileReadCallback userRead;
     FileSeekCallback userSeek;
-    void* userData; // the sound's user data once made
+    void* userData;        // the sound's user data once made
+    uint8_t reserved[144]; // the record keeps the size callers fill in (216 bytes)
 };
+static_assert(sizeof(CreateSoundExInfo) == 216);
 
 struct ReverbChannelProperties
 {
