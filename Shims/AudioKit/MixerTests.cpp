@@ -137,6 +137,15 @@ TEST(AudioKitMixer, LoopPointsWrapAtTheSample)
     const std::vector<float> expected = {0, 1, 2, 3, 4, 5, 2, 3, 4, 5, 2, 3};
     for (size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i], expected[i] / 16.0f) << "frame " << i;
+
+    // A step longer than the loop still lands inside it.
+    Channel* fast = s.Play(sound);
+    ASSERT_EQ(fast->setFrequency(48000.0f * 5), kOk);
+    const std::vector<float> both = s.Render(8);
+    const std::vector<float> slow = {4, 5, 2, 3, 4, 5, 2, 3}; // the first channel runs on
+    const std::vector<float> skipping = {0, 5, 2, 3, 4, 5, 2, 3};
+    for (size_t i = 0; i < both.size(); ++i)
+        EXPECT_EQ(both[i], (slow[i] + skipping[i]) / 16.0f) << "frame " << i;
 }
 
 TEST(AudioKitMixer, LowerRateSoundIsResampledLinearly)

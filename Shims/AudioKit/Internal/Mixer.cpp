@@ -59,6 +59,16 @@ bool Looping(const ChannelSlot& slot)
     return (slot.mode & kLoopNormal) != 0 && slot.loopEnd >= slot.loopStart;
 }
 
+// Back into the loop however far a step went past its end.
+void WrapLoop(ChannelSlot& slot)
+{
+    if (Looping(slot) && slot.position >= double(slot.loopEnd + 1))
+    {
+        const double length = double(slot.loopEnd - slot.loopStart + 1);
+        slot.position = double(slot.loopStart) + std::fmod(slot.position - double(slot.loopStart), length);
+    }
+}
+
 void Accumulate(const ChannelSlot& slot, const float* frame, int sourceChannels, int outChannels, float* out)
 {
     for (int o = 0; o < outChannels; ++o)
@@ -102,8 +112,7 @@ bool MixSamples(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begi
                 }
             i += run;
             slot.position += double(run);
-            if (Looping(slot) && slot.position >= double(slot.loopEnd + 1))
-                slot.position -= double(slot.loopEnd - slot.loopStart + 1);
+            WrapLoop(slot);
             continue;
         }
         if (!(slot.position >= 0) || slot.position >= double(frames))
@@ -127,8 +136,7 @@ bool MixSamples(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begi
         }
         Accumulate(slot, frame, sc, oc, out + size_t(i) * size_t(oc));
         slot.position += step;
-        if (Looping(slot) && slot.position >= double(slot.loopEnd + 1))
-            slot.position -= double(slot.loopEnd - slot.loopStart + 1);
+        WrapLoop(slot);
         ++i;
         if (step <= 0)
             break;
