@@ -170,6 +170,30 @@ TEST(AudioKitOutput, ThreadedMixerAndStreamsRunBesideACallerChangingTheMix)
 }
 } // namespace
 
+TEST(AudioKitOutput, StreamsReleasedWhileTheStreamThreadDecodesThem)
+{
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), kOk);
+    ASSERT_EQ(system->setRenderMode(RenderMode::kThreaded), kOk);
+    ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
+    ASSERT_EQ(system->init(8, 0, nullptr), kOk);
+    const std::vector<uint8_t> ogg = EncodeVorbis(Sine(440, 48000, 48000, 0.5f), 48000, 0.2f);
+    CreateSoundExInfo info = {};
+    info.size = sizeof(info);
+    info.length = unsigned(ogg.size());
+    for (int round = 0; round < 40; ++round)
+    {
+        Sound* sound = nullptr;
+        ASSERT_EQ(
+            system->createSound(reinterpret_cast<const char*>(ogg.data()), kOpenMemory | kCreateStream, &info, &sound),
+            kOk);
+        ASSERT_EQ(system->playSound(-1, sound, false, nullptr), kOk);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 5)));
+        ASSERT_EQ(sound->release(), kOk);
+    }
+    ASSERT_EQ(system->release(), kOk);
+}
+
 namespace
 {
 using namespace audiokit;

@@ -95,6 +95,7 @@ Result GiveData(SoundImpl& sound, std::shared_ptr<SoundData> data)
         stream.ring.resize(kStreamRingFrames * size_t(sound.data->layout.channels));
         stream.loopEnd = sound.loopEnd;
         stream.loop = (sound.mode & kLoopNormal) != 0;
+        stream.source = sound.data;
         if (stream.decoder.Open(sound.data->layout, sound.data->bytes.data()) != kOk)
             return kErrFormat;
     }

@@ -203,10 +203,12 @@ Result System::setDriver(int driver)
         // The device's thread takes the lock: it is stopped and started without it.
         held.unlock();
         StopOutput(system);
-        if (StartOutput(system) != kOk)
+        if (StartOutput(system, false) != kOk)
         {
+            held.lock();
             system.driver = previous;
-            (void)StartOutput(system);
+            held.unlock();
+            (void)StartOutput(system, true);
             return kErrOutputInit;
         }
     }
@@ -398,7 +400,10 @@ Result System::set3DRolloffCallback(Rolloff3DCallback callback)
 
 Result System::init(int maxChannels, unsigned, void*)
 {
-    AUDIOKIT_BEFORE_INIT(system);
+    SystemImpl& system = *Impl(this);
+    std::unique_lock held(system.lock);
+    if (system.initialized.load())
+        return kErrInvalidParam;
     if (maxChannels < 1 || maxChannels > 4095)
         return kErrInvalidParam;
     if (system.speakerMode != kSpeakerModeRaw)
@@ -422,9 +427,12 @@ Result System::init(int maxChannels, unsigned, void*)
     }
     system.dspClock.store(0);
     system.mixBuffer.resize(size_t(system.bufferLength) * size_t(system.outputChannels));
-    if (const Result result = StartOutput(system); result != kOk)
+    // The device's thread takes SDL's device lock and then ours: the device opens without ours.
+    held.unlock();
+    const Result result = StartOutput(system, true);
+    held.lock();
+    if (result != kOk)
     {
-        std::unique_lock held(system.lock);
         ReleaseEverything(system, held);
         return result;
     }

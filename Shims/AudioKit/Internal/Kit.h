@@ -76,6 +76,7 @@ struct SoundData
 struct StreamState
 {
     std::mutex lock;
+    std::shared_ptr<SoundData> source; // the bytes the decoder reads, kept while the stream thread holds this
     BlockDecoder decoder;
     KitVector<float, kMemoryStreamDecode> ring;
     size_t ringFrames = 0;
@@ -256,7 +257,8 @@ void FillStream(StreamState& stream);
 void RunPendingOpens(SystemImpl& system);
 
 // Outputs (Output.cpp).
-Result StartOutput(SystemImpl& system);
+// A device that does not open gives the null output (said once) when `fallBackToNull`, else kErrOutputInit.
+Result StartOutput(SystemImpl& system, bool fallBackToNull);
 void StopOutput(SystemImpl& system);
 void WriteOutputFrames(SystemImpl& system, const float* frames, unsigned count); // the WAV file, when it is the output
 void FinishOutput(SystemImpl& system); // at release: lets go of SDL's audio subsystem

@@ -182,7 +182,7 @@ const char* audiokit::detail::DeviceName(SystemImpl& system, int index)
     return name ? name : "Audio device";
 }
 
-audiokit::Result audiokit::detail::StartOutput(SystemImpl& system)
+audiokit::Result audiokit::detail::StartOutput(SystemImpl& system, bool fallBackToNull)
 {
     ResolveOutput(system);
     if (system.renderMode == RenderMode::kManual && system.output == kOutputDevice)
@@ -206,6 +206,8 @@ audiokit::Result audiokit::detail::StartOutput(SystemImpl& system)
         return kOk;
     if (system.output == kOutputDevice && !OpenDevice(system))
     {
+        if (!fallBackToNull)
+            return kErrOutputInit;
         // No device after all: the null output, said once.
         system.output = kOutputNoSound;
         Report("Audio: the audio device could not be opened; sound goes to the null output.");
