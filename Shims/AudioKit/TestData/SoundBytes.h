@@ -12,6 +12,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include "Shims/AudioKit/SoundBank.h"
+#include "Shims/AudioKit/Types.h"
 
 namespace audiokit::testing
 {
