@@ -1,6 +1,7 @@
 #include "Shims/AudioKit/Channel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Shims/AudioKit/Internal/Kit.h"
 
@@ -56,14 +57,17 @@ void audiokit::detail::EndChannel(SystemImpl&, ChannelSlot& slot)
 void audiokit::detail::DeliverChannelEnd(SystemImpl& system, ChannelSlot& slot,
                                          std::unique_lock<std::recursive_mutex>& held)
 {
-    if (slot.state != ChannelSlot::State::kEnded)
+    if (slot.state != ChannelSlot::State::kEnded || slot.deliveringEnd)
         return;
     if (const ChannelCallback callback = slot.callback)
     {
-        // The callback may call back into the kit, and may take locks the mixer's units take too.
+        // The callback may call back into the kit (stop this channel, release its sound), and may
+        // take locks the mixer's units take too.
+        slot.deliveringEnd = true;
         held.unlock();
         callback(&slot, kChannelCallbackEnd, nullptr, nullptr);
         held.lock();
+        slot.deliveringEnd = false;
     }
     if (slot.state != ChannelSlot::State::kEnded)
         return;
@@ -148,7 +152,7 @@ Result Channel::getVolume(float* volume)
 Result Channel::setFrequency(float frequency)
 {
     AUDIOKIT_CHANNEL(slot);
-    if (!(frequency >= 0))
+    if (!(frequency >= 0) || std::isinf(frequency))
         return kErrInvalidParam;
     slot.frequency = frequency;
     return kOk;

@@ -2,6 +2,7 @@
 // rolloff callback, on a manually rendered null output.
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "Shims/AudioKit/TestData/AudioKitTestSupport.h"
 
@@ -308,6 +309,64 @@ TEST(AudioKitMixer, EndsAreDeliveredByUpdateOrStopAndTheSlotThenAnswersInvalidHa
     EXPECT_EQ(stopped->setVolume(1.0f), kErrInvalidHandle);
 }
 
+// An end callback that stops its channel again, or releases the sound it played, ends it once.
+struct MixerReentrantEnd
+{
+    int ends = 0;
+    Sound* release = nullptr;
+};
+MixerReentrantEnd s_MixerReentrantEnd;
+
+Result MixerReentrantEndCallback(Channel* channel, int type, void*, void*)
+{
+    if (type != kChannelCallbackEnd || ++s_MixerReentrantEnd.ends > 1)
+        return kOk; // a second end shows as a count, not as endless recursion
+    if (Sound* sound = std::exchange(s_MixerReentrantEnd.release, nullptr))
+    {
+        EXPECT_EQ(sound->release(), kOk);
+    }
+    else
+    {
+        EXPECT_EQ(channel->stop(), kOk);
+    }
+    return kOk;
+}
+
+TEST(AudioKitMixer, StopOrReleaseInsideTheEndCallbackEndsTheChannelOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool releaseSound;
+        bool endedByTheMixer; // else by stop()
+    };
+    for (const Case& c : {Case{"stop, ended by stop", false, false}, Case{"stop, ran out", false, true},
+                          Case{"release, ended by stop", true, false}, Case{"release, ran out", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        ManualSystem s;
+        Sound* sound = s.Make(FloatSound(MixerConstant(0.5f, 100), 1, 48000));
+        Channel* channel = s.Play(s.Sub(sound));
+        ASSERT_EQ(channel->setCallback(&MixerReentrantEndCallback), kOk);
+        s_MixerReentrantEnd = {0, c.releaseSound ? sound : nullptr};
+        if (c.endedByTheMixer)
+        {
+            s.Render(200);
+            ASSERT_EQ(s.system->update(), kOk);
+        }
+        else
+        {
+            ASSERT_EQ(channel->stop(), kOk);
+        }
+        EXPECT_EQ(s_MixerReentrantEnd.ends, 1);
+        bool playing = false;
+        EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+        Sound* next = c.releaseSound ? s.Make(FloatSound(MixerConstant(0.25f, 100), 1, 48000)) : sound;
+        s.Play(s.Sub(next));
+        EXPECT_EQ(s.Render(1)[0], c.releaseSound ? 0.25f : 0.5f);
+    }
+}
+
 struct MixerRolloffRecord
 {
     int asked = 0;
@@ -402,6 +461,21 @@ TEST(AudioKitMixer, CallsOutOfOrderAnswerTheirCodes)
     ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
     ASSERT_EQ(system->init(4, 0, nullptr), kOk);
     EXPECT_EQ(system->setSpeakerMode(kSpeakerModeStereo), kErrInvalidParam); // only before init
+    const std::vector<uint8_t> bytes = FloatSound(MixerConstant(0.5f, 100), 1, 48000);
+    CreateSoundExInfo info = {};
+    info.size = sizeof(info);
+    info.length = unsigned(bytes.size());
+    Sound* container = nullptr;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()), kOpenMemory, &info, &container), kOk);
+    Sound* sound = nullptr;
+    ASSERT_EQ(container->getSubSound(0, &sound), kOk);
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOk);
+    for (float frequency : {INFINITY, -INFINITY, NAN, -1.0f})
+    {
+        EXPECT_EQ(channel->setFrequency(frequency), kErrInvalidParam) << frequency;
+        EXPECT_EQ(sound->setDefaults(frequency, 1, 0, 128), kErrInvalidParam) << frequency;
+    }
     unsigned level = 1;
     EXPECT_EQ(Debug_GetLevel(&level), kOk);
     EXPECT_EQ(Debug_SetLevel(level + 1), kErrUnsupported);

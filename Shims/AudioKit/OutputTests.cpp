@@ -1,14 +1,19 @@
 // The outputs: the WAV writer's file, autodetection headless and in a window, and the threaded null
 // output whose mixer and stream threads run beside a caller that keeps changing the mix.
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include <SDL.h>
 
+#include "Shims/AudioKit/Internal/Kit.h"
 #include "Shims/AudioKit/TestData/AudioKitTestSupport.h"
 
 namespace
@@ -198,6 +203,87 @@ namespace
 {
 using namespace audiokit;
 using namespace audiokit::testing;
+
+// The stream thread held between taking a stream and decoding it, and the sample blocks freed
+// meanwhile: the bytes it is about to decode must outlive the sound released under it.
+struct OutputStreamHold
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false, resumed = false;
+    std::atomic<int> sampleFrees{0};
+};
+OutputStreamHold s_OutputStreamHold;
+
+void* OutputHoldAlloc(unsigned size, unsigned, const char*)
+{
+    return std::aligned_alloc(16, (size + 15u) & ~15u);
+}
+
+void* OutputHoldRealloc(void* block, unsigned size, unsigned, const char*)
+{
+    return std::realloc(block, size);
+}
+
+void OutputHoldFree(void* block, unsigned type, const char*)
+{
+    if (type == kMemorySampleData)
+        ++s_OutputStreamHold.sampleFrees;
+    std::free(block);
+}
+
+void OutputHoldStreamThread(detail::SystemImpl&)
+{
+    std::unique_lock guard(s_OutputStreamHold.lock);
+    if (s_OutputStreamHold.resumed)
+        return;
+    s_OutputStreamHold.held = true;
+    s_OutputStreamHold.changed.notify_all();
+    s_OutputStreamHold.changed.wait(guard, [] { return s_OutputStreamHold.resumed; });
+}
+
+void OutputResumeStreamThread()
+{
+    std::lock_guard guard(s_OutputStreamHold.lock);
+    s_OutputStreamHold.resumed = true;
+    s_OutputStreamHold.changed.notify_all();
+}
+
+TEST(AudioKitOutput, StreamReleasedWhileItsThreadHoldsItKeepsItsBytesUntilTheThreadLetsGo)
+{
+    s_OutputStreamHold.held = s_OutputStreamHold.resumed = false;
+    s_OutputStreamHold.sampleFrees = 0;
+    ASSERT_EQ(Memory_Initialize(nullptr, 0, &OutputHoldAlloc, &OutputHoldRealloc, &OutputHoldFree, kMemoryAll), kOk);
+    System* system = nullptr;
+    ASSERT_EQ(System_Create(&system), kOk);
+    ASSERT_EQ(system->setRenderMode(RenderMode::kThreaded), kOk);
+    ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
+    detail::Impl(system)->streamThreadHook = &OutputHoldStreamThread;
+    ASSERT_EQ(system->init(8, 0, nullptr), kOk);
+    const std::vector<uint8_t> ogg = EncodeVorbis(Sine(440, 48000, 48000, 0.5f), 48000, 0.2f);
+    CreateSoundExInfo info = {};
+    info.size = sizeof(info);
+    info.length = unsigned(ogg.size());
+    Sound* sound = nullptr;
+    ASSERT_EQ(
+        system->createSound(reinterpret_cast<const char*>(ogg.data()), kOpenMemory | kCreateStream, &info, &sound),
+        kOk);
+    ASSERT_EQ(system->playSound(-1, sound, false, nullptr), kOk);
+    bool held = false;
+    {
+        std::unique_lock guard(s_OutputStreamHold.lock);
+        held = s_OutputStreamHold.changed.wait_for(guard, std::chrono::seconds(60),
+                                                   [] { return s_OutputStreamHold.held; });
+    }
+    EXPECT_TRUE(held);
+    const int freesBefore = s_OutputStreamHold.sampleFrees.load();
+    EXPECT_EQ(sound->release(), kOk);
+    EXPECT_EQ(s_OutputStreamHold.sampleFrees.load(), freesBefore); // still the thread's to decode
+    OutputResumeStreamThread();
+    ASSERT_EQ(system->release(), kOk);
+    EXPECT_GT(s_OutputStreamHold.sampleFrees.load(), freesBefore); // and given back once it let go
+    ASSERT_EQ(Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kOk);
+}
 
 // In a window (SDL's video up) with a device, the mix goes to SDL's audio thread. SDL's dummy
 // drivers stand for the screen and the sound card.

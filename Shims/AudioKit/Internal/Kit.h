@@ -131,6 +131,7 @@ struct ChannelSlot final : Channel
     double position = 0; // source frames
     float frequency = 0, volume = 1, pan = 0;
     bool paused = false, mute = false, isVirtual = false, reportedVirtual = false;
+    bool deliveringEnd = false; // inside the end callback: a stop or release from it must not deliver again
     int priority = 128;
     unsigned mode = 0;
     uint64_t loopStart = 0, loopEnd = 0;
@@ -222,6 +223,9 @@ struct SystemImpl final : System
     KitVector<float, kMemoryDSPBuffer> mixBuffer;
     KitVector<ChannelSlot*> playingScratch; // the mixer's per-block list, kept to spare the heap
     bool sdlAudioStarted = false;           // this system started SDL's audio subsystem
+    // Called by the stream thread after it has taken the playing streams and before it decodes them
+    // (set before init): tests hold the thread there to change the sounds under it.
+    void (*streamThreadHook)(SystemImpl& system) = nullptr;
 };
 
 inline SystemImpl* Impl(System* system)

@@ -169,7 +169,8 @@ bool MixStream(SystemImpl& system, ChannelSlot& slot, float* out, unsigned begin
             frame[c] = f0[c] + (f1[c] - f0[c]) * float(fraction);
         Accumulate(slot, frame, sc, oc, out + size_t(i) * size_t(oc));
         fraction += step;
-        const size_t advance = std::min(size_t(fraction), available);
+        // Compared as a double first: a step of many frames need not fit a frame count.
+        const size_t advance = fraction >= double(available) ? available : size_t(fraction);
         fraction -= double(advance);
         stream.readFrame += advance;
         // The reported position follows the source, loops included.

@@ -112,6 +112,8 @@ void StreamThread(SystemImpl* system)
                 if (slot->state == ChannelSlot::State::kPlaying && slot->stream)
                     streams.push_back(slot->stream);
         }
+        if (system->streamThreadHook && !streams.empty())
+            system->streamThreadHook(*system);
         for (const std::shared_ptr<StreamState>& stream : streams)
             FillStream(*stream);
         std::unique_lock wait(system->streamWakeLock);
