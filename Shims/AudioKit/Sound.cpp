@@ -214,9 +214,13 @@ Result audiokit::detail::OpenSound(SystemImpl& system, SoundImpl& sound, const u
         if (sound.type != kSoundTypeBank && (result = GiveData(sound, data)) != kOk)
             return result;
     }
+    return kOk;
+}
+
+void audiokit::detail::FileSubSounds(SystemImpl& system, SoundImpl& sound)
+{
     for (SoundImpl* sub : sound.subSounds)
         system.sounds.push_back(sub);
-    return kOk;
 }
 
 void audiokit::detail::FillStream(StreamState& stream)
@@ -272,6 +276,8 @@ void audiokit::detail::RunPendingOpens(SystemImpl& system)
             result = ReadSoundBytes(system, sound.pendingName.data(), sound.mode, info, sound.pendingBytes);
         if (result == kOk)
             result = OpenSound(system, sound, sound.pendingBytes.data(), sound.pendingBytes.size(), info);
+        if (result == kOk)
+            FileSubSounds(system, sound);
         sound.pendingBytes = {};
         sound.openState.store(result == kOk ? kOpenStateReady : kOpenStateError);
     }

@@ -1,9 +1,13 @@
 // Sounds: the container and its sub-sounds, RIFF/WAVE, Ogg Vorbis in the three load kinds, readers
 // refusing broken bytes, files through the caller's callbacks, non-blocking opens and memory.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "Shims/AudioKit/TestData/AudioKitTestSupport.h"
 
@@ -263,6 +267,61 @@ TEST(AudioKitSound, ResourceBytesAreReadThroughTheInstalledFileSystemAtTheirOffs
     s.Play(s.Sub(sound));
     EXPECT_EQ(s.Render(100)[99], 0.5f);
     EXPECT_EQ(s.system->createSound("missing.resS", kCreateSample, &info, &sound), kErrFileNotFound);
+}
+
+// A file system whose read holds until the test's main thread has had its turn: a sound made on
+// a loading thread must not hold the kit while its bytes are read.
+struct SoundSlowFile
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool reading = false, mainDone = false, mainDoneWhileReading = false;
+};
+SoundSlowFile s_SoundSlowFile;
+
+Result SoundSlowRead(void* handle, void* out, unsigned size, unsigned* read, void* userData)
+{
+    {
+        std::unique_lock guard(s_SoundSlowFile.lock);
+        s_SoundSlowFile.reading = true;
+        s_SoundSlowFile.changed.notify_all();
+        s_SoundSlowFile.mainDoneWhileReading =
+            s_SoundSlowFile.changed.wait_for(guard, std::chrono::seconds(20), [] { return s_SoundSlowFile.mainDone; });
+    }
+    return SoundFileRead(handle, out, size, read, userData);
+}
+
+TEST(AudioKitSound, SoundMadeOnALoadingThreadHoldsUpNeitherTheMixNorOtherCalls)
+{
+    s_SoundFiles = {};
+    s_SoundFiles.bytes = FloatSound(std::vector<float>(100, 0.5f), 1, 48000);
+    s_SoundSlowFile.reading = s_SoundSlowFile.mainDone = s_SoundSlowFile.mainDoneWhileReading = false;
+    ManualSystem s;
+    ASSERT_EQ(
+        s.system->setFileSystem(&SoundFileOpen, &SoundFileClose, &SoundSlowRead, &SoundFileSeek, nullptr, nullptr, -1),
+        kOk);
+    Channel* playing = s.Play(s.Sub(s.Make(FloatSound(std::vector<float>(1000, 0.25f), 1, 48000))));
+    Sound* loaded = nullptr;
+    Result loadResult = kErrInvalidParam;
+    std::thread loader([&] { loadResult = s.system->createSound("clip.resS", kCreateSample, nullptr, &loaded); });
+    {
+        std::unique_lock guard(s_SoundSlowFile.lock);
+        EXPECT_TRUE(
+            s_SoundSlowFile.changed.wait_for(guard, std::chrono::seconds(20), [] { return s_SoundSlowFile.reading; }));
+    }
+    EXPECT_EQ(playing->setVolume(0.5f), kOk);
+    EXPECT_EQ(s.system->update(), kOk);
+    EXPECT_EQ(s.Render(10)[9], 0.125f);
+    {
+        std::lock_guard guard(s_SoundSlowFile.lock);
+        s_SoundSlowFile.mainDone = true;
+        s_SoundSlowFile.changed.notify_all();
+    }
+    loader.join();
+    EXPECT_TRUE(s_SoundSlowFile.mainDoneWhileReading);
+    ASSERT_EQ(loadResult, kOk);
+    s.Play(s.Sub(loaded));
+    EXPECT_EQ(s.Render(1)[0], 0.125f + 0.5f);
 }
 
 TEST(AudioKitSound, NonBlockingSoundOpensAtTheNextUpdate)

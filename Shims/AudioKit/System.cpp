@@ -637,7 +637,6 @@ Result System::createSound(const char* nameOrData, unsigned mode, CreateSoundExI
         made->hasPendingInfo = true;
         made->userData = exInfo->userData;
     }
-    system.sounds.push_back(made);
     Result result = kOk;
     if (mode & kOpenMemory)
         result = ReadSoundBytes(system, nameOrData, mode, exInfo, made->pendingBytes);
@@ -648,19 +647,26 @@ Result System::createSound(const char* nameOrData, unsigned mode, CreateSoundExI
         // Opened at the next update, on the thread that calls it.
         made->openState.store(kOpenStateLoading);
         made->openPending = true;
+        system.sounds.push_back(made);
         *sound = made;
         return kOk;
     }
+    // Read and decoded without the lock: a sound made on a loading thread holds up neither the mixer
+    // nor the other threads' calls. Nothing else knows the sound until it is filed below.
+    held.unlock();
     if (result == kOk && !(mode & kOpenMemory))
         result = ReadSoundBytes(system, nameOrData, mode, exInfo, made->pendingBytes);
     if (result == kOk)
         result = OpenSound(system, *made, made->pendingBytes.data(), made->pendingBytes.size(), exInfo);
     made->pendingBytes = {};
+    held.lock();
     if (result != kOk)
     {
         ReleaseSound(system, *made, held);
         return result;
     }
+    system.sounds.push_back(made);
+    FileSubSounds(system, *made);
     *sound = made;
     return kOk;
 }

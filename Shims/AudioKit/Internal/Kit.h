@@ -254,8 +254,11 @@ void PlaceChannel(ChannelSlot& slot, GroupImpl* group);
 // Sounds and streams (Sound.cpp).
 Result ReadSoundBytes(SystemImpl& system, const char* name, unsigned mode, const CreateSoundExInfo* info,
                       KitVector<uint8_t, kMemoryStreamFile>& bytes);
+// Parses and decodes into `sound` and its sub-sounds alone, so it may run without the system's lock;
+// the sub-sounds join the system's list by FileSubSounds, under it.
 Result OpenSound(SystemImpl& system, SoundImpl& sound, const uint8_t* bytes, size_t size,
                  const CreateSoundExInfo* info);
+void FileSubSounds(SystemImpl& system, SoundImpl& sound);
 void ReleaseSound(SystemImpl& system, SoundImpl& sound, std::unique_lock<std::recursive_mutex>& held);
 void FillStream(StreamState& stream);
 void RunPendingOpens(SystemImpl& system);
