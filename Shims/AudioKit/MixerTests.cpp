@@ -1,5 +1,6 @@
 // The mixer: sums, gains, groups, pause and mute, the DSP clock, delays, loops, units and the 3D
 // rolloff callback, on a manually rendered null output.
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -480,5 +481,42 @@ TEST(AudioKitMixer, CallsOutOfOrderAnswerTheirCodes)
     EXPECT_EQ(Debug_GetLevel(&level), kOk);
     EXPECT_EQ(Debug_SetLevel(level + 1), kErrUnsupported);
     ASSERT_EQ(system->release(), kOk);
+}
+// A unit of the caller's own played on a channel (a script filter played without a clip): the
+// channel's volume, pause and 3D mode apply to what the unit makes.
+Result MixerHalfSource(DSPState*, float*, float* out, unsigned length, int, int channels)
+{
+    std::fill(out, out + size_t(length) * size_t(channels), 0.5f);
+    return kOk;
+}
+
+TEST(AudioKitMixer, PlayedUnitMixesAsAChannelWithVolumePauseAnd3D)
+{
+    s_MixerRolloff = {0, false, std::this_thread::get_id()};
+    ManualSystem s;
+    ASSERT_EQ(s.system->set3DRolloffCallback(&MixerRolloff), kOk);
+    DSPDescription description = {};
+    std::strcpy(description.name, "source");
+    description.read = &MixerHalfSource;
+    DSP* unit = nullptr;
+    ASSERT_EQ(s.system->createDSP(&description, &unit), kOk);
+    Channel* channel = nullptr;
+    ASSERT_EQ(s.system->playDSP(-1, unit, true, &channel), kOk);
+    ASSERT_EQ(channel->setMode(kSoftware | k3D | kLoopNormal), kOk);
+    EXPECT_EQ(s.Render(4)[3], 0.0f); // paused
+    ASSERT_EQ(channel->setPaused(false), kOk);
+    ASSERT_EQ(channel->set3DPanLevel(0.0f), kOk);
+    ASSERT_EQ(channel->setVolume(0.5f), kOk);
+    EXPECT_EQ(s.Render(4)[3], 0.25f);
+    ASSERT_EQ(channel->setVolume(1.0f), kOk);
+    ASSERT_EQ(channel->set3DPanLevel(1.0f), kOk);
+    ASSERT_EQ(s.system->update(), kOk);
+    EXPECT_EQ(s_MixerRolloff.asked, 1);
+    EXPECT_EQ(s.Render(4)[3], 0.25f); // the rolloff's half
+    ASSERT_EQ(unit->release(), kOk);
+    ASSERT_EQ(s.system->update(), kOk);
+    bool playing = false;
+    EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_EQ(s.Render(4)[3], 0.0f);
 }
 } // namespace

@@ -221,12 +221,11 @@ void GenerateChannel(SystemImpl& system, ChannelSlot& slot, float* out, unsigned
     bool more = true;
     if (slot.playDSP)
     {
+        // The unit's output is the channel's source, in the output's channels.
         const float* source = ProcessUnit(system, slot.playDSP, frames);
         const int oc = system.outputChannels;
         for (unsigned i = begin; i < end; ++i)
-            for (int o = 0; o < oc; ++o)
-                out[size_t(i) * size_t(oc) + size_t(o)] +=
-                    source[size_t(i) * size_t(oc) + size_t(o)] * slot.gains[o][o];
+            Accumulate(slot, source + size_t(i) * size_t(oc), oc, oc, out + size_t(i) * size_t(oc));
     }
     else if (slot.stream)
         more = MixStream(system, slot, out, begin, end);
@@ -410,12 +409,6 @@ void audiokit::detail::ComputeChannelGains(SystemImpl& system, ChannelSlot& slot
     const int sc = slot.playDSP ? oc : slot.data->layout.channels;
     std::memset(slot.gains, 0, sizeof(slot.gains));
     float volume = slot.mute ? 0.0f : slot.volume;
-    if (slot.playDSP)
-    {
-        for (int o = 0; o < oc; ++o)
-            slot.gains[o][o] = volume;
-        return;
-    }
     const float level = (slot.mode & k3D) ? Clamp01(slot.panLevel) : 0.0f;
     volume *= (1.0f - level) + level * slot.attenuation;
     float left2D, right2D;
