@@ -449,6 +449,19 @@ TEST(AudioKitMixer, ErrorTextsFollowTheCodes)
     EXPECT_STREQ(ErrorString(kErrFormat), "Unsupported sound format.");
 }
 
+TEST(AudioKitMixer, FrequenciesThatAreNoRateAreRefused)
+{
+    ManualSystem s;
+    Sound* sound = s.Sub(s.Make(FloatSound(MixerConstant(0.5f, 100), 1, 48000)));
+    Channel* channel = s.Play(sound);
+    for (float frequency : {INFINITY, -INFINITY, NAN, -1.0f})
+    {
+        EXPECT_EQ(channel->setFrequency(frequency), kErrInvalidParam) << frequency;
+        EXPECT_EQ(sound->setDefaults(frequency, 1, 0, 128), kErrInvalidParam) << frequency;
+    }
+    EXPECT_EQ(s.Render(1)[0], 0.5f);
+}
+
 TEST(AudioKitMixer, CallsOutOfOrderAnswerTheirCodes)
 {
     System* system = nullptr;
@@ -462,21 +475,6 @@ TEST(AudioKitMixer, CallsOutOfOrderAnswerTheirCodes)
     ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
     ASSERT_EQ(system->init(4, 0, nullptr), kOk);
     EXPECT_EQ(system->setSpeakerMode(kSpeakerModeStereo), kErrInvalidParam); // only before init
-    const std::vector<uint8_t> bytes = FloatSound(MixerConstant(0.5f, 100), 1, 48000);
-    CreateSoundExInfo info = {};
-    info.size = sizeof(info);
-    info.length = unsigned(bytes.size());
-    Sound* container = nullptr;
-    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(bytes.data()), kOpenMemory, &info, &container), kOk);
-    Sound* sound = nullptr;
-    ASSERT_EQ(container->getSubSound(0, &sound), kOk);
-    Channel* channel = nullptr;
-    ASSERT_EQ(system->playSound(-1, sound, false, &channel), kOk);
-    for (float frequency : {INFINITY, -INFINITY, NAN, -1.0f})
-    {
-        EXPECT_EQ(channel->setFrequency(frequency), kErrInvalidParam) << frequency;
-        EXPECT_EQ(sound->setDefaults(frequency, 1, 0, 128), kErrInvalidParam) << frequency;
-    }
     unsigned level = 1;
     EXPECT_EQ(Debug_GetLevel(&level), kOk);
     EXPECT_EQ(Debug_SetLevel(level + 1), kErrUnsupported);
