@@ -50,6 +50,8 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/SerializedShaderState.h"
 #include "Runtime/Shaders/SerializedSubProgram.h"
+#include "Shims/AudioKit/SoundBank.h"
+#include "Shims/AudioKit/TestData/SoundBytes.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Streams.h"
@@ -1435,6 +1437,34 @@ void WriteCookedMeshSeeds()
     foundation->Release();
 }
 
+// The audio kit's sound bytes after their mode byte (sample 0, compressed 1, stream 2; bit 8 suggests
+// the container): a container of three sub-sounds, a bare WAV and a bare Ogg Vorbis stream.
+void WriteAudioSoundSeeds()
+{
+    auto seed = [](const char* name, uint8_t mode, const std::vector<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> input = {mode};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        Seed("audio_sound", name, input);
+    };
+    const std::vector<float> sine = audiokit::testing::Sine(440.0, 22050, 2205, 0.5f);
+    const std::vector<uint8_t> ogg = audiokit::testing::EncodeVorbis(sine, 22050, 0.2f);
+    if (ogg.empty())
+        s_Failed = true;
+    std::vector<int16_t> pcm(64);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(i * 512);
+    seed("bank", 8,
+         audiokit::WriteSoundBank(
+             {{audiokit::kFormatPCM16, 1, 22050, 64, audiokit::testing::PCM16Bytes(pcm)},
+              {audiokit::kFormatPCMFloat, 2, 48000, 16, audiokit::testing::FloatBytes(std::vector<float>(32, 0.25f))},
+              {audiokit::kFormatVorbis, 1, 22050, uint32_t(sine.size()), ogg}}));
+    seed("wav", 0, audiokit::testing::WavBytes(pcm, 2, 44100));
+    seed("ogg-sample", 0, ogg);
+    seed("ogg-compressed", 1, ogg);
+    seed("ogg-stream", 6, ogg);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1470,6 +1500,7 @@ int main(int argc, char** argv)
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();
     WriteCookedMeshSeeds();
+    WriteAudioSoundSeeds();
     WriteClipRecordsSeeds();
     if (s_Failed)
         return 1;
