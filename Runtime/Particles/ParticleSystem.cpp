@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Interfaces/IAnimation.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Particles/ParticlePropertyBindings.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 #include "Runtime/Particles/ParticleTransfer.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -22,6 +24,7 @@
 namespace
 {
 constexpr int32_t kParticleSystemVersion = 5;
+ParticleSystemPropertyBinding* s_ParticlePropertyBinding = nullptr;
 
 ParticleSystem* FindParticleSystemOf(const GameObject* gameObject)
 {
@@ -119,6 +122,12 @@ void ParticleSystem::InitializeClass()
 {
     RegisterAllowNameConversion("ParticleSystem", "speed", "simulationSpeed");
     CreateParticleSystemRegistry();
+    if (IAnimation* animation = GetIAnimation(); animation != nullptr && s_ParticlePropertyBinding == nullptr)
+    {
+        s_ParticlePropertyBinding = VANTO_NEW(ParticleSystemPropertyBinding, kMemParticles)();
+        animation->RegisterBinding(TypeOf::ParticleSystem.persistentTypeID, kParticleSystemBindingKind,
+                                   s_ParticlePropertyBinding);
+    }
     GetMessageHandler().RegisterMessageCallback(&TypeOf::ParticleSystem, kOnTransformChanged,
                                                 &ParticleSystemOnTransformChanged, &TypeOf::Int);
     InstallParticleLoopSlots();
@@ -128,6 +137,8 @@ void ParticleSystem::CleanupClass()
 {
     RemoveParticleLoopSlots();
     DestroyParticleSystemRegistry();
+    VantoDelete(s_ParticlePropertyBinding, kMemParticles);
+    s_ParticlePropertyBinding = nullptr;
 }
 
 uint32_t ParticleSystem::DrawRandomSeed()
