@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+#include "Runtime/Serialize/PPtr.h"
 
 namespace
 {
@@ -161,5 +163,135 @@ TEST_F(ParticleSettingsTest, AReadBurstCountOutsideTheFourSlotsIsClamped)
     ParticleSystem& read = MakeDetachedSystem();
     ReadObjectBytes(read, bytes);
     EXPECT_EQ(read.GetEmissionModule().burstCountInUse, EmissionModule::kMaxBursts);
+}
+} // namespace
+
+namespace
+{
+// A particle system as older versions stored it: the component part, then the settings in their
+// old forms, and no module nodes (a checked read keeps the defaults of what is missing).
+struct ParticleOldSettings
+{
+    int32_t version;
+    float startDelay;
+    bool moveWithTransform;
+    bool hasSeed;
+    int32_t randomSeed;
+};
+
+class ParticleOldStoredSystem final : public Vanto::Component
+{
+public:
+    explicit ParticleOldStoredSystem(MemLabelIdentifier label) : Vanto::Component(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::ParticleSystem; }
+    ParticleOldSettings stored{};
+    VANTO_DECLARE_TRANSFERS;
+};
+
+template <class TransferFunction> void ParticleOldStoredSystem::Transfer(TransferFunction& transfer)
+{
+    Vanto::Component::Transfer(transfer);
+    transfer.SetVersion(stored.version);
+    float length = 3.0f;
+    float speed = 1.0f;
+    bool flags[4] = {true, false, true, false};
+    transfer.Transfer(length, "lengthInSec");
+    transfer.Transfer(speed, "simulationSpeed");
+    transfer.Transfer(flags[0], "looping");
+    transfer.Transfer(flags[1], "prewarm");
+    transfer.Transfer(flags[2], "playOnAwake");
+    if (stored.version > 3)
+        transfer.Transfer(flags[3], "autoRandomSeed");
+    transfer.Align();
+    if (stored.version <= 1)
+        transfer.Transfer(stored.startDelay, "startDelay");
+    else
+    {
+        MinMaxCurve delay;
+        delay.SetConstant(stored.startDelay);
+        transfer.Transfer(delay, "startDelay");
+    }
+    if (stored.version <= 4)
+        transfer.Transfer(stored.moveWithTransform, "moveWithTransform");
+    else
+    {
+        int32_t space = stored.moveWithTransform ? 0 : 1;
+        transfer.Transfer(space, "moveWithTransform");
+    }
+    transfer.Align();
+    PPtr<Transform> custom;
+    transfer.Transfer(custom, "moveWithCustomTransform");
+    if (stored.version > 1)
+    {
+        int32_t scaling = 0;
+        transfer.Transfer(scaling, "scalingMode");
+    }
+    if (stored.hasSeed)
+        transfer.Transfer(stored.randomSeed, "randomSeed");
+}
+} // namespace
+
+void ParticleOldStoredSystem::TransferWrite(StreamWriter& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleOldStoredSystem::TransferRead(StreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleOldStoredSystem::TransferRemap(ReferenceRemapper& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleOldStoredSystem::TransferSwappedRead(SwappedStreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleOldStoredSystem::TransferSafeRead(TypeTreeSafeReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleOldStoredSystem::TransferTypeTree(TypeTreeGenerator& transfer)
+{
+    transfer.BeginTransfer("Base", "ParticleSystem", this, 0);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
+
+namespace
+{
+TEST_F(ParticleSettingsTest, OlderVersionsConvertTheirStartDelaySpaceScalingAndSeed)
+{
+    struct Expected
+    {
+        ParticleOldSettings stored;
+        float startDelay;
+        int32_t space;
+        int32_t scaling;
+        uint32_t seed;
+        bool autoSeed;
+    };
+    const Expected cases[] = {
+        {{1, 2.5f, true, true, 1234}, 2.5f, kParticleLocalSpace, kParticleScaleShape, 1234u, false},
+        {{3, 0.0f, true, true, 0}, 0.0f, kParticleLocalSpace, kParticleScaleHierarchy, 0u, true},
+        {{3, 0.0f, false, false, 0}, 0.0f, kParticleWorldSpace, kParticleScaleHierarchy, 0u, true},
+        {{4, 1.0f, false, true, 77}, 1.0f, kParticleWorldSpace, kParticleScaleHierarchy, 77u, false},
+        {{5, 1.0f, false, true, 77}, 1.0f, kParticleWorldSpace, kParticleScaleHierarchy, 77u, false},
+    };
+    for (const Expected& expected : cases)
+    {
+        ParticleOldStoredSystem stored(kMemTest);
+        stored.stored = expected.stored;
+        ParticleSystem& read = MakeDetachedSystem();
+        ASSERT_TRUE(SafeReadObject(stored, read)) << expected.stored.version;
+        const ParticleSystemSettings& settings = read.GetSettings();
+        EXPECT_EQ(settings.startDelay.minMaxState, kMinMaxCurveConstant) << expected.stored.version;
+        EXPECT_EQ(settings.startDelay.scalar, expected.startDelay) << expected.stored.version;
+        EXPECT_EQ(settings.moveWithTransform, expected.space) << expected.stored.version;
+        EXPECT_EQ(settings.scalingMode, expected.scaling) << expected.stored.version;
+        EXPECT_EQ(settings.randomSeed, expected.seed) << expected.stored.version;
+        EXPECT_EQ(settings.autoRandomSeed, expected.autoSeed) << expected.stored.version;
+        EXPECT_EQ(settings.lengthInSec, 3.0f);
+    }
 }
 } // namespace

@@ -87,6 +87,9 @@ ParticleSystem::ParticleSystem(MemLabelIdentifier label) : Vanto::Component(labe
 
 ParticleSystem::~ParticleSystem()
 {
+    // A job of this frame may still run on this system.
+    if (m_RegistryIndex >= 0)
+        SyncJobs(true);
     RemoveFromRegistry();
     ReleaseModules();
 }

@@ -4,6 +4,8 @@
 
 #include "Runtime/Particles/MinMaxCurve.h"
 
+class TypeTreeSafeReader;
+
 // Simulation space ("moveWithTransform").
 enum ParticleSimulationSpace : int32_t
 {
@@ -48,3 +50,6 @@ struct ParticleSystemSettings
     int32_t scalingMode = kParticleScaleLocal;
     uint32_t randomSeed = 0;
 };
+
+// The checked read also converts the forms of older class versions.
+template <> void ParticleSystemSettings::Transfer(TypeTreeSafeReader& transfer);

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 #include "Runtime/Time/TimeManager.h"
@@ -196,8 +197,13 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
 
 void ParticleSystem::FinishUpdate()
 {
-    if (m_PlayState->transformDirty)
-        m_PlayState->transformDirty = false;
+    // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
+    if (!m_PlayState->transformDirty)
+        return;
+    m_PlayState->transformDirty = false;
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (Transform* transform = gameObject->QueryTransform())
+            transform->MarkHierarchyChanged(kScaleChanged);
 }
 
 float ParticleSystem::ChooseStepSize(bool useFixedStep, float scaledTime)

@@ -229,7 +229,9 @@ void ShapeModule::Reset()
 
 void ShapeModule::CheckConsistency()
 {
-    radius = std::max(radius, 0.0001f);
+    type = std::clamp(type, 0, 16);
+    if (!(radius > 0.01f))
+        radius = 0.01f;
 }
 
 template <class TransferFunction> void ShapeModule::Transfer(TransferFunction& transfer)
