@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
@@ -48,8 +50,13 @@ struct ParticleSettingsRepair
 TEST(ParticleSettings, ReadValuesAreBroughtIntoRange)
 {
     const ParticleSettingsRepair cases[] = {
-        {0.01f, -3.0f, 0.1f, 0.0f},        {0.0f, 250.0f, 0.1f, 100.0f}, {200000.0f, 1.0f, 100000.0f, 1.0f},
-        {1e9f, 100.0f, 100000.0f, 100.0f}, {5.0f, 0.5f, 5.0f, 0.5f},
+        {0.01f, -3.0f, 0.1f, 0.0f},
+        {0.0f, 250.0f, 0.1f, 100.0f},
+        {200000.0f, 1.0f, 100000.0f, 1.0f},
+        {1e9f, 100.0f, 100000.0f, 100.0f},
+        {5.0f, 0.5f, 5.0f, 0.5f},
+        // A NaN passes every comparison: it reads as the default.
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 5.0f, 1.0f},
     };
     for (const ParticleSettingsRepair& repair : cases)
     {
@@ -85,6 +92,20 @@ TEST(ParticleSettings, PrewarmNeedsLoopingAndThenStartsAtOnce)
     negative.startDelay.SetConstant(-1.0f);
     negative.CheckConsistency();
     EXPECT_EQ(negative.startDelay.scalar, 0.0f);
+}
+
+// A NaN delay is never used up and would hold the cycle clock at 0 for good.
+TEST_F(ParticleSettingsTest, ANaNStartDelayReadsAsNoDelayAndTheCycleRuns)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetSettings().startDelay.SetConstant(std::numeric_limits<float>::quiet_NaN());
+    system.GetSettings().CheckConsistency();
+    EXPECT_EQ(system.GetSettings().startDelay.scalar, 0.0f);
+    system.Stop(kParticleStopEmittingAndClear);
+    system.Play(true);
+    for (int frame = 0; frame < 10; ++frame)
+        RunFrame(0.1f);
+    EXPECT_NEAR(system.GetPlayState().timeInCycle, 1.0f, 1e-4f);
 }
 
 struct ParticleCycleCase

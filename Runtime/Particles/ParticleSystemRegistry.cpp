@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Particles/ParticleSystem.h"
 
 namespace
 {
@@ -36,6 +37,9 @@ void DestroyParticleSystemRegistry()
                             &s_ParticleSystemRegistry->pendingGeometryFence})
         if (HasJobQueue())
             SyncFence(*fence);
+    // Systems that outlive the registry must not keep an index into the next one.
+    while (!s_ParticleSystemRegistry->systems.empty())
+        s_ParticleSystemRegistry->systems.back()->RemoveFromRegistry();
     VantoDelete(s_ParticleSystemRegistry, kMemParticles);
     s_ParticleSystemRegistry = nullptr;
 }

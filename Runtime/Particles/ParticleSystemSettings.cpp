@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystemSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleTransfer.h"
@@ -23,9 +24,14 @@ void ParticleSystemSettings::Reset()
 
 void ParticleSystemSettings::CheckConsistency()
 {
+    // A NaN passes every comparison and would stop the cycle clock for good: it reads as the default.
+    if (std::isnan(lengthInSec))
+        lengthInSec = 5.0f;
+    if (std::isnan(simulationSpeed))
+        simulationSpeed = 1.0f;
     lengthInSec = lengthInSec < kMinLength ? kMinLength : std::min(lengthInSec, kMaxLength);
     simulationSpeed = simulationSpeed < 0.0f ? 0.0f : std::min(simulationSpeed, kMaxSimulationSpeed);
-    startDelay.scalar = std::max(startDelay.scalar, 0.0f);
+    startDelay.scalar = std::isnan(startDelay.scalar) ? 0.0f : std::max(startDelay.scalar, 0.0f);
     startDelay.PrepareCurves();
     if (!looping)
         prewarm = false;

@@ -186,7 +186,8 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
     EnsureArrays();
     const float scaled = std::max(settings.simulationSpeed, 0.0f) * deltaTime;
     const float step = ChooseStepSize((flags & kParticleUseFixedStep) != 0, scaled);
-    if (step < 0.00001f)
+    // A non-finite time would stay in pendingTime and freeze the system: it simulates nothing.
+    if (!std::isfinite(scaled) || !(step >= 0.00001f))
         return;
     if (state.playState == kParticlePlaying)
     {
@@ -244,6 +245,12 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
     while (step <= state.pendingTime)
     {
         const float d = AdaptiveStep(state.pendingTime, step, settings.lengthInSec);
+        // A backlog so large that a step does not change it can never be worked off: it is dropped.
+        if (!(state.pendingTime - d < state.pendingTime))
+        {
+            state.pendingTime = 0.0f;
+            break;
+        }
         if (state.startDelayRemaining == 0.0f)
             state.AdvanceTime(settings, d);
         if (state.timeInCycle >= settings.lengthInSec && !settings.looping)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Runtime/Core/Interfaces/IParticleSystem.h"
@@ -115,6 +116,24 @@ TEST_F(ParticleUpdateTest, ANonLoopingSystemStopsAtItsLengthAndRetiresTheFrameIt
     EXPECT_EQ(system.GetPlayState().playState, kParticleStopped);
     EXPECT_FALSE(system.IsInRegistry());
     EXPECT_FALSE(system.IsAlive());
+}
+
+// A frame time that is not finite, or a backlog too large for a step to be taken off it, neither hangs
+// the frame nor leaves the system frozen for the frames after.
+TEST_F(ParticleUpdateTest, NonFiniteAndHugeFramesNeitherHangNorFreezeTheSystem)
+{
+    for (const float dt :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e8f, 1e30f})
+    {
+        ParticleSystem& system = MakeSystem();
+        AddParticles(system, 4, 10.0f);
+        RunFrame(dt);
+        EXPECT_EQ(system.GetPlayState().pendingTime, 0.0f) << dt;
+        RunFrame(0.1f);
+        EXPECT_NEAR(system.GetPlayState().timeInCycle, 0.1f, 1e-5f) << dt;
+        EXPECT_NEAR(system.GetStore().age[0], 1.0f, 1e-4f) << dt;
+        DestroyGameObjectHierarchy(system.GetGameObject());
+    }
 }
 
 TEST_F(ParticleUpdateTest, FourParticlesDyingTogetherLeaveInOnePassAndMovedInDeadOnesToo)
@@ -258,6 +277,31 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Workers, ParticleJobsTest, testing::Values(1, 4));
+
+// The engine shuts down between the begin hook and the first wait: the workers finish the queued group,
+// the class cleanup drops the registry, and systems that outlive it hold no index into the next one.
+TEST_P(ParticleJobsTest, ShutdownWithAGroupQueuedLeavesNoRegistrationBehind)
+{
+    CreateWorkerJobQueue("Particle Jobs", "Particle Worker", GetParam());
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 6; ++i)
+    {
+        ParticleSystem& system = MakeSystem();
+        system.GetInitialModule().maxNumParticles = 5000;
+        AddParticles(system, 2000, 1.0f);
+        systems.push_back(&system);
+    }
+    ParticleSystem::BeginUpdate(1.0f / 30.0f);
+    DestroyJobSystem();
+    ParticleSystem::CleanupClass();
+    for (const ParticleSystem* system : systems)
+        EXPECT_FALSE(system->IsInRegistry());
+    ParticleSystem::InitializeClass();
+    ParticleSystem& fresh = MakeSystem();
+    DestroyGameObjectHierarchy(systems.front()->GetGameObject());
+    ASSERT_EQ(Registered().size(), 1u);
+    EXPECT_EQ(Registered()[0], &fresh);
+}
 
 TEST_P(ParticleJobsTest, WorkersGiveWhatTheMainThreadGives)
 {
