@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Particles/ParticlePropertyBindings.h"
@@ -69,11 +70,15 @@ TEST_F(ParticlePropertyBindingTest, ValuesConvertByTheirKindAndAreNotClamped)
     EXPECT_EQ(system.GetInitialModule().gravityModifier.scalar, 0.25f);
     EXPECT_EQ(binding.ReadFloat(gravity), 0.25f);
 
-    // A curve given a scalar again is prepared again: a key-evaluated curve stays so.
-    system.GetInitialModule().startLifetime.minMaxState = kMinMaxCurveCurve;
+    // A curve given a scalar is prepared again: one that can no longer be falls back to its keys.
+    MinMaxCurve& startLifetime = system.GetInitialModule().startLifetime;
+    startLifetime.minMaxState = kMinMaxCurveCurve;
     const BoundCurve lifetime = ParticleBindName(binding, system, "InitialModule.startLifetime.scalar");
     binding.WriteFloat(lifetime, 3.0f);
-    EXPECT_FALSE(system.GetInitialModule().startLifetime.isOptimized);
+    EXPECT_TRUE(startLifetime.isOptimized);
+    EXPECT_FLOAT_EQ(startLifetime.Evaluate(0.5f, 0.0f), 3.0f);
+    binding.WriteFloat(lifetime, std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(startLifetime.isOptimized);
 }
 
 TEST_F(ParticlePropertyBindingTest, UnknownIndicesReadZeroAndChangeNothing)
