@@ -1,7 +1,8 @@
 // One frame of particle updates: 10,000 particles aged and moved under gravity by the particle
 // systems' update jobs (one system, or eight systems sharing the particles so that workers can run
 // them side by side; 1 and N workers), against a plain single-threaded structure-of-arrays loop doing
-// the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames.
+// the same integration. One iteration is one frame of 1/30 s; each case runs 600 frames. Also a curve
+// setting evaluated per particle through its polynomial form against key evaluation.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "Runtime/Objects/GameObjectTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 
@@ -197,4 +199,57 @@ void BM_ParticlePlainLoopFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBenchParticles));
 }
 BENCHMARK(BM_ParticlePlainLoopFrame)->Iterations(kBenchFrames)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A three-key curve setting evaluated at 10,000 particle ages: through its polynomial form, against the
+// curve's own key evaluation times the scalar.
+MinMaxCurve MakeBenchCurve()
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.scalar = 2.0f;
+    curve.maxCurve = AnimationCurve();
+    curve.maxCurve.AddKey(Keyframe(0.0f, 0.0f, 0.0f, 3.0f));
+    curve.maxCurve.AddKey(Keyframe(0.4f, 1.0f, 0.0f, 0.0f));
+    curve.maxCurve.AddKey(Keyframe(1.0f, 0.2f, -1.0f, 0.0f));
+    curve.PrepareCurves();
+    return curve;
+}
+
+std::vector<float> MakeBenchAges()
+{
+    std::vector<float> ages(kBenchParticles);
+    for (size_t i = 0; i < ages.size(); ++i)
+        ages[i] = static_cast<float>((i * 7919) % kBenchParticles) / static_cast<float>(kBenchParticles);
+    return ages;
+}
+
+void BM_ParticleCurvePolynomial(benchmark::State& state)
+{
+    const MinMaxCurve curve = MakeBenchCurve();
+    const std::vector<float> ages = MakeBenchAges();
+    std::vector<float> out(ages.size());
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < ages.size(); ++i)
+            out[i] = curve.Evaluate(ages[i], 0.0f);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ages.size()));
+}
+BENCHMARK(BM_ParticleCurvePolynomial)->Unit(benchmark::kMicrosecond);
+
+void BM_ParticleCurveKeys(benchmark::State& state)
+{
+    const MinMaxCurve curve = MakeBenchCurve();
+    const std::vector<float> ages = MakeBenchAges();
+    std::vector<float> out(ages.size());
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < ages.size(); ++i)
+            out[i] = curve.maxCurve.Evaluate(ages[i]) * curve.scalar;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ages.size()));
+}
+BENCHMARK(BM_ParticleCurveKeys)->Unit(benchmark::kMicrosecond);
 } // namespace
