@@ -223,7 +223,8 @@ std::vector<float> MakeBenchAges()
     return ages;
 }
 
-void BM_ParticleCurvePolynomial(benchmark::State& state)
+// Evaluates the curve at every age per iteration with the given evaluation.
+template <class Evaluate> void RunParticleCurveBench(benchmark::State& state, Evaluate evaluate)
 {
     const MinMaxCurve curve = MakeBenchCurve();
     const std::vector<float> ages = MakeBenchAges();
@@ -231,25 +232,22 @@ void BM_ParticleCurvePolynomial(benchmark::State& state)
     for (auto _ : state)
     {
         for (size_t i = 0; i < ages.size(); ++i)
-            out[i] = curve.Evaluate(ages[i], 0.0f);
+            out[i] = evaluate(curve, ages[i]);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ages.size()));
+}
+
+void BM_ParticleCurvePolynomial(benchmark::State& state)
+{
+    RunParticleCurveBench(state, [](const MinMaxCurve& curve, float t) { return curve.Evaluate(t, 0.0f); });
 }
 BENCHMARK(BM_ParticleCurvePolynomial)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticleCurveKeys(benchmark::State& state)
 {
-    const MinMaxCurve curve = MakeBenchCurve();
-    const std::vector<float> ages = MakeBenchAges();
-    std::vector<float> out(ages.size());
-    for (auto _ : state)
-    {
-        for (size_t i = 0; i < ages.size(); ++i)
-            out[i] = curve.maxCurve.Evaluate(ages[i]) * curve.scalar;
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ages.size()));
+    RunParticleCurveBench(state,
+                          [](const MinMaxCurve& curve, float t) { return curve.maxCurve.Evaluate(t) * curve.scalar; });
 }
 BENCHMARK(BM_ParticleCurveKeys)->Unit(benchmark::kMicrosecond);
 } // namespace
