@@ -8,7 +8,6 @@
 #include "UILibrary/Core/ClipRegionRegistry.h"
 #include "UILibrary/Core/ListRecycler.h"
 #include "UILibrary/Core/ManagedReference.h"
-#include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Masking/ClipMath.h"
 #include "UILibrary/Masking/MaskHelpers.h"
 #include "UILibrary/UIAssembly.h"
@@ -145,8 +144,6 @@ SCRIPTRT_CLASS(RectMask2D, kUIAssembly, kUINamespace, "RectMask2D", WidgetBehavi
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_canvasRect>("get_canvasRect");
     c.AddMethod<&Self::get_rectTransform>("get_rectTransform");
-    c.AddMethod<&Self::AcceptsRaycastAt>("AcceptsRaycastAt", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
-    // The engine's filter interface names its one member differently.
     c.AddMethod<&Self::AcceptsRaycastAt>(kRaycastFilterMember, scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::ApplyClipping>("ApplyClipping", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::AddClipTarget>("AddClipTarget");
