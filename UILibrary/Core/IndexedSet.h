@@ -98,6 +98,20 @@ public:
 
     Ref operator[](int32_t index) const { return static_cast<Ref>(get_Item(index)); }
 
+    // Calls `call` with every member from position 0 up, the count read again on every step. A member
+    // that leaves during its own call hands its position to the last member, which is visited there
+    // instead of being passed over.
+    template <class F> void VisitEach(F call)
+    {
+        for (int32_t i = 0; i < get_Count();)
+        {
+            Ref item = (*this)[i];
+            call(item);
+            if (i < get_Count() && (*this)[i] == item)
+                ++i;
+        }
+    }
+
     // Any callable taking a Ref: a function pointer, a lambda.
     template <class P> void RemoveAll(P predicate)
     {

@@ -218,6 +218,28 @@ TEST_F(RectClippingTest, AGraphicSwitchedOffByItsCullEventLeavesTheOthersCulledI
         EXPECT_TRUE(Culled(probe)) << scriptrt::StringToUTF8(probe->get_gameObject()->get_name());
 }
 
+RectMask2D* s_DisabledOnCull = nullptr;
+void DisableMaskOnCull(bool cull)
+{
+    if (cull && s_DisabledOnCull != nullptr)
+        s_DisabledOnCull->set_enabled(false);
+}
+
+TEST_F(RectClippingTest, AMaskSwitchedOffByACullEventLeavesTheOtherMasksClippingInTheSameFrame)
+{
+    RectMask2D* first = MakeMask("First", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    ClipProbe* trigger = MakeProbe("Trigger", first->get_gameObject(), {150, 0}, {20, 20});
+    s_DisabledOnCull = first;
+    trigger->get_onCullStateChanged()->AddListener(VantoEngine::EventAction<bool>::FromFunction<&DisableMaskOnCull>());
+    RectMask2D* second = MakeMask("Second", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    ClipProbe* other = MakeProbe("Other", second->get_gameObject(), {150, 0}, {20, 20});
+    ClipAndRebuild();
+    s_DisabledOnCull = nullptr;
+    EXPECT_FALSE(first->get_enabled());
+    EXPECT_TRUE(other->clipping) << "the second mask clipped in the frame the first was switched off";
+    EXPECT_TRUE(Culled(other));
+}
+
 TEST(ClipMathTest, IntersectionsOfRectangles)
 {
     const struct

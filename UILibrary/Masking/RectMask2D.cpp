@@ -1,7 +1,5 @@
 #include "UILibrary/Masking/RectMask2D.h"
 
-#include <algorithm>
-
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
@@ -16,17 +14,6 @@
 
 namespace VantoEngine::UI
 {
-namespace
-{
-// Every target, from the last down: a target that leaves the set meanwhile (a cull event that switches
-// its graphic off) hands its place to the last one, which was visited already.
-template <class Call> void ForEachClipTarget(IndexedSet<IClipTarget>* targets, Call call)
-{
-    for (int32_t i = targets->get_Count() - 1; i >= 0; i = std::min(i, targets->get_Count()) - 1)
-        call((*targets)[i]);
-}
-} // namespace
-
 void RectMask2D::Construct()
 {
     m_CornerCalculator = CanvasRectCalculator::New();
@@ -74,13 +61,14 @@ void RectMask2D::ApplyClipping()
                          clipRect.m_Width != last.m_Width || clipRect.m_Height != last.m_Height;
     if (changed || m_ForceClip)
     {
-        ForEachClipTarget(m_ClipTargets, [&](scriptrt::ManagedObject* target)
-                          { IClipTarget::CallSetClipRect(target, clipRect, valid); });
+        m_ClipTargets->VisitEach([&](scriptrt::ManagedObject* target)
+                                 { IClipTarget::CallSetClipRect(target, clipRect, valid); });
         m_LastClipRect = clipRect;
         m_LastValidity = valid;
     }
-    ForEachClipTarget(m_ClipTargets, [this](scriptrt::ManagedObject* target)
-                      { IClipTarget::CallCull(target, m_LastClipRect, m_LastValidity); });
+    // A target's cull event may switch its graphic off, which takes it out of the set.
+    m_ClipTargets->VisitEach([this](scriptrt::ManagedObject* target)
+                             { IClipTarget::CallCull(target, m_LastClipRect, m_LastValidity); });
 }
 
 void RectMask2D::AddClipTarget(scriptrt::ManagedObject* clipTarget)
