@@ -4,7 +4,8 @@
 // by index and sorting; a map from member to its position gives constant-time membership, position
 // lookups and removals. A removal moves the last member into the hole, so the set keeps no order.
 // Members are compared by the map's equality (identity for the library's references). Callers iterate
-// by index from 0 to Count - 1: asking for an enumerator is refused, so a loop allocates nothing.
+// by index from 0 to Count - 1: asking for an enumerator is refused, so a loop allocates nothing; a loop
+// whose calls may take their own member out goes through VisitEach.
 // Main thread only.
 //
 // One body serves every element class: IndexedSetBase works on object references and reads the
