@@ -34,8 +34,7 @@ public:
     static Material* CallGetModifiedMaterial(scriptrt::ManagedObject* modifier, Material* baseMaterial);
 };
 
-// The one operation of the engine's raycast-filter interface, as the engine names it
-// ("IsRaycastLocationValid"); the library's filters register their AcceptsRaycastAt under that name too.
-inline constexpr const char* kRaycastFilterMember = "IsRaycastLocationValid";
+// The engine's raycast-filter interface's one member (kRaycastFilterMember), called on a component that
+// implements it.
 bool CallRaycastFilter(scriptrt::ManagedObject* filter, Vector2 screenPoint, Camera* eventCamera);
 } // namespace VantoEngine::UI

@@ -17,6 +17,7 @@
 #include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Graphics/VertexHelper.h"
+#include "UILibrary/Masking/RectMask2D.h"
 #include "UILibrary/UILibraryTestSupport.h"
 
 namespace graphictests
@@ -43,13 +44,13 @@ class PointFilter final : public VantoEngine::UI::WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(PointFilter)
 public:
-    bool IsRaycastLocationValid(Vector2, VantoEngine::Camera*) { return accepts; }
+    bool AcceptsRaycastAt(Vector2, VantoEngine::Camera*) { return accepts; }
     bool accepts = false;
 };
 SCRIPTRT_CLASS(PointFilter, kGraphicTestAssembly, "UITests", "PointFilter", VantoEngine::UI::WidgetBehaviour)
 {
     c.Interface(VantoEngine::IRaycastFilter::StaticClass());
-    c.AddMethod<&PointFilter::IsRaycastLocationValid>(VantoEngine::UI::kRaycastFilterMember);
+    c.AddMethod<&PointFilter::AcceptsRaycastAt>(VantoEngine::kRaycastFilterMember);
 }
 
 int s_GraphicListenerCalls = 0;
@@ -311,4 +312,23 @@ TEST_F(GraphicTest, OnlyAPixelPerfectCanvasAdjustsTheRectangle)
     ASSERT_NE(rect->get_rect().m_Width, adjusted.m_Width) << "the fixture must need adjusting";
     EXPECT_EQ(adjusted.m_Width, graphic->GetPixelAlignedRect().m_Width);
 }
+TEST_F(GraphicTest, ARectMaskAboveFiltersTheRaycastByItsRectangle)
+{
+    VantoEngine::GameObject* maskObject = MakeRectObject("Mask", m_CanvasObject);
+    auto* mask = AddBehaviour<VantoEngine::UI::RectMask2D>(maskObject);
+    auto* rect = static_cast<RectTransform*>(maskObject->get_transform());
+    rect->set_sizeDelta(Vector2{20.0f, 20.0f});
+    PlainGraphic* graphic = MakeGraphic("Graphic", maskObject);
+    static_cast<RectTransform*>(graphic->get_transform())->set_sizeDelta(Vector2{200.0f, 200.0f});
+    scriptrt::TypedArray<VantoEngine::Vector3>* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    rect->GetWorldCorners(corners);
+    const Vector2 inside{((*corners)[0].x + (*corners)[2].x) / 2.0f, ((*corners)[0].y + (*corners)[2].y) / 2.0f};
+    const Vector2 outside{inside.x + 50.0f, inside.y};
+    ASSERT_FALSE(VantoEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, outside, nullptr));
+    EXPECT_TRUE(graphic->Raycast(inside, nullptr));
+    EXPECT_FALSE(graphic->Raycast(outside, nullptr)) << "the mask's filter is reached through the interface";
+    mask->set_enabled(false);
+    EXPECT_TRUE(graphic->Raycast(outside, nullptr)) << "a disabled rect mask accepts every point";
+}
+
 } // namespace graphictests

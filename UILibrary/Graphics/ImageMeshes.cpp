@@ -25,6 +25,15 @@ Vector2 ImageOffset(Vector2 v, const Rect& rect)
 {
     return Vector2{v.x + rect.m_XMin, v.y + rect.m_YMin};
 }
+
+// A tile count as a 32-bit integer: none for a span of no number (an empty span over an empty tile) or
+// below zero, the largest for one beyond, so that the budget's products never leave 64 bits.
+int64_t ImageTileCount(double count)
+{
+    if (!(count > 0.0))
+        return 0;
+    return count >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int64_t>(count);
+}
 } // namespace
 
 scriptrt::TypedArray<Vector2>* Image::s_VertexEdges = nullptr;
@@ -203,8 +212,10 @@ void Image::BuildTiledMesh(VertexHelper* helper)
 
     const Color32 color = Color32::FromColor(get_color());
     const bool hasBorder = get_hasBorder();
-    const bool tilePath = live && (hasBorder || sprite->get_packed() ||
-                                   static_cast<int32_t>(sprite->get_texture()->get_wrapMode()) != kImageRepeatWrapMode);
+    // A sprite whose texture is gone has no repeating texture to leave the tiles to.
+    const auto repeats = [](Texture* texture)
+    { return IsAlive(texture) && static_cast<int32_t>(texture->get_wrapMode()) == kImageRepeatWrapMode; };
+    const bool tilePath = live && (hasBorder || sprite->get_packed() || !repeats(sprite->get_texture()));
     if (!tilePath)
     {
         // One quad whose uvs run past 1: the texture sampler repeats it.
@@ -216,8 +227,8 @@ void Image::BuildTiledMesh(VertexHelper* helper)
         return;
     }
 
-    int64_t nW = static_cast<int64_t>(std::ceil((xMax - xMin) / tileWidth));
-    int64_t nH = static_cast<int64_t>(std::ceil((yMax - yMin) / tileHeight));
+    int64_t nW = ImageTileCount(std::ceil(static_cast<double>(xMax - xMin) / tileWidth));
+    int64_t nH = ImageTileCount(std::ceil(static_cast<double>(yMax - yMin) / tileHeight));
     bool reduced = false;
     if (m_FillCenter)
     {
@@ -234,8 +245,8 @@ void Image::BuildTiledMesh(VertexHelper* helper)
                 targetH -= 2.0;
                 targetW -= 2.0;
             }
-            nW = static_cast<int64_t>(std::floor(targetW));
-            nH = static_cast<int64_t>(std::floor(targetH));
+            nW = ImageTileCount(std::floor(targetW));
+            nH = ImageTileCount(std::floor(targetH));
         }
     }
     else if (!hasBorder)
@@ -246,8 +257,8 @@ void Image::BuildTiledMesh(VertexHelper* helper)
         const double ratio = static_cast<double>(nW) / static_cast<double>(nH);
         const double targetH = 16246.0 / (2.0 * (ratio + 1.0));
         const double targetW = ratio * targetH;
-        nW = static_cast<int64_t>(std::floor(targetW));
-        nH = static_cast<int64_t>(std::floor(targetH));
+        nW = ImageTileCount(std::floor(targetW));
+        nH = ImageTileCount(std::floor(targetH));
     }
     if (reduced)
     {

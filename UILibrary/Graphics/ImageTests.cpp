@@ -322,4 +322,30 @@ TEST_F(ImageTest, AnImageWithoutASpriteDrawsThePlainRectangleInWhite)
     EXPECT_EQ(VantoEngine::Texture2D::get_whiteTexture(), image->get_mainTexture());
     EXPECT_FALSE(image->get_usesLegacyMeshPath());
 }
+TEST_F(ImageTest, AHugeTiledImageStaysWithinTheTileBudget)
+{
+    // 2-unit tiles over 8e9 units: 4e9 tiles a side, whose square does not fit 64 bits.
+    Image* image = MakeImage({8.0e9f + 2.0f, 8.0e9f + 2.0f});
+    image->set_sprite(MakeSprite(4, 4, Vector4{1.0f, 1.0f, 1.0f, 1.0f}));
+    image->set_type(ImageType::Tiled);
+    LogCapture log;
+    image->OnPopulateMesh(m_Helper);
+    EXPECT_EQ(1u, log.Count()) << "the tile budget's error";
+    EXPECT_LE(m_Helper->get_vertexCount(), 65000);
+    EXPECT_GT(m_Helper->get_vertexCount(), 0);
+}
+
+TEST_F(ImageTest, ATiledSpriteWhoseTextureIsGoneDrawsWithoutIt)
+{
+    Image* image = MakeImage({100, 100});
+    Sprite* sprite = MakeSprite(8, 8);
+    image->set_sprite(sprite);
+    image->set_type(ImageType::Tiled);
+    VantoEngine::Object::DestroyImmediate(sprite->get_texture());
+    image->OnPopulateMesh(m_Helper);
+    EXPECT_EQ(13 * 13 * 4, m_Helper->get_vertexCount()) << "8-unit tiles over 100 units, one quad each";
+    RunCanvasRebuild();
+    EXPECT_FALSE(image->m_VerticesDirty);
+}
+
 } // namespace imagetests

@@ -149,7 +149,6 @@ SCRIPTRT_CLASS(Mask, kUIAssembly, kUINamespace, "Mask", WidgetBehaviour)
     c.AddMethod<&Self::get_showMaskGraphic>("get_showMaskGraphic");
     c.AddMethod<&Self::set_showMaskGraphic>("set_showMaskGraphic");
     c.AddMethod<&Self::MaskEnabled>("MaskEnabled", kVirtual);
-    c.AddMethod<&Self::AcceptsRaycastAt>("AcceptsRaycastAt", kVirtual);
     c.AddMethod<&Self::AcceptsRaycastAt>(kRaycastFilterMember, kVirtual);
     c.AddMethod<&Self::GetModifiedMaterial>("GetModifiedMaterial", kVirtual);
 }

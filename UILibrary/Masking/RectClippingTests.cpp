@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
@@ -193,6 +194,50 @@ TEST_F(RectClippingTest, UnmaskableGraphicsTheMasksOwnAndThoseBeyondASortingCanv
         EXPECT_FALSE(probe->clipping);
         EXPECT_FALSE(Culled(probe));
     }
+}
+
+VantoEngine::GameObject* s_HiddenOnCull = nullptr;
+void HideOnCull(bool cull)
+{
+    if (cull && s_HiddenOnCull != nullptr)
+        s_HiddenOnCull->SetActive(false);
+}
+
+TEST_F(RectClippingTest, AGraphicSwitchedOffByItsCullEventLeavesTheOthersCulledInTheSameFrame)
+{
+    RectMask2D* mask = MakeMask("Mask", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    std::vector<ClipProbe*> outside;
+    for (const char* name : {"First", "Second", "Third"})
+        outside.push_back(MakeProbe(name, mask->get_gameObject(), {150, 0}, {20, 20}));
+    s_HiddenOnCull = outside[0]->get_gameObject();
+    outside[0]->get_onCullStateChanged()->AddListener(VantoEngine::EventAction<bool>::FromFunction<&HideOnCull>());
+    ClipAndRebuild();
+    s_HiddenOnCull = nullptr;
+    EXPECT_EQ(2, mask->m_ClipTargets->get_Count());
+    for (ClipProbe* probe : {outside[1], outside[2]})
+        EXPECT_TRUE(Culled(probe)) << scriptrt::StringToUTF8(probe->get_gameObject()->get_name());
+}
+
+RectMask2D* s_DisabledOnCull = nullptr;
+void DisableMaskOnCull(bool cull)
+{
+    if (cull && s_DisabledOnCull != nullptr)
+        s_DisabledOnCull->set_enabled(false);
+}
+
+TEST_F(RectClippingTest, AMaskSwitchedOffByACullEventLeavesTheOtherMasksClippingInTheSameFrame)
+{
+    RectMask2D* first = MakeMask("First", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    ClipProbe* trigger = MakeProbe("Trigger", first->get_gameObject(), {150, 0}, {20, 20});
+    s_DisabledOnCull = first;
+    trigger->get_onCullStateChanged()->AddListener(VantoEngine::EventAction<bool>::FromFunction<&DisableMaskOnCull>());
+    RectMask2D* second = MakeMask("Second", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    ClipProbe* other = MakeProbe("Other", second->get_gameObject(), {150, 0}, {20, 20});
+    ClipAndRebuild();
+    s_DisabledOnCull = nullptr;
+    EXPECT_FALSE(first->get_enabled());
+    EXPECT_TRUE(other->clipping) << "the second mask clipped in the frame the first was switched off";
+    EXPECT_TRUE(Culled(other));
 }
 
 TEST(ClipMathTest, IntersectionsOfRectangles)

@@ -8,7 +8,6 @@
 #include "UILibrary/Core/ClipRegionRegistry.h"
 #include "UILibrary/Core/ListRecycler.h"
 #include "UILibrary/Core/ManagedReference.h"
-#include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Masking/ClipMath.h"
 #include "UILibrary/Masking/MaskHelpers.h"
 #include "UILibrary/UIAssembly.h"
@@ -62,13 +61,14 @@ void RectMask2D::ApplyClipping()
                          clipRect.m_Width != last.m_Width || clipRect.m_Height != last.m_Height;
     if (changed || m_ForceClip)
     {
-        for (int32_t i = 0; i < m_ClipTargets->get_Count(); ++i)
-            IClipTarget::CallSetClipRect((*m_ClipTargets)[i], clipRect, valid);
+        m_ClipTargets->VisitEach([&](scriptrt::ManagedObject* target)
+                                 { IClipTarget::CallSetClipRect(target, clipRect, valid); });
         m_LastClipRect = clipRect;
         m_LastValidity = valid;
     }
-    for (int32_t i = 0; i < m_ClipTargets->get_Count(); ++i)
-        IClipTarget::CallCull((*m_ClipTargets)[i], m_LastClipRect, m_LastValidity);
+    // A target's cull event may switch its graphic off, which takes it out of the set.
+    m_ClipTargets->VisitEach([this](scriptrt::ManagedObject* target)
+                             { IClipTarget::CallCull(target, m_LastClipRect, m_LastValidity); });
 }
 
 void RectMask2D::AddClipTarget(scriptrt::ManagedObject* clipTarget)
@@ -145,8 +145,6 @@ SCRIPTRT_CLASS(RectMask2D, kUIAssembly, kUINamespace, "RectMask2D", WidgetBehavi
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_canvasRect>("get_canvasRect");
     c.AddMethod<&Self::get_rectTransform>("get_rectTransform");
-    c.AddMethod<&Self::AcceptsRaycastAt>("AcceptsRaycastAt", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
-    // The engine's filter interface names its one member differently.
     c.AddMethod<&Self::AcceptsRaycastAt>(kRaycastFilterMember, scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::ApplyClipping>("ApplyClipping", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
     c.AddMethod<&Self::AddClipTarget>("AddClipTarget");
