@@ -16,12 +16,12 @@ namespace
 constexpr int32_t kPointerTouchBegan = 0;
 constexpr int32_t kPointerTouchEnded = 3;
 constexpr int32_t kPointerTouchCancelled = 4;
-
-bool PointerCursorLocked()
-{
-    return Cursor::get_lockState() == PointerInputModuleBase::kCursorLocked;
-}
 } // namespace
+
+bool PointerInputModuleBase::CursorLocked()
+{
+    return Cursor::get_lockState() == kCursorLocked;
+}
 
 scriptrt::Dictionary<int32_t, PointerEventData*>* PointerInputModuleBase::PointerData()
 {
@@ -95,7 +95,7 @@ MouseState* PointerInputModuleBase::PrepareMouseState(int32_t)
     if (FindOrCreatePointerData(kMouseLeftPointerId, &left, true))
         left->set_position(source->get_mousePosition());
     left->Reset();
-    if (PointerCursorLocked())
+    if (CursorLocked())
     {
         left->set_position({-1.0f, -1.0f});
         left->set_delta(Vector2::get_zero());
@@ -160,13 +160,13 @@ bool PointerInputModuleBase::DragThresholdReached(Vector2 pressPosition, Vector2
 
 void PointerInputModuleBase::ProcessPointerMove(PointerEventData* eventData)
 {
-    GameObject* target = PointerCursorLocked() ? nullptr : eventData->get_pointerCurrentRaycast().m_GameObject;
+    GameObject* target = CursorLocked() ? nullptr : eventData->get_pointerCurrentRaycast().m_GameObject;
     UpdateHover(eventData, target);
 }
 
 void PointerInputModuleBase::ProcessPointerDrag(PointerEventData* eventData)
 {
-    if (!eventData->IsMoving() || PointerCursorLocked() || !IsAlive(eventData->get_dragTarget()))
+    if (!eventData->IsMoving() || CursorLocked() || !IsAlive(eventData->get_dragTarget()))
         return;
     if (!eventData->get_isDragging())
     {

@@ -54,6 +54,8 @@ public:
     MouseState* m_MouseState = nullptr;
 
 protected:
+    // The engine's cursor is locked (then the mouse pointer is parked and nothing hovers or drags).
+    virtual bool CursorLocked();
     scriptrt::Dictionary<int32_t, PointerEventData*>* PointerData();
     // The event system's hits for the data's position, the first one kept as its current hit.
     void RaycastInto(PointerEventData* eventData);
