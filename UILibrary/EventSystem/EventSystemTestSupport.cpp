@@ -1,6 +1,9 @@
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasManager.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
@@ -138,6 +141,37 @@ void EventSystemEngineTest::TearDown()
 EventRecorder* EventSystemEngineTest::Recorder(const char* name, VantoEngine::GameObject* parent)
 {
     return AddBehaviour<EventRecorder>(MakeRectObject(name, parent));
+}
+
+SCRIPTRT_CLASS(CountingGraphic, kEventSystemTestAssembly, "UITests", "CountingGraphic", VantoEngine::UI::Graphic) {}
+
+CountingGraphic* EventSystemEngineTest::Drawn(const char* name, VantoEngine::GameObject* parent,
+                                              VantoEngine::Vector2 centre, VantoEngine::Vector2 size)
+{
+    VantoEngine::GameObject* object = MakeRectObject(name, parent);
+    auto* rect = static_cast<VantoEngine::RectTransform*>(object->get_transform());
+    rect->set_sizeDelta(size);
+    rect->set_anchoredPosition(centre);
+    AddBehaviour<EventRecorder>(object);
+    return AddBehaviour<CountingGraphic>(object);
+}
+
+namespace
+{
+void EventSystemTestWaitForBatches(::UI::Canvas& canvas)
+{
+    ::UI::WaitForBatches(canvas.GetBatchData());
+    for (::UI::Canvas* child : canvas.GetChildCanvases())
+        EventSystemTestWaitForBatches(*child);
+}
+} // namespace
+
+void EventSystemEngineTest::DrawCanvases()
+{
+    RunCanvasRebuild();
+    ::UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    for (::UI::Canvas* canvas : ::UI::GetCanvasManagerPtr()->GetCanvases())
+        EventSystemTestWaitForBatches(*canvas);
 }
 
 void EventSystemEngineTest::EventFrame()

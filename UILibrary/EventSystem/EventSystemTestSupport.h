@@ -14,6 +14,7 @@
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
 #include "UILibrary/EventSystem/PointerInputModuleBase.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/UILibraryTestSupport.h"
 
 namespace eventsystemtests
@@ -71,6 +72,22 @@ public:
     bool locked = false;
 };
 
+// A graphic that draws the default quad and counts the hit tests that reach it.
+class CountingGraphic final : public VantoEngine::UI::Graphic
+{
+    SCRIPTRT_MANAGED_CLASS(CountingGraphic)
+public:
+    bool Raycast(VantoEngine::Vector2 screenPoint, VantoEngine::Camera* eventCamera) override
+    {
+        ++hitTests;
+        if (s_OnHitTest != nullptr)
+            s_OnHitTest();
+        return Graphic::Raycast(screenPoint, eventCamera);
+    }
+    int hitTests = 0;
+    static inline void (*s_OnHitTest)() = nullptr; // run inside every hit test
+};
+
 // A headless screen of 800 by 600 pixels, a current event system with the touch module beside it.
 class EventSystemEngineTest : public uilibrarytests::UICanvasEngineTest
 {
@@ -80,6 +97,11 @@ protected:
     void TearDown() override;
 
     EventRecorder* Recorder(const char* name, VantoEngine::GameObject* parent = nullptr);
+    // A graphic of the size centred at the point of its canvas, with a recorder of every event.
+    CountingGraphic* Drawn(const char* name, VantoEngine::GameObject* parent, VantoEngine::Vector2 centre,
+                           VantoEngine::Vector2 size);
+    // The frame's rebuild and the canvases' batching: graphics have meshes and draw depths.
+    static void DrawCanvases();
     // The event system's frame, as the behaviours' update runs it.
     void EventFrame();
 
