@@ -140,12 +140,15 @@ void InputModuleBase::OnEnable()
 {
     WidgetBehaviour::OnEnable();
     m_EventSystem = GetComponent<EventSystem>();
-    m_EventSystem->RefreshModuleList();
+    if (IsAlive(m_EventSystem))
+        m_EventSystem->RefreshModuleList();
 }
 
+// When the whole object goes, the event system may be gone before its modules.
 void InputModuleBase::OnDisable()
 {
-    m_EventSystem->RefreshModuleList();
+    if (IsAlive(m_EventSystem))
+        m_EventSystem->RefreshModuleList();
     WidgetBehaviour::OnDisable();
 }
 
