@@ -3,6 +3,7 @@
 // canvas's registered graphics tested (drawn, targetable, containing the point, accepting the hit),
 // the hits sorted front first and turned into sorted raycast results. Beside it, the plain way: a flat
 // loop over the same screen rectangles keeping the front-most one that contains the point.
+// "managed_bytes" is what one raycast allocated on the managed heap once warm.
 
 #include <benchmark/benchmark.h>
 
@@ -156,11 +157,15 @@ private:
 void BM_UIEventSystemRaycastAll(benchmark::State& state)
 {
     UIRaycastBenchEngine engine(static_cast<int32_t>(state.range(0)));
+    engine.eventSystem->CollectRaycastResults(engine.pointer, engine.results); // the lists grow once
+    const size_t before = scriptrt::GetAllocatedBytes();
     for (auto _ : state)
     {
         engine.eventSystem->CollectRaycastResults(engine.pointer, engine.results);
         benchmark::DoNotOptimize(engine.results->Count());
     }
+    state.counters["managed_bytes"] =
+        static_cast<double>(scriptrt::GetAllocatedBytes() - before) / static_cast<double>(state.iterations());
     if (engine.results->Count() != 1)
         state.SkipWithError("the pointer should hit exactly one graphic");
 }

@@ -6,13 +6,35 @@
 
 #include <string>
 
+#include "Runtime/Objects/GameObject.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Physics2D/Collider2D.h"
 #include "Testing/LogCapture.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
+#include "UILibrary/EventSystem/PhysicsQueryCache.h"
 
 namespace graphicraycastertests
 {
+// The blocking casts answer from these: a 3D hit at a distance, a 2D hit at a fraction of the cast.
+float s_GraphicRaycasterBlock3D = 0.0f;
+float s_GraphicRaycasterBlock2D = 0.0f;
+VantoEngine::Collider2D* s_GraphicRaycasterBlocker = nullptr;
+
+bool GraphicRaycasterFake3D(VantoEngine::Ray, VantoEngine::RaycastHit* hit, float, int32_t)
+{
+    hit->m_Distance = s_GraphicRaycasterBlock3D;
+    return s_GraphicRaycasterBlock3D > 0.0f;
+}
+VantoEngine::RaycastHit2D GraphicRaycasterFake2D(VantoEngine::Vector2, VantoEngine::Vector2, float distance, int32_t)
+{
+    VantoEngine::RaycastHit2D hit{};
+    hit.m_Collider = s_GraphicRaycasterBlocker;
+    hit.m_Fraction = s_GraphicRaycasterBlock2D / distance;
+    return hit;
+}
+
 using eventsystemtests::CountingGraphic;
 using VantoEngine::Vector2;
 using VantoEngine::UI::GraphicRaycaster;
@@ -106,6 +128,45 @@ TEST_F(GraphicRaycasterTest, ACanvasOnAnotherDisplayAndAGraphicThatIsNoTargetAre
     ASSERT_EQ(1, HitsAt({400, 300})->Count());
     NativeOf(m_Canvas).SetStoredTargetDisplay(1);
     EXPECT_EQ(0, HitsAt({400, 300})->Count()) << "the pointer is on display 0";
+}
+
+TEST_F(GraphicRaycasterTest, OnACameraCanvasPhysicsInFrontBlocksAndTheTwoDHitReplacesTheThreeDOne)
+{
+    ::GameObject& eye = CreateGameObject("Eye", {"Transform", "Camera"});
+    Track(eye);
+    auto* camera =
+        static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&eye))->GetComponent<VantoEngine::Camera>();
+    NativeOf(m_Canvas).SetStoredRenderMode(::UI::kScreenSpaceCamera);
+    m_Canvas->set_worldCamera(camera);
+    NativeOf(m_Canvas).SetPlaneDistance(100.0f);
+    Drawn("Graphic", m_Canvas->get_gameObject(), {0, 0}, {100, 100});
+    DrawCanvases();
+    ASSERT_EQ(camera, m_Raycaster->get_raycastCamera());
+    EXPECT_EQ(VantoEngine::UI::RaycasterBase::kNoPriority, m_Raycaster->get_sortOrderPriority());
+    ASSERT_EQ(1, HitsAt({400, 300})->Count());
+    EXPECT_NEAR(100.0f - camera->get_nearClipPlane(), (*m_Results)[0].distance, 0.01f)
+        << "the canvas plane's distance along the ray, which starts at the near plane";
+
+    const VantoEngine::UI::PhysicsQueryCache saved = VantoEngine::UI::PhysicsQueryCache::instance();
+    VantoEngine::UI::PhysicsQueryCache::instance().raycast3D = &GraphicRaycasterFake3D;
+    VantoEngine::UI::PhysicsQueryCache::instance().raycast2D = &GraphicRaycasterFake2D;
+    ::GameObject& blocker = CreateGameObject("Blocker", {"Transform", "BoxCollider"});
+    Track(blocker);
+    // The raycaster only asks whether the hit's collider is alive, which any collider answers.
+    s_GraphicRaycasterBlocker = static_cast<VantoEngine::Collider2D*>(
+        static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&blocker))
+            ->GetComponent(scriptrt::StringNew("BoxCollider")));
+    s_GraphicRaycasterBlock3D = 50.0f;
+    m_Raycaster->set_blockingObjects(VantoEngine::UI::BlockingObjectKind::Blocking3D);
+    EXPECT_EQ(0, HitsAt({400, 300})->Count()) << "a 3D object in front blocks";
+    s_GraphicRaycasterBlock2D = 150.0f;
+    m_Raycaster->set_blockingObjects(VantoEngine::UI::BlockingObjectKind::BlockingAll);
+    EXPECT_EQ(1, HitsAt({400, 300})->Count()) << "the farther 2D hit replaces the 3D one";
+    m_Raycaster->set_blockingObjects(VantoEngine::UI::BlockingObjectKind::NoBlocking);
+    EXPECT_EQ(1, HitsAt({400, 300})->Count());
+    VantoEngine::UI::PhysicsQueryCache::instance() = saved;
+    s_GraphicRaycasterBlocker = nullptr;
+    s_GraphicRaycasterBlock3D = s_GraphicRaycasterBlock2D = 0.0f;
 }
 
 TEST_F(GraphicRaycasterTest, AGraphicRaycastStartedInsideAnotherFindsNothingAndSaysWhy)
