@@ -3,6 +3,7 @@
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Physics2D/BoxCollider2D.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -133,9 +134,21 @@ void EventSystemEngineTest::SetUp()
 
 void EventSystemEngineTest::TearDown()
 {
+    for (uint32_t handle : m_StandIns)
+        scriptrt::GCHandleFree(handle);
+    m_StandIns.clear();
     UICanvasEngineTest::TearDown();
     VantoEngine::UI::EventSystem::set_current(nullptr);
     SetScreenManager(m_SavedScreen);
+}
+
+VantoEngine::Collider2D* EventSystemEngineTest::StandInCollider2D(VantoEngine::Component* collider)
+{
+    auto* standIn =
+        static_cast<VantoEngine::Collider2D*>(scriptrt::ObjectNew(VantoEngine::BoxCollider2D::StaticClass()));
+    standIn->m_NativePtr = collider->GetNativePtr();
+    m_StandIns.push_back(scriptrt::GCHandleNew(standIn));
+    return standIn;
 }
 
 EventRecorder* EventSystemEngineTest::Recorder(const char* name, VantoEngine::GameObject* parent)

@@ -9,6 +9,7 @@
 
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Physics2D/Collider2D.h"
 #include "UILibrary/EventSystem/AxisEventData.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/EventSystem.h"
@@ -102,6 +103,9 @@ protected:
                            VantoEngine::Vector2 size);
     // The frame's rebuild and the canvases' batching: graphics have meshes and draw depths.
     static void DrawCanvases();
+    // A 2D collider that stands for the collider component (the engine of the tests has no 2D physics;
+    // raycasters only read a hit collider's game object and whether it is alive). Kept until TearDown.
+    VantoEngine::Collider2D* StandInCollider2D(VantoEngine::Component* collider);
     // The event system's frame, as the behaviours' update runs it.
     void EventFrame();
 
@@ -109,5 +113,6 @@ protected:
     ScreenManager* m_SavedScreen = nullptr;
     VantoEngine::UI::EventSystem* m_EventSystem = nullptr;
     TouchTestModule* m_Module = nullptr;
+    std::vector<uint32_t> m_StandIns; // collector handles
 };
 } // namespace eventsystemtests

@@ -152,10 +152,9 @@ TEST_F(GraphicRaycasterTest, OnACameraCanvasPhysicsInFrontBlocksAndTheTwoDHitRep
     VantoEngine::UI::PhysicsQueryCache::instance().raycast2D = &GraphicRaycasterFake2D;
     ::GameObject& blocker = CreateGameObject("Blocker", {"Transform", "BoxCollider"});
     Track(blocker);
-    // The raycaster only asks whether the hit's collider is alive, which any collider answers.
-    s_GraphicRaycasterBlocker = static_cast<VantoEngine::Collider2D*>(
-        static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&blocker))
-            ->GetComponent(scriptrt::StringNew("BoxCollider")));
+    s_GraphicRaycasterBlocker =
+        StandInCollider2D(static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&blocker))
+                              ->GetComponent(scriptrt::StringNew("BoxCollider")));
     s_GraphicRaycasterBlock3D = 50.0f;
     m_Raycaster->set_blockingObjects(VantoEngine::UI::BlockingObjectKind::Blocking3D);
     EXPECT_EQ(0, HitsAt({400, 300})->Count()) << "a 3D object in front blocks";

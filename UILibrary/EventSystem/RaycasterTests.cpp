@@ -179,14 +179,14 @@ TEST_F(RaycasterTest, WithoutThePhysicsCastsThereAreNoHits)
 
 TEST_F(RaycasterTest, TwoDHitsCarryTheirSpriteRenderersSortingOrZeroWithoutOne)
 {
-    // The raycaster reads only the collider's game object, which any collider component gives.
     auto* raycaster = RaycasterWithCamera<VantoEngine::UI::Physics2DRaycaster>("Eye");
     FakeHit("Plain", "BoxCollider", 0.0f);
+    s_RaycasterFakeHits[0].collider = StandInCollider2D(s_RaycasterFakeHits[0].collider);
     GameObject* sprite = Native("Sprite", {"Transform", "BoxCollider", "SpriteRenderer"});
     auto* renderer = sprite->GetComponent<VantoEngine::SpriteRenderer>();
     ASSERT_NE(nullptr, renderer);
     renderer->set_sortingOrder(7);
-    s_RaycasterFakeHits.push_back({sprite->GetComponent(scriptrt::StringNew("BoxCollider")), 0.0f});
+    s_RaycasterFakeHits.push_back({StandInCollider2D(sprite->GetComponent(scriptrt::StringNew("BoxCollider"))), 0.0f});
     RaycastResultList* results = RaycastResultList::New();
     raycaster->Raycast(PointerAt({1.0f, 1.0f}), results);
     ASSERT_EQ(2, results->Count());
