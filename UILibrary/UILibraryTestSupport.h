@@ -18,6 +18,7 @@
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
+#include "UILibrary/Graphics/Graphic.h"
 
 namespace uilibrarytests
 {
@@ -86,6 +87,12 @@ protected:
     }
     void TearDown() override
     {
+        // What graphics make for themselves on first use goes with the test that made it.
+        for (VantoEngine::Object* made :
+             {static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_WorkerMesh),
+              static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_DefaultUIMaterial)})
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
         UIEngineTest::TearDown();
         ::UI::UnregisterCanvasModule();
         ::UI::Canvas::CleanupClass();
