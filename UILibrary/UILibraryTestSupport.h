@@ -18,7 +18,8 @@
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
-#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Masking/StencilMaterialCache.h"
 
 namespace uilibrarytests
 {
@@ -87,12 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        // What graphics make for themselves on first use goes with the test that made it.
-        for (VantoEngine::Object* made :
-             {static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_WorkerMesh),
-              static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_DefaultUIMaterial)})
-            if (VantoEngine::IsAlive(made))
-                VantoEngine::Object::DestroyImmediate(made);
+        ReleaseSharedGraphicObjects();
         UIEngineTest::TearDown();
         ::UI::UnregisterCanvasModule();
         ::UI::Canvas::CleanupClass();
@@ -118,6 +114,18 @@ protected:
         return *static_cast<::UI::Canvas*>(canvas->GetNativePtr());
     }
     using UIEngineTest::NativeOf;
+    // What graphics make once and keep for the program (the worker mesh, the default materials, the
+    // stencil materials) goes with the test, so that no test leaves engine objects behind.
+    static void ReleaseSharedGraphicObjects()
+    {
+        VantoEngine::UI::StencilMaterialCache::ClearAll();
+        for (VantoEngine::Object* made :
+             {static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_WorkerMesh),
+              static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_DefaultUIMaterial),
+              static_cast<VantoEngine::Object*>(VantoEngine::UI::Image::s_AlphaSplitMaterial)})
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
+    }
     // One frame's rebuild, raised as the engine raises it.
     static void RunCanvasRebuild() { VantoEngine::Canvas::SendWillRenderCanvases(); }
 };
