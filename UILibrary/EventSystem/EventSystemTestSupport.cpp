@@ -158,15 +158,15 @@ EventRecorder* EventSystemEngineTest::Recorder(const char* name, VantoEngine::Ga
 
 SCRIPTRT_CLASS(CountingGraphic, kEventSystemTestAssembly, "UITests", "CountingGraphic", VantoEngine::UI::Graphic) {}
 
-CountingGraphic* EventSystemEngineTest::Drawn(const char* name, VantoEngine::GameObject* parent,
-                                              VantoEngine::Vector2 centre, VantoEngine::Vector2 size)
+VantoEngine::GameObject* EventSystemEngineTest::Placed(const char* name, VantoEngine::GameObject* parent,
+                                                       VantoEngine::Vector2 centre, VantoEngine::Vector2 size)
 {
     VantoEngine::GameObject* object = MakeRectObject(name, parent);
     auto* rect = static_cast<VantoEngine::RectTransform*>(object->get_transform());
     rect->set_sizeDelta(size);
     rect->set_anchoredPosition(centre);
     AddBehaviour<EventRecorder>(object);
-    return AddBehaviour<CountingGraphic>(object);
+    return object;
 }
 
 namespace

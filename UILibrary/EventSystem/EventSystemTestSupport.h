@@ -98,9 +98,15 @@ protected:
     void TearDown() override;
 
     EventRecorder* Recorder(const char* name, VantoEngine::GameObject* parent = nullptr);
-    // A graphic of the size centred at the point of its canvas, with a recorder of every event.
+    // An object of the size centred at the point of its canvas, with a recorder of every event.
+    VantoEngine::GameObject* Placed(const char* name, VantoEngine::GameObject* parent, VantoEngine::Vector2 centre,
+                                    VantoEngine::Vector2 size);
+    // The same with a counting graphic.
     CountingGraphic* Drawn(const char* name, VantoEngine::GameObject* parent, VantoEngine::Vector2 centre,
-                           VantoEngine::Vector2 size);
+                           VantoEngine::Vector2 size)
+    {
+        return AddBehaviour<CountingGraphic>(Placed(name, parent, centre, size));
+    }
     // The frame's rebuild and the canvases' batching: graphics have meshes and draw depths.
     static void DrawCanvases();
     // A 2D collider that stands for the collider component (the engine of the tests has no 2D physics;

@@ -1,6 +1,6 @@
 // Pointer input: move directions, the hover walk between siblings and out, a locked cursor, the drag
 // threshold, the default input source, and touches fed to the engine's touch table that reach the
-// front of two overlapping graphics through a frame of the player.
+// front of two overlapping images through frames of the player.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/EventSystem/InputSource.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace pointerinputtests
 {
@@ -157,7 +158,7 @@ TEST_F(PointerInputTest, TheDefaultInputSourceIsNeverADerivedOne)
     EXPECT_EQ(static_cast<VantoEngine::UI::InputSource*>(derived), m_Module->get_input());
 }
 
-TEST_F(PointerInputTest, ATouchFedToTheTouchTableReachesOnlyTheFrontGraphicInOrder)
+TEST_F(PointerInputTest, ATouchFedToTheTouchTableReachesOnlyTheFrontImageInOrder)
 {
     ResetTouchTable();
     TouchView view;
@@ -165,8 +166,8 @@ TEST_F(PointerInputTest, ATouchFedToTheTouchTableReachesOnlyTheFrontGraphicInOrd
     GetTouchTable().SetEngineView(&view);
     VantoEngine::Canvas* canvas = MakeCanvas("Canvas");
     AddBehaviour<VantoEngine::UI::GraphicRaycaster>(canvas->get_gameObject());
-    Drawn("Back", canvas->get_gameObject(), {0, 0}, {100, 100});
-    Drawn("Front", canvas->get_gameObject(), {20, 0}, {100, 100});
+    AddBehaviour<VantoEngine::UI::Image>(Placed("Back", canvas->get_gameObject(), {0, 0}, {100, 100}));
+    AddBehaviour<VantoEngine::UI::Image>(Placed("Front", canvas->get_gameObject(), {20, 0}, {100, 100}));
     DrawCanvases();
     m_Updated.push_back(static_cast<::NovaBehaviour*>(m_EventSystem->GetNativePtr()));
 
