@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Settings/SystemInfo.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Core/ListRecycler.h"
 #include "UILibrary/Core/ObsoleteMember.h"
 #include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
@@ -52,6 +53,27 @@ bool EventSystemSortsFirst(const RaycastResult& a, const RaycastResult& b)
 {
     return EventSystem::CompareRaycastResults(a, b) < 0;
 }
+
+// The raycasters registered when a raycast pass begins, so that one leaving the registry during the pass
+// (disabled or destroyed by what its hit test ran) does not shift the next one past the walk. The list
+// is a recycled one and goes back on every path.
+class EventSystemRaycasterSnapshot
+{
+public:
+    EventSystemRaycasterSnapshot() : m_List(ListRecycler<RaycasterBase*>::Acquire())
+    {
+        scriptrt::List<RaycasterBase*>* registered = RaycasterRegistry::get_raycasters();
+        for (int32_t i = 0; i < registered->Count(); ++i)
+            m_List->Add((*registered)[i]);
+    }
+    ~EventSystemRaycasterSnapshot() { ListRecycler<RaycasterBase*>::Recycle(m_List); }
+    EventSystemRaycasterSnapshot(const EventSystemRaycasterSnapshot&) = delete;
+    EventSystemRaycasterSnapshot& operator=(const EventSystemRaycasterSnapshot&) = delete;
+    scriptrt::List<RaycasterBase*>* List() const { return m_List; }
+
+private:
+    scriptrt::List<RaycasterBase*>* m_List;
+};
 
 void EventSystemLogSelectionChanging(GameObject* selected)
 {
@@ -119,7 +141,8 @@ void EventSystem::RefreshModuleList()
 void EventSystem::CollectRaycastResults(PointerEventData* eventData, RaycastResultList* raycastResults)
 {
     raycastResults->Clear();
-    scriptrt::List<RaycasterBase*>* raycasters = RaycasterRegistry::get_raycasters();
+    const EventSystemRaycasterSnapshot snapshot;
+    scriptrt::List<RaycasterBase*>* raycasters = snapshot.List();
     for (int32_t i = 0; i < raycasters->Count(); ++i)
     {
         RaycasterBase* raycaster = (*raycasters)[i];

@@ -199,4 +199,39 @@ TEST_F(EventSystemTest, CollectingSortsEveryActiveRaycastersHitsAndSkipsDisabled
     m_EventSystem->CollectRaycastResults(VantoEngine::UI::PointerEventData::New(m_EventSystem), results);
     EXPECT_EQ(0, results->Count()) << "the list is cleared first";
 }
+
+TEST_F(EventSystemTest, ARaycasterDestroyedByItsOwnHitTestDoesNotHideTheNextRaycastersHits)
+{
+    static VantoEngine::UI::GraphicRaycaster* s_First = nullptr;
+    VantoEngine::Canvas* first = MakeCanvas("First");
+    VantoEngine::Canvas* second = MakeCanvas("Second");
+    s_First = AddBehaviour<VantoEngine::UI::GraphicRaycaster>(first->get_gameObject());
+    AddBehaviour<VantoEngine::UI::GraphicRaycaster>(second->get_gameObject());
+    Drawn("FirstGraphic", first->get_gameObject(), {0, 0}, {100, 100});
+    Drawn("SecondGraphic", second->get_gameObject(), {0, 0}, {100, 100});
+    DrawCanvases();
+    eventsystemtests::CountingGraphic::s_OnHitTest = []
+    {
+        eventsystemtests::CountingGraphic::s_OnHitTest = nullptr;
+        VantoEngine::Object::DestroyImmediate(s_First);
+    };
+    VantoEngine::UI::PointerEventData* data = VantoEngine::UI::PointerEventData::New(m_EventSystem);
+    data->set_position({400, 300});
+    VantoEngine::UI::RaycastResultList* results = VantoEngine::UI::RaycastResultList::New();
+    m_EventSystem->CollectRaycastResults(data, results);
+    eventsystemtests::CountingGraphic::s_OnHitTest = nullptr;
+    s_First = nullptr;
+
+    ASSERT_EQ(2, results->Count()) << "the second canvas is still asked";
+    int32_t valid = 0;
+    for (int32_t i = 0; i < results->Count(); ++i)
+        if ((*results)[i].get_isValid())
+        {
+            ++valid;
+            EXPECT_EQ("SecondGraphic", scriptrt::StringToUTF8((*results)[i].m_GameObject->get_name()));
+        }
+    EXPECT_EQ(1, valid) << "the hit whose raycaster went is no valid result";
+    m_EventSystem->CollectRaycastResults(data, results);
+    EXPECT_EQ(1, results->Count()) << "the gone raycaster is asked no more";
+}
 } // namespace eventsystemordertests

@@ -224,7 +224,9 @@ void GraphicRaycaster::RaycastGraphics(Canvas* canvas, Camera* eventCamera, Vect
     for (int32_t i = 0; i < graphics->get_Count(); ++i)
     {
         Graphic* graphic = (*graphics)[i];
-        if (graphic->get_canvasRenderer()->get_cull() || graphic->get_depth() == -1 || !graphic->get_raycastTarget())
+        // The graphic's depth is its renderer's: one lookup serves both queries.
+        CanvasRenderer* renderer = graphic->get_canvasRenderer();
+        if (renderer->get_cull() || renderer->get_absoluteDepth() == -1 || !graphic->get_raycastTarget())
             continue;
         if (!RectTransformUtility::RectangleContainsScreenPoint(graphic->get_rectTransform(), pointerPosition,
                                                                 eventCamera))

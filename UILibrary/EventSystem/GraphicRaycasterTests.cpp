@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Math/Quaternion.h"
@@ -186,6 +187,7 @@ TEST_F(GraphicRaycasterTest, AGraphicRaycastStartedInsideAnotherFindsNothingAndS
     EXPECT_EQ(1, HitsAt({400, 300})->Count()) << "the outer raycast is not disturbed";
     EXPECT_EQ(0, s_NestedHits);
     ASSERT_EQ(1u, log.Count());
+    EXPECT_EQ(LogType::Error, LogTypeFromMode(log.Messages()[0].mode)) << "a programmer error, logged as one";
     EXPECT_NE(std::string::npos, log.Messages()[0].text.find("while another one runs")) << log.Messages()[0].text;
     EXPECT_EQ(1, HitsAt({400, 300})->Count()) << "and the next raycast runs again";
     CountingGraphic::s_OnHitTest = nullptr;

@@ -196,6 +196,11 @@ TEST_F(PointerInputTest, ATouchFedToTheTouchTableReachesOnlyTheFrontImageInOrder
     touch.phase = kTouchMoved;
     OnTouchesMoved({touch}, {touch});
     frame();
+    // The touch table numbers fingers by slot: the only touch is finger 0.
+    PointerEventData* moved = m_Module->LastPointerData(0);
+    ASSERT_NE(nullptr, moved);
+    EXPECT_EQ(fed[1], moved->get_position()) << "the moved touch is where it was fed";
+    EXPECT_EQ(fed[1] - fed[0], moved->get_delta());
     at(fed[2].x, fed[2].y);
     touch.phase = kTouchEnded;
     OnTouchesEnded({touch}, {touch});
@@ -209,6 +214,7 @@ TEST_F(PointerInputTest, ATouchFedToTheTouchTableReachesOnlyTheFrontImageInOrder
     EXPECT_EQ(fed[0], s_EventPositions[1]);
     EXPECT_EQ(fed[2], s_EventPositions[2]);
     EXPECT_EQ(fed[2], s_EventPositions[3]);
+    EXPECT_EQ(nullptr, m_Module->LastPointerData(0)) << "the ended touch is forgotten";
     GetTouchTable().SetEngineView(nullptr);
     ResetTouchTable();
 }
