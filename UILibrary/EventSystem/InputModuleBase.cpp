@@ -111,13 +111,17 @@ void InputModuleBase::UpdateHover(PointerEventData* eventData, GameObject* newTa
     if (Object::op_Equality(eventData->get_hoverTarget(), newTarget) && IsAlive(newTarget))
         return;
     GameObject* root = CommonAncestor(eventData->get_hoverTarget(), newTarget);
+    Transform* rootTransform = IsAlive(root) ? root->get_transform() : nullptr;
+    // Each walk reads the object and its parent before sending: a receiver may destroy its own object,
+    // and the walk then goes on from the parent it had (or ends, when that went too).
     if (IsAlive(eventData->get_hoverTarget()))
     {
-        for (Transform* t = eventData->get_hoverTarget()->get_transform(); IsAlive(t); t = t->get_parent())
+        for (Transform* t = eventData->get_hoverTarget()->get_transform(); IsAlive(t);)
         {
-            if (IsAlive(root) && Object::op_Equality(t, root->get_transform()))
+            if (rootTransform != nullptr && Object::op_Equality(t, rootTransform))
                 break;
             GameObject* left = t->get_gameObject();
+            Transform* parent = t->get_parent();
             EventDispatch::Execute(left, eventData, EventDispatch::get_pointerExitCall());
             for (int32_t i = 0; i < hovered->Count(); ++i)
                 if ((*hovered)[i] == left)
@@ -125,14 +129,19 @@ void InputModuleBase::UpdateHover(PointerEventData* eventData, GameObject* newTa
                     hovered->RemoveAt(i);
                     break;
                 }
+            t = parent;
         }
     }
     eventData->set_hoverTarget(newTarget);
-    for (Transform* t = newTarget->get_transform(); IsAlive(t) && Object::op_Inequality(t->get_gameObject(), root);
-         t = t->get_parent())
+    for (Transform* t = newTarget->get_transform(); IsAlive(t);)
     {
-        EventDispatch::Execute(t->get_gameObject(), eventData, EventDispatch::get_pointerEnterCall());
-        hovered->Add(t->get_gameObject());
+        GameObject* entered = t->get_gameObject();
+        if (Object::op_Equality(entered, root))
+            break;
+        Transform* parent = t->get_parent();
+        EventDispatch::Execute(entered, eventData, EventDispatch::get_pointerEnterCall());
+        hovered->Add(entered);
+        t = parent;
     }
 }
 

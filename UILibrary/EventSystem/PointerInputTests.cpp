@@ -87,6 +87,30 @@ TEST_F(PointerInputTest, HoverMovesBetweenSiblingsWithoutTheirParentAndLeavesInT
     EXPECT_EQ(0, data->hoveredObjects->Count());
 }
 
+TEST_F(PointerInputTest, AnObjectThatDestroysItselfOnEnterOrExitLeavesTheWalkToGoOnUpItsParents)
+{
+    EventRecorder* parent = Recorder("Parent");
+    EventRecorder* entered = Recorder("Entered", parent->get_gameObject());
+    EventRecorder* left = Recorder("Left", parent->get_gameObject());
+    const auto destroySelf = [](EventRecorder* self, VantoEngine::UI::EventDataBase*)
+    { VantoEngine::Object::DestroyImmediate(self->get_gameObject()); };
+    entered->hook = destroySelf;
+    PointerEventData* data = Pointer();
+    EXPECT_EQ("nothing raised",
+              uilibrarytests::Raised([&] { m_Module->UpdateHover(data, entered->get_gameObject()); }));
+    EXPECT_EQ((EventTrace{"Entered OnPointerEnter", "Parent OnPointerEnter"}), s_EventTrace);
+
+    m_Module->UpdateHover(data, nullptr);
+    m_Module->UpdateHover(data, left->get_gameObject());
+    left->hook = destroySelf;
+    s_EventTrace.clear();
+    GameObject* elsewhere = Recorder("Elsewhere")->get_gameObject();
+    EXPECT_EQ("nothing raised", uilibrarytests::Raised([&] { m_Module->UpdateHover(data, elsewhere); }));
+    EXPECT_EQ((EventTrace{"Left OnPointerExit", "Parent OnPointerExit", "Elsewhere OnPointerEnter"}), s_EventTrace);
+    ASSERT_EQ(1, data->hoveredObjects->Count());
+    EXPECT_EQ(elsewhere, (*data->hoveredObjects)[0]);
+}
+
 TEST_F(PointerInputTest, ALockedCursorParksTheMouseAndHoversNothing)
 {
     auto* source = AddBehaviour<StillMouseSource>(m_Module->get_gameObject());
