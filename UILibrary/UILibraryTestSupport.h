@@ -18,7 +18,6 @@
 #include "ScriptingAPI/ScriptingApiTestSupport.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
-#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Masking/StencilMaterialCache.h"
 
