@@ -14,6 +14,7 @@
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRoutines.h"
+#include "Game/Tween/TweenTargetRules.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -26,19 +27,10 @@ using VantoEngine::Mathf;
 using VantoEngine::Quaternion;
 using VantoEngine::Vector3;
 
-// The targets the generation left, at least `count` of them.
-scriptrt::TypedArray<Vector3>& StepTargets(TweenEngine& tween, size_t count)
-{
-    scriptrt::TypedArray<Vector3>& targets = Checked::Ref(tween.vectorTargets, "The tween's targets");
-    if (targets.Length() < count)
-        Checked::RaiseIndexOutOfRange(static_cast<int64_t>(count) - 1, targets.Length());
-    return targets;
-}
-
 // Entry 2 := entries 0 to 1 eased at the percentage, x, y, z in that order.
 scriptrt::TypedArray<Vector3>& EaseTargets(TweenEngine& tween, size_t count)
 {
-    scriptrt::TypedArray<Vector3>& targets = StepTargets(tween, count);
+    scriptrt::TypedArray<Vector3>& targets = TweenVectorTargets(tween, count);
     targets[2].x = tween.Ease(targets[0].x, targets[1].x);
     targets[2].y = tween.Ease(targets[0].y, targets[1].y);
     targets[2].z = tween.Ease(targets[0].z, targets[1].z);
@@ -102,7 +94,7 @@ void StepMoveAlongPath(TweenEngine& tween)
 void StepMoveBy(TweenEngine& tween)
 {
     BeginHandOver(tween, TweenPose::Position);
-    scriptrt::TypedArray<Vector3>& targets = StepTargets(tween, 5);
+    scriptrt::TypedArray<Vector3>& targets = TweenVectorTargets(tween, 5);
     const TweenLookFreeze freeze = BeginLookFreeze(tween, targets[4]);
     EaseTargets(tween, 5);
     tween.cachedTransform->Translate(targets[2] - targets[3], tween.space);

@@ -149,6 +149,14 @@ VantoEngine::Vector3 ReadVector3(scriptrt::Hashtable* table, TweenKey key)
     return UnboxTweenArgument<VantoEngine::Vector3>(key, Find(table, key));
 }
 
+const void* UnboxExactly(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* expected)
+{
+    scriptrt::ManagedObject* value = Find(table, key);
+    if (value == nullptr || scriptrt::ObjectGetClass(value) != expected)
+        RaiseWrongKind(key, expected, value);
+    return scriptrt::ObjectUnbox(value);
+}
+
 float ReadFloat(scriptrt::Hashtable* table, TweenKey key, float fallback)
 {
     void* slot = table->FindValue(TweenKeyString(key));
@@ -173,7 +181,12 @@ void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value)
 
 void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value)
 {
-    Store(table, key, scriptrt::ValueBox(VantoEngine::Vector3::StaticClass(), &value));
+    StoreBoxed(table, key, VantoEngine::Vector3::StaticClass(), &value);
+}
+
+void StoreBoxed(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* kind, const void* value)
+{
+    Store(table, key, scriptrt::ValueBox(kind, value));
 }
 
 int64_t ReadEnumValue(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* enumClass, int64_t absent,

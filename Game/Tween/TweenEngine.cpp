@@ -126,6 +126,7 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddField("useRealTime", &Self::useRealTime);
     c.AddField("cachedTransform", &Self::cachedTransform);
     c.AddField("isDisposed", &Self::isDisposed);
+    c.AddField("reportedMissingHandlers", &Self::reportedMissingHandlers);
     c.AddStaticField("registry", &Self::registry);
     c.AddStaticField("scratchVectors", &Self::scratchVectors);
     c.AddStaticField("typeIndex", &Self::typeIndex);
@@ -145,6 +146,35 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<&Self::Vector2Toward>("Vector2Toward");
     c.AddMethod<&Self::Vector3Toward>("Vector3Toward");
     c.AddMethod<&Self::RectToward>("RectToward");
+
+    using Target = VantoEngine::GameObject*;
+    using Text = scriptrt::String*;
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Pause)>("Pause");
+    c.AddMethod<&Self::PauseAll>("PauseAll");
+    c.AddMethod<&Self::PauseAllOfType>("PauseAllOfType");
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Resume)>("Resume");
+    c.AddMethod<&Self::ResumeAll>("ResumeAll");
+    c.AddMethod<&Self::ResumeAllOfType>("ResumeAllOfType");
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Stop)>("Stop");
+    c.AddMethod<&Self::StopAll>("StopAll");
+    c.AddMethod<&Self::StopAllOfType>("StopAllOfType");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::StopNamed)>("StopNamed");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::StopNamed)>("StopNamed");
+    c.AddMethod<&Self::StopAllNamed>("StopAllNamed");
+    c.AddMethod<&Self::CountAll>("CountAll");
+    c.AddMethod<&Self::CountAllOfType>("CountAllOfType");
+    c.AddMethod<static_cast<int32_t (*)(Target)>(&Self::Count)>("Count");
+    c.AddMethod<static_cast<int32_t (*)(Target, Text)>(&Self::Count)>("Count");
+    c.AddMethod<&Self::PunchCurve>("PunchCurve");
 
     c.AddMethod<&Self::MakeArgs>("MakeArgs");
     c.AddMethod<&Self::NormalizeArgs>("NormalizeArgs");

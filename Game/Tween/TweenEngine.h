@@ -15,7 +15,11 @@
 // move and path targets in MoveTargets.cpp over the path curve of PathSpline.*, scale targets in
 // ScaleTargets.cpp, rotation and look targets in RotationTargets.cpp, all by the rules of
 // TweenTargetRules.h; their per-frame steps in TransformSteps.cpp, with the rigid-body hand-over and the
-// look-target freeze in TransformHandOver.h. Main thread only.
+// look-target freeze in TransformHandOver.h. The families that hold their targets and steps in one
+// file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
+// AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
+// (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp.
+// Main thread only.
 
 #include <cstdint>
 
@@ -41,6 +45,15 @@ namespace Game
 {
 class PathSpline;
 class TweenEngine;
+
+// The handlers a tween calls by name (TweenMessages.cpp).
+enum class TweenMessage : uint8_t
+{
+    Start,    // "on_start": the tween starts running
+    Update,   // "on_update": after each step
+    Complete, // "on_complete": the tween reached its end
+    Count,
+};
 
 // The per-frame apply routine bound to a tween: it writes the value for the tween's current
 // percentage into the object. Always called with the tween that holds it.
@@ -93,6 +106,8 @@ public:
     // Set by the first disposal: the component is on its way out (its destruction comes later in the
     // frame) and must neither step, count as running, nor be disposed again.
     bool isDisposed = false;
+    // One bit per TweenMessage whose handler was found missing and reported: once per tween.
+    int32_t reportedMissingHandlers = 0;
 
     // Class-wide: the argument tables of the live tweens, newest first (TweenRegistry.h); the five
     // 3-vectors FaceApproach keeps between calls; the type-name index of the dispatcher. Each is made on
@@ -139,6 +154,51 @@ public:
     void CompleteTween();
     void LoopTween();
     void ResumeDelay();
+    // Pauses this tween: what is left of its delay is kept and the delay coroutine stopped, and the
+    // component is disabled until it is enabled again (OnEnable goes on from there).
+    void PauseTween();
+    // Whether the tween may go on: not disposed, and neither it nor its object destroyed.
+    bool IsStillRunnable();
+
+    // ---- Handlers by name (TweenMessages.cpp) ---------------------------------------------------------
+    // Calls the message's handler when the arguments name one; false when that ended the tween (a
+    // handler that is not text disposes it; a handler may stop or destroy it).
+    bool SendHandlerMessage(TweenMessage message);
+
+    // ---- Control of running tweens (TweenControl.cpp) -------------------------------------------------
+    // By object, by object and its descendants (parent first), by a type filter (the start of type and
+    // method joined, in any letter case), by name (exact), or for the target of every registry entry.
+    // A null target or filter is the null-reference error.
+    static void Pause(VantoEngine::GameObject* target);
+    static void Pause(VantoEngine::GameObject* target, bool includeChildren);
+    static void Pause(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Pause(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    static void PauseAll();
+    static void PauseAllOfType(scriptrt::String* type);
+    static void Resume(VantoEngine::GameObject* target);
+    static void Resume(VantoEngine::GameObject* target, bool includeChildren);
+    static void Resume(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Resume(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    static void ResumeAll();
+    static void ResumeAllOfType(scriptrt::String* type);
+    static void Stop(VantoEngine::GameObject* target);
+    static void Stop(VantoEngine::GameObject* target, bool includeChildren);
+    static void Stop(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Stop(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    // Every tween of the registry disposed, then the registry emptied.
+    static void StopAll();
+    static void StopAllOfType(scriptrt::String* type);
+    static void StopNamed(VantoEngine::GameObject* target, scriptrt::String* tweenName);
+    static void StopNamed(VantoEngine::GameObject* target, scriptrt::String* tweenName, bool includeChildren);
+    static void StopAllNamed(scriptrt::String* tweenName);
+    static int32_t CountAll();
+    static int32_t CountAllOfType(scriptrt::String* type);
+    static int32_t Count(VantoEngine::GameObject* target);
+    static int32_t Count(VantoEngine::GameObject* target, scriptrt::String* type);
+
+    // ---- Shakes and punches (PunchTargets.cpp) --------------------------------------------------------
+    // amplitude · 2^(−10 t) · sin(t · 2π / 0.3); exactly 0 at t = 0 and t = 1.
+    static float PunchCurve(float amplitude, float t);
 
     // ---- Dispatch and disposal (TweenDispatch.cpp) ----------------------------------------------------
     // Generates the targets of the type and method and binds the apply step, or does nothing for a

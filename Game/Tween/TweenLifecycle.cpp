@@ -98,6 +98,18 @@ void TweenEngine::OnEnable()
     }
 }
 
+void TweenEngine::PauseTween()
+{
+    if (delay > 0.0f)
+    {
+        // What is left of the delay is kept: the time since the wait began comes off it, once per pause.
+        delay = delay - (VantoEngine::Time::get_time() - delayStartedAt);
+        StopCoroutine(TweenDelayMethodName());
+    }
+    isPaused = true;
+    set_enabled(false);
+}
+
 void TweenEngine::OnDestroy()
 {
     if (!isDisposed && arguments != nullptr)
@@ -156,8 +168,10 @@ void TweenEngine::StartTween()
         ResolveConflicts();
         DispatchTween();
     }
-    if (applyFunction != nullptr)
-        isRunning = true;
+    if (applyFunction == nullptr)
+        return;
+    isRunning = true;
+    SendHandlerMessage(TweenMessage::Start);
 }
 
 void TweenEngine::ResolveConflicts()
@@ -194,11 +208,16 @@ void TweenEngine::FrameStep()
         CompleteTween();
 }
 
+bool TweenEngine::IsStillRunnable()
+{
+    return !isDisposed && VantoEngine::IsAlive(this) && VantoEngine::IsAlive(cachedTransform);
+}
+
 bool TweenEngine::Apply()
 {
     applyFunction(*this);
-    // The step may have stopped this tween, or destroyed it or its object.
-    return !isDisposed && VantoEngine::IsAlive(this) && VantoEngine::IsAlive(cachedTransform);
+    // The step may have stopped this tween, or destroyed it or its object; so may the update handler.
+    return IsStillRunnable() && SendHandlerMessage(TweenMessage::Update);
 }
 
 void TweenEngine::StepTween()
@@ -224,7 +243,7 @@ void TweenEngine::CompleteTween()
 {
     isRunning = false;
     percentage = percentage > 0.5f ? 1.0f : 0.0f;
-    if (!Apply())
+    if (!Apply() || !SendHandlerMessage(TweenMessage::Complete))
         return;
     if (loopKind == LoopKind::None)
         DisposeTween();

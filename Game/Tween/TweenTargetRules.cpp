@@ -1,5 +1,6 @@
 #include "Game/Tween/TweenTargetRules.h"
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -22,6 +23,21 @@ TweenTargetValue ReadTweenTarget(scriptrt::Hashtable* table, TweenKey key)
     return target;
 }
 
+scriptrt::TypedArray<VantoEngine::Vector3>& TweenVectorTargets(TweenEngine& tween, size_t count)
+{
+    scriptrt::TypedArray<VantoEngine::Vector3>& targets = Checked::Ref(tween.vectorTargets, "The tween's targets");
+    if (targets.Length() < count)
+        Checked::RaiseIndexOutOfRange(static_cast<int64_t>(count) - 1, targets.Length());
+    return targets;
+}
+
+scriptrt::TypedArray<VantoEngine::Vector3>& TweenAmountTargets(TweenEngine& tween, size_t count)
+{
+    auto& targets = *(tween.vectorTargets = scriptrt::NewArray<VantoEngine::Vector3>(count));
+    CombineTweenAmount(tween.arguments, targets[1], [](float, float given) { return given; });
+    return targets;
+}
+
 void ApplyTweenSpeed(TweenEngine& tween, float distance)
 {
     if (!TweenArguments::Contains(tween.arguments, TweenKey::Speed))
@@ -29,6 +45,13 @@ void ApplyTweenSpeed(TweenEngine& tween, float distance)
     // No way to go at speed 0 (0 / 0), a speed that is not a number and a negative speed give durations
     // that the lifecycle ends at once.
     tween.duration = distance / TweenArguments::ReadFloat(tween.arguments, TweenKey::Speed, 0.0f);
+}
+
+VantoEngine::Color EaseTweenColour(const TweenEngine& tween, const VantoEngine::Color& start,
+                                   const VantoEngine::Color& end)
+{
+    return {tween.Ease(start.r, end.r), tween.Ease(start.g, end.g), tween.Ease(start.b, end.b),
+            tween.Ease(start.a, end.a)};
 }
 
 float ShortAngleLerp(float start, float end, float t)
