@@ -485,4 +485,7 @@ constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look
 // a handler name that no behaviour of the receiver has (the name follows, then its key).
 constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";
 constexpr const char* kTweenHandlerMissingText = "No behaviour of the receiver has the tween handler \"";
+// Path drawing in the editor's mode, which the player does not have: one error per segment.
+constexpr const char* kTweenPolylineEditorText = "A polyline segment is drawn in the editor only, not at run time.";
+constexpr const char* kTweenSplineEditorText = "A spline segment is drawn in the editor only, not at run time.";
 } // namespace Game::Keys

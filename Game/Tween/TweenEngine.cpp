@@ -236,5 +236,32 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Points, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    using Color = VantoEngine::Color;
+    c.AddMethod<&Self::DrawPolylineUsing>("DrawPolylineUsing");
+    c.AddMethod<&Self::DrawSplineUsing>("DrawSplineUsing");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
 }
 } // namespace Game

@@ -18,7 +18,8 @@
 // look-target freeze in TransformHandOver.h. The families that hold their targets and steps in one
 // file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
 // AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
-// (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp.
+// (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
+// the debug drawing of paths in PathDrawing.cpp.
 // Main thread only.
 
 #include <cstdint>
@@ -285,6 +286,40 @@ public:
     static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Vector3>* path, float t);
     static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Transform*>* path,
                             float t);
+
+    // ---- Debug drawing of paths (PathDrawing.cpp) -----------------------------------------------------
+    // As gizmo lines in the drawing colour (white unless given), which stays set: straight segments
+    // between the points, or the path's curve in 20 chords per point. The editor forms log an error per
+    // segment instead (the player has no editor drawing). A null array is the null-reference error; an
+    // empty one draws nothing and sets no colour.
+    static void DrawPolylineUsing(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour,
+                                  scriptrt::String* mode);
+    static void DrawSplineUsing(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour,
+                                scriptrt::String* mode);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
 
     // ---- Immediate functions ----------------------------------------------------------------------------
     // Turns the object a damped step toward the table's "look_target" (a point or a transform); without
