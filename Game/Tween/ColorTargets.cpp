@@ -9,14 +9,13 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Tween/TweenArguments.h"
+#include "Game/Tween/TweenColourHolder.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRoutines.h"
 #include "Game/Tween/TweenTargetRules.h"
-#include "ScriptingAPI/Core/ManagedCasts.h"
-#include "ScriptingAPI/Graphics/Light.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
-#include "ScriptingAPI/IMGUI/GUIElement.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -36,29 +35,6 @@ scriptrt::String* ColourPropertyText(ColorProperty property)
     if (s_Names[index] == nullptr)
         s_Names[index] = scriptrt::StringNew(kColorPropertyNames[index]);
     return s_Names[index];
-}
-
-// Which component the colour comes from and goes to, by precedence.
-struct ColourHolder
-{
-    VantoEngine::GUITexture* texture = nullptr;
-    VantoEngine::GUIText* text = nullptr;
-    VantoEngine::Renderer* renderer = nullptr;
-    VantoEngine::Light* light = nullptr;
-};
-
-ColourHolder FindColourHolder(TweenEngine& tween)
-{
-    ColourHolder holder;
-    if (auto* texture = tween.GetComponent<VantoEngine::GUITexture>(); VantoEngine::IsAlive(texture))
-        holder.texture = texture;
-    else if (auto* text = tween.GetComponent<VantoEngine::GUIText>(); VantoEngine::IsAlive(text))
-        holder.text = text;
-    else if (auto* renderer = tween.GetComponent<VantoEngine::Renderer>(); VantoEngine::IsAlive(renderer))
-        holder.renderer = renderer;
-    else if (auto* light = tween.GetComponent<VantoEngine::Light>(); VantoEngine::IsAlive(light))
-        holder.light = light;
-    return holder;
 }
 
 VantoEngine::Material& RendererMaterial(VantoEngine::Renderer* renderer, size_t index)
@@ -81,7 +57,7 @@ ColourRows& MakeColourRows(TweenEngine& tween, size_t count)
 // Each row's start and end: the present colour of its slot.
 ColourRows& ColourRowsFromObject(TweenEngine& tween)
 {
-    const ColourHolder holder = FindColourHolder(tween);
+    const TweenColourHolder holder = FindTweenColourHolder(tween.get_gameObject());
     if (holder.renderer != nullptr)
     {
         scriptrt::TypedArray<VantoEngine::Material*>& materials =
@@ -97,12 +73,7 @@ ColourRows& ColourRowsFromObject(TweenEngine& tween)
     }
     ColourRows& rows = MakeColourRows(tween, 1);
     scriptrt::TypedArray<Color>& row = *rows[0];
-    if (holder.texture != nullptr)
-        row[0] = row[1] = holder.texture->get_color();
-    else if (holder.text != nullptr)
-        row[0] = row[1] = Checked::Ref(holder.text->get_material(), "The GUI text's material").get_color();
-    else if (holder.light != nullptr)
-        row[0] = row[1] = holder.light->get_color();
+    row[0] = row[1] = ReadMainColour(holder);
     return rows;
 }
 
@@ -135,20 +106,16 @@ bool PrepareObjectColour(TweenEngine& tween)
 // Column `column` of every row written to the component it came from.
 void WriteObjectColours(TweenEngine& tween, const ColourRows& rows, size_t column)
 {
-    const ColourHolder holder = FindColourHolder(tween);
-    if (holder.texture != nullptr)
-        holder.texture->set_color((*rows[0])[column]);
-    else if (holder.text != nullptr)
-        Checked::Ref(holder.text->get_material(), "The GUI text's material").set_color((*rows[0])[column]);
-    else if (holder.renderer != nullptr)
+    const TweenColourHolder holder = FindTweenColourHolder(tween.get_gameObject());
+    if (holder.renderer == nullptr)
     {
-        scriptrt::String* property = ColourPropertyText(tween.colorProperty);
-        // The materials fetched anew for every row: a row beyond them ends the step there.
-        for (size_t j = 0; j < rows.Length(); ++j)
-            RendererMaterial(holder.renderer, j).SetColor(property, (*rows[j])[column]);
+        WriteMainColour(holder, (*rows[0])[column]);
+        return;
     }
-    else if (holder.light != nullptr)
-        holder.light->set_color((*rows[0])[column]);
+    scriptrt::String* property = ColourPropertyText(tween.colorProperty);
+    // The materials fetched anew for every row: a row beyond them ends the step there.
+    for (size_t j = 0; j < rows.Length(); ++j)
+        RendererMaterial(holder.renderer, j).SetColor(property, (*rows[j])[column]);
 }
 
 void StepObjectColour(TweenEngine& tween)

@@ -6,6 +6,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Tween/TweenEngine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -186,7 +187,21 @@ void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::V
 
 void StoreBoxed(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* kind, const void* value)
 {
-    Store(table, key, scriptrt::ValueBox(kind, value));
+    Store(table, key, BoxOfKind(kind, value));
+}
+
+scriptrt::ManagedObject* BoxOfKind(scriptrt::Class* kind, const void* value)
+{
+    return scriptrt::ValueBox(kind, value);
+}
+
+scriptrt::Hashtable* PairTable(std::initializer_list<scriptrt::ManagedObject*> items)
+{
+    scriptrt::TypedArray<scriptrt::ManagedObject*>* list = scriptrt::NewArray<scriptrt::ManagedObject*>(items.size());
+    size_t at = 0;
+    for (scriptrt::ManagedObject* item : items)
+        (*list)[at++] = item;
+    return TweenEngine::MakeArgs(list);
 }
 
 int64_t ReadEnumValue(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* enumClass, int64_t absent,

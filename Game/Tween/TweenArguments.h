@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "Game/Tween/TweenKeys.h"
@@ -60,6 +61,14 @@ void Store(scriptrt::Hashtable* table, TweenKey key, scriptrt::ManagedObject* va
 void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value);
 void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value);
 void StoreBoxed(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* kind, const void* value);
+scriptrt::ManagedObject* BoxOfKind(scriptrt::Class* kind, const void* value);
+// A value type boxed, as tables hold it.
+template <class T> scriptrt::ManagedObject* Box(const T& value)
+{
+    return BoxOfKind(scriptrt::ClassFor<T>(), &value);
+}
+// The table of a positional form: keys and values in turn, through TweenEngine::MakeArgs.
+scriptrt::Hashtable* PairTable(std::initializer_list<scriptrt::ManagedObject*> items);
 template <class T> void StoreValue(scriptrt::Hashtable* table, TweenKey key, const T& value)
 {
     StoreBoxed(table, key, scriptrt::ClassFor<T>(), &value);

@@ -141,7 +141,25 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
     c.AddMethod<&Self::RunDelay>("RunDelay").returnType = enumerator;
     c.AddMethod<&Self::GenerateId>("GenerateId");
-    c.AddMethod<&Self::FaceApproach>("FaceApproach");
+    using Approach = void (*)(VantoEngine::GameObject*, scriptrt::Hashtable*);
+    using VectorApproach = void (*)(VantoEngine::GameObject*, VantoEngine::Vector3, float);
+    using FloatApproach = void (*)(VantoEngine::GameObject*, float, float);
+    c.AddMethod<static_cast<Approach>(&Self::FaceApproach)>("FaceApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::FaceApproach)>("FaceApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TintApproach)>("TintApproach");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, VantoEngine::Color, float)>(&Self::TintApproach)>(
+        "TintApproach");
+    c.AddMethod<static_cast<Approach>(&Self::AlphaApproach)>("AlphaApproach");
+    c.AddMethod<static_cast<FloatApproach>(&Self::AlphaApproach)>("AlphaApproach");
+    c.AddMethod<static_cast<Approach>(&Self::SoundApproach)>("SoundApproach");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, float, float, float)>(&Self::SoundApproach)>(
+        "SoundApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TurnApproach)>("TurnApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::TurnApproach)>("TurnApproach");
+    c.AddMethod<static_cast<Approach>(&Self::ResizeApproach)>("ResizeApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::ResizeApproach)>("ResizeApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TranslateApproach)>("TranslateApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::TranslateApproach)>("TranslateApproach");
     c.AddMethod<&Self::FloatToward>("FloatToward");
     c.AddMethod<&Self::Vector2Toward>("Vector2Toward");
     c.AddMethod<&Self::Vector3Toward>("Vector3Toward");

@@ -323,8 +323,25 @@ public:
 
     // ---- Immediate functions ----------------------------------------------------------------------------
     // Turns the object a damped step toward the table's "look_target" (a point or a transform); without
-    // that key nothing changes (FaceApproach.cpp).
+    // that key nothing changes (FaceApproach.cpp). The positional form's time has no effect.
     static void FaceApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void FaceApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 point, float time);
+    // One damped step of a property toward its target, to be called once a frame (PropertyApproach.cpp):
+    // the colour of the object and, unless "include_children" is false, of its descendants first; the
+    // alpha alone; the volume and pitch of its audio source; its Euler angles, local scale, position.
+    // With a rigid body, turns and moves are handed to the body. The positional forms build their table.
+    static void TintApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintApproach(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void AlphaApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaApproach(VantoEngine::GameObject* target, float alpha, float time);
+    static void SoundApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void SoundApproach(VantoEngine::GameObject* target, float volume, float pitch, float time);
+    static void TurnApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 angles, float time);
+    static void ResizeApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 scale, float time);
+    static void TranslateApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 position, float time);
     // current + (target − current) · speed · delta time: a fraction `speed` of the remaining difference
     // per second (LinearApproach.cpp).
     static float FloatToward(float current, float target, float speed);

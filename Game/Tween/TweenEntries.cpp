@@ -3,7 +3,6 @@
 // positional form builds its table with MakeArgs and calls the table form. The caller's table is never
 // the one the tween keeps.
 
-#include <initializer_list>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -27,38 +26,19 @@ namespace
 using VantoEngine::GameObject;
 using VantoEngine::Vector3;
 
-scriptrt::ManagedObject* BoxedEntryFloat(float value)
-{
-    return scriptrt::ValueBox(scriptrt::ClassFor<float>(), &value);
-}
-
-scriptrt::ManagedObject* BoxedEntryVector(const Vector3& value)
-{
-    return scriptrt::ValueBox(Vector3::StaticClass(), &value);
-}
-
-// The table of a positional form: its keys and values in order, through MakeArgs.
-scriptrt::Hashtable* EntryPairs(std::initializer_list<scriptrt::ManagedObject*> items)
-{
-    scriptrt::TypedArray<scriptrt::ManagedObject*>* list = scriptrt::NewArray<scriptrt::ManagedObject*>(items.size());
-    size_t at = 0;
-    for (scriptrt::ManagedObject* item : items)
-        (*list)[at++] = item;
-    return TweenEngine::MakeArgs(list);
-}
-
 // The common positional form: one 3-vector and the duration.
 scriptrt::Hashtable* EntryVectorAndTime(TweenKey key, const Vector3& value, float time)
 {
-    return EntryPairs(
-        {TweenKeyString(key), BoxedEntryVector(value), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
+    return TweenArguments::PairTable(
+        {TweenKeyString(key), TweenArguments::Box(value), TweenKeyString(TweenKey::Time), TweenArguments::Box(time)});
 }
 
 // The positional form of the sound entries: volume, pitch and the duration.
 scriptrt::Hashtable* EntrySound(float volume, float pitch, float time)
 {
-    return EntryPairs({TweenKeyString(TweenKey::Volume), BoxedEntryFloat(volume), TweenKeyString(TweenKey::Pitch),
-                       BoxedEntryFloat(pitch), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
+    return TweenArguments::PairTable({TweenKeyString(TweenKey::Volume), TweenArguments::Box(volume),
+                                      TweenKeyString(TweenKey::Pitch), TweenArguments::Box(pitch),
+                                      TweenKeyString(TweenKey::Time), TweenArguments::Box(time)});
 }
 
 // The last steps of every table form: the tween's type and method (none for a clip), replacing what
@@ -199,8 +179,8 @@ void TweenEngine::PlayClip(GameObject* target, scriptrt::Hashtable* given)
 
 void TweenEngine::PlayClip(GameObject* target, VantoEngine::AudioClip* clip, float delay)
 {
-    PlayClip(target, EntryPairs({TweenKeyString(TweenKey::AudioClip), clip, TweenKeyString(TweenKey::Delay),
-                                 BoxedEntryFloat(delay)}));
+    PlayClip(target, TweenArguments::PairTable({TweenKeyString(TweenKey::AudioClip), clip,
+                                                TweenKeyString(TweenKey::Delay), TweenArguments::Box(delay)}));
 }
 
 void TweenEngine::FaceTo(GameObject* target, scriptrt::Hashtable* given)

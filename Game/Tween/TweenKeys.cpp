@@ -52,6 +52,7 @@ constexpr const char* kTweenKeyTexts[] = {
     "b",
     "a",
     "is_child",
+    "include_children",
     "on_start",
     "on_starttarget",
     "on_start_params",

@@ -53,6 +53,7 @@ enum class TweenKey : uint8_t
     B,
     A,
     IsChild,
+    IncludeChildren,
     // The handlers a tween calls by name, each with the key of its receiver and of its argument.
     OnStart,
     OnStartTarget,
