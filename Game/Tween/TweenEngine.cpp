@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -19,6 +20,7 @@ namespace Game
 scriptrt::List<scriptrt::Hashtable*>* TweenEngine::registry = nullptr;
 scriptrt::TypedArray<VantoEngine::Vector3>* TweenEngine::scratchVectors = nullptr;
 scriptrt::Dictionary<scriptrt::String*, int32_t>* TweenEngine::typeIndex = nullptr;
+VantoEngine::GameObject* TweenEngine::screenFadeObject = nullptr;
 
 void TweenEngine::ReadArguments()
 {
@@ -130,6 +132,7 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddStaticField("registry", &Self::registry);
     c.AddStaticField("scratchVectors", &Self::scratchVectors);
     c.AddStaticField("typeIndex", &Self::typeIndex);
+    c.AddStaticField("screenFadeObject", &Self::screenFadeObject);
 
     scriptrt::Type* enumerator = &scriptrt::IEnumerator::StaticClass()->byValue;
     c.AddMethod<&Self::Awake>("Awake");
@@ -254,6 +257,16 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Points, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    using Fader = VantoEngine::GameObject*;
+    using FadeTexture = VantoEngine::Texture2D*;
+    c.AddMethod<static_cast<Fader (*)(FadeTexture, int32_t)>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<static_cast<Fader (*)(FadeTexture)>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<static_cast<Fader (*)()>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<&Self::SetScreenFadeTexture>("SetScreenFadeTexture");
+    c.AddMethod<&Self::SetScreenFadeDepth>("SetScreenFadeDepth");
+    c.AddMethod<&Self::RemoveScreenFadeObject>("RemoveScreenFadeObject");
+    c.AddMethod<&Self::MakeSolidScreenTexture>("MakeSolidScreenTexture");
+
     using Color = VantoEngine::Color;
     c.AddMethod<&Self::DrawPolylineUsing>("DrawPolylineUsing");
     c.AddMethod<&Self::DrawSplineUsing>("DrawSplineUsing");

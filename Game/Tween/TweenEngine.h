@@ -19,7 +19,7 @@
 // file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
 // AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
 // (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
-// the debug drawing of paths in PathDrawing.cpp.
+// the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp.
 // Main thread only.
 
 #include <cstdint>
@@ -40,6 +40,7 @@ namespace VantoEngine
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Texture2D;
 } // namespace VantoEngine
 
 namespace Game
@@ -116,6 +117,8 @@ public:
     static scriptrt::List<scriptrt::Hashtable*>* registry;
     static scriptrt::TypedArray<VantoEngine::Vector3>* scratchVectors;
     static scriptrt::Dictionary<scriptrt::String*, int32_t>* typeIndex;
+    // The screen-fade object, or null; a destroyed one stays here and tests as absent (ScreenFade.cpp).
+    static VantoEngine::GameObject* screenFadeObject;
 
     // ---- Engine hooks (TweenLifecycle.cpp) ------------------------------------------------------------
     void Awake();
@@ -286,6 +289,19 @@ public:
     static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Vector3>* path, float t);
     static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Transform*>* path,
                             float t);
+
+    // ---- The screen-fade object (ScreenFade.cpp) --------------------------------------------------------
+    // "ScreenFader" at (0.5, 0.5, depth) with a GUI texture of the texture (black at the screen's size
+    // when none is given), mid-grey and transparent; null, with nothing changed, while one lives.
+    static VantoEngine::GameObject* AddScreenFadeObject(VantoEngine::Texture2D* texture, int32_t depth);
+    static VantoEngine::GameObject* AddScreenFadeObject(VantoEngine::Texture2D* texture);
+    static VantoEngine::GameObject* AddScreenFadeObject();
+    // Each does nothing without a live screen-fade object.
+    static void SetScreenFadeTexture(VantoEngine::Texture2D* texture);
+    static void SetScreenFadeDepth(int32_t depth);
+    static void RemoveScreenFadeObject();
+    // An ARGB32 texture of the screen's size without mipmaps, every pixel the colour, uploaded.
+    static VantoEngine::Texture2D* MakeSolidScreenTexture(VantoEngine::Color colour);
 
     // ---- Debug drawing of paths (PathDrawing.cpp) -----------------------------------------------------
     // As gizmo lines in the drawing colour (white unless given), which stays set: straight segments
