@@ -485,6 +485,9 @@ constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look
 // a handler name that no behaviour of the receiver has (the name follows, then its key).
 constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";
 constexpr const char* kTweenHandlerMissingText = "No behaviour of the receiver has the tween handler \"";
+// A screen-fade entry before the screen-fade object exists.
+constexpr const char* kTweenWithoutScreenFadeText =
+    "A screen fade needs the screen-fade object: add it with AddScreenFadeObject first.";
 // Path drawing in the editor's mode, which the player does not have: one error per segment.
 constexpr const char* kTweenPolylineEditorText = "A polyline segment is drawn in the editor only, not at run time.";
 constexpr const char* kTweenSplineEditorText = "A spline segment is drawn in the editor only, not at run time.";

@@ -243,6 +243,20 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<VectorEntry>(&Self::JoltRotation)>("JoltRotation");
     c.AddMethod<static_cast<TableEntry>(&Self::JoltScale)>("JoltScale");
     c.AddMethod<static_cast<VectorEntry>(&Self::JoltScale)>("JoltScale");
+    using ColourEntry = void (*)(VantoEngine::GameObject*, VantoEngine::Color, float);
+    using AlphaEntry = void (*)(VantoEngine::GameObject*, float, float);
+    c.AddMethod<static_cast<TableEntry>(&Self::TintFrom)>("TintFrom");
+    c.AddMethod<static_cast<ColourEntry>(&Self::TintFrom)>("TintFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TintTo)>("TintTo");
+    c.AddMethod<static_cast<ColourEntry>(&Self::TintTo)>("TintTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::AlphaFrom)>("AlphaFrom");
+    c.AddMethod<static_cast<AlphaEntry>(&Self::AlphaFrom)>("AlphaFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::AlphaTo)>("AlphaTo");
+    c.AddMethod<static_cast<AlphaEntry>(&Self::AlphaTo)>("AlphaTo");
+    c.AddMethod<static_cast<void (*)(scriptrt::Hashtable*)>(&Self::ScreenFadeFrom)>("ScreenFadeFrom");
+    c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeFrom)>("ScreenFadeFrom");
+    c.AddMethod<static_cast<void (*)(scriptrt::Hashtable*)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
+    c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
     c.AddMethod<&Self::StartEmptyTween>("StartEmptyTween");
 
     using Points = scriptrt::TypedArray<VantoEngine::Vector3>*;

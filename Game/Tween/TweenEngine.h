@@ -19,7 +19,8 @@
 // file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
 // AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
 // (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
-// the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp.
+// the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp; the colour
+// entries in ColourEntries.cpp.
 // Main thread only.
 
 #include <cstdint>
@@ -266,6 +267,22 @@ public:
     static void JoltRotation(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
     static void JoltScale(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void JoltScale(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    // The colour entries (ColourEntries.cpp): the object and, unless "include_children" is false, each
+    // of its descendants; a from form sets the start colour at once and tweens back to the present one.
+    // The alpha forms are the tint forms with an alpha; the screen fades tint the screen-fade object,
+    // and log an error without one.
+    static void TintFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintFrom(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void TintTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintTo(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void AlphaFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaFrom(VantoEngine::GameObject* target, float alpha, float time);
+    static void AlphaTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaTo(VantoEngine::GameObject* target, float alpha, float time);
+    static void ScreenFadeFrom(scriptrt::Hashtable* table);
+    static void ScreenFadeFrom(float amount, float time);
+    static void ScreenFadeTo(scriptrt::Hashtable* table);
+    static void ScreenFadeTo(float amount, float time);
     // A move by nothing in no time: one registry table and one component, the object unmoved.
     static void StartEmptyTween(VantoEngine::GameObject* target);
 

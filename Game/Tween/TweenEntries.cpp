@@ -10,6 +10,7 @@
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenEngine.h"
+#include "Game/Tween/TweenEntrySteps.h"
 #include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -41,28 +42,10 @@ scriptrt::Hashtable* EntrySound(float volume, float pitch, float time)
                                       TweenKeyString(TweenKey::Time), TweenArguments::Box(time)});
 }
 
-// The last steps of every table form: the tween's type and method (none for a clip), replacing what
-// the caller put there, then the launch.
-void LaunchEntry(GameObject* target, scriptrt::Hashtable* table, const char* type, const char* method)
-{
-    TweenArguments::Store(table, TweenKey::Type, scriptrt::StringNew(type));
-    if (method != nullptr)
-        TweenArguments::Store(table, TweenKey::Method, scriptrt::StringNew(method));
-    TweenEngine::Launch(target, table);
-}
-
 // A table form whose preparation writes nothing of its own.
 void StartEntry(GameObject* target, scriptrt::Hashtable* given, const char* type, const char* method)
 {
-    LaunchEntry(target, TweenEngine::NormalizeArgs(given), type, method);
-}
-
-// The sound and value entries ease along member 21 unless the caller chose a curve.
-void DefaultEntryEase(scriptrt::Hashtable* table)
-{
-    if (!TweenArguments::Contains(table, TweenKey::Ease))
-        TweenArguments::Store(table, TweenKey::Ease,
-                              scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &kTweenEntryEaseKind));
+    LaunchTweenEntry(target, TweenEngine::NormalizeArgs(given), type, method);
 }
 
 // The jolt entries select no curve: their steps use one of their own.
@@ -71,7 +54,7 @@ void StartJoltEntry(GameObject* target, scriptrt::Hashtable* given, const char* 
     scriptrt::Hashtable* table = TweenEngine::NormalizeArgs(given);
     const EaseKind jolt = EaseKind::Jolt;
     TweenArguments::Store(table, TweenKey::Ease, scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &jolt));
-    LaunchEntry(target, table, "jolt", method);
+    LaunchTweenEntry(target, table, "jolt", method);
 }
 
 // The value tween's method by the exact kind of its start value (numbers are floats by now); null for
@@ -115,6 +98,21 @@ VantoEngine::AudioSource* SoundEntrySource(GameObject* target, scriptrt::Hashtab
 }
 } // namespace
 
+void LaunchTweenEntry(GameObject* target, scriptrt::Hashtable* table, const char* type, const char* method)
+{
+    TweenArguments::Store(table, TweenKey::Type, scriptrt::StringNew(type));
+    if (method != nullptr)
+        TweenArguments::Store(table, TweenKey::Method, scriptrt::StringNew(method));
+    TweenEngine::Launch(target, table);
+}
+
+void DefaultTweenEntryEase(scriptrt::Hashtable* table)
+{
+    if (!TweenArguments::Contains(table, TweenKey::Ease))
+        TweenArguments::Store(table, TweenKey::Ease,
+                              scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &kTweenEntryEaseKind));
+}
+
 void TweenEngine::TweenValue(GameObject* target, scriptrt::Hashtable* given)
 {
     scriptrt::Hashtable* table = NormalizeArgs(given);
@@ -131,8 +129,8 @@ void TweenEngine::TweenValue(GameObject* target, scriptrt::Hashtable* given)
         GameLog::Error(std::string(Keys::kTweenValueOfAnotherKindText) + TweenArguments::ValueKindName(from) + ".");
         return;
     }
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "value", method);
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "value", method);
 }
 
 // The source jumps to the given volume and pitch at once; the tween brings it back to where it was.
@@ -150,8 +148,8 @@ void TweenEngine::SoundFrom(GameObject* target, scriptrt::Hashtable* given)
     source->set_pitch(startPitch);
     TweenArguments::StoreFloat(table, TweenKey::Volume, volume);
     TweenArguments::StoreFloat(table, TweenKey::Pitch, pitch);
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "audio", "to");
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "audio", "to");
 }
 
 void TweenEngine::SoundFrom(GameObject* target, float volume, float pitch, float time)
@@ -163,8 +161,8 @@ void TweenEngine::SoundFrom(GameObject* target, float volume, float pitch, float
 void TweenEngine::SoundTo(GameObject* target, scriptrt::Hashtable* given)
 {
     scriptrt::Hashtable* table = NormalizeArgs(given);
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "audio", "to");
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "audio", "to");
 }
 
 void TweenEngine::SoundTo(GameObject* target, float volume, float pitch, float time)
