@@ -257,6 +257,14 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeFrom)>("ScreenFadeFrom");
     c.AddMethod<static_cast<void (*)(scriptrt::Hashtable*)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
     c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::FaceFrom)>("FaceFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::FaceFrom)>("FaceFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TranslateFrom)>("TranslateFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TranslateFrom)>("TranslateFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::ResizeFrom)>("ResizeFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::ResizeFrom)>("ResizeFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TurnFrom)>("TurnFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TurnFrom)>("TurnFrom");
     c.AddMethod<&Self::StartEmptyTween>("StartEmptyTween");
 
     using Points = scriptrt::TypedArray<VantoEngine::Vector3>*;

@@ -20,7 +20,7 @@
 // AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
 // (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
 // the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp; the colour
-// entries in ColourEntries.cpp.
+// entries in ColourEntries.cpp and the from-entries in FromEntries.cpp.
 // Main thread only.
 
 #include <cstdint>
@@ -228,6 +228,7 @@ public:
     // ---- Entry operations (TweenEntries.cpp) ------------------------------------------------------------
     // Each table form normalises the table, prepares it, writes the tween's type and method and launches
     // it on the object; each positional form builds the table from its arguments ("time" the seconds).
+    // TranslateTo, ResizeTo and TurnTo fix a destination given as a transform at the call.
     static void TweenValue(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void SoundFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void SoundFrom(VantoEngine::GameObject* target, float volume, float pitch, float time);
@@ -283,6 +284,16 @@ public:
     static void ScreenFadeFrom(float amount, float time);
     static void ScreenFadeTo(scriptrt::Hashtable* table);
     static void ScreenFadeTo(float amount, float time);
+    // The from-entries (FromEntries.cpp): the object takes the start state at once and a tween brings it
+    // back; a face-from turns it to the target at once and rotates it back.
+    static void FaceFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void FaceFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 lookPoint, float time);
+    static void TranslateFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 position, float time);
+    static void ResizeFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 scale, float time);
+    static void TurnFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 angles, float time);
     // A move by nothing in no time: one registry table and one component, the object unmoved.
     static void StartEmptyTween(VantoEngine::GameObject* target);
 

@@ -48,6 +48,18 @@ void StartEntry(GameObject* target, scriptrt::Hashtable* given, const char* type
     LaunchTweenEntry(target, TweenEngine::NormalizeArgs(given), type, method);
 }
 
+// A to-entry whose destination is exactly a transform goes where that transform is now: its value
+// replaces it in the table.
+void StartFixedEntry(GameObject* target, scriptrt::Hashtable* given, TweenKey key, const char* type,
+                     Vector3 (*ofTransform)(VantoEngine::Transform*))
+{
+    scriptrt::Hashtable* table = TweenEngine::NormalizeArgs(given);
+    scriptrt::ManagedObject* destination = TweenArguments::Find(table, key);
+    if (destination != nullptr && scriptrt::ObjectGetClass(destination) == VantoEngine::Transform::StaticClass())
+        TweenArguments::StoreVector3(table, key, ofTransform(static_cast<VantoEngine::Transform*>(destination)));
+    LaunchTweenEntry(target, table, type, "to");
+}
+
 // The jolt entries select no curve: their steps use one of their own.
 void StartJoltEntry(GameObject* target, scriptrt::Hashtable* given, const char* method)
 {
@@ -193,7 +205,8 @@ void TweenEngine::FaceTo(GameObject* target, Vector3 lookPoint, float time)
 
 void TweenEngine::TranslateTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "move", "to");
+    StartFixedEntry(target, given, TweenKey::Position, "move",
+                    [](VantoEngine::Transform* transform) { return transform->get_position(); });
 }
 
 void TweenEngine::TranslateTo(GameObject* target, Vector3 position, float time)
@@ -223,7 +236,8 @@ void TweenEngine::TranslateFactor(GameObject* target, Vector3 amount, float time
 
 void TweenEngine::ResizeTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "scale", "to");
+    StartFixedEntry(target, given, TweenKey::Scale, "scale",
+                    [](VantoEngine::Transform* transform) { return transform->get_localScale(); });
 }
 
 void TweenEngine::ResizeTo(GameObject* target, Vector3 scale, float time)
@@ -253,7 +267,8 @@ void TweenEngine::ResizeFactor(GameObject* target, Vector3 amount, float time)
 
 void TweenEngine::TurnTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "rotate", "to");
+    StartFixedEntry(target, given, TweenKey::Rotation, "rotate",
+                    [](VantoEngine::Transform* transform) { return transform->get_eulerAngles(); });
 }
 
 void TweenEngine::TurnTo(GameObject* target, Vector3 angles, float time)
