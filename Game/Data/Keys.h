@@ -481,6 +481,9 @@ constexpr const char* kTweenSoundWithoutSourceText =
 // A path move whose path has a single point, and a look tween without a target.
 constexpr const char* kTweenPathOfOnePointText = "A path move needs at least two points; this path has one.";
 constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look_target\".";
+// A shake or punch whose amount is not a number or infinite on an axis: it would leave the object there.
+constexpr const char* kTweenAmountNotFiniteText =
+    "A shake or punch amount must be a finite number on every axis, so the tween is stopped.";
 // A handler key whose value is not text (the key follows, closed by a quote, then what it holds), and
 // a handler name that no behaviour of the receiver has (the name follows, then its key).
 constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";

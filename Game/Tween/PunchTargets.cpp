@@ -22,20 +22,23 @@ using VantoEngine::Vector3;
 
 bool PreparePunchPosition(TweenEngine& tween)
 {
-    TweenAmountTargets(tween, 5)[4] = tween.cachedTransform->get_eulerAngles();
-    return true;
+    scriptrt::TypedArray<Vector3>* targets = TweenAmountTargets(tween, 5);
+    if (targets != nullptr)
+        (*targets)[4] = tween.cachedTransform->get_eulerAngles();
+    return targets != nullptr;
 }
 
 bool PreparePunchRotation(TweenEngine& tween)
 {
-    TweenAmountTargets(tween, 4);
-    return true;
+    return TweenAmountTargets(tween, 4) != nullptr;
 }
 
 bool PreparePunchScale(TweenEngine& tween)
 {
-    TweenAmountTargets(tween, 3)[0] = tween.cachedTransform->get_localScale();
-    return true;
+    scriptrt::TypedArray<Vector3>* targets = TweenAmountTargets(tween, 3);
+    if (targets != nullptr)
+        (*targets)[0] = tween.cachedTransform->get_localScale();
+    return targets != nullptr;
 }
 
 // One axis of the offset: the curve along the amount's sign; an axis of no amount keeps its value.

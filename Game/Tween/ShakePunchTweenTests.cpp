@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "Game/Data/Keys.h"
 #include "Game/Tween/TweenTestSupport.h"
+#include "Testing/LogCapture.h"
 
 namespace shakepunchtweentests
 {
@@ -118,6 +121,35 @@ TEST_F(ShakePunchTweenTest, AShakeDrawsWithinItsShrinkingBoundAndStandsExactlyOn
     }
     TweenFrame();
     EXPECT_TRUE(SameVector(Vector3(1.0f, 2.0f, 3.0f), Position(object)));
+}
+
+// Not a number would stay in the shake's offset even at no decay, and an infinite amount gives one there
+// (infinity times 0); a punch's steps would move the object by them. Refused at the start: the object is
+// never moved.
+TEST_F(ShakePunchTweenTest, AnAmountThatIsNotFiniteIsReportedAndTheObjectNeverMoves)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const ShakeEntryCase& entry : kShakePunchEntries)
+        for (scriptrt::Hashtable* table :
+             {Table({{"amount", Boxed(Vector3{nan, 0.0f, 0.0f})}, {"time", Boxed(1.0f)}}),
+              Table({{"amount", Boxed(Vector3{0.0f, 0.0f, -infinity})}, {"time", Boxed(1.0f)}}),
+              Table({{"y", Boxed(infinity)}, {"time", Boxed(1.0f)}})})
+        {
+            GameObject* object = PlacedObject();
+            const Pose start = PoseOf(object);
+            LogCapture log;
+            entry.entry(object, table);
+            TweenEngine* tween = object->GetComponent<TweenEngine>();
+            for (int frame = 0; frame < 6; ++frame)
+            {
+                TweenFrame();
+                EXPECT_TRUE(SamePose(start, PoseOf(object), 0.0f)) << entry.name << ", frame " << frame;
+            }
+            EXPECT_EQ(1u, Logged(log, Game::Keys::kTweenAmountNotFiniteText)) << entry.name;
+            EXPECT_FALSE(Alive(tween)) << entry.name;
+            EXPECT_EQ(0, RegistryCount()) << entry.name;
+        }
 }
 
 TEST_F(ShakePunchTweenTest, ThePunchCurve)

@@ -19,23 +19,29 @@ using VantoEngine::Vector3;
 
 bool PrepareShakePosition(TweenEngine& tween)
 {
-    scriptrt::TypedArray<Vector3>& targets = TweenAmountTargets(tween, 4);
+    scriptrt::TypedArray<Vector3>* targets = TweenAmountTargets(tween, 4);
+    if (targets == nullptr)
+        return false;
     VantoEngine::Transform* transform = tween.cachedTransform;
-    targets[0] = tween.useLocal ? transform->get_localPosition() : transform->get_position();
-    targets[3] = transform->get_eulerAngles();
+    (*targets)[0] = tween.useLocal ? transform->get_localPosition() : transform->get_position();
+    (*targets)[3] = transform->get_eulerAngles();
     return true;
 }
 
 bool PrepareShakeScale(TweenEngine& tween)
 {
-    TweenAmountTargets(tween, 3)[0] = tween.cachedTransform->get_localScale();
-    return true;
+    scriptrt::TypedArray<Vector3>* targets = TweenAmountTargets(tween, 3);
+    if (targets != nullptr)
+        (*targets)[0] = tween.cachedTransform->get_localScale();
+    return targets != nullptr;
 }
 
 bool PrepareShakeRotation(TweenEngine& tween)
 {
-    TweenAmountTargets(tween, 3)[0] = tween.cachedTransform->get_eulerAngles();
-    return true;
+    scriptrt::TypedArray<Vector3>* targets = TweenAmountTargets(tween, 3);
+    if (targets != nullptr)
+        (*targets)[0] = tween.cachedTransform->get_eulerAngles();
+    return targets != nullptr;
 }
 
 // Entry 2 := a draw within ± amount × (1 − percentage) on each axis, x, y, z in that order.

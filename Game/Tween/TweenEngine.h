@@ -128,7 +128,6 @@ public:
     void FixedUpdate();
     void LateUpdate();
     void OnEnable();
-    void OnDisable();
     // The object went away with the tween still registered (its game object destroyed): its table
     // leaves the registry, which would otherwise keep it for ever.
     void OnDestroy();

@@ -1,6 +1,10 @@
 #include "Game/Tween/TweenTargetRules.h"
 
+#include <cmath>
+
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -31,11 +35,16 @@ scriptrt::TypedArray<VantoEngine::Vector3>& TweenVectorTargets(TweenEngine& twee
     return targets;
 }
 
-scriptrt::TypedArray<VantoEngine::Vector3>& TweenAmountTargets(TweenEngine& tween, size_t count)
+scriptrt::TypedArray<VantoEngine::Vector3>* TweenAmountTargets(TweenEngine& tween, size_t count)
 {
     auto& targets = *(tween.vectorTargets = scriptrt::NewArray<VantoEngine::Vector3>(count));
-    CombineTweenAmount(tween.arguments, targets[1], [](float, float given) { return given; });
-    return targets;
+    VantoEngine::Vector3& amount = targets[1];
+    CombineTweenAmount(tween.arguments, amount, [](float, float given) { return given; });
+    if (std::isfinite(amount.x) && std::isfinite(amount.y) && std::isfinite(amount.z))
+        return &targets;
+    GameLog::Error(Keys::kTweenAmountNotFiniteText);
+    tween.DisposeTween();
+    return nullptr;
 }
 
 void ApplyTweenSpeed(TweenEngine& tween, float distance)

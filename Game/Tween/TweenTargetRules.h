@@ -73,8 +73,10 @@ template <class Combine> void CombineTweenAmount(scriptrt::Hashtable* table, Van
 // The tween's 3-vector targets, at least `count` of them (the index-out-of-range error otherwise).
 scriptrt::TypedArray<VantoEngine::Vector3>& TweenVectorTargets(TweenEngine& tween, size_t count);
 // A fresh array of `count` 3-vectors, all zero but entry 1, the amount of a shake or punch: "amount"
-// when present, else each of "x", "y" and "z" given.
-scriptrt::TypedArray<VantoEngine::Vector3>& TweenAmountTargets(TweenEngine& tween, size_t count);
+// when present, else each of "x", "y" and "z" given. An amount that is not finite on an axis is logged
+// and the tween disposed, giving null: its offsets (even the last, at no decay) would put the object
+// nowhere, for good.
+scriptrt::TypedArray<VantoEngine::Vector3>* TweenAmountTargets(TweenEngine& tween, size_t count);
 
 // With "speed" present, the duration becomes the distance between start and end divided by it.
 void ApplyTweenSpeed(TweenEngine& tween, float distance);
