@@ -323,6 +323,31 @@ TEST_F(ValueColorAudioTweenTest, TheKeysThatSetTheEndColour)
     }
 }
 
+// Through the colour entries: a tint of the parent reaches a child's renderer, and a tint from a colour
+// starts a renderer there at once (its first material, the one the from form reads and writes) and
+// ends on the material's own colour.
+TEST_F(ValueColorAudioTweenTest, TheColourEntriesReachAChildsRendererAndATintFromEndsOnTheMaterialsOwnColour)
+{
+    GameObject* parent = MakeObject("Parent");
+    GameObject* child = MakeObject("Child");
+    TransformOf(child)->SetParent(TransformOf(parent));
+    VantoEngine::Renderer* childRenderer = AddRenderer(child, {Color{1, 1, 1, 1}});
+    TweenEngine::TintTo(parent, Table({{"color", Boxed(Color{0, 0, 1, 1})}, {"time", Boxed(1.0f)}}));
+    RunOut();
+    EXPECT_TRUE(SameColour(Color(0, 0, 1, 1), MaterialColour(childRenderer, 0)));
+    EXPECT_EQ(0, RegistryCount());
+
+    GameObject* object = MakeObject("Painted");
+    const Color own{0.25f, 0.5f, 0.75f, 1.0f};
+    VantoEngine::Renderer* renderer = AddRenderer(object, {own});
+    TweenEngine::TintFrom(object, Color{1, 0, 0, 1}, 1.0f);
+    EXPECT_TRUE(SameColour(Color(1, 0, 0, 1), MaterialColour(renderer, 0))) << "the start, at once";
+    TweenEngine* tween = StartedOn(object);
+    EXPECT_TRUE(SameColour(Color(1, 0, 0, 1), Row(tween, 0)[0]));
+    RunOut();
+    EXPECT_TRUE(SameColour(own, MaterialColour(renderer, 0)));
+}
+
 TEST_F(ValueColorAudioTweenTest, AGUITextureIsColouredBeforeARendererBesideIt)
 {
     GameObject* object = MakeObject();
