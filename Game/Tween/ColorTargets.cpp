@@ -86,15 +86,7 @@ bool PrepareObjectColour(TweenEngine& tween)
     for (size_t i = 0; i < rows.Length(); ++i)
     {
         Color& end = (*rows[i])[1];
-        if (TweenArguments::Contains(table, TweenKey::Color))
-            end = TweenArguments::ReadValue<Color>(table, TweenKey::Color);
-        else
-        {
-            end.r = TweenArguments::ReadFloat(table, TweenKey::R, end.r);
-            end.g = TweenArguments::ReadFloat(table, TweenKey::G, end.g);
-            end.b = TweenArguments::ReadFloat(table, TweenKey::B, end.b);
-            end.a = TweenArguments::ReadFloat(table, TweenKey::A, end.a);
-        }
+        end = ReadTweenColourKeys(table, end);
         if (TweenArguments::Contains(table, TweenKey::Amount))
             end.a = TweenArguments::ReadFloat(table, TweenKey::Amount, end.a);
         else if (TweenArguments::Contains(table, TweenKey::Alpha))

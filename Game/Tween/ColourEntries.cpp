@@ -9,6 +9,7 @@
 #include "Game/Tween/TweenColourHolder.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenEntrySteps.h"
+#include "Game/Tween/TweenTargetRules.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -84,16 +85,7 @@ void TweenEngine::TintFrom(GameObject* target, scriptrt::Hashtable* given)
     DefaultTweenEntryEase(table);
     const TweenColourHolder holder = FindTweenColourHolder(target);
     const Color present = ReadMainColour(holder);
-    Color start = present;
-    if (TweenArguments::Contains(table, TweenKey::Color))
-        start = TweenArguments::ReadValue<Color>(table, TweenKey::Color);
-    else
-    {
-        start.r = TweenArguments::ReadFloat(table, TweenKey::R, start.r);
-        start.g = TweenArguments::ReadFloat(table, TweenKey::G, start.g);
-        start.b = TweenArguments::ReadFloat(table, TweenKey::B, start.b);
-        start.a = TweenArguments::ReadFloat(table, TweenKey::A, start.a);
-    }
+    Color start = ReadTweenColourKeys(table, present);
     TakeStartAlpha(table, start);
     WriteMainColour(holder, start);
     TweenArguments::StoreValue(table, TweenKey::Color, present);

@@ -61,23 +61,12 @@ scriptrt::TypedArray<Vector3>& PunchOffset(TweenEngine& tween, size_t count)
 
 void StepPunchPosition(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Position);
-    scriptrt::TypedArray<Vector3>& targets = TweenVectorTargets(tween, 5);
-    const TweenLookFreeze freeze = BeginLookFreeze(tween, targets[4]);
-    PunchOffset(tween, 5);
-    tween.cachedTransform->Translate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndLookFreeze(tween, freeze);
-    EndHandOver(tween, TweenPose::Position);
+    StepGainedMove(tween, [](TweenEngine& punched) { PunchOffset(punched, 5); });
 }
 
 void StepPunchRotation(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Rotation);
-    scriptrt::TypedArray<Vector3>& targets = PunchOffset(tween, 4);
-    tween.cachedTransform->Rotate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndHandOver(tween, TweenPose::Rotation);
+    StepGainedTurn(tween, [](TweenEngine& punched) { PunchOffset(punched, 4); });
 }
 
 void StepPunchScale(TweenEngine& tween)

@@ -93,14 +93,7 @@ void StepMoveAlongPath(TweenEngine& tween)
 // Moves by what the eased offset gained since the previous step, in the tween's space.
 void StepMoveBy(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Position);
-    scriptrt::TypedArray<Vector3>& targets = TweenVectorTargets(tween, 5);
-    const TweenLookFreeze freeze = BeginLookFreeze(tween, targets[4]);
-    EaseTargets(tween, 5);
-    tween.cachedTransform->Translate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndLookFreeze(tween, freeze);
-    EndHandOver(tween, TweenPose::Position);
+    StepGainedMove(tween, [](TweenEngine& moved) { EaseTargets(moved, 5); });
 }
 
 void StepScale(TweenEngine& tween)
@@ -118,11 +111,7 @@ void StepRotateTo(TweenEngine& tween)
 // Turns by what the eased angles gained since the previous step, in the tween's space.
 void StepRotateBy(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Rotation);
-    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 4);
-    tween.cachedTransform->Rotate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndHandOver(tween, TweenPose::Rotation);
+    StepGainedTurn(tween, [](TweenEngine& turned) { EaseTargets(turned, 4); });
 }
 
 void StepLook(TweenEngine& tween)

@@ -56,6 +56,17 @@ void ApplyTweenSpeed(TweenEngine& tween, float distance)
     tween.duration = distance / TweenArguments::ReadFloat(tween.arguments, TweenKey::Speed, 0.0f);
 }
 
+VantoEngine::Color ReadTweenColourKeys(scriptrt::Hashtable* table, VantoEngine::Color colour)
+{
+    if (TweenArguments::Contains(table, TweenKey::Color))
+        return TweenArguments::ReadValue<VantoEngine::Color>(table, TweenKey::Color);
+    colour.r = TweenArguments::ReadFloat(table, TweenKey::R, colour.r);
+    colour.g = TweenArguments::ReadFloat(table, TweenKey::G, colour.g);
+    colour.b = TweenArguments::ReadFloat(table, TweenKey::B, colour.b);
+    colour.a = TweenArguments::ReadFloat(table, TweenKey::A, colour.a);
+    return colour;
+}
+
 VantoEngine::Color EaseTweenColour(const TweenEngine& tween, const VantoEngine::Color& start,
                                    const VantoEngine::Color& end)
 {

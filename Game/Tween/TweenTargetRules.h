@@ -81,6 +81,10 @@ scriptrt::TypedArray<VantoEngine::Vector3>* TweenAmountTargets(TweenEngine& twee
 // With "speed" present, the duration becomes the distance between start and end divided by it.
 void ApplyTweenSpeed(TweenEngine& tween, float distance);
 
+// The colour the colour keys give from `colour`: "color" when present, whole; otherwise each of "r", "g",
+// "b" and "a" that is present replaces its channel.
+VantoEngine::Color ReadTweenColourKeys(scriptrt::Hashtable* table, VantoEngine::Color colour);
+
 // The colour at the tween's percentage: r, g, b and a eased in that order.
 VantoEngine::Color EaseTweenColour(const TweenEngine& tween, const VantoEngine::Color& start,
                                    const VantoEngine::Color& end);
