@@ -99,6 +99,29 @@ TEST_F(TweenControlTest, PausingTwiceTakesTheWaitOffTwiceAndPauseAllPausesOnceFo
     EXPECT_TRUE(scaling->isPaused);
 }
 
+// Pausing all pauses an object's tweens once per entry: two tweens 3 s into a 4 s delay lose 6 s of it.
+// With nothing left to wait, the resume starts them in the next frame instead of never.
+TEST_F(TweenControlTest, PausesThatTakeOffAllTheDelayLeftStartTheTweenOnTheResume)
+{
+    GameObject* object = MakeObject();
+    TweenEngine* moving = Launch(object, Tween("move", "to", 4.0f));
+    TweenEngine* scaling = Launch(object, Tween("scale", "to", 4.0f));
+    TweenFrames(13);
+    ASSERT_EQ(3.0f, Waited(moving));
+    TweenEngine::PauseAll();
+    EXPECT_EQ(-2.0f, moving->delay);
+    EXPECT_EQ(-2.0f, scaling->delay);
+    TweenFrames(4);
+    EXPECT_EQ(0, s_TweenProbe.preparations) << "nothing starts while paused";
+    TweenEngine::ResumeAll();
+    EXPECT_EQ(1, FramesUntilFirstStep(moving, 10));
+    EXPECT_EQ(2, s_TweenProbe.preparations);
+    TweenFrames(5);
+    EXPECT_FALSE(Alive(moving));
+    EXPECT_FALSE(Alive(scaling));
+    EXPECT_EQ(0, RegistryCount());
+}
+
 TEST_F(TweenControlTest, AResumeWithoutAPauseChangesNothing)
 {
     GameObject* object = MakeObject();

@@ -75,16 +75,19 @@ public:
     LoopKind loopKind = LoopKind::None;
     bool isRunning = false;
     bool isPaused = false;
-    scriptrt::String* name = nullptr;         // caller-chosen; read by the stop by name
-    float runningTime = 0.0f;                 // seconds since the (re)start
-    float percentage = 0.0f;                  // progress, from 1 down to 0 while reversed; not clamped
-    float delayStartedAt = 0.0f;              // game time at which the current delay wait began
-    bool useLocal = false;                    // work in the parent's coordinates
-    bool loopStarted = false;                 // set before a loop restart: no conflict rule, no new targets
-    bool reversed = false;                    // direction of a ping-pong loop
-    bool delayResumed = false;                // a pause during the delay ended: the delay coroutine starts the tween
-    bool usesPhysics = false;                 // the object had a Rigidbody on waking: steps in FixedUpdate
-    scriptrt::Hashtable* arguments = nullptr; // the very table that sits in the registry; null: idle
+    scriptrt::String* name = nullptr; // caller-chosen; read by the stop by name
+    float runningTime = 0.0f;         // seconds since the (re)start
+    float percentage = 0.0f;          // progress, from 1 down to 0 while reversed; not clamped
+    float delayStartedAt = 0.0f;      // game time at which the current delay wait began
+    bool useLocal = false;            // work in the parent's coordinates
+    bool loopStarted = false;         // set before a loop restart: no conflict rule, no new targets
+    bool reversed = false;            // direction of a ping-pong loop
+    bool delayResumed = false;        // a pause during the delay ended: the delay coroutine starts the tween
+    // The delay coroutine is waiting; one stopped by a pause leaves it set, so the resume still starts the
+    // tween when the pauses took off all that was left of the delay.
+    bool delayWaiting = false;
+    bool usesPhysics = false;                             // the object had a Rigidbody on waking: steps in FixedUpdate
+    scriptrt::Hashtable* arguments = nullptr;             // the very table that sits in the registry; null: idle
     VantoEngine::Space space = VantoEngine::Space::World; // space of relative moves and rotations
     EaseFunction easeFunction = nullptr;                  // absent for Jolt and kinds outside the curves
     ApplyStep applyFunction = nullptr;                    // bound by DispatchTween

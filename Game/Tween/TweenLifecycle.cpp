@@ -91,7 +91,7 @@ void TweenEngine::OnEnable()
     if (!isPaused)
         return;
     isPaused = false;
-    if (delay > 0.0f)
+    if (delay > 0.0f || delayWaiting)
     {
         delayResumed = true;
         ResumeDelay();
@@ -135,7 +135,9 @@ scriptrt::Enumerator TweenEngine::StartSequence()
 scriptrt::Enumerator TweenEngine::DelayWait()
 {
     delayStartedAt = VantoEngine::Time::get_time();
+    delayWaiting = true;
     co_yield VantoEngine::WaitForSeconds::New(delay);
+    delayWaiting = false;
     if (delayResumed)
     {
         delayResumed = false;
