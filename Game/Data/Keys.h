@@ -488,6 +488,10 @@ constexpr const char* kTweenAmountNotFiniteText =
 // a handler name that no behaviour of the receiver has (the name follows, then its key).
 constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";
 constexpr const char* kTweenHandlerMissingText = "No behaviour of the receiver has the tween handler \"";
+// A handler's receiver key that holds something other than a game object (the key follows, closed by a
+// quote, then what it holds).
+constexpr const char* kTweenHandlerReceiverText =
+    "A tween handler's receiver must be a game object, so the tween is stopped: \"";
 // A screen-fade entry before the screen-fade object exists.
 constexpr const char* kTweenWithoutScreenFadeText =
     "A screen fade needs the screen-fade object: add it with AddScreenFadeObject first.";

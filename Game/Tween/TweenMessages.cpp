@@ -4,7 +4,8 @@
 // joined with "target" (the tween's own object when absent) and the argument the value under the
 // handler key joined with "_params". The copies a colour tween hands to children ("is_child") call
 // nothing. A name that no behaviour of the receiver has is reported once per tween and handler; the
-// tween goes on.
+// tween goes on. A handler not named by text, or a receiver that is not a game object, is reported and
+// stops the tween.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,9 +66,18 @@ bool TweenEngine::SendHandlerMessage(TweenMessage message)
         DisposeTween();
         return false;
     }
-    VantoEngine::GameObject* receiver = TweenArguments::ReadGameObject(arguments, keys.receiver);
-    if (receiver == nullptr)
-        receiver = get_gameObject();
+    // A receiver of the wrong kind would raise on every step, or at the completion leave the tween
+    // registered for good: it is reported and the tween stopped, as a handler not named by text.
+    scriptrt::ManagedObject* given = TweenArguments::Find(arguments, keys.receiver);
+    if (given != nullptr &&
+        !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(given), VantoEngine::GameObject::StaticClass(), false))
+    {
+        GameLog::Error(std::string(Keys::kTweenHandlerReceiverText) + TweenKeyText(keys.receiver) + "\" holds " +
+                       TweenArguments::ValueKindName(given) + ".");
+        DisposeTween();
+        return false;
+    }
+    auto* receiver = given != nullptr ? static_cast<VantoEngine::GameObject*>(given) : get_gameObject();
     if (!VantoEngine::IsAlive(receiver))
         return IsStillRunnable();
     const std::string name = scriptrt::StringToUTF8(static_cast<scriptrt::String*>(handler));

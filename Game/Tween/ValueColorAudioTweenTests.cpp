@@ -212,6 +212,29 @@ TEST_F(ValueColorAudioTweenTest, AHandlerNamedByAnythingButTextStopsTheTween)
     EXPECT_EQ(0, RegistryCount());
 }
 
+// Without the check the update handler would raise on every frame with the tween held at its start, and
+// the complete handler would leave it registered, never stepping again.
+TEST_F(ValueColorAudioTweenTest, AReceiverThatIsNotAGameObjectIsReportedAndStopsTheTween)
+{
+    for (const char* handler : {"on_update", "on_complete"})
+    {
+        GameObject* object = MakeObject();
+        object->AddComponent<TweenHandlerProbe>();
+        LogCapture log;
+        scriptrt::Hashtable* table = Table(
+            {{"from", Boxed(0.0f)}, {"to", Boxed(1.0f)}, {"on_update", Text("OnValue")}, {handler, Text("OnDone")}});
+        table->AddEntry(scriptrt::StringNew((std::string(handler) + "target").c_str()), TransformOf(object), true);
+        TweenEngine::TweenValue(object, table);
+        TweenEngine* tween = object->GetComponent<TweenEngine>();
+        RunOut();
+        EXPECT_EQ(1u, LoggedStarting(log, Game::Keys::kTweenHandlerReceiverText)) << handler;
+        EXPECT_EQ(0u, log.Count() - LoggedStarting(log, Game::Keys::kTweenHandlerReceiverText)) << handler;
+        EXPECT_FALSE(Alive(tween)) << handler;
+        EXPECT_EQ(0, RegistryCount()) << handler;
+        EXPECT_EQ(0, s_TweenHandlers.completed) << handler;
+    }
+}
+
 TEST_F(ValueColorAudioTweenTest, TheLastValueStoredIsTheEndItselfForEveryKind)
 {
     const VantoEngine::Vector2 pairStart{};
