@@ -485,4 +485,21 @@ constexpr const char* kTweenSoundWithoutSourceText =
 // A path move whose path has a single point, and a look tween without a target.
 constexpr const char* kTweenPathOfOnePointText = "A path move needs at least two points; this path has one.";
 constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look_target\".";
+// A shake or punch whose amount is not a number or infinite on an axis: it would leave the object there.
+constexpr const char* kTweenAmountNotFiniteText =
+    "A shake or punch amount must be a finite number on every axis, so the tween is stopped.";
+// A handler key whose value is not text (the key follows, closed by a quote, then what it holds), and
+// a handler name that no behaviour of the receiver has (the name follows, then its key).
+constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";
+constexpr const char* kTweenHandlerMissingText = "No behaviour of the receiver has the tween handler \"";
+// A handler's receiver key that holds something other than a game object (the key follows, closed by a
+// quote, then what it holds).
+constexpr const char* kTweenHandlerReceiverText =
+    "A tween handler's receiver must be a game object, so the tween is stopped: \"";
+// A screen-fade entry before the screen-fade object exists.
+constexpr const char* kTweenWithoutScreenFadeText =
+    "A screen fade needs the screen-fade object: add it with AddScreenFadeObject first.";
+// Path drawing in the editor's mode, which the player does not have: one error per segment.
+constexpr const char* kTweenPolylineEditorText = "A polyline segment is drawn in the editor only, not at run time.";
+constexpr const char* kTweenSplineEditorText = "A spline segment is drawn in the editor only, not at run time.";
 } // namespace Game::Keys
