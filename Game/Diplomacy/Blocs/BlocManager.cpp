@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -118,6 +119,10 @@ void BlocManager::Awake()
         dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
     if (memberLeftTextKey == nullptr)
         memberLeftTextKey = scriptrt::StringNew(Keys::kBlocMemberLeftKey);
+    if (warChoiceTextKey == nullptr)
+        warChoiceTextKey = scriptrt::StringNew(Keys::kBlocWarChoiceTextKey);
+    if (warChoiceDetailKey == nullptr)
+        warChoiceDetailKey = scriptrt::StringNew(Keys::kBlocWarChoiceDetailKey);
 }
 
 BlocScreens BlocManager::Screens;
@@ -383,7 +388,10 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         return;
     if (IsJoiningKind(kind))
     {
-        if (!CanAffordProposal(a) || (kind == ProposalKind::FormBloc && !CanFoundBloc(a, true)))
+        // Placement and payment are tested before anything changes: a step that cannot be taken costs
+        // nothing.
+        if (!CanTakeJoiningStep(*a, *b, kind) || !CanAffordProposal(a) ||
+            (kind == ProposalKind::FormBloc && !CanFoundBloc(a, true)))
             return;
         // Paid before the draw: a turned-down proposal costs as much as an accepted one.
         NationStateSet* set = a->GetStateSet();
@@ -400,12 +408,10 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
                 leadership->PayFoundingCost();
         break;
     case ProposalKind::JoinTheirBloc:
-        if (b->GetBloc() != nullptr)
-            JoinBloc(a, b->GetBloc(), forced);
+        JoinBloc(a, b->GetBloc(), forced);
         break;
     case ProposalKind::InviteToBloc:
-        if (a->GetBloc() != nullptr)
-            JoinBloc(b, a->GetBloc(), forced);
+        JoinBloc(b, a->GetBloc(), forced);
         break;
     case ProposalKind::LeaveBloc:
         if (b->GetBloc() != nullptr)
@@ -421,6 +427,37 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
     GameSession* session = GameSession::GetCurrent();
     if (WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr)
         index->GetMapModeController()->Refresh();
+}
+
+bool BlocManager::CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind)
+{
+    switch (kind)
+    {
+    case ProposalKind::FormBloc:
+        return a.GetBloc() == nullptr && b.GetBloc() == nullptr;
+    case ProposalKind::JoinTheirBloc:
+        return a.GetBloc() == nullptr && b.GetBloc() != nullptr && b.GetBloc()->GetLeader() != nullptr;
+    case ProposalKind::InviteToBloc:
+        return a.GetBloc() != nullptr && a.GetBloc()->GetLeader() == &a && b.GetBloc() == nullptr;
+    default:
+        return false;
+    }
+}
+
+void BlocManager::PlayAcceptedSoundFor(const Nation* nation)
+{
+    if (nation != nullptr && nation == GetSessionPlayerNation() && Screens.playProposalAcceptedSound != nullptr)
+        Screens.playProposalAcceptedSound();
+}
+
+void BlocManager::ShareWars(Nation* from, Nation* to)
+{
+    if (!Nation::IsAlive(from) || !Nation::IsAlive(to) || from == to)
+        return;
+    GameList<War*>& into = to->GetWars();
+    for (War* war : from->GetWars())
+        if (std::find(into.begin(), into.end(), war) == into.end())
+            into.push_back(war);
 }
 
 bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
@@ -444,16 +481,21 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
         NotifyRejection(founder, partner, true, nullptr);
         return false;
     }
+    PlayAcceptedSoundFor(founder);
     Bloc* bloc = Bloc::New(this);
     blocs.push_back(bloc);
     bloc->AssignLeader(founder);
     bloc->RefreshName();
-    WarManager* wars = WarManager::Current();
+    WarManager* wars = GetSessionWarManager();
     if (wars != nullptr)
         wars->EndSharedWars(founder, partner);
+    SettleWarsOnJoin(founder, partner);
     bloc->AddMember(partner, false);
     RefreshMemberRelations(*bloc, false, 0.0f);
     AddMemberRelationBonus(*bloc, false, 0.0f);
+    // The two founders fight each other's wars from now on.
+    ShareWars(founder, partner);
+    ShareWars(partner, founder);
     if (wars != nullptr)
     {
         wars->ApplyBlocJoin(partner);
@@ -470,22 +512,27 @@ void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool foundin
     scriptrt::String* targetName = target->GetDisplayName();
     scriptrt::String* text = scriptrt::StringNew(
         FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
-    if (NotificationManager* notifications = GetSessionNotifications())
-    {
-        NotificationDate today;
-        if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
-            today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
-        notifications->Post(
-            DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
-    }
+    PostDatedNotice(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr);
     if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
         Screens.showMessage(TextTable::LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag,
                             blocIcon);
 }
 
+void BlocManager::PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
+                                  scriptrt::ManagedObject* secondPayload)
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(text, payload, secondPayload, today));
+}
+
 bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
 {
-    if (nation->GetBloc() != nullptr)
+    if (nation->GetBloc() != nullptr || bloc == nullptr || !Nation::IsAlive(bloc->GetLeader()))
         return false;
     if (Nation* leader = bloc->GetLeader();
         !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
@@ -494,20 +541,23 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
         NotifyRejection(leader, nation, false, bloc);
         return false;
     }
+    Nation* leader = bloc->GetLeader();
+    PlayAcceptedSoundFor(leader);
+    // A nation does not fight its new allies: wars shared with the leader end first, the nation's other
+    // wars are settled against the bloc's side, then the bloc's running wars take the nation in.
+    WarManager* wars = GetSessionWarManager();
+    if (wars != nullptr)
+        wars->EndSharedWars(nation, leader);
+    SettleWarsOnJoin(leader, nation);
     NationRelations* relations = GetRelations();
     for (Nation* member : bloc->GetMembers())
     {
         if (relations != nullptr)
             SetSameBloc(relations, nation, member,
-                        member == bloc->GetLeader() ? relations->sameBlocLeaderAmount
-                                                    : relations->sameBlocMemberAmount);
+                        member == leader ? relations->sameBlocLeaderAmount : relations->sameBlocMemberAmount);
     }
-    // A nation does not fight its new allies: wars shared with the leader end first, then the bloc's
-    // running wars take the nation in.
-    WarManager* wars = WarManager::Current();
-    if (wars != nullptr)
-        wars->EndSharedWars(nation, bloc->GetLeader());
     bloc->AddMember(nation, false);
+    ShareWars(leader, nation);
     if (wars != nullptr)
         wars->ApplyBlocJoin(nation);
     RaiseMembershipChanged(nation, bloc);
@@ -526,6 +576,15 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
     else
     {
         NationRelations* relations = GetRelations();
+        // The bloc's wars are no longer the nation's; a war it is itself a side of stays its own, so that
+        // no running war loses a side that holds it.
+        GameList<War*>& ownWars = nation->GetWars();
+        ownWars.erase(std::remove_if(ownWars.begin(), ownWars.end(),
+                                     [nation](const War* war) {
+                                         return war == nullptr ||
+                                                (war->GetAttacker() != nation && war->GetDefender() != nation);
+                                     }),
+                      ownWars.end());
         bloc->RemoveMember(nation, !silent);
         ItemRegistry* items = silent ? nullptr : GetSessionItemRegistry();
         for (Nation* member : bloc->GetMembers())
@@ -534,7 +593,7 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
             if (items != nullptr && member == bloc->GetLeader())
                 items->AddPairEntry(nation, member, kLeftBlocEntryKind);
         }
-        if (WarManager* wars = WarManager::Current())
+        if (WarManager* wars = GetSessionWarManager())
             wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
@@ -867,6 +926,8 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("proposalQuestionKey", &BlocManager::proposalQuestionKey);
     c.AddField("dissolvedTextKey", &BlocManager::dissolvedTextKey);
     c.AddField("memberLeftTextKey", &BlocManager::memberLeftTextKey);
+    c.AddField("warChoiceTextKey", &BlocManager::warChoiceTextKey);
+    c.AddField("warChoiceDetailKey", &BlocManager::warChoiceDetailKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);

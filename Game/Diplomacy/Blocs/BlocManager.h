@@ -27,6 +27,8 @@ class Bloc;
 class BlocProject;
 class ProposalAnswer;
 class ProposalDetails;
+class War;
+class WarChoice;
 class Nation;
 class NationRelations;
 class ScenarioDefinition;
@@ -77,6 +79,11 @@ struct BlocScreens
     void (*refreshLeadershipWindow)() = nullptr;
     // The sound of the player's leadership dissolving.
     void (*playDissolutionSound)() = nullptr;
+    // The sound of a bloc the player founds or leads taking a nation in.
+    void (*playProposalAcceptedSound)() = nullptr;
+    // The war-choice panel over a new member of a computer bloc that is losing a war against the
+    // player: its question and second text; the answers are the choice's ResetWars and EndWars.
+    void (*openWarChoice)(WarChoice* choice, scriptrt::String* text, scriptrt::String* detail) = nullptr;
 };
 
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -126,6 +133,8 @@ public:
     scriptrt::String* proposalQuestionKey = nullptr;
     scriptrt::String* dissolvedTextKey = nullptr;
     scriptrt::String* memberLeftTextKey = nullptr;
+    scriptrt::String* warChoiceTextKey = nullptr;
+    scriptrt::String* warChoiceDetailKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
     // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
     // two drift components) and the development term of the members' strength; members get
@@ -180,7 +189,8 @@ public:
     bool RollMembership(const Nation* leader, const Nation* candidate) const;
     // The acceptance curve at (relation - the bloc's required relation) / 100, within 0..1.
     float GetAcceptanceChance(const Bloc& bloc, float relation) const;
-    // The first nation's strength over the second's (not guarded against a second of 0).
+    // The first nation's strength over the second's; 0 when the second's is 0 or less (no infinity or
+    // NaN reaches a screen or a comparison).
     static float GetStrengthRatio(const Nation* first, const Nation* second);
     // The first nation's own weighted effective strength plus the weighted effective strength of the
     // second's other bloc members, each term rounded; 0 when either is missing.
@@ -210,6 +220,30 @@ public:
     // The nation joins; false when it is already in a bloc or (unless forced) the draw turns it down,
     // which makes the leader wait the proposal cooldown.
     bool JoinBloc(Nation* nation, Bloc* bloc, bool forced = true);
+    // Every war of the first nation that the second lacks appended to the second's list, in order.
+    static void ShareWars(Nation* from, Nation* to);
+
+    // ---- Wars of a nation that joins ----
+    // Before a new member is added: nothing when the two are one nation or either is missing, else the
+    // member's wars settled against the leader's bloc.
+    void SettleWarsOnJoin(Nation* leader, Nation* newMember);
+    // From the nation's last war to its first, rebel, seceding and unlinked wars left alone: a player
+    // leader takes over the wars against third nations (a front the member was winning reset first),
+    // a computer bloc ends them with a dated notice, and a member losing a war against the player
+    // leaves the player the war-choice panel.
+    void SettleMemberWars(Nation* nation, Bloc* bloc);
+    // The first answer of the war-choice panel: every front of the nation's wars with the player that
+    // it is not winning is reset.
+    void ResetLosingPlayerWars(Nation* nation);
+    // The second answer, per war: a war with the player ends, with the player's peace popup.
+    void EndPlayerWar(War* war, Nation* nation);
+    // The headless day driver's rule: a war choice opened on an earlier day is answered with its first
+    // answer, so that a run without a player does not stall. Not game behaviour.
+    void AnswerStalledWarChoices(int32_t today);
+    // The choices opened and not answered yet, oldest first.
+    const GameList<WarChoice*>& GetOpenWarChoices() const { return openWarChoices; }
+    // The answer given: the choice leaves the open list.
+    void CloseWarChoice(WarChoice* choice);
     // ---- Proposals ----
     // A computer nation's proposal (after its own roll), from its bloc-ready day on: to the player a
     // choice popup unless the player is in a bloc or the proposer is in a bloc it does not lead; to a
@@ -274,6 +308,8 @@ public:
     float GetEconomicWeightFactor() const { return economicWeightFactor; }
     int32_t GetProposalCooldownDays() const { return proposalCooldownDays; }
     scriptrt::String* GetBlocNameTextKey() const { return blocNameTextKey; }
+    scriptrt::String* GetWarChoiceTextKey() const { return warChoiceTextKey; }
+    scriptrt::String* GetWarChoiceDetailKey() const { return warChoiceDetailKey; }
 
     // ---- Saved game ----
     BlocManagerSaveData* CreateSaveData() const;
@@ -297,11 +333,20 @@ private:
     // The bloc popup of a name followed by the text of the key, in the style, without an image.
     void ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const;
     void RestoreProjects(const GameList<BlocProject*>& saved);
+    // The nations can take the joining step: the target's place is what the kind needs.
+    static bool CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind);
+    void OpenWarChoice(Nation* nation, Bloc* bloc);
+    // A dated report (marked 1) with the text and its two payloads, dated today.
+    static void PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
+                                scriptrt::ManagedObject* secondPayload);
+    // The accepted sound when the nation is the player.
+    static void PlayAcceptedSoundFor(const Nation* nation);
 
     GameList<Bloc*> blocs;
     GameList<BlocProject*> trackedProjects;
     BlocProject* currentProject = nullptr;
     ProposalDetails* details = nullptr;
+    GameList<WarChoice*> openWarChoices;
     WorldRegistry* m_Registry = nullptr;
     NationRelations* m_Relations = nullptr;
     bool m_Joined = false;
