@@ -862,6 +862,9 @@ void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
             continue;
         if (project->state == BlocProject::kStateCompleted)
         {
+            // A load applies the saved nations after the blocs: the values written here are replaced by
+            // the saved ones, which already hold the effects, so the effects count once and their records
+            // are filed for the revocation.
             project->RunStartActions();
             RefreshPlayerModules();
             project->Complete(false);

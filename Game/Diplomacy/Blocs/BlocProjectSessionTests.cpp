@@ -1,0 +1,82 @@
+// A bloc project of the player's bloc through a played game's save and load: the completed project is
+// applied again on load without stacking on the saved values, and revoking it after the load takes back
+// exactly what it gave.
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+
+namespace gamesessiontests
+{
+namespace
+{
+// The debt: a module the days of these games leave alone.
+constexpr int32_t kProjectSessionEffectKind = 7;
+
+Game::BlocProject* ProjectSessionRoads()
+{
+    Game::BlocProject* project = Game::BlocProject::New();
+    project->id = StringNew("roads");
+    project->relationChange = 6.0f;
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = kProjectSessionEffectKind;
+    action->operation = Game::kModifierAdd;
+    action->amount = 5.0f;
+    action->tracking = Game::NationActionDefinition::kTrackingReversed;
+    action->key = StringNew("Value");
+    project->actions->Add(action);
+    return project;
+}
+
+Game::BlocProject* ProjectSessionFind(const GameSession& session)
+{
+    scriptrt::List<Game::BlocProject*>* catalogue = session.GetBlocManager()->GetProjectCatalogue();
+    for (int32_t i = 0; i < catalogue->Count(); ++i)
+        if (scriptrt::StringEquals((*catalogue)[i]->id, StringNew("roads")))
+            return (*catalogue)[i];
+    return nullptr;
+}
+
+int32_t ProjectSessionEffect(const GameSession& session)
+{
+    return Game::IntValueModule::Of(session.GetPlayerNation()->GetModuleOfKind(kProjectSessionEffectKind))->GetValue();
+}
+} // namespace
+
+TEST_F(SaveGameSessionTest, ACompletedBlocProjectLoadsBackAppliedOnceAndRevokesExactly)
+{
+    GameSession* session = PlayNewGame(2);
+    // The loaded game makes its manager from the scenario's prefab: the project is authored there too.
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+        authored->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->projectCatalogue->Add(ProjectSessionRoads());
+    Game::Bloc* bloc = session->GetPlayerNation()->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    ASSERT_TRUE(bloc->IsLedBy(session->GetPlayerNation()));
+    const float relationBefore = bloc->GetRequiredRelation();
+    const int32_t effectBefore = ProjectSessionEffect(*session);
+
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(1);
+    ASSERT_EQ(Game::BlocProject::kStateCompleted, ProjectSessionFind(*session)->state);
+    ASSERT_EQ(effectBefore + 5, ProjectSessionEffect(*session));
+    ASSERT_FLOAT_EQ(relationBefore + 6.0f, bloc->GetRequiredRelation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    Game::BlocProject* loaded = ProjectSessionFind(*session);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(Game::BlocProject::kStateCompleted, loaded->state);
+    EXPECT_EQ(effectBefore + 5, ProjectSessionEffect(*session)) << "applied once, not on top of the saved value";
+    Game::Bloc* loadedBloc = session->GetPlayerNation()->GetBloc();
+    ASSERT_NE(nullptr, loadedBloc);
+    EXPECT_FLOAT_EQ(relationBefore + 6.0f, loadedBloc->GetRequiredRelation());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+
+    session->GetBlocManager()->ToggleProject(loaded);
+    EXPECT_EQ(Game::BlocProject::kStateRevoked, loaded->state);
+    EXPECT_EQ(effectBefore, ProjectSessionEffect(*session)) << "the revocation takes back exactly what was given";
+    EXPECT_FLOAT_EQ(relationBefore, loadedBloc->GetRequiredRelation());
+}
+} // namespace gamesessiontests
