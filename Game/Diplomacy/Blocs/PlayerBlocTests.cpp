@@ -890,3 +890,23 @@ TEST_F(PlayerBlocTest, DaysRemainingAreZeroIdleOrCompletedAndNegativeOncePastBef
     EXPECT_EQ(0, roads->GetDaysRemaining()) << "completed";
 }
 } // namespace
+
+namespace
+{
+int s_AcceptedSounds = 0;
+
+// The player hears a bloc it founds or leads take a nation in; a computer bloc's step is silent.
+TEST_F(PlayerBlocTest, ThePlayersBlocTakingANationInPlaysTheAcceptedSound)
+{
+    s_AcceptedSounds = 0;
+    Game::BlocManager::Screens.playProposalAcceptedSound = [] { ++s_AcceptedSounds; };
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    EXPECT_EQ(1, s_AcceptedSounds);
+    ASSERT_TRUE(blocs->LeaveBloc(N(0), west, true));
+    SetPlayer(N(3));
+    ASSERT_TRUE(blocs->CreateBloc(N(0), N(1), true));
+    EXPECT_EQ(1, s_AcceptedSounds) << "a computer founder";
+    ASSERT_TRUE(blocs->CreateBloc(N(3), N(2), true));
+    EXPECT_EQ(2, s_AcceptedSounds) << "the player founds";
+}
+} // namespace

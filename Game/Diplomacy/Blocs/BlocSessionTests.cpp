@@ -1,6 +1,10 @@
-// A bloc project of the player's bloc through a played game's save and load: the completed project is
-// applied again on load without stacking on the saved values, and revoking it after the load takes back
-// exactly what it gave.
+// Blocs in a played game: a project of the player's bloc through a save and load (the completed project
+// applied again on load without stacking on the saved values, its revocation after the load taking back
+// exactly what it gave), and the war choice of a new member that the headless day driver answers.
+#include "Game/Diplomacy/Blocs/WarChoice.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -78,5 +82,33 @@ TEST_F(SaveGameSessionTest, ACompletedBlocProjectLoadsBackAppliedOnceAndRevokesE
     EXPECT_EQ(Game::BlocProject::kStateRevoked, loaded->state);
     EXPECT_EQ(effectBefore, ProjectSessionEffect(*session)) << "the revocation takes back exactly what was given";
     EXPECT_FLOAT_EQ(relationBefore, loadedBloc->GetRequiredRelation());
+}
+
+// Headless, nobody answers the war-choice panel: the day driver gives its first answer as the next day
+// begins, and the member's losing front against the player is reset.
+TEST_F(SaveGameSessionTest, ANewMembersWarChoiceIsAnsweredByTheDayDriverAsTheNextDayBegins)
+{
+    m_WithRebellions = true; // and with them the war manager
+    GameSession* session = PlayNewGame(2);
+    Game::WarManager::Screens = {};
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* leader = registry->GetNationByIndex(2);
+    Game::Nation* member = registry->GetNationByIndex(3);
+    ASSERT_EQ(nullptr, leader->GetBloc());
+    ASSERT_EQ(nullptr, member->GetBloc());
+    Game::War* war = session->GetWarManager()->StartWar(member, player, false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->CreateLink(0);
+    front->SetBalance(front->GetSideOf(member) == front->GetFirstSide() ? -25 : 25);
+    Game::BlocManager* blocs = session->GetBlocManager();
+    ASSERT_TRUE(blocs->CreateBloc(leader, member, true));
+    ASSERT_EQ(1u, blocs->GetOpenWarChoices().size());
+    EXPECT_EQ(member, blocs->GetOpenWarChoices()[0]->nation);
+
+    PlayDays(1);
+    EXPECT_TRUE(blocs->GetOpenWarChoices().empty());
+    EXPECT_EQ(0, front->GetBalance()) << "the first answer: the losing front reset";
+    EXPECT_NE(nullptr, war->GetLink()) << "and the war goes on";
 }
 } // namespace gamesessiontests
