@@ -200,9 +200,7 @@ void BlocManager::OpenWarChoice(Nation* nation, Bloc* bloc)
     openWarChoices.push_back(choice);
     if (Screens.openWarChoice != nullptr)
         Screens.openWarChoice(
-            choice,
-            JoinWarText(warChoiceTextKey, JoinWarName(nation),
-                        scriptrt::StringToUTF8(bloc->GetName() != nullptr ? bloc->GetName() : scriptrt::StringNew(""))),
+            choice, JoinWarText(warChoiceTextKey, JoinWarName(nation), scriptrt::StringToUTF8(bloc->GetName())),
             TextTable::LookUp(warChoiceDetailKey));
 }
 
