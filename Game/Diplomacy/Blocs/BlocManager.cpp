@@ -673,6 +673,8 @@ void BlocManager::ClearAll()
     }
     blocs.clear();
     ClearProjects();
+    // A question about a bloc that is gone has nobody to answer it.
+    openWarChoices.clear();
 }
 
 void BlocManager::ClearProjects()

@@ -270,7 +270,7 @@ public:
     void DisbandBloc(Bloc* bloc, bool silent);
     // Every bloc disbanded, from the last (a bloc left with fewer than two members dissolved), and the
     // list emptied: no nation keeps a bloc reference. Every catalogue project ends idle, a completed one
-    // revoked first, and none is tracked.
+    // revoked first, and none is tracked; no war choice stays open.
     void ClearAll();
 
     // ---- Relations of the members ----
