@@ -156,9 +156,8 @@ TEST_F(BlocJoinWarsTest, AJoiningNationsWarsAreSettledByWhoLeadsAndWhoItFights)
             EXPECT_EQ(Utf8(N(3)->GetDisplayName()), Utf8(static_cast<scriptrt::String*>(newest->GetSecondPayload())));
         }
         ASSERT_TRUE(blocs->LeaveBloc(N(1), bloc, true)); // a bloc of two: dissolved
-        for (WarChoice* choice :
-             std::vector<WarChoice*>(blocs->GetOpenWarChoices().begin(), blocs->GetOpenWarChoices().end()))
-            blocs->CloseWarChoice(choice);
+        blocs->ClearAll();
+        EXPECT_TRUE(blocs->GetOpenWarChoices().empty()) << "clearing the blocs closes their questions";
     }
 }
 
