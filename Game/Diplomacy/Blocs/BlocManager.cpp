@@ -29,6 +29,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -62,6 +63,15 @@ void BlocManagerSaveData::Write(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(projects.size()));
     for (const BlocProject* project : projects)
         project->Write(writer);
+    for (const BlocProject* project : projects)
+    {
+        const GameList<NationActionRecord*> changes = project->state == BlocProject::kStateCompleted
+                                                          ? project->GetAppliedChanges()
+                                                          : GameList<NationActionRecord*>();
+        writer.WriteInt32(static_cast<int32_t>(changes.size()));
+        for (const NationActionRecord* change : changes)
+            change->WriteApplied(writer);
+    }
 }
 
 void BlocManagerSaveData::Read(BinaryReader& reader)
@@ -96,6 +106,25 @@ void BlocManagerSaveData::Read(BinaryReader& reader)
         BlocProject* project = BlocProject::New();
         project->Read(reader);
         projects.push_back(project);
+    }
+    // A saved applied change: its type and the two halves of its amount.
+    constexpr uint64_t kSavedChange = 4 + 4 + 4;
+    projectChanges.assign(projects.size(), {});
+    for (GameList<NationActionRecord*>& changes : projectChanges)
+    {
+        const int32_t changeCount = reader.ReadInt32();
+        if (reader.Failed() || changeCount < 0 ||
+            static_cast<uint64_t>(changeCount) * kSavedChange > reader.Remaining())
+        {
+            reader.MarkFailed();
+            return;
+        }
+        for (int32_t i = 0; i < changeCount && !reader.Failed(); ++i)
+        {
+            NationActionRecord* change = NationActionRecord::New(nullptr, nullptr, nullptr);
+            change->ReadApplied(reader);
+            changes.push_back(change);
+        }
     }
 }
 
@@ -839,15 +868,16 @@ void BlocManager::RestoreFromSave(const BlocManagerSaveData& data)
         blocs.push_back(bloc);
         bloc->RelinkAfterLoad(registry);
     }
-    RestoreProjects(data.projects);
+    RestoreProjects(data);
 }
 
-void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
+void BlocManager::RestoreProjects(const BlocManagerSaveData& data)
 {
     const Nation* player = GetSessionPlayerNation();
     Bloc* playerBloc = player != nullptr ? player->GetBloc() : nullptr;
-    for (const BlocProject* state : saved)
+    for (size_t saved = 0; saved < data.projects.size(); ++saved)
     {
+        const BlocProject* state = data.projects[saved];
         BlocProject* project = nullptr;
         for (int32_t i = 0; project == nullptr && i < CatalogueCount(projectCatalogue); ++i)
             if (BlocProject* candidate = (*projectCatalogue)[i];
@@ -864,12 +894,15 @@ void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
             continue;
         if (project->state == BlocProject::kStateCompleted)
         {
-            // A load applies the saved nations after the blocs: the values written here are replaced by
-            // the saved ones, which already hold the effects, so the effects count once and their records
-            // are filed for the revocation.
+            // Completed again, without a popup. The load applies the saved nations after the blocs: the
+            // values written here are replaced by the saved ones, which already hold the effects, and the
+            // records take the changes the saved completion made, so a revocation takes out exactly those
+            // whatever the set-up's values were.
             project->RunStartActions();
             RefreshPlayerModules();
             project->Complete(false);
+            if (saved < data.projectChanges.size())
+                project->RestoreAppliedChanges(data.projectChanges[saved]);
             RefreshPlayerModules();
             Track(project);
         }

@@ -30,6 +30,7 @@ class ProposalDetails;
 class War;
 class WarChoice;
 class Nation;
+class NationActionRecord;
 class NationRelations;
 class ScenarioDefinition;
 class StateHash;
@@ -42,13 +43,16 @@ class BlocManagerSaveData : public scriptrt::ManagedObject
 public:
     static BlocManagerSaveData* New();
 
-    // The count of blocs with a leader, those blocs, then the project count and the projects.
+    // The count of blocs with a leader, those blocs, then the project count and the projects, then for
+    // each project the count of its actions' applied changes and those changes.
     void Write(BinaryWriter& writer) const;
     // The lists replaced by the ones read; a failed reader leaves a partial list the caller drops.
     void Read(BinaryReader& reader);
 
     GameList<Bloc*> blocs;
     GameList<BlocProject*> projects;
+    // Per project read, what each of its actions had written on completion (none unless completed).
+    GameList<GameList<NationActionRecord*>> projectChanges;
 };
 
 // The step one nation can take toward another.
@@ -332,7 +336,7 @@ private:
     static void RevokeToIdle(BlocProject& project);
     // The bloc popup of a name followed by the text of the key, in the style, without an image.
     void ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const;
-    void RestoreProjects(const GameList<BlocProject*>& saved);
+    void RestoreProjects(const BlocManagerSaveData& data);
     // The nations can take the joining step: the target's place is what the kind needs.
     static bool CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind);
     void OpenWarChoice(Nation* nation, Bloc* bloc);

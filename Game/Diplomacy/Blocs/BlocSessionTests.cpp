@@ -84,6 +84,39 @@ TEST_F(SaveGameSessionTest, ACompletedBlocProjectLoadsBackAppliedOnceAndRevokesE
     EXPECT_FLOAT_EQ(relationBefore, loadedBloc->GetRequiredRelation());
 }
 
+// The load sets the scenario up afresh before the saved nations come back: a completed project that
+// took less than its amount (the value stopped at 0) must still give back only what it took when it
+// is revoked after the load, whatever the fresh scenario's value was.
+TEST_F(SaveGameSessionTest, ARevocationAfterALoadTakesBackWhatTheCompletionTookNotWhatTheLoadWrote)
+{
+    GameSession* session = PlayNewGame(2);
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    Game::BlocProject* lowering = ProjectSessionRoads();
+    (*lowering->actions)[0]->amount = -5.0f;
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+    {
+        Game::BlocProject* authoredLowering = ProjectSessionRoads();
+        (*authoredLowering->actions)[0]->amount = -5.0f;
+        authored->projectCatalogue->Add(authoredLowering);
+    }
+    session->GetBlocManager()->projectCatalogue->Add(lowering);
+    auto* effect = Game::IntValueModule::Of(session->GetPlayerNation()->GetModuleOfKind(kProjectSessionEffectKind));
+    effect->SetValue(3);
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(1);
+    ASSERT_EQ(Game::BlocProject::kStateCompleted, ProjectSessionFind(*session)->state);
+    ASSERT_EQ(0, ProjectSessionEffect(*session)) << "3 - 5 stops at 0: the completion took 3";
+    // Play changes the value since.
+    effect->SetValue(20);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    ASSERT_EQ(20, ProjectSessionEffect(*session));
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    EXPECT_EQ(Game::BlocProject::kStateRevoked, ProjectSessionFind(*session)->state);
+    EXPECT_EQ(23, ProjectSessionEffect(*session)) << "the 3 the completion took come back, no more, no less";
+}
+
 // Headless, nobody answers the war-choice panel: the day driver gives its first answer as the next day
 // begins, and the member's losing front against the player is reset.
 TEST_F(SaveGameSessionTest, ANewMembersWarChoiceIsAnsweredByTheDayDriverAsTheNextDayBegins)
