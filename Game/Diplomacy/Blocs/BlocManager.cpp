@@ -463,9 +463,9 @@ bool BlocManager::CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalK
     switch (kind)
     {
     case ProposalKind::FormBloc:
-        return a.GetBloc() == nullptr && b.GetBloc() == nullptr;
+        return &a != &b && a.GetBloc() == nullptr && b.GetBloc() == nullptr;
     case ProposalKind::JoinTheirBloc:
-        return a.GetBloc() == nullptr && b.GetBloc() != nullptr && b.GetBloc()->GetLeader() != nullptr;
+        return a.GetBloc() == nullptr && b.GetBloc() != nullptr && Nation::IsAlive(b.GetBloc()->GetLeader());
     case ProposalKind::InviteToBloc:
         return a.GetBloc() != nullptr && a.GetBloc()->GetLeader() == &a && b.GetBloc() == nullptr;
     default:
@@ -501,8 +501,9 @@ bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
 
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
 {
-    // Either already in a bloc: founding would put it in two.
-    if (!CanFoundBloc(founder, false) || founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
+    // Either already in a bloc: founding would put it in two; a nation alone would make a bloc of one.
+    if (founder == partner || !CanFoundBloc(founder, false) || founder->GetBloc() != nullptr ||
+        partner->GetBloc() != nullptr)
         return false;
     if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
     {

@@ -851,6 +851,23 @@ TEST_F(PlayerBlocTest, TurnedDownProposalsWaitTheCooldownFromTodayAndAMisplacedS
     }
 }
 
+// A nation's founding proposal to itself (the pair classifies as founding) has nobody to found with:
+// nothing is paid and no bloc of one is made.
+TEST_F(PlayerBlocTest, ANationCannotFoundABlocWithItself)
+{
+    blocs->proposalPrimaryCost = 4;
+    blocs->proposalModuleCost = 30;
+    SetIntValue(N(3)->GetPrimaryModule(), 10);
+    SetIntValue(N(3)->GetStateSet()->GetTreasury(), 100);
+    const size_t before = blocs->GetBlocs().size();
+    blocs->ExecuteProposal(N(3), N(3), Game::BlocManager::ClassifyPair(N(3), N(3)), true);
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+    EXPECT_EQ(before, blocs->GetBlocs().size());
+    EXPECT_EQ(10, Game::IntValueModule::Of(N(3)->GetPrimaryModule())->GetValue());
+    EXPECT_FALSE(blocs->CreateBloc(N(3), N(3), true));
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+}
+
 // The leader leaving dissolves the bloc: its members leave from the last, the bloc is gone, and the
 // one membership event carries the leader and the bloc.
 TEST_F(PlayerBlocTest, TheLeaderLeavingRemovesTheMembersFromTheLastAndAnnouncesItself)
