@@ -80,10 +80,19 @@ WarChoice* WarChoice::New(Nation* nation, Bloc* bloc, BlocManager* manager, int3
     return choice;
 }
 
-// An answer arriving after the manager has gone with its session does nothing.
-void WarChoice::ResetWars()
+// An answer arriving after the manager has gone with its session, or after the question was closed
+// (answered already, or the membership it asks about has ended), does nothing.
+bool WarChoice::IsOpen() const
 {
     if (!VantoEngine::IsAlive(manager))
+        return false;
+    const GameList<WarChoice*>& open = manager->GetOpenWarChoices();
+    return std::find(open.begin(), open.end(), this) != open.end();
+}
+
+void WarChoice::ResetWars()
+{
+    if (!IsOpen())
         return;
     manager->CloseWarChoice(this);
     manager->ResetLosingPlayerWars(nation);
@@ -91,7 +100,7 @@ void WarChoice::ResetWars()
 
 void WarChoice::EndWars()
 {
-    if (!VantoEngine::IsAlive(manager))
+    if (!IsOpen())
         return;
     manager->CloseWarChoice(this);
     if (!Nation::IsAlive(nation))
@@ -207,6 +216,12 @@ void BlocManager::OpenWarChoice(Nation* nation, Bloc* bloc)
 void BlocManager::CloseWarChoice(WarChoice* choice)
 {
     openWarChoices.erase(std::remove(openWarChoices.begin(), openWarChoices.end(), choice), openWarChoices.end());
+}
+
+void BlocManager::CloseWarChoicesAbout(const Bloc* bloc, const Nation* nation)
+{
+    std::erase_if(openWarChoices, [bloc, nation](const WarChoice* choice)
+                  { return choice->bloc == bloc && (nation == nullptr || choice->nation == nation); });
 }
 
 void BlocManager::AnswerStalledWarChoices(int32_t today)

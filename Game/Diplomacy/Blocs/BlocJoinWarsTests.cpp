@@ -214,16 +214,56 @@ TEST_F(BlocJoinWarsTest, TheWarChoicesAnswersResetOrEndTheMembersWarsWithThePlay
     EXPECT_EQ(0, losing->GetLink()->GetBalance()) << "the first answer: the losing front reset";
     EXPECT_TRUE(Running(losing));
 
-    // The second answer ends every war of the member with the player; a war without the player stays.
+    // An answered question takes no second answer (a second click on its panel).
     losing->GetLink()->SetBalance(-15);
+    choice->EndWars();
+    EXPECT_TRUE(Running(losing));
+
+    // The second answer ends every war of the member with the player; a war without the player stays.
     War* other = wars->StartWar(N(3), N(1), false, true);
     ASSERT_NE(nullptr, other);
-    choice->EndWars();
+    blocs->SettleMemberWars(N(1), bloc);
+    ASSERT_EQ(2u, s_JoinWarsShown.choices.size());
+    s_JoinWarsShown.choices[1]->EndWars();
     EXPECT_FALSE(Running(losing));
     EXPECT_TRUE(Running(other));
     ASSERT_EQ(1u, s_JoinWarsShown.messages.size());
     EXPECT_EQ("bloc.peace.text", s_JoinWarsShown.messages[0].first);
     EXPECT_EQ(21, s_JoinWarsShown.messages[0].second);
+}
+
+// The war choice asks about a member of a bloc: once the member has left, or the bloc is gone (its
+// member leaving a bloc of two, the bloc dissolved, every bloc cleared), the question is closed and a
+// late answer from its panel changes nothing.
+TEST_F(BlocJoinWarsTest, AWarChoiceClosesWithTheMembershipItAsksAbout)
+{
+    const char* ends[] = {"member leaves a bloc of two", "member leaves a bloc of three", "bloc dissolved",
+                          "blocs cleared"};
+    for (int32_t end = 0; end < 4; ++end)
+    {
+        SCOPED_TRACE(ends[end]);
+        wars->ClearWars();
+        s_JoinWarsShown = {};
+        Bloc* bloc = end == 1 ? MakeBloc({2, 3}) : MakeBloc({2});
+        War* losing = LinkedWar(1, 0, -20);
+        ASSERT_TRUE(blocs->JoinBloc(N(1), bloc, true));
+        ASSERT_EQ(1u, s_JoinWarsShown.choices.size());
+        WarChoice* choice = s_JoinWarsShown.choices[0];
+        if (end <= 1)
+            ASSERT_TRUE(blocs->LeaveBloc(N(1), bloc, true));
+        else if (end == 2)
+            blocs->DissolveBloc(bloc, true);
+        else
+            blocs->ClearAll();
+        EXPECT_TRUE(blocs->GetOpenWarChoices().empty());
+        choice->EndWars();
+        choice->ResetWars();
+        blocs->AnswerStalledWarChoices(choice->openedDay + 1);
+        EXPECT_TRUE(Running(losing)) << "a closed question ends no war";
+        EXPECT_EQ(-20, losing->GetLink()->GetBalanceFor(losing->GetLink()->GetSideOf(N(1)))) << "nor resets its front";
+        EXPECT_TRUE(s_JoinWarsShown.messages.empty());
+        blocs->ClearAll();
+    }
 }
 
 TEST_F(BlocJoinWarsTest, FoundersShareEachOthersWarsAndANewMemberTakesOnlyTheLeaders)

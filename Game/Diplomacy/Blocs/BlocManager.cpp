@@ -616,6 +616,7 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
                                      }),
                       ownWars.end());
         bloc->RemoveMember(nation, !silent);
+        CloseWarChoicesAbout(bloc, nation);
         ItemRegistry* items = silent ? nullptr : GetSessionItemRegistry();
         for (Nation* member : bloc->GetMembers())
         {
@@ -669,6 +670,7 @@ void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
     }
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(bloc->GetLeader());
+    CloseWarChoicesAbout(bloc, nullptr);
     if (const auto found = std::find(blocs.begin(), blocs.end(), bloc); found != blocs.end())
         blocs.erase(found);
     bloc->SetDissolving(false);

@@ -248,6 +248,9 @@ public:
     const GameList<WarChoice*>& GetOpenWarChoices() const { return openWarChoices; }
     // The answer given: the choice leaves the open list.
     void CloseWarChoice(WarChoice* choice);
+    // The membership asked about has ended: the choices about the bloc (about the nation in it, when
+    // given) leave the open list unanswered.
+    void CloseWarChoicesAbout(const Bloc* bloc, const Nation* nation);
     // ---- Proposals ----
     // A computer nation's proposal (after its own roll), from its bloc-ready day on: to the player a
     // choice popup unless the player is in a bloc or the proposer is in a bloc it does not lead; to a

@@ -20,6 +20,8 @@ class WarChoice : public scriptrt::ManagedObject
 public:
     static WarChoice* New(Nation* nation, Bloc* bloc, BlocManager* manager, int32_t openedDay);
 
+    // Still waiting for its answer.
+    bool IsOpen() const;
     // The first answer: the nation's fronts against the player that it is not winning are reset.
     void ResetWars();
     // The second answer: every war of the nation against the player ends, from the last.
