@@ -280,6 +280,9 @@ TEST_F(BlocJoinWarsTest, FoundersShareEachOthersWarsAndANewMemberTakesOnlyTheLea
             << "n" << founder;
     ASSERT_TRUE(blocs->LeaveBloc(N(1), N(0)->GetBloc(), true));
     EXPECT_EQ(0, Holds(N(1), first)) << "a departed member no longer holds the bloc's war";
+    EXPECT_TRUE(N(1)->GetWars().empty()) << "its own war was the leader's since the founding";
+    EXPECT_EQ(N(0), second->GetAttacker());
+    EXPECT_TRUE(Running(second));
 
     wars->ClearWars();
     War* leaders = wars->StartWar(N(2), N(3), false, true);

@@ -606,15 +606,9 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
     else
     {
         NationRelations* relations = GetRelations();
-        // The bloc's wars are no longer the nation's; a war it is itself a side of stays its own, so that
-        // no running war loses a side that holds it.
-        GameList<War*>& ownWars = nation->GetWars();
-        ownWars.erase(std::remove_if(ownWars.begin(), ownWars.end(),
-                                     [nation](const War* war) {
-                                         return war == nullptr ||
-                                                (war->GetAttacker() != nation && war->GetDefender() != nation);
-                                     }),
-                      ownWars.end());
+        // The bloc's wars are no longer the nation's: while it was a member every war it fought named the
+        // bloc's leader as its side, and the wars let the nation go below.
+        nation->GetWars().clear();
         bloc->RemoveMember(nation, !silent);
         CloseWarChoicesAbout(bloc, nation);
         ItemRegistry* items = silent ? nullptr : GetSessionItemRegistry();

@@ -537,8 +537,11 @@ TEST_F(PlayerBlocTest, PairsAreClassifiedByTheirBlocsAndAFoundingNeverPutsANatio
     EXPECT_EQ(ProposalKind::InviteToBloc, Game::BlocManager::ClassifyPair(N(0), N(3)));
     EXPECT_TRUE(Game::BlocManager::IsJoiningKind(ProposalKind::InviteToBloc));
     EXPECT_FALSE(Game::BlocManager::IsJoiningKind(ProposalKind::ExpelMember));
+    // Either founder in a bloc already: a founding would put it in two.
     EXPECT_FALSE(blocs->CreateBloc(N(3), N(1), true)) << "n1 is in west already";
+    EXPECT_FALSE(blocs->CreateBloc(N(1), N(3), true)) << "n1 would lead a second bloc";
     EXPECT_EQ(west, N(1)->GetBloc());
+    EXPECT_TRUE(west->HasMember(N(1)));
     EXPECT_EQ(nullptr, N(3)->GetBloc());
 }
 
