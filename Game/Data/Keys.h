@@ -228,6 +228,15 @@ constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
 constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
 // Blocs: the default question of a computer nation's proposal to the player.
 constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";
+// Blocs: the war-choice panel of a new member losing a war against the player ({0} the member, {1} the
+// bloc) and its second text; the dated notice of a new member's war that its computer bloc ended ({0}
+// and {1} the two nations); the popup of a war the player ended from that panel (title, and the text
+// with {0} the member and {1} its opponent).
+constexpr const char* kBlocWarChoiceTextKey = "bloc.warChoice.text";
+constexpr const char* kBlocWarChoiceDetailKey = "bloc.warChoice.detail";
+constexpr const char* kBlocJoinWarEndedKey = "bloc.notice.warEnded";
+constexpr const char* kBlocPeaceTitleKey = "bloc.peace.title";
+constexpr const char* kBlocPeaceTextKey = "bloc.peace.text";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.
