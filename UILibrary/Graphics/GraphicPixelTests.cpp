@@ -1,6 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
-// a stencil mask with its graphic shown and hidden, nested rect masks and a canvas group's alpha. The
+// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha and a
+// radial fill. The
 // tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
@@ -332,5 +333,22 @@ TEST_F(GraphicPixelTest, AGroupAtHalfAlphaBlendsWithinOne)
                               mix(kGraphicFlatA.b, kGraphicBackground.b)};
     ExpectPixel(20, 20, expected, 1, "half of the image over the background");
     ExpectPixel(4, 4, kGraphicBackground, 0, "outside");
+}
+
+TEST_F(GraphicPixelTest, AHalfRadialFillShowsItsLeftHalfOnly)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    Image* image = MakeImage("Dial", m_Canvas->get_gameObject(), 16, 16, 32, 32, Flat(kGraphicFlatA));
+    image->set_type(ImageType::Filled);
+    image->set_fillMethod(VantoEngine::UI::FillMethod::Radial360);
+    image->set_fillAmount(0.5f);
+    Draw();
+    for (const int y : {16, 30, 47})
+    {
+        ExpectPixel(16, y, kGraphicFlatA, 0, "left edge, drawn");
+        ExpectPixel(31, y, kGraphicFlatA, 0, "left of the centre, drawn");
+        ExpectPixel(32, y, kGraphicBackground, 0, "right of the centre, cut away");
+        ExpectPixel(47, y, kGraphicBackground, 0, "right edge, cut away");
+    }
 }
 } // namespace graphicpixeltests
