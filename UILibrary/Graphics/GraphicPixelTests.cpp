@@ -1,7 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
-// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha and a
-// radial fill. The
+// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, a
+// radial fill and raw images. The
 // tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
@@ -35,6 +35,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/GLES/GLESTestDevice.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Masking/Mask.h"
 #include "UILibrary/Masking/RectMask2D.h"
 #include "UILibrary/Masking/StencilMaterialCache.h"
@@ -127,8 +128,8 @@ protected:
         return shader->IsSupported();
     }
 
-    // A nearest-sampled sprite over a whole `side` x `side` texture, with a border of `border` texels.
-    VantoEngine::Sprite* MakeSprite(int side, GraphicRGB (*texel)(int x, int y), float border = 0.0f)
+    // A nearest-sampled, opaque `side` x `side` texture.
+    VantoEngine::Texture2D* MakeTexture(int side, GraphicRGB (*texel)(int x, int y))
     {
         auto* texture = VANTO_NEW(::Texture2D, kMemTest)(kMemTest);
         ::Object::AssignNewInstanceID(texture);
@@ -145,6 +146,12 @@ protected:
         texture->Apply(false, false);
         auto* managed = static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(texture));
         m_Made.push_back(managed);
+        return managed;
+    }
+    // A nearest-sampled sprite over a whole `side` x `side` texture, with a border of `border` texels.
+    VantoEngine::Sprite* MakeSprite(int side, GraphicRGB (*texel)(int x, int y), float border = 0.0f)
+    {
+        VantoEngine::Texture2D* managed = MakeTexture(side, texel);
         const VantoEngine::Rect whole =
             VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
         const VantoEngine::Vector2 pivot{0.5f, 0.5f};
@@ -350,5 +357,27 @@ TEST_F(GraphicPixelTest, AHalfRadialFillShowsItsLeftHalfOnly)
         ExpectPixel(32, y, kGraphicBackground, 0, "right of the centre, cut away");
         ExpectPixel(47, y, kGraphicBackground, 0, "right edge, cut away");
     }
+}
+
+TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    // The graphics' white texture is the program's; here it is this device's, for this test only.
+    VantoEngine::Texture2D* const programWhite = VantoEngine::UI::Graphic::s_WhiteTexture;
+    VantoEngine::UI::Graphic::s_WhiteTexture =
+        static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(m_Builtins->GetWhiteTexture()));
+    GameObject* shown = Place("Shown", m_Canvas->get_gameObject(), 8, 8, 16, 16);
+    auto* raw = AddBehaviour<VantoEngine::UI::RawImage>(shown);
+    raw->set_texture(MakeTexture(4, &GraphicCornerTexel));
+    raw->set_uvRect(VantoEngine::Rect::New(0.5f, 0.25f, 0.25f, 0.25f)); // texel (2, 1) alone
+    GameObject* plain = Place("Plain", m_Canvas->get_gameObject(), 40, 40, 16, 16);
+    auto* white = AddBehaviour<VantoEngine::UI::RawImage>(plain);
+    white->set_color(VantoEngine::Color{0.2f, 0.6f, 1.0f, 1.0f});
+    Draw();
+    for (const int at : {8, 15, 23})
+        ExpectPixel(at, at, GraphicCornerTexel(2, 1), 0, "the one texel the uv rectangle shows");
+    ExpectPixel(24, 24, kGraphicBackground, 0, "beside the raw image");
+    ExpectPixel(47, 47, GraphicRGB{51, 153, 255}, 1, "the white texture in the graphic's colour");
+    VantoEngine::UI::Graphic::s_WhiteTexture = programWhite;
 }
 } // namespace graphicpixeltests
