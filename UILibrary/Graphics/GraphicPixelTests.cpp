@@ -1,7 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
 // a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, a
-// radial fill and raw images. The
+// radial fill, raw images and a shadow. The
 // tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "UILibrary/Effects/Shadow.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Masking/Mask.h"
@@ -379,5 +380,20 @@ TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
     ExpectPixel(24, 24, kGraphicBackground, 0, "beside the raw image");
     ExpectPixel(47, 47, GraphicRGB{51, 153, 255}, 1, "the white texture in the graphic's colour");
     VantoEngine::UI::Graphic::s_WhiteTexture = programWhite;
+}
+
+TEST_F(GraphicPixelTest, AShadowIsDrawnUnderTheImageAtItsOffset)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    Image* image = MakeImage("Shadowed", m_Canvas->get_gameObject(), 16, 24, 16, 16, Flat(kGraphicFlatA));
+    auto* shadow = AddBehaviour<VantoEngine::UI::Shadow>(image->get_gameObject());
+    shadow->set_effectColor(VantoEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    shadow->set_effectDistance(VantoEngine::Vector2{8.0f, -8.0f});
+    Draw();
+    ExpectPixel(20, 30, kGraphicFlatA, 0, "the image over its shadow");
+    ExpectPixel(35, 20, GraphicRGB{0, 0, 0}, 0, "the shadow beyond the image's right and bottom edges");
+    ExpectPixel(39, 16, GraphicRGB{0, 0, 0}, 0, "the shadow's far corner");
+    ExpectPixel(40, 20, kGraphicBackground, 0, "past the shadow");
+    ExpectPixel(18, 20, kGraphicBackground, 0, "left of the shadow, below the image");
 }
 } // namespace graphicpixeltests
