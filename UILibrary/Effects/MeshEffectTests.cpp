@@ -12,9 +12,8 @@
 #include "UILibrary/Effects/Outline.h"
 #include "UILibrary/Effects/PositionAsUV1.h"
 #include "UILibrary/Effects/Shadow.h"
+#include "UILibrary/Graphics/GraphicMeshTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Graphics/VertexHelper.h"
-#include "UILibrary/UILibraryTestSupport.h"
 
 namespace mesheffecttests
 {
@@ -28,26 +27,18 @@ using VantoEngine::UI::Image;
 using VantoEngine::UI::Outline;
 using VantoEngine::UI::PositionAsUV1;
 using VantoEngine::UI::Shadow;
-using VantoEngine::UI::VertexHelper;
 
-class MeshEffectTest : public uilibrarytests::UICanvasEngineTest
+class MeshEffectTest : public uilibrarytests::UIGraphicMeshTest
 {
 protected:
-    MeshEffectTest() : UICanvasEngineTest("MeshEffectTests.dll") {}
+    MeshEffectTest() : UIGraphicMeshTest("MeshEffectTests.dll") {}
     void SetUp() override
     {
-        UICanvasEngineTest::SetUp();
-        m_Canvas = MakeCanvas("Canvas");
+        UIGraphicMeshTest::SetUp();
         VantoEngine::GameObject* object = MakeRectObject("Quad", m_Canvas->get_gameObject());
         static_cast<RectTransform*>(object->get_transform())->set_sizeDelta(Vector2{100.0f, 100.0f});
         m_Image = AddBehaviour<Image>(object); // no sprite: the plain rectangle, (-50, -50) to (50, 50)
         m_Image->set_color(Color{1.0f, 1.0f, 1.0f, 128.0f / 255.0f});
-        m_Helper = VertexHelper::New();
-    }
-    void TearDown() override
-    {
-        m_Helper->Dispose();
-        UICanvasEngineTest::TearDown();
     }
     // The image's quad, rebuilt into the helper.
     void Populate() { m_Image->OnPopulateMesh(m_Helper); }
@@ -66,9 +57,7 @@ protected:
         return {corners[0], corners[1], corners[2], corners[2], corners[3], corners[0]};
     }
 
-    VantoEngine::Canvas* m_Canvas = nullptr;
     Image* m_Image = nullptr;
-    VertexHelper* m_Helper = nullptr;
 };
 
 // `actual[at ..]` is `source` moved by (dx, dy), in the colour when given, every other attribute kept.

@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ScriptingAPI/Graphics/Sprite.h"
-#include "ScriptingAPI/Graphics/Texture2D.h"
-#include "ScriptingAPI/UI/RectTransform.h"
 #include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Graphics/GraphicMeshTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Graphics/VertexHelper.h"
-#include "UILibrary/UILibraryTestSupport.h"
 
 namespace imagefilltests
 {
 using VantoEngine::Rect;
-using VantoEngine::RectTransform;
 using VantoEngine::Sprite;
 using VantoEngine::Texture2D;
 using VantoEngine::Vector2;
@@ -28,7 +23,6 @@ using VantoEngine::Vector4;
 using VantoEngine::UI::FillMethod;
 using VantoEngine::UI::Image;
 using VantoEngine::UI::ImageType;
-using VantoEngine::UI::VertexHelper;
 
 // A vertex's position and uv, as the fill tests compare them.
 struct FillVertex
@@ -36,49 +30,13 @@ struct FillVertex
     float x, y, u, v;
 };
 
-class ImageFillTest : public uilibrarytests::UICanvasEngineTest
+class ImageFillTest : public uilibrarytests::UIGraphicMeshTest
 {
 protected:
-    ImageFillTest() : UICanvasEngineTest("ImageFillsTests.dll") {}
-    void SetUp() override
-    {
-        UICanvasEngineTest::SetUp();
-        m_Canvas = MakeCanvas("Canvas");
-        m_Helper = VertexHelper::New();
-    }
-    void TearDown() override
-    {
-        m_Helper->Dispose();
-        for (VantoEngine::Object* made : m_Made)
-            VantoEngine::Object::DestroyImmediate(made);
-        UICanvasEngineTest::TearDown();
-    }
-
-    Texture2D* MakeTexture(int32_t width, int32_t height)
-    {
-        Texture2D* texture = Texture2D::New(width, height);
-        m_Made.push_back(texture);
-        return texture;
-    }
-    // A sprite over the whole texture, border (left, bottom, right, top) in pixels, 100 pixels per unit.
-    Sprite* MakeSprite(Texture2D* texture, Vector4 border = {})
-    {
-        const Rect whole =
-            Rect::New(0.0f, 0.0f, static_cast<float>(texture->get_width()), static_cast<float>(texture->get_height()));
-        const Vector2 pivot{0.5f, 0.5f};
-        Sprite* sprite = Sprite::INTERNAL_CALL_Create(texture, &whole, &pivot, 100.0f, 0,
-                                                      VantoEngine::SpriteMeshType::FullRect, &border);
-        m_Made.push_back(sprite);
-        return sprite;
-    }
-    // An image of the size with its pivot at the bottom-left, so that its rectangle starts at (0, 0).
+    ImageFillTest() : UIGraphicMeshTest("ImageFillsTests.dll") {}
     Image* MakeImage(Vector2 size, Sprite* sprite)
     {
-        VantoEngine::GameObject* object = MakeRectObject("Image", m_Canvas->get_gameObject());
-        auto* rect = static_cast<RectTransform*>(object->get_transform());
-        rect->set_sizeDelta(size);
-        rect->set_pivot(Vector2{0.0f, 0.0f});
-        Image* image = AddBehaviour<Image>(object);
+        Image* image = AddBehaviour<Image>(MakeCornerObject("Image", size));
         image->set_sprite(sprite);
         return image;
     }
@@ -110,10 +68,6 @@ protected:
         const Vector3 world = image->get_transform()->TransformPoint(Vector3{local.x, local.y, 0.0f});
         return VantoEngine::RectTransformUtility::WorldToScreenPoint(nullptr, world);
     }
-
-    VantoEngine::Canvas* m_Canvas = nullptr;
-    VertexHelper* m_Helper = nullptr;
-    std::vector<VantoEngine::Object*> m_Made;
 };
 
 void ExpectFillMesh(const std::vector<FillVertex>& expected, const std::vector<FillVertex>& actual,

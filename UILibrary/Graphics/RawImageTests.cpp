@@ -5,11 +5,8 @@
 
 #include <vector>
 
-#include "ScriptingAPI/Graphics/Texture2D.h"
-#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Graphics/GraphicMeshTestSupport.h"
 #include "UILibrary/Graphics/RawImage.h"
-#include "UILibrary/Graphics/VertexHelper.h"
-#include "UILibrary/UILibraryTestSupport.h"
 
 namespace rawimagetests
 {
@@ -18,48 +15,17 @@ using VantoEngine::RectTransform;
 using VantoEngine::Texture2D;
 using VantoEngine::Vector2;
 using VantoEngine::UI::RawImage;
-using VantoEngine::UI::VertexHelper;
 
-class RawImageTest : public uilibrarytests::UICanvasEngineTest
+class RawImageTest : public uilibrarytests::UIGraphicMeshTest
 {
 protected:
-    RawImageTest() : UICanvasEngineTest("RawImageTests.dll") {}
-    void SetUp() override
-    {
-        UICanvasEngineTest::SetUp();
-        m_Canvas = MakeCanvas("Canvas");
-        m_Helper = VertexHelper::New();
-    }
-    void TearDown() override
-    {
-        m_Helper->Dispose();
-        for (VantoEngine::Object* made : m_Made)
-            VantoEngine::Object::DestroyImmediate(made);
-        UICanvasEngineTest::TearDown();
-    }
-    Texture2D* MakeTexture(int32_t width, int32_t height)
-    {
-        Texture2D* texture = Texture2D::New(width, height);
-        m_Made.push_back(texture);
-        return texture;
-    }
-    RawImage* MakeRawImage(Vector2 size)
-    {
-        VantoEngine::GameObject* object = MakeRectObject("Raw", m_Canvas->get_gameObject());
-        auto* rect = static_cast<RectTransform*>(object->get_transform());
-        rect->set_sizeDelta(size);
-        rect->set_pivot(Vector2{0.0f, 0.0f});
-        return AddBehaviour<RawImage>(object);
-    }
+    RawImageTest() : UIGraphicMeshTest("RawImageTests.dll") {}
+    RawImage* MakeRawImage(Vector2 size) { return AddBehaviour<RawImage>(MakeCornerObject("Raw", size)); }
     static void ClearDirty(RawImage* image)
     {
         image->m_VerticesDirty = false;
         image->m_MaterialDirty = false;
     }
-
-    VantoEngine::Canvas* m_Canvas = nullptr;
-    VertexHelper* m_Helper = nullptr;
-    std::vector<VantoEngine::Object*> m_Made;
 };
 
 TEST_F(RawImageTest, TheUvRectanglePicksThePartOfTheTextureShown)
