@@ -34,6 +34,23 @@ void ImageFillSetQuad(scriptrt::TypedArray<Vector3>& quad, Vector4 box, Vector4 
     quad[3] = Vector3{xHigh, yLow, 0.0f};
 }
 
+// A linear fill along one axis: keeps `amount` of the edges and uvs from the high end or the low end.
+void ImageFillCutLinearly(float& low, float& high, float& uvLow, float& uvHigh, float amount, bool fromHigh)
+{
+    const float du = (uvHigh - uvLow) * amount;
+    const float dw = (high - low) * amount;
+    if (fromHigh)
+    {
+        low = high - dw;
+        uvLow = uvHigh - du;
+    }
+    else
+    {
+        high = low + dw;
+        uvHigh = uvLow + du;
+    }
+}
+
 float& ImageFillAxis(Vector2& v, int axis)
 {
     return axis == 0 ? v.x : v.y;
@@ -59,35 +76,9 @@ void Image::BuildFilledMesh(VertexHelper* helper, bool preserveAspect)
     const Color32 color = Color32::FromColor(get_color());
 
     if (m_FillMethod == FillMethod::Horizontal)
-    {
-        const float du = (outer.z - outer.x) * amount;
-        const float dw = (v.z - v.x) * amount;
-        if (m_FillOrigin == 1)
-        {
-            v.x = v.z - dw;
-            outer.x = outer.z - du;
-        }
-        else
-        {
-            v.z = v.x + dw;
-            outer.z = outer.x + du;
-        }
-    }
+        ImageFillCutLinearly(v.x, v.z, outer.x, outer.z, amount, m_FillOrigin == 1);
     else if (m_FillMethod == FillMethod::Vertical)
-    {
-        const float dv = (outer.w - outer.y) * amount;
-        const float dh = (v.w - v.y) * amount;
-        if (m_FillOrigin == 1)
-        {
-            v.y = v.w - dh;
-            outer.y = outer.w - dv;
-        }
-        else
-        {
-            v.w = v.y + dh;
-            outer.w = outer.y + dv;
-        }
-    }
+        ImageFillCutLinearly(v.y, v.w, outer.y, outer.w, amount, m_FillOrigin == 1);
 
     scriptrt::TypedArray<Vector3>& positions = *s_QuadPositions;
     scriptrt::TypedArray<Vector3>& uvs = *s_QuadUvs;
