@@ -29,6 +29,7 @@
 #include "Runtime/UI/CanvasDrawing.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasMaterials.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
@@ -379,6 +380,14 @@ TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
         ExpectPixel(at, at, GraphicCornerTexel(2, 1), 0, "the one texel the uv rectangle shows");
     ExpectPixel(24, 24, kGraphicBackground, 0, "beside the raw image");
     ExpectPixel(47, 47, GraphicRGB{51, 153, 255}, 1, "the white texture in the graphic's colour");
+
+    // Without a texture of its own, a material's main texture comes before the white one.
+    auto* material = VantoEngine::Material::New(VantoEngine::UI::Graphic::get_defaultUIMaterial());
+    m_Made.push_back(material);
+    VantoEngine::Texture2D* onMaterial = MakeTexture(2, &GraphicCornerTexel);
+    material->set_mainTexture(onMaterial);
+    white->set_material(material);
+    EXPECT_EQ(onMaterial, white->get_mainTexture());
     VantoEngine::UI::Graphic::s_WhiteTexture = programWhite;
 }
 
