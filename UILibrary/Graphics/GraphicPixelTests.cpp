@@ -1,7 +1,7 @@
 // What the library's graphics put on screen: a 64 x 64 overlay canvas drawn by the engine on OpenGL ES
 // (Mesa headless), its pixels read back and compared with values computed here. Images flat and sliced,
-// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, and a canvas
-// renderer fed a quad by hand. The tests skip without an OpenGL ES context.
+// a stencil mask with its graphic shown and hidden, nested rect masks, a canvas group's alpha, a radial fill,
+// raw images, a shadow, and a canvas renderer fed a quad by hand. The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include "Runtime/UI/CanvasDrawing.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasMaterials.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Math/UIVertex.h"
@@ -36,7 +37,9 @@
 #include "ScriptingAPI/UI/CanvasRenderer.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/GLES/GLESTestDevice.h"
+#include "UILibrary/Effects/Shadow.h"
 #include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Masking/Mask.h"
 #include "UILibrary/Masking/RectMask2D.h"
 #include "UILibrary/Masking/StencilMaterialCache.h"
@@ -129,8 +132,8 @@ protected:
         return shader->IsSupported();
     }
 
-    // A nearest-sampled sprite over a whole `side` x `side` texture, with a border of `border` texels.
-    VantoEngine::Sprite* MakeSprite(int side, GraphicRGB (*texel)(int x, int y), float border = 0.0f)
+    // A nearest-sampled, opaque `side` x `side` texture.
+    VantoEngine::Texture2D* MakeTexture(int side, GraphicRGB (*texel)(int x, int y))
     {
         auto* texture = VANTO_NEW(::Texture2D, kMemTest)(kMemTest);
         ::Object::AssignNewInstanceID(texture);
@@ -147,6 +150,12 @@ protected:
         texture->Apply(false, false);
         auto* managed = static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(texture));
         m_Made.push_back(managed);
+        return managed;
+    }
+    // A nearest-sampled sprite over a whole `side` x `side` texture, with a border of `border` texels.
+    VantoEngine::Sprite* MakeSprite(int side, GraphicRGB (*texel)(int x, int y), float border = 0.0f)
+    {
+        VantoEngine::Texture2D* managed = MakeTexture(side, texel);
         const VantoEngine::Rect whole =
             VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
         const VantoEngine::Vector2 pivot{0.5f, 0.5f};
@@ -366,5 +375,67 @@ TEST_F(GraphicPixelTest, ACanvasRendererFedAQuadThroughSetVerticesDrawsExactlyTh
     ExpectPixel(36, 24, kGraphicBackground, 0, "right of it");
     ExpectPixel(24, 19, kGraphicBackground, 0, "below it");
     ExpectPixel(24, 28, kGraphicBackground, 0, "above it");
+}
+
+TEST_F(GraphicPixelTest, AHalfRadialFillShowsItsLeftHalfOnly)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    Image* image = MakeImage("Dial", m_Canvas->get_gameObject(), 16, 16, 32, 32, Flat(kGraphicFlatA));
+    image->set_type(ImageType::Filled);
+    image->set_fillMethod(VantoEngine::UI::FillMethod::Radial360);
+    image->set_fillAmount(0.5f);
+    Draw();
+    for (const int y : {16, 30, 47})
+    {
+        ExpectPixel(16, y, kGraphicFlatA, 0, "left edge, drawn");
+        ExpectPixel(31, y, kGraphicFlatA, 0, "left of the centre, drawn");
+        ExpectPixel(32, y, kGraphicBackground, 0, "right of the centre, cut away");
+        ExpectPixel(47, y, kGraphicBackground, 0, "right edge, cut away");
+    }
+}
+
+TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    // The graphics' white texture is the program's; here it is this device's, for this test only.
+    VantoEngine::Texture2D* const programWhite = VantoEngine::UI::Graphic::s_WhiteTexture;
+    VantoEngine::UI::Graphic::s_WhiteTexture =
+        static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(m_Builtins->GetWhiteTexture()));
+    GameObject* shown = Place("Shown", m_Canvas->get_gameObject(), 8, 8, 16, 16);
+    auto* raw = AddBehaviour<VantoEngine::UI::RawImage>(shown);
+    raw->set_texture(MakeTexture(4, &GraphicCornerTexel));
+    raw->set_uvRect(VantoEngine::Rect::New(0.5f, 0.25f, 0.25f, 0.25f)); // texel (2, 1) alone
+    GameObject* plain = Place("Plain", m_Canvas->get_gameObject(), 40, 40, 16, 16);
+    auto* white = AddBehaviour<VantoEngine::UI::RawImage>(plain);
+    white->set_color(VantoEngine::Color{0.2f, 0.6f, 1.0f, 1.0f});
+    Draw();
+    for (const int at : {8, 15, 23})
+        ExpectPixel(at, at, GraphicCornerTexel(2, 1), 0, "the one texel the uv rectangle shows");
+    ExpectPixel(24, 24, kGraphicBackground, 0, "beside the raw image");
+    ExpectPixel(47, 47, GraphicRGB{51, 153, 255}, 1, "the white texture in the graphic's colour");
+
+    // Without a texture of its own, a material's main texture comes before the white one.
+    auto* material = VantoEngine::Material::New(VantoEngine::UI::Graphic::get_defaultUIMaterial());
+    m_Made.push_back(material);
+    VantoEngine::Texture2D* onMaterial = MakeTexture(2, &GraphicCornerTexel);
+    material->set_mainTexture(onMaterial);
+    white->set_material(material);
+    EXPECT_EQ(onMaterial, white->get_mainTexture());
+    VantoEngine::UI::Graphic::s_WhiteTexture = programWhite;
+}
+
+TEST_F(GraphicPixelTest, AShadowIsDrawnUnderTheImageAtItsOffset)
+{
+    VANTO_START_GRAPHIC_DEVICE();
+    Image* image = MakeImage("Shadowed", m_Canvas->get_gameObject(), 16, 24, 16, 16, Flat(kGraphicFlatA));
+    auto* shadow = AddBehaviour<VantoEngine::UI::Shadow>(image->get_gameObject());
+    shadow->set_effectColor(VantoEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    shadow->set_effectDistance(VantoEngine::Vector2{8.0f, -8.0f});
+    Draw();
+    ExpectPixel(20, 30, kGraphicFlatA, 0, "the image over its shadow");
+    ExpectPixel(35, 20, GraphicRGB{0, 0, 0}, 0, "the shadow beyond the image's right and bottom edges");
+    ExpectPixel(39, 16, GraphicRGB{0, 0, 0}, 0, "the shadow's far corner");
+    ExpectPixel(40, 20, kGraphicBackground, 0, "past the shadow");
+    ExpectPixel(18, 20, kGraphicBackground, 0, "left of the shadow, below the image");
 }
 } // namespace graphicpixeltests

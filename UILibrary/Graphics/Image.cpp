@@ -4,8 +4,10 @@
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/PropertySetter.h"
+#include "UILibrary/Graphics/GraphicModifiers.h"
 #include "UILibrary/Layout/LayoutInterfaces.h"
 #include "UILibrary/UIAssembly.h"
 
@@ -171,9 +173,7 @@ void Image::OnPopulateMesh(VertexHelper* helper)
         BuildTiledMesh(helper);
         break;
     case ImageType::Filled:
-        // Filled drawing joins with the fill methods; until then a filled image draws nothing rather than
-        // the previous graphic's mesh left in the shared helper.
-        helper->Clear();
+        BuildFilledMesh(helper, m_PreserveAspect);
         break;
     }
 }
@@ -215,6 +215,7 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
     c.Nested(scriptrt::ClassFor<FillMethod>());
     c.Interface(ISerializationCallbackReceiver::StaticClass());
     c.Interface(ILayoutSource::StaticClass());
+    c.Interface(IRaycastFilter::StaticClass());
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Image"), 11); });
@@ -297,6 +298,11 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
     c.AddMethod<&Self::AddQuadFromCorners>("AddQuadFromCorners");
     c.AddMethod<&Self::AddQuadFromArrays>("AddQuadFromArrays");
     c.AddMethod<&Self::FitBordersToRect>("FitBordersToRect");
+    c.AddMethod<&Self::BuildFilledMesh>("BuildFilledMesh");
+    c.AddMethod<&Self::CutRadially>("CutRadially");
+    c.AddMethod<&Self::CutCornerRadially>("CutCornerRadially");
+    c.AddMethod<&Self::AcceptsRaycastAt>(kRaycastFilterMember, kVirtual);
+    c.AddMethod<&Self::MapToSpriteSpace>("MapToSpriteSpace");
 }
 } // namespace VantoEngine::UI
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Vector2.h"
@@ -43,6 +44,10 @@ inline constexpr const char* kImageTooManyTilesLead = "The tiled image \"";
 inline constexpr const char* kImageTooManyTilesEnd =
     "\" needs more tiles than one UI mesh holds; it draws fewer, larger tiles over the same area.";
 inline constexpr int32_t kImageMaxTiledQuads = 16250;
+// The hit-test error when the sprite's texture cannot be read: lead-in, the engine's message, closing text.
+inline constexpr const char* kImageAlphaHitTestLead = "The image's alpha hit test cannot read its sprite texture: ";
+inline constexpr const char* kImageAlphaHitTestEnd =
+    " Make the texture readable or set alphaHitTestMinimumThreshold to 0; the click is let through.";
 inline constexpr const char* kImageEventAlphaThresholdObsolete =
     "eventAlphaThreshold has been deprecated. Use eventMinimumAlphaThreshold instead (VantoUpgradable) -> "
     "alphaHitTestMinimumThreshold";
@@ -114,6 +119,17 @@ public:
     void BuildSimpleMesh(VertexHelper* helper, bool preserveAspect);
     void BuildSlicedMesh(VertexHelper* helper);
     void BuildTiledMesh(VertexHelper* helper);
+    // The quad cut by the fill (ImageFills.cpp): at most four quads, none below an amount of 0.001.
+    void BuildFilledMesh(VertexHelper* helper, bool preserveAspect);
+    // Cuts one quad for a radial fill about one corner (0..3); false when nothing is to be drawn.
+    static bool CutRadially(scriptrt::TypedArray<Vector3>* positions, scriptrt::TypedArray<Vector3>* uvs, float fill,
+                            bool invert, int32_t corner);
+    static void CutCornerRadially(scriptrt::TypedArray<Vector3>* points, float cos, float sin, bool invert,
+                                  int32_t corner);
+    // IRaycastFilter: false where the sprite's alpha under the point is below the hit-test threshold.
+    bool AcceptsRaycastAt(Vector2 screenPoint, Camera* eventCamera);
+    // A point of the drawn rectangle (origin at its bottom-left) in sprite pixels, for the image's type.
+    Vector2 MapToSpriteSpace(Vector2 local, Rect rect);
     static void AddQuadFromCorners(VertexHelper* helper, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin,
                                    Vector2 uvMax);
     static void AddQuadFromArrays(VertexHelper* helper, scriptrt::TypedArray<Vector3>* quadPositions, Color32 color,
