@@ -9,7 +9,7 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 
-namespace
+namespace selectabletests
 {
 using VantoEngine::Color;
 using VantoEngine::GameObject;
@@ -265,4 +265,4 @@ TEST_F(SelectableTest, AListenerThatDisablesTheButtonDuringSubmitGetsNoPressedLo
         Frame(0.05);
     ExpectSelectableColor(button->get_colors().m_DisabledColor, Shown(button), "disabled, never pressed");
 }
-} // namespace
+} // namespace selectabletests
