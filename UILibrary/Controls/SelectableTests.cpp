@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace selectabletests
 {
@@ -56,6 +60,8 @@ protected:
     }
     void TearDown() override
     {
+        for (VantoEngine::Object* made : m_Made)
+            VantoEngine::Object::DestroyImmediate(made);
         m_Time.SetTimeScale(1.0f);
         EventSystemEngineTest::TearDown();
         scriptrt::CollectFull();
@@ -81,7 +87,28 @@ protected:
             probe, scriptrt::ClassGetMethodFromName(SelectableClickProbe::StaticClass(), "OnClick", 0)));
     }
 
+    VantoEngine::Sprite* MakeSprite()
+    {
+        VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(4, 4);
+        m_Made.push_back(texture);
+        const VantoEngine::Rect whole = VantoEngine::Rect::New(0.0f, 0.0f, 4.0f, 4.0f);
+        const Vector2 pivot{0.5f, 0.5f};
+        const VantoEngine::Vector4 border{};
+        VantoEngine::Sprite* sprite = VantoEngine::Sprite::INTERNAL_CALL_Create(
+            texture, &whole, &pivot, 100.0f, 0, VantoEngine::SpriteMeshType::FullRect, &border);
+        m_Made.push_back(sprite);
+        return sprite;
+    }
+    static VantoEngine::CanvasGroup* AddGroup(GameObject* object, bool interactable, bool ignoreParents)
+    {
+        auto* group = object->AddComponent<VantoEngine::CanvasGroup>();
+        group->set_interactable(interactable);
+        static_cast<::UI::CanvasGroup*>(group->GetNativePtr())->SetStoredIgnoreParentGroups(ignoreParents);
+        return group;
+    }
+
     GameObject* m_Canvas = nullptr;
+    std::vector<VantoEngine::Object*> m_Made;
 };
 
 void ExpectSelectableColor(Color expected, Color actual, const std::string& what)
@@ -118,6 +145,53 @@ TEST_F(SelectableTest, EachStateTintsTheTargetByItsColourTimesTheMultiplierOnceT
     }
     control->ClearStateInstantly();
     ExpectSelectableColor(Color::get_white(), Shown(control), "cleared: white, not multiplied");
+}
+
+TEST_F(SelectableTest, EachStateSwapsInItsSpriteAndNormalRestoresTheImagesOwn)
+{
+    GameObject* object = Placed("Control", m_Canvas, {0.0f, 0.0f}, {40.0f, 40.0f});
+    auto* image = AddBehaviour<VantoEngine::UI::Image>(object);
+    VantoEngine::Sprite* own = MakeSprite();
+    image->set_sprite(own);
+    auto* control = AddBehaviour<Selectable>(object);
+    control->set_transition(VantoEngine::UI::TransitionKind::SwapSprite);
+    VantoEngine::UI::SpriteState sprites;
+    sprites.m_HighlightedSprite = MakeSprite();
+    sprites.m_PressedSprite = MakeSprite();
+    sprites.m_DisabledSprite = MakeSprite();
+    control->set_spriteState(sprites);
+    const struct
+    {
+        InteractionState state;
+        VantoEngine::Sprite* shown;
+    } cases[] = {{InteractionState::Highlighted, sprites.m_HighlightedSprite},
+                 {InteractionState::Pressed, sprites.m_PressedSprite},
+                 {InteractionState::Disabled, sprites.m_DisabledSprite},
+                 {InteractionState::Normal, own}};
+    for (const auto& c : cases)
+    {
+        control->ApplyStateTransition(c.state, false);
+        EXPECT_EQ(c.shown, image->get_overrideSprite()) << static_cast<int>(c.state);
+    }
+}
+
+TEST_F(SelectableTest, AGroupAboveWithInteractionOffShowsDisabledUnlessCutOffBelowIt)
+{
+    GameObject* outer = MakeRectObject("Outer", m_Canvas);
+    GameObject* inner = MakeRectObject("Inner", outer);
+    AddGroup(outer, false, false);
+    GameObject* object = Drawn("Control", inner, {0.0f, 0.0f}, {40.0f, 40.0f})->get_gameObject();
+    auto* control = AddBehaviour<Selectable>(object);
+    control->OnCanvasGroupChanged();
+    EXPECT_FALSE(control->CanInteract());
+    Frame(0.2);
+    ExpectSelectableColor(control->get_colors().m_DisabledColor, Shown(control), "a group above forbids");
+
+    AddGroup(inner, true, true);
+    control->OnCanvasGroupChanged();
+    EXPECT_TRUE(control->CanInteract()) << "the group below ignores the ones above it";
+    Frame(0.2);
+    ExpectSelectableColor(control->get_colors().m_NormalColor, Shown(control), "normal again");
 }
 
 TEST_F(SelectableTest, PointerEventsDriveTheStateAndOnlyTheLeftButtonPresses)

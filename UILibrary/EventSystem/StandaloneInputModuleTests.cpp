@@ -288,6 +288,37 @@ TEST_F(StandaloneInputModuleTest, TheTouchModuleWithoutTouchSupportTreatsTheLeft
     EXPECT_EQ(kModuleTapTrace, Trace());
 }
 
+// A button inside a drag receiver: the drag takes the press over, and the release over another
+// receiver drops there before the drag ends.
+TEST_F(StandaloneInputModuleTest, ADragThatBeginsElsewhereEndsThePressAndDropsBeforeItEnds)
+{
+    Standalone();
+    GameObject* scroller = Placed("Scroller", m_Canvas, {0.0f, 0.0f}, {300.0f, 300.0f});
+    GameObject* pressed = MakeRectObject("Pressed", scroller);
+    static_cast<VantoEngine::RectTransform*>(pressed->get_transform())->set_sizeDelta({100.0f, 100.0f});
+    AddBehaviour<VantoEngine::UI::Image>(pressed);
+    auto* button = AddBehaviour<VantoEngine::UI::Button>(pressed);
+    Target("Bin", m_Canvas, {250.0f, 0.0f});
+    DrawCanvases();
+    Frame();
+    s_EventTrace.clear();
+
+    Touch(kTouchBegan, {400.0f, 300.0f});
+    Frame();
+    EXPECT_TRUE(button->m_PointerDown);
+    Touch(kTouchMoved, {650.0f, 300.0f});
+    Frame();
+    EXPECT_FALSE(button->m_PointerDown) << "pointer-up reached the pressed button when the drag began";
+    Touch(kTouchEnded, {650.0f, 300.0f});
+    Frame();
+    Frame();
+    const EventTrace trace = Trace();
+    const EventTrace tail(trace.end() - 3, trace.end());
+    EXPECT_EQ((EventTrace{"Bin OnDrop", "Scroller OnEndDrag", "Bin OnPointerExit"}), tail);
+    for (const std::string& entry : trace)
+        EXPECT_EQ(std::string::npos, entry.find("OnPointerClick")) << entry;
+}
+
 // A tinted button tapped through the touch table fires its click once, stays selected and shows the
 // highlighted tint once the fade ends.
 TEST_F(StandaloneInputModuleTest, ATappedButtonClicksAndStaysSelected)
