@@ -23,7 +23,7 @@ void Button::Press()
 
 void Button::OnPointerClick(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left)
         return;
     Press();
 }

@@ -192,27 +192,31 @@ void Selectable::ApplyStateTransition(InteractionState state, bool instant)
 {
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     Sprite* sprite = nullptr;
-    scriptrt::String* trigger = scriptrt::StringNew("");
+    scriptrt::String* trigger = nullptr;
+    // Triggers set to none name nothing; the animator transition then fires nothing.
+    StateTriggers* triggers = m_AnimationTriggers;
+    const auto pick = [triggers](scriptrt::String* StateTriggers::*field)
+    { return triggers != nullptr ? triggers->*field : nullptr; };
     switch (state)
     {
     case InteractionState::Normal:
         color = m_Colors.m_NormalColor;
-        trigger = m_AnimationTriggers->m_NormalTrigger;
+        trigger = pick(&StateTriggers::m_NormalTrigger);
         break;
     case InteractionState::Highlighted:
         color = m_Colors.m_HighlightedColor;
         sprite = m_SpriteState.m_HighlightedSprite;
-        trigger = m_AnimationTriggers->m_HighlightedTrigger;
+        trigger = pick(&StateTriggers::m_HighlightedTrigger);
         break;
     case InteractionState::Pressed:
         color = m_Colors.m_PressedColor;
         sprite = m_SpriteState.m_PressedSprite;
-        trigger = m_AnimationTriggers->m_PressedTrigger;
+        trigger = pick(&StateTriggers::m_PressedTrigger);
         break;
     case InteractionState::Disabled:
         color = m_Colors.m_DisabledColor;
         sprite = m_SpriteState.m_DisabledSprite;
-        trigger = m_AnimationTriggers->m_DisabledTrigger;
+        trigger = pick(&StateTriggers::m_DisabledTrigger);
         break;
     }
     if (!get_gameObject()->get_activeInHierarchy())
@@ -235,7 +239,7 @@ void Selectable::ApplyStateTransition(InteractionState state, bool instant)
 
 void Selectable::ClearStateInstantly()
 {
-    scriptrt::String* trigger = m_AnimationTriggers->m_NormalTrigger;
+    scriptrt::String* trigger = m_AnimationTriggers != nullptr ? m_AnimationTriggers->m_NormalTrigger : nullptr;
     m_PointerInside = false;
     m_PointerDown = false;
     m_HasSelection = false;
@@ -276,10 +280,12 @@ void Selectable::FireAnimatorTrigger(scriptrt::String* name)
     if (!IsAlive(animator) || !animator->get_isActiveAndEnabled() ||
         !IsAlive(animator->get_runtimeAnimatorController()) || !SelectableTriggerUsable(name))
         return;
-    animator->ResetTrigger(m_AnimationTriggers->m_NormalTrigger);
-    animator->ResetTrigger(m_AnimationTriggers->m_PressedTrigger);
-    animator->ResetTrigger(m_AnimationTriggers->m_HighlightedTrigger);
-    animator->ResetTrigger(m_AnimationTriggers->m_DisabledTrigger);
+    if (m_AnimationTriggers != nullptr)
+        for (scriptrt::String* reset :
+             {m_AnimationTriggers->m_NormalTrigger, m_AnimationTriggers->m_PressedTrigger,
+              m_AnimationTriggers->m_HighlightedTrigger, m_AnimationTriggers->m_DisabledTrigger})
+            if (reset != nullptr)
+                animator->ResetTrigger(reset);
     animator->SetTrigger(name);
 }
 
@@ -338,40 +344,33 @@ void Selectable::OnCanvasGroupChanged()
     }
 }
 
-Selectable* Selectable::FindNeighbourLeft()
+Selectable* Selectable::NeighbourIn(Selectable* explicitTarget, int32_t modeBit, Vector3 worldDirection)
 {
     if (m_Navigation.m_Mode == NavigationMode::ExplicitTargets)
-        return m_Navigation.m_SelectOnLeft;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 1) != 0)
-        return FindBestInDirection(get_transform()->get_rotation() * Vector3::get_left());
+        return explicitTarget;
+    if ((static_cast<int32_t>(m_Navigation.m_Mode) & modeBit) != 0)
+        return FindBestInDirection(get_transform()->get_rotation() * worldDirection);
     return nullptr;
+}
+
+Selectable* Selectable::FindNeighbourLeft()
+{
+    return NeighbourIn(m_Navigation.m_SelectOnLeft, kHorizontalBit, Vector3::get_left());
 }
 
 Selectable* Selectable::FindNeighbourRight()
 {
-    if (m_Navigation.m_Mode == NavigationMode::ExplicitTargets)
-        return m_Navigation.m_SelectOnRight;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 1) != 0)
-        return FindBestInDirection(get_transform()->get_rotation() * Vector3::get_right());
-    return nullptr;
+    return NeighbourIn(m_Navigation.m_SelectOnRight, kHorizontalBit, Vector3::get_right());
 }
 
 Selectable* Selectable::FindNeighbourUp()
 {
-    if (m_Navigation.m_Mode == NavigationMode::ExplicitTargets)
-        return m_Navigation.m_SelectOnUp;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 2) != 0)
-        return FindBestInDirection(get_transform()->get_rotation() * Vector3::get_up());
-    return nullptr;
+    return NeighbourIn(m_Navigation.m_SelectOnUp, kVerticalBit, Vector3::get_up());
 }
 
 Selectable* Selectable::FindNeighbourDown()
 {
-    if (m_Navigation.m_Mode == NavigationMode::ExplicitTargets)
-        return m_Navigation.m_SelectOnDown;
-    if ((static_cast<int32_t>(m_Navigation.m_Mode) & 2) != 0)
-        return FindBestInDirection(get_transform()->get_rotation() * Vector3::get_down());
-    return nullptr;
+    return NeighbourIn(m_Navigation.m_SelectOnDown, kVerticalBit, Vector3::get_down());
 }
 
 Vector3 Selectable::EdgePointInDirection(RectTransform* rect, Vector2 direction)
@@ -437,9 +436,14 @@ void Selectable::Select()
         system->SetSelectedGameObject(get_gameObject());
 }
 
+void Selectable::RaiseMissingEventData()
+{
+    scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
+}
+
 void Selectable::OnMove(AxisEventData* eventData)
 {
-    switch (eventData->get_moveDirection())
+    switch (RequireEventData(eventData)->get_moveDirection())
     {
     case MoveDirection::Left:
         SelectNeighbour(eventData, FindNeighbourLeft());
@@ -460,7 +464,7 @@ void Selectable::OnMove(AxisEventData* eventData)
 
 void Selectable::OnPointerDown(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left)
         return;
     EventSystem* system = EventSystem::get_current();
     if (CanInteract() && m_Navigation.m_Mode != NavigationMode::None && IsAlive(system))
@@ -471,7 +475,7 @@ void Selectable::OnPointerDown(PointerEventData* eventData)
 
 void Selectable::OnPointerUp(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left)
         return;
     m_PointerDown = false;
     RecomputeAndApply(eventData);

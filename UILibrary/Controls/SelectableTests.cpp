@@ -314,6 +314,27 @@ TEST_F(SelectableTest, AButtonClicksOnlyWithTheLeftButtonAndWhileInteractable)
     EXPECT_EQ(1, s_SelectableClicks);
 }
 
+TEST_F(SelectableTest, APointerHandlerWithoutEventDataRaisesTheNullReferenceError)
+{
+    Button* button = Control<Button>("Button", {0.0f, 0.0f});
+    Listen(button);
+    using Handler = void (Button::*)(PointerEventData*);
+    for (Handler handler :
+         {Handler{&Button::OnPointerClick}, Handler{&Button::OnPointerDown}, Handler{&Button::OnPointerUp}})
+    {
+        try
+        {
+            (button->*handler)(nullptr);
+            ADD_FAILURE() << "nothing raised";
+        }
+        catch (const scriptrt::ManagedException& raised)
+        {
+            EXPECT_EQ("NullReferenceException", raised.Object()->GetClass()->name);
+        }
+    }
+    EXPECT_EQ(0, s_SelectableClicks);
+}
+
 TEST_F(SelectableTest, ASubmitShowsThePressedLookForTheFadeDurationOfUnscaledTime)
 {
     Button* button = Control<Button>("Button", {0.0f, 0.0f});

@@ -73,7 +73,7 @@ void Toggle::Flip()
 
 void Toggle::OnPointerClick(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left)
         return;
     Flip();
 }

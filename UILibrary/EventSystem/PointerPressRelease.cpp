@@ -3,6 +3,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/InputSource.h"
 
 namespace VantoEngine::UI
 {
@@ -70,6 +71,30 @@ void PointerPressRelease::Touch(PointerInputModuleBase* module, PointerEventData
     Release(data);
     EventDispatch::ExecuteHierarchy(data->get_hoverTarget(), data, EventDispatch::get_pointerExitCall());
     data->set_hoverTarget(nullptr);
+}
+
+bool PointerPressRelease::Touches(PointerInputModuleBase* module)
+{
+    constexpr int32_t kIndirectTouch = 1;
+    InputSource* source = module->get_input();
+    for (int32_t i = 0; i < source->get_touchCount(); ++i)
+    {
+        const VantoEngine::Touch touch = source->GetTouch(i);
+        if (static_cast<int32_t>(touch.m_Type) == kIndirectTouch)
+            continue;
+        bool pressed = false;
+        bool released = false;
+        PointerEventData* data = module->PrepareTouchPointerData(touch, &pressed, &released);
+        Touch(module, data, pressed, released);
+        if (!released)
+        {
+            module->ProcessPointerMove(data);
+            module->ProcessPointerDrag(data);
+        }
+        else
+            module->ForgetPointerData(data);
+    }
+    return source->get_touchCount() > 0;
 }
 
 void PointerPressRelease::MouseButton(PointerInputModuleBase* module, ButtonFrameData* frame)

@@ -16,6 +16,9 @@ public:
 
     // A touch: hover follows the finger at its press and the chain is exited at its release.
     static void Touch(PointerInputModuleBase* module, PointerEventData* data, bool pressed, bool released);
+    // Every touch of the module's input but indirect ones, by index (the count read again before each);
+    // a touch's data is dropped after its release. True when there were touches.
+    static bool Touches(PointerInputModuleBase* module);
     // A mouse button's frame: no hover update at the press; at release the hover chain is entered
     // afresh when the pointer is elsewhere.
     static void MouseButton(PointerInputModuleBase* module, ButtonFrameData* frame);

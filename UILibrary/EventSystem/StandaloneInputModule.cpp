@@ -93,25 +93,7 @@ void StandaloneInputModule::Process()
 
 bool StandaloneInputModule::ProcessTouches()
 {
-    InputSource* source = get_input();
-    for (int32_t i = 0; i < source->get_touchCount(); ++i)
-    {
-        const Touch touch = source->GetTouch(i);
-        if (static_cast<int32_t>(touch.m_Type) == 1)
-            continue;
-        bool pressed = false;
-        bool released = false;
-        PointerEventData* data = PrepareTouchPointerData(touch, &pressed, &released);
-        ProcessTouchPressRelease(data, pressed, released);
-        if (!released)
-        {
-            ProcessPointerMove(data);
-            ProcessPointerDrag(data);
-        }
-        else
-            ForgetPointerData(data);
-    }
-    return source->get_touchCount() > 0;
+    return PointerPressRelease::Touches(this);
 }
 
 void StandaloneInputModule::ProcessTouchPressRelease(PointerEventData* data, bool pressed, bool released)

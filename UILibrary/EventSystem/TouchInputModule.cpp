@@ -54,7 +54,7 @@ void TouchInputModule::Process()
     if (SimulatesTouches())
         SimulateTouchWithMouse();
     else
-        ProcessTouchEvents();
+        PointerPressRelease::Touches(this);
 }
 
 void TouchInputModule::SimulateTouchWithMouse()
@@ -69,28 +69,6 @@ void TouchInputModule::SimulateTouchWithMouse()
     {
         ProcessPointerMove(data);
         ProcessPointerDrag(data);
-    }
-}
-
-void TouchInputModule::ProcessTouchEvents()
-{
-    InputSource* source = get_input();
-    for (int32_t i = 0; i < source->get_touchCount(); ++i)
-    {
-        const Touch touch = source->GetTouch(i);
-        if (static_cast<int32_t>(touch.m_Type) == 1)
-            continue;
-        bool pressed = false;
-        bool released = false;
-        PointerEventData* data = PrepareTouchPointerData(touch, &pressed, &released);
-        PointerPressRelease::Touch(this, data, pressed, released);
-        if (!released)
-        {
-            ProcessPointerMove(data);
-            ProcessPointerDrag(data);
-        }
-        else
-            ForgetPointerData(data);
     }
 }
 

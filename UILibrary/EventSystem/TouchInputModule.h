@@ -35,6 +35,5 @@ public:
 
 private:
     void SimulateTouchWithMouse();
-    void ProcessTouchEvents();
 };
 } // namespace VantoEngine::UI
