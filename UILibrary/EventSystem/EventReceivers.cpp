@@ -30,22 +30,6 @@ SCRIPTRT_INTERFACE(IEventReceiver, kUIAssembly, kUINamespace, "IEventReceiver") 
         DeclareInterfaceMethod(c, #Member, scriptrt::ClassFor<void>(), {scriptrt::ClassFor<Data*>()});                 \
     }
 
-VANTO_EVENT_RECEIVER(IPointerEnterReceiver, OnPointerEnter, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerExitReceiver, OnPointerExit, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerDownReceiver, OnPointerDown, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerUpReceiver, OnPointerUp, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerClickReceiver, OnPointerClick, PointerEventData)
-VANTO_EVENT_RECEIVER(IPotentialDragReceiver, OnPotentialDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IBeginDragReceiver, OnBeginDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IDragReceiver, OnDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IEndDragReceiver, OnEndDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IDropReceiver, OnDrop, PointerEventData)
-VANTO_EVENT_RECEIVER(IScrollReceiver, OnScroll, PointerEventData)
-VANTO_EVENT_RECEIVER(ISelectedUpdateReceiver, OnSelectedUpdate, EventDataBase)
-VANTO_EVENT_RECEIVER(ISelectReceiver, OnSelect, EventDataBase)
-VANTO_EVENT_RECEIVER(IDeselectReceiver, OnDeselect, EventDataBase)
-VANTO_EVENT_RECEIVER(IMoveReceiver, OnMove, AxisEventData)
-VANTO_EVENT_RECEIVER(ISubmitReceiver, OnSubmit, EventDataBase)
-VANTO_EVENT_RECEIVER(ICancelReceiver, OnCancel, EventDataBase)
+VANTO_EVENT_RECEIVER_KINDS(VANTO_EVENT_RECEIVER)
 #undef VANTO_EVENT_RECEIVER
 } // namespace VantoEngine::UI

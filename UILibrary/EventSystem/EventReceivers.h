@@ -22,6 +22,26 @@ struct IEventReceiver
     SCRIPTRT_MANAGED_CLASS(IEventReceiver)
 };
 
+// The receiver kinds in their order, 0 to 16: interface, member, event data class.
+#define VANTO_EVENT_RECEIVER_KINDS(X)                                                                                  \
+    X(IPointerEnterReceiver, OnPointerEnter, PointerEventData)                                                         \
+    X(IPointerExitReceiver, OnPointerExit, PointerEventData)                                                           \
+    X(IPointerDownReceiver, OnPointerDown, PointerEventData)                                                           \
+    X(IPointerUpReceiver, OnPointerUp, PointerEventData)                                                               \
+    X(IPointerClickReceiver, OnPointerClick, PointerEventData)                                                         \
+    X(IPotentialDragReceiver, OnPotentialDrag, PointerEventData)                                                       \
+    X(IBeginDragReceiver, OnBeginDrag, PointerEventData)                                                               \
+    X(IDragReceiver, OnDrag, PointerEventData)                                                                         \
+    X(IEndDragReceiver, OnEndDrag, PointerEventData)                                                                   \
+    X(IDropReceiver, OnDrop, PointerEventData)                                                                         \
+    X(IScrollReceiver, OnScroll, PointerEventData)                                                                     \
+    X(ISelectedUpdateReceiver, OnSelectedUpdate, EventDataBase)                                                        \
+    X(ISelectReceiver, OnSelect, EventDataBase)                                                                        \
+    X(IDeselectReceiver, OnDeselect, EventDataBase)                                                                    \
+    X(IMoveReceiver, OnMove, AxisEventData)                                                                            \
+    X(ISubmitReceiver, OnSubmit, EventDataBase)                                                                        \
+    X(ICancelReceiver, OnCancel, EventDataBase)
+
 #define VANTO_EVENT_RECEIVER(Interface, Member, Data)                                                                  \
     struct Interface                                                                                                   \
     {                                                                                                                  \
@@ -32,22 +52,6 @@ struct IEventReceiver
     };
 
 // In the kinds' order, 0 to 16.
-VANTO_EVENT_RECEIVER(IPointerEnterReceiver, OnPointerEnter, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerExitReceiver, OnPointerExit, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerDownReceiver, OnPointerDown, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerUpReceiver, OnPointerUp, PointerEventData)
-VANTO_EVENT_RECEIVER(IPointerClickReceiver, OnPointerClick, PointerEventData)
-VANTO_EVENT_RECEIVER(IPotentialDragReceiver, OnPotentialDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IBeginDragReceiver, OnBeginDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IDragReceiver, OnDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IEndDragReceiver, OnEndDrag, PointerEventData)
-VANTO_EVENT_RECEIVER(IDropReceiver, OnDrop, PointerEventData)
-VANTO_EVENT_RECEIVER(IScrollReceiver, OnScroll, PointerEventData)
-VANTO_EVENT_RECEIVER(ISelectedUpdateReceiver, OnSelectedUpdate, EventDataBase)
-VANTO_EVENT_RECEIVER(ISelectReceiver, OnSelect, EventDataBase)
-VANTO_EVENT_RECEIVER(IDeselectReceiver, OnDeselect, EventDataBase)
-VANTO_EVENT_RECEIVER(IMoveReceiver, OnMove, AxisEventData)
-VANTO_EVENT_RECEIVER(ISubmitReceiver, OnSubmit, EventDataBase)
-VANTO_EVENT_RECEIVER(ICancelReceiver, OnCancel, EventDataBase)
+VANTO_EVENT_RECEIVER_KINDS(VANTO_EVENT_RECEIVER)
 #undef VANTO_EVENT_RECEIVER
 } // namespace VantoEngine::UI

@@ -30,54 +30,22 @@ void EventRecorder::Record(const char* kind, EventDataBase* data)
         hook(this, data);
 }
 
-#define VANTO_RECORDED_EVENT(Member, Data)                                                                             \
+#define VANTO_RECORDED_EVENT(Kind, Member, Data)                                                                       \
     void EventRecorder::Member(VantoEngine::UI::Data* data)                                                            \
     {                                                                                                                  \
         Record(#Member, data);                                                                                         \
     }
-VANTO_RECORDED_EVENT(OnPointerEnter, PointerEventData)
-VANTO_RECORDED_EVENT(OnPointerExit, PointerEventData)
-VANTO_RECORDED_EVENT(OnPointerDown, PointerEventData)
-VANTO_RECORDED_EVENT(OnPointerUp, PointerEventData)
-VANTO_RECORDED_EVENT(OnPointerClick, PointerEventData)
-VANTO_RECORDED_EVENT(OnPotentialDrag, PointerEventData)
-VANTO_RECORDED_EVENT(OnBeginDrag, PointerEventData)
-VANTO_RECORDED_EVENT(OnDrag, PointerEventData)
-VANTO_RECORDED_EVENT(OnEndDrag, PointerEventData)
-VANTO_RECORDED_EVENT(OnDrop, PointerEventData)
-VANTO_RECORDED_EVENT(OnScroll, PointerEventData)
-VANTO_RECORDED_EVENT(OnSelectedUpdate, EventDataBase)
-VANTO_RECORDED_EVENT(OnSelect, EventDataBase)
-VANTO_RECORDED_EVENT(OnDeselect, EventDataBase)
-VANTO_RECORDED_EVENT(OnMove, AxisEventData)
-VANTO_RECORDED_EVENT(OnSubmit, EventDataBase)
-VANTO_RECORDED_EVENT(OnCancel, EventDataBase)
+VANTO_EVENT_RECEIVER_KINDS(VANTO_RECORDED_EVENT)
 #undef VANTO_RECORDED_EVENT
 
 SCRIPTRT_CLASS(EventRecorder, kEventSystemTestAssembly, "UITests", "EventRecorder", VantoEngine::UI::WidgetBehaviour)
 {
     using Self = EventRecorder;
     namespace ui = VantoEngine::UI;
-#define VANTO_RECORDED_EVENT(Kind, Member)                                                                             \
+#define VANTO_RECORDED_EVENT(Kind, Member, Data)                                                                       \
     c.Interface(ui::Kind::StaticClass());                                                                              \
     c.AddMethod<&Self::Member>(#Member);
-    VANTO_RECORDED_EVENT(IPointerEnterReceiver, OnPointerEnter)
-    VANTO_RECORDED_EVENT(IPointerExitReceiver, OnPointerExit)
-    VANTO_RECORDED_EVENT(IPointerDownReceiver, OnPointerDown)
-    VANTO_RECORDED_EVENT(IPointerUpReceiver, OnPointerUp)
-    VANTO_RECORDED_EVENT(IPointerClickReceiver, OnPointerClick)
-    VANTO_RECORDED_EVENT(IPotentialDragReceiver, OnPotentialDrag)
-    VANTO_RECORDED_EVENT(IBeginDragReceiver, OnBeginDrag)
-    VANTO_RECORDED_EVENT(IDragReceiver, OnDrag)
-    VANTO_RECORDED_EVENT(IEndDragReceiver, OnEndDrag)
-    VANTO_RECORDED_EVENT(IDropReceiver, OnDrop)
-    VANTO_RECORDED_EVENT(IScrollReceiver, OnScroll)
-    VANTO_RECORDED_EVENT(ISelectedUpdateReceiver, OnSelectedUpdate)
-    VANTO_RECORDED_EVENT(ISelectReceiver, OnSelect)
-    VANTO_RECORDED_EVENT(IDeselectReceiver, OnDeselect)
-    VANTO_RECORDED_EVENT(IMoveReceiver, OnMove)
-    VANTO_RECORDED_EVENT(ISubmitReceiver, OnSubmit)
-    VANTO_RECORDED_EVENT(ICancelReceiver, OnCancel)
+    VANTO_EVENT_RECEIVER_KINDS(VANTO_RECORDED_EVENT)
 #undef VANTO_RECORDED_EVENT
 }
 

@@ -34,24 +34,8 @@ class EventRecorder : public VantoEngine::UI::WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(EventRecorder)
 public:
-#define VANTO_RECORDED_EVENT(Member, Data) void Member(VantoEngine::UI::Data* data);
-    VANTO_RECORDED_EVENT(OnPointerEnter, PointerEventData)
-    VANTO_RECORDED_EVENT(OnPointerExit, PointerEventData)
-    VANTO_RECORDED_EVENT(OnPointerDown, PointerEventData)
-    VANTO_RECORDED_EVENT(OnPointerUp, PointerEventData)
-    VANTO_RECORDED_EVENT(OnPointerClick, PointerEventData)
-    VANTO_RECORDED_EVENT(OnPotentialDrag, PointerEventData)
-    VANTO_RECORDED_EVENT(OnBeginDrag, PointerEventData)
-    VANTO_RECORDED_EVENT(OnDrag, PointerEventData)
-    VANTO_RECORDED_EVENT(OnEndDrag, PointerEventData)
-    VANTO_RECORDED_EVENT(OnDrop, PointerEventData)
-    VANTO_RECORDED_EVENT(OnScroll, PointerEventData)
-    VANTO_RECORDED_EVENT(OnSelectedUpdate, EventDataBase)
-    VANTO_RECORDED_EVENT(OnSelect, EventDataBase)
-    VANTO_RECORDED_EVENT(OnDeselect, EventDataBase)
-    VANTO_RECORDED_EVENT(OnMove, AxisEventData)
-    VANTO_RECORDED_EVENT(OnSubmit, EventDataBase)
-    VANTO_RECORDED_EVENT(OnCancel, EventDataBase)
+#define VANTO_RECORDED_EVENT(Kind, Member, Data) void Member(VantoEngine::UI::Data* data);
+    VANTO_EVENT_RECEIVER_KINDS(VANTO_RECORDED_EVENT)
 #undef VANTO_RECORDED_EVENT
 
     const char* failOn = nullptr;
