@@ -6,28 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
-#include "Runtime/Graphics/SharedTextureData.h"
-#include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
-#include "Runtime/UI/CanvasBatching.h"
-#include "Runtime/UI/CanvasDrawing.h"
-#include "Runtime/UI/CanvasManager.h"
-#include "Runtime/UI/CanvasMaterials.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -35,15 +15,12 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
-#include "ScriptingAPI/UI/RectTransform.h"
-#include "Testing/GLES/GLESTestDevice.h"
 #include "UILibrary/Effects/Shadow.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Masking/Mask.h"
 #include "UILibrary/Masking/RectMask2D.h"
-#include "UILibrary/Masking/StencilMaterialCache.h"
-#include "UILibrary/UILibraryTestSupport.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
 
 namespace graphicpixeltests
 {
@@ -53,13 +30,9 @@ using VantoEngine::UI::ImageType;
 using VantoEngine::UI::Mask;
 using VantoEngine::UI::RectMask2D;
 
-constexpr int kGraphicPixelSize = 64;
+using GraphicRGB = uilibrarytests::PixelRGB;
+constexpr GraphicRGB kGraphicBackground = uilibrarytests::kUIPixelBackground;
 
-struct GraphicRGB
-{
-    int r, g, b;
-};
-constexpr GraphicRGB kGraphicBackground{10, 20, 30};
 constexpr GraphicRGB kGraphicFlatA{200, 100, 50};
 constexpr GraphicRGB kGraphicFlatB{30, 180, 90};
 
@@ -68,207 +41,15 @@ GraphicRGB GraphicCornerTexel(int x, int y)
     return {40 + 50 * x, 60 + 40 * y, 90 + 30 * (x ^ y)};
 }
 
-class GraphicPixelTest : public uilibrarytests::UICanvasEngineTest
+class GraphicPixelTest : public uilibrarytests::UIPixelTest
 {
 protected:
-    GraphicPixelTest() : UICanvasEngineTest("GraphicPixelTests.dll") {}
-    void SetUp() override
-    {
-        UICanvasEngineTest::SetUp();
-        m_PreviousScreen = GetScreenManagerPtr();
-        m_Screen.SetScreenSize(kGraphicPixelSize, kGraphicPixelSize);
-        SetScreenManager(&m_Screen);
-    }
-    void TearDown() override
-    {
-        if (m_Device != nullptr && m_Device->Valid())
-        {
-            // Everything made on the device goes while it is the current one.
-            DestroyGameObjects();
-            VantoEngine::UI::StencilMaterialCache::ClearAll();
-            Frame();
-            for (VantoEngine::Object* made : m_Made)
-                VantoEngine::Object::DestroyImmediate(made);
-            if (::Material* material = UI::GetDefaultCanvasMaterial())
-                DestroyAndFreeObject(material);
-            for (::Object* shader : m_Shaders)
-                DestroyAndFreeObject(shader);
-            SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-            if (m_OwnsPassContext)
-                ShaderPassContext::DestroyGlobal();
-            m_Builtins.reset();
-            m_Swap.Restore();
-        }
-        m_Device.reset();
-        SetScreenManager(m_PreviousScreen);
-        UICanvasEngineTest::TearDown();
-    }
-
-    bool StartDevice()
-    {
-        m_Device = std::make_unique<GLESTestDevice>(3, kGraphicPixelSize, kGraphicPixelSize);
-        if (!m_Device->Valid())
-            return false;
-        m_Swap.Install(m_Device->Device());
-        m_Builtins = std::make_unique<BuiltinTextures>();
-        m_Builtins->Create();
-        m_OwnsPassContext = gShaderPassContext == nullptr;
-        if (m_OwnsPassContext)
-            ShaderPassContext::CreateGlobal();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        // A default material an earlier test made without the mapper goes, so that "UI/Default" is found.
-        if (::Material* stale = UI::GetDefaultCanvasMaterial())
-            DestroyAndFreeObject(stale);
-        std::string error;
-        Shader* shader = LoadAuthoredShader("UI-Default", error);
-        EXPECT_NE(nullptr, shader) << error;
-        if (shader == nullptr)
-            return false;
-        m_Shaders.push_back(shader);
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), "UI/Default");
-        m_Mapper.GetShaders().RebuildNameIndex();
-        m_Canvas = MakeCanvas("Overlay");
-        return shader->IsSupported();
-    }
-
-    // A nearest-sampled, opaque `side` x `side` texture.
-    VantoEngine::Texture2D* MakeTexture(int side, GraphicRGB (*texel)(int x, int y))
-    {
-        auto* texture = VANTO_NEW(::Texture2D, kMemTest)(kMemTest);
-        ::Object::AssignNewInstanceID(texture);
-        EXPECT_TRUE(texture->InitTexture(side, side, kTexFormatRGBA32, 0, 1, 1));
-        texture->SetFilterMode(0);
-        uint8_t* bytes = texture->GetImage()->GetBytes();
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-            {
-                const GraphicRGB value = texel(x, y);
-                const uint8_t rgba[4] = {uint8_t(value.r), uint8_t(value.g), uint8_t(value.b), 255};
-                std::memcpy(bytes + (y * side + x) * 4, rgba, 4);
-            }
-        texture->Apply(false, false);
-        auto* managed = static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(texture));
-        m_Made.push_back(managed);
-        return managed;
-    }
-    // A nearest-sampled sprite over a whole `side` x `side` texture, with a border of `border` texels.
-    VantoEngine::Sprite* MakeSprite(int side, GraphicRGB (*texel)(int x, int y), float border = 0.0f)
-    {
-        VantoEngine::Texture2D* managed = MakeTexture(side, texel);
-        const VantoEngine::Rect whole =
-            VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(side), static_cast<float>(side));
-        const VantoEngine::Vector2 pivot{0.5f, 0.5f};
-        const VantoEngine::Vector4 borders{border, border, border, border};
-        VantoEngine::Sprite* sprite = VantoEngine::Sprite::INTERNAL_CALL_Create(
-            managed, &whole, &pivot, 100.0f, 0, VantoEngine::SpriteMeshType::FullRect, &borders);
-        m_Made.push_back(sprite);
-        return sprite;
-    }
-    VantoEngine::Sprite* Flat(GraphicRGB colour)
-    {
-        s_Flat = colour;
-        return MakeSprite(2, [](int, int) { return s_Flat; });
-    }
-    // An object over the screen pixels (x, y) to (x + w, y + h) (the canvas's origin is the screen's centre).
-    GameObject* Place(const char* name, GameObject* parent, float x, float y, float w, float h)
-    {
-        GameObject* object = MakeRectObject(name, parent);
-        auto* rect = static_cast<VantoEngine::RectTransform*>(object->get_transform());
-        rect->set_pivot(VantoEngine::Vector2{0.0f, 0.0f});
-        rect->set_sizeDelta(VantoEngine::Vector2{w, h});
-        // Positions are relative to the parent's centre; every parent here is placed from the canvas's.
-        const VantoEngine::Vector2 parentOrigin = ScreenOriginOf(parent);
-        rect->set_anchoredPosition(VantoEngine::Vector2{x - parentOrigin.x - WidthOf(parent) * 0.5f,
-                                                        y - parentOrigin.y - HeightOf(parent) * 0.5f});
-        m_Origins.push_back({object, VantoEngine::Vector2{x, y}, w, h});
-        return object;
-    }
-    Image* MakeImage(const char* name, GameObject* parent, float x, float y, float w, float h,
-                     VantoEngine::Sprite* sprite)
-    {
-        Image* image = AddBehaviour<Image>(Place(name, parent, x, y, w, h));
-        image->set_sprite(sprite);
-        return image;
-    }
-
-    void Draw()
-    {
-        UI::GetCanvasManagerPtr()->WillRenderCanvases();
-        for (UI::Canvas* canvas : UI::GetCanvasManagerPtr()->GetCanvases())
-            UI::WaitForBatches(canvas->GetBatchData());
-        GfxDeviceGLES& gfx = m_Device->Device();
-        gfx.SetViewport(RectInt{0, 0, kGraphicPixelSize, kGraphicPixelSize});
-        const ColorRGBAf clear(kGraphicBackground.r / 255.0f, kGraphicBackground.g / 255.0f,
-                               kGraphicBackground.b / 255.0f, 1.0f);
-        gfx.Clear(7, &clear, 1.0f, 0);
-        UI::RenderOverlays(0);
-    }
-    void ExpectPixel(int x, int y, GraphicRGB expected, int tolerance, const std::string& what)
-    {
-        const uint32_t pixel = m_Device->ReadPixel(x, y);
-        const GraphicRGB actual{int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
-        EXPECT_NEAR(expected.r, actual.r, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.g, actual.g, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.b, actual.b, tolerance) << what << " at " << x << "," << y;
-    }
-
-    std::unique_ptr<GLESTestDevice> m_Device;
-    GfxDeviceTestSwap m_Swap;
-    std::unique_ptr<BuiltinTextures> m_Builtins;
-    ScriptMapper m_Mapper{kMemTest};
-    ::Object* m_PreviousMapper = nullptr;
-    ScreenManager m_Screen;
-    ScreenManager* m_PreviousScreen = nullptr;
-    std::vector<::Object*> m_Shaders;
-    std::vector<VantoEngine::Object*> m_Made;
-    bool m_OwnsPassContext = false;
-    VantoEngine::Canvas* m_Canvas = nullptr;
-    static inline GraphicRGB s_Flat{};
-
-private:
-    struct Placed
-    {
-        GameObject* object;
-        VantoEngine::Vector2 origin;
-        float w, h;
-    };
-    std::vector<Placed> m_Origins;
-    const Placed* Find(GameObject* object) const
-    {
-        for (const Placed& p : m_Origins)
-            if (p.object == object)
-                return &p;
-        return nullptr;
-    }
-    VantoEngine::Vector2 ScreenOriginOf(GameObject* o) const
-    {
-        const Placed* p = Find(o);
-        return p != nullptr ? p->origin : VantoEngine::Vector2{0.0f, 0.0f};
-    }
-    float WidthOf(GameObject* o) const
-    {
-        const Placed* p = Find(o);
-        return p != nullptr ? p->w : static_cast<float>(kGraphicPixelSize);
-    }
-    float HeightOf(GameObject* o) const
-    {
-        const Placed* p = Find(o);
-        return p != nullptr ? p->h : static_cast<float>(kGraphicPixelSize);
-    }
+    GraphicPixelTest() : UIPixelTest("GraphicPixelTests.dll", 64, 64) {}
 };
-
-#define VANTO_START_GRAPHIC_DEVICE()                                                                                   \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const bool started = StartDevice();                                                                            \
-        VANTO_REQUIRE_GLES_DEVICE(*m_Device);                                                                          \
-        ASSERT_TRUE(started);                                                                                          \
-    } while (false)
 
 TEST_F(GraphicPixelTest, AFlatImageFillsExactlyItsRectangle)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     MakeImage("Flat", m_Canvas->get_gameObject(), 8, 8, 32, 16, Flat(kGraphicFlatA));
     Draw();
     ExpectPixel(8, 8, kGraphicFlatA, 0, "first pixel inside");
@@ -281,7 +62,7 @@ TEST_F(GraphicPixelTest, AFlatImageFillsExactlyItsRectangle)
 
 TEST_F(GraphicPixelTest, ASlicedSpriteKeepsItsCornerTexelsAndStretchesItsCentre)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     // 4 x 4 texels with a 1-texel border at one pixel per unit, sliced over 32 x 32 pixels.
     Image* image =
         MakeImage("Sliced", m_Canvas->get_gameObject(), 16, 16, 32, 32, MakeSprite(4, &GraphicCornerTexel, 1.0f));
@@ -298,7 +79,7 @@ TEST_F(GraphicPixelTest, ASlicedSpriteKeepsItsCornerTexelsAndStretchesItsCentre)
 
 TEST_F(GraphicPixelTest, AMaskedChildDrawsOnlyInsideTheMaskShownOrHidden)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     Image* maskImage = MakeImage("Mask", m_Canvas->get_gameObject(), 16, 16, 32, 32, Flat(kGraphicFlatA));
     Mask* mask = AddBehaviour<Mask>(maskImage->get_gameObject());
     MakeImage("Child", maskImage->get_gameObject(), 8, 24, 48, 16, Flat(kGraphicFlatB));
@@ -317,7 +98,7 @@ TEST_F(GraphicPixelTest, AMaskedChildDrawsOnlyInsideTheMaskShownOrHidden)
 
 TEST_F(GraphicPixelTest, NestedRectMasksCutToTheirIntersection)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     GameObject* outer = Place("Outer", m_Canvas->get_gameObject(), 8, 8, 32, 32);
     AddBehaviour<RectMask2D>(outer);
     GameObject* inner = Place("Inner", outer, 24, 24, 32, 32);
@@ -334,7 +115,7 @@ TEST_F(GraphicPixelTest, NestedRectMasksCutToTheirIntersection)
 
 TEST_F(GraphicPixelTest, AGroupAtHalfAlphaBlendsWithinOne)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     Image* image = MakeImage("Faded", m_Canvas->get_gameObject(), 8, 8, 32, 32, Flat(kGraphicFlatA));
     auto* group = image->get_gameObject()->AddComponent<VantoEngine::CanvasGroup>();
     group->set_alpha(0.5f);
@@ -349,7 +130,7 @@ TEST_F(GraphicPixelTest, AGroupAtHalfAlphaBlendsWithinOne)
 // over a white texture, with the default canvas material.
 TEST_F(GraphicPixelTest, ACanvasRendererFedAQuadThroughSetVerticesDrawsExactlyThatQuad)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     GameObject* holder = Place("Fed", m_Canvas->get_gameObject(), 12, 20, 24, 8);
     auto* renderer = holder->AddComponent<VantoEngine::CanvasRenderer>();
     ASSERT_NE(nullptr, renderer);
@@ -379,7 +160,7 @@ TEST_F(GraphicPixelTest, ACanvasRendererFedAQuadThroughSetVerticesDrawsExactlyTh
 
 TEST_F(GraphicPixelTest, AHalfRadialFillShowsItsLeftHalfOnly)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     Image* image = MakeImage("Dial", m_Canvas->get_gameObject(), 16, 16, 32, 32, Flat(kGraphicFlatA));
     image->set_type(ImageType::Filled);
     image->set_fillMethod(VantoEngine::UI::FillMethod::Radial360);
@@ -396,7 +177,7 @@ TEST_F(GraphicPixelTest, AHalfRadialFillShowsItsLeftHalfOnly)
 
 TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     // The graphics' white texture is the program's; here it is this device's, for this test only.
     VantoEngine::Texture2D* const programWhite = VantoEngine::UI::Graphic::s_WhiteTexture;
     VantoEngine::UI::Graphic::s_WhiteTexture =
@@ -426,7 +207,7 @@ TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
 
 TEST_F(GraphicPixelTest, AShadowIsDrawnUnderTheImageAtItsOffset)
 {
-    VANTO_START_GRAPHIC_DEVICE();
+    VANTO_START_UI_PIXEL_DEVICE();
     Image* image = MakeImage("Shadowed", m_Canvas->get_gameObject(), 16, 24, 16, 16, Flat(kGraphicFlatA));
     auto* shadow = AddBehaviour<VantoEngine::UI::Shadow>(image->get_gameObject());
     shadow->set_effectColor(VantoEngine::Color{0.0f, 0.0f, 0.0f, 1.0f});
