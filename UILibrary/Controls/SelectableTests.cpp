@@ -28,7 +28,8 @@ using VantoEngine::UI::StateColors;
 
 int s_SelectableClicks = 0;
 
-// The listener of the buttons' click events; `disable` switches its button off while it is told.
+// The listener of the buttons' click events; `disable` switches its button off while it is told, and
+// `destroy` goes at once.
 class SelectableClickProbe final : public VantoEngine::UI::WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(SelectableClickProbe)
@@ -38,8 +39,11 @@ public:
         ++s_SelectableClicks;
         if (disable != nullptr)
             disable->set_interactable(false);
+        if (destroy != nullptr)
+            VantoEngine::Object::DestroyImmediate(destroy);
     }
     Selectable* disable = nullptr;
+    VantoEngine::Object* destroy = nullptr;
 };
 
 SCRIPTRT_CLASS(SelectableClickProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "SelectableClickProbe",
@@ -79,12 +83,14 @@ protected:
         return data;
     }
     static Color Shown(Selectable* control) { return control->get_targetGraphic()->get_canvasRenderer()->GetColor(); }
-    void Listen(Button* button, Selectable* disable = nullptr)
+    // The listener lives on its own object, so that it outlives a button it destroys.
+    SelectableClickProbe* Listen(Button* button, Selectable* disable = nullptr)
     {
-        auto* probe = AddBehaviour<SelectableClickProbe>(button->get_gameObject());
+        auto* probe = AddBehaviour<SelectableClickProbe>(MakeRectObject("Listener", m_Canvas));
         probe->disable = disable;
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::Create(
             probe, scriptrt::ClassGetMethodFromName(SelectableClickProbe::StaticClass(), "OnClick", 0)));
+        return probe;
     }
 
     VantoEngine::Sprite* MakeSprite()
@@ -359,5 +365,21 @@ TEST_F(SelectableTest, AListenerThatDisablesTheButtonDuringSubmitGetsNoPressedLo
     for (int i = 0; i < 4; ++i)
         Frame(0.05);
     ExpectSelectableColor(button->get_colors().m_DisabledColor, Shown(button), "disabled, never pressed");
+}
+
+// A listener that closes its screen at once, the button with it or the button alone: the submit
+// stops as for a disabled button, with no error.
+TEST_F(SelectableTest, AListenerThatDestroysItsButtonDuringSubmitEndsTheSubmitQuietly)
+{
+    for (const bool wholeObject : {true, false})
+    {
+        Button* button = Control<Button>("Button", {0.0f, 0.0f});
+        Listen(button)->destroy = wholeObject ? static_cast<VantoEngine::Object*>(button->get_gameObject()) : button;
+        const int before = s_SelectableClicks;
+        EXPECT_NO_THROW(button->OnSubmit(nullptr)) << "whole object " << wholeObject;
+        EXPECT_EQ(before + 1, s_SelectableClicks);
+        for (int i = 0; i < 4; ++i)
+            Frame(0.05);
+    }
 }
 } // namespace selectabletests

@@ -336,4 +336,36 @@ TEST_F(StandaloneInputModuleTest, ATappedButtonClicksAndStaysSelected)
     const VantoEngine::Color shown = button->get_targetGraphic()->get_canvasRenderer()->GetColor();
     EXPECT_NEAR(button->get_colors().m_HighlightedColor.r, shown.r, 1e-5f);
 }
+// The drag's receiver goes while the finger is down: the release drops nothing and ends no drag.
+TEST_F(StandaloneInputModuleTest, ADragTargetDestroyedDuringTheDragDropsNothing)
+{
+    Standalone();
+    GameObject* scroller = Placed("Scroller", m_Canvas, {0.0f, 0.0f}, {300.0f, 300.0f});
+    Target("Bin", m_Canvas, {250.0f, 0.0f});
+    DrawCanvases();
+    Frame();
+    Touch(kTouchBegan, {400.0f, 300.0f});
+    Frame();
+    Touch(kTouchMoved, {650.0f, 300.0f});
+    Frame();
+    VantoEngine::Object::DestroyImmediate(scroller);
+    s_EventTrace.clear();
+    Touch(kTouchEnded, {650.0f, 300.0f});
+    Frame();
+    Frame();
+    EXPECT_EQ((EventTrace{"Bin OnPointerExit"}), Trace());
+}
+
+// A selection destroyed while the module was away counts as none: activation selects the first one.
+TEST_F(StandaloneInputModuleTest, ActivationAfterTheSelectionWasDestroyedSelectsTheFirstSelected)
+{
+    StandaloneInputModule* module = Standalone();
+    GameObject* first = Recorder("First")->get_gameObject();
+    GameObject* doomed = Recorder("Doomed")->get_gameObject();
+    m_EventSystem->set_firstSelectedObject(first);
+    m_EventSystem->SetSelectedGameObject(doomed);
+    VantoEngine::Object::DestroyImmediate(doomed);
+    module->Activate();
+    EXPECT_EQ(first, m_EventSystem->get_selectedObject());
+}
 } // namespace standalonemoduletests
