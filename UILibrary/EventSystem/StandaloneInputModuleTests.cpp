@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_keycode.h>
+
 #include <string>
 #include <vector>
 
@@ -247,6 +249,49 @@ TEST_F(StandaloneInputModuleTest, AHeldDirectionMovesAtOnceThenAfterTheFirstDela
     }
     // Moves at 0, then the first frames past 0.5 s, 0.6 s and 0.7 s after the last move.
     EXPECT_EQ((std::vector<int>{0, 13, 16, 19}), s_ModuleEventFrames);
+}
+
+// The same keys as the window hands them to the engine: the module's own input source reads the
+// engine's input manager, whose default axes and buttons carry the module's default names.
+TEST_F(StandaloneInputModuleTest, ArrowSubmitAndCancelKeysReachTheSelectionThroughTheEnginesInput)
+{
+    eventsystemtests::EngineInputScope input;
+    auto* module = AddBehaviour<StandaloneInputModule>(m_EventSystem->get_gameObject());
+    module->set_forceModuleActive(true);
+    EventRecorder* selected = Recorder("Selected");
+    selected->hook = [](EventRecorder*, EventDataBase*)
+    {
+        if (s_EventTrace.back().find("OnMove") != std::string::npos)
+            s_ModuleEventFrames.push_back(s_ModuleFrame);
+    };
+    m_EventSystem->SetSelectedGameObject(selected->get_gameObject());
+    const auto step = [&](double seconds)
+    {
+        input.BeginFrame();
+        Frame(seconds);
+        input.EndFrame();
+    };
+    step(0.04);
+    s_ModuleFrame = 0;
+    input.Key(SDLK_RIGHT, true);
+    for (int i = 0; i < 21; ++i)
+        step(0.04);
+    EXPECT_EQ((std::vector<int>{0, 13, 16, 19}), s_ModuleEventFrames) << "held right arrow";
+    input.Key(SDLK_RIGHT, false);
+    for (int i = 0; i < 5; ++i)
+        step(0.04);
+    EXPECT_EQ(4u, s_ModuleEventFrames.size()) << "no move once the key is up";
+
+    s_EventTrace.clear();
+    input.Key(SDLK_RETURN, true);
+    step(0.04);
+    input.Key(SDLK_RETURN, false);
+    step(0.04);
+    input.Key(SDLK_ESCAPE, true);
+    step(0.04);
+    input.Key(SDLK_ESCAPE, false);
+    step(0.04);
+    EXPECT_EQ((EventTrace{"Selected OnSubmit", "Selected OnCancel"}), Trace()) << "one of each, at the key's press";
 }
 
 TEST_F(StandaloneInputModuleTest, WithNavigationEventsOffOnlyTheSelectedUpdateIsSent)
