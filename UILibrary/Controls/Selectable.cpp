@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "UILibrary/Core/ObsoleteMember.h"
 #include "UILibrary/Core/PropertySetter.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/EventSystem.h"
@@ -574,7 +576,12 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     c.AddField("m_AnimationTriggers", &Self::m_AnimationTriggers, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
     c.AddField("m_Interactable", &Self::m_Interactable, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+        .attributes.insert(c.Get()->fields.back()->attributes.end(),
+                           {SerializeField::StaticClass(),
+                            {InspectorTooltipAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
+                                 return InspectorTooltipAttribute::New(
+                                     scriptrt::StringNew("Can the Selectable be interacted with?"));
+                             }}});
     c.AddField("m_TargetGraphic", &Self::m_TargetGraphic, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
     c.AddField("m_GroupsAllowInteraction", &Self::m_GroupsAllowInteraction, kState);
@@ -610,7 +617,9 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     c.AddMethod<&Self::FindNeighbourRight>("FindNeighbourRight", kVirtual);
     c.AddMethod<&Self::FindNeighbourUp>("FindNeighbourUp", kVirtual);
     c.AddMethod<&Self::FindNeighbourDown>("FindNeighbourDown", kVirtual);
-    c.AddMethod<&Self::IsPressedNow>("IsPressedNow");
+    c.AddMethod<static_cast<bool (Self::*)()>(&Self::IsPressedNow)>("IsPressedNow");
+    MarkObsolete<kSelectableIsPressedObsolete>(
+        c.AddMethod<static_cast<bool (Self::*)(EventDataBase*)>(&Self::IsPressedNow)>("IsPressedNow"));
     c.AddMethod<&Self::ShouldHighlight>("ShouldHighlight");
     c.AddMethod<&Self::RecomputeState>("RecomputeState");
     c.AddMethod<&Self::ApplyCurrentState>("ApplyCurrentState");

@@ -109,6 +109,8 @@ public:
     scriptrt::String* m_DisabledTrigger = nullptr;
 };
 
+inline constexpr char kSelectableIsPressedObsolete[] = "Is Pressed no longer requires eventData";
+
 class Selectable : public WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(Selectable)
@@ -144,6 +146,7 @@ public:
     virtual Selectable* FindNeighbourDown();
 
     bool IsPressedNow();
+    bool IsPressedNow(EventDataBase*) { return IsPressedNow(); } // obsolete: the data is not needed
     bool ShouldHighlight(EventDataBase* eventData);
     void RecomputeState(EventDataBase* eventData);
     void ApplyCurrentState(bool instant);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
@@ -10,6 +11,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -381,5 +383,32 @@ TEST_F(SelectableTest, AListenerThatDestroysItsButtonDuringSubmitEndsTheSubmitQu
         for (int i = 0; i < 4; ++i)
             Frame(0.05);
     }
+}
+// The text an attribute of the class carries, read through `text`; empty when there is none.
+template <class A>
+std::string SelectableAttributeText(const std::vector<scriptrt::AttributeUse>& attributes,
+                                    scriptrt::String* (*text)(A*))
+{
+    for (const scriptrt::AttributeUse& use : attributes)
+        if (use.klass == A::StaticClass() && use.factory != nullptr)
+            return scriptrt::StringToUTF8(text(static_cast<A*>(use.factory())));
+    return "";
+}
+
+TEST(SelectableTexts, TheTooltipsAndTheObsoletePressQueryReadAsCallersSeeThem)
+{
+    const auto tooltip = [](scriptrt::Class* klass, const char* field)
+    {
+        return SelectableAttributeText<VantoEngine::InspectorTooltipAttribute>(
+            scriptrt::ClassGetFieldFromName(klass, field)->attributes,
+            [](VantoEngine::InspectorTooltipAttribute* a) { return a->tooltip; });
+    };
+    EXPECT_EQ("Can the Selectable be interacted with?", tooltip(Selectable::StaticClass(), "m_Interactable"));
+    EXPECT_EQ("Is the toggle currently on or off?", tooltip(VantoEngine::UI::Toggle::StaticClass(), "m_IsOn"));
+    const scriptrt::Method* pressed = scriptrt::ClassGetMethodFromName(Selectable::StaticClass(), "IsPressedNow", 1);
+    ASSERT_NE(nullptr, pressed);
+    EXPECT_EQ("Is Pressed no longer requires eventData",
+              SelectableAttributeText<scriptrt::ObsoleteAttribute>(
+                  pressed->attributes, [](scriptrt::ObsoleteAttribute* a) { return a->GetMessage(); }));
 }
 } // namespace selectabletests

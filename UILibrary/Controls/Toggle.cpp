@@ -1,6 +1,7 @@
 #include "UILibrary/Controls/Toggle.h"
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
@@ -134,8 +135,12 @@ SCRIPTRT_CLASS(Toggle, kUIAssembly, kUINamespace, "Toggle", Selectable)
     c.AddField("m_IsOn", &Self::m_IsOn, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),
                            {SerializeField::StaticClass(),
-                            {FormerlySerializedAsAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
-                                 return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_IsActive"));
+                            {FormerlySerializedAsAttribute::StaticClass(),
+                             []() -> scriptrt::ManagedObject*
+                             { return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_IsActive")); }},
+                            {InspectorTooltipAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
+                                 return InspectorTooltipAttribute::New(
+                                     scriptrt::StringNew("Is the toggle currently on or off?"));
                              }}});
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_isOn>("get_isOn");

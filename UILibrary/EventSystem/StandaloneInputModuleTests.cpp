@@ -413,4 +413,46 @@ TEST_F(StandaloneInputModuleTest, ActivationAfterTheSelectionWasDestroyedSelects
     module->Activate();
     EXPECT_EQ(first, m_EventSystem->get_selectedObject());
 }
+// The obsolete text a method or class carries; empty when it carries none.
+std::string ModuleObsoleteText(const std::vector<scriptrt::AttributeUse>& attributes)
+{
+    for (const scriptrt::AttributeUse& use : attributes)
+        if (use.klass == scriptrt::ObsoleteAttribute::StaticClass() && use.factory != nullptr)
+            return scriptrt::StringToUTF8(static_cast<scriptrt::ObsoleteAttribute*>(use.factory())->GetMessage());
+    return "";
+}
+
+TEST(StandaloneInputModuleTexts, TheObsoleteMembersTellCallersWhatToUseInstead)
+{
+    using VantoEngine::UI::TouchInputModule;
+    const struct
+    {
+        scriptrt::Class* klass;
+        const char* method;
+        int parameters;
+        const char* text;
+    } rows[] = {
+        {StandaloneInputModule::StaticClass(), "get_allowActivationOnMobileDevice", 0,
+         "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+        {StandaloneInputModule::StaticClass(), "set_allowActivationOnMobileDevice", 1,
+         "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+        {StandaloneInputModule::StaticClass(), "get_inputMode", 0,
+         "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously."},
+        {StandaloneInputModule::StaticClass(), "AutoSelectRequested", 0,
+         "This method is no longer checked, overriding it with return true does nothing!"},
+        {TouchInputModule::StaticClass(), "set_allowActivationOnStandalone", 1,
+         "allowActivationOnStandalone has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+    };
+    for (const auto& row : rows)
+    {
+        const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(row.klass, row.method, row.parameters);
+        ASSERT_NE(nullptr, method) << row.method;
+        EXPECT_EQ(row.text, ModuleObsoleteText(method->attributes)) << row.method;
+    }
+    EXPECT_EQ("TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.",
+              ModuleObsoleteText(TouchInputModule::StaticClass()->attributes));
+}
 } // namespace standalonemoduletests
