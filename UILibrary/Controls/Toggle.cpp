@@ -128,10 +128,10 @@ SCRIPTRT_CLASS(Toggle, kUIAssembly, kUINamespace, "Toggle", Selectable)
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Toggle"), 31); });
-    c.AddField("toggleTransition", &Self::m_GraphicTransition);
-    c.AddField("graphic", &Self::m_Graphic);
+    c.AddField("m_GraphicTransition", &Self::m_GraphicTransition);
+    c.AddField("m_Graphic", &Self::m_Graphic);
     c.AddField("m_Group", &Self::m_Group, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("onValueChanged", &Self::m_OnValueChanged);
+    c.AddField("m_OnValueChanged", &Self::m_OnValueChanged);
     c.AddField("m_IsOn", &Self::m_IsOn, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),
                            {SerializeField::StaticClass(),
