@@ -507,6 +507,10 @@ void Selectable::OnDeselect(EventDataBase* eventData)
     RecomputeAndApply(eventData);
 }
 
+#define VANTO_RECORD_ACCESSOR_METHODS(Type, name, field)                                                               \
+    c.AddMethod<&Self::get_##name>("get_" #name);                                                                      \
+    c.AddMethod<&Self::set_##name>("set_" #name);
+
 SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
 {
     using Self = Navigation;
@@ -516,6 +520,7 @@ SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
     c.AddField("m_SelectOnDown", &Self::m_SelectOnDown, kFieldPrivate);
     c.AddField("m_SelectOnLeft", &Self::m_SelectOnLeft, kFieldPrivate);
     c.AddField("m_SelectOnRight", &Self::m_SelectOnRight, kFieldPrivate);
+    VANTO_NAVIGATION_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultNavigation>("get_defaultNavigation");
 }
 
@@ -529,6 +534,7 @@ SCRIPTRT_VALUE_TYPE(StateColors, kUIAssembly, kUINamespace, "StateColors")
     c.AddField("m_DisabledColor", &Self::m_DisabledColor, kFieldPrivate);
     c.AddField("m_ColorMultiplier", &Self::m_ColorMultiplier, kFieldPrivate);
     c.AddField("m_FadeDuration", &Self::m_FadeDuration, kFieldPrivate);
+    VANTO_STATE_COLORS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultColorBlock>("get_defaultColorBlock");
 }
 
@@ -539,6 +545,7 @@ SCRIPTRT_VALUE_TYPE(SpriteState, kUIAssembly, kUINamespace, "SpriteState")
     c.AddField("m_HighlightedSprite", &Self::m_HighlightedSprite, kFieldPrivate);
     c.AddField("m_PressedSprite", &Self::m_PressedSprite, kFieldPrivate);
     c.AddField("m_DisabledSprite", &Self::m_DisabledSprite, kFieldPrivate);
+    VANTO_SPRITE_STATE_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
 
 SCRIPTRT_CLASS(StateTriggers, kUIAssembly, kUINamespace, "StateTriggers", scriptrt::ManagedObject)
@@ -550,7 +557,9 @@ SCRIPTRT_CLASS(StateTriggers, kUIAssembly, kUINamespace, "StateTriggers", script
     c.AddField("m_HighlightedTrigger", &Self::m_HighlightedTrigger, kFieldPrivate);
     c.AddField("m_PressedTrigger", &Self::m_PressedTrigger, kFieldPrivate);
     c.AddField("m_DisabledTrigger", &Self::m_DisabledTrigger, kFieldPrivate);
+    VANTO_STATE_TRIGGERS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
+#undef VANTO_RECORD_ACCESSOR_METHODS
 
 SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehaviour)
 {

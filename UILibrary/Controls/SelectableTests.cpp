@@ -411,4 +411,36 @@ TEST(SelectableTexts, TheTooltipsAndTheObsoletePressQueryReadAsCallersSeeThem)
               SelectableAttributeText<scriptrt::ObsoleteAttribute>(
                   pressed->attributes, [](scriptrt::ObsoleteAttribute* a) { return a->GetMessage(); }));
 }
+// The records' accessors as a caller through the runtime reaches them: a set, then the get.
+TEST(SelectableRecords, EachFieldIsReachedThroughItsAccessorsByName)
+{
+    const auto call = [](scriptrt::Class* klass, const char* name, void* self, void* argument)
+    {
+        const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(klass, name, argument != nullptr ? 1 : 0);
+        EXPECT_NE(nullptr, method) << name;
+        void* args[] = {argument};
+        scriptrt::ManagedObject* raised = nullptr;
+        scriptrt::ManagedObject* result =
+            method != nullptr ? scriptrt::RuntimeInvoke(method, self, args, &raised) : nullptr;
+        EXPECT_EQ(nullptr, raised) << name;
+        return result;
+    };
+    StateColors colors;
+    float fade = 0.25f;
+    call(StateColors::StaticClass(), "set_fadeDuration", &colors, &fade);
+    EXPECT_FLOAT_EQ(0.25f, colors.m_FadeDuration);
+    EXPECT_FLOAT_EQ(0.25f, *static_cast<float*>(scriptrt::ObjectUnbox(
+                               call(StateColors::StaticClass(), "get_fadeDuration", &colors, nullptr))));
+    VantoEngine::UI::Navigation navigation;
+    NavigationMode mode = NavigationMode::VerticalOnly;
+    call(VantoEngine::UI::Navigation::StaticClass(), "set_mode", &navigation, &mode);
+    EXPECT_EQ(NavigationMode::VerticalOnly, navigation.m_Mode);
+    auto* triggers = VantoEngine::UI::StateTriggers::New();
+    scriptrt::String* pressed = scriptrt::StringNew("Push");
+    call(VantoEngine::UI::StateTriggers::StaticClass(), "set_pressedTrigger", triggers, pressed);
+    EXPECT_EQ(pressed, call(VantoEngine::UI::StateTriggers::StaticClass(), "get_pressedTrigger", triggers, nullptr));
+    for (const char* name : {"get_highlightedSprite", "get_pressedSprite", "get_disabledSprite"})
+        EXPECT_NE(nullptr, scriptrt::ClassGetMethodFromName(VantoEngine::UI::SpriteState::StaticClass(), name, 0))
+            << name;
+}
 } // namespace selectabletests
