@@ -12,37 +12,27 @@
 #include <vector>
 
 #include "Runtime/Core/Image/TextureFormat.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
-#include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/ShaderPassContext.h"
-#include "Runtime/Shaders/TestData/AuthoredShaderTestSupport.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasDrawing.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasMaterials.h"
+#include "Runtime/UI/CanvasPixelTestSupport.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/RectTransform.h"
-#include "Testing/GLES/GLESTestDevice.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Masking/StencilMaterialCache.h"
 #include "UILibrary/UILibraryTestSupport.h"
 
 namespace uilibrarytests
 {
-struct PixelRGB
-{
-    int r, g, b;
-};
+using PixelRGB = canvaspixeltests::PixelRGB;
 // What every frame is cleared to before the canvases draw.
 constexpr PixelRGB kUIPixelBackground{10, 20, 30};
 
@@ -62,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Device != nullptr && m_Device->Valid())
+        if (m_Pixels.Valid())
         {
             // Everything made on the device goes while it is the current one.
             DestroyGameObjects();
@@ -70,47 +60,23 @@ protected:
             Frame();
             for (VantoEngine::Object* made : m_Made)
                 VantoEngine::Object::DestroyImmediate(made);
-            if (::Material* material = UI::GetDefaultCanvasMaterial())
-                DestroyAndFreeObject(material);
-            for (::Object* shader : m_Shaders)
-                DestroyAndFreeObject(shader);
-            SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-            if (m_OwnsPassContext)
-                ShaderPassContext::DestroyGlobal();
-            m_Builtins.reset();
-            m_Swap.Restore();
         }
-        m_Device.reset();
+        m_Pixels.Stop();
         SetScreenManager(m_PreviousScreen);
         UICanvasEngineTest::TearDown();
     }
 
     bool StartDevice()
     {
-        m_Device = std::make_unique<GLESTestDevice>(3, m_Width, m_Height);
-        if (!m_Device->Valid())
+        if (!m_Pixels.Start(m_Width, m_Height))
             return false;
-        m_Swap.Install(m_Device->Device());
-        m_Builtins = std::make_unique<BuiltinTextures>();
-        m_Builtins->Create();
-        m_OwnsPassContext = gShaderPassContext == nullptr;
-        if (m_OwnsPassContext)
-            ShaderPassContext::CreateGlobal();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
         // A default material an earlier test made without the mapper goes, so that "UI/Default" is found.
         if (::Material* stale = UI::GetDefaultCanvasMaterial())
             DestroyAndFreeObject(stale);
-        std::string error;
-        Shader* shader = LoadAuthoredShader("UI-Default", error);
-        EXPECT_NE(nullptr, shader) << error;
-        if (shader == nullptr)
+        if (m_Pixels.MapShader("UI-Default", "UI/Default") == nullptr)
             return false;
-        m_Shaders.push_back(shader);
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), "UI/Default");
-        m_Mapper.GetShaders().RebuildNameIndex();
         m_Canvas = MakeCanvas("Overlay");
-        return shader->IsSupported();
+        return true;
     }
 
     // A nearest-sampled, opaque `side` x `side` texture.
@@ -179,32 +145,18 @@ protected:
         UI::GetCanvasManagerPtr()->WillRenderCanvases();
         for (UI::Canvas* canvas : UI::GetCanvasManagerPtr()->GetCanvases())
             UI::WaitForBatches(canvas->GetBatchData());
-        GfxDeviceGLES& gfx = m_Device->Device();
-        gfx.SetViewport(RectInt{0, 0, m_Width, m_Height});
-        const ColorRGBAf clear(kUIPixelBackground.r / 255.0f, kUIPixelBackground.g / 255.0f,
-                               kUIPixelBackground.b / 255.0f, 1.0f);
-        gfx.Clear(7, &clear, 1.0f, 0);
+        m_Pixels.Clear(kUIPixelBackground);
         UI::RenderOverlays(0);
     }
     void ExpectPixel(int x, int y, PixelRGB expected, int tolerance, const std::string& what)
     {
-        const uint32_t pixel = m_Device->ReadPixel(x, y);
-        const PixelRGB actual{int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
-        EXPECT_NEAR(expected.r, actual.r, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.g, actual.g, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.b, actual.b, tolerance) << what << " at " << x << "," << y;
+        m_Pixels.ExpectPixel(x, y, expected, tolerance, what);
     }
 
-    std::unique_ptr<GLESTestDevice> m_Device;
-    GfxDeviceTestSwap m_Swap;
-    std::unique_ptr<BuiltinTextures> m_Builtins;
-    ScriptMapper m_Mapper{kMemTest};
-    ::Object* m_PreviousMapper = nullptr;
+    canvaspixeltests::CanvasPixelDevice m_Pixels;
     ScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
-    std::vector<::Object*> m_Shaders;
     std::vector<VantoEngine::Object*> m_Made;
-    bool m_OwnsPassContext = false;
     VantoEngine::Canvas* m_Canvas = nullptr;
     const int m_Width;
     const int m_Height;
@@ -242,11 +194,5 @@ private:
     }
 };
 
-#define VANTO_START_UI_PIXEL_DEVICE()                                                                                  \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const bool started = StartDevice();                                                                            \
-        VANTO_REQUIRE_GLES_DEVICE(*m_Device);                                                                          \
-        ASSERT_TRUE(started);                                                                                          \
-    } while (false)
+#define VANTO_START_UI_PIXEL_DEVICE() VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice())
 } // namespace uilibrarytests

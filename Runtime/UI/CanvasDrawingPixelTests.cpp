@@ -23,6 +23,7 @@
 #include "Runtime/UI/CanvasDrawing.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
 #include "Runtime/UI/CanvasMaterials.h"
+#include "Runtime/UI/CanvasPixelTestSupport.h"
 #include "Shims/OS/Views.h"
 #include "Testing/GLES/GLESTestDevice.h"
 
@@ -33,15 +34,7 @@ using UI::CanvasRenderer;
 
 constexpr int kCanvasPixelSize = 64;
 
-struct CanvasRGB
-{
-    int r, g, b;
-};
-
-CanvasRGB CanvasPixelRGB(uint32_t pixel)
-{
-    return {int(pixel & 0xFF), int((pixel >> 8) & 0xFF), int((pixel >> 16) & 0xFF)};
-}
+using CanvasRGB = canvaspixeltests::PixelRGB;
 
 constexpr CanvasRGB kCanvasBackground{10, 20, 30};
 
@@ -65,22 +58,13 @@ protected:
     }
     void TearDown() override
     {
-        if (m_Device != nullptr && m_Device->Valid())
+        if (m_Pixels.Valid())
         {
             // Everything made on the device goes while it is the current one.
             DestroyIntermediateRendererPools();
             DestroyCreated();
-            if (Material* material = UI::GetDefaultCanvasMaterial())
-                DestroyAndFreeObject(material);
-            for (Object* object : m_Shaders)
-                DestroyAndFreeObject(object);
-            SetManagerByIndex(ManagerContext::kScriptMapper, m_PreviousMapper);
-            if (m_OwnsPassContext)
-                ShaderPassContext::DestroyGlobal();
-            m_Builtins.reset();
-            m_GLSwap.Restore();
         }
-        m_Device.reset();
+        m_Pixels.Stop();
         if (m_InstalledCameraRender)
             SetCameraRenderEntry({});
         DestroyIntermediateRendererPools();
@@ -92,55 +76,24 @@ protected:
     {
         // The CPU stand-in goes: the OpenGL ES device is made as the only one.
         m_Swap.Restore();
-        m_Device = std::make_unique<GLESTestDevice>(3, kCanvasPixelSize, kCanvasPixelSize);
-        if (!m_Device->Valid())
-            return false;
-        m_GLSwap.Install(m_Device->Device());
-        m_Builtins = std::make_unique<BuiltinTextures>();
-        m_Builtins->Create();
-        m_OwnsPassContext = gShaderPassContext == nullptr;
-        if (m_OwnsPassContext)
-            ShaderPassContext::CreateGlobal();
-        m_PreviousMapper = GetManagerByIndex(ManagerContext::kScriptMapper);
-        SetManagerByIndex(ManagerContext::kScriptMapper, &m_Mapper);
-        return MapShader("UI-Default", "UI/Default") != nullptr;
+        return m_Pixels.Start(kCanvasPixelSize, kCanvasPixelSize) &&
+               m_Pixels.MapShader("UI-Default", "UI/Default") != nullptr;
     }
-    Shader* MapShader(const char* fileName, const char* name)
-    {
-        std::string error;
-        Shader* shader = LoadAuthoredShader(fileName, error);
-        EXPECT_NE(nullptr, shader) << error;
-        if (shader == nullptr)
-            return nullptr;
-        m_Shaders.push_back(shader);
-        EXPECT_TRUE(shader->IsSupported()) << name;
-        m_Mapper.GetShaders().Insert(shader->GetInstanceID(), name);
-        m_Mapper.GetShaders().RebuildNameIndex();
-        return shader;
-    }
+    Shader* MapShader(const char* fileName, const char* name) { return m_Pixels.MapShader(fileName, name); }
 
-    void Clear(CanvasRGB colour)
-    {
-        GfxDeviceGLES& gfx = m_Device->Device();
-        gfx.SetViewport(RectInt{0, 0, kCanvasPixelSize, kCanvasPixelSize});
-        const ColorRGBAf clear(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
-        gfx.Clear(7, &clear, 1.0f, 0);
-    }
-    CanvasRGB Pixel(int x, int y) { return CanvasPixelRGB(m_Device->ReadPixel(x, y)); }
+    void Clear(CanvasRGB colour) { m_Pixels.Clear(colour); }
+    CanvasRGB Pixel(int x, int y) { return m_Pixels.Pixel(x, y); }
     std::vector<uint32_t> Frame()
     {
         std::vector<uint32_t> pixels;
         for (int y = 0; y < kCanvasPixelSize; ++y)
             for (int x = 0; x < kCanvasPixelSize; ++x)
-                pixels.push_back(m_Device->ReadPixel(x, y));
+                pixels.push_back(m_Pixels.Gles().ReadPixel(x, y));
         return pixels;
     }
     void ExpectPixel(int x, int y, CanvasRGB expected, int tolerance, const std::string& what)
     {
-        const CanvasRGB actual = Pixel(x, y);
-        EXPECT_NEAR(expected.r, actual.r, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.g, actual.g, tolerance) << what << " at " << x << "," << y;
-        EXPECT_NEAR(expected.b, actual.b, tolerance) << what << " at " << x << "," << y;
+        m_Pixels.ExpectPixel(x, y, expected, tolerance, what);
     }
 
     Material& KeepMaterial(Material& material)
@@ -196,23 +149,11 @@ protected:
         return renderer;
     }
 
-    std::unique_ptr<GLESTestDevice> m_Device;
-    GfxDeviceTestSwap m_GLSwap;
-    std::unique_ptr<BuiltinTextures> m_Builtins;
-    ScriptMapper m_Mapper{kMemTest};
-    Object* m_PreviousMapper = nullptr;
-    std::vector<Object*> m_Shaders;
-    bool m_OwnsPassContext = false;
+    canvaspixeltests::CanvasPixelDevice m_Pixels;
     bool m_InstalledCameraRender = false;
 };
 
-#define VANTO_START_CANVAS_DEVICE()                                                                                    \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const bool started = StartDevice();                                                                            \
-        VANTO_REQUIRE_GLES_DEVICE(*m_Device);                                                                          \
-        ASSERT_TRUE(started);                                                                                          \
-    } while (false)
+#define VANTO_START_CANVAS_DEVICE() VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice())
 
 constexpr CanvasRGB kCanvasFlat{200, 100, 50};
 

@@ -31,7 +31,8 @@ void Button::OnPointerClick(PointerEventData* eventData)
 void Button::OnSubmit(EventDataBase*)
 {
     Press();
-    if (!IsActive() || !CanInteract())
+    // A listener may have destroyed the button: it is then not active either.
+    if (IsDestroyed() || !IsActive() || !CanInteract())
         return;
     ApplyStateTransition(InteractionState::Pressed, false);
     StartCoroutine(SubmitFeedback(this));

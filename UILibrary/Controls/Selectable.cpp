@@ -4,9 +4,11 @@
 #include <limits>
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Quaternion.h"
+#include "UILibrary/Core/ObsoleteMember.h"
 #include "UILibrary/Core/PropertySetter.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/EventSystem.h"
@@ -505,6 +507,10 @@ void Selectable::OnDeselect(EventDataBase* eventData)
     RecomputeAndApply(eventData);
 }
 
+#define VANTO_RECORD_ACCESSOR_METHODS(Type, name, field)                                                               \
+    c.AddMethod<&Self::get_##name>("get_" #name);                                                                      \
+    c.AddMethod<&Self::set_##name>("set_" #name);
+
 SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
 {
     using Self = Navigation;
@@ -514,6 +520,7 @@ SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
     c.AddField("m_SelectOnDown", &Self::m_SelectOnDown, kFieldPrivate);
     c.AddField("m_SelectOnLeft", &Self::m_SelectOnLeft, kFieldPrivate);
     c.AddField("m_SelectOnRight", &Self::m_SelectOnRight, kFieldPrivate);
+    VANTO_NAVIGATION_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultNavigation>("get_defaultNavigation");
 }
 
@@ -527,6 +534,7 @@ SCRIPTRT_VALUE_TYPE(StateColors, kUIAssembly, kUINamespace, "StateColors")
     c.AddField("m_DisabledColor", &Self::m_DisabledColor, kFieldPrivate);
     c.AddField("m_ColorMultiplier", &Self::m_ColorMultiplier, kFieldPrivate);
     c.AddField("m_FadeDuration", &Self::m_FadeDuration, kFieldPrivate);
+    VANTO_STATE_COLORS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultColorBlock>("get_defaultColorBlock");
 }
 
@@ -537,6 +545,7 @@ SCRIPTRT_VALUE_TYPE(SpriteState, kUIAssembly, kUINamespace, "SpriteState")
     c.AddField("m_HighlightedSprite", &Self::m_HighlightedSprite, kFieldPrivate);
     c.AddField("m_PressedSprite", &Self::m_PressedSprite, kFieldPrivate);
     c.AddField("m_DisabledSprite", &Self::m_DisabledSprite, kFieldPrivate);
+    VANTO_SPRITE_STATE_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
 
 SCRIPTRT_CLASS(StateTriggers, kUIAssembly, kUINamespace, "StateTriggers", scriptrt::ManagedObject)
@@ -548,7 +557,9 @@ SCRIPTRT_CLASS(StateTriggers, kUIAssembly, kUINamespace, "StateTriggers", script
     c.AddField("m_HighlightedTrigger", &Self::m_HighlightedTrigger, kFieldPrivate);
     c.AddField("m_PressedTrigger", &Self::m_PressedTrigger, kFieldPrivate);
     c.AddField("m_DisabledTrigger", &Self::m_DisabledTrigger, kFieldPrivate);
+    VANTO_STATE_TRIGGERS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
+#undef VANTO_RECORD_ACCESSOR_METHODS
 
 SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehaviour)
 {
@@ -574,7 +585,12 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     c.AddField("m_AnimationTriggers", &Self::m_AnimationTriggers, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
     c.AddField("m_Interactable", &Self::m_Interactable, kFieldPrivate)
-        .attributes.push_back(SerializeField::StaticClass());
+        .attributes.insert(c.Get()->fields.back()->attributes.end(),
+                           {SerializeField::StaticClass(),
+                            {InspectorTooltipAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
+                                 return InspectorTooltipAttribute::New(
+                                     scriptrt::StringNew("Can the Selectable be interacted with?"));
+                             }}});
     c.AddField("m_TargetGraphic", &Self::m_TargetGraphic, kFieldPrivate)
         .attributes.push_back(SerializeField::StaticClass());
     c.AddField("m_GroupsAllowInteraction", &Self::m_GroupsAllowInteraction, kState);
@@ -610,7 +626,9 @@ SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehavi
     c.AddMethod<&Self::FindNeighbourRight>("FindNeighbourRight", kVirtual);
     c.AddMethod<&Self::FindNeighbourUp>("FindNeighbourUp", kVirtual);
     c.AddMethod<&Self::FindNeighbourDown>("FindNeighbourDown", kVirtual);
-    c.AddMethod<&Self::IsPressedNow>("IsPressedNow");
+    c.AddMethod<static_cast<bool (Self::*)()>(&Self::IsPressedNow)>("IsPressedNow");
+    MarkObsolete<kSelectableIsPressedObsolete>(
+        c.AddMethod<static_cast<bool (Self::*)(EventDataBase*)>(&Self::IsPressedNow)>("IsPressedNow"));
     c.AddMethod<&Self::ShouldHighlight>("ShouldHighlight");
     c.AddMethod<&Self::RecomputeState>("RecomputeState");
     c.AddMethod<&Self::ApplyCurrentState>("ApplyCurrentState");

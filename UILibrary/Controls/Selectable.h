@@ -56,6 +56,39 @@ enum class NavigationMode : int32_t
     ExplicitTargets = 4,
 };
 
+// The records' fields, each with a plain get and set accessor named for it: (type, accessor, field).
+#define VANTO_NAVIGATION_FIELDS(X)                                                                                     \
+    X(NavigationMode, mode, m_Mode)                                                                                    \
+    X(Selectable*, selectOnUp, m_SelectOnUp)                                                                           \
+    X(Selectable*, selectOnDown, m_SelectOnDown)                                                                       \
+    X(Selectable*, selectOnLeft, m_SelectOnLeft)                                                                       \
+    X(Selectable*, selectOnRight, m_SelectOnRight)
+#define VANTO_STATE_COLORS_FIELDS(X)                                                                                   \
+    X(Color, normalColor, m_NormalColor)                                                                               \
+    X(Color, highlightedColor, m_HighlightedColor)                                                                     \
+    X(Color, pressedColor, m_PressedColor)                                                                             \
+    X(Color, disabledColor, m_DisabledColor)                                                                           \
+    X(float, colorMultiplier, m_ColorMultiplier)                                                                       \
+    X(float, fadeDuration, m_FadeDuration)
+#define VANTO_SPRITE_STATE_FIELDS(X)                                                                                   \
+    X(Sprite*, highlightedSprite, m_HighlightedSprite)                                                                 \
+    X(Sprite*, pressedSprite, m_PressedSprite)                                                                         \
+    X(Sprite*, disabledSprite, m_DisabledSprite)
+#define VANTO_STATE_TRIGGERS_FIELDS(X)                                                                                 \
+    X(scriptrt::String*, normalTrigger, m_NormalTrigger)                                                               \
+    X(scriptrt::String*, highlightedTrigger, m_HighlightedTrigger)                                                     \
+    X(scriptrt::String*, pressedTrigger, m_PressedTrigger)                                                             \
+    X(scriptrt::String*, disabledTrigger, m_DisabledTrigger)
+#define VANTO_RECORD_ACCESSORS(Type, name, field)                                                                      \
+    Type get_##name()                                                                                                  \
+    {                                                                                                                  \
+        return field;                                                                                                  \
+    }                                                                                                                  \
+    void set_##name(Type value)                                                                                        \
+    {                                                                                                                  \
+        field = value;                                                                                                 \
+    }
+
 struct Navigation
 {
     SCRIPTRT_MANAGED_CLASS(Navigation)
@@ -66,6 +99,7 @@ public:
     Selectable* m_SelectOnLeft = nullptr;
     Selectable* m_SelectOnRight = nullptr;
 
+    VANTO_NAVIGATION_FIELDS(VANTO_RECORD_ACCESSORS)
     static Navigation get_defaultNavigation() { return {}; }
     // Modes equal and each reference equal by engine equality (a destroyed one equals none).
     bool Equals(const Navigation& other) const;
@@ -82,6 +116,7 @@ public:
     float m_ColorMultiplier = 1.0f;
     float m_FadeDuration = 0.1f;
 
+    VANTO_STATE_COLORS_FIELDS(VANTO_RECORD_ACCESSORS)
     static StateColors get_defaultColorBlock() { return {}; }
     bool Equals(const StateColors& other) const;
 };
@@ -94,6 +129,7 @@ public:
     Sprite* m_PressedSprite = nullptr;
     Sprite* m_DisabledSprite = nullptr;
 
+    VANTO_SPRITE_STATE_FIELDS(VANTO_RECORD_ACCESSORS)
     bool Equals(const SpriteState& other) const;
 };
 
@@ -107,7 +143,12 @@ public:
     scriptrt::String* m_HighlightedTrigger = nullptr;
     scriptrt::String* m_PressedTrigger = nullptr;
     scriptrt::String* m_DisabledTrigger = nullptr;
+
+    VANTO_STATE_TRIGGERS_FIELDS(VANTO_RECORD_ACCESSORS)
 };
+#undef VANTO_RECORD_ACCESSORS
+
+inline constexpr char kSelectableIsPressedObsolete[] = "Is Pressed no longer requires eventData";
 
 class Selectable : public WidgetBehaviour
 {
@@ -144,6 +185,7 @@ public:
     virtual Selectable* FindNeighbourDown();
 
     bool IsPressedNow();
+    bool IsPressedNow(EventDataBase*) { return IsPressedNow(); } // obsolete: the data is not needed
     bool ShouldHighlight(EventDataBase* eventData);
     void RecomputeState(EventDataBase* eventData);
     void ApplyCurrentState(bool instant);

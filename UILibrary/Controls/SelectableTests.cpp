@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
@@ -10,6 +11,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -28,7 +30,8 @@ using VantoEngine::UI::StateColors;
 
 int s_SelectableClicks = 0;
 
-// The listener of the buttons' click events; `disable` switches its button off while it is told.
+// The listener of the buttons' click events; `disable` switches its button off while it is told, and
+// `destroy` goes at once.
 class SelectableClickProbe final : public VantoEngine::UI::WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(SelectableClickProbe)
@@ -38,8 +41,11 @@ public:
         ++s_SelectableClicks;
         if (disable != nullptr)
             disable->set_interactable(false);
+        if (destroy != nullptr)
+            VantoEngine::Object::DestroyImmediate(destroy);
     }
     Selectable* disable = nullptr;
+    VantoEngine::Object* destroy = nullptr;
 };
 
 SCRIPTRT_CLASS(SelectableClickProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "SelectableClickProbe",
@@ -79,12 +85,14 @@ protected:
         return data;
     }
     static Color Shown(Selectable* control) { return control->get_targetGraphic()->get_canvasRenderer()->GetColor(); }
-    void Listen(Button* button, Selectable* disable = nullptr)
+    // The listener lives on its own object, so that it outlives a button it destroys.
+    SelectableClickProbe* Listen(Button* button, Selectable* disable = nullptr)
     {
-        auto* probe = AddBehaviour<SelectableClickProbe>(button->get_gameObject());
+        auto* probe = AddBehaviour<SelectableClickProbe>(MakeRectObject("Listener", m_Canvas));
         probe->disable = disable;
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::Create(
             probe, scriptrt::ClassGetMethodFromName(SelectableClickProbe::StaticClass(), "OnClick", 0)));
+        return probe;
     }
 
     VantoEngine::Sprite* MakeSprite()
@@ -359,5 +367,80 @@ TEST_F(SelectableTest, AListenerThatDisablesTheButtonDuringSubmitGetsNoPressedLo
     for (int i = 0; i < 4; ++i)
         Frame(0.05);
     ExpectSelectableColor(button->get_colors().m_DisabledColor, Shown(button), "disabled, never pressed");
+}
+
+// A listener that closes its screen at once, the button with it or the button alone: the submit
+// stops as for a disabled button, with no error.
+TEST_F(SelectableTest, AListenerThatDestroysItsButtonDuringSubmitEndsTheSubmitQuietly)
+{
+    for (const bool wholeObject : {true, false})
+    {
+        Button* button = Control<Button>("Button", {0.0f, 0.0f});
+        Listen(button)->destroy = wholeObject ? static_cast<VantoEngine::Object*>(button->get_gameObject()) : button;
+        const int before = s_SelectableClicks;
+        EXPECT_NO_THROW(button->OnSubmit(nullptr)) << "whole object " << wholeObject;
+        EXPECT_EQ(before + 1, s_SelectableClicks);
+        for (int i = 0; i < 4; ++i)
+            Frame(0.05);
+    }
+}
+// The text an attribute of the class carries, read through `text`; empty when there is none.
+template <class A>
+std::string SelectableAttributeText(const std::vector<scriptrt::AttributeUse>& attributes,
+                                    scriptrt::String* (*text)(A*))
+{
+    for (const scriptrt::AttributeUse& use : attributes)
+        if (use.klass == A::StaticClass() && use.factory != nullptr)
+            return scriptrt::StringToUTF8(text(static_cast<A*>(use.factory())));
+    return "";
+}
+
+TEST(SelectableTexts, TheTooltipsAndTheObsoletePressQueryReadAsCallersSeeThem)
+{
+    const auto tooltip = [](scriptrt::Class* klass, const char* field)
+    {
+        return SelectableAttributeText<VantoEngine::InspectorTooltipAttribute>(
+            scriptrt::ClassGetFieldFromName(klass, field)->attributes,
+            [](VantoEngine::InspectorTooltipAttribute* a) { return a->tooltip; });
+    };
+    EXPECT_EQ("Can the Selectable be interacted with?", tooltip(Selectable::StaticClass(), "m_Interactable"));
+    EXPECT_EQ("Is the toggle currently on or off?", tooltip(VantoEngine::UI::Toggle::StaticClass(), "m_IsOn"));
+    const scriptrt::Method* pressed = scriptrt::ClassGetMethodFromName(Selectable::StaticClass(), "IsPressedNow", 1);
+    ASSERT_NE(nullptr, pressed);
+    EXPECT_EQ("Is Pressed no longer requires eventData",
+              SelectableAttributeText<scriptrt::ObsoleteAttribute>(
+                  pressed->attributes, [](scriptrt::ObsoleteAttribute* a) { return a->GetMessage(); }));
+}
+// The records' accessors as a caller through the runtime reaches them: a set, then the get.
+TEST(SelectableRecords, EachFieldIsReachedThroughItsAccessorsByName)
+{
+    const auto call = [](scriptrt::Class* klass, const char* name, void* self, void* argument)
+    {
+        const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(klass, name, argument != nullptr ? 1 : 0);
+        EXPECT_NE(nullptr, method) << name;
+        void* args[] = {argument};
+        scriptrt::ManagedObject* raised = nullptr;
+        scriptrt::ManagedObject* result =
+            method != nullptr ? scriptrt::RuntimeInvoke(method, self, args, &raised) : nullptr;
+        EXPECT_EQ(nullptr, raised) << name;
+        return result;
+    };
+    StateColors colors;
+    float fade = 0.25f;
+    call(StateColors::StaticClass(), "set_fadeDuration", &colors, &fade);
+    EXPECT_FLOAT_EQ(0.25f, colors.m_FadeDuration);
+    EXPECT_FLOAT_EQ(0.25f, *static_cast<float*>(scriptrt::ObjectUnbox(
+                               call(StateColors::StaticClass(), "get_fadeDuration", &colors, nullptr))));
+    VantoEngine::UI::Navigation navigation;
+    NavigationMode mode = NavigationMode::VerticalOnly;
+    call(VantoEngine::UI::Navigation::StaticClass(), "set_mode", &navigation, &mode);
+    EXPECT_EQ(NavigationMode::VerticalOnly, navigation.m_Mode);
+    auto* triggers = VantoEngine::UI::StateTriggers::New();
+    scriptrt::String* pressed = scriptrt::StringNew("Push");
+    call(VantoEngine::UI::StateTriggers::StaticClass(), "set_pressedTrigger", triggers, pressed);
+    EXPECT_EQ(pressed, call(VantoEngine::UI::StateTriggers::StaticClass(), "get_pressedTrigger", triggers, nullptr));
+    for (const char* name : {"get_highlightedSprite", "get_pressedSprite", "get_disabledSprite"})
+        EXPECT_NE(nullptr, scriptrt::ClassGetMethodFromName(VantoEngine::UI::SpriteState::StaticClass(), name, 0))
+            << name;
 }
 } // namespace selectabletests

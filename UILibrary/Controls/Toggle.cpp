@@ -1,6 +1,7 @@
 #include "UILibrary/Controls/Toggle.h"
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
+#include "ScriptingAPI/Core/FieldAttributes.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
@@ -127,15 +128,19 @@ SCRIPTRT_CLASS(Toggle, kUIAssembly, kUINamespace, "Toggle", Selectable)
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Toggle"), 31); });
-    c.AddField("toggleTransition", &Self::m_GraphicTransition);
-    c.AddField("graphic", &Self::m_Graphic);
+    c.AddField("m_GraphicTransition", &Self::m_GraphicTransition);
+    c.AddField("m_Graphic", &Self::m_Graphic);
     c.AddField("m_Group", &Self::m_Group, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("onValueChanged", &Self::m_OnValueChanged);
+    c.AddField("m_OnValueChanged", &Self::m_OnValueChanged);
     c.AddField("m_IsOn", &Self::m_IsOn, kFieldPrivate)
         .attributes.insert(c.Get()->fields.back()->attributes.end(),
                            {SerializeField::StaticClass(),
-                            {FormerlySerializedAsAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
-                                 return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_IsActive"));
+                            {FormerlySerializedAsAttribute::StaticClass(),
+                             []() -> scriptrt::ManagedObject*
+                             { return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_IsActive")); }},
+                            {InspectorTooltipAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
+                                 return InspectorTooltipAttribute::New(
+                                     scriptrt::StringNew("Is the toggle currently on or off?"));
                              }}});
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_isOn>("get_isOn");

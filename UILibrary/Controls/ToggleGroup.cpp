@@ -27,7 +27,8 @@ int32_t ToggleGroup::IndexOf(Toggle* toggle)
 
 void ToggleGroup::AddMember(Toggle* toggle)
 {
-    if (IndexOf(toggle) < 0)
+    // None is no member: every walk of the list calls its members.
+    if (IsAlive(toggle) && IndexOf(toggle) < 0)
         m_Toggles->Add(toggle);
 }
 
@@ -49,13 +50,21 @@ void ToggleGroup::CheckMember(Toggle* toggle)
 void ToggleGroup::TurnOthersOff(Toggle* toggle)
 {
     CheckMember(toggle);
-    // Listeners may add or remove members while this runs: the list is walked by index as it stands.
+    TurnMembersOff(toggle);
+}
+
+void ToggleGroup::TurnMembersOff(Toggle* except)
+{
+    // Listeners may add or remove members while this runs. One that takes members out shifts the rest
+    // down under the walk, so it starts again: members already off fire nothing a second time.
     for (int32_t i = 0; i < m_Toggles->Count(); ++i)
     {
         Toggle* member = (*m_Toggles)[i];
-        if (Object::op_Equality(member, toggle))
+        if (Object::op_Equality(member, except))
             continue;
         member->Set(false, true);
+        if (i >= m_Toggles->Count() || (*m_Toggles)[i] != member)
+            i = -1;
     }
 }
 
@@ -78,8 +87,7 @@ void ToggleGroup::TurnAllOff()
 {
     const bool allowed = m_AllowSwitchOff;
     m_AllowSwitchOff = true;
-    for (int32_t i = 0; i < m_Toggles->Count(); ++i)
-        (*m_Toggles)[i]->Set(false, true);
+    TurnMembersOff(nullptr);
     m_AllowSwitchOff = allowed;
 }
 

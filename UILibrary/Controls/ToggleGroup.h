@@ -37,6 +37,8 @@ public:
 
 private:
     int32_t IndexOf(Toggle* toggle);
+    // Every member but `except` (none for all) off with its value event, in joining order.
+    void TurnMembersOff(Toggle* except);
     static scriptrt::Enumerator MembersOn(ToggleGroup* group);
 };
 } // namespace VantoEngine::UI

@@ -28,7 +28,10 @@ public:
     void OnValue(bool value)
     {
         s_ToggleHeard.push_back(scriptrt::StringToUTF8(get_gameObject()->get_name()) + (value ? " true" : " false"));
+        if (!value && disableOnOff != nullptr)
+            disableOnOff->set_enabled(false);
     }
+    VantoEngine::UI::Toggle* disableOnOff = nullptr; // switched off when this toggle turns off
 };
 
 SCRIPTRT_CLASS(ToggleValueProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "ToggleValueProbe",
@@ -63,6 +66,7 @@ protected:
         if (group != nullptr)
             toggle->set_group(group);
         auto* probe = AddBehaviour<ToggleValueProbe>(object);
+        m_Probes.push_back(probe);
         toggle->m_OnValueChanged->AddListener(VantoEngine::EventAction<bool>::Create(
             probe, scriptrt::ClassGetMethodFromName(ToggleValueProbe::StaticClass(), "OnValue", 1)));
         return toggle;
@@ -82,6 +86,7 @@ protected:
     static float CheckAlpha(Toggle* toggle) { return toggle->m_Graphic->get_canvasRenderer()->GetColor().a; }
 
     GameObject* m_Canvas = nullptr;
+    std::vector<ToggleValueProbe*> m_Probes; // each toggle's listener, in making order
 };
 
 using Heard = std::vector<std::string>;
@@ -196,5 +201,41 @@ TEST_F(ToggleTest, TheCheckMarkFadesWithTheValueOrSwitchesAtOnceWithoutATransiti
     EXPECT_FLOAT_EQ(1.0f, CheckAlpha(instant));
     instant->set_isOn(false);
     EXPECT_FLOAT_EQ(0.0f, CheckAlpha(instant));
+}
+// Two members on, as a plain re-enable leaves them; the first one's listener disables it as it turns
+// off, which takes it out of the list under the walk: the second is still turned off.
+TEST_F(ToggleTest, AMemberLeavingDuringTheWalkStillLetsTheNextTurnOff)
+{
+    ToggleGroup* group = Group(false);
+    Toggle* a = MakeToggle("A", true, group);
+    Toggle* b = MakeToggle("B", false, group);
+    b->set_enabled(false);
+    b->m_IsOn = true;
+    b->set_enabled(true);
+    Toggle* c = MakeToggle("C", false, group);
+    m_Probes[0]->disableOnOff = a;
+    c->set_isOn(true);
+    EXPECT_EQ((Heard{"A false", "B false", "C true"}), s_ToggleHeard);
+    EXPECT_FALSE(b->get_isOn());
+    EXPECT_EQ(2, group->m_Toggles->Count());
+
+    s_ToggleHeard.clear();
+    a->set_enabled(true);
+    a->m_IsOn = b->m_IsOn = true; // all three on, as loaded values may be
+    m_Probes[2]->disableOnOff = c;
+    group->TurnAllOff();
+    EXPECT_FALSE(a->get_isOn() || b->get_isOn() || c->get_isOn()) << ::testing::PrintToString(s_ToggleHeard);
+}
+
+// None never joins: the walks call every member.
+TEST_F(ToggleTest, NoneIsNeverAMember)
+{
+    ToggleGroup* group = Group(false);
+    Toggle* a = MakeToggle("A", true, group);
+    group->AddMember(nullptr);
+    EXPECT_EQ(1, group->m_Toggles->Count());
+    EXPECT_TRUE(group->HasAnyOn());
+    group->TurnAllOff();
+    EXPECT_FALSE(a->get_isOn());
 }
 } // namespace toggletests

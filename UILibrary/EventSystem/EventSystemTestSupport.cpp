@@ -1,5 +1,9 @@
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 
+#include <SDL2/SDL_events.h>
+
+#include "Runtime/Input/SdlInput.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -153,6 +157,33 @@ void EventSystemEngineTest::DrawCanvases()
     ::UI::GetCanvasManagerPtr()->WillRenderCanvases();
     for (::UI::Canvas* canvas : ::UI::GetCanvasManagerPtr()->GetCanvases())
         EventSystemTestWaitForBatches(*canvas);
+}
+
+EngineInputScope::EngineInputScope()
+{
+    // The key names are the class's, made once; the default axes look their keys up in them.
+    m_OwnsKeyNames = KeyCodeToString(8)[0] == '\0';
+    if (m_OwnsKeyNames)
+        InputManager::InitializeClass();
+    m_Input = std::make_unique<InputManager>(kMemTest);
+    m_Previous = GetManagerByIndex(ManagerContext::kInputManager);
+    SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+}
+
+EngineInputScope::~EngineInputScope()
+{
+    SetManagerByIndex(ManagerContext::kInputManager, m_Previous);
+    m_Input.reset();
+    if (m_OwnsKeyNames)
+        InputManager::CleanupClass();
+}
+
+void EngineInputScope::Key(int32_t sdlKey, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = sdlKey;
+    EXPECT_TRUE(ApplySdlKeyEvent(event, *m_Input)) << "key " << sdlKey;
 }
 
 void EventSystemEngineTest::EventFrame()

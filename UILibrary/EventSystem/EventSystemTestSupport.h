@@ -4,9 +4,12 @@
 // what reached it, a small pointer module over touches (press, move, drag, release), and a fixture with
 // a screen, a current event system and the module beside it.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Physics2D/Collider2D.h"
@@ -71,6 +74,30 @@ public:
     }
     int hitTests = 0;
     static inline void (*s_OnHitTest)() = nullptr; // run inside every hit test
+};
+
+// The engine's input manager with the project's default axes, the engine's for the scope: a module
+// without an input override reads its keys and axes as the player does. Keys arrive as the window
+// front end hands its key events to the engine; each frame is bracketed as the player loop brackets it.
+class EngineInputScope
+{
+public:
+    EngineInputScope();
+    ~EngineInputScope();
+    EngineInputScope(const EngineInputScope&) = delete;
+    EngineInputScope& operator=(const EngineInputScope&) = delete;
+
+    // A key of the window (an SDL key code) going down or up.
+    void Key(int32_t sdlKey, bool down);
+    // Before the behaviours update: the axes follow the held keys.
+    void BeginFrame() { m_Input->ProcessInput(); }
+    // After the frame: its downs and ups are over.
+    void EndFrame() { m_Input->ClearFrameState(); }
+
+private:
+    std::unique_ptr<InputManager> m_Input;
+    ::Object* m_Previous = nullptr;
+    bool m_OwnsKeyNames = false;
 };
 
 // A headless screen of 800 by 600 pixels, a current event system with the touch module beside it.

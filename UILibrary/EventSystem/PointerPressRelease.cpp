@@ -48,7 +48,8 @@ void PointerPressRelease::Release(PointerEventData* data)
     GameObject* over = data->get_pointerCurrentRaycast().m_GameObject;
     EventDispatch::Execute(data->get_pressTarget(), data, EventDispatch::get_pointerUpCall());
     GameObject* clickHandler = EventDispatch::GetEventHandler<IPointerClickReceiver>(over);
-    const bool dragged = data->get_dragTarget() != nullptr && data->get_isDragging();
+    // A drag target destroyed during the drag is none: nothing is dropped or ended.
+    const bool dragged = IsAlive(data->get_dragTarget()) && data->get_isDragging();
     if (Object::op_Equality(data->get_pressTarget(), clickHandler) && data->get_clickEligible())
         EventDispatch::Execute(data->get_pressTarget(), data, EventDispatch::get_pointerClickCall());
     else if (dragged)

@@ -67,7 +67,7 @@ void StandaloneInputModule::Activate()
     m_LastMousePosition = m_MousePosition;
     EventSystem* system = get_eventSystem();
     GameObject* selected = system->get_selectedObject();
-    if (selected == nullptr)
+    if (!IsAlive(selected)) // a destroyed selection is none
         selected = system->get_firstSelectedObject();
     system->SetSelectedGameObject(selected, PrepareSystemEventData());
 }
@@ -132,7 +132,7 @@ void StandaloneInputModule::ProcessMouseButton(ButtonFrameData* frame)
 bool StandaloneInputModule::SendSelectedUpdate()
 {
     GameObject* selected = get_eventSystem()->get_selectedObject();
-    if (selected == nullptr)
+    if (!IsAlive(selected))
         return false;
     SystemEventData* data = PrepareSystemEventData();
     EventDispatch::Execute(selected, data, EventDispatch::get_selectedUpdateCall());
@@ -186,7 +186,7 @@ bool StandaloneInputModule::SendNavigationMove()
 bool StandaloneInputModule::SendSubmitAndCancel()
 {
     GameObject* selected = get_eventSystem()->get_selectedObject();
-    if (selected == nullptr)
+    if (!IsAlive(selected))
         return false;
     SystemEventData* data = PrepareSystemEventData();
     InputSource* source = get_input();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_keycode.h>
+
 #include <string>
 #include <vector>
 
@@ -249,6 +251,49 @@ TEST_F(StandaloneInputModuleTest, AHeldDirectionMovesAtOnceThenAfterTheFirstDela
     EXPECT_EQ((std::vector<int>{0, 13, 16, 19}), s_ModuleEventFrames);
 }
 
+// The same keys as the window hands them to the engine: the module's own input source reads the
+// engine's input manager, whose default axes and buttons carry the module's default names.
+TEST_F(StandaloneInputModuleTest, ArrowSubmitAndCancelKeysReachTheSelectionThroughTheEnginesInput)
+{
+    eventsystemtests::EngineInputScope input;
+    auto* module = AddBehaviour<StandaloneInputModule>(m_EventSystem->get_gameObject());
+    module->set_forceModuleActive(true);
+    EventRecorder* selected = Recorder("Selected");
+    selected->hook = [](EventRecorder*, EventDataBase*)
+    {
+        if (s_EventTrace.back().find("OnMove") != std::string::npos)
+            s_ModuleEventFrames.push_back(s_ModuleFrame);
+    };
+    m_EventSystem->SetSelectedGameObject(selected->get_gameObject());
+    const auto step = [&](double seconds)
+    {
+        input.BeginFrame();
+        Frame(seconds);
+        input.EndFrame();
+    };
+    step(0.04);
+    s_ModuleFrame = 0;
+    input.Key(SDLK_RIGHT, true);
+    for (int i = 0; i < 21; ++i)
+        step(0.04);
+    EXPECT_EQ((std::vector<int>{0, 13, 16, 19}), s_ModuleEventFrames) << "held right arrow";
+    input.Key(SDLK_RIGHT, false);
+    for (int i = 0; i < 5; ++i)
+        step(0.04);
+    EXPECT_EQ(4u, s_ModuleEventFrames.size()) << "no move once the key is up";
+
+    s_EventTrace.clear();
+    input.Key(SDLK_RETURN, true);
+    step(0.04);
+    input.Key(SDLK_RETURN, false);
+    step(0.04);
+    input.Key(SDLK_ESCAPE, true);
+    step(0.04);
+    input.Key(SDLK_ESCAPE, false);
+    step(0.04);
+    EXPECT_EQ((EventTrace{"Selected OnSubmit", "Selected OnCancel"}), Trace()) << "one of each, at the key's press";
+}
+
 TEST_F(StandaloneInputModuleTest, WithNavigationEventsOffOnlyTheSelectedUpdateIsSent)
 {
     Standalone();
@@ -335,5 +380,79 @@ TEST_F(StandaloneInputModuleTest, ATappedButtonClicksAndStaysSelected)
         Frame(0.05);
     const VantoEngine::Color shown = button->get_targetGraphic()->get_canvasRenderer()->GetColor();
     EXPECT_NEAR(button->get_colors().m_HighlightedColor.r, shown.r, 1e-5f);
+}
+// The drag's receiver goes while the finger is down: the release drops nothing and ends no drag.
+TEST_F(StandaloneInputModuleTest, ADragTargetDestroyedDuringTheDragDropsNothing)
+{
+    Standalone();
+    GameObject* scroller = Placed("Scroller", m_Canvas, {0.0f, 0.0f}, {300.0f, 300.0f});
+    Target("Bin", m_Canvas, {250.0f, 0.0f});
+    DrawCanvases();
+    Frame();
+    Touch(kTouchBegan, {400.0f, 300.0f});
+    Frame();
+    Touch(kTouchMoved, {650.0f, 300.0f});
+    Frame();
+    VantoEngine::Object::DestroyImmediate(scroller);
+    s_EventTrace.clear();
+    Touch(kTouchEnded, {650.0f, 300.0f});
+    Frame();
+    Frame();
+    EXPECT_EQ((EventTrace{"Bin OnPointerExit"}), Trace());
+}
+
+// A selection destroyed while the module was away counts as none: activation selects the first one.
+TEST_F(StandaloneInputModuleTest, ActivationAfterTheSelectionWasDestroyedSelectsTheFirstSelected)
+{
+    StandaloneInputModule* module = Standalone();
+    GameObject* first = Recorder("First")->get_gameObject();
+    GameObject* doomed = Recorder("Doomed")->get_gameObject();
+    m_EventSystem->set_firstSelectedObject(first);
+    m_EventSystem->SetSelectedGameObject(doomed);
+    VantoEngine::Object::DestroyImmediate(doomed);
+    module->Activate();
+    EXPECT_EQ(first, m_EventSystem->get_selectedObject());
+}
+// The obsolete text a method or class carries; empty when it carries none.
+std::string ModuleObsoleteText(const std::vector<scriptrt::AttributeUse>& attributes)
+{
+    for (const scriptrt::AttributeUse& use : attributes)
+        if (use.klass == scriptrt::ObsoleteAttribute::StaticClass() && use.factory != nullptr)
+            return scriptrt::StringToUTF8(static_cast<scriptrt::ObsoleteAttribute*>(use.factory())->GetMessage());
+    return "";
+}
+
+TEST(StandaloneInputModuleTexts, TheObsoleteMembersTellCallersWhatToUseInstead)
+{
+    using VantoEngine::UI::TouchInputModule;
+    const struct
+    {
+        scriptrt::Class* klass;
+        const char* method;
+        int parameters;
+        const char* text;
+    } rows[] = {
+        {StandaloneInputModule::StaticClass(), "get_allowActivationOnMobileDevice", 0,
+         "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+        {StandaloneInputModule::StaticClass(), "set_allowActivationOnMobileDevice", 1,
+         "allowActivationOnMobileDevice has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+        {StandaloneInputModule::StaticClass(), "get_inputMode", 0,
+         "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously."},
+        {StandaloneInputModule::StaticClass(), "AutoSelectRequested", 0,
+         "This method is no longer checked, overriding it with return true does nothing!"},
+        {TouchInputModule::StaticClass(), "set_allowActivationOnStandalone", 1,
+         "allowActivationOnStandalone has been deprecated. Use forceModuleActive instead (VantoUpgradable) -> "
+         "forceModuleActive"},
+    };
+    for (const auto& row : rows)
+    {
+        const scriptrt::Method* method = scriptrt::ClassGetMethodFromName(row.klass, row.method, row.parameters);
+        ASSERT_NE(nullptr, method) << row.method;
+        EXPECT_EQ(row.text, ModuleObsoleteText(method->attributes)) << row.method;
+    }
+    EXPECT_EQ("TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.",
+              ModuleObsoleteText(TouchInputModule::StaticClass()->attributes));
 }
 } // namespace standalonemoduletests

@@ -181,7 +181,7 @@ TEST_F(GraphicPixelTest, ARawImageShowsItsUvRectangleOrWhiteWithoutATexture)
     // The graphics' white texture is the program's; here it is this device's, for this test only.
     VantoEngine::Texture2D* const programWhite = VantoEngine::UI::Graphic::s_WhiteTexture;
     VantoEngine::UI::Graphic::s_WhiteTexture =
-        static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(m_Builtins->GetWhiteTexture()));
+        static_cast<VantoEngine::Texture2D*>(GetOrCreateScriptingWrapper(m_Pixels.Builtins().GetWhiteTexture()));
     GameObject* shown = Place("Shown", m_Canvas->get_gameObject(), 8, 8, 16, 16);
     auto* raw = AddBehaviour<VantoEngine::UI::RawImage>(shown);
     raw->set_texture(MakeTexture(4, &GraphicCornerTexel));
