@@ -1,0 +1,38 @@
+#include "UILibrary/Controls/ControlTestSupport.h"
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/EventSystem/EventSystemTestSupport.h"
+
+namespace controltests
+{
+FloatValueProbe* FloatValueProbe::Listen(VantoEngine::GameObject* holder, VantoEngine::CallbackEvent<float>* event)
+{
+    auto* probe = holder->AddComponent<FloatValueProbe>();
+    event->AddListener(VantoEngine::EventAction<float>::Create(
+        probe, scriptrt::ClassGetMethodFromName(FloatValueProbe::StaticClass(), "OnValue", 1)));
+    return probe;
+}
+
+SCRIPTRT_CLASS(FloatValueProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "FloatValueProbe",
+               VantoEngine::UI::WidgetBehaviour)
+{
+    c.AddMethod<&FloatValueProbe::OnValue>("OnValue");
+}
+
+VantoEngine::UI::PointerEventData* PointerAt(VantoEngine::UI::EventSystem* system, VantoEngine::Vector2 screen)
+{
+    VantoEngine::UI::PointerEventData* data = VantoEngine::UI::PointerEventData::New(system);
+    data->set_button(VantoEngine::UI::PointerButton::Left);
+    data->set_position(screen);
+    return data;
+}
+
+VantoEngine::UI::AxisEventData* MoveTowards(VantoEngine::UI::EventSystem* system,
+                                            VantoEngine::UI::MoveDirection direction)
+{
+    VantoEngine::UI::AxisEventData* data = VantoEngine::UI::AxisEventData::New(system);
+    data->set_moveDirection(direction);
+    return data;
+}
+} // namespace controltests
