@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -25,6 +26,20 @@ using VantoEngine::UI::ScrollMovement;
 using VantoEngine::UI::ScrollRect;
 
 constexpr double kScrollFrameStep = 1.0 / 60.0;
+
+// The positions the scroll rect reported, in order.
+class ScrollPositionProbe final : public VantoEngine::UI::WidgetBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScrollPositionProbe)
+public:
+    void OnPosition(Vector2 position) { s_Reported.push_back(position); }
+    static inline std::vector<Vector2> s_Reported;
+};
+SCRIPTRT_CLASS(ScrollPositionProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "ScrollPositionProbe",
+               VantoEngine::UI::WidgetBehaviour)
+{
+    c.AddMethod<&ScrollPositionProbe::OnPosition>("OnPosition");
+}
 constexpr float kScrollView = 200.0f;
 
 RectTransform* ScrollRectOf(GameObject* object)
@@ -62,9 +77,11 @@ protected:
         m_Content->set_sizeDelta({kScrollView, 1000.0f});
         m_Scroll->set_viewport(m_View);
         m_Scroll->set_content(m_Content);
+        ScrollPositionProbe::s_Reported.clear();
     }
     void TearDown() override
     {
+        ScrollPositionProbe::s_Reported.clear();
         EventSystemEngineTest::TearDown();
         scriptrt::CollectFull();
     }
@@ -106,13 +123,18 @@ protected:
 
 TEST_F(ScrollRectTest, AnElasticOverDragOfThreeViewsShowsAboutSixTenthsOfAViewAndSpringsBack)
 {
+    Scrollbar* bar = MakeBar("Vertical", m_Canvas);
+    m_Scroll->set_verticalBar(bar);
     Step();
+    EXPECT_FLOAT_EQ(0.2f, bar->get_handleSize()) << "200 of 1000 shown";
     Drag({400.0f, 300.0f}, {400.0f, 300.0f - 3.0f * kScrollView});
     const float shown = 1.0f - 1.0f / (3.0f * 0.55f + 1.0f);
     EXPECT_NEAR(0.623f, shown, 1e-3f);
     EXPECT_NEAR(-shown * kScrollView, ContentY(), 1e-3f);
     Step(); // a drag frame: only the velocity is estimated
     EXPECT_NEAR(-shown * kScrollView, ContentY(), 1e-3f);
+    EXPECT_NEAR((kScrollView - shown * kScrollView) / 1000.0f, bar->get_handleSize(), 1e-5f)
+        << "the bar shrinks by the over-drag";
 
     m_Scroll->OnEndDrag(PointerAt(m_EventSystem, {400.0f, 300.0f}));
     float previous = ContentY();
@@ -150,6 +172,46 @@ TEST_F(ScrollRectTest, InertiaKeepsTheDecelerationRateOfTheVelocityAfterOneSecon
     const float stopped = ContentY();
     Step();
     EXPECT_EQ(stopped, ContentY());
+}
+
+TEST_F(ScrollRectTest, ADragReleasedInMotionCoastsAtTheSpeedItWasDraggedAt)
+{
+    Step();
+    auto* data = PointerAt(m_EventSystem, {400.0f, 300.0f});
+    m_Scroll->OnBeginDrag(data);
+    for (int i = 1; i <= 30; ++i)
+    {
+        data->set_position({400.0f, 300.0f + 5.0f * float(i)}); // 5 units a frame: 300 a second
+        m_Scroll->OnDrag(data);
+        Step();
+    }
+    // Each frame takes a sixth of the way towards the measured speed.
+    EXPECT_NEAR(300.0f * (1.0f - std::pow(5.0f / 6.0f, 30.0f)), m_Scroll->get_velocity().y, 0.5f);
+    m_Scroll->OnEndDrag(data);
+    const float released = ContentY();
+    const float speed = m_Scroll->get_velocity().y;
+    Step();
+    EXPECT_NEAR(speed * std::pow(0.135f, 1.0f / 60.0f), m_Scroll->get_velocity().y, 1e-3f) << "decelerating";
+    EXPECT_NEAR(released + m_Scroll->get_velocity().y / 60.0f, ContentY(), 1e-3f) << "coasting";
+}
+
+TEST_F(ScrollRectTest, ThePositionIsReportedOnceInTheFrameAfterItChangesAndNotWhileItRests)
+{
+    m_Scroll->get_valueChanged()->AddListener(VantoEngine::EventAction<Vector2>::Create(
+        AddBehaviour<ScrollPositionProbe>(m_Canvas),
+        scriptrt::ClassGetMethodFromName(ScrollPositionProbe::StaticClass(), "OnPosition", 1)));
+    Step();
+    ScrollPositionProbe::s_Reported.clear();
+    Step();
+    EXPECT_TRUE(ScrollPositionProbe::s_Reported.empty()) << "at rest";
+    Wheel({0.0f, -8.0f});
+    Wheel({0.0f, -8.0f});
+    EXPECT_TRUE(ScrollPositionProbe::s_Reported.empty()) << "reported from the late update only";
+    Step();
+    ASSERT_EQ(1u, ScrollPositionProbe::s_Reported.size());
+    EXPECT_NEAR(1.0f - 16.0f / 800.0f, ScrollPositionProbe::s_Reported[0].y, 1e-5f);
+    Step();
+    EXPECT_EQ(1u, ScrollPositionProbe::s_Reported.size());
 }
 
 TEST_F(ScrollRectTest, ClampedContentNeverLeavesTheViewByDragWheelOrCoasting)
