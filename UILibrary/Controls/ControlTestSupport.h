@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ScriptingAPI/Events/CallbackEvent.h"
+#include "UILibrary/Core/WidgetBehaviour.h"
 #include "UILibrary/EventSystem/AxisEventData.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
-#include "UILibrary/Core/WidgetBehaviour.h"
 
 namespace controltests
 {

@@ -316,8 +316,7 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     const float hidden = ScrollAxisOf(m_ContentBounds.get_size(), axis) - ScrollAxisOf(m_ViewBounds.get_size(), axis);
     const float contentMinTarget = ScrollAxisOf(m_ViewBounds.get_min(), axis) - value * hidden;
     Vector3 local = m_Content->get_localPosition();
-    const float newLocal =
-        local.get_Item(axis) + contentMinTarget - ScrollAxisOf(m_ContentBounds.get_min(), axis);
+    const float newLocal = local.get_Item(axis) + contentMinTarget - ScrollAxisOf(m_ContentBounds.get_min(), axis);
     if (Mathf::Abs(local.get_Item(axis) - newLocal) <= kPositionTolerance)
         return;
     local.set_Item(axis, newLocal);
@@ -425,8 +424,8 @@ void ScrollRect::LateUpdate()
     if (m_Dragging && m_Inertia && dt > 0.0f)
     {
         const Vector2 estimate = (m_Content->get_anchoredPosition() - m_PrevContentPosition) / dt;
-        const Vector3 blended = Vector3::Lerp(Vector3{m_Velocity.x, m_Velocity.y, 0.0f},
-                                              Vector3{estimate.x, estimate.y, 0.0f}, dt * 10.0f);
+        const Vector3 blended =
+            Vector3::Lerp(Vector3{m_Velocity.x, m_Velocity.y, 0.0f}, Vector3{estimate.x, estimate.y, 0.0f}, dt * 10.0f);
         m_Velocity = Vector2{blended.x, blended.y};
     }
     if (m_ViewBounds != m_PrevViewBounds || m_ContentBounds != m_PrevContentBounds ||
@@ -479,9 +478,9 @@ void ScrollRect::OnDrag(PointerEventData* eventData)
     if (m_Movement == ScrollMovement::Elastic)
         for (int32_t axis = 0; axis < 2; ++axis)
             if (offset.get_Item(axis) != 0.0f)
-                position.set_Item(axis, position.get_Item(axis) -
-                                            RubberBandPull(offset.get_Item(axis),
-                                                           ScrollAxisOf(m_ViewBounds.get_size(), axis)));
+                position.set_Item(
+                    axis, position.get_Item(axis) -
+                              RubberBandPull(offset.get_Item(axis), ScrollAxisOf(m_ViewBounds.get_size(), axis)));
     MoveContentTo(position);
 }
 
@@ -543,8 +542,8 @@ void ScrollRect::CacheLayoutFacts()
                              (!IsAlive(m_VerticalBarRect) || IsChildOfThis(m_VerticalBarRect));
     m_ExpandForHorizontalBar = allChildren && IsAlive(m_HorizontalBarRect) &&
                                m_HorizontalBarShowMode == ScrollbarShowMode::WhenNeededExpandView;
-    m_ExpandForVerticalBar = allChildren && IsAlive(m_VerticalBarRect) &&
-                             m_VerticalBarShowMode == ScrollbarShowMode::WhenNeededExpandView;
+    m_ExpandForVerticalBar =
+        allChildren && IsAlive(m_VerticalBarRect) && m_VerticalBarShowMode == ScrollbarShowMode::WhenNeededExpandView;
     m_HorizontalBarHeight = IsAlive(m_HorizontalBarRect) ? m_HorizontalBarRect->get_rect().get_height() : 0.0f;
     m_VerticalBarWidth = IsAlive(m_VerticalBarRect) ? m_VerticalBarRect->get_rect().get_width() : 0.0f;
 }

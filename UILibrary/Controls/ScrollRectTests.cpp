@@ -104,10 +104,7 @@ protected:
         data->set_scrollDelta(delta);
         m_Scroll->OnScroll(data);
     }
-    static int32_t ListenersOn(Scrollbar* bar)
-    {
-        return bar->get_valueChanged()->calls->runtimeCalls->Count();
-    }
+    static int32_t ListenersOn(Scrollbar* bar) { return bar->get_valueChanged()->calls->runtimeCalls->Count(); }
     Scrollbar* MakeBar(const char* name, GameObject* parent)
     {
         GameObject* object = MakeRectObject(name, parent);

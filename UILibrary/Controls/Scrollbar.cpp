@@ -196,8 +196,8 @@ scriptrt::Enumerator Scrollbar::PageRepeat(Scrollbar* scrollbar, PointerEventDat
         Vector2 local{};
         if (!RectTransformUtility::RectangleContainsScreenPoint(scrollbar->m_HandleRect, eventData->get_position(),
                                                                 eventData->get_hoverCamera()) &&
-            RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                scrollbar->m_HandleRect, eventData->get_position(), eventData->get_pressCamera(), &local))
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(scrollbar->m_HandleRect, eventData->get_position(),
+                                                                     eventData->get_pressCamera(), &local))
         {
             // Towards the pointer's side in the handle's own space, whatever the direction.
             const float side = local.get_Item(scrollbar->get_axisIndex());
@@ -218,8 +218,8 @@ void Scrollbar::OnMove(AxisEventData* eventData)
         return;
     }
     float sign = 0.0f;
-    switch (ClassifyAxisMove(this, RequireEventData(eventData)->get_moveDirection(), get_axisIndex(),
-                             get_isReversed(), &sign))
+    switch (ClassifyAxisMove(this, RequireEventData(eventData)->get_moveDirection(), get_axisIndex(), get_isReversed(),
+                             &sign))
     {
     case AxisMove::Step:
         Set(get_value() + sign * get_moveStep(), true);
@@ -333,8 +333,8 @@ SCRIPTRT_CLASS(Scrollbar, kUIAssembly, kUINamespace, "Scrollbar", Selectable)
 }
 } // namespace VantoEngine::UI
 
-SCRIPTRT_ENUM(VantoEngine::UI::ScrollbarDirection, ScrollbarDirection, VantoEngine::UI::kUIAssembly,
-              "", "ScrollbarDirection")
+SCRIPTRT_ENUM(VantoEngine::UI::ScrollbarDirection, ScrollbarDirection, VantoEngine::UI::kUIAssembly, "",
+              "ScrollbarDirection")
 {
     c.EnumValue("Rightward", 0);
     c.EnumValue("Leftward", 1);

@@ -97,7 +97,7 @@ TEST_F(ScrollbarTest, AnUnchangedValueSendsNothingNorDoesARawChangeTheStepsSwall
     bar->set_value(0.5f);
     FloatValueProbe::s_Heard.clear();
     bar->set_value(0.5f);
-    bar->set_steps(3); // 0.5 reads 0.5
+    bar->set_steps(3);    // 0.5 reads 0.5
     bar->set_value(0.6f); // still reads 0.5, the old raw value
     EXPECT_TRUE(FloatValueProbe::s_Heard.empty());
     bar->set_value(0.8f);
@@ -121,7 +121,7 @@ TEST_F(ScrollbarTest, TheHandleSpansTheSizeAtTheValueFromTheDirectionsStart)
 TEST_F(ScrollbarTest, ADragMovesTheGrabbedHandleWithThePointerUnlessItFillsTheTrack)
 {
     Scrollbar* bar = MakeScrollbar();
-    bar->set_handleSize(0.2f); // 40 wide; 160 of track to move in
+    bar->set_handleSize(0.2f);                               // 40 wide; 160 of track to move in
     auto* data = PointerAt(m_EventSystem, {330.0f, 300.0f}); // 10 right of the handle's centre
     bar->OnPotentialDrag(data);
     EXPECT_FALSE(data->get_useDragThreshold()) << "dragging starts at once";

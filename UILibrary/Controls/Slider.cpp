@@ -204,9 +204,8 @@ void Slider::OnPointerDown(PointerEventData* eventData)
         return;
     Selectable::OnPointerDown(eventData);
     m_Offset = Vector2{0.0f, 0.0f};
-    if (IsAlive(m_HandleContainerRect) &&
-        RectTransformUtility::RectangleContainsScreenPoint(m_HandleRect, eventData->get_position(),
-                                                           eventData->get_hoverCamera()))
+    if (IsAlive(m_HandleContainerRect) && RectTransformUtility::RectangleContainsScreenPoint(
+                                              m_HandleRect, eventData->get_position(), eventData->get_hoverCamera()))
     {
         // On the handle: the value stays, and later drags keep the grab point.
         Vector2 local{};
@@ -237,8 +236,8 @@ void Slider::OnMove(AxisEventData* eventData)
         return;
     }
     float sign = 0.0f;
-    switch (ClassifyAxisMove(this, RequireEventData(eventData)->get_moveDirection(), get_axisIndex(),
-                             get_isReversed(), &sign))
+    switch (ClassifyAxisMove(this, RequireEventData(eventData)->get_moveDirection(), get_axisIndex(), get_isReversed(),
+                             &sign))
     {
     case AxisMove::Step:
         Set(get_value() + sign * get_moveStep(), true);
