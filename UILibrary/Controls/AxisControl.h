@@ -7,18 +7,12 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/EventSystem/AxisEventData.h"
-
-namespace VantoEngine
-{
-class Transform;
-}
 
 namespace VantoEngine::UI
 {
-class Selectable;
-struct Navigation;
-
 constexpr int32_t AxisOfDirection(int32_t direction)
 {
     return direction == 2 || direction == 3 ? 1 : 0;
@@ -43,6 +37,32 @@ enum class AxisMove
 // A move along the axis steps only when the neighbour finder in that direction (through its virtual
 // slot) gives none.
 AxisMove ClassifyAxisMove(Selectable* control, MoveDirection direction, int32_t axis, bool reversed, float* sign);
+
+// The move handler of an axis control (a slider or a scrollbar): while it can be used, a move along its
+// axis with no neighbour that way steps the value by the control's move step; any other move navigates.
+template <class Control> void MoveAxisControl(Control* control, AxisEventData* eventData)
+{
+    if (!control->IsActive() || !control->CanInteract())
+    {
+        control->Selectable::OnMove(eventData);
+        return;
+    }
+    if (eventData == nullptr)
+        RaiseNullReference();
+    float sign = 0.0f;
+    switch (ClassifyAxisMove(control, eventData->get_moveDirection(), control->get_axisIndex(),
+                             control->get_isReversed(), &sign))
+    {
+    case AxisMove::Step:
+        control->Set(control->get_value() + sign * control->get_moveStep(), true);
+        break;
+    case AxisMove::Navigate:
+        control->Selectable::OnMove(eventData);
+        break;
+    case AxisMove::Ignore:
+        break;
+    }
+}
 
 // After a direction change: the layout axes of the control's rectangle swap when the axis changed, and
 // the layout mirrors on the new axis when the reversal changed. A transform that is not a rectangle

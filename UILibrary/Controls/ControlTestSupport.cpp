@@ -2,7 +2,6 @@
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
-#include "UILibrary/EventSystem/EventSystemTestSupport.h"
 
 namespace controltests
 {
@@ -34,5 +33,29 @@ VantoEngine::UI::AxisEventData* MoveTowards(VantoEngine::UI::EventSystem* system
     VantoEngine::UI::AxisEventData* data = VantoEngine::UI::AxisEventData::New(system);
     data->set_moveDirection(direction);
     return data;
+}
+
+void ControlEngineTest::SetUp()
+{
+    EventSystemEngineTest::SetUp();
+    FloatValueProbe::s_Heard.clear();
+    m_Canvas = MakeCanvas("Canvas")->get_gameObject();
+}
+
+void ControlEngineTest::TearDown()
+{
+    EventSystemEngineTest::TearDown();
+    FloatValueProbe::s_Heard.clear();
+    scriptrt::CollectFull();
+}
+
+VantoEngine::GameObject* ControlEngineTest::Spanning(const char* name, VantoEngine::GameObject* parent)
+{
+    VantoEngine::GameObject* object = MakeRectObject(name, parent);
+    VantoEngine::RectTransform* rect = RectOf(object);
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({1.0f, 1.0f});
+    rect->set_sizeDelta({0.0f, 0.0f});
+    return object;
 }
 } // namespace controltests

@@ -1,14 +1,16 @@
 #pragma once
 
 // What the tests of the value controls share: a listener that records every float value events
-// carried, and pointer and move event data made for a screen point.
+// carried, pointer and move event data, and a fixture with a canvas on the event system's screen.
 
 #include <vector>
 
 #include "ScriptingAPI/Events/CallbackEvent.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Core/WidgetBehaviour.h"
 #include "UILibrary/EventSystem/AxisEventData.h"
 #include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
 
 namespace controltests
@@ -29,4 +31,20 @@ public:
 VantoEngine::UI::PointerEventData* PointerAt(VantoEngine::UI::EventSystem* system, VantoEngine::Vector2 screen);
 VantoEngine::UI::AxisEventData* MoveTowards(VantoEngine::UI::EventSystem* system,
                                             VantoEngine::UI::MoveDirection direction);
+
+// An 800 x 600 screen with a canvas, the probe's record emptied before and after each test.
+class ControlEngineTest : public eventsystemtests::EventSystemEngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* object)
+    {
+        return static_cast<VantoEngine::RectTransform*>(object->get_transform());
+    }
+    // A rectangle spanning its parent.
+    VantoEngine::GameObject* Spanning(const char* name, VantoEngine::GameObject* parent);
+
+    VantoEngine::GameObject* m_Canvas = nullptr;
+};
 } // namespace controltests

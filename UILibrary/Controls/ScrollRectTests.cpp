@@ -42,35 +42,21 @@ SCRIPTRT_CLASS(ScrollPositionProbe, eventsystemtests::kEventSystemTestAssembly, 
 }
 constexpr float kScrollView = 200.0f;
 
-RectTransform* ScrollRectOf(GameObject* object)
-{
-    return static_cast<RectTransform*>(object->get_transform());
-}
-
-void ScrollSpan(RectTransform* rect)
-{
-    rect->set_anchorMin({0.0f, 0.0f});
-    rect->set_anchorMax({1.0f, 1.0f});
-    rect->set_sizeDelta({0.0f, 0.0f});
-}
-
 // A 200 x 200 scroll rect centred on an 800 x 600 screen (y 200 to 400), a viewport spanning it, and a
 // content 200 wide and 1000 tall hung from the viewport's top: its anchored y runs from 0 (top shown)
 // to 800 (bottom shown).
-class ScrollRectTest : public eventsystemtests::EventSystemEngineTest
+class ScrollRectTest : public controltests::ControlEngineTest
 {
 protected:
     void SetUp() override
     {
-        EventSystemEngineTest::SetUp();
+        ControlEngineTest::SetUp();
         m_Time.SetMaximumTimestep(1.0f);
-        m_Canvas = MakeCanvas("Canvas")->get_gameObject();
         GameObject* object = MakeRectObject("Scroll", m_Canvas);
-        ScrollRectOf(object)->set_sizeDelta({kScrollView, kScrollView});
+        RectOf(object)->set_sizeDelta({kScrollView, kScrollView});
         m_Scroll = AddBehaviour<ScrollRect>(object);
-        m_View = ScrollRectOf(MakeRectObject("Viewport", object));
-        ScrollSpan(m_View);
-        m_Content = ScrollRectOf(MakeRectObject("Content", m_View->get_gameObject()));
+        m_View = RectOf(Spanning("Viewport", object));
+        m_Content = RectOf(MakeRectObject("Content", m_View->get_gameObject()));
         m_Content->set_anchorMin({0.5f, 1.0f});
         m_Content->set_anchorMax({0.5f, 1.0f});
         m_Content->set_pivot({0.5f, 1.0f});
@@ -82,8 +68,7 @@ protected:
     void TearDown() override
     {
         ScrollPositionProbe::s_Reported.clear();
-        EventSystemEngineTest::TearDown();
-        scriptrt::CollectFull();
+        ControlEngineTest::TearDown();
     }
     // One frame at the fixed step, the scroll rect's late update last.
     void Step()
@@ -112,7 +97,6 @@ protected:
         return AddBehaviour<Scrollbar>(object);
     }
 
-    GameObject* m_Canvas = nullptr;
     ScrollRect* m_Scroll = nullptr;
     RectTransform* m_View = nullptr;
     RectTransform* m_Content = nullptr;
@@ -279,7 +263,7 @@ TEST_F(ScrollRectTest, ContentSmallerThanTheViewCountsAsFillingItAndStaysPut)
 TEST_F(ScrollRectTest, AnExpandingBarHidesWhileTheContentFitsAndTheViewNarrowsWhenItShows)
 {
     Scrollbar* bar = MakeBar("Vertical", m_Scroll->get_gameObject());
-    RectTransform* barRect = ScrollRectOf(bar->get_gameObject());
+    RectTransform* barRect = RectOf(bar->get_gameObject());
     barRect->set_anchorMin({1.0f, 0.0f});
     barRect->set_anchorMax({1.0f, 1.0f});
     barRect->set_pivot({1.0f, 0.5f});
@@ -332,7 +316,7 @@ TEST_F(ScrollRectTest, EachScrollbarCarriesOneListenerHoweverItIsAssigned)
 
 TEST_F(ScrollRectTest, AChangedViewportIsTheViewFromThenOn)
 {
-    RectTransform* other = ScrollRectOf(MakeRectObject("Other", m_Scroll->get_gameObject()));
+    RectTransform* other = RectOf(MakeRectObject("Other", m_Scroll->get_gameObject()));
     EXPECT_EQ(m_View, m_Scroll->get_viewRectangle());
     m_Scroll->set_viewport(other);
     EXPECT_EQ(other, m_Scroll->get_viewRectangle());

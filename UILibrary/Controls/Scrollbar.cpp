@@ -212,24 +212,7 @@ scriptrt::Enumerator Scrollbar::PageRepeat(Scrollbar* scrollbar, PointerEventDat
 
 void Scrollbar::OnMove(AxisEventData* eventData)
 {
-    if (!IsActive() || !CanInteract())
-    {
-        Selectable::OnMove(eventData);
-        return;
-    }
-    float sign = 0.0f;
-    switch (ClassifyAxisMove(this, RequireEventData(eventData)->get_moveDirection(), get_axisIndex(), get_isReversed(),
-                             &sign))
-    {
-    case AxisMove::Step:
-        Set(get_value() + sign * get_moveStep(), true);
-        break;
-    case AxisMove::Navigate:
-        Selectable::OnMove(eventData);
-        break;
-    case AxisMove::Ignore:
-        break;
-    }
+    MoveAxisControl(this, eventData);
 }
 
 Selectable* Scrollbar::FindNeighbourLeft()

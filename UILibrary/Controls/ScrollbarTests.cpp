@@ -22,41 +22,20 @@ using VantoEngine::UI::ScrollbarDirection;
 
 using Heard = std::vector<float>;
 
-RectTransform* ScrollbarRectOf(GameObject* object)
-{
-    return static_cast<RectTransform*>(object->get_transform());
-}
-
 // A 200 x 20 scrollbar centred on an 800 x 600 screen (x 300 to 500), its handle in a sliding area that
 // spans it.
-class ScrollbarTest : public eventsystemtests::EventSystemEngineTest
+class ScrollbarTest : public controltests::ControlEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        EventSystemEngineTest::SetUp();
-        FloatValueProbe::s_Heard.clear();
-        m_Canvas = MakeCanvas("Canvas")->get_gameObject();
-    }
-    void TearDown() override
-    {
-        EventSystemEngineTest::TearDown();
-        FloatValueProbe::s_Heard.clear();
-        scriptrt::CollectFull();
-    }
     Scrollbar* MakeScrollbar(ScrollbarDirection direction = ScrollbarDirection::Rightward)
     {
         GameObject* object = MakeRectObject("Scrollbar", m_Canvas);
-        ScrollbarRectOf(object)->set_sizeDelta({200.0f, 20.0f});
+        RectOf(object)->set_sizeDelta({200.0f, 20.0f});
         auto* bar = AddBehaviour<Scrollbar>(object);
         bar->set_direction(direction);
-        GameObject* area = MakeRectObject("Sliding Area", object);
-        ScrollbarRectOf(area)->set_anchorMin({0.0f, 0.0f});
-        ScrollbarRectOf(area)->set_anchorMax({1.0f, 1.0f});
-        ScrollbarRectOf(area)->set_sizeDelta({0.0f, 0.0f});
-        GameObject* handle = MakeRectObject("Handle", area);
-        ScrollbarRectOf(handle)->set_sizeDelta({0.0f, 0.0f});
-        bar->set_handle(ScrollbarRectOf(handle));
+        GameObject* handle = MakeRectObject("Handle", Spanning("Sliding Area", object));
+        RectOf(handle)->set_sizeDelta({0.0f, 0.0f});
+        bar->set_handle(RectOf(handle));
         FloatValueProbe::Listen(object, bar->get_valueChanged());
         return bar;
     }
@@ -64,8 +43,6 @@ protected:
     {
         return {bar->get_handle()->get_anchorMin().x, bar->get_handle()->get_anchorMax().x};
     }
-
-    GameObject* m_Canvas = nullptr;
 };
 
 TEST_F(ScrollbarTest, ThreeStepsReadTheNearestStepWithHalvesToEvenAndKeepTheRawValue)

@@ -23,54 +23,27 @@ using VantoEngine::UI::SliderDirection;
 
 using Heard = std::vector<float>;
 
-RectTransform* SliderRectOf(GameObject* object)
-{
-    return static_cast<RectTransform*>(object->get_transform());
-}
-
 // A 200 x 20 slider centred on an 800 x 600 screen (x 300 to 500): a fill in a fill area and a 20-wide
 // handle in a handle area, both areas spanning the slider.
-class SliderTest : public eventsystemtests::EventSystemEngineTest
+class SliderTest : public controltests::ControlEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        EventSystemEngineTest::SetUp();
-        FloatValueProbe::s_Heard.clear();
-        m_Canvas = MakeCanvas("Canvas")->get_gameObject();
-    }
-    void TearDown() override
-    {
-        EventSystemEngineTest::TearDown();
-        FloatValueProbe::s_Heard.clear();
-        scriptrt::CollectFull();
-    }
-    GameObject* Spanning(const char* name, GameObject* parent)
-    {
-        GameObject* object = MakeRectObject(name, parent);
-        RectTransform* rect = SliderRectOf(object);
-        rect->set_anchorMin({0.0f, 0.0f});
-        rect->set_anchorMax({1.0f, 1.0f});
-        rect->set_sizeDelta({0.0f, 0.0f});
-        return object;
-    }
     Slider* MakeSlider(SliderDirection direction = SliderDirection::Rightward)
     {
         GameObject* object = MakeRectObject("Slider", m_Canvas);
-        SliderRectOf(object)->set_sizeDelta({200.0f, 20.0f});
+        RectOf(object)->set_sizeDelta({200.0f, 20.0f});
         auto* slider = AddBehaviour<Slider>(object);
         slider->set_direction(direction);
         GameObject* fill = Spanning("Fill", Spanning("Fill Area", object));
         m_FillImage = AddBehaviour<VantoEngine::UI::Image>(fill);
         GameObject* handle = MakeRectObject("Handle", Spanning("Handle Area", object));
-        SliderRectOf(handle)->set_sizeDelta({20.0f, 0.0f});
-        slider->set_fill(SliderRectOf(fill));
-        slider->set_handle(SliderRectOf(handle));
+        RectOf(handle)->set_sizeDelta({20.0f, 0.0f});
+        slider->set_fill(RectOf(fill));
+        slider->set_handle(RectOf(handle));
         FloatValueProbe::Listen(object, slider->get_valueChanged());
         return slider;
     }
 
-    GameObject* m_Canvas = nullptr;
     VantoEngine::UI::Image* m_FillImage = nullptr;
 };
 
