@@ -46,6 +46,14 @@ float ScrollAxisOf(Vector3 v, int32_t axis)
 {
     return v.get_Item(axis);
 }
+
+// No event data raises the runtime's null-reference error, as reading it would.
+PointerEventData* ScrollEventData(PointerEventData* eventData)
+{
+    if (eventData == nullptr)
+        RaiseNullReference();
+    return eventData;
+}
 } // namespace
 
 void ScrollRect::Construct()
@@ -311,6 +319,9 @@ void ScrollRect::set_normalizedPosition(Vector2 value)
 
 void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
 {
+    // Without content there is nothing to place (a bar's value may still change).
+    if (!IsAlive(m_Content))
+        return;
     EnsureLayoutDone();
     RefreshBounds();
     const float hidden = ScrollAxisOf(m_ContentBounds.get_size(), axis) - ScrollAxisOf(m_ViewBounds.get_size(), axis);
@@ -441,13 +452,13 @@ void ScrollRect::LateUpdate()
 
 void ScrollRect::OnPotentialDrag(PointerEventData* eventData)
 {
-    if (eventData->get_button() == PointerButton::Left)
+    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
         m_Velocity = kScrollZero;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left || !IsActive())
+    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     RefreshBounds();
     m_DragStartPointer = kScrollZero;
@@ -459,13 +470,13 @@ void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
 {
-    if (eventData->get_button() == PointerButton::Left)
+    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
         m_Dragging = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData* eventData)
 {
-    if (eventData->get_button() != PointerButton::Left || !IsActive())
+    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     Vector2 local{};
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(get_viewRectangle(), eventData->get_position(),
@@ -490,7 +501,7 @@ void ScrollRect::OnScroll(PointerEventData* eventData)
         return;
     EnsureLayoutDone();
     RefreshBounds();
-    Vector2 delta = eventData->get_scrollDelta();
+    Vector2 delta = ScrollEventData(eventData)->get_scrollDelta();
     delta.y = -delta.y; // wheel up moves the content down
     if (m_Vertical && !m_Horizontal)
     {
@@ -514,6 +525,8 @@ void ScrollRect::OnScroll(PointerEventData* eventData)
 
 void ScrollRect::MoveContentTo(Vector2 position)
 {
+    if (!IsAlive(m_Content))
+        return;
     const Vector2 current = m_Content->get_anchoredPosition();
     if (!m_Horizontal)
         position.x = current.x;

@@ -144,7 +144,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnRectTransformDimensionsChange() override { RequestLayout(); }
+    void OnRectTransformDimensionsChange() override
+    {
+        WidgetBehaviour::OnRectTransformDimensionsChange();
+        RequestLayout();
+    }
 
     RectTransform* m_Content = nullptr;
     bool m_Horizontal = true;

@@ -334,4 +334,23 @@ TEST_F(ScrollRectTest, AViewThatIsNotARectangleRaisesTheInvalidCastError)
     const std::string raised = Raised([&] { scroll->get_viewRectangle(); });
     EXPECT_EQ(0u, raised.find("System.InvalidCastException")) << raised;
 }
+TEST_F(ScrollRectTest, WithoutContentNothingMovesAndMissingEventDataRaisesTheNullReferenceError)
+{
+    m_Scroll->set_content(nullptr);
+    Scrollbar* bar = MakeBar("Vertical", m_Canvas);
+    m_Scroll->set_verticalBar(bar);
+    bar->set_value(0.3f); // the listener has no content to place
+    Step();
+    Wheel({0.0f, -50.0f});
+    Drag({400.0f, 300.0f}, {400.0f, 400.0f});
+    EXPECT_TRUE(m_Content->get_anchoredPosition() == (Vector2{0.0f, 0.0f}));
+
+    m_Scroll->set_content(m_Content);
+    for (const auto& handler : {&ScrollRect::OnPotentialDrag, &ScrollRect::OnBeginDrag, &ScrollRect::OnDrag,
+                                &ScrollRect::OnEndDrag, &ScrollRect::OnScroll})
+    {
+        const std::string raised = Raised([&] { (m_Scroll->*handler)(nullptr); });
+        EXPECT_EQ(0u, raised.find("System.NullReferenceException")) << raised;
+    }
+}
 } // namespace scrollrecttests
