@@ -176,6 +176,19 @@ TEST_F(ScrollRectTest, ADragReleasedInMotionCoastsAtTheSpeedItWasDraggedAt)
     EXPECT_NEAR(released + m_Scroll->get_velocity().y / 60.0f, ContentY(), 1e-3f) << "coasting";
 }
 
+TEST_F(ScrollRectTest, AFrameWithoutTimeLeavesTheDragVelocityAsItWas)
+{
+    Step();
+    auto* data = PointerAt(m_EventSystem, {400.0f, 300.0f});
+    m_Scroll->OnBeginDrag(data);
+    data->set_position({400.0f, 310.0f});
+    m_Scroll->OnDrag(data);
+    Frame(0.0);
+    static_cast<::NovaBehaviour*>(m_Scroll->GetNativePtr())->LateUpdate();
+    EXPECT_TRUE(std::isfinite(m_Scroll->get_velocity().y)) << m_Scroll->get_velocity().y;
+    EXPECT_EQ(0.0f, m_Scroll->get_velocity().y);
+}
+
 TEST_F(ScrollRectTest, ThePositionIsReportedOnceInTheFrameAfterItChangesAndNotWhileItRests)
 {
     m_Scroll->get_valueChanged()->AddListener(VantoEngine::EventAction<Vector2>::Create(
