@@ -95,6 +95,16 @@ TEST_F(ScrollbarTest, TheHandleSpansTheSizeAtTheValueFromTheDirectionsStart)
     EXPECT_TRUE(HandleSpan(bar) == (Vector2{0.0f, 1.0f}));
 }
 
+TEST_F(ScrollbarTest, ChangingTheAxisWithItsLayoutTurnsTheRectangle)
+{
+    Scrollbar* bar = MakeScrollbar();
+    bar->ChangeDirection(ScrollbarDirection::Upward, true);
+    EXPECT_EQ(1, bar->get_axisIndex());
+    EXPECT_TRUE(RectOf(bar->get_gameObject())->get_sizeDelta() == (Vector2{20.0f, 200.0f}));
+    bar->ChangeDirection(ScrollbarDirection::Rightward, false);
+    EXPECT_TRUE(RectOf(bar->get_gameObject())->get_sizeDelta() == (Vector2{20.0f, 200.0f})) << "layout left alone";
+}
+
 TEST_F(ScrollbarTest, ADragMovesTheGrabbedHandleWithThePointerUnlessItFillsTheTrack)
 {
     Scrollbar* bar = MakeScrollbar();

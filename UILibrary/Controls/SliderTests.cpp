@@ -133,6 +133,20 @@ TEST_F(SliderTest, AFilledFillImageIsFilledByTheFractionAndKeepsFullAnchors)
     EXPECT_TRUE(slider->get_fill()->get_anchorMax() == (Vector2{1.0f, 1.0f}));
 }
 
+TEST_F(SliderTest, VisualsAnAnimationWroteAreRestoredAndTheChangeReportedOnce)
+{
+    Slider* slider = MakeSlider();
+    slider->set_value(0.3f);
+    FloatValueProbe::s_Heard.clear();
+    slider->get_fill()->set_anchorMax({0.9f, 1.0f}); // as an animation would
+    slider->OnDidApplyAnimationProperties();
+    EXPECT_FLOAT_EQ(0.3f, slider->get_fill()->get_anchorMax().x);
+    ASSERT_EQ(1u, FloatValueProbe::s_Heard.size());
+    EXPECT_FLOAT_EQ(0.3f, FloatValueProbe::s_Heard[0]);
+    slider->OnDidApplyAnimationProperties();
+    EXPECT_EQ(1u, FloatValueProbe::s_Heard.size()) << "nothing changed since";
+}
+
 TEST_F(SliderTest, APressOnTheHandleKeepsTheValueAndItsGrabPointWhileBesideItTheValueJumps)
 {
     Slider* slider = MakeSlider();
