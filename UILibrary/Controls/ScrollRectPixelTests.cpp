@@ -76,6 +76,7 @@ protected:
     {
         GetTouchTable().SetEngineView(nullptr);
         ResetTouchTable();
+        m_Updated.clear(); // the fixture's last frames run after the event system is gone
         UIPixelTest::TearDown();
         VantoEngine::UI::EventSystem::set_current(nullptr);
     }
