@@ -763,7 +763,7 @@ SCRIPTRT_CLASS(ScrollRect, kUIAssembly, kUINamespace, "ScrollRect", WidgetBehavi
     c.AddMethod<&Self::set_verticalNormalizedPosition>("set_verticalNormalizedPosition");
     c.AddMethod<&Self::SetHorizontalNormalized>("SetHorizontalNormalized");
     c.AddMethod<&Self::SetVerticalNormalized>("SetVerticalNormalized");
-    c.AddMethod<&Self::SetNormalizedPosition>("SetNormalizedPosition", kVirtual);
+    c.AddMethod<&Self::SetNormalizedPosition>("SetNormalizedPosition");
     c.AddMethod<&Self::get_horizontalScrollNeeded>("get_horizontalScrollNeeded");
     c.AddMethod<&Self::get_verticalScrollNeeded>("get_verticalScrollNeeded");
     c.AddMethod<&Self::Halt>("Halt");
