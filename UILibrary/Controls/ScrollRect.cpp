@@ -328,7 +328,8 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     const float contentMinTarget = ScrollAxisOf(m_ViewBounds.get_min(), axis) - value * hidden;
     Vector3 local = m_Content->get_localPosition();
     const float newLocal = local.get_Item(axis) + contentMinTarget - ScrollAxisOf(m_ContentBounds.get_min(), axis);
-    if (Mathf::Abs(local.get_Item(axis) - newLocal) <= kPositionTolerance)
+    // A value that is no number, or no finite place, leaves the content where it is.
+    if (!std::isfinite(newLocal) || !(Mathf::Abs(local.get_Item(axis) - newLocal) > kPositionTolerance))
         return;
     local.set_Item(axis, newLocal);
     m_Content->set_localPosition(local);
@@ -614,7 +615,8 @@ void ScrollRect::ApplyVertical()
 void ScrollRect::PlaceScrollbars()
 {
     // Each bar leaves room for the other while the other is shown.
-    if (m_ExpandForVerticalBar && IsAlive(m_HorizontalBar))
+    // A bar on a transform that is no rectangle has nothing to place.
+    if (m_ExpandForVerticalBar && IsAlive(m_HorizontalBarRect))
     {
         m_Tracker.Add(this, m_HorizontalBarRect, static_cast<DrivenProperties>(kHorizontalBarDriven));
         RectTransform* bar = m_HorizontalBarRect;
@@ -624,7 +626,7 @@ void ScrollRect::PlaceScrollbars()
         const float room = get_verticalScrollNeeded() ? -(m_VerticalBarWidth + m_VerticalBarSpacing) : 0.0f;
         bar->set_sizeDelta(Vector2{room, bar->get_sizeDelta().y});
     }
-    if (m_ExpandForHorizontalBar && IsAlive(m_VerticalBar))
+    if (m_ExpandForHorizontalBar && IsAlive(m_VerticalBarRect))
     {
         m_Tracker.Add(this, m_VerticalBarRect, static_cast<DrivenProperties>(kVerticalBarDriven));
         RectTransform* bar = m_VerticalBarRect;
@@ -652,6 +654,8 @@ void ScrollRect::OnDisable()
     m_LayoutRebuiltOnce = false;
     m_Tracker.Clear();
     m_Velocity = kScrollZero;
+    // A disabled scroll rect hears no end of its drag; re-enabled, it springs back and coasts again.
+    m_Dragging = false;
     LayoutRebuildJob::MarkForRebuild(get_ownRect());
     WidgetBehaviour::OnDisable();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "UILibrary/Controls/ControlTestSupport.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -189,6 +191,21 @@ TEST_F(ScrollRectTest, AFrameWithoutTimeLeavesTheDragVelocityAsItWas)
     EXPECT_EQ(0.0f, m_Scroll->get_velocity().y);
 }
 
+// Disabled mid-drag, the scroll rect hears no end of the drag; enabled again it springs back.
+TEST_F(ScrollRectTest, AnOverDragCutShortByDisablingSpringsBackOnceEnabledAgain)
+{
+    Step();
+    Drag({400.0f, 300.0f}, {400.0f, 200.0f});
+    EXPECT_LT(ContentY(), -10.0f);
+    m_Scroll->set_enabled(false);
+    VantoEngine::UI::EventDispatch::Execute(m_Scroll->get_gameObject(), PointerAt(m_EventSystem, {400.0f, 200.0f}),
+                                            VantoEngine::UI::EventDispatch::get_endDragCall());
+    m_Scroll->set_enabled(true);
+    for (int i = 0; i < 120; ++i)
+        Step();
+    EXPECT_NEAR(0.0f, ContentY(), 0.1f);
+}
+
 TEST_F(ScrollRectTest, ThePositionIsReportedOnceInTheFrameAfterItChangesAndNotWhileItRests)
 {
     m_Scroll->get_valueChanged()->AddListener(VantoEngine::EventAction<Vector2>::Create(
@@ -257,6 +274,19 @@ TEST_F(ScrollRectTest, ANormalisedPositionThatMovesTheContentByAHundredthOrLessI
     EXPECT_NEAR(800.0f, ContentY(), 1e-3f) << "the bottom shown";
 }
 
+TEST_F(ScrollRectTest, ANormalisedPositionThatIsNoNumberOrInfiniteLeavesTheContentWhereItIs)
+{
+    Step();
+    m_Scroll->set_verticalNormalizedPosition(0.5f);
+    const Vector2 placed = m_Content->get_anchoredPosition();
+    constexpr float kInfinite = std::numeric_limits<float>::infinity();
+    for (const Vector2 value : {Vector2{std::nanf(""), std::nanf("")}, Vector2{kInfinite, -kInfinite}})
+    {
+        m_Scroll->set_normalizedPosition(value);
+        EXPECT_TRUE(m_Content->get_anchoredPosition() == placed) << value.x;
+    }
+}
+
 TEST_F(ScrollRectTest, ContentSmallerThanTheViewCountsAsFillingItAndStaysPut)
 {
     m_Content->set_sizeDelta({100.0f, 100.0f});
@@ -305,6 +335,29 @@ TEST_F(ScrollRectTest, AnExpandingBarHidesWhileTheContentFitsAndTheViewNarrowsWh
     RunCanvasRebuild();
     EXPECT_FALSE(bar->get_gameObject()->get_activeSelf());
     EXPECT_EQ(kScrollView, m_View->get_rect().get_width());
+}
+
+// A scrollbar on a transform that is no rectangle has no rectangle to place beside the expanding one.
+TEST_F(ScrollRectTest, ABarOnAPlainTransformIsLeftUnplacedBesideAnExpandingBar)
+{
+    Scrollbar* vertical = MakeBar("Vertical", m_Scroll->get_gameObject());
+    RectOf(vertical->get_gameObject())->set_sizeDelta({20.0f, 0.0f});
+    m_Scroll->set_verticalBar(vertical);
+    m_Scroll->set_verticalBarShowMode(ScrollbarShowMode::WhenNeededExpandView);
+    ::GameObject& native = CreateGameObject("Plain bar", {"Transform"});
+    Track(native);
+    auto* plain = static_cast<GameObject*>(GetOrCreateScriptingWrapper(&native));
+    plain->get_transform()->SetParent(m_Scroll->get_transform(), false);
+    m_Scroll->set_horizontalBar(AddBehaviour<Scrollbar>(plain));
+    RunCanvasRebuild();
+    const std::string raised = Raised(
+        [&]
+        {
+            m_Scroll->ApplyHorizontal();
+            m_Scroll->ApplyVertical();
+        });
+    EXPECT_EQ("nothing raised", raised);
+    EXPECT_EQ(kScrollView - 20.0f, m_View->get_rect().get_width());
 }
 
 TEST_F(ScrollRectTest, EachScrollbarCarriesOneListenerHoweverItIsAssigned)

@@ -1,5 +1,7 @@
 #include "UILibrary/Controls/Scrollbar.h"
 
+#include <cmath>
+
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/Coroutine.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -55,6 +57,8 @@ float Scrollbar::get_value()
 
 void Scrollbar::set_handleSize(float value)
 {
+    if (std::isnan(value))
+        return; // no size: the handle keeps its own
     if (PropertySetter::SetValueIfChanged(m_Size, Mathf::Clamp01(value)))
         RefreshVisuals();
 }
@@ -69,6 +73,8 @@ void Scrollbar::set_steps(int32_t value)
 
 void Scrollbar::Set(float input, bool sendCallback)
 {
+    if (std::isnan(input))
+        return; // no value: the stored one stays, and nothing is reported
     const float old = m_Value;
     m_Value = Mathf::Clamp01(input);
     // The raw old value against the stepped new one.
@@ -242,6 +248,8 @@ void Scrollbar::OnEnable()
 
 void Scrollbar::OnDisable()
 {
+    // A disabled bar hears no pointer up, and its page repeat would otherwise run on.
+    m_PointerDownNotDragging = false;
     m_Tracker.Clear();
     Selectable::OnDisable();
 }

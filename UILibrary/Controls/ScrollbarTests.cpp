@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/ControlTestSupport.h"
 #include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/EventSystem/EventDispatch.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 
 namespace scrollbartests
@@ -153,6 +155,42 @@ TEST_F(ScrollbarTest, AHeldPressOnTheTrackPagesOncePerFrameUntilTheHandleCoversI
     Frame(1.0 / 60.0);
     bar->OnPointerUp(data);
     EXPECT_EQ(1.0f, bar->get_value());
+}
+
+// A component disabled mid-press hears no pointer up, while its page repeat keeps running in the frame
+// loop: the disable ends the press.
+TEST_F(ScrollbarTest, ABarDisabledWhileHeldOnTheTrackPagesNoMore)
+{
+    Scrollbar* bar = MakeScrollbar();
+    auto* data = PointerAt(m_EventSystem, {480.0f, 300.0f});
+    bar->OnPointerDown(data);
+    EXPECT_NEAR(0.2f, bar->get_value(), 1e-5f);
+    bar->set_enabled(false);
+    VantoEngine::UI::EventDispatch::Execute(bar->get_gameObject(), data,
+                                            VantoEngine::UI::EventDispatch::get_pointerUpCall());
+    for (int i = 0; i < 3; ++i)
+        Frame(1.0 / 60.0);
+    EXPECT_NEAR(0.2f, bar->get_value(), 1e-5f);
+    bar->set_enabled(true);
+    Frame(1.0 / 60.0);
+    EXPECT_NEAR(0.2f, bar->get_value(), 1e-5f) << "enabled again, the old press is over";
+}
+
+TEST_F(ScrollbarTest, NoNumberLeavesTheValueAndTheHandleSizeAsTheyWere)
+{
+    constexpr float kNoNumber = std::numeric_limits<float>::quiet_NaN();
+    Scrollbar* bar = MakeScrollbar();
+    bar->set_value(0.5f);
+    FloatValueProbe::s_Heard.clear();
+    bar->set_value(kNoNumber);
+    bar->Set(kNoNumber, true);
+    EXPECT_EQ(0.5f, bar->get_value());
+    EXPECT_TRUE(FloatValueProbe::s_Heard.empty());
+    bar->set_handleSize(kNoNumber);
+    EXPECT_FLOAT_EQ(0.2f, bar->get_handleSize());
+    EXPECT_TRUE(HandleSpan(bar) == (Vector2{0.4f, 0.6f}));
+    bar->set_value(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(1.0f, bar->get_value()) << "infinity clamps";
 }
 
 TEST_F(ScrollbarTest, MovesAlongTheAxisStepTheValueAndMovesAcrossItNavigate)

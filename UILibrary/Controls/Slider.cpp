@@ -1,5 +1,7 @@
 #include "UILibrary/Controls/Slider.h"
 
+#include <cmath>
+
 #include "ScriptingAPI/Core/ClassAttributes.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Mathf.h"
@@ -100,6 +102,8 @@ float Slider::Limit(float input)
 
 void Slider::Set(float input, bool sendCallback)
 {
+    if (std::isnan(input))
+        return; // no value: the stored one stays, and nothing is reported
     const float limited = Limit(input);
     if (m_Value == limited)
         return;

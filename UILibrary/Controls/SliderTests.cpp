@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -171,6 +172,21 @@ TEST_F(SliderTest, APressOnTheHandleKeepsTheValueAndItsGrabPointWhileBesideItThe
     right->set_button(VantoEngine::UI::PointerButton::Right);
     slider->OnDrag(right);
     EXPECT_FLOAT_EQ(0.2f, slider->get_value()) << "another button does not drag";
+}
+
+TEST_F(SliderTest, NoNumberLeavesTheValueAndItsVisualsAsTheyWere)
+{
+    Slider* slider = MakeSlider();
+    slider->set_value(0.3f);
+    FloatValueProbe::s_Heard.clear();
+    slider->set_value(std::numeric_limits<float>::quiet_NaN());
+    slider->set_fraction(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(0.3f, slider->get_value());
+    EXPECT_TRUE(FloatValueProbe::s_Heard.empty());
+    EXPECT_FLOAT_EQ(0.3f, slider->get_fill()->get_anchorMax().x);
+    EXPECT_FLOAT_EQ(0.3f, slider->get_handle()->get_anchorMin().x);
+    slider->set_value(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(0.0f, slider->get_value()) << "infinity is limited";
 }
 
 TEST_F(SliderTest, MovesAlongTheAxisStepTheValueAndMovesAcrossItNavigate)
