@@ -533,7 +533,8 @@ void ScrollRect::MoveContentTo(Vector2 position)
         position.x = current.x;
     if (!m_Vertical)
         position.y = current.y;
-    if (position == current)
+    // An infinite wheel, speed or sensitivity gives no place to put the content.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || position == current)
         return;
     m_Content->set_anchoredPosition(position);
     RefreshBounds();

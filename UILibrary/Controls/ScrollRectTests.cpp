@@ -287,6 +287,28 @@ TEST_F(ScrollRectTest, ANormalisedPositionThatIsNoNumberOrInfiniteLeavesTheConte
     }
 }
 
+TEST_F(ScrollRectTest, AWheelOrMotionOfNoFinitePlaceLeavesTheContentWhereItIs)
+{
+    constexpr float kInfinite = std::numeric_limits<float>::infinity();
+    for (const ScrollMovement movement : {ScrollMovement::Unbounded, ScrollMovement::Elastic, ScrollMovement::Clamped})
+    {
+        m_Scroll->set_movement(movement);
+        m_Content->set_anchoredPosition({0.0f, 100.0f});
+        Step();
+        m_Scroll->set_scrollSensitivity(kInfinite);
+        Wheel({0.0f, -1.0f});
+        m_Scroll->set_scrollSensitivity(1.0f);
+        Wheel({std::nanf(""), std::nanf("")});
+        m_Scroll->set_decelerationRate(-1.0f);
+        m_Scroll->set_velocity({0.0f, 500.0f});
+        Step();
+        m_Scroll->set_decelerationRate(0.135f);
+        m_Scroll->set_velocity({0.0f, kInfinite});
+        Step();
+        EXPECT_TRUE(m_Content->get_anchoredPosition() == (Vector2{0.0f, 100.0f})) << int(movement) << " " << ContentY();
+    }
+}
+
 TEST_F(ScrollRectTest, ContentSmallerThanTheViewCountsAsFillingItAndStaysPut)
 {
     m_Content->set_sizeDelta({100.0f, 100.0f});
