@@ -444,8 +444,9 @@ void ScrollRect::LateUpdate()
         m_Content->get_anchoredPosition() != m_PrevContentPosition)
     {
         SyncScrollbars(offset);
-        m_OnValueChanged->Invoke(get_normalizedPosition());
+        // Stored before the listeners hear it, so that a move one of them makes is reported next frame.
         StorePreviousState();
+        m_OnValueChanged->Invoke(get_normalizedPosition());
     }
 }
 

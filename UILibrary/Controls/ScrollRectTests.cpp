@@ -34,8 +34,14 @@ class ScrollPositionProbe final : public VantoEngine::UI::WidgetBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(ScrollPositionProbe)
 public:
-    void OnPosition(Vector2 position) { s_Reported.push_back(position); }
+    void OnPosition(Vector2 position)
+    {
+        s_Reported.push_back(position);
+        if (s_OnReport != nullptr)
+            s_OnReport(position);
+    }
     static inline std::vector<Vector2> s_Reported;
+    static inline void (*s_OnReport)(Vector2) = nullptr; // run after each report is recorded
 };
 SCRIPTRT_CLASS(ScrollPositionProbe, eventsystemtests::kEventSystemTestAssembly, "UITests", "ScrollPositionProbe",
                VantoEngine::UI::WidgetBehaviour)
@@ -70,6 +76,7 @@ protected:
     void TearDown() override
     {
         ScrollPositionProbe::s_Reported.clear();
+        ScrollPositionProbe::s_OnReport = nullptr;
         ControlEngineTest::TearDown();
     }
     // One frame at the fixed step, the scroll rect's late update last.
@@ -223,6 +230,32 @@ TEST_F(ScrollRectTest, ThePositionIsReportedOnceInTheFrameAfterItChangesAndNotWh
     EXPECT_NEAR(1.0f - 16.0f / 800.0f, ScrollPositionProbe::s_Reported[0].y, 1e-5f);
     Step();
     EXPECT_EQ(1u, ScrollPositionProbe::s_Reported.size());
+}
+
+// A listener that moves the content on hearing a position: the move is reported, and the bar follows it.
+TEST_F(ScrollRectTest, AMoveMadeByAPositionListenerIsReportedAndTheBarFollowsIt)
+{
+    Scrollbar* bar = MakeBar("Vertical", m_Canvas);
+    m_Scroll->set_verticalBar(bar);
+    m_Scroll->get_valueChanged()->AddListener(VantoEngine::EventAction<Vector2>::Create(
+        AddBehaviour<ScrollPositionProbe>(m_Canvas),
+        scriptrt::ClassGetMethodFromName(ScrollPositionProbe::StaticClass(), "OnPosition", 1)));
+    static ScrollRect* s_Snapping = nullptr;
+    s_Snapping = m_Scroll;
+    Step();
+    ScrollPositionProbe::s_Reported.clear();
+    ScrollPositionProbe::s_OnReport = [](Vector2 position)
+    {
+        if (position.y > 0.1f && position.y < 0.9f)
+            s_Snapping->set_verticalNormalizedPosition(0.0f); // snaps to the bottom
+    };
+    Wheel({0.0f, -400.0f});
+    Step();
+    Step();
+    EXPECT_NEAR(800.0f, ContentY(), 1e-3f);
+    ASSERT_EQ(2u, ScrollPositionProbe::s_Reported.size());
+    EXPECT_NEAR(0.0f, ScrollPositionProbe::s_Reported[1].y, 1e-5f);
+    EXPECT_NEAR(0.0f, bar->get_value(), 1e-5f);
 }
 
 TEST_F(ScrollRectTest, ClampedContentNeverLeavesTheViewByDragWheelOrCoasting)
