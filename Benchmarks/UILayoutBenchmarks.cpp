@@ -10,27 +10,17 @@
 #include <vector>
 
 #include "Benchmarks/CanvasBenchDevice.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Benchmarks/UILibraryBenchEngine.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Scripting/NativeBindings.h"
-#include "Runtime/Scripting/NovaBehaviour.h"
-#include "Runtime/Scripting/ScriptingAssemblies.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObject.h"
-#include "Runtime/UI/CanvasClassesForTests.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/RectTransform.h"
-#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
-#include "UILibrary/Layout/LayoutRebuildJob.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
-#include "UILibrary/UIAssembly.h"
 
 namespace
 {
@@ -52,19 +42,7 @@ struct UILayoutBenchScene
 {
     explicit UILayoutBenchScene(int leaves)
     {
-        SetGfxDevice(&device);
-        SetRealGfxDevice(&device);
-        InitializeCanvasClassesForTests();
-        scriptrt::Initialize();
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        RegisterAllInternalCalls();
-        manager =
-            static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
-        manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(VantoEngine::UI::kUIAssembly)};
-        manager->AwakeFromLoad(0);
-        screen.SetScreenSize(1920, 1080);
-        SetScreenManager(&screen);
+        manager = StartUILibraryBenchEngine(device, screen, 1920, 1080);
 
         const int rows = leaves / (kUILayoutBenchGridsPerRow * kUILayoutBenchLeavesPerGrid);
         grouped = Build(rows, true, nullptr);
@@ -91,13 +69,7 @@ struct UILayoutBenchScene
     {
         DestroyGameObjectHierarchy(*grouped);
         DestroyGameObjectHierarchy(*plain);
-        DestroyAndFreeObject(manager);
-        scriptrt::CollectFull();
-        ClearLoadedScriptingAssemblies();
-        SetScreenManager(nullptr);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        GetMessageHandler().Cleanup();
+        StopUILibraryBenchEngine(manager);
     }
 
     static VantoEngine::GameObject* Managed(GameObject& native)
