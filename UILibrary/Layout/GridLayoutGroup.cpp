@@ -28,8 +28,16 @@ int32_t GridLayoutGroup::CellsThatFit(float length, float padding, float cell, f
 {
     if (cell + spacing <= 0.0f)
         return INT_MAX;
-    const auto fit = static_cast<int32_t>(std::floor((length - padding + spacing + 0.001f) / (cell + spacing)));
-    return fit > 1 ? fit : 1;
+    // Clamped before the conversion: a count past the integer range (or not a number) has none.
+    const float fit = std::floor((length - padding + spacing + 0.001f) / (cell + spacing));
+    if (!(fit > 1.0f))
+        return 1;
+    return fit < static_cast<float>(INT_MAX) ? static_cast<int32_t>(fit) : INT_MAX;
+}
+
+int32_t GridLayoutGroup::FixedCount()
+{
+    return m_ConstraintCount > 1 ? m_ConstraintCount : 1;
 }
 
 int32_t GridLayoutGroup::LinesFor(int32_t count)
@@ -44,15 +52,15 @@ void GridLayoutGroup::ComputeHorizontalInput()
     int32_t minColumns = 0;
     int32_t preferredColumns = 0;
     if (m_Constraint == GridConstraint::FixedColumnCount)
-        minColumns = preferredColumns = m_ConstraintCount;
+        minColumns = preferredColumns = FixedCount();
     else if (m_Constraint == GridConstraint::FixedRowCount)
-        minColumns = preferredColumns = LinesFor(m_ConstraintCount);
+        minColumns = preferredColumns = LinesFor(FixedCount());
     else
     {
         minColumns = 1;
         preferredColumns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(m_RectChildren->Count()))));
     }
-    const auto padding = static_cast<float>(m_Padding->get_horizontal());
+    const float padding = PaddingOn(0);
     const float step = m_CellSize.x + m_Spacing.x;
     SetInputForAxis(padding + step * static_cast<float>(minColumns) - m_Spacing.x,
                     padding + step * static_cast<float>(preferredColumns) - m_Spacing.x, -1.0f, 0);
@@ -62,19 +70,17 @@ void GridLayoutGroup::ComputeVerticalInput()
 {
     int32_t rows = 0;
     if (m_Constraint == GridConstraint::FixedRowCount)
-        rows = m_ConstraintCount;
+        rows = FixedCount();
     else if (m_Constraint == GridConstraint::FixedColumnCount)
-        rows = LinesFor(m_ConstraintCount);
+        rows = LinesFor(FixedCount());
     else
     {
         const float width = get_rectTransform()->get_rect().m_Width;
-        const int32_t columns =
-            CellsThatFit(width, static_cast<float>(m_Padding->get_horizontal()), m_CellSize.x, m_Spacing.x);
+        const int32_t columns = CellsThatFit(width, PaddingOn(0), m_CellSize.x, m_Spacing.x);
         rows =
             static_cast<int32_t>(std::ceil(static_cast<float>(m_RectChildren->Count()) / static_cast<float>(columns)));
     }
-    const float height = static_cast<float>(m_Padding->get_vertical()) +
-                         (m_CellSize.y + m_Spacing.y) * static_cast<float>(rows) - m_Spacing.y;
+    const float height = PaddingOn(1) + (m_CellSize.y + m_Spacing.y) * static_cast<float>(rows) - m_Spacing.y;
     SetInputForAxis(height, height, -1.0f, 1);
 }
 
@@ -86,6 +92,8 @@ void GridLayoutGroup::PlaceCellsAlongAxis(int32_t axis)
         for (int32_t i = 0; i < count; ++i)
         {
             RectTransform* child = (*m_RectChildren)[i];
+            if (!IsAlive(child))
+                continue;
             m_Tracker.Add(this, child, static_cast<DrivenProperties>(kGridCellDriven));
             child->set_anchorMin(Vector2{0.0f, 1.0f});
             child->set_anchorMax(Vector2{0.0f, 1.0f});
@@ -98,19 +106,18 @@ void GridLayoutGroup::PlaceCellsAlongAxis(int32_t axis)
     int32_t rows = 1;
     if (m_Constraint == GridConstraint::FixedColumnCount)
     {
-        columns = m_ConstraintCount;
+        columns = FixedCount();
         rows = LinesFor(columns);
     }
     else if (m_Constraint == GridConstraint::FixedRowCount)
     {
-        rows = m_ConstraintCount;
+        rows = FixedCount();
         columns = LinesFor(rows);
     }
     else
     {
-        columns =
-            CellsThatFit(rect.m_Width, static_cast<float>(m_Padding->get_horizontal()), m_CellSize.x, m_Spacing.x);
-        rows = CellsThatFit(rect.m_Height, static_cast<float>(m_Padding->get_vertical()), m_CellSize.y, m_Spacing.y);
+        columns = CellsThatFit(rect.m_Width, PaddingOn(0), m_CellSize.x, m_Spacing.x);
+        rows = CellsThatFit(rect.m_Height, PaddingOn(1), m_CellSize.y, m_Spacing.y);
     }
     const int32_t cornerX = static_cast<int32_t>(m_StartCorner) % 2;
     const int32_t cornerY = static_cast<int32_t>(m_StartCorner) / 2;
@@ -119,15 +126,17 @@ void GridLayoutGroup::PlaceCellsAlongAxis(int32_t axis)
     int32_t actualRows = 0;
     const auto linesOf = [count](int32_t cellsPerLine)
     { return static_cast<int32_t>(std::ceil(static_cast<float>(count) / static_cast<float>(cellsPerLine))); };
+    // A fixed count far above the number of children leaves 0 lines the other way (N ÷ count is below
+    // the hair taken off); a line still holds at least one cell.
     if (m_StartAxis == GridAxis::Horizontal)
     {
-        perLine = columns;
+        perLine = Mathf::Max(columns, 1);
         actualColumns = Mathf::Clamp(columns, 1, count);
         actualRows = Mathf::Clamp(rows, 1, linesOf(perLine));
     }
     else
     {
-        perLine = rows;
+        perLine = Mathf::Max(rows, 1);
         actualRows = Mathf::Clamp(rows, 1, count);
         actualColumns = Mathf::Clamp(columns, 1, linesOf(perLine));
     }

@@ -68,6 +68,8 @@ private:
     // How many cells of the size and spacing fit in the length, at least 1; unbounded when a cell takes
     // no room.
     static int32_t CellsThatFit(float length, float padding, float cell, float spacing);
+    // The fixed count, at least 1 also when stored data holds less.
+    int32_t FixedCount();
     // N ÷ count rounded up, a hair below whole numbers rounding down.
     int32_t LinesFor(int32_t count);
 };

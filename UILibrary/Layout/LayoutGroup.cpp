@@ -85,12 +85,29 @@ void LayoutGroup::OnTransformChildrenChanged()
 
 float LayoutGroup::StartOffset(int32_t axis, float requiredSpaceWithoutPadding)
 {
-    const float required = requiredSpaceWithoutPadding +
-                           static_cast<float>(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+    const float required = requiredSpaceWithoutPadding + PaddingOn(axis);
     const Rect rect = get_rectTransform()->get_rect();
     const float available = axis == 0 ? rect.m_Width : rect.m_Height;
-    const float leading = static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
-    return leading + (available - required) * AlignmentOnAxis(axis);
+    return LeadingPadding(axis) + (available - required) * AlignmentOnAxis(axis);
+}
+
+float LayoutGroup::PaddingOn(int32_t axis)
+{
+    if (m_Padding == nullptr)
+        return 0.0f;
+    return static_cast<float>(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+}
+
+float LayoutGroup::LeadingPadding(int32_t axis)
+{
+    if (m_Padding == nullptr)
+        return 0.0f;
+    return static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
+}
+
+float LayoutGroup::SizeDeltaOn(RectTransform* child, int32_t axis)
+{
+    return IsAlive(child) ? Component(child->get_sizeDelta(), axis) : 0.0f;
 }
 
 float LayoutGroup::AlignmentOnAxis(int32_t axis)
@@ -120,7 +137,7 @@ void LayoutGroup::PlaceChild(RectTransform* child, int32_t axis, float position)
         return;
     m_Tracker.Add(this, child, static_cast<DrivenProperties>(kLayoutGroupPlacedOnly[axis == 0 ? 0 : 1]));
     child->SetInsetAndSizeFromEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position,
-                                   Component(child->get_sizeDelta(), axis));
+                                   SizeDeltaOn(child, axis));
 }
 
 bool LayoutGroup::get_isRootGroup()

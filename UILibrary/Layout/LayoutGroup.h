@@ -110,6 +110,12 @@ protected:
     void SetIfChanged(Vector2& field, Vector2 value);
     void SetIfChanged(RectOffset*& field, RectOffset* value);
     static float Component(Vector2 value, int32_t axis) { return axis == 0 ? value.x : value.y; }
+    // The padding across the axis (horizontal or vertical) and before it (left or top); none pads nothing.
+    float PaddingOn(int32_t axis);
+    float LeadingPadding(int32_t axis);
+    // A child destroyed while the rebuild runs (by a callback of an earlier one) has no size; it is
+    // skipped when placed and leaves the layout in the rebuild its removal queues.
+    static float SizeDeltaOn(RectTransform* child, int32_t axis);
 };
 } // namespace VantoEngine::UI
 

@@ -10,6 +10,7 @@
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Layout/HorizontalLayoutGroup.h"
@@ -17,6 +18,7 @@
 #include "UILibrary/Layout/LayoutRebuildJob.h"
 #include "UILibrary/Layout/LayoutTestSupport.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
+#include "UILibrary/UIAssembly.h"
 
 namespace layoutgrouptests
 {
@@ -32,10 +34,32 @@ using VantoEngine::UI::LayoutElement;
 using VantoEngine::UI::LayoutRebuildJob;
 using VantoEngine::UI::VerticalLayoutGroup;
 
+constexpr const char* kLayoutGroupTestAssembly = "LayoutGroupTests.dll";
+
+// Destroys another object the first time its own rectangle is resized, as a script may when a group
+// places it.
+class LayoutGroupSiblingDestroyer final : public VantoEngine::UI::WidgetBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(LayoutGroupSiblingDestroyer)
+public:
+    void OnRectTransformDimensionsChange() override
+    {
+        GameObject* doomed = target;
+        target = nullptr;
+        if (IsAlive(doomed))
+            VantoEngine::Object::DestroyImmediate(doomed);
+    }
+    GameObject* target = nullptr;
+};
+SCRIPTRT_CLASS(LayoutGroupSiblingDestroyer, kLayoutGroupTestAssembly, "UITests", "LayoutGroupSiblingDestroyer",
+               VantoEngine::UI::WidgetBehaviour)
+{
+}
+
 class LayoutGroupTest : public uilibrarytests::LayoutEngineTest
 {
 protected:
-    LayoutGroupTest() : LayoutEngineTest("LayoutGroupTests.dll") {}
+    LayoutGroupTest() : LayoutEngineTest(kLayoutGroupTestAssembly) {}
 
     // A 300 by 100 horizontal group, padding 10 left and right, spacing 5.
     HorizontalLayoutGroup* Row(float width = 300.0f)
@@ -223,6 +247,159 @@ TEST_F(LayoutGroupTest, TheConstraintCountIsAtLeastOne)
     }
     grid->set_constraintCount(3);
     EXPECT_EQ(3, grid->get_constraintCount());
+}
+
+// Past the setter (stored data holds any count) and far above the number of children, where N ÷ count
+// rounds to 0 lines the other way, every line still holds a cell; a cell count past the integer range
+// is unbounded, not wrapped.
+TEST_F(LayoutGroupTest, AGridKeepsAtLeastOneCellPerLineWhateverTheCount)
+{
+    using VantoEngine::UI::GridAxis;
+    struct Case
+    {
+        const char* what;
+        GridConstraint constraint;
+        GridAxis startAxis;
+        int32_t count;
+        bool stored;
+        Vector2 cellSize;
+        float left[3];
+        float top[3];
+    };
+    const Vector2 cell{100.0f, 100.0f};
+    const Case cases[] = {
+        {"stored 0 columns",
+         GridConstraint::FixedColumnCount,
+         GridAxis::Horizontal,
+         0,
+         true,
+         cell,
+         {0, 0, 0},
+         {0, 100, 200}},
+        {"stored -1 columns",
+         GridConstraint::FixedColumnCount,
+         GridAxis::Horizontal,
+         -1,
+         true,
+         cell,
+         {0, 0, 0},
+         {0, 100, 200}},
+        {"stored 0 rows", GridConstraint::FixedRowCount, GridAxis::Horizontal, 0, true, cell, {0, 100, 200}, {0, 0, 0}},
+        {"5000 columns, columns first",
+         GridConstraint::FixedColumnCount,
+         GridAxis::Vertical,
+         5000,
+         false,
+         cell,
+         {0, 100, 200},
+         {0, 0, 0}},
+        {"5000 rows, rows first",
+         GridConstraint::FixedRowCount,
+         GridAxis::Horizontal,
+         5000,
+         false,
+         cell,
+         {0, 0, 0},
+         {0, 100, 200}},
+        {"3e9 columns fit",
+         GridConstraint::Flexible,
+         GridAxis::Horizontal,
+         2,
+         false,
+         Vector2{0.0001f, 100.0f},
+         {0, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const float width = c.constraint == GridConstraint::Flexible ? 300000.0f : 300.0f;
+        GameObject* holder = Sized("Grid", Vector2{width, 300.0f});
+        auto* grid = AddBehaviour<GridLayoutGroup>(holder);
+        grid->set_constraint(c.constraint);
+        grid->set_startAxis(c.startAxis);
+        grid->set_cellSize(c.cellSize);
+        if (c.stored)
+            grid->m_ConstraintCount = c.count;
+        else
+            grid->set_constraintCount(c.count);
+        GameObject* cells[3];
+        for (GameObject*& made : cells)
+            made = MakeRectObject("Cell", holder);
+        Rebuild(holder);
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto placed = PlacementOf(RectOf(cells[i]));
+            if (c.constraint != GridConstraint::Flexible) // a 300000-wide parent has no precision left
+            {
+                EXPECT_FLOAT_EQ(c.left[i], placed.left) << c.what << " cell " << i;
+            }
+            EXPECT_FLOAT_EQ(c.top[i], placed.top) << c.what << " cell " << i;
+        }
+        VantoEngine::Object::DestroyImmediate(holder);
+    }
+}
+
+// A group whose padding was set to none lays out as if unpadded.
+TEST_F(LayoutGroupTest, AGroupWithoutAPaddingObjectPadsNothing)
+{
+    HorizontalLayoutGroup* group = Row();
+    group->set_padding(nullptr);
+    Element("First", m_Row, 50.0f, 50.0f);
+    LayoutElement* second = Element("Second", m_Row, 50.0f, 50.0f);
+    Rebuild(m_Row);
+    EXPECT_FLOAT_EQ(105.0f, group->get_preferredWidth());
+    EXPECT_FLOAT_EQ(152.5f, PlacementOf(RectOf(second->get_gameObject())).left);
+
+    GameObject* holder = Sized("Grid", Vector2{300.0f, 300.0f});
+    auto* grid = AddBehaviour<GridLayoutGroup>(holder);
+    grid->set_padding(nullptr);
+    MakeRectObject("Cell", holder);
+    GameObject* cell = MakeRectObject("Cell", holder);
+    Rebuild(holder);
+    EXPECT_FLOAT_EQ(200.0f, grid->get_preferredWidth());
+    EXPECT_FLOAT_EQ(100.0f, PlacementOf(RectOf(cell)).left);
+}
+
+// A child destroyed by a script while its group places an earlier sibling raises nothing: the group
+// skips it, and the rebuild its removal queues closes the gap.
+TEST_F(LayoutGroupTest, AChildDestroyedDuringTheRebuildIsSkippedAndTheNextRebuildClosesTheGap)
+{
+    struct Case
+    {
+        const char* what;
+        int kind; // 0 a row, 1 a column, 2 a grid; the rows and columns only move their children
+        float left;
+        float top;
+    };
+    const Case cases[] = {{"row", 0, 150.0f, 0.0f}, {"column", 1, 0.0f, 50.0f}, {"grid", 2, 100.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        GameObject* holder = Sized("Holder", Vector2{300.0f, 100.0f});
+        if (c.kind == 2)
+            AddBehaviour<GridLayoutGroup>(holder);
+        else
+        {
+            VantoEngine::UI::LinearLayoutGroup* group =
+                c.kind == 0
+                    ? static_cast<VantoEngine::UI::LinearLayoutGroup*>(AddBehaviour<HorizontalLayoutGroup>(holder))
+                    : AddBehaviour<VerticalLayoutGroup>(holder);
+            group->set_controlChildrenWidth(false);
+            group->set_controlChildrenHeight(false);
+        }
+        GameObject* first = Sized("First", Vector2{10.0f, 10.0f}, holder);
+        GameObject* doomed = Sized("Doomed", Vector2{10.0f, 10.0f}, holder);
+        GameObject* last = Sized("Last", Vector2{10.0f, 10.0f}, holder);
+        AddBehaviour<LayoutGroupSiblingDestroyer>(first)->target = doomed;
+        ClearRebuildQueues();
+        LogCapture log;
+        EXPECT_EQ("nothing raised", uilibrarytests::Raised([&] { Rebuild(holder); })) << c.what;
+        EXPECT_EQ(0u, log.Count()) << c.what;
+        RunCanvasRebuild();
+        const auto placed = PlacementOf(RectOf(last));
+        EXPECT_FLOAT_EQ(c.left, placed.left) << c.what;
+        EXPECT_FLOAT_EQ(c.top, placed.top) << c.what;
+        VantoEngine::Object::DestroyImmediate(holder);
+    }
 }
 
 TEST_F(LayoutGroupTest, IgnoredAndInactiveChildrenAreLeftOut)

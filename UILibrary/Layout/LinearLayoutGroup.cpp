@@ -19,11 +19,6 @@ void LinearLayoutGroup::Construct()
     m_ControlChildrenWidth = m_ControlChildrenHeight = true;
 }
 
-float LinearLayoutGroup::PaddingOn(int32_t axis)
-{
-    return static_cast<float>(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
-}
-
 LinearLayoutGroup::ChildSizes LinearLayoutGroup::SizesOf(RectTransform* child, int32_t axis, bool controlSize,
                                                          bool forceExpand)
 {
@@ -36,7 +31,7 @@ LinearLayoutGroup::ChildSizes LinearLayoutGroup::SizesOf(RectTransform* child, i
     }
     else
     {
-        sizes.min = sizes.preferred = Component(child->get_sizeDelta(), axis);
+        sizes.min = sizes.preferred = SizeDeltaOn(child, axis);
         sizes.flexible = 0.0f;
     }
     if (forceExpand)
@@ -102,11 +97,11 @@ void LinearLayoutGroup::PlaceAlongAxis(int32_t axis, bool isVertical)
             if (controlSize)
                 PlaceChild(child, axis, start, required);
             else
-                PlaceChild(child, axis, start + (required - Component(child->get_sizeDelta(), axis)) * alignment);
+                PlaceChild(child, axis, start + (required - SizeDeltaOn(child, axis)) * alignment);
         }
         return;
     }
-    float position = static_cast<float>(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
+    float position = LeadingPadding(axis);
     const float totalMin = TotalMinSize(axis);
     const float totalPreferred = TotalPreferredSize(axis);
     const float totalFlexible = TotalFlexibleSize(axis);
@@ -127,7 +122,7 @@ void LinearLayoutGroup::PlaceAlongAxis(int32_t axis, bool isVertical)
         if (controlSize)
             PlaceChild(child, axis, position, childSize);
         else
-            PlaceChild(child, axis, position + (childSize - Component(child->get_sizeDelta(), axis)) * alignment);
+            PlaceChild(child, axis, position + (childSize - SizeDeltaOn(child, axis)) * alignment);
         position += childSize + m_Spacing;
     }
 }

@@ -50,6 +50,5 @@ private:
     ChildSizes SizesOf(RectTransform* child, int32_t axis, bool controlSize, bool forceExpand);
     bool ControlsSize(int32_t axis) const { return axis == 0 ? m_ControlChildrenWidth : m_ControlChildrenHeight; }
     bool ExpandsSize(int32_t axis) const { return axis == 0 ? m_ExpandChildrenWidth : m_ExpandChildrenHeight; }
-    float PaddingOn(int32_t axis);
 };
 } // namespace VantoEngine::UI
