@@ -19,10 +19,10 @@ void LinearLayoutGroup::Construct()
     m_ControlChildrenWidth = m_ControlChildrenHeight = true;
 }
 
-LinearLayoutGroup::ChildSizes LinearLayoutGroup::SizesOf(RectTransform* child, int32_t axis, bool controlSize,
-                                                         bool forceExpand)
+LinearLayoutGroup::ChildAxisSizes LinearLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, bool controlSize,
+                                                                bool forceExpand)
 {
-    ChildSizes sizes{};
+    ChildAxisSizes sizes{};
     if (controlSize)
     {
         sizes.min = LayoutQuery::MinSize(child, axis);
@@ -51,7 +51,7 @@ void LinearLayoutGroup::ComputeAlongAxis(int32_t axis, bool isVertical)
     const int32_t count = m_RectChildren->Count();
     for (int32_t i = 0; i < count; ++i)
     {
-        const ChildSizes child = SizesOf((*m_RectChildren)[i], axis, controlSize, forceExpand);
+        const ChildAxisSizes child = ChildSizes((*m_RectChildren)[i], axis, controlSize, forceExpand);
         if (alongOtherAxis)
         {
             totalMin = std::max(child.min + padding, totalMin);
@@ -90,7 +90,7 @@ void LinearLayoutGroup::PlaceAlongAxis(int32_t axis, bool isVertical)
         for (int32_t i = 0; i < count; ++i)
         {
             RectTransform* child = (*m_RectChildren)[i];
-            const ChildSizes sizes = SizesOf(child, axis, controlSize, forceExpand);
+            const ChildAxisSizes sizes = ChildSizes(child, axis, controlSize, forceExpand);
             const float limit = sizes.flexible > 0.0f ? size : sizes.preferred;
             const float required = Mathf::Clamp(innerSize, sizes.min, limit);
             const float start = StartOffset(axis, required);
@@ -116,7 +116,7 @@ void LinearLayoutGroup::PlaceAlongAxis(int32_t axis, bool isVertical)
     for (int32_t i = 0; i < count; ++i)
     {
         RectTransform* child = (*m_RectChildren)[i];
-        const ChildSizes sizes = SizesOf(child, axis, controlSize, forceExpand);
+        const ChildAxisSizes sizes = ChildSizes(child, axis, controlSize, forceExpand);
         const float childSize =
             sizes.min + (sizes.preferred - sizes.min) * interpolation + extraPerFlexible * sizes.flexible;
         if (controlSize)

@@ -41,13 +41,13 @@ public:
     bool m_ControlChildrenHeight = true;
 
 private:
-    struct ChildSizes
+    struct ChildAxisSizes
     {
         float min;
         float preferred;
         float flexible;
     };
-    ChildSizes SizesOf(RectTransform* child, int32_t axis, bool controlSize, bool forceExpand);
+    ChildAxisSizes ChildSizes(RectTransform* child, int32_t axis, bool controlSize, bool forceExpand);
     bool ControlsSize(int32_t axis) const { return axis == 0 ? m_ControlChildrenWidth : m_ControlChildrenHeight; }
     bool ExpandsSize(int32_t axis) const { return axis == 0 ? m_ExpandChildrenWidth : m_ExpandChildrenHeight; }
 };
