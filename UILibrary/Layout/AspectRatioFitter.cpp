@@ -85,10 +85,11 @@ void AspectRatioFitter::UpdateRect()
     if (!IsActive())
         return;
     m_Tracker.Clear();
-    if (m_AspectMode == AspectMode::None || static_cast<int32_t>(m_AspectMode) > 4 ||
+    // On an object without a rectangle transform there is nothing to size.
+    RectTransform* rect = get_rectTransform();
+    if (!IsAlive(rect) || m_AspectMode == AspectMode::None || static_cast<int32_t>(m_AspectMode) > 4 ||
         static_cast<int32_t>(m_AspectMode) < 0 || !RatioUsable())
         return;
-    RectTransform* rect = get_rectTransform();
     switch (m_AspectMode)
     {
     case AspectMode::WidthControlsHeight:

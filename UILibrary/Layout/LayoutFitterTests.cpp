@@ -208,4 +208,16 @@ TEST_F(LayoutFitterTest, ARatioOfZeroOrNotFiniteLeavesTheRectangleAndWarnsOncePe
     fitter->set_aspectRatio(2.0f);
     EXPECT_FLOAT_EQ(200.0f, SizeOf(child).x);
 }
+// On an object with a plain transform the fitter has nothing to size, and none of its modes raises.
+TEST_F(LayoutFitterTest, AnAspectFitterWithoutARectangleDoesNothing)
+{
+    GameObject* plain = GameObject::New(scriptrt::StringNew("Plain"));
+    m_Made.push_back(plain);
+    auto* fitter = AddBehaviour<AspectRatioFitter>(plain);
+    for (const AspectMode mode :
+         {AspectMode::WidthControlsHeight, AspectMode::HeightControlsWidth, AspectMode::EnvelopeParent})
+        EXPECT_EQ("nothing raised", uilibrarytests::Raised([&] { fitter->set_aspectMode(mode); }))
+            << static_cast<int>(mode);
+    EXPECT_EQ("nothing raised", uilibrarytests::Raised([&] { fitter->set_enabled(false); }));
+}
 } // namespace layoutfittertests
