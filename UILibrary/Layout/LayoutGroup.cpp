@@ -3,6 +3,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
+#include "ScriptingAPI/Math/ValueEquality.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Core/SerializedFields.h"
@@ -17,12 +18,6 @@ namespace
 {
 constexpr int32_t kLayoutGroupPlacedWithSize[2] = {0x1F02, 0x2F04};
 constexpr int32_t kLayoutGroupPlacedOnly[2] = {0x0F02, 0x0F04};
-
-// Both equal, or both not a number.
-bool LayoutGroupSameFloat(float a, float b)
-{
-    return a == b || (a != a && b != b);
-}
 
 // Takes part unless it carries exclusions (enabled or not) that all say ignored.
 bool LayoutGroupChildTakesPart(RectTransform* child)
@@ -179,7 +174,7 @@ scriptrt::Enumerator LayoutGroup::DeferredMark(RectTransform* rectTransform)
 
 void LayoutGroup::SetIfChanged(Vector2& field, Vector2 value)
 {
-    if (LayoutGroupSameFloat(field.x, value.x) && LayoutGroupSameFloat(field.y, value.y))
+    if (ValueEquality::FloatEquals(field.x, value.x) && ValueEquality::FloatEquals(field.y, value.y))
         return;
     field = value;
     MarkDirty();
