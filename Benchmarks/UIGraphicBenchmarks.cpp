@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Benchmarks/CanvasBenchDevice.h"
+#include "Benchmarks/UILibraryBenchEngine.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -57,19 +58,7 @@ struct UIGraphicBenchScene
 {
     UIGraphicBenchScene(int count, bool images)
     {
-        SetGfxDevice(&device);
-        SetRealGfxDevice(&device);
-        InitializeCanvasClassesForTests();
-        scriptrt::Initialize();
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        RegisterAllInternalCalls();
-        manager =
-            static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
-        manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(VantoEngine::UI::kUIAssembly)};
-        manager->AwakeFromLoad(0);
-        screen.SetScreenSize(1920, 1080);
-        SetScreenManager(&screen);
+        manager = StartUILibraryBenchEngine(device, screen, 1920, 1080);
         UI::RegisterCanvasModule();
         if (!HasJobQueue())
             CreateWorkerJobQueue("Bench Jobs", "Worker Thread", -1);
@@ -117,14 +106,8 @@ struct UIGraphicBenchScene
         if (Material* made = UI::GetDefaultCanvasMaterial())
             DestroyAndFreeObject(made);
         UI::UnregisterCanvasModule();
-        DestroyAndFreeObject(manager);
-        scriptrt::CollectFull();
-        ClearLoadedScriptingAssemblies();
+        StopUILibraryBenchEngine(manager);
         DestroyJobSystem();
-        SetScreenManager(nullptr);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        GetMessageHandler().Cleanup();
     }
 
     // The quad the image builds: a 16 x 16 rectangle about its centre, uvs 0 to 1, in one colour.
