@@ -76,6 +76,11 @@ bool EventIsPathParameter(scriptrt::String* name)
 }
 } // namespace
 
+void EventParameterBag::Construct()
+{
+    tweenName = scriptrt::StringNew("");
+}
+
 // ---- Playing -----------------------------------------------------------------------------------------------
 
 void EventParameterBag::Play()
@@ -203,6 +208,7 @@ SCRIPTRT_CLASS(EventParameterBag, "Game.dll", "Game", "EventParameterBag", Vanto
     c.AddField("audioSources", &Self::audioSources);
     c.AddField("pointLists", &Self::pointLists);
     c.AddField("transformLists", &Self::transformLists);
+    c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::GetValues>("GetValues");
     c.AddMethod<&Self::SetValues>("SetValues");
     c.AddMethod<&Self::RebuildValues>("RebuildValues");

@@ -88,6 +88,9 @@ public:
     // The name the running tween has in the tween engine; null or empty while none of this event runs.
     scriptrt::String* internalName = nullptr;
 
+    // The managed constructor: the empty tween name.
+    void Construct();
+
     // ---- Values (EventParameterValues.cpp) --------------------------------------------------------------
     // The event's own map (changes to it are stored only by SetValues); rebuilt from the stored arrays on
     // first use.

@@ -11,12 +11,12 @@
 namespace Game
 {
 const char* const kTweenKindNames[kTweenKindCount] = {
-    "AudioFrom",     "AudioTo",       "AudioUpdate",   "CameraFadeFrom", "CameraFadeTo",  "ColorFrom",
-    "ColorTo",       "ColorUpdate",   "FadeFrom",      "FadeTo",         "FadeUpdate",    "LookFrom",
-    "LookTo",        "LookUpdate",    "MoveAdd",       "MoveBy",         "MoveFrom",      "MoveTo",
-    "MoveUpdate",    "PunchPosition", "PunchRotation", "PunchScale",     "RotateAdd",     "RotateBy",
-    "RotateFrom",    "RotateTo",      "RotateUpdate",  "ScaleAdd",       "ScaleBy",       "ScaleFrom",
-    "ScaleTo",       "ScaleUpdate",   "ShakePosition", "ShakeRotation",  "ShakeScale",    "PlayClip",
+    "AudioFrom",  "AudioTo",       "AudioUpdate",   "CameraFadeFrom", "CameraFadeTo", "ColorFrom",
+    "ColorTo",    "ColorUpdate",   "FadeFrom",      "FadeTo",         "FadeUpdate",   "LookFrom",
+    "LookTo",     "LookUpdate",    "MoveAdd",       "MoveBy",         "MoveFrom",     "MoveTo",
+    "MoveUpdate", "PunchPosition", "PunchRotation", "PunchScale",     "RotateAdd",    "RotateBy",
+    "RotateFrom", "RotateTo",      "RotateUpdate",  "ScaleAdd",       "ScaleBy",      "ScaleFrom",
+    "ScaleTo",    "ScaleUpdate",   "ShakePosition", "ShakeRotation",  "ShakeScale",   "PlayClip",
 };
 
 namespace
@@ -100,12 +100,12 @@ template <class... Parts> constexpr auto JoinEventParams(const Parts&... parts)
 }
 
 // Each handler: the message name, its receiver and its argument.
-constexpr auto kHandlers = JoinEventParams(
-    EventParam(TweenKey::OnStart, T::Text), EventParam(TweenKey::OnStartTarget, T::GameObject),
-    EventParam(TweenKey::OnStartParams, T::Text), EventParam(TweenKey::OnUpdate, T::Text),
-    EventParam(TweenKey::OnUpdateTarget, T::GameObject), EventParam(TweenKey::OnUpdateParams, T::Text),
-    EventParam(TweenKey::OnComplete, T::Text), EventParam(TweenKey::OnCompleteTarget, T::GameObject),
-    EventParam(TweenKey::OnCompleteParams, T::Text));
+constexpr auto kHandlers =
+    JoinEventParams(EventParam(TweenKey::OnStart, T::Text), EventParam(TweenKey::OnStartTarget, T::GameObject),
+                    EventParam(TweenKey::OnStartParams, T::Text), EventParam(TweenKey::OnUpdate, T::Text),
+                    EventParam(TweenKey::OnUpdateTarget, T::GameObject), EventParam(TweenKey::OnUpdateParams, T::Text),
+                    EventParam(TweenKey::OnComplete, T::Text), EventParam(TweenKey::OnCompleteTarget, T::GameObject),
+                    EventParam(TweenKey::OnCompleteParams, T::Text));
 constexpr auto kLoopTail = JoinEventParams(kLoop, kHandlers, kRealTime);
 constexpr auto kCommonTail = JoinEventParams(kEase, kLoopTail);
 
@@ -129,11 +129,9 @@ constexpr auto kMoveUpdate =
     JoinEventParams(kPosition, kX, kY, kZ, kOrientToPath, kLookTarget, kLookTime, kAxis, kIsLocal, kTime);
 constexpr auto kPunchPosition = JoinEventParams(kPosition, kVectorAmount, kX, kY, kZ, kSpace, kLookTarget, kLookTime,
                                                 kAxis, kTime, kDelay, kLoopTail);
-constexpr auto kPunchRotation =
-    JoinEventParams(kPosition, kVectorAmount, kX, kY, kZ, kSpace, kTime, kDelay, kLoopTail);
+constexpr auto kPunchRotation = JoinEventParams(kPosition, kVectorAmount, kX, kY, kZ, kSpace, kTime, kDelay, kLoopTail);
 constexpr auto kPunchScale = JoinEventParams(kPosition, kVectorAmount, kX, kY, kZ, kTime, kDelay, kLoopTail);
-constexpr auto kRotateRelative =
-    JoinEventParams(kVectorAmount, kX, kY, kZ, kSpace, kTime, kSpeed, kDelay, kCommonTail);
+constexpr auto kRotateRelative = JoinEventParams(kVectorAmount, kX, kY, kZ, kSpace, kTime, kSpeed, kDelay, kCommonTail);
 constexpr auto kRotate = JoinEventParams(kRotation, kX, kY, kZ, kIsLocal, kTime, kSpeed, kDelay, kCommonTail);
 constexpr auto kRotateUpdate = JoinEventParams(kRotation, kX, kY, kZ, kIsLocal, kTime);
 constexpr auto kScaleRelative = JoinEventParams(kVectorAmount, kX, kY, kZ, kTime, kSpeed, kDelay, kCommonTail);
@@ -147,12 +145,12 @@ constexpr auto kPlayClip = JoinEventParams(kAudioClip, kAudioSource, kVolume, kP
 
 // Kinds that share a list point at the same one.
 constexpr std::span<const EventParameter> kEventParameterTable[kTweenKindCount] = {
-    kAudio,          kAudio,          kAudioUpdate,    kCameraFade,     kCameraFade,    kColourTween,
-    kColourTween,    kColourUpdate,   kFade,           kFade,           kFadeUpdate,    kLook,
-    kLook,           kLookUpdate,     kMoveAdd,        kMoveBy,         kMove,          kMove,
-    kMoveUpdate,     kPunchPosition,  kPunchRotation,  kPunchScale,     kRotateRelative, kRotateRelative,
-    kRotate,         kRotate,         kRotateUpdate,   kScaleRelative,  kScaleRelative, kScaleTween,
-    kScaleTween,     kScaleUpdate,    kShakePosition,  kShakeRotation,  kShakeScale,    kPlayClip,
+    kAudio,       kAudio,         kAudioUpdate,   kCameraFade,    kCameraFade,     kColourTween,
+    kColourTween, kColourUpdate,  kFade,          kFade,          kFadeUpdate,     kLook,
+    kLook,        kLookUpdate,    kMoveAdd,       kMoveBy,        kMove,           kMove,
+    kMoveUpdate,  kPunchPosition, kPunchRotation, kPunchScale,    kRotateRelative, kRotateRelative,
+    kRotate,      kRotate,        kRotateUpdate,  kScaleRelative, kScaleRelative,  kScaleTween,
+    kScaleTween,  kScaleUpdate,   kShakePosition, kShakeRotation, kShakeScale,     kPlayClip,
 };
 
 // No kind lists a name twice: a repeat would hide the later entry from every lookup.

@@ -59,12 +59,18 @@ TEST_F(EventParameterTypesTest, EntriesPerValueTypeMatchTheStoredArraysTheyFill)
         for (const EventParameter& parameter : kind)
             ++counts[parameter.type];
     const std::map<EventValueType, size_t> expected = {
-        {EventValueType::Text, 187},       {EventValueType::Float, 177},
-        {EventValueType::GameObject, 87},  {EventValueType::Bool, 48},
-        {EventValueType::LoopKind, 28},    {EventValueType::EaseKind, 22},
-        {EventValueType::PointOrTransform, 22}, {EventValueType::Vector, 12},
-        {EventValueType::Space, 8},        {EventValueType::AudioSource, 4},
-        {EventValueType::Colour, 3},       {EventValueType::PathSource, 2},
+        {EventValueType::Text, 187},
+        {EventValueType::Float, 177},
+        {EventValueType::GameObject, 87},
+        {EventValueType::Bool, 48},
+        {EventValueType::LoopKind, 28},
+        {EventValueType::EaseKind, 22},
+        {EventValueType::PointOrTransform, 22},
+        {EventValueType::Vector, 12},
+        {EventValueType::Space, 8},
+        {EventValueType::AudioSource, 4},
+        {EventValueType::Colour, 3},
+        {EventValueType::PathSource, 2},
         {EventValueType::AudioClip, 1},
     };
     EXPECT_EQ(expected, counts) << "no entry is an int or a plain transform";
@@ -75,11 +81,11 @@ TEST_F(EventParameterTypesTest, TenPairsShareTheirListAndMoveAddAndMoveByDifferO
     const std::set<int32_t> pairedFirsts = {0, 3, 5, 8, 11, 16, 22, 24, 27, 29};
     for (int32_t kind = 0; kind + 1 < Game::kTweenKindCount; ++kind)
     {
-        const bool same = EventSchemaNames(kind) == EventSchemaNames(kind + 1) &&
-                          std::ranges::equal(EventParameterTypes::ParametersOf(static_cast<TweenKind>(kind)),
-                                             EventParameterTypes::ParametersOf(static_cast<TweenKind>(kind + 1)),
-                                             [](const EventParameter& a, const EventParameter& b)
-                                             { return a.type == b.type; });
+        const bool same =
+            EventSchemaNames(kind) == EventSchemaNames(kind + 1) &&
+            std::ranges::equal(EventParameterTypes::ParametersOf(static_cast<TweenKind>(kind)),
+                               EventParameterTypes::ParametersOf(static_cast<TweenKind>(kind + 1)),
+                               [](const EventParameter& a, const EventParameter& b) { return a.type == b.type; });
         EXPECT_EQ(pairedFirsts.contains(kind), same) << Game::kTweenKindNames[kind];
     }
     std::vector<std::string> add = EventSchemaNames(14);
@@ -107,7 +113,8 @@ TEST_F(EventParameterTypesTest, EachNameHasOneTypeExceptAmount)
                 continue;
             }
             const auto [at, added] = typeOfName.emplace(parameter.name, parameter.type);
-            EXPECT_TRUE(added || at->second == parameter.type) << parameter.name << " in " << Game::kTweenKindNames[kind];
+            EXPECT_TRUE(added || at->second == parameter.type)
+                << parameter.name << " in " << Game::kTweenKindNames[kind];
         }
     }
     EXPECT_EQ((std::set<int32_t>{3, 4, 8, 9}), floatAmount);
@@ -154,8 +161,9 @@ TEST_F(EventParameterTypesTest, AKindOutsideTheTableOrAnUnlistedNameFailsAndAdds
     {
         EXPECT_EQ("KeyNotFoundException: Tween kind " + std::to_string(kind) + " has no parameter table.",
                   RaisedBy([kind] { EventParameterTypes::ParametersOf(static_cast<TweenKind>(kind)); }));
-        EXPECT_NE("", RaisedBy([kind]
-                               { EventParameterTypes::TypeOf(static_cast<TweenKind>(kind), scriptrt::StringNew("time")); }));
+        EXPECT_NE(
+            "", RaisedBy([kind]
+                         { EventParameterTypes::TypeOf(static_cast<TweenKind>(kind), scriptrt::StringNew("time")); }));
         EXPECT_EQ(nullptr, EventParameterTypes::Find(static_cast<TweenKind>(kind), "time"));
     }
     EXPECT_EQ("KeyNotFoundException: Tween kind MoveAdd takes no parameter \"path\".",

@@ -149,7 +149,8 @@ struct EventStoreLists
         case EventValueType::Bool:
             return Add(bools, name, EventValueExactly<bool>(name, value));
         case EventValueType::Text:
-            return Add(texts, name, EventReference<scriptrt::String>(name, value, scriptrt::ClassFor<scriptrt::String*>()));
+            return Add(texts, name,
+                       EventReference<scriptrt::String>(name, value, scriptrt::ClassFor<scriptrt::String*>()));
         case EventValueType::Vector:
             return Add(points, name, EventValueExactly<Vector3>(name, value));
         case EventValueType::Colour:

@@ -80,9 +80,9 @@ protected:
     // Every stored array, to see that a refused store changed none of them.
     static std::vector<const void*> StoredArrays(const EventParameterBag* event)
     {
-        return {event->keys,    event->indexes, event->metadata,    event->ints,        event->floats,
-                event->bools,   event->texts,   event->points,      event->colours,     event->spaces,
-                event->easings, event->loops,   event->gameObjects, event->transforms,  event->audioClips,
+        return {event->keys,         event->indexes,    event->metadata,      event->ints,       event->floats,
+                event->bools,        event->texts,      event->points,        event->colours,    event->spaces,
+                event->easings,      event->loops,      event->gameObjects,   event->transforms, event->audioClips,
                 event->audioSources, event->pointLists, event->transformLists};
     }
 };
@@ -158,7 +158,8 @@ TEST_F(EventParameterValuesTest, TheOtherValueTypesRoundTripInTheirKinds)
     (*stops)[1] = TransformOf(MakeObject("Stop B"));
     byTransforms->SetValues(Map({{"position", Boxed(Vector3{1, 1, 1})}, {"path", stops}}));
     EXPECT_EQ((std::vector<std::string>{"point", "transform"}), Tags(byTransforms));
-    auto* stopsBack = static_cast<scriptrt::TypedArray<VantoEngine::Transform*>*>(Value(ReadBack(byTransforms), "path"));
+    auto* stopsBack =
+        static_cast<scriptrt::TypedArray<VantoEngine::Transform*>*>(Value(ReadBack(byTransforms), "path"));
     ASSERT_EQ(2u, stopsBack->Length());
     EXPECT_EQ((*stops)[1], (*stopsBack)[1]);
 

@@ -20,6 +20,8 @@ scriptrt::Dictionary<scriptrt::String*, TweenPath*>& TweenPath::Registry()
 
 void TweenPath::Construct()
 {
+    pathName = scriptrt::StringNew("");
+    initialName = scriptrt::StringNew("");
     nodes = scriptrt::List<VantoEngine::Vector3>::New();
     nodes->Add(VantoEngine::Vector3::get_zero());
     nodes->Add(VantoEngine::Vector3::get_zero());
@@ -36,7 +38,8 @@ scriptrt::TypedArray<VantoEngine::Vector3>* TweenPath::GetNodes(scriptrt::String
     void* slot = Registry().FindValue(scriptrt::StringToLower(name));
     if (slot == nullptr)
     {
-        const std::string text = std::string(Keys::kTweenPathNotFoundText) + "\"" + scriptrt::StringToUTF8(name) + "\".";
+        const std::string text =
+            std::string(Keys::kTweenPathNotFoundText) + "\"" + scriptrt::StringToUTF8(name) + "\".";
         VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
         return nullptr;
     }

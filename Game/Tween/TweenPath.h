@@ -27,7 +27,7 @@ public:
     // collector, and the dictionary and the paths it holds live on its heap.
     static scriptrt::Dictionary<scriptrt::String*, TweenPath*>* registry;
 
-    // The managed constructor: the two origin points a new path starts with.
+    // The managed constructor: empty names and the two origin points a new path starts with.
     void Construct();
     // Awake: enters the path under its lower-cased name unless a path holds that name already. A null
     // name is the null-reference error.

@@ -31,6 +31,7 @@
 
 #include "Game/GameTestSupport.h"
 #include "Game/Tween/TweenEngine.h"
+#include "Game/Tween/TweenPath.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -348,6 +349,29 @@ protected:
         VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
         Track(*static_cast<::GameObject*>(made->GetNativePtr()));
         return made;
+    }
+
+    // A tween path on its own object, registered as its Awake does, with the nodes given (none: the two
+    // origin points of a new path).
+    Game::TweenPath* MakePath(const std::string& name, std::initializer_list<VantoEngine::Vector3> nodes = {})
+    {
+        auto* path = MakeObject("Path")->AddComponent<Game::TweenPath>();
+        path->pathName = scriptrt::StringNew(name.c_str());
+        if (nodes.size() != 0)
+        {
+            path->nodes->Clear();
+            for (const VantoEngine::Vector3& node : nodes)
+                path->nodes->Add(node);
+        }
+        path->Register();
+        return path;
+    }
+    // The path registry keeps every name for the program's life: each use gets a name no other test run
+    // (a repeat included) has.
+    static std::string UniquePathName(const char* stem)
+    {
+        static int s_Made = 0;
+        return std::string(stem) + "-" + std::to_string(++s_Made);
     }
 
     static scriptrt::ManagedObject* Boxed(float value)
