@@ -396,13 +396,15 @@ TEST_F(EventParameterBagTest, AScreenPlaysAPanelsEventByNameAndThePanelMovesToIt
     screen->panel = panel;
     screen->eventName = scriptrt::StringNew("Show");
     std::vector<float> heights;
+    float duration = 0.0f;
     for (int frame = 0; frame < 6; ++frame)
     {
         TweenFrame();
         heights.push_back(Position(panel).y);
+        if (auto* tween = panel->GetComponent<Game::TweenEngine>())
+            duration = tween->duration;
     }
-    auto* tween = panel->GetComponent<Game::TweenEngine>();
-    EXPECT_TRUE(tween == nullptr || tween->duration == 0.5f);
+    EXPECT_EQ(0.5f, duration);
     EXPECT_TRUE(SameVector(Vector3{0, 3, 0}, Position(panel)));
     int between = 0;
     for (float height : heights)
