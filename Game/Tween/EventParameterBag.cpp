@@ -96,6 +96,7 @@ void EventParameterBag::Stop()
     TweenEngine::StopNamed(get_gameObject(), internalName != nullptr ? internalName : scriptrt::StringNew(""));
     internalName = scriptrt::StringNew("");
     stopped = true;
+    ++stops;
 }
 
 void EventParameterBag::AutoPlay()
@@ -106,14 +107,14 @@ void EventParameterBag::AutoPlay()
 
 scriptrt::ManagedObject* EventParameterBag::CreateStartRoutine()
 {
-    return StartRoutine().Get();
+    return StartRoutine(stops).Get();
 }
 
-scriptrt::Enumerator EventParameterBag::StartRoutine()
+scriptrt::Enumerator EventParameterBag::StartRoutine(int32_t stopsAtCreation)
 {
     if (delay > 0.0f)
         co_yield VantoEngine::WaitForSeconds::New(delay);
-    if (stopped)
+    if (stopped || stops != stopsAtCreation)
         co_return;
     scriptrt::Hashtable* arguments = MakeStartArguments();
     const std::string name = scriptrt::StringToUTF8(tweenName) + Keys::kTweenEventNameSeparator +

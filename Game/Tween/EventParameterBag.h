@@ -85,6 +85,9 @@ public:
     // ---- Runtime state (not stored) ---------------------------------------------------------------------
     ValueMap* values = nullptr; // built on first use
     bool stopped = false;
+    // Counts the stops: a start routine made before the latest stop ends without starting, even when a
+    // later Play has cleared the stopped flag.
+    int32_t stops = 0;
     // The name the running tween has in the tween engine; null or empty while none of this event runs.
     scriptrt::String* internalName = nullptr;
 
@@ -133,7 +136,7 @@ public:
     scriptrt::ManagedObject* CreateStartRoutine();
 
 private:
-    scriptrt::Enumerator StartRoutine();
+    scriptrt::Enumerator StartRoutine(int32_t stopsAtCreation);
     // The argument table of one start: the value map with a path name turned into the path's points.
     scriptrt::Hashtable* MakeStartArguments();
     // The tween engine's entry of the kind, with the table.

@@ -154,6 +154,29 @@ TEST_F(EventParameterBagTest, AStopDuringTheDelayStartsNothing)
     EXPECT_EQ("", Utf8(event->internalName));
 }
 
+// A later Play does not revive the start that the stop cancelled: only the new start takes its step.
+TEST_F(EventParameterBagTest, AStopDuringTheDelayStaysInForceWhenPlayFollows)
+{
+    GameObject* once = MakeObject("Once");
+    GameObject* replayed = MakeObject("Replayed");
+    for (GameObject* object : {once, replayed})
+    {
+        EventParameterBag* event = MakeEvent(object, "Step", TweenKind::MoveUpdate, false);
+        SetValues(event, {{"position", Boxed(Vector3{10, 0, 0})}});
+        event->delay = 0.5f;
+        event->Play();
+        if (object == replayed)
+        {
+            TweenFrame();
+            event->Stop();
+            event->Play();
+        }
+    }
+    TweenFrames(4);
+    EXPECT_GT(X(once), 0.0f);
+    EXPECT_EQ(X(once), X(replayed)) << "one step toward the target, not two";
+}
+
 TEST_F(EventParameterBagTest, PlayAfterTheStartStopsTheRunningTweenAndStartsOneUnderANewName)
 {
     GameObject* object = MakeObject();
