@@ -511,4 +511,25 @@ constexpr const char* kTweenWithoutScreenFadeText =
 // Path drawing in the editor's mode, which the player does not have: one error per segment.
 constexpr const char* kTweenPolylineEditorText = "A polyline segment is drawn in the editor only, not at run time.";
 constexpr const char* kTweenSplineEditorText = "A spline segment is drawn in the editor only, not at run time.";
+// Tween events. A kind without a parameter table (%d: the kind) and a name a kind does not list (%s: the
+// kind, %s: the name): the runtime's key-not-found error.
+constexpr const char* kTweenEventNoKindText = "Tween kind %d has no parameter table.";
+constexpr const char* kTweenEventUnlistedParameterText = "Tween kind %s takes no parameter \"%s\".";
+// A stored value of the wrong kind (%s: the parameter, %s: the kind stored, %s: the kind given), and a
+// parameter of a value type, or a path, that holds nothing (%s: the parameter).
+constexpr const char* kTweenEventValueKindText = "Tween event parameter \"%s\" must be a %s, not %s.";
+constexpr const char* kTweenEventMissingValueText = "Tween event parameter \"%s\" needs a value.";
+// The start of an event whose path parameter holds nothing (%s: the event's tween name).
+constexpr const char* kTweenEventPathWithoutValueText =
+    "Tween event \"%s\": its path parameter holds no value, so no tween is started.";
+// The start of an event of no tween kind (%d: the kind).
+constexpr const char* kTweenEventUnknownKindText = "Tween event of unknown tween kind %d.";
+// FindByName without a match: the name, then the game object's name, between these three texts.
+constexpr const char* kTweenEventNotFoundTexts[] = {"No tween event named \"", "\" on the game object \"", "\"."};
+// The icon a tween event draws in the editor view.
+constexpr const char* kTweenEventIconName = "TweenEventIcon.png";
+// The internal tween name of one start: the event's tween name, this text, a new unique identifier.
+constexpr const char* kTweenEventNameSeparator = "#";
+// GetNodes of a name under which no path is registered (the name follows, then a full stop).
+constexpr const char* kTweenPathNotFoundText = "No tween path is registered under the name ";
 } // namespace Game::Keys

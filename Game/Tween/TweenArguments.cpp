@@ -37,14 +37,6 @@ std::string FillTweenText(const char* form, std::initializer_list<std::string> p
     return text;
 }
 
-std::string TweenKindName(const scriptrt::Class* klass)
-{
-    char* name = scriptrt::TypeGetName(scriptrt::ClassGetType(const_cast<scriptrt::Class*>(klass)));
-    std::string text = name;
-    scriptrt::FreeText(name);
-    return text;
-}
-
 // The value of a present key read as a boxed `T`, or the invalid-cast error.
 template <class T> T UnboxTweenArgument(TweenKey key, scriptrt::ManagedObject* value)
 {
@@ -102,15 +94,23 @@ std::string TweenEnumMemberName(const scriptrt::Class* enumClass, int64_t value)
 }
 } // namespace
 
+std::string KindName(const scriptrt::Class* klass)
+{
+    char* name = scriptrt::TypeGetName(scriptrt::ClassGetType(const_cast<scriptrt::Class*>(klass)));
+    std::string text = name;
+    scriptrt::FreeText(name);
+    return text;
+}
+
 std::string ValueKindName(scriptrt::ManagedObject* value)
 {
-    return value == nullptr ? std::string("null") : TweenKindName(scriptrt::ObjectGetClass(value));
+    return value == nullptr ? std::string("null") : KindName(scriptrt::ObjectGetClass(value));
 }
 
 void RaiseWrongKind(TweenKey key, const scriptrt::Class* expected, scriptrt::ManagedObject* found)
 {
     const std::string message =
-        FillTweenText(Keys::kTweenArgumentKindText, {TweenKeyText(key), TweenKindName(expected), ValueKindName(found)});
+        FillTweenText(Keys::kTweenArgumentKindText, {TweenKeyText(key), KindName(expected), ValueKindName(found)});
     scriptrt::RaiseCoreException("InvalidCastException", "%s", message.c_str());
 }
 

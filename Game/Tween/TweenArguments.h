@@ -24,7 +24,8 @@ namespace Game::TweenArguments
 // The invalid-cast error for the value found under the key where a value of `expected` is read.
 [[noreturn]] void RaiseWrongKind(TweenKey key, const scriptrt::Class* expected, scriptrt::ManagedObject* found);
 
-// The name of the value's kind ("VantoEngine.Vector3"), "null" for none.
+// The name of a kind ("VantoEngine.Vector3"), and of the value's kind ("null" for none).
+std::string KindName(const scriptrt::Class* klass);
 std::string ValueKindName(scriptrt::ManagedObject* value);
 
 // Whether the key is in the table, whatever its value (null included).

@@ -31,6 +31,7 @@
 
 #include "Game/GameTestSupport.h"
 #include "Game/Tween/TweenEngine.h"
+#include "Game/Tween/TweenPath.h"
 #include "Game/Tween/TweenRegistry.h"
 #include "Game/Tween/TweenRoutines.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -41,6 +42,7 @@
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
@@ -189,6 +191,39 @@ inline float FakeTweenClipLength(VantoEngine::AudioClip* self)
     return s_TweenFakes.clipLengths[self];
 }
 
+// What the gizmo natives were given, for the current test (a test asks for them with RecordGizmos).
+struct TweenGizmoLine
+{
+    VantoEngine::Vector3 from;
+    VantoEngine::Vector3 to;
+};
+struct TweenGizmoIcon
+{
+    VantoEngine::Vector3 centre;
+    std::string name;
+    bool allowScaling;
+};
+struct TweenGizmoRecord
+{
+    std::vector<TweenGizmoLine> lines;
+    std::vector<VantoEngine::Color> colours;
+    std::vector<TweenGizmoIcon> icons;
+};
+inline TweenGizmoRecord s_TweenGizmos;
+
+inline void FakeTweenGizmoLine(const VantoEngine::Vector3* from, const VantoEngine::Vector3* to)
+{
+    s_TweenGizmos.lines.push_back({*from, *to});
+}
+inline void FakeTweenGizmoColour(const VantoEngine::Color* colour)
+{
+    s_TweenGizmos.colours.push_back(*colour);
+}
+inline void FakeTweenGizmoIcon(const VantoEngine::Vector3* centre, scriptrt::String* name, bool allowScaling)
+{
+    s_TweenGizmos.icons.push_back({*centre, scriptrt::StringToUTF8(name), allowScaling});
+}
+
 class TweenEngineTest : public gametestsupport::GameEngineTest
 {
 protected:
@@ -233,6 +268,19 @@ protected:
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
         s_TweenFakes = TweenFakeNativeRecord{};
+        s_TweenGizmos = TweenGizmoRecord{};
+    }
+
+    // The gizmo natives record what they are given in s_TweenGizmos.
+    static void RecordGizmos()
+    {
+        s_TweenGizmos = TweenGizmoRecord{};
+        scriptrt::AddInternalCall("VantoEngine.Gizmos::INTERNAL_CALL_DrawLine",
+                                  reinterpret_cast<void*>(&FakeTweenGizmoLine));
+        scriptrt::AddInternalCall("VantoEngine.Gizmos::INTERNAL_set_color",
+                                  reinterpret_cast<void*>(&FakeTweenGizmoColour));
+        scriptrt::AddInternalCall("VantoEngine.Gizmos::INTERNAL_CALL_DrawIcon",
+                                  reinterpret_cast<void*>(&FakeTweenGizmoIcon));
     }
 
     // The routines the families bound at start-up, in place of the empty slots.
@@ -301,6 +349,29 @@ protected:
         VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
         Track(*static_cast<::GameObject*>(made->GetNativePtr()));
         return made;
+    }
+
+    // A tween path on its own object, registered as its Awake does, with the nodes given (none: the two
+    // origin points of a new path).
+    Game::TweenPath* MakePath(const std::string& name, std::initializer_list<VantoEngine::Vector3> nodes = {})
+    {
+        auto* path = MakeObject("Path")->AddComponent<Game::TweenPath>();
+        path->pathName = scriptrt::StringNew(name.c_str());
+        if (nodes.size() != 0)
+        {
+            path->nodes->Clear();
+            for (const VantoEngine::Vector3& node : nodes)
+                path->nodes->Add(node);
+        }
+        path->Register();
+        return path;
+    }
+    // The path registry keeps every name for the program's life: each use gets a name no other test run
+    // (a repeat included) has.
+    static std::string UniquePathName(const char* stem)
+    {
+        static int s_Made = 0;
+        return std::string(stem) + "-" + std::to_string(++s_Made);
     }
 
     static scriptrt::ManagedObject* Boxed(float value)
