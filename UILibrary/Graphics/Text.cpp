@@ -294,6 +294,12 @@ void Text::OnDisable()
     ClippableGraphic::OnDisable();
 }
 
+void Text::OnDestroy()
+{
+    ClippableGraphic::OnDestroy();
+    FontUpdateTracker::UntrackText(this);
+}
+
 float Text::get_preferredWidth()
 {
     const TextGenerationSettings settings = GetGenerationSettings(Vector2{0.0f, 0.0f});

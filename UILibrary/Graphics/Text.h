@@ -87,6 +87,8 @@ public:
     using Graphic::OnPopulateMesh;
     void OnEnable() override;
     void OnDisable() override;
+    // A disabled text that a font change tracked leaves the tracker too, so no set keeps a dead text.
+    void OnDestroy() override;
 
     // ILayoutSource.
     void ComputeHorizontalInput() {}

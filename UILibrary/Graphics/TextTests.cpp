@@ -23,6 +23,7 @@
 #include "UILibrary/Graphics/FontUpdateTracker.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Graphics/VertexHelper.h"
+#include "UILibrary/Layout/LayoutQuery.h"
 #include "UILibrary/UILibraryTestSupport.h"
 
 namespace texttests
@@ -38,6 +39,7 @@ using VantoEngine::UI::CanvasRebuildRegistry;
 using VantoEngine::UI::FontData;
 using VantoEngine::UI::FontUpdateTracker;
 using VantoEngine::UI::Graphic;
+using VantoEngine::UI::LayoutQuery;
 using VantoEngine::UI::Text;
 
 int s_TextVerticesDirtied = 0;
@@ -570,6 +572,29 @@ TEST_F(TextTest, TheEnginesRebuiltNoticeMarksItsFontsTextsDirtyAndAnotherFontsNo
     Font::InvokeTextureRebuilt_Internal(font);
     EXPECT_FALSE(elsewhere->get_cachedTextGenerator()->m_HasGenerated);
     EXPECT_EQ(1, QueuedGraphics()); // the enabled text only
+
+    // A text whose object is gone ignores the notice.
+    RunCanvasRebuild();
+    VantoEngine::TextGenerator* generator = text->get_cachedTextGenerator();
+    ASSERT_TRUE(generator->m_HasGenerated);
+    VantoEngine::Object::DestroyImmediate(text);
+    text->FontTextureChanged();
+    EXPECT_TRUE(generator->m_HasGenerated);
+    EXPECT_EQ(0, QueuedGraphics());
+}
+
+// Disabling untracks a text, but a disabled text that a font change tracked is never disabled again: its
+// destruction takes it out, or the set would keep the dead text and the subscription for good.
+TEST_F(TextTest, ADisabledTextTrackedByAFontChangeLeavesTheTrackerWhenDestroyed)
+{
+    Font* font = MakeDynamicFont();
+    Text* text = MakeText("Label", nullptr);
+    text->set_enabled(false);
+    text->set_font(font);
+    ASSERT_EQ(1, FontUpdateTracker::TextsOf(font)->get_Count());
+    VantoEngine::Object::DestroyImmediate(text->get_gameObject());
+    EXPECT_EQ(nullptr, FontUpdateTracker::TextsOf(font));
+    EXPECT_FALSE(FontUpdateTracker::IsSubscribed());
 }
 
 // Every printable ASCII character but the last: at size 90 more glyphs than a new font texture holds, so
@@ -646,6 +671,9 @@ TEST_F(TextTest, PreferredSizesAreTheLayoutGeneratorsOwnForTheSameSettings)
     EXPECT_EQ(0.0f, text->get_minHeight());
     EXPECT_EQ(-1.0f, text->get_flexibleHeight());
     EXPECT_EQ(0, text->get_priority());
+    // The layout reaches them through the layout source interface.
+    EXPECT_FLOAT_EQ(text->get_preferredWidth(), LayoutQuery::PreferredWidth(text->get_rectTransform()));
+    EXPECT_FLOAT_EQ(text->get_preferredHeight(), LayoutQuery::PreferredHeight(text->get_rectTransform()));
 }
 
 TEST_F(TextTest, TheDefaultFontIsTheBuiltInResource)
