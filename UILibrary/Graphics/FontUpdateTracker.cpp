@@ -43,8 +43,9 @@ void FontUpdateTracker::TrackText(Text* text)
 
 void FontUpdateTracker::UntrackText(Text* text)
 {
+    // By reference: a font destroyed since the text was tracked still gives up its entry.
     Font* font = text->get_font();
-    if (!IsAlive(font))
+    if (font == nullptr)
         return;
     TextSet* texts = TextsOf(font);
     if (texts == nullptr)

@@ -23,7 +23,7 @@ public:
     // Nothing for a text without a font; a text already under its font stays there once.
     static void TrackText(Text* text);
     // Nothing for a text without a font or not under it; the font's last text takes its entry away, the
-    // last entry the subscription.
+    // last entry the subscription. A font destroyed meanwhile is looked up all the same.
     static void UntrackText(Text* text);
     // Every text under the font hears FontTextureChanged, in set order.
     static void RebuildForFont(Font* font);

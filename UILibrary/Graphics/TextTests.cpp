@@ -583,6 +583,19 @@ TEST_F(TextTest, TheEnginesRebuiltNoticeMarksItsFontsTextsDirtyAndAnotherFontsNo
     EXPECT_EQ(0, QueuedGraphics());
 }
 
+TEST_F(TextTest, AFontDestroyedUnderItsTextsStillGivesUpItsEntryWhenTheyMoveOn)
+{
+    Font* doomed = MakeDynamicFont();
+    Text* text = MakeText("Label", doomed);
+    ::Object* native = static_cast<::Object*>(doomed->GetNativePtr());
+    std::erase(m_FontObjects, native); // its texture goes after the test, as usual
+    DestroyAndFreeObject(native);
+    ASSERT_FALSE(VantoEngine::IsAlive(doomed));
+    text->set_font(MakeFixedFont());
+    EXPECT_EQ(nullptr, FontUpdateTracker::TextsOf(doomed));
+    EXPECT_EQ(1, FontUpdateTracker::s_Tracked->Count());
+}
+
 // Disabling untracks a text, but a disabled text that a font change tracked is never disabled again: its
 // destruction takes it out, or the set would keep the dead text and the subscription for good.
 TEST_F(TextTest, ADisabledTextTrackedByAFontChangeLeavesTheTrackerWhenDestroyed)
