@@ -10,36 +10,19 @@
 
 #include <string>
 
-#include "Benchmarks/CanvasBenchDevice.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Benchmarks/UICanvasBenchEngine.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "Runtime/Graphics/Texture2D.h"
-#include "Runtime/ObjectUtility/GameObjectUtility.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectTestSupport.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/ObjectRegistry.h"
-#include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/Scripting/NativeBindings.h"
-#include "Runtime/Scripting/NovaBehaviour.h"
-#include "Runtime/Scripting/ScriptingAssemblies.h"
-#include "Runtime/Scripting/ScriptingManager.h"
 #include "Runtime/Scripting/ScriptingObject.h"
-#include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/Font.h"
 #include "Runtime/TextRendering/FontEngine.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasClassesForTests.h"
-#include "Runtime/UI/CanvasMaterials.h"
-#include "Runtime/UI/CanvasModule.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Graphics/VertexHelper.h"
-#include "UILibrary/UIAssembly.h"
 
 namespace
 {
@@ -57,29 +40,13 @@ std::string UITextBenchString(size_t length)
     return text;
 }
 
-// The engine with the scripting manager over the API and the UI library, the canvas module, one screen
-// canvas, a dynamic DejaVu Sans font and one 800 x 600 text of 1,000 characters on it.
+// The UI library's engine and canvas, a dynamic DejaVu Sans font and one 800 x 600 text of 1,000 characters on it.
 struct UITextBenchScene
 {
     UITextBenchScene()
     {
-        SetGfxDevice(&device);
-        SetRealGfxDevice(&device);
         GetGraphicsCaps().maxTextureSize = 4096;
-        InitializeCanvasClassesForTests();
-        scriptrt::Initialize();
-        NovaBehaviour::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        RegisterAllInternalCalls();
         TextRendering::InitializeFontEngine();
-        manager =
-            static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
-        manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(VantoEngine::UI::kUIAssembly)};
-        manager->AwakeFromLoad(0);
-        screen.SetScreenSize(1920, 1080);
-        SetScreenManager(&screen);
-        UI::RegisterCanvasModule();
-
         texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
         texture->Reset();
         font = static_cast<TextRendering::Font*>(
@@ -91,11 +58,6 @@ struct UITextBenchScene
         font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
         font->AwakeFromLoad(2);
 
-        root = &CreateGameObjectWithHideFlags("Canvas", false, 0, {"RectTransform"});
-        canvas = static_cast<UI::Canvas*>(AddComponent(*root, 223, nullptr, nullptr));
-        canvas->SetStoredRenderMode(UI::kScreenSpaceOverlay);
-        root->Activate();
-        canvas->AwakeFromLoad(0x4);
         GameObject& element = CreateGameObject("Text", {"RectTransform"});
         static_cast<void>(element.QueryTransform()->SetParent(root->QueryTransform(), kLocalPositionStays));
         static_cast<RectTransform*>(element.QueryTransform())->SetSizeDelta(Vector2f(800.0f, 600.0f));
@@ -110,28 +72,15 @@ struct UITextBenchScene
     ~UITextBenchScene()
     {
         helper->Dispose();
-        DestroyGameObjectHierarchy(*root);
-        if (Material* made = UI::GetDefaultCanvasMaterial())
-            DestroyAndFreeObject(made);
+        engine.DestroyCanvas(); // the text before its font
         DestroyAndFreeObject(font);
         DestroyAndFreeObject(texture);
-        UI::UnregisterCanvasModule();
-        DestroyAndFreeObject(manager);
-        scriptrt::CollectFull();
-        ClearLoadedScriptingAssemblies();
-        SetScreenManager(nullptr);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        GetMessageHandler().Cleanup();
     }
 
-    CanvasBenchDevice device;
-    ScreenManager screen;
-    NovaManager* manager = nullptr;
+    UICanvasBenchEngine engine;
+    GameObject* root = engine.root;
     Texture2D* texture = nullptr;
     TextRendering::Font* font = nullptr;
-    GameObject* root = nullptr;
-    UI::Canvas* canvas = nullptr;
     Text* text = nullptr;
     VantoEngine::UI::VertexHelper* helper = nullptr;
 };

@@ -68,4 +68,34 @@ public:
     int32_t m_VerticalOverflow = 0;
     float m_LineSpacing = 0.0f;
 };
+
+// Registers the accessors of the font data's fields, which the font data and the text both offer under
+// these names (the text's setters dirty it).
+template <class Self> void AddFontDataAccessors(scriptrt::ClassBuilder& c)
+{
+    c.AddMethod<&Self::get_font>("get_font");
+    c.AddMethod<&Self::set_font>("set_font");
+    c.AddMethod<&Self::get_fontSize>("get_fontSize");
+    c.AddMethod<&Self::set_fontSize>("set_fontSize");
+    c.AddMethod<&Self::get_fontStyle>("get_fontStyle");
+    c.AddMethod<&Self::set_fontStyle>("set_fontStyle");
+    c.AddMethod<&Self::get_bestFit>("get_bestFit");
+    c.AddMethod<&Self::set_bestFit>("set_bestFit");
+    c.AddMethod<&Self::get_minSize>("get_minSize");
+    c.AddMethod<&Self::set_minSize>("set_minSize");
+    c.AddMethod<&Self::get_maxSize>("get_maxSize");
+    c.AddMethod<&Self::set_maxSize>("set_maxSize");
+    c.AddMethod<&Self::get_alignment>("get_alignment");
+    c.AddMethod<&Self::set_alignment>("set_alignment");
+    c.AddMethod<&Self::get_alignByGeometry>("get_alignByGeometry");
+    c.AddMethod<&Self::set_alignByGeometry>("set_alignByGeometry");
+    c.AddMethod<&Self::get_richText>("get_richText");
+    c.AddMethod<&Self::set_richText>("set_richText");
+    c.AddMethod<&Self::get_horizontalOverflow>("get_horizontalOverflow");
+    c.AddMethod<&Self::set_horizontalOverflow>("set_horizontalOverflow");
+    c.AddMethod<&Self::get_verticalOverflow>("get_verticalOverflow");
+    c.AddMethod<&Self::set_verticalOverflow>("set_verticalOverflow");
+    c.AddMethod<&Self::get_lineSpacing>("get_lineSpacing");
+    c.AddMethod<&Self::set_lineSpacing>("set_lineSpacing");
+}
 } // namespace VantoEngine::UI

@@ -7,7 +7,7 @@
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Graphics/FontUpdateTracker.h"
 #include "UILibrary/Graphics/VertexHelper.h"
-#include "UILibrary/Layout/LayoutInterfaces.h"
+#include "UILibrary/Layout/LayoutSourceMembers.h"
 #include "UILibrary/UIAssembly.h"
 
 namespace VantoEngine::UI
@@ -318,7 +318,6 @@ SCRIPTRT_CLASS(Text, kUIAssembly, kUINamespace, "Text", ClippableGraphic)
     using scriptrt::kFieldPrivate;
     constexpr uint32_t kVirtual = scriptrt::kMethodPublic | scriptrt::kMethodVirtual;
     constexpr uint32_t kState = kFieldPrivate | scriptrt::kFieldNotSerialized;
-    c.Interface(ILayoutSource::StaticClass());
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Text"), 10); });
@@ -332,30 +331,7 @@ SCRIPTRT_CLASS(Text, kUIAssembly, kUINamespace, "Text", ClippableGraphic)
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_text>("get_text", kVirtual);
     c.AddMethod<&Self::set_text>("set_text", kVirtual);
-    c.AddMethod<&Self::get_font>("get_font");
-    c.AddMethod<&Self::set_font>("set_font");
-    c.AddMethod<&Self::get_fontSize>("get_fontSize");
-    c.AddMethod<&Self::set_fontSize>("set_fontSize");
-    c.AddMethod<&Self::get_fontStyle>("get_fontStyle");
-    c.AddMethod<&Self::set_fontStyle>("set_fontStyle");
-    c.AddMethod<&Self::get_bestFit>("get_bestFit");
-    c.AddMethod<&Self::set_bestFit>("set_bestFit");
-    c.AddMethod<&Self::get_minSize>("get_minSize");
-    c.AddMethod<&Self::set_minSize>("set_minSize");
-    c.AddMethod<&Self::get_maxSize>("get_maxSize");
-    c.AddMethod<&Self::set_maxSize>("set_maxSize");
-    c.AddMethod<&Self::get_alignment>("get_alignment");
-    c.AddMethod<&Self::set_alignment>("set_alignment");
-    c.AddMethod<&Self::get_alignByGeometry>("get_alignByGeometry");
-    c.AddMethod<&Self::set_alignByGeometry>("set_alignByGeometry");
-    c.AddMethod<&Self::get_richText>("get_richText");
-    c.AddMethod<&Self::set_richText>("set_richText");
-    c.AddMethod<&Self::get_horizontalOverflow>("get_horizontalOverflow");
-    c.AddMethod<&Self::set_horizontalOverflow>("set_horizontalOverflow");
-    c.AddMethod<&Self::get_verticalOverflow>("get_verticalOverflow");
-    c.AddMethod<&Self::set_verticalOverflow>("set_verticalOverflow");
-    c.AddMethod<&Self::get_lineSpacing>("get_lineSpacing");
-    c.AddMethod<&Self::set_lineSpacing>("set_lineSpacing");
+    AddFontDataAccessors<Self>(c);
     c.AddMethod<&Self::get_cachedTextGenerator>("get_cachedTextGenerator");
     c.AddMethod<&Self::get_cachedTextGeneratorForLayout>("get_cachedTextGeneratorForLayout");
     c.AddMethod<&Self::get_pixelsPerUnit>("get_pixelsPerUnit");
@@ -366,14 +342,6 @@ SCRIPTRT_CLASS(Text, kUIAssembly, kUINamespace, "Text", ClippableGraphic)
     c.AddMethod<&Self::get_mainTexture>("get_mainTexture", kVirtual);
     c.AddMethod<&Self::UpdateGeometry>("UpdateGeometry", kVirtual);
     c.AddMethod<static_cast<void (Self::*)(VertexHelper*)>(&Self::OnPopulateMesh)>("OnPopulateMesh", kVirtual);
-    c.AddMethod<&Self::ComputeHorizontalInput>("ComputeHorizontalInput", kVirtual);
-    c.AddMethod<&Self::ComputeVerticalInput>("ComputeVerticalInput", kVirtual);
-    c.AddMethod<&Self::get_minWidth>("get_minWidth", kVirtual);
-    c.AddMethod<&Self::get_preferredWidth>("get_preferredWidth", kVirtual);
-    c.AddMethod<&Self::get_flexibleWidth>("get_flexibleWidth", kVirtual);
-    c.AddMethod<&Self::get_minHeight>("get_minHeight", kVirtual);
-    c.AddMethod<&Self::get_preferredHeight>("get_preferredHeight", kVirtual);
-    c.AddMethod<&Self::get_flexibleHeight>("get_flexibleHeight", kVirtual);
-    c.AddMethod<&Self::get_priority>("get_priority", kVirtual);
+    AddLayoutSourceMembers<Self>(c);
 }
 } // namespace VantoEngine::UI
