@@ -32,7 +32,7 @@ void FontUpdateTracker::TrackText(Text* text)
         if (s_Tracked->Count() == 0)
         {
             s_Handler = static_cast<Font::TextureRebuiltHandler*>(
-                scriptrt::DelegateFromFunction<&OnTextureRebuilt>(Font::TextureRebuiltHandler::StaticClass()));
+                scriptrt::DelegateFromFunction<&RebuildForFont>(Font::TextureRebuiltHandler::StaticClass()));
             Font::add_textureRebuilt(s_Handler);
         }
         texts = TextSet::New();
@@ -68,11 +68,6 @@ void FontUpdateTracker::RebuildForFont(Font* font)
         return;
     for (int32_t i = 0; i < texts->get_Count(); ++i)
         (*texts)[i]->FontTextureChanged();
-}
-
-void FontUpdateTracker::OnTextureRebuilt(Font* font)
-{
-    RebuildForFont(font);
 }
 
 SCRIPTRT_CLASS(FontUpdateTracker, kUIAssembly, kUINamespace, "FontUpdateTracker", scriptrt::ManagedObject)

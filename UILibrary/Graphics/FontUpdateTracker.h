@@ -36,8 +36,5 @@ public:
     // Collector roots.
     static scriptrt::Dictionary<Font*, TextSet*>* s_Tracked;
     static Font::TextureRebuiltHandler* s_Handler; // while subscribed
-
-private:
-    static void OnTextureRebuilt(Font* font);
 };
 } // namespace VantoEngine::UI
