@@ -659,6 +659,7 @@ TEST_F(TextTest, TheMainTextureIsTheFontMaterialsThenTheOwnMaterialsThenTheGraph
     VantoEngine::Material* own = VantoEngine::Material::New(Graphic::get_defaultUIMaterial());
     text->set_material(own);
     EXPECT_EQ(own->get_mainTexture(), text->get_mainTexture()); // whatever it is, even none
+    VantoEngine::Object::DestroyImmediate(own);
 }
 
 TEST_F(TextTest, PreferredSizesAreTheLayoutGeneratorsOwnForTheSameSettings)
