@@ -66,8 +66,9 @@ void FontUpdateTracker::RebuildForFont(Font* font)
     TextSet* texts = TextsOf(font);
     if (texts == nullptr)
         return;
-    for (int32_t i = 0; i < texts->get_Count(); ++i)
-        (*texts)[i]->FontTextureChanged();
+    // A text may leave the set from inside its own call (a dirty listener disabling or destroying it):
+    // the member moved into its place is still visited.
+    texts->VisitEach([](TextSet::Ref text) { text->FontTextureChanged(); });
 }
 
 SCRIPTRT_CLASS(FontUpdateTracker, kUIAssembly, kUINamespace, "FontUpdateTracker", scriptrt::ManagedObject)

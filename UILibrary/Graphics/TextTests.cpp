@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -707,5 +708,38 @@ TEST_F(TextTest, TheDefaultFontIsTheBuiltInResource)
     text->OnPopulateMesh(m_Helper);
     EXPECT_EQ(8, m_Helper->get_vertexCount());
     DestroyGameObjects(); // before the resources go
+}
+
+// ---- Notices while texts come and go -----------------------------------------------------------------
+
+// The text a dirty listener hides when the notice reaches it.
+Text* s_TextHiddenByItsListener = nullptr;
+void HideTextFromItsListener()
+{
+    if (Text* text = std::exchange(s_TextHiddenByItsListener, nullptr))
+        text->set_enabled(false);
+}
+
+// The first text of the font leaves the tracker from inside its own notice: the text moved into its place
+// in the font's set still hears the notice, and so does every other.
+TEST_F(TextTest, ATextLeavingTheTrackerDuringTheNoticeLeavesNoOtherTextOfItsFontStale)
+{
+    Font* font = MakeDynamicFont();
+    Text* first = MakeText("First", font);
+    Text* second = MakeText("Second", font);
+    Text* last = MakeText("Last", font);
+    for (Text* text : {first, second, last})
+        text->set_text(StringNew("Hi"));
+    RunCanvasRebuild();
+    ASSERT_EQ(first, (*FontUpdateTracker::TextsOf(font))[0]);
+    s_TextHiddenByItsListener = first;
+    first->AddVerticesDirtyListener(Graphic::Listener::FromFunction<&HideTextFromItsListener>());
+    Font::InvokeTextureRebuilt_Internal(font);
+    EXPECT_FALSE(first->get_enabled());
+    EXPECT_FALSE(second->get_cachedTextGenerator()->m_HasGenerated);
+    EXPECT_FALSE(last->get_cachedTextGenerator()->m_HasGenerated) << "the text moved into the freed place";
+    EXPECT_EQ(2, FontUpdateTracker::TextsOf(font)->get_Count());
+    RunCanvasRebuild();
+    EXPECT_TRUE(last->get_cachedTextGenerator()->m_HasGenerated);
 }
 } // namespace texttests
