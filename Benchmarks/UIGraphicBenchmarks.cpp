@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Benchmarks/CanvasBenchDevice.h"
-#include "Benchmarks/UILibraryBenchEngine.h"
+#include "Benchmarks/UICanvasBenchEngine.h"
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -52,22 +52,12 @@ using VantoEngine::UI::Image;
 
 constexpr float kUIGraphicBenchSide = 16.0f;
 
-// The engine with the scripting manager over the API and the UI library, the canvas module, one screen
-// canvas, and `count` elements in a grid: images of the library, or bare canvas renderers with a mesh each.
+// The UI library's engine and canvas, and `count` elements in a grid: images of the library, or bare canvas renderers
+// with a mesh each.
 struct UIGraphicBenchScene
 {
     UIGraphicBenchScene(int count, bool images)
     {
-        manager = StartUILibraryBenchEngine(device, screen, 1920, 1080);
-        UI::RegisterCanvasModule();
-        if (!HasJobQueue())
-            CreateWorkerJobQueue("Bench Jobs", "Worker Thread", -1);
-
-        root = &CreateGameObjectWithHideFlags("Canvas", false, 0, {"RectTransform"});
-        canvas = static_cast<UI::Canvas*>(AddComponent(*root, 223, nullptr, nullptr));
-        canvas->SetStoredRenderMode(UI::kScreenSpaceOverlay);
-        root->Activate();
-        canvas->AwakeFromLoad(0x4);
         material = UI::GetDefaultCanvasMaterial();
         for (int i = 0; i < count; ++i)
         {
@@ -100,14 +90,9 @@ struct UIGraphicBenchScene
     }
     ~UIGraphicBenchScene()
     {
-        DestroyGameObjectHierarchy(*root);
+        engine.DestroyCanvas(); // the renderers before their meshes
         for (Mesh* mesh : meshes)
             DestroyAndFreeObject(mesh);
-        if (Material* made = UI::GetDefaultCanvasMaterial())
-            DestroyAndFreeObject(made);
-        UI::UnregisterCanvasModule();
-        StopUILibraryBenchEngine(manager);
-        DestroyJobSystem();
     }
 
     // The quad the image builds: a 16 x 16 rectangle about its centre, uvs 0 to 1, in one colour.
@@ -130,11 +115,9 @@ struct UIGraphicBenchScene
         UI::WaitForBatches(canvas->GetBatchData());
     }
 
-    CanvasBenchDevice device;
-    ScreenManager screen;
-    NovaManager* manager = nullptr;
-    GameObject* root = nullptr;
-    UI::Canvas* canvas = nullptr;
+    UICanvasBenchEngine engine;
+    GameObject* root = engine.root;
+    UI::Canvas* canvas = engine.canvas;
     Material* material = nullptr;
     std::vector<Image*> images;
     std::vector<UI::CanvasRenderer*> renderers;

@@ -73,7 +73,8 @@ protected:
         // A default material an earlier test made without the mapper goes, so that "UI/Default" is found.
         if (::Material* stale = UI::GetDefaultCanvasMaterial())
             DestroyAndFreeObject(stale);
-        if (m_Pixels.MapShader("UI-Default", "UI/Default") == nullptr)
+        m_UIShader = m_Pixels.MapShader("UI-Default", "UI/Default");
+        if (m_UIShader == nullptr)
             return false;
         m_Canvas = MakeCanvas("Overlay");
         return true;
@@ -154,6 +155,7 @@ protected:
     }
 
     canvaspixeltests::CanvasPixelDevice m_Pixels;
+    Shader* m_UIShader = nullptr; // "UI/Default", while the device is up
     ScreenManager m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     std::vector<VantoEngine::Object*> m_Made;

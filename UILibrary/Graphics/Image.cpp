@@ -8,7 +8,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/PropertySetter.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
-#include "UILibrary/Layout/LayoutInterfaces.h"
+#include "UILibrary/Layout/LayoutSourceMembers.h"
 #include "UILibrary/UIAssembly.h"
 
 namespace VantoEngine::UI
@@ -214,7 +214,6 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
     c.Nested(scriptrt::ClassFor<ImageType>());
     c.Nested(scriptrt::ClassFor<FillMethod>());
     c.Interface(ISerializationCallbackReceiver::StaticClass());
-    c.Interface(ILayoutSource::StaticClass());
     c.Interface(IRaycastFilter::StaticClass());
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
@@ -280,15 +279,7 @@ SCRIPTRT_CLASS(Image, kUIAssembly, kUINamespace, "Image", ClippableGraphic)
     c.AddMethod<&Self::UpdateMaterial>("UpdateMaterial", kVirtual);
     c.AddMethod<&Self::SnapToNativeSize>("SnapToNativeSize", kVirtual);
     c.AddMethod<static_cast<void (Self::*)(VertexHelper*)>(&Self::OnPopulateMesh)>("OnPopulateMesh", kVirtual);
-    c.AddMethod<&Self::ComputeHorizontalInput>("ComputeHorizontalInput", kVirtual);
-    c.AddMethod<&Self::ComputeVerticalInput>("ComputeVerticalInput", kVirtual);
-    c.AddMethod<&Self::get_minWidth>("get_minWidth", kVirtual);
-    c.AddMethod<&Self::get_preferredWidth>("get_preferredWidth", kVirtual);
-    c.AddMethod<&Self::get_flexibleWidth>("get_flexibleWidth", kVirtual);
-    c.AddMethod<&Self::get_minHeight>("get_minHeight", kVirtual);
-    c.AddMethod<&Self::get_preferredHeight>("get_preferredHeight", kVirtual);
-    c.AddMethod<&Self::get_flexibleHeight>("get_flexibleHeight", kVirtual);
-    c.AddMethod<&Self::get_priority>("get_priority", kVirtual);
+    AddLayoutSourceMembers<Self>(c);
     c.AddMethod<&Self::OnBeforeSerialize>("OnBeforeSerialize", kVirtual);
     c.AddMethod<&Self::OnAfterDeserialize>("OnAfterDeserialize", kVirtual);
     c.AddMethod<&Self::ComputeDrawingRect>("ComputeDrawingRect");

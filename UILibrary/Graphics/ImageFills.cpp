@@ -66,7 +66,8 @@ float ImageFillAxis(const Vector4& v, int index)
 void Image::BuildFilledMesh(VertexHelper* helper, bool preserveAspect)
 {
     helper->Clear();
-    if (m_FillAmount < kImageFillEpsilon)
+    // Also a NaN amount, which the clamping setter and loading both keep: it would cut nothing but NaN.
+    if (!(m_FillAmount >= kImageFillEpsilon))
         return;
     EnsureScratch();
     Vector4 v = ComputeDrawingRect(preserveAspect);
@@ -246,8 +247,11 @@ bool Image::AcceptsRaycastAt(Vector2 screenPoint, Camera* eventCamera)
     local.y += pivot.y * r.m_Height;
     local = MapToSpriteSpace(local, r);
 
-    const Rect tr = sprite->get_textureRect();
+    // A sprite whose texture was destroyed has no pixels to test: the click passes, as without a sprite.
     Texture2D* texture = sprite->get_texture();
+    if (!IsAlive(texture))
+        return true;
+    const Rect tr = sprite->get_textureRect();
     const float u =
         Mathf::Lerp(tr.m_XMin, tr.m_XMin + tr.m_Width, local.x / tr.m_Width) / static_cast<float>(texture->get_width());
     const float v = Mathf::Lerp(tr.m_YMin, tr.m_YMin + tr.m_Height, local.y / tr.m_Height) /

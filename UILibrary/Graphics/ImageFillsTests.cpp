@@ -263,4 +263,27 @@ TEST_F(ImageFillTest, SlicedAndTiledPointsMapOntoTheSprite)
         EXPECT_NEAR(c.mapped, mapped.y, 1e-4f) << static_cast<int>(c.type) << " at " << c.local;
     }
 }
+
+// The setter clamps into 0..1 but keeps NaN, and so does loading: such an amount draws nothing, whatever
+// the method, instead of a quad with NaN corners or an arbitrary wedge.
+TEST_F(ImageFillTest, ANaNAmountDrawsNothing)
+{
+    for (const FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90,
+                                    FillMethod::Radial180, FillMethod::Radial360})
+        EXPECT_TRUE(Mesh(MakeFilled({100, 100}, method, 0, true, std::nanf(""))).empty())
+            << "method " << static_cast<int>(method);
+}
+
+// The sprite outlives its texture: the hit test has nothing to sample and lets the click through, as it
+// does without a sprite, instead of raising a null reference from every pointer move over the image.
+TEST_F(ImageFillTest, ASpriteWhoseTextureIsGoneLetsTheClickThrough)
+{
+    Texture2D* texture = MakeTexture(4, 4);
+    Image* image = MakeImage({40, 40}, MakeSprite(texture));
+    image->set_alphaHitTestMinimumThreshold(0.5f);
+    VantoEngine::Object::DestroyImmediate(texture);
+    const LogCapture log;
+    EXPECT_TRUE(image->Raycast(ScreenPointOf(image, Vector2{5.0f, 5.0f}), nullptr));
+    EXPECT_EQ(0u, log.Count());
+}
 } // namespace imagefilltests

@@ -202,7 +202,9 @@ void VertexHelper::AddQuad(scriptrt::TypedArray<UIVertex>* verts)
     {
         if (i >= verts->Length())
             scriptrt::RaiseCoreException("IndexOutOfRangeException", "Index was outside the bounds of the array.");
-        AddVertex((*verts)[i]);
+        // Read in place: a copy of the record first stalls on its own stores, at half the text's mesh build.
+        const UIVertex& vertex = (*verts)[i];
+        AddVertex(vertex.position, vertex.color, vertex.uv0, vertex.uv1, vertex.normal, vertex.tangent);
     }
     AddTriangle(start, start + 1, start + 2);
     AddTriangle(start + 2, start + 3, start);
