@@ -589,7 +589,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
     {
         SCOPED_TRACE(step.name);
         Grant(a, step.grant);
-        scoring->levelCost = step.levelCost;
+        scoring->foundingThreshold = step.levelCost;
         Primary(a)->SetValue(step.points);
         EXPECT_EQ(step.founds, blocs->CanFoundBloc(a, true));
         blocs->ExecuteProposal(a, b, Game::ProposalKind::FormBloc, true);

@@ -401,6 +401,7 @@ void WorldRegistry::RemoveNation(Nation* nation)
     {
         if (leadership->IsActive())
             leadership->Dissolve(true);
+        leadership->LeaveAllBlocs();
         leadership->ClearInvitations();
     }
     // Its relation records and its events go with it: a saved game keeps only what a load makes again.
