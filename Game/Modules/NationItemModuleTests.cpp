@@ -551,6 +551,7 @@ TEST_F(LeadershipRequirementTest, AScenarioLeaderWithoutTheRequiredItemsKeepsIts
     Grant(a, {"charter", "harbour"});
     Game::Bloc* bloc = Game::Bloc::New(blocs);
     bloc->AssignLeader(a);
+    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
     bloc->AddMember(b, true);
     ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
 
@@ -646,6 +647,7 @@ TEST_F(LeadershipRequirementTest, TheLeadershipWindowIsRefreshedWhenThePlayerWit
         {
             bloc = Game::Bloc::New(blocs);
             bloc->AssignLeader(a);
+    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
             bloc->AddMember(b, true);
             ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
         }
@@ -675,6 +677,7 @@ protected:
         Grant(a, {"charter"});
         bloc = Game::Bloc::New(blocs);
         bloc->AssignLeader(a);
+    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
         bloc->AddMember(b, true);
         guild = Game::BlocProject::New();
         guild->id = Text("guild");
