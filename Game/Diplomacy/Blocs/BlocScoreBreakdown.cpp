@@ -68,7 +68,9 @@ float BlocScoreBreakdown::ComputeShares()
 {
     const BlocLeadership* own = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
     const float total = own != nullptr ? own->GetScoreSum() : 0.0f;
-    if (total == 0.0f)
+    // A score clamped to 0 is no part of the nation's attraction: its negative components would
+    // otherwise show shares that the nation's whole attraction does not hold.
+    if (total == 0.0f || score <= 0.0f)
     {
         std::fill(std::begin(shares), std::end(shares), 0.0f);
         return 0.0f;

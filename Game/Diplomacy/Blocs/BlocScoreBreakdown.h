@@ -48,7 +48,8 @@ public:
     float NormaliseLeader(float weight);
 
     // The shares of the nation's whole attraction: each item x factor x level factor / the nation's
-    // score sum; all 0 for a missing nation or a sum of 0. Answers the leader component's share.
+    // score sum; all 0 for a missing nation, a sum of 0 or a score clamped to 0. Answers the leader
+    // component's share.
     float ComputeShares();
     // The shares in field order: own bloc, relation, distance, common bloc, civilisation, accumulated
     // bonus, leader.
