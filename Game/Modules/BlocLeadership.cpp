@@ -208,11 +208,19 @@ void BlocLeadership::KeepBreakdown(BlocLeadership* leader, BlocScoreBreakdown* b
         breakdowns.Set(leader, breakdown);
 }
 
-void BlocLeadership::DropBreakdownsOtherThan(const GameList<BlocLeadership*>& listed)
+void BlocLeadership::AppendAttraction(const BlocLeadership* leader, float value)
 {
+    attractionLeaders.push_back(leader);
+    attractionValues.push_back(value);
+    attractionScale += value;
+}
+
+void BlocLeadership::DropEndedBreakdowns()
+{
+    // Only active leaderships are listed by the scoring: an ended one's breakdown goes.
     GameList<BlocLeadership*> gone;
     for (const auto& [leader, breakdown] : breakdowns)
-        if (std::find(listed.begin(), listed.end(), leader) == listed.end())
+        if (leader == nullptr || !leader->IsActive())
             gone.push_back(leader);
     for (BlocLeadership* leader : gone)
         breakdowns.Remove(leader);

@@ -87,8 +87,10 @@ public:
     float GetScoreSum() const { return attractionScale; }
     BlocScoreBreakdown* FindBreakdown(const BlocLeadership* leader) const;
     void KeepBreakdown(BlocLeadership* leader, BlocScoreBreakdown* breakdown);
-    // Breakdowns of leaderships no longer listed are forgotten.
-    void DropBreakdownsOtherThan(const GameList<BlocLeadership*>& listed);
+    // After ClearAttractions: the rescore's entry for a leader not yet entered.
+    void AppendAttraction(const BlocLeadership* leader, float value);
+    // Breakdowns of leaderships no longer active are forgotten.
+    void DropEndedBreakdowns();
     void ComputeBreakdownShares();
     const OrderedMap<BlocLeadership*, BlocScoreBreakdown*>& GetBreakdowns() const { return breakdowns; }
 

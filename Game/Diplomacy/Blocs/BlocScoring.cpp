@@ -255,7 +255,7 @@ void BlocScoring::RescoreNation(Nation* nation)
     if (own == nullptr)
         return;
     own->ClearAttractions();
-    own->DropBreakdownsOtherThan(leaderships);
+    own->DropEndedBreakdowns();
     for (size_t i = leaderships.size(); i-- > 0;)
     {
         BlocLeadership* leadership = leaderships[i];
@@ -273,7 +273,7 @@ void BlocScoring::RescoreNation(Nation* nation)
             candidate->SetScore(score);
             candidate->SetBreakdown(breakdown);
         }
-        own->SetAttraction(leadership, score);
+        own->AppendAttraction(leadership, score);
     }
     own->ComputeBreakdownShares();
 }
