@@ -47,8 +47,6 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
-#include "Game/Modules/BlocLeadership.h"
-#include "Game/Modules/ModuleSession.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -71,6 +69,7 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
@@ -1179,7 +1178,7 @@ void BM_GameBlocScoringRecompute(benchmark::State& state)
         bench.scoring->Recompute();
     state.counters["leaderships"] = static_cast<double>(bench.scoring->GetLeaderships().size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bench.engine.registry->GetNations().size() *
-                                                                     bench.scoring->GetLeaderships().size()));
+                                                                      bench.scoring->GetLeaderships().size()));
 }
 BENCHMARK(BM_GameBlocScoringRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 

@@ -238,8 +238,8 @@ constexpr const char* kBlocLeadershipJoinedKey = "bloc.leadership.joined";
 constexpr const char* kBlocMemberLevelLoweredKey = "bloc.leadership.levelLowered";
 constexpr const char* kBlocBreakdownTitlePattern = "{0} and {1}";
 constexpr const char* kBlocCandidateDescription = "{0} courted by {1}: {2}";
-constexpr const char* kBlocLeadershipStatNames[] = {"stat.bloc.memberStrength", "stat.bloc.firstCurve",
-                                                    "stat.bloc.secondCurve",    "stat.bloc.development",
+constexpr const char* kBlocLeadershipStatNames[] = {"stat.bloc.memberStrength",   "stat.bloc.firstCurve",
+                                                    "stat.bloc.secondCurve",      "stat.bloc.development",
                                                     "stat.bloc.attractionIncome", "stat.bloc.developmentIncome"};
 // Blocs: the default question of a computer nation's proposal to the player.
 constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";

@@ -380,9 +380,9 @@ void BlocLeadership::PostFoundingNotices()
         return;
     scriptrt::String* body = LeadershipText(scoring != nullptr ? scoring->activationPopupKey : nullptr,
                                             Keys::kBlocLeadershipPopupKey, owner);
-    PopupMessage* popup = PopupMessage::New(TextTable::LookUp(Keys::kBlocLeadershipPopupTitleKey), body,
-                                            BlocFocusAction::New(owner), kFoundingPopupStyle,
-                                            TextTable::LookUp(Keys::kBlocLeadershipPopupButtonKey));
+    PopupMessage* popup =
+        PopupMessage::New(TextTable::LookUp(Keys::kBlocLeadershipPopupTitleKey), body, BlocFocusAction::New(owner),
+                          kFoundingPopupStyle, TextTable::LookUp(Keys::kBlocLeadershipPopupButtonKey));
     Notification* notice = Notification::New(kNotificationAlert, kFoundingPopupCategory, Notification::kPopupTypeId);
     notice->InitWithPopup(popup, kFoundingPopupCategory, notifications->GetDefaultTimeLeft());
     notifications->Post(notice);

@@ -104,8 +104,8 @@ CandidateSlot* BlocLeadership::FindFreeSlot() const
 
 int32_t BlocLeadership::CountFreeSlots() const
 {
-    return static_cast<int32_t>(
-        std::count_if(slots.begin(), slots.end(), [](const CandidateSlot* slot) { return slot != nullptr && slot->IsFree(); }));
+    return static_cast<int32_t>(std::count_if(
+        slots.begin(), slots.end(), [](const CandidateSlot* slot) { return slot != nullptr && slot->IsFree(); }));
 }
 
 void BlocLeadership::BindMember(BlocCandidate* record, CandidateSlot* slot)
@@ -230,8 +230,8 @@ void BlocLeadership::TrimEmptySlots()
 {
     for (int64_t n = static_cast<int64_t>(slots.size()) - GetSlotCount(); n > 0; --n)
     {
-        const auto empty =
-            std::find_if(slots.begin(), slots.end(), [](const CandidateSlot* slot) { return slot->candidate == nullptr; });
+        const auto empty = std::find_if(slots.begin(), slots.end(),
+                                        [](const CandidateSlot* slot) { return slot->candidate == nullptr; });
         if (empty != slots.end())
             slots.erase(empty);
     }
@@ -396,9 +396,8 @@ void BlocLeadership::RecountMembers()
         record->SetScore(GetAttractionToward(this, record->GetNation()));
         const float share = record->GetShare();
         const int32_t contribution = record->GetContribution();
-        income = std::min(kMembersIntMax,
-                          income + std::clamp(VantoEngine::Mathf::CeilToInt(incomeFactor * share), 0,
-                                              std::numeric_limits<int32_t>::max()));
+        income = std::min(kMembersIntMax, income + std::clamp(VantoEngine::Mathf::CeilToInt(incomeFactor * share), 0,
+                                                              std::numeric_limits<int32_t>::max()));
         strength = std::min(kMembersIntMax, strength + contribution);
         sum += static_cast<float>(contribution);
     }

@@ -647,7 +647,7 @@ TEST_F(LeadershipRequirementTest, TheLeadershipWindowIsRefreshedWhenThePlayerWit
         {
             bloc = Game::Bloc::New(blocs);
             bloc->AssignLeader(a);
-    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
+            Game::BlocLeadership::OfNation(a)->BeginLeading(true);
             bloc->AddMember(b, true);
             ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
         }
@@ -677,7 +677,7 @@ protected:
         Grant(a, {"charter"});
         bloc = Game::Bloc::New(blocs);
         bloc->AssignLeader(a);
-    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
+        Game::BlocLeadership::OfNation(a)->BeginLeading(true);
         bloc->AddMember(b, true);
         guild = Game::BlocProject::New();
         guild->id = Text("guild");

@@ -33,9 +33,9 @@ BlocScoreBreakdown* BlocScoreBreakdown::New(Nation* scored, BlocLeadership* lead
 
 float BlocScoreBreakdown::NormaliseTotal(float weightSum)
 {
-    average = BreakdownNormalise(
-        distanceComponent + civilisationComponent + relationComponent + commonBlocComponent + leaderComponent,
-        weightSum);
+    average = BreakdownNormalise(distanceComponent + civilisationComponent + relationComponent + commonBlocComponent +
+                                     leaderComponent,
+                                 weightSum);
     return average;
 }
 
@@ -76,8 +76,8 @@ float BlocScoreBreakdown::ComputeShares()
         return 0.0f;
     }
     const float share = factor * levelFactor / total;
-    const float items[kShareCount] = {ownBlocComponent,    relationComponent, distanceComponent, commonBlocComponent,
-                                      civilisationComponent, accumulatedBonus, leaderComponent};
+    const float items[kShareCount] = {ownBlocComponent,      relationComponent, distanceComponent, commonBlocComponent,
+                                      civilisationComponent, accumulatedBonus,  leaderComponent};
     for (int32_t i = 0; i < kShareCount; ++i)
         shares[i] = items[i] * share;
     return shares[kShareCount - 1];

@@ -15,8 +15,8 @@
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/ModuleSession.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
-#include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game

@@ -605,7 +605,8 @@ void MapModeController::PaintInfluence()
         label->ShowContent(province, player, owner);
         const BlocLeadership* theirs = BlocLeadership::OfNation(owner);
         // The player's own: its bloc's members and the nations its leadership has taken in.
-        if (owner == player || (player != nullptr && player->GetBloc() != nullptr && owner->GetBloc() == player->GetBloc()) ||
+        if (owner == player ||
+            (player != nullptr && player->GetBloc() != nullptr && owner->GetBloc() == player->GetBloc()) ||
             (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
             FillMapView(*view, kBlue);
         else if (leadership != nullptr && leadership->ListsNation(owner))
