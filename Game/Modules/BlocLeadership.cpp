@@ -259,26 +259,12 @@ void BlocLeadership::Refresh(bool payMembers)
 
 void BlocLeadership::SetListener(BlocLeadershipListener* listener, bool add)
 {
-    if (listener == nullptr)
-        return;
-    const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (add && found == listeners.end())
-        listeners.push_back(listener);
-    else if (!add && found != listeners.end())
-        listeners.erase(found);
+    listeners.Subscribe(listener, add);
 }
 
 void BlocLeadership::NotifyListeners()
 {
-    for (size_t i = listeners.size(); i-- > 0;)
-    {
-        if (i >= listeners.size())
-            continue;
-        if (BlocLeadershipListener* listener = listeners[i])
-            listener->OnLeadershipChanged(this);
-        else
-            listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    listeners.NotifyLastFirst([this](BlocLeadershipListener& listener) { listener.OnLeadershipChanged(this); });
 }
 
 // ---- Founding and dissolution ----

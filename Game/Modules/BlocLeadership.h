@@ -10,6 +10,7 @@
 // leadership with it; a leadership that ends takes the bloc it leads with it.
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/ListenerSet.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Modules/NationModule.h"
 
@@ -260,7 +261,7 @@ private:
     float averageContribution = 0.0f;
     float attractionBonus = 0.0f;
     GameList<Nation*> invitations;
-    GameList<BlocLeadershipListener*> listeners;
+    ListenerSet<BlocLeadershipListener> listeners;
     GameList<BlocLeadership*> partners;
     GameList<CandidateSlot*> slots;
     GameList<const BlocLeadership*> enemies;

@@ -354,26 +354,12 @@ float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, Bl
 
 void BlocScoring::Subscribe(BlocScoringListener* listener, bool add)
 {
-    if (listener == nullptr)
-        return;
-    const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (add && found == listeners.end())
-        listeners.push_back(listener);
-    else if (!add && found != listeners.end())
-        listeners.erase(found);
+    listeners.Subscribe(listener, add);
 }
 
 void BlocScoring::NotifyListeners()
 {
-    for (size_t i = listeners.size(); i-- > 0;)
-    {
-        if (i >= listeners.size())
-            continue;
-        if (BlocScoringListener* listener = listeners[i])
-            listener->OnBlocScoresChanged();
-        else
-            listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    listeners.NotifyLastFirst([](BlocScoringListener& listener) { listener.OnBlocScoresChanged(); });
 }
 
 SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::NovaBehaviour)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/ListenerSet.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -155,7 +156,7 @@ private:
     void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
 
     GameList<BlocLeadership*> leaderships;
-    GameList<BlocScoringListener*> listeners;
+    ListenerSet<BlocScoringListener> listeners;
     // Distance, civilisation, relation, same bloc, self.
     float componentMaxima[kComponentCount] = {};
     float componentMaximaSum = 0.0f;
