@@ -447,12 +447,14 @@ void BlocLeadership::OnDay()
     if (!active || scoring == nullptr || !scoring->candidateLevelDecay)
         return;
     const bool player = owner != nullptr && owner->IsPlayer();
-    // A lowered level re-sorts the members: the walk goes over the records as they were.
+    // A lowered level re-sorts the members: the walk goes over the records as they were, less those a
+    // listener removed on the way (or the whole leadership it dissolved).
     const GameList<BlocCandidate*> records = members;
     for (size_t i = records.size(); i-- > 0;)
     {
         BlocCandidate* record = records[i];
-        if (record == nullptr || record->GetNation() == owner)
+        if (record == nullptr || record->GetNation() == owner ||
+            std::find(members.begin(), members.end(), record) == members.end())
             continue;
         if (record->TickLevel() && player)
             BlocManager::PostDatedNotice(
@@ -552,7 +554,12 @@ void BlocLeadership::ReadBinary(BinaryReader& reader)
     // A load leaves the bonus at 0 until it is set again.
     strengthBonus = 0.0f;
     slots.clear();
-    for (int32_t i = LeadershipReadCount(reader, sizeof(int32_t)); i > 0; --i)
+    const int32_t slotCount = LeadershipReadCount(reader, sizeof(int32_t));
+    // A saved leadership holds level + extra slots + 1 slots: a level above its slot count is no save's
+    // (the extra slots are never negative), and the next refresh would make up billions of slots.
+    if (level > slotCount)
+        reader.MarkFailed();
+    for (int32_t i = reader.Failed() ? 0 : slotCount; i > 0; --i)
         slots.push_back(CandidateSlot::New(reader.ReadInt32()));
     savedMembers.clear();
     for (int32_t i = LeadershipReadCount(reader, 4 * sizeof(int32_t)); i > 0; --i)

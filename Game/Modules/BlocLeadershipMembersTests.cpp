@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -458,5 +461,131 @@ TEST_F(BlocLeadershipMembersTest, ASavedFormWithACountBeyondItsBytesFailsTheRead
         read->ReadBinary(reader);
         EXPECT_TRUE(reader.Failed()) << cut;
     }
+}
+
+// Ends its target once, the first time it is told.
+struct BlocLeadershipMembersDissolver : Game::BlocLeadershipListener
+{
+    void OnLeadershipChanged(BlocLeadership*) override
+    {
+        if (BlocLeadership* ending = std::exchange(target, nullptr))
+            ending->Dissolve(true);
+    }
+
+    BlocLeadership* target = nullptr;
+};
+
+// Unsubscribes `drop` the first time it is told.
+struct BlocLeadershipMembersScoresListener : Game::BlocScoringListener
+{
+    void OnBlocScoresChanged() override
+    {
+        ++told;
+        if (Game::BlocScoringListener* gone = std::exchange(drop, nullptr))
+            scoring->Subscribe(gone, false);
+    }
+
+    Game::BlocScoring* scoring = nullptr;
+    Game::BlocScoringListener* drop = nullptr;
+    int told = 0;
+};
+
+// n3's leadership is walked first; its listener ends n0's, which sat before it in the list.
+TEST_F(BlocLeadershipMembersTest, ALeadershipEndedByAListenerDuringTheRecomputeLeavesTheOthersPaidOnce)
+{
+    L(N(0))->Found(true, false);
+    L(N(3))->Found(true, false);
+    ASSERT_NE(nullptr, L(N(3))->AddMember(N(4)));
+    scoring->Recompute();
+    Game::TreasuryModule* cash = Game::TreasuryModule::Of(N(3)->GetStateSet()->GetTreasury());
+    const int32_t before = cash->Value;
+    const int32_t total = L(N(3))->GetTotal();
+    ASSERT_GT(total, 0);
+    BlocLeadershipMembersDissolver dissolver;
+    dissolver.target = L(N(0));
+    L(N(3))->SetListener(&dissolver, true);
+    scoring->Recompute();
+    L(N(3))->SetListener(&dissolver, false);
+    EXPECT_FALSE(L(N(0))->IsActive());
+    EXPECT_EQ(before + total, cash->Value) << "paid once";
+    EXPECT_EQ(total, scoring->GetTotalLeadershipScore());
+}
+
+TEST_F(BlocLeadershipMembersTest, AListenerThatUnsubscribesAnEarlierOneWhileToldIsToldOnce)
+{
+    BlocLeadershipMembersScoresListener first;
+    BlocLeadershipMembersScoresListener last;
+    last.scoring = scoring;
+    last.drop = &first;
+    scoring->Subscribe(&first, true);
+    scoring->Subscribe(&last, true);
+    scoring->NotifyListeners();
+    scoring->Subscribe(&last, false);
+    EXPECT_EQ(1, last.told);
+    EXPECT_EQ(0, first.told) << "unsubscribed before its turn";
+}
+
+// A partner whose nation left the world has no index to be saved by: it is no partner any more.
+TEST_F(BlocLeadershipMembersTest, ALeadershipWhosePartnerLeftTheWorldSavesLoadsAndSavesTheSameBytes)
+{
+    L(N(0))->Found(true, false);
+    L(N(3))->Found(true, false);
+    L(N(3))->AddPartner(L(N(0)));
+    ASSERT_NE(nullptr, L(N(3))->AddMember(N(4)));
+    BlocLeadership* gone = L(N(0));
+    registry->RemoveNation(N(0));
+    EXPECT_FALSE(L(N(3))->IsPartner(gone));
+    Game::BinaryWriter writer;
+    L(N(3))->WriteBinary(writer);
+    const std::vector<uint8_t> first(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(first);
+    L(N(3))->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    BlocLeadership::RelinkAll(registry->GetNations());
+    Game::BinaryWriter again;
+    L(N(3))->WriteBinary(again);
+    EXPECT_EQ(first, std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+}
+
+// A level that no slot list of the save backs would make up billions of slots at the next refresh.
+TEST_F(BlocLeadershipMembersTest, ASavedLevelAboveItsSlotCountFailsTheRead)
+{
+    L(N(0))->Found(true, false);
+    Game::BinaryWriter base;
+    L(N(0))->NationModule::WriteBinary(base);
+    const size_t levelAt = base.Bytes().size() + 1; // after the base values and the active flag
+    for (const int32_t level : {4, 5, std::numeric_limits<int32_t>::max()})
+    {
+        Game::BinaryWriter writer;
+        L(N(0))->WriteBinary(writer);
+        std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+        std::memcpy(bytes.data() + levelAt, &level, sizeof level);
+        BlocLeadership* read = BlocLeadership::New(BlocLeadership::kKind, nullptr);
+        Game::BinaryReader reader(bytes);
+        read->ReadBinary(reader);
+        EXPECT_EQ(level > L(N(0))->GetSlotCount(), reader.Failed()) << level;
+    }
+}
+
+TEST_F(BlocLeadershipMembersTest, ALeadershipDissolvedDuringTheDayPostsNoDropForTheMembersItLost)
+{
+    N(0)->SetIsPlayer(true);
+    L(N(0))->Found(true, false);
+    scoring->candidateLevelDecay = true;
+    for (const int32_t i : {1, 2})
+    {
+        BlocCandidate* record = L(N(0))->AddMember(N(i));
+        ASSERT_NE(nullptr, record);
+        record->SetLevel(1);
+        record->SetCountdown(0);
+    }
+    BlocLeadershipMembersDissolver dissolver;
+    dissolver.target = L(N(0));
+    L(N(0))->SetListener(&dissolver, true);
+    const size_t reports = Reports();
+    L(N(0))->OnDay();
+    L(N(0))->SetListener(&dissolver, false);
+    EXPECT_FALSE(L(N(0))->IsActive());
+    EXPECT_EQ(reports + 1, Reports()) << "only the member whose level dropped before the end";
 }
 } // namespace blocleadershipmembers

@@ -201,23 +201,24 @@ void BlocScoring::RecomputeTotals()
 void BlocScoring::Recompute(bool payOut)
 {
     totalEconomy = SumEconomies();
-    totalLeadershipScore = 0;
-    for (size_t i = leaderships.size(); i-- > 0;)
+    std::erase(leaderships, nullptr);
+    // A listener told on the way may end any leadership: the walk goes over the list as it was, one no
+    // longer listed is not paid, and the sum is of the leaderships listed at the end (each counted once,
+    // also when an ended leadership's own recompute ran inside this one).
+    const GameList<BlocLeadership*> listed = leaderships;
+    for (size_t i = listed.size(); i-- > 0;)
     {
-        if (i >= leaderships.size())
+        BlocLeadership* leadership = listed[i];
+        if (std::find(leaderships.begin(), leaderships.end(), leadership) == leaderships.end())
             continue;
-        BlocLeadership* leadership = leaderships[i];
-        if (leadership == nullptr)
-        {
-            leaderships.erase(leaderships.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
         if (payOut)
             leadership->AddTotalToStateModule(!firstRecompute);
         else
             leadership->Refresh(false);
-        totalLeadershipScore = AddSaturated(totalLeadershipScore, leadership->GetTotal());
     }
+    totalLeadershipScore = 0;
+    for (BlocLeadership* leadership : leaderships)
+        totalLeadershipScore = AddSaturated(totalLeadershipScore, leadership->GetTotal());
     if (payOut)
         firstRecompute = false;
     NotifyListeners();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Listeners of a game record that subscribe and unsubscribe by toggling and are told from the last
-// to the first; an entry found null on the way is removed. A listener that unsubscribes while being
+// to the first; a null entry is removed. A listener that unsubscribes itself or another while being
 // told does not break the walk. Main thread only.
 
 #include <algorithm>
@@ -28,15 +28,13 @@ public:
 
     template <class Call> void NotifyLastFirst(Call call)
     {
-        for (size_t i = m_Listeners.size(); i-- > 0;)
-        {
-            if (i >= m_Listeners.size())
-                continue;
-            if (Listener* listener = m_Listeners[i])
-                call(*listener);
-            else
-                m_Listeners.erase(m_Listeners.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        std::erase(m_Listeners, nullptr);
+        // The walk goes over the listeners as they were: one unsubscribed on the way is not told, and
+        // none is told twice.
+        const GameList<Listener*> told = m_Listeners;
+        for (size_t i = told.size(); i-- > 0;)
+            if (std::find(m_Listeners.begin(), m_Listeners.end(), told[i]) != m_Listeners.end())
+                call(*told[i]);
     }
 
 private:
