@@ -603,9 +603,15 @@ void BlocLeadership::RelinkAfterLoad()
             partners.push_back(partner);
     }
     savedPartnerIndices.clear();
-    if (active)
-        if (BlocScoring* scoring = BlocScoring::GetInstance())
+    // The scoring lists the active leaderships only: one that led before the load (a scenario's bloc
+    // leader) and was saved ended leaves the list.
+    if (BlocScoring* scoring = BlocScoring::GetInstance())
+    {
+        if (active)
             scoring->Register(this);
+        else
+            scoring->RemoveLeadership(this, false);
+    }
 }
 
 void BlocLeadership::RelinkAll(const GameList<Nation*>& nations)

@@ -588,4 +588,20 @@ TEST_F(BlocLeadershipMembersTest, ALeadershipDissolvedDuringTheDayPostsNoDropFor
     EXPECT_FALSE(L(N(0))->IsActive());
     EXPECT_EQ(reports + 1, Reports()) << "only the member whose level dropped before the end";
 }
+
+// A scenario's bloc leader leads (and is listed) before the save is read; the save has it ended.
+TEST_F(BlocLeadershipMembersTest, ALeadershipRestoredInactiveLeavesTheScoringsList)
+{
+    Game::BinaryWriter writer;
+    L(N(0))->WriteBinary(writer);
+    const std::vector<uint8_t> inactive(writer.Bytes().begin(), writer.Bytes().end());
+    L(N(0))->BeginLeading(true);
+    ASSERT_EQ(1u, scoring->GetLeaderships().size());
+    Game::BinaryReader reader(inactive);
+    L(N(0))->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    BlocLeadership::RelinkAll(registry->GetNations());
+    EXPECT_FALSE(L(N(0))->IsActive());
+    EXPECT_TRUE(scoring->GetLeaderships().empty());
+}
 } // namespace blocleadershipmembers
