@@ -46,12 +46,14 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
@@ -67,6 +69,7 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
@@ -1126,6 +1129,117 @@ void BM_GameRelationsFullPass(benchmark::State& state)
     state.counters["bytes_per_pair"] = bench.tableBytes / static_cast<double>(pairs);
 }
 BENCHMARK(BM_GameRelationsFullPass)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// ---- Bloc scoring --------------------------------------------------------------------------------------
+// N nations of one province each after a new game's set-up, one leadership founded per eight nations:
+// the monthly full recompute (every nation scored against every leadership, breakdowns and shares, the
+// totals paid out), beside the same scores a plain C++ program would compute over arrays (distances and
+// relations read once into vectors, scores and sums into vectors).
+struct GameBlocScoringBench
+{
+    explicit GameBlocScoringBench(int64_t nations) : engine(GameBenchWorldOf(nations, 1))
+    {
+        relations = engine.AddAwakeScripted<Game::NationRelations>("Relations");
+        scoring = engine.AddAwakeScripted<Game::BlocScoring>("Scoring");
+        if (relations == nullptr || scoring == nullptr)
+            return;
+        relations->BindWorld(engine.registry, nullptr);
+        Game::SetSessionlessModuleWorld({nullptr, nullptr, engine.registry, nullptr, nullptr, relations});
+        GameBenchSetUpNewGame(engine, *days.nations);
+        relations->Rebuild();
+        const Game::GameList<Game::Nation*>& all = engine.registry->GetNations();
+        for (size_t i = 0; i < all.size(); i += 8)
+            if (Game::BlocLeadership* leadership = Game::BlocLeadership::OfNation(all[i]))
+                leadership->BeginLeading(true);
+    }
+    ~GameBlocScoringBench() { Game::SetSessionlessModuleWorld({}); }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (scoring != nullptr && !scoring->GetLeaderships().empty() &&
+            engine.registry->GetNations().size() == engine.world.nations.size())
+            return true;
+        state.SkipWithError("a nation, the relations or the scoring made no script instance");
+        return false;
+    }
+
+    GameNationWorldBenchEngine engine;
+    GameBenchClock days;
+    Game::NationRelations* relations = nullptr;
+    Game::BlocScoring* scoring = nullptr;
+};
+
+void BM_GameBlocScoringRecompute(benchmark::State& state)
+{
+    GameBlocScoringBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    for (auto _ : state)
+        bench.scoring->Recompute();
+    state.counters["leaderships"] = static_cast<double>(bench.scoring->GetLeaderships().size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bench.engine.registry->GetNations().size() *
+                                                                      bench.scoring->GetLeaderships().size()));
+}
+BENCHMARK(BM_GameBlocScoringRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainBlocScoringRecompute(benchmark::State& state)
+{
+    GameBlocScoringBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const Game::GameList<Game::Nation*>& all = bench.engine.registry->GetNations();
+    const Game::GameList<Game::BlocLeadership*>& leaders = bench.scoring->GetLeaderships();
+    const size_t n = all.size();
+    const size_t l = leaders.size();
+    std::vector<float> distance(n * l);
+    std::vector<float> relation(n * l);
+    std::vector<uint8_t> sameCivilisation(n * l);
+    std::vector<uint8_t> isOwner(n * l);
+    std::vector<uint8_t> leads(n);
+    std::vector<int32_t> economy(n);
+    for (size_t j = 0; j < n; ++j)
+    {
+        leads[j] = Game::BlocLeadership::OfNation(all[j])->IsActive() ? 1 : 0;
+        economy[j] = Game::Nation::GetEconomicValue(all[j]->GetStateSet()->GetEconomyModule());
+        for (size_t k = 0; k < l; ++k)
+        {
+            Game::Nation* owner = leaders[k]->GetNation();
+            distance[j * l + k] = owner->GetDistanceTo(all[j]);
+            relation[j * l + k] = bench.relations->GetRelation(owner, all[j]);
+            sameCivilisation[j * l + k] = owner->GetPrimaryCivilisation() == all[j]->GetPrimaryCivilisation();
+            isOwner[j * l + k] = owner == all[j];
+        }
+    }
+    std::vector<float> scores(n * l);
+    std::vector<float> sums(n);
+    const Game::BlocScoring& settings = *bench.scoring;
+    for (auto _ : state)
+    {
+        int64_t world = 0;
+        for (size_t j = n; j-- > 0;)
+        {
+            world += economy[j];
+            float sum = 0.0f;
+            for (size_t k = l; k-- > 0;)
+            {
+                const size_t at = j * l + k;
+                float raw = isOwner[at] ? settings.selfPoints + settings.sameCivilisationPoints
+                                        : (sameCivilisation[at] ? settings.sameCivilisationPoints : 0.0f) +
+                                              (leads[j] ? settings.ownLeadershipPoints : 0.0f);
+                raw += Game::CurveValueOrZero(settings.distanceCurve, isOwner[at] ? 0.0f : distance[at]) +
+                       Game::CurveValueOrZero(settings.relationCurve, relation[at]);
+                scores[at] = std::max(0.0f, raw * settings.scoreMultiplier);
+                sum += scores[at];
+            }
+            sums[j] = sum;
+        }
+        benchmark::DoNotOptimize(world);
+        benchmark::DoNotOptimize(scores.data());
+        benchmark::DoNotOptimize(sums.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * l));
+}
+BENCHMARK(BM_GamePlainBlocScoringRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 
 // One clock tick of the batch (batch size 1: about one row).
 void BM_GameRelationsBatchTick(benchmark::State& state)

@@ -226,6 +226,21 @@ constexpr const char* kBlocDissolvedKey = "bloc.dissolved";
 constexpr const char* kBlocMemberLeftKey = "bloc.memberLeft";
 constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
 constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
+// Bloc leaderships: the founding notice and the popup of another nation founding ({0} the founder),
+// the popup's title and button, the notice of a nation added to a leadership ({0} the leader), the
+// default notice of a lowered member level ({0} the member), the breakdown title ({0} the nation, {1}
+// the leader) and a candidate's description ({0} the nation, {1} the leader, {2} the score).
+constexpr const char* kBlocLeadershipFoundedKey = "bloc.leadership.founded";
+constexpr const char* kBlocLeadershipPopupKey = "bloc.leadership.popup";
+constexpr const char* kBlocLeadershipPopupTitleKey = "bloc.leadership.popup.title";
+constexpr const char* kBlocLeadershipPopupButtonKey = "bloc.leadership.popup.button";
+constexpr const char* kBlocLeadershipJoinedKey = "bloc.leadership.joined";
+constexpr const char* kBlocMemberLevelLoweredKey = "bloc.leadership.levelLowered";
+constexpr const char* kBlocBreakdownTitlePattern = "{0} and {1}";
+constexpr const char* kBlocCandidateDescription = "{0} courted by {1}: {2}";
+constexpr const char* kBlocLeadershipStatNames[] = {"stat.bloc.memberStrength",   "stat.bloc.firstCurve",
+                                                    "stat.bloc.secondCurve",      "stat.bloc.development",
+                                                    "stat.bloc.attractionIncome", "stat.bloc.developmentIncome"};
 // Blocs: the default question of a computer nation's proposal to the player.
 constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";
 // Blocs: the war-choice panel of a new member losing a war against the player ({0} the member, {1} the

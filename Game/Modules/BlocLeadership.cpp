@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -12,51 +18,80 @@
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
-#include "Game/Rules/Ranking/WorldCycleManager.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
-#include "ScriptingAPI/Math/Mathf.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
 namespace
 {
-constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+// The founding popup of another nation: its style and the popup notification's category.
+constexpr int32_t kFoundingPopupStyle = 50;
+constexpr int32_t kFoundingPopupCategory = 5;
 
-int32_t LeadershipClampToInt(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kIntMax));
-}
-
-int32_t EconomyValueOf(const Nation* nation)
-{
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    const IntValueModule* economy = set != nullptr ? IntValueModule::Of(set->GetEconomyModule()) : nullptr;
-    return economy != nullptr ? economy->Value : 0;
-}
-
-int32_t PointsOf(const Nation* nation)
+int32_t LeadershipPointsOf(const Nation* nation)
 {
     IntValueModule* primary = nation != nullptr ? IntValueModule::Of(nation->GetPrimaryModule()) : nullptr;
     return primary != nullptr ? primary->GetValue() : 0;
 }
 
-const GameList<Nation*>& NoMembers()
+scriptrt::String* LeadershipText(scriptrt::String* key, const char* fallback, Nation* named)
 {
-    static const GameList<Nation*> none;
-    return none;
+    scriptrt::String* format = TextTable::LookUp(key != nullptr ? key : scriptrt::StringNew(fallback));
+    scriptrt::String* name = Nation::IsAlive(named) ? named->GetDisplayName() : nullptr;
+    return scriptrt::StringNew(FillTextSlot(scriptrt::StringToUTF8(format), "{0}",
+                                            name != nullptr ? scriptrt::StringToUTF8(name) : std::string())
+                                   .c_str());
 }
+
+// A saved count: negative, or more entries than the bytes left could hold, fails the read.
+int32_t LeadershipReadCount(BinaryReader& reader, size_t bytesPerEntry)
+{
+    const int32_t count = reader.ReadInt32();
+    if (count < 0 || static_cast<size_t>(count) * bytesPerEntry > reader.Remaining())
+    {
+        reader.MarkFailed();
+        return 0;
+    }
+    return count;
+}
+
 } // namespace
+
+// The popup's button: the map looks at the founder's capital.
+class BlocFocusAction : public NotificationAction
+{
+    SCRIPTRT_MANAGED_CLASS(BlocFocusAction)
+public:
+    static BlocFocusAction* New(Nation* nation)
+    {
+        auto* action = static_cast<BlocFocusAction*>(scriptrt::ObjectNew(StaticClass()));
+        action->InitAction();
+        action->nation = nation;
+        return action;
+    }
+    bool Open() override { return BlocLeadership::FocusCameraOnNation(nation); }
+
+    Nation* nation = nullptr;
+};
 
 BlocLeadership* BlocLeadership::New(int32_t moduleKind, Nation* moduleOwner)
 {
     auto* module = static_cast<BlocLeadership*>(scriptrt::ObjectNew(StaticClass()));
     module->Construct(moduleKind, moduleOwner);
     module->valueType = kModuleValueNone;
+    if (GetSessionWorldRegistry() != nullptr)
+        for (int32_t i = module->GetSlotCount(); i > 0; --i)
+            module->slots.push_back(CandidateSlot::New());
     return module;
 }
 
@@ -73,10 +108,54 @@ BlocLeadership* BlocLeadership::OfNation(const Nation* nation)
     return set != nullptr ? Of(set->GetBlocLeadership()) : nullptr;
 }
 
-bool BlocLeadership::IsActive() const
+const BlocManager* BlocLeadership::GetSettings() const
 {
-    return GetLedBloc() != nullptr;
+    const Bloc* bloc = GetLedBloc();
+    return bloc != nullptr ? bloc->GetManager() : GetSessionBlocManager();
 }
+
+void BlocLeadership::SetLevel(int32_t value)
+{
+    if (value == level)
+        return;
+    level = value;
+    SortAndTrimMembers(true);
+    TrimEmptySlots();
+    if (owner != nullptr && owner->IsPlayer())
+        if (AchievementManager* achievements = AchievementManager::GetInstance())
+            achievements->CheckEach(achievements->blocAchievements);
+}
+
+void BlocLeadership::SetAttractionBonus(float value)
+{
+    attractionBonus = value;
+    if (owner != nullptr && owner->IsPlayer())
+        if (BlocScoring* scoring = BlocScoring::GetInstance())
+            scoring->RecomputeTotals();
+}
+
+void BlocLeadership::SetStrengthRate(float value)
+{
+    strengthRate = value;
+    if (owner != nullptr && owner->IsPlayer())
+        Refresh(false);
+}
+
+void BlocLeadership::SetExtraStrengthRate(float value)
+{
+    extraStrengthRate = value;
+    if (owner != nullptr && owner->IsPlayer())
+        Refresh(false);
+}
+
+void BlocLeadership::SetStrengthBonus(float value)
+{
+    strengthBonus = value;
+    if (owner != nullptr && owner->IsPlayer())
+        Refresh(false);
+}
+
+// ---- Attractions ----
 
 void BlocLeadership::SetAttraction(const BlocLeadership* leader, float value)
 {
@@ -111,194 +190,84 @@ float BlocLeadership::GetAttractionToward(const BlocLeadership* leader) const
                                             : 0.0f;
 }
 
-const BlocManager* BlocLeadership::GetSettings() const
+float BlocLeadership::GetAttractionToward(const BlocLeadership* leader, const Nation* nation)
 {
-    const Bloc* bloc = GetLedBloc();
-    return bloc != nullptr ? bloc->GetManager() : GetSessionBlocManager();
+    const BlocLeadership* own = OfNation(nation);
+    return own != nullptr ? own->GetAttractionToward(leader) : 0.0f;
 }
 
-const GameList<Nation*>& BlocLeadership::GetMembers() const
+BlocScoreBreakdown* BlocLeadership::FindBreakdown(const BlocLeadership* leader) const
 {
-    const Bloc* bloc = GetLedBloc();
-    return bloc != nullptr ? bloc->GetMembers() : NoMembers();
+    BlocScoreBreakdown* const* found = breakdowns.Find(const_cast<BlocLeadership*>(leader));
+    return found != nullptr ? *found : nullptr;
 }
 
-Nation* BlocLeadership::FindCandidate(const Nation* nation) const
+void BlocLeadership::KeepBreakdown(BlocLeadership* leader, BlocScoreBreakdown* breakdown)
 {
-    if (nation == nullptr)
-        return nullptr;
-    const GameList<Nation*>& members = GetMembers();
-    const auto found = std::find(members.begin(), members.end(), nation);
-    return found != members.end() ? *found : nullptr;
+    if (leader != nullptr)
+        breakdowns.Set(leader, breakdown);
 }
 
-void BlocLeadership::RecountMembers()
+void BlocLeadership::AppendAttraction(const BlocLeadership* leader, float value)
 {
-    const Bloc* bloc = GetLedBloc();
-    if (bloc == nullptr)
+    attractionLeaders.push_back(leader);
+    attractionValues.push_back(value);
+    attractionScale += value;
+}
+
+void BlocLeadership::DropEndedBreakdowns()
+{
+    // Only active leaderships are listed by the scoring: an ended one's breakdown goes.
+    GameList<BlocLeadership*> gone;
+    for (const auto& [leader, breakdown] : breakdowns)
+        if (leader == nullptr || !leader->IsActive())
+            gone.push_back(leader);
+    for (BlocLeadership* leader : gone)
+        breakdowns.Remove(leader);
+}
+
+void BlocLeadership::ComputeBreakdownShares()
+{
+    for (const auto& [leader, breakdown] : breakdowns)
+        if (breakdown != nullptr)
+            breakdown->ComputeShares();
+}
+
+// ---- Refresh and listeners ----
+
+void BlocLeadership::AddTotalToStateModule(bool pay)
+{
+    if (!active)
         return;
-    const BlocManager* settings = GetSettings();
-    const float factor = settings != nullptr ? settings->contributionFactor : 0.0f;
-    int64_t strength = 0;
-    const GameList<Nation*>& members = bloc->GetMembers();
-    for (auto it = members.rbegin(); it != members.rend(); ++it)
-    {
-        const BlocLeadership* member = OfNation(*it);
-        if (member == nullptr)
-            continue;
-        // A member without any attraction has a share of 0, not 0/0.
-        const float share =
-            member->attractionScale != 0.0f ? member->GetAttractionToward(this) / member->attractionScale : 0.0f;
-        const int32_t contribution =
-            std::clamp(VantoEngine::Mathf::FloorToInt(factor * share * static_cast<float>(EconomyValueOf(*it))), 0,
-                       std::numeric_limits<int32_t>::max());
-        strength = std::min(kIntMax, strength + contribution);
-    }
-    memberStrength = static_cast<int32_t>(strength);
+    const NationStateSet* set = owner != nullptr ? owner->GetStateSet() : nullptr;
+    if (IntValueModule* treasury = set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr)
+        treasury->SetValue(AddSaturated(treasury->GetValue(), static_cast<int64_t>(GetTotal())));
+    Refresh(pay);
 }
 
-int32_t BlocLeadership::GetRateComponent() const
+void BlocLeadership::Refresh(bool payMembers)
 {
-    using VantoEngine::Mathf;
-    const float strength = static_cast<float>(memberStrength);
-    return LeadershipClampToInt(static_cast<int64_t>(Mathf::FloorToInt((strengthRate + strengthBonus) * strength)) +
-                                Mathf::FloorToInt(extraStrengthRate * strength));
-}
-
-int32_t BlocLeadership::GetCurveComponent(NationModule* drift) const
-{
-    const BlocManager* settings = GetSettings();
-    if (settings == nullptr || settings->strengthCurve == nullptr)
-        return 0;
-    const IntValueModule* component = IntValueModule::Of(drift);
-    const float x = static_cast<float>(component != nullptr ? component->Value : 0);
-    return VantoEngine::Mathf::FloorToInt(settings->strengthCurve->Evaluate(x) * static_cast<float>(memberStrength));
-}
-
-int32_t BlocLeadership::GetFirstCurveComponent() const
-{
-    return owner != nullptr ? GetCurveComponent(owner->GetKind13Module()) : 0;
-}
-
-int32_t BlocLeadership::GetSecondCurveComponent() const
-{
-    return owner != nullptr ? GetCurveComponent(owner->GetKind14Module()) : 0;
-}
-
-int32_t BlocLeadership::GetDevelopmentComponent() const
-{
-    const WorldCycleManager* tiers = GetSessionTierSettings();
-    const BlocManager* settings = GetSettings();
-    const float development = tiers != nullptr ? tiers->globalGrowth : 0.0f;
-    const float factor = settings != nullptr ? settings->developmentStrengthFactor : 0.0f;
-    return VantoEngine::Mathf::FloorToInt(development * factor * static_cast<float>(memberStrength));
-}
-
-int32_t BlocLeadership::GetTotal()
-{
-    if (!IsActive())
-        return 0;
+    if (!active)
+        return;
+    SortAndTrimMembers(false);
+    if (payMembers)
+        PayMemberBonus();
     RecountMembers();
-    const int64_t total = static_cast<int64_t>(memberStrength) + GetRateComponent() + GetFirstCurveComponent() +
-                          GetSecondCurveComponent() + GetDevelopmentComponent();
-    return static_cast<int32_t>(std::clamp<int64_t>(total, 0, kIntMax));
+    UpdateStats();
+    NotifyListeners();
 }
 
-int32_t BlocLeadership::GetMemberBonus()
+void BlocLeadership::SetListener(BlocLeadershipListener* listener, bool add)
 {
-    const int32_t total = GetTotal();
-    if (total <= 0)
-        return 0;
-    const BlocManager* settings = GetSettings();
-    const float rate = settings != nullptr ? settings->memberBonusRate : 0.0f;
-    return VantoEngine::Mathf::FloorToInt(rate * static_cast<float>(total));
+    listeners.Subscribe(listener, add);
 }
 
-int32_t BlocLeadership::GetSlotCount() const
+void BlocLeadership::NotifyListeners()
 {
-    const BlocScoring* scoring = BlocScoring::GetInstance();
-    const int64_t extra = scoring != nullptr ? scoring->extraCandidateSlots : 0;
-    return static_cast<int32_t>(std::clamp<int64_t>(extra, 0, kIntMax - 1)) + 1;
+    listeners.NotifyLastFirst([this](BlocLeadershipListener& listener) { listener.OnLeadershipChanged(this); });
 }
 
-int32_t BlocLeadership::CountFreeSlots() const
-{
-    const int64_t taken = static_cast<int64_t>(GetMembers().size());
-    return static_cast<int32_t>(std::max<int64_t>(0, GetSlotCount() - taken));
-}
-
-int32_t BlocLeadership::GetInvitationLimit() const
-{
-    const BlocScoring* scoring = BlocScoring::GetInstance();
-    const IntValueModule* primary = owner != nullptr ? IntValueModule::Of(owner->GetPrimaryModule()) : nullptr;
-    if (scoring == nullptr || scoring->candidateCost <= 0 || primary == nullptr)
-        return 0;
-    return std::clamp(CountFreeSlots(), 0, std::max(0, primary->Value / scoring->candidateCost));
-}
-
-void BlocLeadership::ToggleInvitation(Nation* nation)
-{
-    if (!Nation::IsAlive(nation))
-        return;
-    const auto found = std::find(invitations.begin(), invitations.end(), nation);
-    if (found != invitations.end())
-    {
-        invitations.erase(found);
-        return;
-    }
-    const BlocLeadership* theirs = OfNation(nation);
-    if (static_cast<int32_t>(invitations.size()) < GetInvitationLimit() && FindCandidate(nation) == nullptr &&
-        (theirs == nullptr || !theirs->IsPartner(this)))
-        invitations.push_back(nation);
-}
-
-void BlocLeadership::AcceptInvitations()
-{
-    if (invitations.empty())
-        return;
-    Bloc* bloc = GetLedBloc();
-    BlocManager* blocs = bloc != nullptr ? bloc->GetManager() : nullptr;
-    // A join tells the membership listeners, who may change the invitations or end the bloc: the walk
-    // goes over a copy and stops once the owner no longer leads the bloc it began with.
-    const GameList<Nation*> invited = invitations;
-    for (Nation* nation : invited)
-    {
-        if (blocs == nullptr || GetLedBloc() != bloc || static_cast<int32_t>(GetMembers().size()) >= GetSlotCount())
-            break;
-        // A nation may have left play since its invitation.
-        if (Nation::IsAlive(nation) && FindCandidate(nation) == nullptr)
-            blocs->JoinBloc(nation, bloc, true);
-    }
-    invitations.clear();
-}
-
-bool BlocLeadership::IsInvited(const Nation* nation) const
-{
-    return nation != nullptr && std::find(invitations.begin(), invitations.end(), nation) != invitations.end();
-}
-
-void BlocLeadership::AddPartner(BlocLeadership* other)
-{
-    if (other == nullptr || other == this || IsPartner(other))
-        return;
-    Bloc* theirs = other->GetLedBloc();
-    if (owner != nullptr && theirs != nullptr && other->FindCandidate(owner) != nullptr)
-        theirs->GetManager()->LeaveBloc(owner, theirs, false);
-    partners.push_back(other);
-    RecountMembers();
-}
-
-void BlocLeadership::RemovePartner(BlocLeadership* other)
-{
-    const auto found = std::find(partners.begin(), partners.end(), other);
-    if (found != partners.end())
-        partners.erase(found);
-}
-
-bool BlocLeadership::IsPartner(const BlocLeadership* other) const
-{
-    return other != nullptr && std::find(partners.begin(), partners.end(), other) != partners.end();
-}
+// ---- Founding and dissolution ----
 
 const GameList<scriptrt::String*>& BlocLeadership::GetMissingRequirements()
 {
@@ -318,7 +287,8 @@ const GameList<scriptrt::String*>& BlocLeadership::GetMissingRequirements()
 bool BlocLeadership::HasFoundingPoints(int32_t otherCost) const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
-    return static_cast<int64_t>(PointsOf(owner)) - otherCost >= (scoring != nullptr ? scoring->levelCost : 0);
+    return static_cast<int64_t>(LeadershipPointsOf(owner)) - otherCost >=
+           (scoring != nullptr ? scoring->foundingThreshold : 0);
 }
 
 bool BlocLeadership::CanFound(int32_t otherCost)
@@ -329,7 +299,8 @@ bool BlocLeadership::CanFound(int32_t otherCost)
 bool BlocLeadership::CanPayFoundingCost(int32_t otherCost) const
 {
     const BlocScoring* scoring = BlocScoring::GetInstance();
-    return static_cast<int64_t>(PointsOf(owner)) - otherCost >= (scoring != nullptr ? scoring->foundingPointsCost : 0);
+    return static_cast<int64_t>(LeadershipPointsOf(owner)) - otherCost >=
+           (scoring != nullptr ? scoring->foundingPointsCost : 0);
 }
 
 void BlocLeadership::PayFoundingCost()
@@ -342,28 +313,159 @@ void BlocLeadership::PayFoundingCost()
     IntValueModule::Pay(owner->GetPrimaryModule(), scoring->foundingPointsCost);
 }
 
+void BlocLeadership::Found(bool free, bool notify)
+{
+    if (active || !Nation::IsAlive(owner) || !CanFound())
+        return;
+    if (!free)
+    {
+        if (!CanPayFoundingCost())
+            return;
+        PayFoundingCost();
+    }
+    BeginLeading(false);
+    if (notify)
+        PostFoundingNotices();
+}
+
+void BlocLeadership::BeginLeading(bool quietly)
+{
+    if (active || !Nation::IsAlive(owner))
+        return;
+    active = true;
+    // A module made before the session has no slots yet: they follow the slot count.
+    SortAndTrimMembers(false);
+    AddMember(owner);
+    if (BlocScoring* scoring = BlocScoring::GetInstance())
+    {
+        if (quietly)
+            scoring->Register(this);
+        else
+            scoring->AddLeadership(this);
+    }
+    RecountMembers();
+    if (NationRelations* relations = GetSessionRelations())
+        relations->RefreshNation(owner);
+    owner->RecheckResolutions();
+}
+
+void BlocLeadership::PostFoundingNotices()
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    scriptrt::String* text = LeadershipText(scoring != nullptr ? scoring->activationNoticeKey : nullptr,
+                                            Keys::kBlocLeadershipFoundedKey, owner);
+    BlocManager::PostDatedNotice(text, owner, nullptr);
+    if (owner->IsPlayer())
+    {
+        if (BlocManager::Screens.playFoundingSound != nullptr)
+            BlocManager::Screens.playFoundingSound();
+        return;
+    }
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    scriptrt::String* body = LeadershipText(scoring != nullptr ? scoring->activationPopupKey : nullptr,
+                                            Keys::kBlocLeadershipPopupKey, owner);
+    PopupMessage* popup =
+        PopupMessage::New(TextTable::LookUp(Keys::kBlocLeadershipPopupTitleKey), body, BlocFocusAction::New(owner),
+                          kFoundingPopupStyle, TextTable::LookUp(Keys::kBlocLeadershipPopupButtonKey));
+    Notification* notice = Notification::New(kNotificationAlert, kFoundingPopupCategory, Notification::kPopupTypeId);
+    notice->InitWithPopup(popup, kFoundingPopupCategory, notifications->GetDefaultTimeLeft());
+    notifications->Post(notice);
+}
+
+void BlocLeadership::SetActive(bool value)
+{
+    if (value)
+        Found(false, true);
+    else
+        Dissolve(true);
+}
+
 void BlocLeadership::Dissolve(bool refreshAll)
 {
-    Bloc* bloc = GetLedBloc();
-    BlocManager* blocs = bloc != nullptr ? bloc->GetManager() : nullptr;
-    // A dissolution under way (a revoked bloc project taking back a required item) ends the bloc itself.
-    if (blocs == nullptr || bloc->IsDissolving())
+    if (!active)
         return;
+    for (size_t i = members.size(); i-- > 0;)
+    {
+        if (i >= members.size())
+            continue;
+        BlocCandidate* record = members[i];
+        if (record != nullptr && record->GetNation() != nullptr)
+            RemoveMember(record->GetNation(), true);
+        else
+            members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    active = false;
     Nation* nation = owner;
-    blocs->LeaveBloc(nation, bloc, true);
     if (BlocScoring* scoring = BlocScoring::GetInstance())
         scoring->Unregister(this, refreshAll);
-    if (NationRelations* relations = blocs->GetRelations())
+    // The bloc the owner leads ends with its leadership (a dissolution under way ends it itself).
+    if (Bloc* bloc = GetLedBloc(); bloc != nullptr && !bloc->IsDissolving() && bloc->GetManager() != nullptr)
+        bloc->GetManager()->LeaveBloc(nation, bloc, true);
+    if (NationRelations* relations = GetSessionRelations())
         relations->RefreshNation(nation);
-    if (nation->IsPlayer() && BlocManager::Screens.playDissolutionSound != nullptr)
+    if (Nation::IsAlive(nation))
+        nation->RecheckResolutions();
+    if (nation != nullptr && nation->IsPlayer() && BlocManager::Screens.playDissolutionSound != nullptr)
         BlocManager::Screens.playDissolutionSound();
 }
 
 void BlocLeadership::CheckRequirements()
 {
-    if (IsActive() && !GetMissingRequirements().empty())
+    if (active && !GetMissingRequirements().empty())
         Dissolve(true);
 }
+
+void BlocLeadership::RevokeRequirements()
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    NationItemModule* items = owner != nullptr ? NationItemModule::Of(owner->GetItemModule()) : nullptr;
+    scriptrt::List<scriptrt::String*>* keys = scoring != nullptr ? scoring->requirementKeys : nullptr;
+    for (int32_t i = 0; items != nullptr && keys != nullptr && i < keys->Count(); ++i)
+        items->RevokeByKey((*keys)[i]);
+}
+
+bool BlocLeadership::FocusCameraOnNation(const Nation* nation)
+{
+    ProvinceView* capital = Nation::IsAlive(nation) ? nation->GetCapitalView() : nullptr;
+    MapCameraController* camera = GetSessionMapCamera();
+    if (!VantoEngine::IsAlive(capital) || camera == nullptr)
+        return false;
+    camera->MoveTo(capital->GetAnchorPosition());
+    return true;
+}
+
+// ---- The day ----
+
+void BlocLeadership::OnDay()
+{
+    for (CandidateSlot* slot : slots)
+        if (slot != nullptr && slot->cooldown > 0)
+            --slot->cooldown;
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    if (!active || scoring == nullptr || !scoring->candidateLevelDecay)
+        return;
+    const bool player = owner != nullptr && owner->IsPlayer();
+    // A lowered level re-sorts the members: the walk goes over the records as they were, less those a
+    // listener removed on the way (or the whole leadership it dissolved).
+    const GameList<BlocCandidate*> records = members;
+    for (size_t i = records.size(); i-- > 0;)
+    {
+        BlocCandidate* record = records[i];
+        if (record == nullptr || record->GetNation() == owner ||
+            std::find(members.begin(), members.end(), record) == members.end())
+            continue;
+        if (record->TickLevel() && player)
+            BlocManager::PostDatedNotice(
+                LeadershipText(scoring->candidateNoticeKey, Keys::kBlocMemberLevelLoweredKey, record->GetNation()),
+                record->GetNation(), nullptr);
+    }
+    if (player)
+        Refresh(false);
+}
+
+// ---- Enemies ----
 
 void BlocLeadership::AddEnemy(const BlocLeadership* other)
 {
@@ -383,29 +485,168 @@ bool BlocLeadership::IsEnemy(const BlocLeadership* other) const
     return other != nullptr && std::find(enemies.begin(), enemies.end(), other) != enemies.end();
 }
 
+// ---- Stats ----
+
+ModuleStat* BlocLeadership::StatAt(int32_t index) const
+{
+    return stats != nullptr && index >= 0 && index < stats->Count() ? (*stats)[index] : nullptr;
+}
+
+void BlocLeadership::UpdateStats()
+{
+    if (!active)
+        return;
+    TrackInt(StatAt(kStatSecondCurve), GetSecondCurveComponent());
+    TrackInt(StatAt(kStatFirstCurve), GetFirstCurveComponent());
+    TrackInt(StatAt(kStatDevelopment), GetDevelopmentComponent());
+    TrackInt(StatAt(kStatMemberStrength), memberStrength);
+    TrackInt(StatAt(kStatAttractionIncome), attractionIncome);
+    TrackInt(StatAt(kStatDevelopmentIncome), GetDevelopmentIncome());
+}
+
+std::span<const char* const> BlocLeadership::GetStatNamesType() const
+{
+    return Keys::kBlocLeadershipStatNames;
+}
+
+// ---- Saved form ----
+
 void BlocLeadership::WriteBinary(BinaryWriter& writer)
 {
     NationModule::WriteBinary(writer);
+    writer.WriteBool(active);
+    writer.WriteInt32(level);
+    writer.WriteFloat(attractionBonus);
     writer.WriteFloat(strengthRate);
     writer.WriteFloat(extraStrengthRate);
+    // A load that has not relinked yet writes what it read.
+    const bool pending = relinkPending;
+    writer.WriteInt32(static_cast<int32_t>(slots.size()));
+    for (const CandidateSlot* slot : slots)
+        writer.WriteInt32(slot != nullptr ? slot->cooldown : -1);
+    const GameList<BlocCandidate*>& saved = pending ? savedMembers : members;
+    writer.WriteInt32(static_cast<int32_t>(saved.size()));
+    for (const BlocCandidate* record : saved)
+        record->Write(writer);
+    if (pending)
+    {
+        writer.WriteInt32(static_cast<int32_t>(savedPartnerIndices.size()));
+        for (const int32_t index : savedPartnerIndices)
+            writer.WriteInt32(index);
+        return;
+    }
+    writer.WriteInt32(static_cast<int32_t>(partners.size()));
+    for (const BlocLeadership* partner : partners)
+    {
+        const Nation* nation = partner != nullptr ? partner->GetNation() : nullptr;
+        writer.WriteInt32(Nation::IsAlive(nation) ? nation->GetIndex() : -1);
+    }
 }
 
 void BlocLeadership::ReadBinary(BinaryReader& reader)
 {
     NationModule::ReadBinary(reader);
+    active = reader.ReadBool();
+    level = reader.ReadInt32();
+    attractionBonus = reader.ReadFloat();
     strengthRate = reader.ReadFloat();
     extraStrengthRate = reader.ReadFloat();
+    // A load leaves the bonus at 0 until it is set again.
+    strengthBonus = 0.0f;
+    slots.clear();
+    const int32_t slotCount = LeadershipReadCount(reader, sizeof(int32_t));
+    // A saved leadership holds level + extra slots + 1 slots: a level above its slot count is no save's
+    // (the extra slots are never negative), and the next refresh would make up billions of slots.
+    if (level > slotCount)
+        reader.MarkFailed();
+    for (int32_t i = reader.Failed() ? 0 : slotCount; i > 0; --i)
+        slots.push_back(CandidateSlot::New(reader.ReadInt32()));
+    savedMembers.clear();
+    for (int32_t i = LeadershipReadCount(reader, 4 * sizeof(int32_t)); i > 0; --i)
+    {
+        BlocCandidate* record = BlocCandidate::New();
+        record->Read(reader);
+        savedMembers.push_back(record);
+    }
+    savedPartnerIndices.clear();
+    for (int32_t i = LeadershipReadCount(reader, sizeof(int32_t)); i > 0; --i)
+        savedPartnerIndices.push_back(reader.ReadInt32());
+    relinkPending = true;
+}
+
+void BlocLeadership::RelinkAfterLoad()
+{
+    if (!relinkPending)
+        return;
+    relinkPending = false;
+    for (CandidateSlot* slot : slots)
+        if (slot != nullptr)
+            slot->candidate = nullptr;
+    members.clear();
+    for (BlocCandidate* record : savedMembers)
+    {
+        CandidateSlot* slot = FindFreeSlot();
+        if (slot == nullptr || !record->RelinkAfterLoad() || record->GetLeadership() != this)
+            continue;
+        BindMember(record, slot);
+        members.push_back(record);
+        if (BlocLeadership* theirs = OfNation(record->GetNation()))
+            theirs->memberships.push_back(record);
+    }
+    savedMembers.clear();
+    partners.clear();
+    const WorldRegistry* registry = GetSessionWorldRegistry();
+    for (const int32_t index : savedPartnerIndices)
+    {
+        BlocLeadership* partner = OfNation(registry != nullptr ? registry->GetNationByIndex(index) : nullptr);
+        if (partner != nullptr && !IsPartner(partner))
+            partners.push_back(partner);
+    }
+    savedPartnerIndices.clear();
+    // The scoring lists the active leaderships only: one that led before the load (a scenario's bloc
+    // leader) and was saved ended leaves the list.
+    if (BlocScoring* scoring = BlocScoring::GetInstance())
+    {
+        if (active)
+            scoring->Register(this);
+        else
+            scoring->RemoveLeadership(this, false);
+    }
+}
+
+void BlocLeadership::RelinkAll(const GameList<Nation*>& nations)
+{
+    for (Nation* nation : nations)
+        if (BlocLeadership* leadership = Nation::IsAlive(nation) ? OfNation(nation) : nullptr)
+            leadership->memberships.clear();
+    for (Nation* nation : nations)
+        if (BlocLeadership* leadership = Nation::IsAlive(nation) ? OfNation(nation) : nullptr)
+            leadership->RelinkAfterLoad();
 }
 
 void BlocLeadership::AddToStateHash(StateHash& hash) const
 {
     NationModule::AddToStateHash(hash);
+    hash.AddBool(active);
+    hash.AddInt(level);
+    hash.AddFloat(attractionBonus);
     hash.AddFloat(strengthRate);
     hash.AddFloat(extraStrengthRate);
+    hash.AddInt(static_cast<int64_t>(slots.size()));
+    for (const CandidateSlot* slot : slots)
+        hash.AddInt(slot != nullptr ? slot->cooldown : -1);
+    hash.AddInt(static_cast<int64_t>(members.size()));
+    for (const BlocCandidate* record : members)
+        if (record != nullptr)
+            record->AddToStateHash(hash);
+    for (const BlocLeadership* partner : partners)
+        hash.AddInt(partner != nullptr && partner->GetNation() != nullptr ? partner->GetNation()->GetIndex() : -1);
     // A load leaves the bonus at 0 until it is set again.
     if (hash.IncludesUnsavedState())
         hash.AddFloat(strengthBonus);
 }
+
+SCRIPTRT_CLASS(BlocFocusAction, "Game.dll", "Game", "BlocFocusAction", NotificationAction) {}
 
 SCRIPTRT_CLASS(BlocLeadership, "Game.dll", "Game", "BlocLeadership", NationModule)
 {

@@ -10,6 +10,7 @@
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -47,9 +48,15 @@ protected:
         Game::SetSessionlessModuleWorld({nullptr, cycle, registry});
         blocs = MakeBlocManager();
         blocs->contributionFactor = 0.5f;
+        NovaBehaviour& native = Make(Game::BlocScoring::StaticClass(), false, "Scoring");
+        native.GetGameObject().Activate();
+        scoring = static_cast<Game::BlocScoring*>(native.GetInstance());
+        scoring->candidateCost = 0;
         bloc = Game::Bloc::New(blocs);
         bloc->AssignLeader(N(0));
         bloc->AddMember(N(1), true);
+        Leadership(N(0))->BeginLeading(true);
+        Leadership(N(0))->AddMember(N(1));
         for (int32_t i = 0; i < 3; ++i)
             Economy(N(i))->Value = i == 0 ? 2000 : 1000;
         Leadership(N(0))->SetAttraction(Leadership(N(0)), 1.0f);
@@ -76,6 +83,7 @@ protected:
 
     Game::WorldCycleManager* cycle = nullptr;
     Game::BlocManager* blocs = nullptr;
+    Game::BlocScoring* scoring = nullptr;
     Game::Bloc* bloc = nullptr;
 };
 

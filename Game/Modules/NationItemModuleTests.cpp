@@ -551,6 +551,7 @@ TEST_F(LeadershipRequirementTest, AScenarioLeaderWithoutTheRequiredItemsKeepsIts
     Grant(a, {"charter", "harbour"});
     Game::Bloc* bloc = Game::Bloc::New(blocs);
     bloc->AssignLeader(a);
+    Game::BlocLeadership::OfNation(a)->BeginLeading(true);
     bloc->AddMember(b, true);
     ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
 
@@ -589,7 +590,7 @@ TEST_F(LeadershipRequirementTest, FoundingNeedsTheRequiredItemsAndThePointsAndPa
     {
         SCOPED_TRACE(step.name);
         Grant(a, step.grant);
-        scoring->levelCost = step.levelCost;
+        scoring->foundingThreshold = step.levelCost;
         Primary(a)->SetValue(step.points);
         EXPECT_EQ(step.founds, blocs->CanFoundBloc(a, true));
         blocs->ExecuteProposal(a, b, Game::ProposalKind::FormBloc, true);
@@ -646,6 +647,7 @@ TEST_F(LeadershipRequirementTest, TheLeadershipWindowIsRefreshedWhenThePlayerWit
         {
             bloc = Game::Bloc::New(blocs);
             bloc->AssignLeader(a);
+            Game::BlocLeadership::OfNation(a)->BeginLeading(true);
             bloc->AddMember(b, true);
             ASSERT_TRUE(BlocLeadership::OfNation(a)->IsActive());
         }
@@ -675,6 +677,7 @@ protected:
         Grant(a, {"charter"});
         bloc = Game::Bloc::New(blocs);
         bloc->AssignLeader(a);
+        Game::BlocLeadership::OfNation(a)->BeginLeading(true);
         bloc->AddMember(b, true);
         guild = Game::BlocProject::New();
         guild->id = Text("guild");

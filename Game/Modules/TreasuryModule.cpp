@@ -12,6 +12,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/DebtModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -113,9 +114,9 @@ int32_t TreasuryModule::GetIncome(ValueBreakdown* breakdown)
     int64_t members = 0;
     if (own != nullptr)
     {
-        for (const Nation* member : own->GetMembers())
+        for (const BlocCandidate* member : own->GetMembers())
         {
-            BlocLeadership* theirs = BlocLeadership::OfNation(member);
+            BlocLeadership* theirs = member != nullptr ? BlocLeadership::OfNation(member->GetNation()) : nullptr;
             if (theirs != nullptr && theirs != own)
                 members += theirs->GetMemberBonus();
         }

@@ -63,7 +63,7 @@ void AchievementManager::Awake()
          {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed})
         if (*slot == nullptr)
             *slot = Achievement::New();
-    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements})
+    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements})
         if (*list == nullptr)
             *list = scriptrt::List<Achievement*>::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
@@ -91,7 +91,7 @@ void AchievementManager::BuildAllList()
          {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed})
         if (achievement != nullptr)
             all.push_back(achievement);
-    for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements})
+    for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
         for (int32_t i = 0; i < list->Count(); ++i)
             if ((*list)[i] != nullptr)
                 all.push_back((*list)[i]);
@@ -146,6 +146,7 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
+    c.AddField("blocAchievements", &AchievementManager::blocAchievements);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
 }

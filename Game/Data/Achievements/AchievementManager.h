@@ -54,6 +54,8 @@ public:
     // them is unique, after the second.
     scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets
     scriptrt::List<Achievement*>* itemAchievements = nullptr;       // completed-item counts
+    // Checked when the player's bloc leadership changes its level (the inspector's "Block Achievements").
+    scriptrt::List<Achievement*>* blocAchievements = nullptr;
 
     // Engine messages: the first manager survives scene loads, becomes the instance and lists every
     // achievement; a second changes nothing.

@@ -340,6 +340,9 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
         RefreshMemberRelations(*bloc, false, 0.0f);
         AddMemberRelationBonus(*bloc, false, 0.0f);
         blocs.push_back(bloc);
+        // A scenario's leader leads from the start, whatever it holds; the scoring's start recomputes.
+        if (BlocLeadership* leadership = BlocLeadership::OfNation(bloc->GetLeader()))
+            leadership->BeginLeading(true);
         for (Nation* member : bloc->GetMembers())
             RefreshBlocModules(member);
     }
@@ -531,6 +534,9 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
         wars->ApplyBlocJoin(partner);
         wars->ApplyBlocJoin(founder);
     }
+    // The founder's leadership begins with its bloc (a proposal pays the founding cost itself).
+    if (BlocLeadership* leadership = BlocLeadership::OfNation(founder))
+        leadership->BeginLeading(false);
     RaiseMembershipChanged(partner, bloc);
     return true;
 }
@@ -635,6 +641,9 @@ void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
     if (bloc->IsDissolving())
         return;
     bloc->SetDissolving(true);
+    // The leader's leadership ends with the bloc it leads.
+    if (BlocLeadership* leadership = BlocLeadership::OfNation(bloc->GetLeader()))
+        leadership->Dissolve(true);
     // The player's bloc projects end with its bloc: every tracked one revoked, then the whole catalogue
     // revoked and open again.
     if (Nation* player = GetSessionPlayerNation(); player != nullptr && bloc->HasMember(player))

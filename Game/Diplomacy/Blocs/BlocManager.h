@@ -81,7 +81,8 @@ struct BlocScreens
     // The player's leadership window: whether it is shown, and its content filled afresh.
     bool (*isLeadershipWindowShown)() = nullptr;
     void (*refreshLeadershipWindow)() = nullptr;
-    // The sound of the player's leadership dissolving.
+    // The sounds of the player's leadership founded and dissolving.
+    void (*playFoundingSound)() = nullptr;
     void (*playDissolutionSound)() = nullptr;
     // The sound of a bloc the player founds or leads taking a nation in.
     void (*playProposalAcceptedSound)() = nullptr;
@@ -310,6 +311,9 @@ public:
     void SetCurrentProject(BlocProject* project) { currentProject = project; }
     // The player nation's bloc modules take their values afresh.
     static void RefreshPlayerModules();
+    // A dated report (marked 1) with the text and its two payloads, dated today.
+    static void PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
+                                scriptrt::ManagedObject* secondPayload);
 
     const GameList<Bloc*>& GetBlocs() const { return blocs; }
     float GetEconomicWeightFactor() const { return economicWeightFactor; }
@@ -343,9 +347,6 @@ private:
     // The nations can take the joining step: the target's place is what the kind needs.
     static bool CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind);
     void OpenWarChoice(Nation* nation, Bloc* bloc);
-    // A dated report (marked 1) with the text and its two payloads, dated today.
-    static void PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
-                                scriptrt::ManagedObject* secondPayload);
     // The accepted sound when the nation is the player.
     static void PlayAcceptedSoundFor(const Nation* nation);
 

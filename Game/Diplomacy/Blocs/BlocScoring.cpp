@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/CurveValue.h"
@@ -10,10 +11,12 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/ModuleSession.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -33,6 +36,22 @@ float ScoringRelation(const Nation* a, const Nation* b)
     const NationRelations* relations = GetSessionRelations();
     return relations != nullptr ? relations->GetRelation(a, b) : 0.0f;
 }
+
+// The world's scale, by which a distance is measured on the bloc panels (1 without a registry).
+float ScoringWorldScale()
+{
+    const WorldRegistry* registry = GetSessionWorldRegistry();
+    const float scale = registry != nullptr ? registry->GetProgressFactor() : 1.0f;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+void ScoringWarnMissingLeader(scriptrt::String* name)
+{
+    VantoEngine::ObjectArray* args = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+    (*args)[0] = name != nullptr ? name : scriptrt::StringNew("");
+    VantoEngine::Debug::LogWarningFormat(
+        scriptrt::StringNew("Bloc scoring: initial leader \"{0}\" names no nation; it is skipped"), args);
+}
 } // namespace
 
 BlocScoring* BlocScoring::GetInstance()
@@ -43,6 +62,15 @@ BlocScoring* BlocScoring::GetInstance()
 void BlocScoring::Awake()
 {
     s_BlocScoring = this;
+    componentMaxima[0] = CurveValueOrZero(distanceCurve, 0.0f);
+    componentMaxima[1] = sameCivilisationPoints;
+    componentMaxima[2] = CurveValueOrZero(relationCurve, 100.0f);
+    componentMaxima[3] = sameBlocPoints;
+    componentMaxima[4] = selfPoints;
+    componentMaximaSum = 0.0f;
+    for (const float maximum : componentMaxima)
+        componentMaximaSum += maximum;
+    displayWeightSum = relationDisplayWeight + distanceDisplayWeight + civilisationDisplayWeight + blocDisplayWeight;
 }
 
 void BlocScoring::OnDestroy()
@@ -75,33 +103,125 @@ void BlocScoring::Tick()
         Recompute();
 }
 
-void BlocScoring::Start(bool)
+void BlocScoring::Start(bool resuming)
 {
     if (started)
         return;
     started = true;
-    Recompute();
+    StartLeaderships(resuming);
     if (NationRelations* relations = GetSessionRelations())
         relations->ProcessPairs(true);
 }
 
+void BlocScoring::StartLeaderships(bool resuming)
+{
+    const WorldRegistry* registry = GetSessionWorldRegistry();
+    // The leaderships already active (a scenario's bloc leaders, a loaded game's) are listed first, in
+    // nation order.
+    if (const GameList<Nation*>* nations = ScoringNations())
+        for (Nation* nation : *nations)
+            if (BlocLeadership* leadership = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr)
+                Register(leadership);
+    for (int32_t i = 0; initialLeaders != nullptr && i < initialLeaders->Count(); ++i)
+    {
+        scriptrt::String* name = (*initialLeaders)[i];
+        Nation* nation = registry != nullptr ? registry->FindNationByName(name) : nullptr;
+        if (!Nation::IsAlive(nation))
+        {
+            ScoringWarnMissingLeader(name);
+            continue;
+        }
+        BlocLeadership* leadership = BlocLeadership::OfNation(nation);
+        if (leadership == nullptr || (resuming && !leadership->IsActive()))
+            continue;
+        leadership->Found(true, false);
+    }
+    // A loaded game's leaderships were paid when it was saved: resuming pays nobody again.
+    if (resuming)
+        RecomputeTotals();
+    else
+        Recompute();
+}
+
+void BlocScoring::AddLeadership(BlocLeadership* leadership)
+{
+    if (leadership == nullptr || !leadership->IsActive() ||
+        std::find(leaderships.begin(), leaderships.end(), leadership) != leaderships.end())
+        return;
+    leaderships.push_back(leadership);
+    if (leaderships.size() == 1 && (initialLeaders == nullptr || initialLeaders->Count() == 0))
+    {
+        Recompute();
+        return;
+    }
+    const Nation* owner = leadership->GetNation();
+    if (owner != nullptr && owner->IsPlayer())
+        RecomputeTotals();
+    else
+        leadership->AddTotalToStateModule(true);
+    NotifyListeners();
+}
+
+void BlocScoring::Register(BlocLeadership* leadership)
+{
+    if (leadership != nullptr && leadership->IsActive() &&
+        std::find(leaderships.begin(), leaderships.end(), leadership) == leaderships.end())
+        leaderships.push_back(leadership);
+}
+
+void BlocScoring::RemoveLeadership(BlocLeadership* leadership, bool notify)
+{
+    if (leadership == nullptr || leadership->IsActive())
+        return;
+    const auto found = std::find(leaderships.begin(), leaderships.end(), leadership);
+    if (found == leaderships.end())
+        return;
+    leaderships.erase(found);
+    if (notify)
+        NotifyListeners();
+}
+
+void BlocScoring::Unregister(BlocLeadership* leadership, bool refreshAll)
+{
+    RemoveLeadership(leadership, false);
+    if (refreshAll)
+        RecomputeTotals();
+}
+
 void BlocScoring::Recompute()
 {
-    // The leaderships are active while their owners lead their blocs, so the list follows the blocs.
-    leaderships.clear();
-    if (const GameList<Nation*>* nations = ScoringNations())
-    {
-        for (Nation* nation : *nations)
-        {
-            BlocLeadership* leadership = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
-            if (leadership != nullptr && leadership->IsActive())
-                leaderships.push_back(leadership);
-        }
-    }
+    Recompute(true);
+}
+
+void BlocScoring::RecomputeTotals()
+{
+    Recompute(false);
+}
+
+void BlocScoring::Recompute(bool payOut)
+{
     totalEconomy = SumEconomies();
+    std::erase(leaderships, nullptr);
+    // A listener told on the way may end any leadership: the walk goes over the list as it was, one no
+    // longer listed is not paid, and the sum is of the leaderships listed at the end (each counted once,
+    // also when an ended leadership's own recompute ran inside this one).
+    const GameList<BlocLeadership*> listed = leaderships;
+    for (size_t i = listed.size(); i-- > 0;)
+    {
+        BlocLeadership* leadership = listed[i];
+        if (std::find(leaderships.begin(), leaderships.end(), leadership) == leaderships.end())
+            continue;
+        if (payOut)
+            leadership->AddTotalToStateModule(!firstRecompute);
+        else
+            leadership->Refresh(false);
+    }
     totalLeadershipScore = 0;
-    for (size_t i = leaderships.size(); i-- > 0;)
-        totalLeadershipScore = AddSaturated(totalLeadershipScore, leaderships[i]->GetTotal());
+    for (BlocLeadership* leadership : leaderships)
+        totalLeadershipScore = AddSaturated(totalLeadershipScore, leadership->GetTotal());
+    if (payOut)
+        firstRecompute = false;
+    NotifyListeners();
 }
 
 bool BlocScoring::RequiresItem(const scriptrt::String* key) const
@@ -110,14 +230,6 @@ bool BlocScoring::RequiresItem(const scriptrt::String* key) const
         if (scriptrt::StringEquals((*requirementKeys)[i], key))
             return true;
     return false;
-}
-
-void BlocScoring::Unregister(BlocLeadership* leadership, bool refreshAll)
-{
-    if (const auto found = std::find(leaderships.begin(), leaderships.end(), leadership); found != leaderships.end())
-        leaderships.erase(found);
-    if (refreshAll)
-        Recompute();
 }
 
 int32_t BlocScoring::SumEconomies()
@@ -144,58 +256,145 @@ void BlocScoring::RescoreNation(Nation* nation)
     if (own == nullptr)
         return;
     own->ClearAttractions();
+    own->DropEndedBreakdowns();
     for (size_t i = leaderships.size(); i-- > 0;)
     {
-        if (const BlocLeadership* leadership = leaderships[i])
-            own->SetAttraction(leadership, ScoreCandidate(nation, leadership));
+        BlocLeadership* leadership = leaderships[i];
+        if (leadership == nullptr)
+            continue;
+        BlocScoreBreakdown* breakdown = own->FindBreakdown(leadership);
+        if (breakdown == nullptr)
+        {
+            breakdown = BlocScoreBreakdown::New(nation, leadership);
+            own->KeepBreakdown(leadership, breakdown);
+        }
+        const float score = ScoreCandidate(nation, leadership, breakdown);
+        if (BlocCandidate* candidate = leadership->FindCandidate(nation))
+        {
+            candidate->SetScore(score);
+            candidate->SetBreakdown(breakdown);
+        }
+        own->AppendAttraction(leadership, score);
     }
+    own->ComputeBreakdownShares();
 }
 
-float BlocScoring::ScoreCandidate(Nation* nation, const BlocLeadership* leadership) const
+void BlocScoring::FillBreakdownShares(BlocScoreBreakdown& breakdown) const
+{
+    breakdown.NormaliseDistance(componentMaxima[0]);
+    breakdown.NormaliseCivilisation(componentMaxima[1]);
+    breakdown.NormaliseRelation(componentMaxima[2]);
+    breakdown.NormaliseCommonBloc(componentMaxima[3]);
+    breakdown.NormaliseLeader(componentMaxima[4]);
+    breakdown.NormaliseTotal(componentMaximaSum);
+    breakdown.displayWeightSum = displayWeightSum;
+}
+
+float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, BlocScoreBreakdown* breakdown)
 {
     if (leadership == nullptr || !Nation::IsAlive(nation))
         return 0.0f;
     Nation* owner = leadership->GetNation();
     if (!Nation::IsAlive(owner))
         return 0.0f;
+    BlocScoreBreakdown* scratch = breakdown != nullptr ? breakdown : BlocScoreBreakdown::New(nation, leadership);
+    BlocScoreBreakdown& b = *scratch;
     float sum = 0.0f;
     if (nation != owner)
     {
-        sum += CurveValueOrZero(distanceCurve, owner->GetDistanceTo(nation));
-        if (owner->GetPrimaryCivilisation() != nullptr &&
-            owner->GetPrimaryCivilisation() == nation->GetPrimaryCivilisation())
-            sum += sameCivilisationPoints;
-        sum += CurveValueOrZero(relationCurve, ScoringRelation(owner, nation));
-        if (const Bloc* bloc = nation->GetBloc(); bloc != nullptr && bloc->HasMember(owner))
-            sum += sameBlocPoints;
-        if (const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
-            ownLeadership != nullptr && ownLeadership->IsActive())
-            sum += ownLeadershipPoints;
+        const float distance = owner->GetDistanceTo(nation);
+        const float relation = ScoringRelation(owner, nation);
+        b.distanceComponent = CurveValueOrZero(distanceCurve, distance);
+        b.civilisationComponent = owner->GetPrimaryCivilisation() != nullptr &&
+                                          owner->GetPrimaryCivilisation() == nation->GetPrimaryCivilisation()
+                                      ? sameCivilisationPoints
+                                      : 0.0f;
+        b.relationComponent = CurveValueOrZero(relationCurve, relation);
+        const Bloc* bloc = nation->GetBloc();
+        b.commonBlocComponent = bloc != nullptr && bloc->HasMember(owner) ? sameBlocPoints : 0.0f;
+        const BlocLeadership* ownLeadership = BlocLeadership::OfNation(nation);
+        b.leaderComponent = ownLeadership != nullptr && ownLeadership->IsActive() ? ownLeadershipPoints : 0.0f;
+        b.ownBlocComponent = 0.0f;
+        sum = b.distanceComponent + b.civilisationComponent + b.relationComponent + b.commonBlocComponent +
+              b.leaderComponent;
+        b.relationDisplay = relation / 100.0f * relationDisplayWeight;
+        b.distanceDisplay = distanceDisplayWeight * (1.0f - distance / ScoringWorldScale());
+        b.civilisationDisplay = b.civilisationComponent != 0.0f ? civilisationDisplayWeight : 0.0f;
+        b.commonBlocDisplay = b.commonBlocComponent != 0.0f ? blocDisplayWeight : 0.0f;
     }
     else
     {
-        sum = selfPoints + CurveValueOrZero(distanceCurve, 0.0f) + sameCivilisationPoints +
-              CurveValueOrZero(relationCurve, ScoringRelation(owner, owner));
-        if (const Bloc* bloc = owner->GetBloc(); bloc != nullptr && bloc->GetLeader() == owner)
-            sum += sameBlocPoints;
+        b.ownBlocComponent = selfPoints;
+        b.distanceComponent = CurveValueOrZero(distanceCurve, 0.0f);
+        b.civilisationComponent = sameCivilisationPoints;
+        b.relationComponent = CurveValueOrZero(relationCurve, ScoringRelation(owner, owner));
+        b.leaderComponent = 0.0f;
+        sum = b.ownBlocComponent + b.distanceComponent + b.civilisationComponent + b.relationComponent;
+        const Bloc* bloc = owner->GetBloc();
+        b.commonBlocComponent = bloc != nullptr && bloc->GetLeader() == owner ? sameBlocPoints : 0.0f;
+        sum += b.commonBlocComponent;
+        b.relationDisplay = relationDisplayWeight;
+        b.distanceDisplay = distanceDisplayWeight;
+        b.civilisationDisplay = civilisationDisplayWeight;
+        b.commonBlocDisplay = blocDisplayWeight;
     }
-    return std::max(0.0f, sum * scoreMultiplier);
+    FillBreakdownShares(b);
+    const float bonus = leadership->GetAttractionBonus();
+    b.accumulatedBonus += bonus;
+    sum += bonus;
+    b.rawSum = sum;
+    b.levelFactor = 1.0f;
+    if (const BlocCandidate* candidate = leadership->IsActive() ? leadership->FindCandidate(nation) : nullptr;
+        candidate != nullptr && candidate->GetLevel() > 0)
+        b.levelFactor = 1.0f + levelMultiplier * static_cast<float>(candidate->GetLevel());
+    sum *= b.levelFactor;
+    b.factor = scoreMultiplier;
+    b.score = std::max(0.0f, sum * scoreMultiplier);
+    return b.score;
+}
+
+void BlocScoring::Subscribe(BlocScoringListener* listener, bool add)
+{
+    listeners.Subscribe(listener, add);
+}
+
+void BlocScoring::NotifyListeners()
+{
+    listeners.NotifyLastFirst([](BlocScoringListener& listener) { listener.OnBlocScoresChanged(); });
 }
 
 SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::NovaBehaviour)
 {
     c.AddField("extraCandidateSlots", &BlocScoring::extraCandidateSlots);
     c.AddField("candidateCost", &BlocScoring::candidateCost);
+    c.AddField("slotCooldown", &BlocScoring::slotCooldown);
     c.AddField("scoreMultiplier", &BlocScoring::scoreMultiplier);
     c.AddField("attractedValueFactor", &BlocScoring::attractedValueFactor);
+    c.AddField("attractionIncomeFactor", &BlocScoring::attractionIncomeFactor);
+    c.AddField("developmentIncomeFactor", &BlocScoring::developmentIncomeFactor);
+    c.AddField("maxCandidateLevel", &BlocScoring::maxCandidateLevel);
+    c.AddField("levelMultiplier", &BlocScoring::levelMultiplier);
+    c.AddField("levelUpCost", &BlocScoring::levelUpCost);
+    c.AddField("candidateLevelDecay", &BlocScoring::candidateLevelDecay);
+    c.AddField("candidateCountdown", &BlocScoring::candidateCountdown);
+    c.AddField("candidateNoticeKey", &BlocScoring::candidateNoticeKey);
     c.AddField("distanceCurve", &BlocScoring::distanceCurve);
     c.AddField("relationCurve", &BlocScoring::relationCurve);
     c.AddField("ownLeadershipPoints", &BlocScoring::ownLeadershipPoints);
     c.AddField("sameCivilisationPoints", &BlocScoring::sameCivilisationPoints);
     c.AddField("selfPoints", &BlocScoring::selfPoints);
     c.AddField("sameBlocPoints", &BlocScoring::sameBlocPoints);
+    c.AddField("candidateItemKind", &BlocScoring::candidateItemKind);
+    c.AddField("partnerItemKind", &BlocScoring::partnerItemKind);
+    c.AddField("initialLeaders", &BlocScoring::initialLeaders);
+    c.AddField("activationNoticeKey", &BlocScoring::activationNoticeKey);
+    c.AddField("activationPopupKey", &BlocScoring::activationPopupKey);
+    c.AddField("relationDisplayWeight", &BlocScoring::relationDisplayWeight);
+    c.AddField("distanceDisplayWeight", &BlocScoring::distanceDisplayWeight);
+    c.AddField("civilisationDisplayWeight", &BlocScoring::civilisationDisplayWeight);
+    c.AddField("blocDisplayWeight", &BlocScoring::blocDisplayWeight);
     c.AddField("requirementKeys", &BlocScoring::requirementKeys);
-    c.AddField("levelCost", &BlocScoring::levelCost);
+    c.AddField("foundingThreshold", &BlocScoring::foundingThreshold);
     c.AddField("foundingPointsCost", &BlocScoring::foundingPointsCost);
     c.AddField("foundingCashCost", &BlocScoring::foundingCashCost);
     c.AddMethod<&BlocScoring::Awake>("Awake");

@@ -1,14 +1,16 @@
 #pragma once
 
 // The session's scoring of bloc leaderships: the settings of the attraction between nations and the
-// leaderships they may be drawn to, the list of active leaderships, each nation's attraction toward
-// each of them (kept in the nation's own leadership) and the world's economic total. An engine
-// behaviour on the scenario's bloc-scoring prefab; recomputes once a month in the clock's time group 0
-// and once when play starts. Main thread only.
+// leaderships they may be drawn to, the list of active leaderships (in the order they were added),
+// each nation's attraction toward each of them (a breakdown kept in the nation's own leadership) and
+// the world's economic total. An engine behaviour on the scenario's bloc-scoring prefab; recomputes
+// and pays every leadership out once a month in the clock's time group 0, and once when play starts.
+// Main thread only.
 
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/ListenerSet.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -20,37 +22,75 @@ class AnimationCurve;
 namespace Game
 {
 class BlocLeadership;
+class BlocScoreBreakdown;
 class GameClock;
 class Nation;
+
+// A screen told after the leaderships changed.
+class BlocScoringListener
+{
+public:
+    virtual void OnBlocScoresChanged() = 0;
+
+protected:
+    ~BlocScoringListener() = default;
+};
 
 class BlocScoring : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(BlocScoring)
 public:
     static constexpr int32_t kTimeGroup = 0;
+    static constexpr int32_t kComponentCount = 5;
 
-    // A leadership's slot count is this + 1 (the leader's own slot).
+    // A leadership's slot count is its level + this + 1 (the leader's own slot).
     int32_t extraCandidateSlots = 3;
-    // Primary-module points an invitation takes from the leader (the leader itself is free).
+    // Primary-module points a leader pays to add a member (itself is free).
     int32_t candidateCost = 100;
+    // Days a slot stays blocked after its member was removed.
+    int32_t slotCooldown = 7;
     float scoreMultiplier = 1.0f;
     // Attracted economic value = this x the nation's share of its attraction x its economic size.
     float attractedValueFactor = 0.5f;
+    // A member's attraction income = CeilToInt(this x its share); also called the share factor.
+    float attractionIncomeFactor = 0.5f;
+    // Development income = FloorToInt(the world's development x this x the attraction income).
+    float developmentIncomeFactor = 0.1f;
+    int32_t maxCandidateLevel = 2;
+    // A member's level factor is 1 + this x its level.
+    float levelMultiplier = 1.0f;
+    int32_t levelUpCost = 1;
+    // Only while set do member levels count down and drop.
+    bool candidateLevelDecay = false;
+    int32_t candidateCountdown = 30;
+    scriptrt::String* candidateNoticeKey = nullptr;
     VantoEngine::AnimationCurve* distanceCurve = nullptr; // x: the distance between the two nations
     VantoEngine::AnimationCurve* relationCurve = nullptr; // x: their relation, 0-100
     float ownLeadershipPoints = -100.0f;
     float sameCivilisationPoints = 1.0f;
     float selfPoints = 1.0f;
     float sameBlocPoints = 1.0f;
+    // The item-registry kinds a leader starts toward a new member and toward a partner's owner.
+    int32_t candidateItemKind = 0;
+    int32_t partnerItemKind = 0;
+    // The nations whose leadership is founded (free, silently) when play starts.
+    scriptrt::List<scriptrt::String*>* initialLeaders = nullptr;
+    scriptrt::String* activationNoticeKey = nullptr; // the founding notice ({0} the founder)
+    scriptrt::String* activationPopupKey = nullptr;  // the popup of another nation founding ({0} the founder)
+    float relationDisplayWeight = 0.3f;
+    float distanceDisplayWeight = 0.3f;
+    float civilisationDisplayWeight = 0.2f;
+    float blocDisplayWeight = 0.2f;
     // Founding a leadership: the item-registry entry keys the founder must have completed, the points
-    // it must hold (the level cost, which is the founding threshold) and what founding costs it.
+    // it must hold and what founding costs it.
     scriptrt::List<scriptrt::String*>* requirementKeys = nullptr;
-    int32_t levelCost = 0;
+    int32_t foundingThreshold = 0;
     int32_t foundingPointsCost = 0;
     int32_t foundingCashCost = 0;
 
     // The instance of the last Awake; null once it is destroyed.
     static BlocScoring* GetInstance();
+    // Stores the instance; the components' maxima and the display weights' sum.
     void Awake();
     void OnDestroy();
 
@@ -60,35 +100,71 @@ public:
     void DetachFromClock();
     // A new month recomputes.
     void Tick() override;
-    // Once per scoring object: a full recompute, then a full relations pass.
+    // Once per scoring object: the initial leaders, then a full relations pass.
     void Start(bool resuming);
+    // The initial leaders' leaderships founded (free, silent; when resuming only those already active
+    // stay), then a full recompute. A name without a nation is warned about and skipped.
+    void StartLeaderships(bool resuming);
 
-    // The active leaderships of the registry's nations, every nation rescored, the totals summed.
+    // A leadership that became active joins the list. The first one, with no initial leaders, makes a
+    // full recompute; later ones refresh the totals (the player's) or are paid out at once.
+    void AddLeadership(BlocLeadership* leadership);
+    // A restored active leadership joins the list without any recompute or payment.
+    void Register(BlocLeadership* leadership);
+    // Only an inactive leadership in the list leaves it; with notify the listeners are told.
+    void RemoveLeadership(BlocLeadership* leadership, bool notify);
+    // An inactive leadership leaves the list; with refreshAll the totals of the rest follow.
+    void Unregister(BlocLeadership* leadership, bool refreshAll);
+
+    // Every nation rescored, the economies summed, every leadership paid out (the first time without its
+    // members' bonus), the totals summed; the listeners told.
     void Recompute();
+    // As Recompute, but the leaderships are refreshed instead of paid out.
+    void RecomputeTotals();
     // The registry's economic sizes summed, each nation rescored on the way.
     int32_t SumEconomies();
-    // The nation's attraction toward every active leadership, written into its own leadership.
+    // The nation's attraction toward every active leadership: one breakdown per leadership in its own
+    // leadership, the score sum, and each breakdown's shares.
     void RescoreNation(Nation* nation);
-    // The nation's score for the leadership, never below 0; 0 for a missing nation or leadership.
-    float ScoreCandidate(Nation* nation, const BlocLeadership* leadership) const;
+    // The nation's score for the leadership, written into the breakdown; never below 0; 0 for a
+    // missing nation or leadership.
+    float ScoreCandidate(Nation* nation, BlocLeadership* leadership, BlocScoreBreakdown* breakdown);
+
+    // Adds a listener not yet present (add) or removes a present one.
+    void Subscribe(BlocScoringListener* listener, bool add);
+    // Tells every listener, the last first.
+    void NotifyListeners();
 
     // The requirement list holds the key (none without a list).
     bool RequiresItem(const scriptrt::String* key) const;
-    // The leadership leaves the list; with refreshAll the scores and totals of the rest follow.
-    void Unregister(BlocLeadership* leadership, bool refreshAll);
 
     const GameList<BlocLeadership*>& GetLeaderships() const { return leaderships; }
     float GetAttractedValueFactor() const { return attractedValueFactor; }
     int32_t GetTotalEconomy() const { return totalEconomy; }
     int32_t GetTotalLeadershipScore() const { return totalLeadershipScore; }
+    float GetDisplayWeightSum() const { return displayWeightSum; }
+    float GetComponentMaximum(int32_t index) const
+    {
+        return index >= 0 && index < kComponentCount ? componentMaxima[index] : 0.0f;
+    }
     GameClock* GetClock() const { return clock; }
     bool IsStarted() const { return started; }
+    bool IsFirstRecompute() const { return firstRecompute; }
 
 private:
+    void Recompute(bool payOut);
+    void FillBreakdownShares(BlocScoreBreakdown& breakdown) const;
+
     GameList<BlocLeadership*> leaderships;
+    ListenerSet<BlocScoringListener> listeners;
+    // Distance, civilisation, relation, same bloc, self.
+    float componentMaxima[kComponentCount] = {};
+    float componentMaximaSum = 0.0f;
+    float displayWeightSum = 0.0f;
     int32_t totalEconomy = 0;
     int32_t totalLeadershipScore = 0;
     GameClock* clock = nullptr;
     bool started = false;
+    bool firstRecompute = true;
 };
 } // namespace Game

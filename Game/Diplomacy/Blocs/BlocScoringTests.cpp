@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -39,18 +40,19 @@ protected:
             MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Cycle").GetInstance());
         Game::SetSessionlessModuleWorld({nullptr, cycle, registry, nullptr, nullptr, relations});
         blocs = MakeBlocManager();
-        for (const auto& [leader, member] : {std::pair{0, 1}, std::pair{2, 3}})
-        {
-            Game::Bloc* bloc = Game::Bloc::New(blocs);
-            bloc->AssignLeader(N(leader));
-            bloc->AddMember(N(member), true);
-        }
         const int32_t economies[] = {4000, 1000, 1000, 1000, 500};
         for (int32_t i = 0; i < 5; ++i)
             Game::EconomyModule::Of(N(i)->GetStateSet()->GetEconomyModule())->Value = economies[i];
         NovaBehaviour& native = Make(Game::BlocScoring::StaticClass(), false, "Scoring");
         native.GetGameObject().Activate();
         scoring = static_cast<Game::BlocScoring*>(native.GetInstance());
+        for (const auto& [leader, member] : {std::pair{0, 1}, std::pair{2, 3}})
+        {
+            Game::Bloc* bloc = Game::Bloc::New(blocs);
+            bloc->AssignLeader(N(leader));
+            bloc->AddMember(N(member), true);
+            Leadership(N(leader))->BeginLeading(true);
+        }
     }
 
     void TearDown() override
@@ -145,7 +147,6 @@ TEST_F(BlocScoringTest, AnAttractionTowardAnEndedLeadershipIsDroppedByTheNextRec
 
 TEST_F(BlocScoringTest, InfluenceAndCapitalAttractionTakeTheAttractedValueFactor)
 {
-    EXPECT_EQ(0, Game::MapModeController::ComputeInfluence(N(0), N(1))) << "nothing scored yet";
     scoring->Recompute();
     // n1 is drawn wholly to n0: floor(0.5 x 1 x 1000).
     EXPECT_EQ(500, Game::MapModeController::ComputeInfluence(N(0), N(1)));
@@ -179,12 +180,16 @@ TEST_F(BlocScoringTest, StartRecomputesOnceAndAMonthlessTickChangesNothing)
     EXPECT_TRUE(scoring->GetLeaderships().empty());
 }
 
-// n0's bloc of two: three slots leave one free, and 250 points pay for two invitations.
-TEST_F(BlocScoringTest, InvitationsStayWithinTheFreeSlotsAndThePointsAndJoinTheLeadersBloc)
+// n0 with n1 taken in: three slots leave one free, and 250 points left pay for two invitations.
+TEST_F(BlocScoringTest, InvitationsStayWithinTheFreeSlotsAndThePointsAndAreAddedAsMembers)
 {
     scoring->extraCandidateSlots = 2;
-    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 250;
+    Game::PrimaryModule* points = Game::PrimaryModule::Of(N(0)->GetPrimaryModule());
+    points->Value = 350;
     BlocLeadership* leader = Leadership(N(0));
+    leader->TrimEmptySlots(); // the slots follow the new setting
+    ASSERT_NE(nullptr, leader->AddMember(N(1)));
+    EXPECT_EQ(250, points->Value) << "the member cost";
     EXPECT_EQ(3, leader->GetSlotCount());
     EXPECT_EQ(1, leader->GetInvitationLimit());
 
@@ -204,46 +209,56 @@ TEST_F(BlocScoringTest, InvitationsStayWithinTheFreeSlotsAndThePointsAndJoinTheL
     leader->ToggleInvitation(N(4));
     leader->AcceptInvitations();
     EXPECT_TRUE(leader->GetInvitations().empty());
-    EXPECT_EQ(N(0)->GetBloc(), N(4)->GetBloc());
+    ASSERT_NE(nullptr, leader->FindCandidate(N(4)));
+    EXPECT_EQ(1u, Leadership(N(4))->GetMemberships().size()) << "the record is in both lists";
     EXPECT_EQ(0, leader->GetInvitationLimit()) << "the slots are full";
 
-    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 0;
+    points->Value = 0;
     scoring->candidateCost = 0;
     EXPECT_EQ(0, leader->GetInvitationLimit()) << "no cost divides nothing";
 }
 
+// With one slot, held by the leader, accepting adds nobody and still clears every invitation.
 TEST_F(BlocScoringTest, AcceptingStopsAtTheSlotCountAndClearsEveryInvitation)
 {
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
     BlocLeadership* leader = Leadership(N(0));
     leader->ToggleInvitation(N(4));
-    ASSERT_TRUE(leader->IsInvited(N(4)));
-    scoring->extraCandidateSlots = 1;
+    leader->ToggleInvitation(N(3));
+    ASSERT_TRUE(leader->IsInvited(N(4)) && leader->IsInvited(N(3)));
+    scoring->extraCandidateSlots = 0;
     leader->AcceptInvitations();
     EXPECT_TRUE(leader->GetInvitations().empty());
-    EXPECT_EQ(nullptr, N(4)->GetBloc()) << "no slot left";
+    EXPECT_EQ(nullptr, leader->FindCandidate(N(4))) << "no slot left";
+    EXPECT_EQ(1u, leader->GetMembers().size());
+    EXPECT_EQ(1000, Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value) << "nothing paid";
 }
 
-// A nation destroyed after its invitation joins nothing, and the invitations are cleared all the same.
+// A nation destroyed after its invitation is added to nothing, and the invitations are cleared all the
+// same.
 TEST_F(BlocScoringTest, AnInvitedNationDestroyedBeforeTheAcceptanceIsSkipped)
 {
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
     BlocLeadership* leader = Leadership(N(0));
     leader->ToggleInvitation(N(4));
     ASSERT_TRUE(leader->IsInvited(N(4)));
-    Game::Bloc* bloc = N(0)->GetBloc();
     VantoEngine::Object::DestroyImmediate(N(4)->get_gameObject());
     leader->AcceptInvitations();
     EXPECT_TRUE(leader->GetInvitations().empty());
-    EXPECT_EQ(2u, bloc->GetMembers().size());
+    EXPECT_EQ(1u, leader->GetMembers().size());
 }
 
-// A partner of a leadership leaves its bloc and is no longer counted among its members.
-TEST_F(BlocScoringTest, APartnerLeavesTheBlocOfTheLeadershipItPartners)
+// A partner of a leadership leaves its members, and its slot cools down.
+TEST_F(BlocScoringTest, APartnerLeavesTheMembersOfTheLeadershipItPartners)
 {
+    Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 1000;
+    ASSERT_NE(nullptr, Leadership(N(0))->AddMember(N(1)));
+    Game::CandidateSlot* slot = Leadership(N(0))->FindCandidate(N(1))->GetSlot();
     Leadership(N(1))->AddPartner(Leadership(N(0)));
     EXPECT_TRUE(Leadership(N(1))->IsPartner(Leadership(N(0))));
-    EXPECT_EQ(nullptr, N(1)->GetBloc()) << "the bloc of two is dissolved";
+    EXPECT_EQ(nullptr, Leadership(N(0))->FindCandidate(N(1)));
+    EXPECT_TRUE(Leadership(N(1))->GetMemberships().empty());
+    EXPECT_EQ(scoring->slotCooldown, slot->cooldown);
     Leadership(N(1))->AddPartner(Leadership(N(0)));
     Leadership(N(1))->RemovePartner(Leadership(N(0)));
     EXPECT_FALSE(Leadership(N(1))->IsPartner(Leadership(N(0)))) << "added once, removed once";
@@ -272,35 +287,39 @@ TEST_F(BlocScoringTest, TheInfluenceModeColoursTheLeadershipsListsLightBlueAndGr
 
 namespace blocscoring
 {
-Game::BlocManager* s_DissolvingManager = nullptr;
-
-// A listener that ends the bloc on the first join: the invitations still to be taken are to no bloc.
-TEST_F(BlocScoringTest, InvitationsAcceptedAfterTheBlocEndedMidwayJoinNothing)
+// Ends its leadership on the first refresh: the invitations still to be taken go to no leadership.
+class BlocScoringDissolvingListener final : public Game::BlocLeadershipListener
 {
-    ASSERT_TRUE(blocs->LeaveBloc(N(3), N(2)->GetBloc(), true)); // n2's bloc of two ends
+public:
+    void OnLeadershipChanged(BlocLeadership* leadership) override
+    {
+        if (!fired)
+        {
+            fired = true;
+            leadership->Dissolve(false);
+        }
+    }
+    bool fired = false;
+};
+
+TEST_F(BlocScoringTest, InvitationsAcceptedAfterTheLeadershipEndedMidwayAddNothing)
+{
     scoring->extraCandidateSlots = 5;
     Game::PrimaryModule::Of(N(0)->GetPrimaryModule())->Value = 100000;
     BlocLeadership* leader = Leadership(N(0));
     leader->ToggleInvitation(N(3));
     leader->ToggleInvitation(N(4));
-    ASSERT_TRUE(leader->IsInvited(N(3)));
-    ASSERT_TRUE(leader->IsInvited(N(4)));
-    Game::Bloc* bloc = N(0)->GetBloc();
-    s_DissolvingManager = blocs;
-    blocs->MembershipChanged.Add(nullptr,
-                                 [](scriptrt::ManagedObject*, Game::Nation* nation, Game::Bloc* changed)
-                                 {
-                                     if (changed->HasMember(nation) && s_DissolvingManager != nullptr)
-                                     {
-                                         Game::BlocManager* manager = s_DissolvingManager;
-                                         s_DissolvingManager = nullptr;
-                                         manager->DissolveBloc(changed, true);
-                                     }
-                                 });
+    ASSERT_TRUE(leader->IsInvited(N(3)) && leader->IsInvited(N(4)));
+    BlocScoringDissolvingListener listener;
+    leader->SetListener(&listener, true);
     leader->AcceptInvitations();
+    leader->SetListener(&listener, false);
+    EXPECT_TRUE(listener.fired);
+    EXPECT_FALSE(leader->IsActive());
     EXPECT_TRUE(leader->GetInvitations().empty());
-    EXPECT_TRUE(bloc->GetMembers().empty());
-    for (int32_t i : {0, 1, 3, 4})
-        EXPECT_EQ(nullptr, N(i)->GetBloc()) << "n" << i;
+    EXPECT_TRUE(leader->GetMembers().empty());
+    for (int32_t i : {3, 4})
+        EXPECT_TRUE(Leadership(N(i))->GetMemberships().empty()) << "n" << i;
+    EXPECT_EQ(nullptr, N(0)->GetBloc()) << "the bloc it led ends with it";
 }
 } // namespace blocscoring

@@ -745,7 +745,7 @@ TEST_F(PlayerBlocTest, TheFoundingPanelProceedsOnlyWhenTheProposerCanFound)
          })
     {
         SCOPED_TRACE(c.name);
-        scoring->levelCost = c.levelCost;
+        scoring->foundingThreshold = c.levelCost;
         scoring->foundingPointsCost = c.foundingCost;
         scoring->requirementKeys = scriptrt::List<scriptrt::String*>::New();
         if (c.required != nullptr)

@@ -401,7 +401,12 @@ void WorldRegistry::RemoveNation(Nation* nation)
     {
         if (leadership->IsActive())
             leadership->Dissolve(true);
+        leadership->LeaveAllBlocs();
         leadership->ClearInvitations();
+        // No leadership keeps a partner that is gone (a save could name it by no index).
+        for (Nation* other : nations)
+            if (BlocLeadership* theirs = Nation::IsAlive(other) ? BlocLeadership::OfNation(other) : nullptr)
+                theirs->RemovePartner(leadership, false);
     }
     // Its relation records and its events go with it: a saved game keeps only what a load makes again.
     if (NationRelations* relations = RegistryRelations())

@@ -17,6 +17,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -336,6 +337,8 @@ void WorldRegistry::ApplySavedNations()
             nation->GetDefinition()->RefreshClaimFlags();
     }
     pendingSavedNations.clear();
+    // The leaderships' members and partners name other nations: linked once every nation is back.
+    BlocLeadership::RelinkAll(nations);
     // The borders of the owners the nations took back: the hand-overs were replayed while rebels and
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.

@@ -604,7 +604,10 @@ void MapModeController::PaintInfluence()
         label->SetMapMode(Influence);
         label->ShowContent(province, player, owner);
         const BlocLeadership* theirs = BlocLeadership::OfNation(owner);
-        if (owner == player || (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
+        // The player's own: its bloc's members and the nations its leadership has taken in.
+        if (owner == player ||
+            (player != nullptr && player->GetBloc() != nullptr && owner->GetBloc() == player->GetBloc()) ||
+            (leadership != nullptr && leadership->FindCandidate(owner) != nullptr))
             FillMapView(*view, kBlue);
         else if (leadership != nullptr && leadership->ListsNation(owner))
             FillMapView(*view, kLightBlue);

@@ -1,0 +1,102 @@
+#include "Game/Diplomacy/Blocs/BlocScoreBreakdown.h"
+
+#include <algorithm>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/BlocLeadership.h"
+
+namespace Game
+{
+namespace
+{
+float BreakdownNormalise(float component, float weight)
+{
+    return component / std::max(1.0f, weight);
+}
+
+std::string BreakdownNameOf(Nation* nation)
+{
+    scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
+    return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
+}
+} // namespace
+
+BlocScoreBreakdown* BlocScoreBreakdown::New(Nation* scored, BlocLeadership* leadership)
+{
+    auto* breakdown = static_cast<BlocScoreBreakdown*>(scriptrt::ObjectNew(StaticClass()));
+    breakdown->nation = scored;
+    breakdown->bloc = leadership;
+    return breakdown;
+}
+
+float BlocScoreBreakdown::NormaliseTotal(float weightSum)
+{
+    average = BreakdownNormalise(distanceComponent + civilisationComponent + relationComponent + commonBlocComponent +
+                                     leaderComponent,
+                                 weightSum);
+    return average;
+}
+
+float BlocScoreBreakdown::NormaliseDistance(float weight)
+{
+    return normalisedDistance = BreakdownNormalise(distanceComponent, weight);
+}
+
+float BlocScoreBreakdown::NormaliseCivilisation(float weight)
+{
+    return normalisedCivilisation = BreakdownNormalise(civilisationComponent, weight);
+}
+
+float BlocScoreBreakdown::NormaliseRelation(float weight)
+{
+    return normalisedRelation = BreakdownNormalise(relationComponent, weight);
+}
+
+float BlocScoreBreakdown::NormaliseCommonBloc(float weight)
+{
+    return normalisedCommonBloc = BreakdownNormalise(commonBlocComponent, weight);
+}
+
+float BlocScoreBreakdown::NormaliseLeader(float weight)
+{
+    return normalisedLeader = BreakdownNormalise(leaderComponent, weight);
+}
+
+float BlocScoreBreakdown::ComputeShares()
+{
+    const BlocLeadership* own = Nation::IsAlive(nation) ? BlocLeadership::OfNation(nation) : nullptr;
+    const float total = own != nullptr ? own->GetScoreSum() : 0.0f;
+    // A score clamped to 0 is no part of the nation's attraction: its negative components would
+    // otherwise show shares that the nation's whole attraction does not hold.
+    if (total == 0.0f || score <= 0.0f)
+    {
+        std::fill(std::begin(shares), std::end(shares), 0.0f);
+        return 0.0f;
+    }
+    const float share = factor * levelFactor / total;
+    const float items[kShareCount] = {ownBlocComponent,      relationComponent, distanceComponent, commonBlocComponent,
+                                      civilisationComponent, accumulatedBonus,  leaderComponent};
+    for (int32_t i = 0; i < kShareCount; ++i)
+        shares[i] = items[i] * share;
+    return shares[kShareCount - 1];
+}
+
+float BlocScoreBreakdown::GetShareSum() const
+{
+    float sum = 0.0f;
+    for (const float share : shares)
+        sum += share;
+    return sum;
+}
+
+scriptrt::String* BlocScoreBreakdown::GetTitle() const
+{
+    std::string text = FillTextSlot(Keys::kBlocBreakdownTitlePattern, "{0}", BreakdownNameOf(nation));
+    text = FillTextSlot(text, "{1}", BreakdownNameOf(bloc != nullptr ? bloc->GetNation() : nullptr));
+    return scriptrt::StringNew(text.c_str());
+}
+
+SCRIPTRT_CLASS(BlocScoreBreakdown, "Game.dll", "Game", "BlocScoreBreakdown", scriptrt::ManagedObject) {}
+} // namespace Game
