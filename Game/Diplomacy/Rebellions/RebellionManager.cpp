@@ -311,8 +311,8 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
         }
         weights.Set(kind, weight);
     }
-    // 4.
-    if (!RebellionLive(owner) || rebelHost == nullptr || total == 0)
+    // 4. Each share divides by the total: a total of 0 or below (negative weights) gives no army.
+    if (!RebellionLive(owner) || rebelHost == nullptr || total <= 0)
         return;
     if (ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(owner->GetKind20Module()))
         aggregate->ComputeProvinceStats();
