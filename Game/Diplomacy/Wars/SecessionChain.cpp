@@ -723,7 +723,6 @@ void SecessionChain::ReadState(BinaryReader& reader)
 void SecessionChain::AddToStateHash(StateHash& hash) const
 {
     hash.AddText(key);
-    hash.AddBool(started);
     hash.AddBool(active);
     hash.AddBool(offeredOnce);
     hash.AddInt(periodCounter);
@@ -736,9 +735,11 @@ void SecessionChain::AddToStateHash(StateHash& hash) const
         hash.AddBool(record->decided);
         hash.AddBool(record->warFlag);
     }
-    // Not saved: the date latch and the pending offer come back as the next days find them.
+    // Not saved: whether the chain runs for this player (the start of play decides it again), the date
+    // latch and the pending offer (the next days find them again).
     if (hash.IncludesUnsavedState())
     {
+        hash.AddBool(started);
         hash.AddBool(startReached);
         hash.AddBool(offerPending);
     }

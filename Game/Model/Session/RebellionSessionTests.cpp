@@ -340,7 +340,7 @@ TEST_F(RebellionSessionTest, TheRebelArmyNeedsAPositiveWeightTotalAndAnEmptyOwne
     }
 }
 
-TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAndItsBlocPartnerDoesNotRise)
+TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsConfirmationAndItsBlocPartnerDoesNotRise)
 {
     Prepare();
     Game::Nation* player = session->GetPlayerNation();
@@ -358,9 +358,11 @@ TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAn
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
     EXPECT_TRUE(war->IsPlayerInvolved());
-    ASSERT_NE(nullptr, war->GetLink());
-    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "no popup window to wait for";
+    EXPECT_EQ(nullptr, war->GetLink()) << "the front waits for the confirmation";
     EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size()) << "the player is not notified";
+    rebellions->AnswerWaitingConfirmations(session->GetClock()->GetDay() + 1);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
 
     partnerProvince->SetUnhappiness(1.0f);
     rebellions->CheckNation(partner);
@@ -787,7 +789,9 @@ TEST_F(RebellionSessionTest, ASaveTakenWhileTheDeclaredOnPopupIsUpLoadsTheFront)
     EXPECT_EQ(Game::FrontState::Created, loaded->GetLink()->GetState()) << "the player starts its own defence";
 }
 
-TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
+// Without a popup window the player's rebellion waits as for the popup; a run without a player answers
+// it on the next day, as it answers the player's events.
+TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionIsConfirmedOnTheNextDay)
 {
     Prepare();
     session->SetPlayerNation(owner);
@@ -795,8 +799,12 @@ TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
     rebellions->StartRebellion(owner, province);
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
+    EXPECT_EQ(nullptr, war->GetLink()) << "the front waits for the answer";
+    EXPECT_EQ(1u, rebellions->GetWaitingConfirmationCount());
+    PlayDays(1);
     ASSERT_NE(nullptr, war->GetLink());
-    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
+    EXPECT_EQ(0u, rebellions->GetWaitingConfirmationCount());
+    EXPECT_NE(Game::FrontState::Created, war->GetLink()->GetState());
 }
 
 // A confirmation pressed inside the popup's own call makes the front once.
@@ -1034,10 +1042,12 @@ TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievem
     player->GetProvinces().back()->SetUnhappiness(1.0f);
     province->SetUnhappiness(0.0f);
     rebellions->CheckNation(player);
+    rebellions->AnswerWaitingConfirmations(session->GetClock()->GetDay() + 1);
     owner = player;
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
     Game::WarFront* front = war->GetLink();
+    ASSERT_NE(nullptr, front);
     front->Conclude(front->GetSideOf(player));
     front->Close();
     ASSERT_EQ(2u, achievements->GetReported().size());
