@@ -46,6 +46,7 @@
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -88,6 +89,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Logging/Logger.h"
 
@@ -941,6 +943,61 @@ void BM_GameNationDays(benchmark::State& state)
 }
 BENCHMARK(BM_GameNationDays)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same days with rebellions: every province draws each week (threshold 0, factor 0.5 over an
+// unhappiness of 0.5), a risen province becomes a rebel nation armed from the owner's forces, and the
+// rebels are let go at the end of the day so that the next week can rise again (no war manager: the
+// risings and their armies are the work measured). Beside the plain days, the ratio is what the
+// rebellions cost.
+void BM_GameNationDaysWithRebellions(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), state.range(1)));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* rebellions = engine.AddAwakeScripted<Game::RebellionManager>("Rebellions");
+    rebellions->BindWorld(engine.registry);
+    rebellions->unhappinessThreshold = 0.0f;
+    rebellions->unhappinessFactor = 0.5f;
+    rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.0f);
+    rebellions->rebelUnitKeys->Add((*engine.database->unitTypes)[0]->key);
+    rebellions->rebelUnitWeights->Add(1);
+    rebellions->Start();
+    int64_t risen = 0;
+    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
+    logger->set_logEnabled(false);
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            for (Game::Nation* nation : engine.registry->GetNations())
+                for (Game::Province* province : nation->GetProvinces())
+                    province->SetUnhappiness(0.5f);
+            days.clock->AdvanceDay();
+            engine.registry->Tick();
+            days.nations->Tick();
+            const Game::GameList<Game::Nation*> rebels = engine.registry->GetRebelNations();
+            risen += static_cast<int64_t>(rebels.size());
+            for (Game::Nation* rebel : rebels)
+                Game::RebellionManager::ReleaseRebel(rebel);
+        }
+    }
+    logger->set_logEnabled(true);
+    if (risen == 0)
+        state.SkipWithError("no province rose");
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["rebellions"] = static_cast<double>(risen);
+}
+BENCHMARK(BM_GameNationDaysWithRebellions)
+    ->ArgsProduct({{50}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

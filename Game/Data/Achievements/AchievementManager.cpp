@@ -59,9 +59,8 @@ void Achievement::Unlock(AchievementManager* manager)
 
 void AchievementManager::Awake()
 {
-    for (Achievement** slot :
-         {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed,
-          &secessionSuppressed})
+    for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised,
+                               &resolutionPassed, &secessionSuppressed})
         if (*slot == nullptr)
             *slot = Achievement::New();
     for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements})
@@ -88,9 +87,8 @@ AchievementManager* AchievementManager::GetInstance()
 void AchievementManager::BuildAllList()
 {
     all.clear();
-    for (Achievement* achievement :
-         {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed,
-          secessionSuppressed})
+    for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised,
+                                     resolutionPassed, secessionSuppressed})
         if (achievement != nullptr)
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements})

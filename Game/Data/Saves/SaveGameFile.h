@@ -141,10 +141,10 @@ struct SaveReferences
     // The running session's tables.
     static SaveReferences Of(const GameSession& session);
 
-    const WorldIndex* index = nullptr; // province, unit and definition keys
-    WarManager* wars = nullptr;        // peace terms and operations
-    int32_t stageCount = -1;           // the stages a nation's stage index may name; -1: no table
-    int32_t scenarioNations = -1;      // the nations a new game of the scenario makes; -1: not known
+    const WorldIndex* index = nullptr;       // province, unit and definition keys
+    WarManager* wars = nullptr;              // peace terms and operations
+    int32_t stageCount = -1;                 // the stages a nation's stage index may name; -1: no table
+    int32_t scenarioNations = -1;            // the nations a new game of the scenario makes; -1: not known
     SeparatismManager* separatism = nullptr; // the levels saved separatism records name
 };
 

@@ -241,7 +241,8 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
         if (WarManager::Screens.showRebellionConfirmation == nullptr)
         {
             const GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
-            waitingConfirmations.push_back({context, VantoEngine::IsAlive(const_cast<GameClock*>(clock)) ? clock->GetDay() : 0});
+            waitingConfirmations.push_back(
+                {context, VantoEngine::IsAlive(const_cast<GameClock*>(clock)) ? clock->GetDay() : 0});
             return;
         }
         const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(RebellionProvinceName(province));

@@ -125,8 +125,7 @@ void SecessionChain::Awake()
     provinceDescriptionKey = SecessionDefaultKey(provinceDescriptionKey, Keys::kSecessionProvinceDescriptionKey);
     provinceTitleKey = SecessionDefaultKey(provinceTitleKey, Keys::kSecessionProvinceTitleKey);
     provinceOptionKey = SecessionDefaultKey(provinceOptionKey, Keys::kSecessionProvinceOptionKey);
-    provinceNotificationTextKey =
-        SecessionDefaultKey(provinceNotificationTextKey, Keys::kSecessionProvinceNoticeKey);
+    provinceNotificationTextKey = SecessionDefaultKey(provinceNotificationTextKey, Keys::kSecessionProvinceNoticeKey);
     confirmationKey = SecessionDefaultKey(confirmationKey, Keys::kSecessionConfirmationKey);
     confirmationVariantKey = SecessionDefaultKey(confirmationVariantKey, Keys::kSecessionConfirmationVariantKey);
 }
@@ -318,13 +317,12 @@ ScenarioEventDefinition* SecessionChain::BuildOfferEvent()
     // Option 1 accepts (the answer a run without a player gives), option 2 declines.
     const auto option = [this](const SecessionEventTemplate* eventTemplate, EventStage::NationCallback handler)
     {
-        EventStage* stage = eventTemplate != nullptr ? SecessionOption(eventTemplate->optionText,
-                                                                       eventTemplate->optionKey,
-                                                                       eventTemplate->durationDays)
-                                                     : SecessionOption(nullptr, nullptr, 0);
-        for (int32_t i = 0; eventTemplate != nullptr && eventTemplate->actions != nullptr &&
-                            i < eventTemplate->actions->Count();
-             ++i)
+        EventStage* stage =
+            eventTemplate != nullptr
+                ? SecessionOption(eventTemplate->optionText, eventTemplate->optionKey, eventTemplate->durationDays)
+                : SecessionOption(nullptr, nullptr, 0);
+        for (int32_t i = 0;
+             eventTemplate != nullptr && eventTemplate->actions != nullptr && i < eventTemplate->actions->Count(); ++i)
             if (const NationActionDefinition* action = (*eventTemplate->actions)[i])
                 stage->actions->Add(action->Clone());
         stage->onNation = handler;
@@ -467,9 +465,10 @@ ScenarioEventDefinition* SecessionChain::BuildProvinceEvent(Province* province)
     event->titleKey = provinceTitleKey;
     event->title = provinceTitleKey;
     const ProvinceInfo* info = province->GetInfo();
-    scriptrt::String* descriptionKey = info != nullptr && info->markerFlag && !IsEmptyText(provinceDescriptionVariantKey)
-                                           ? provinceDescriptionVariantKey
-                                           : provinceDescriptionKey;
+    scriptrt::String* descriptionKey =
+        info != nullptr && info->markerFlag && !IsEmptyText(provinceDescriptionVariantKey)
+            ? provinceDescriptionVariantKey
+            : provinceDescriptionKey;
     TextTable* table = VantoEngine::IsAlive(textTable) ? textTable : TextTable::GetInstance();
     scriptrt::String* text = VantoEngine::IsAlive(table) ? table->Get(descriptionKey) : descriptionKey;
     const std::string description =
@@ -520,8 +519,8 @@ ScenarioEventDefinition* SecessionChain::BuildEventFromTemplate(const SecessionE
     event->extra = eventTemplate->valueA;
     event->context = eventTemplate->valueB;
     event->image = eventTemplate->picture;
-    EventStage* option = SecessionOption(eventTemplate->optionText, eventTemplate->optionKey,
-                                         eventTemplate->durationDays);
+    EventStage* option =
+        SecessionOption(eventTemplate->optionText, eventTemplate->optionKey, eventTemplate->durationDays);
     option->firstNation = player;
     for (int32_t i = 0; eventTemplate->actions != nullptr && i < eventTemplate->actions->Count(); ++i)
         if (const NationActionDefinition* action = (*eventTemplate->actions)[i])

@@ -44,6 +44,8 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -117,8 +119,6 @@
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
-#include "Game/Diplomacy/Wars/SecessionChain.h"
-#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -631,7 +631,7 @@ protected:
     bool m_WithGoals = false;
     bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
-    int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
+    int32_t m_SeparatismLevels = -1;   // at 0 or more: a separatism manager with that many levels
     bool m_WithSecessionChain = false; // one secession chain with the key "north", not started
     bool m_WithScoring = false;
     bool m_WithSavingProbe = false;

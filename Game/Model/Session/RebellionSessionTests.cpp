@@ -1755,8 +1755,7 @@ TEST_F(SeparatismSessionTest, AConversionOfAnotherCivilisationTakesTwentyDaysAnd
 {
     PrepareSeparatism(2);
     Game::NationDefinition* definition = player->GetDefinition();
-    Game::NamedDefinition* own =
-        session->GetWorldIndex()->FindByName(player->GetProvinces()[0]->GetInfo()->cultureKey);
+    Game::NamedDefinition* own = session->GetWorldIndex()->FindByName(player->GetProvinces()[0]->GetInfo()->cultureKey);
     ASSERT_NE(nullptr, own);
     definition->traits.clear();
     definition->traits.push_back(own);

@@ -187,8 +187,8 @@ void ProvinceSeparatism::CalmFully()
 void ProvinceSeparatism::ReturnToFirstLevel()
 {
     SeparatismManager* live = VantoEngine::IsAlive(manager) ? manager : nullptr;
-    SeparatismLevel* first = live != nullptr && live->GetFirstLevel() != nullptr ? live->GetFirstLevel()
-                                                                                 : level->GetFirstOfChain();
+    SeparatismLevel* first =
+        live != nullptr && live->GetFirstLevel() != nullptr ? live->GetFirstLevel() : level->GetFirstOfChain();
     level = first;
     daysLeft = first->daysToNextLevel;
     if (live != nullptr && first->index < live->alertThreshold)

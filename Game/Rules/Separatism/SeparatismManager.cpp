@@ -66,7 +66,8 @@ void SeparatismManager::Init(bool)
 {
     Setup();
     SubscribeToPlayer();
-    if (GameSession* session = GameSession::GetCurrent(); session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+    if (GameSession* session = GameSession::GetCurrent();
+        session != nullptr && VantoEngine::IsAlive(session->GetClock()))
         session->GetClock()->AddToTimeGroup(this, kTimeGroup);
 }
 
@@ -92,7 +93,8 @@ void SeparatismManager::Shutdown()
 
 void SeparatismManager::LeaveClock()
 {
-    if (GameSession* session = GameSession::GetCurrent(); session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+    if (GameSession* session = GameSession::GetCurrent();
+        session != nullptr && VantoEngine::IsAlive(session->GetClock()))
         session->GetClock()->RemoveFromTimeGroup(this, kTimeGroup);
 }
 
@@ -379,8 +381,8 @@ void SeparatismManager::StartRebellionIn(ProvinceSeparatism* record)
 void SeparatismManager::SubscribeToPlayer()
 {
     const GameSession* session = GameSession::GetCurrent();
-    Nation* player = Nation::IsAlive(playerNation) ? playerNation
-                                                   : (session != nullptr ? session->GetPlayerNation() : nullptr);
+    Nation* player =
+        Nation::IsAlive(playerNation) ? playerNation : (session != nullptr ? session->GetPlayerNation() : nullptr);
     if (!Nation::IsAlive(player))
         return;
     player->ProvinceGained.Remove(this, &SeparatismOnGained);

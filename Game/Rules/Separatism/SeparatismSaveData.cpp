@@ -67,8 +67,8 @@ SeparatismSaveData* SeparatismSaveData::Read(BinaryReader& reader, SeparatismMan
             reader.MarkFailed();
         if (reader.Failed())
             return nullptr;
-        data->records.push_back(ProvinceSeparatism::NewLoaded(
-            key, live != nullptr ? live->FindLevel(levelId) : nullptr, daysLeft, live, events, state, conversionDays));
+        data->records.push_back(ProvinceSeparatism::NewLoaded(key, live != nullptr ? live->FindLevel(levelId) : nullptr,
+                                                              daysLeft, live, events, state, conversionDays));
     }
     return data;
 }
