@@ -258,7 +258,13 @@ TEST_F(SecessionChainSessionTest, FightingTheSeparatistsStartsTheSecessionWar)
     EXPECT_TRUE(war->GetLink()->GetFirstSide()->GetSecessionFlag());
     EXPECT_FALSE(war->AreSidesAdjacent());
 
-    chain->OnSecessionSuppressed(province);
+    // The acting nation wins: the front's decision hands the end to the chain.
+    const size_t shown = chain->GetShownEvents().size();
+    {
+        LogCapture quiet;
+        war->GetLink()->Conclude(war->GetLink()->GetSideOf(player));
+    }
+    EXPECT_EQ(shown + 1, chain->GetShownEvents().size()) << "the suppressed event";
     EXPECT_EQ(0, chain->GetTrackedProvinces().Count());
     chain->TrackProvince(province, false);
     EXPECT_EQ(0, chain->GetTrackedProvinces().Count()) << "the running secession war's province";
