@@ -947,61 +947,6 @@ BENCHMARK(BM_GameNationDays)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The same days with rebellions: every province draws each week (threshold 0, factor 0.5 over an
-// unhappiness of 0.5), a risen province becomes a rebel nation armed from the owner's forces, and the
-// rebels are let go at the end of the day so that the next week can rise again (no war manager: the
-// risings and their armies are the work measured). Beside the plain days, the ratio is what the
-// rebellions cost.
-void BM_GameNationDaysWithRebellions(benchmark::State& state)
-{
-    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), state.range(1)));
-    if (engine.registry->GetNations().size() != engine.world.nations.size())
-    {
-        state.SkipWithError("a nation made no script instance");
-        return;
-    }
-    GameBenchClock days;
-    GameBenchSetUpNewGame(engine, *days.nations);
-    auto* rebellions = engine.AddAwakeScripted<Game::RebellionManager>("Rebellions");
-    rebellions->BindWorld(engine.registry);
-    rebellions->unhappinessThreshold = 0.0f;
-    rebellions->unhappinessFactor = 0.5f;
-    rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.0f);
-    rebellions->rebelUnitKeys->Add((*engine.database->unitTypes)[0]->key);
-    rebellions->rebelUnitWeights->Add(1);
-    rebellions->Start();
-    int64_t risen = 0;
-    auto* logger = static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
-    logger->set_logEnabled(false);
-    for (auto _ : state)
-    {
-        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
-        {
-            for (Game::Nation* nation : engine.registry->GetNations())
-                for (Game::Province* province : nation->GetProvinces())
-                    province->SetUnhappiness(0.5f);
-            days.clock->AdvanceDay();
-            engine.registry->Tick();
-            days.nations->Tick();
-            const Game::GameList<Game::Nation*> rebels = engine.registry->GetRebelNations();
-            risen += static_cast<int64_t>(rebels.size());
-            for (Game::Nation* rebel : rebels)
-                Game::RebellionManager::ReleaseRebel(rebel);
-        }
-    }
-    logger->set_logEnabled(true);
-    if (risen == 0)
-        state.SkipWithError("no province rose");
-    state.counters["days_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
-    state.counters["rebellions"] = static_cast<double>(risen);
-}
-BENCHMARK(BM_GameNationDaysWithRebellions)
-    ->ArgsProduct({{50}, {5}})
-    ->ArgNames({"N", "P"})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
 // The same days with every nation running several orders: two action orders toward its neighbours in
 // the list (prepare 3, active 12, cool down 6, one effect each) kept going, and a chain of six items
 // (prepare 4, one effect and an upkeep each) started in turn, the completed chain revoked whole once
@@ -2066,6 +2011,49 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, sample, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same session days with a low rebellion threshold: every province of unhappiness 0.05 or more
+// draws on each nation's check day, and one of unhappiness 1 rises one time in ten; the risings, their
+// wars, fronts and settlements are what the ratio to the plain days above measures.
+void BM_GameSessionDaysWithRebellions(benchmark::State& state)
+{
+    GameSessionBench bench(false, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    Game::RebellionManager* rebellions = game.GetSession()->GetRebellions();
+    if (rebellions == nullptr)
+    {
+        state.SkipWithError("the generated scenario has no rebellion manager");
+        return;
+    }
+    rebellions->unhappinessThreshold = 0.05f;
+    rebellions->unhappinessFactor = 0.1f;
+    int64_t wars = 0;
+    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            game.PlayDays(1);
+            if (manager != nullptr)
+                for (const Game::War* war : manager->GetWars())
+                    wars +=
+                        war->IsRebellionWar() && war->GetStartDay() == game.GetSession()->GetClock()->GetDay() ? 1 : 0;
+        }
+    }
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["rebel_wars"] = static_cast<double>(wars);
+    state.counters["rebel_nations_now"] =
+        static_cast<double>(game.GetSession()->GetWorldRegistry()->GetRebelNations().size());
+}
+BENCHMARK(BM_GameSessionDaysWithRebellions)
+    ->Args({50, 5})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
