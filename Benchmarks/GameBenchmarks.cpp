@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -2015,9 +2016,9 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The same session days with a low rebellion threshold: every province of unhappiness 0.05 or more
-// draws on each nation's check day, and one of unhappiness 1 rises one time in ten; the risings, their
-// wars, fronts and settlements are what the ratio to the plain days above measures.
+// The same session days with unhappy provinces over a low rebellion threshold: on each nation's check day
+// its provinces draw until one rises; the risings, their wars, fronts and settlements are what the ratio
+// to the plain days above measures.
 void BM_GameSessionDaysWithRebellions(benchmark::State& state)
 {
     GameSessionBench bench(false, state.range(0), state.range(1));
@@ -2026,31 +2027,33 @@ void BM_GameSessionDaysWithRebellions(benchmark::State& state)
     if (!bench.Ready(state) || !bench.Start(game, state))
         return;
     Game::RebellionManager* rebellions = game.GetSession()->GetRebellions();
-    if (rebellions == nullptr)
+    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    if (rebellions == nullptr || manager == nullptr)
     {
-        state.SkipWithError("the generated scenario has no rebellion manager");
+        state.SkipWithError("the generated scenario has no rebellion or war manager");
         return;
     }
-    rebellions->unhappinessThreshold = 0.05f;
+    // Nothing in the game makes provinces unhappy yet: every province is at 0.5, past the threshold of
+    // 0.1, and rises on a check day one time in twenty (0.5 x the factor 0.1).
+    rebellions->unhappinessThreshold = 0.1f;
     rebellions->unhappinessFactor = 0.1f;
-    int64_t wars = 0;
-    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    for (Game::Nation* nation : game.GetSession()->GetWorldRegistry()->GetNations())
+        for (Game::Province* province : nation->GetProvinces())
+            province->SetUnhappiness(0.5f);
+    std::set<const Game::War*> rebelWars;
     for (auto _ : state)
     {
         for (int32_t day = 0; day < kGameBenchTenYears; ++day)
         {
             game.PlayDays(1);
-            if (manager != nullptr)
-                for (const Game::War* war : manager->GetWars())
-                    wars +=
-                        war->IsRebellionWar() && war->GetStartDay() == game.GetSession()->GetClock()->GetDay() ? 1 : 0;
+            for (const Game::War* war : manager->GetWars())
+                if (war->IsRebellionWar())
+                    rebelWars.insert(war);
         }
     }
     state.counters["days_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
-    state.counters["rebel_wars"] = static_cast<double>(wars);
-    state.counters["rebel_nations_now"] =
-        static_cast<double>(game.GetSession()->GetWorldRegistry()->GetRebelNations().size());
+    state.counters["rebel_wars"] = static_cast<double>(rebelWars.size());
 }
 BENCHMARK(BM_GameSessionDaysWithRebellions)
     ->Args({50, 5})
