@@ -1728,6 +1728,28 @@ TEST_F(SeparatismSessionTest, ALevelRunOutRisesAndTheLastLevelRunOutStartsARebel
     EXPECT_EQ(days, other->daysLeft);
 }
 
+// The rebellion that a run-out last level starts resets every record to its full countdown, and the
+// records after it in the walk stand still from then on.
+TEST_F(SeparatismSessionTest, TheRecordsAfterARebellionsProvinceKeepTheirFullCountdown)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 3u);
+    Game::SeparatismLevel* first = separatism->GetFirstLevel();
+    Game::ProvinceSeparatism* top = separatism->GetRecords()[0];
+    top->level = first->next->next;
+    top->daysLeft = 0;
+    {
+        LogCapture quiet;
+        separatism->OnDay();
+    }
+    ASSERT_NE(nullptr, player->GetRebelNation());
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_EQ(first, record->GetLevel());
+        EXPECT_EQ(first->daysToNextLevel, record->daysLeft) << "no day step after the reset";
+    }
+}
+
 TEST_F(SeparatismSessionTest, TheLastLevelsCountdownStartsAgainEachTimeItRunsOut)
 {
     PrepareSeparatism(2);

@@ -116,9 +116,14 @@ void SeparatismManager::OnDay()
     for (size_t i = 0; i < records.size(); ++i)
     {
         ProvinceSeparatism* record = records[i];
-        // A last level run out again is where separatism turns into a rebellion (one at a time).
+        // A last level run out again is where separatism turns into a rebellion (one at a time). The
+        // rebellion resets every record and separatism stands still while it runs: the walk ends here.
         if (record->OnDay() && playerNation->GetRebelNation() == nullptr)
+        {
             StartRebellionIn(record);
+            if (playerNation->GetRebelNation() != nullptr)
+                return;
+        }
     }
 }
 
