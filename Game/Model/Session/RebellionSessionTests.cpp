@@ -1887,6 +1887,38 @@ TEST_F(SeparatismSessionTest, ALostProvinceLosesItsRecordAndRegainedStartsAtTheF
 
 // The records come back from a save with their levels, countdowns and conversions, the alerts rebuilt
 // from the threshold, and the saved bytes again the same.
+// Alerts raised in another order than the records' come back in the records' order: the manager's
+// saved state (and its hash) is the same before and after the load.
+TEST_F(SeparatismSessionTest, AlertsRaisedOutOfRecordOrderLoadToTheSameSavedState)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 2u);
+    Game::ProvinceSeparatism* early = separatism->GetRecords()[0];
+    Game::ProvinceSeparatism* late = separatism->GetRecords()[1];
+    for (Game::ProvinceSeparatism* record : {late, early})
+    {
+        record->daysLeft = 0;
+        record->OnDay();
+    }
+    ASSERT_EQ(2u, separatism->GetAlerts().size());
+    ASSERT_EQ(late->GetProvince(), separatism->GetAlerts()[0]);
+    const auto savedHash = [](const Game::SeparatismManager& manager)
+    {
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        manager.AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t before = savedHash(*separatism);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    separatism = session->GetProvinceManager();
+    EXPECT_EQ(2u, separatism->GetAlerts().size());
+    EXPECT_EQ(before, savedHash(*separatism));
+}
+
 TEST_F(SeparatismSessionTest, RecordsComeBackFromASaveAndSaveTheSameBytes)
 {
     PrepareAllForeign(3);

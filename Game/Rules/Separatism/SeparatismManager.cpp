@@ -440,10 +440,13 @@ void SeparatismManager::AddToStateHash(StateHash& hash) const
         hash.AddInt(record->daysLeft);
         hash.AddInt(record->GetConversion()->GetState());
         hash.AddInt(record->GetConversion()->GetDaysLeft());
+        hash.AddBool(IndexOfAlert(record->GetProvince()) >= 0);
     }
+    // A load lists the alerts in the records' order: the order they were raised in is not saved.
     hash.AddInt(static_cast<int64_t>(alerts.size()));
-    for (const Province* province : alerts)
-        hash.AddText(SeparatismKeyOf(province));
+    if (hash.IncludesUnsavedState())
+        for (const Province* province : alerts)
+            hash.AddText(SeparatismKeyOf(province));
 }
 
 SCRIPTRT_CLASS(SeparatismManager, "Game.dll", "Game", "SeparatismManager", VantoEngine::NovaBehaviour)
