@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
@@ -175,8 +176,12 @@ bool SaveOffsetIsValid(int32_t minutes)
 // The UTC offset the process's time zone gives a local time (a file of the earlier format has none).
 int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
 {
+    // A year the calendar cannot hold (a forged header) has no offset to give.
+    const int64_t yearsSince1900 = static_cast<int64_t>(at.year) - 1900;
+    if (yearsSince1900 < std::numeric_limits<int>::min() || yearsSince1900 > std::numeric_limits<int>::max())
+        return 0;
     std::tm local{};
-    local.tm_year = at.year - 1900;
+    local.tm_year = static_cast<int>(yearsSince1900);
     local.tm_mon = at.month - 1;
     local.tm_mday = at.day;
     local.tm_hour = at.hour;
