@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,6 +48,7 @@
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -91,6 +93,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Logging/Logger.h"
 
@@ -2123,6 +2126,51 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, sample, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->ArgsProduct({{10, 50, 100, 250, 500}, {5, 20}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same session days with unhappy provinces over a low rebellion threshold: on each nation's check day
+// its provinces draw until one rises; the risings, their wars, fronts and settlements are what the ratio
+// to the plain days above measures.
+void BM_GameSessionDaysWithRebellions(benchmark::State& state)
+{
+    GameSessionBench bench(false, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    Game::RebellionManager* rebellions = game.GetSession()->GetRebellions();
+    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    if (rebellions == nullptr || manager == nullptr)
+    {
+        state.SkipWithError("the generated scenario has no rebellion or war manager");
+        return;
+    }
+    // Nothing in the game makes provinces unhappy yet: every province is at 0.5, past the threshold of
+    // 0.1, and rises on a check day one time in twenty (0.5 x the factor 0.1).
+    rebellions->unhappinessThreshold = 0.1f;
+    rebellions->unhappinessFactor = 0.1f;
+    for (Game::Nation* nation : game.GetSession()->GetWorldRegistry()->GetNations())
+        for (Game::Province* province : nation->GetProvinces())
+            province->SetUnhappiness(0.5f);
+    std::set<const Game::War*> rebelWars;
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            game.PlayDays(1);
+            for (const Game::War* war : manager->GetWars())
+                if (war->IsRebellionWar())
+                    rebelWars.insert(war);
+        }
+    }
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["rebel_wars"] = static_cast<double>(rebelWars.size());
+}
+BENCHMARK(BM_GameSessionDaysWithRebellions)
+    ->Args({50, 5})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

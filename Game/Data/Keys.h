@@ -134,6 +134,20 @@ constexpr const char* kProvinceNationObjectPrefix = "Province Nation ";
 // A rebellion: the rebel nation's object name before the province's name, and its announcement's title.
 constexpr const char* kRebellionNamePrefix = "Rebels of ";
 constexpr const char* kRebellionTitleKey = "rebellion_title";
+// Secession chains: the rebel nation's name prefix, the common notice title of the chain's end
+// message, the analytics event of a suppressed secession, and the built-in keys of a chain's settings.
+constexpr const char* kSecessionNamePrefix = "Separatists of ";
+constexpr const char* kSecessionNoticeTitleKey = "notice_title";
+constexpr const char* kSecessionSuppressedEvent = "secession_suppressed";
+constexpr const char* kSecessionOfferDescriptionKey = "secession_offer_description";
+constexpr const char* kSecessionEndMessageKey = "secession_end_message";
+constexpr const char* kSecessionProvinceDescriptionKey = "secession_province_description";
+constexpr const char* kSecessionProvinceTitleKey = "secession_province_title";
+constexpr const char* kSecessionProvinceOptionKey = "secession_province_option";
+constexpr const char* kSecessionProvinceNoticeKey = "secession_province_notice";
+constexpr const char* kSecessionConfirmationKey = "secession_confirmation";
+constexpr const char* kSecessionConfirmationVariantKey = "secession_confirmation_variant";
+constexpr const char* kSecessionFurtherText = "secession";
 constexpr const char* kRestoredNationObjectPrefix = "Restored Nation ";
 // The message that the player's nation is lost: title and text keys.
 constexpr const char* kNationLostTitleKey = "nation.lost.title";

@@ -6,6 +6,7 @@
 #include "Game/Data/NationObjects/NationObject.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -135,6 +136,11 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
     if (VantoEngine::IsAlive(separatismManagerPrefab) &&
         !VantoEngine::IsAlive(separatismManagerPrefab->GetComponent<SeparatismManager>()))
         problems.push_back(self + "separatismManagerPrefab: the prefab has no SeparatismManager");
+    for (int32_t i = 0; secessionChainPrefabs != nullptr && i < secessionChainPrefabs->Count(); ++i)
+        if (VantoEngine::GameObject* prefab = (*secessionChainPrefabs)[i];
+            !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<SecessionChain>()))
+            problems.push_back(self + "secessionChainPrefabs[" + std::to_string(i) +
+                               "]: the entry is no prefab with a SecessionChain");
     if (itemData != nullptr)
     {
         std::vector<std::string> itemProblems;
@@ -401,6 +407,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
     c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
     c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
+    c.AddField("secessionChainPrefabs", &ScenarioDefinition::secessionChainPrefabs);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);

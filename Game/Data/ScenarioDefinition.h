@@ -184,6 +184,8 @@ public:
     // The prefab of the scenario's separatism manager (optional: without it provinces have no
     // separatism).
     VantoEngine::GameObject* separatismManagerPrefab = nullptr;
+    // The prefabs of the scenario's secession chains, each with a SecessionChain (optional).
+    scriptrt::List<VantoEngine::GameObject*>* secessionChainPrefabs = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).

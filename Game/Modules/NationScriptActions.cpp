@@ -159,7 +159,7 @@ void NationScriptModule::AcceptNewCulture(NamedDefinition* culture, bool refresh
     definition->traits.push_back(culture);
     owner->RefreshProvinces();
     if (SeparatismManager* provinces = refreshProvinceManager ? GetSessionProvinceManager() : nullptr)
-        provinces->Refresh();
+        provinces->ReevaluateProvinces();
     ScriptActionRefreshRelations(owner);
 }
 

@@ -59,8 +59,8 @@ void Achievement::Unlock(AchievementManager* manager)
 
 void AchievementManager::Awake()
 {
-    for (Achievement** slot :
-         {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised, &resolutionPassed})
+    for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised,
+                               &resolutionPassed, &secessionSuppressed})
         if (*slot == nullptr)
             *slot = Achievement::New();
     for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements})
@@ -87,8 +87,8 @@ AchievementManager* AchievementManager::GetInstance()
 void AchievementManager::BuildAllList()
 {
     all.clear();
-    for (Achievement* achievement :
-         {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised, resolutionPassed})
+    for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised,
+                                     resolutionPassed, secessionSuppressed})
         if (achievement != nullptr)
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
@@ -144,6 +144,7 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("levelChanged", &AchievementManager::levelChanged);
     c.AddField("levelRaised", &AchievementManager::levelRaised);
     c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
+    c.AddField("secessionSuppressed", &AchievementManager::secessionSuppressed);
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);

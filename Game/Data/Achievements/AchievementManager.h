@@ -50,6 +50,7 @@ public:
     Achievement* levelChanged = nullptr;         // the player's nation changed its stage
     Achievement* levelRaised = nullptr;          // the player's state set raised its level
     Achievement* resolutionPassed = nullptr;     // a resolution the player's nation proposed came into force
+    Achievement* secessionSuppressed = nullptr;  // a secession chain's separatists beaten
     // Checked by the item module when items of the player's nation complete: the first only when one of
     // them is unique, after the second.
     scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets

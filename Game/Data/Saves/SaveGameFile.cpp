@@ -3,12 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -22,6 +25,8 @@
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -41,10 +46,6 @@ struct EmptyRecordShape
     const char* shape;
 };
 
-constexpr EmptyRecordShape kEmptyBeforeWars[] = {
-    {4, "BlocRecordStore", "c"},
-};
-
 constexpr EmptyRecordShape kEmptyBefore[] = {
     {7, "NationScheduleManager", "iihhcc"},
     {8, "TwinListManager", "bcch"},
@@ -54,10 +55,6 @@ constexpr EmptyRecordShape kEmptyBefore[] = {
 constexpr EmptyRecordShape kEmptyAfterEvents[] = {
     {11, "SessionFactorHolder", "f"},
     {12, "FlagListStore", "bc"},
-};
-
-constexpr EmptyRecordShape kEmptyAfterNotifications[] = {
-    {14, "ProvinceManager", "c"},
 };
 
 void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
@@ -179,8 +176,12 @@ bool SaveOffsetIsValid(int32_t minutes)
 // The UTC offset the process's time zone gives a local time (a file of the earlier format has none).
 int32_t SaveLocalOffsetMinutes(const SaveDateTime& at)
 {
+    // A year the calendar cannot hold (a forged header) has no offset to give.
+    const int64_t yearsSince1900 = static_cast<int64_t>(at.year) - 1900;
+    if (yearsSince1900 < std::numeric_limits<int>::min() || yearsSince1900 > std::numeric_limits<int>::max())
+        return 0;
     std::tm local{};
-    local.tm_year = at.year - 1900;
+    local.tm_year = static_cast<int>(yearsSince1900);
     local.tm_mon = at.month - 1;
     local.tm_mday = at.day;
     local.tm_hour = at.hour;
@@ -254,6 +255,8 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.events = session.GetEventManager();
     owners.relations = session.GetRelations();
     owners.notifications = session.GetNotifications();
+    owners.chains = &session.GetSecessionChains();
+    owners.separatism = session.GetProvinceManager();
     return owners;
 }
 
@@ -267,6 +270,8 @@ SaveReferences SaveReferences::Of(const GameSession& session)
     const ScenarioDefinition* scenario = session.GetCurrentScenario();
     if (scenario != nullptr && scenario->nationDefinitions != nullptr)
         references.scenarioNations = scenario->nationDefinitions->Count();
+    SeparatismManager* separatism = session.GetProvinceManager();
+    references.separatism = VantoEngine::IsAlive(separatism) ? separatism : nullptr;
     return references;
 }
 
@@ -382,9 +387,9 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.blocs->WriteSave(writer);
     else
         BlocManagerSaveData::New()->Write(writer);
-    // 4.-5.
-    for (const EmptyRecordShape& record : kEmptyBeforeWars)
-        SaveWriteEmpty(writer, record);
+    // 4.
+    SecessionSaveData::WriteAll(writer, owners.chains != nullptr ? *owners.chains : GameList<SecessionChain*>());
+    // 5.
     if (VantoEngine::IsAlive(owners.council))
         owners.council->Save(writer);
     else
@@ -411,8 +416,7 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
     else
         ActiveTemplateIds::New()->Write(writer);
     // 14.
-    for (const EmptyRecordShape& record : kEmptyAfterNotifications)
-        SaveWriteEmpty(writer, record);
+    SeparatismSaveData::Write(writer, owners.separatism);
     // 16. (15, the missions, is never written.)
     if (VantoEngine::IsAlive(owners.relations))
         owners.relations->WriteSaveData(writer);
@@ -514,9 +518,9 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
             result.error = SaveRecordName(record.number, record.owner) + " holds entries this game cannot read";
         return result.error.empty();
     };
-    for (const EmptyRecordShape& record : kEmptyBeforeWars)
-        if (!readEmpty(record))
-            return result;
+    // 4: chain keys and province keys, found again when the record is applied.
+    if (!SecessionSaveData::ReadAll(reader, contents->chains))
+        return fail(SaveRecordName(4, "SecessionChain"));
     // 5: nation keys and kind keys, found again when the record is applied.
     contents->council = ResolutionManagerSaveData::FromReader(reader);
     if (contents->council == nullptr)
@@ -537,9 +541,10 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->notifications = NotificationManager::ReadActiveTemplates(reader);
     if (contents->notifications == nullptr)
         return fail(SaveRecordName(13, "NotificationManager"));
-    for (const EmptyRecordShape& record : kEmptyAfterNotifications)
-        if (!readEmpty(record))
-            return result;
+    // 14: province keys and level ids, found again when the record is applied.
+    contents->separatism = SeparatismSaveData::Read(reader, references.separatism);
+    if (contents->separatism == nullptr)
+        return fail(SaveRecordName(14, "SeparatismManager"));
     // 16: a fixed size per relation record, the manager's integers after them and the critical pairs.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
@@ -600,6 +605,22 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);
+    // The separatism records over the loaded player's provinces.
+    SaveApplyStep(14);
+    if (VantoEngine::IsAlive(owners.separatism) && contents.separatism != nullptr)
+    {
+        owners.separatism->Init(true);
+        owners.separatism->ApplySaveData(*contents.separatism);
+    }
+    // The chains by key; a saved chain the scenario no longer has is dropped.
+    SaveApplyStep(4);
+    for (SecessionSaveData* saved : contents.chains)
+        for (SecessionChain* chain : owners.chains != nullptr ? *owners.chains : GameList<SecessionChain*>())
+            if (VantoEngine::IsAlive(chain) && scriptrt::StringEquals(chain->GetKey(), saved->key))
+            {
+                chain->LoadFrom(*saved);
+                break;
+            }
 }
 } // namespace SaveGameFile
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -30,6 +31,10 @@ class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
 class ScenarioEventSaveState;
+class SecessionChain;
+class SecessionSaveData;
+class SeparatismManager;
+class SeparatismSaveData;
 class WarManager;
 class WarManagerSaveData;
 class WorldRegistry;
@@ -102,6 +107,8 @@ public:
     WarManagerSaveData* wars = nullptr;
     ScenarioEventSaveState* events = nullptr;
     ActiveTemplateIds* notifications = nullptr;
+    GameList<SecessionSaveData*> chains;
+    SeparatismSaveData* separatism = nullptr;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -118,6 +125,8 @@ struct SaveOwners
     ScenarioEventManager* events = nullptr;
     NationRelations* relations = nullptr;
     NotificationManager* notifications = nullptr;
+    const GameList<SecessionChain*>* chains = nullptr; // null: none
+    SeparatismManager* separatism = nullptr;
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -132,10 +141,11 @@ struct SaveReferences
     // The running session's tables.
     static SaveReferences Of(const GameSession& session);
 
-    const WorldIndex* index = nullptr; // province, unit and definition keys
-    WarManager* wars = nullptr;        // peace terms and operations
-    int32_t stageCount = -1;           // the stages a nation's stage index may name; -1: no table
-    int32_t scenarioNations = -1;      // the nations a new game of the scenario makes; -1: not known
+    const WorldIndex* index = nullptr;       // province, unit and definition keys
+    WarManager* wars = nullptr;              // peace terms and operations
+    int32_t stageCount = -1;                 // the stages a nation's stage index may name; -1: no table
+    int32_t scenarioNations = -1;            // the nations a new game of the scenario makes; -1: not known
+    SeparatismManager* separatism = nullptr; // the levels saved separatism records name
 };
 
 struct SaveParseResult

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -161,6 +162,22 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     EXPECT_EQ("it is damaged: its checksum does not match its bytes",
               Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error);
     EXPECT_FALSE(Game::SaveGameFile::Seal(older)) << "only this format has a checksum to seal";
+}
+
+// A header of the earlier format whose year the calendar cannot hold is still only the older format.
+TEST_F(SaveGameTest, AnEarlierFormatHeaderWithAnExtremeYearIsOnlyOlder)
+{
+    for (const int32_t year : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
+    {
+        SaveHeaderValues values;
+        values.scenarioId = "sample";
+        values.savedAt = {year, 1, 1, 8, 0, 0};
+        std::vector<uint8_t> bytes = SaveTestHeaderBytes(values);
+        std::vector<uint8_t> older(bytes.begin(), bytes.end() - 12);
+        older.insert(older.end(), 40, 0);
+        EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(older, nullptr, nullptr).error)
+            << year;
+    }
 }
 
 TEST_F(SaveGameTest, TextsOfEveryLengthClassReadBackWhole)

@@ -167,6 +167,7 @@ void EventStage::CopyFrom(const EventStage& other)
     stageFlag1 = other.stageFlag1;
     stageFlag2 = other.stageFlag2;
     onNation = other.onNation;
+    handlerTarget = other.handlerTarget;
     stageValue3 = other.stageValue3;
     onDone = other.onDone;
     if (actions == nullptr)

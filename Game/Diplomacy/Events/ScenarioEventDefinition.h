@@ -62,7 +62,8 @@ public:
     Nation* secondNation = nullptr;
     bool stageFlag1 = false;
     bool stageFlag2 = false;
-    NationCallback onNation = nullptr; // after the stage ran
+    NationCallback onNation = nullptr;                // after the stage ran
+    scriptrt::ManagedObject* handlerTarget = nullptr; // what onNation acts for (copied with it)
     int32_t stageValue3 = 0;
     DoneCallback onDone = nullptr; // last; its answer is the run's answer
 

@@ -25,6 +25,7 @@
 #include "Game/Model/Nations/NationSetupRecord.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/MainStateModule.h"
@@ -235,10 +236,13 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     RebellionStartContext* context = MakeStartContext(war);
     if (war->IsPlayerInvolved())
     {
-        // Without a popup window the player's rebellion is confirmed at once.
+        // Without a popup window the confirmation waits for the day driver's answer, as it would for
+        // the player's.
         if (WarManager::Screens.showRebellionConfirmation == nullptr)
         {
-            context->Confirm();
+            const GameClock* clock = session != nullptr ? session->GetClock() : nullptr;
+            waitingConfirmations.push_back(
+                {context, VantoEngine::IsAlive(const_cast<GameClock*>(clock)) ? clock->GetDay() : 0});
             return;
         }
         const std::string body = RebellionUtf8(message) + " " + RebellionUtf8(RebellionProvinceName(province));
@@ -268,6 +272,20 @@ RebellionStartContext* RebellionManager::MakeStartContext(War* war)
         if (PeaceTerm* term = wars->FindPeaceTerm((*rebelTermKeys)[i]))
             terms.push_back(term);
     return RebellionStartContext::New(war, terms, this);
+}
+
+void RebellionManager::AnswerWaitingConfirmations(int32_t today)
+{
+    // A copy: a confirmation starts a front, whose listeners may start another rebellion.
+    const GameList<WaitingConfirmation> waiting = waitingConfirmations;
+    waitingConfirmations.clear();
+    for (const WaitingConfirmation& entry : waiting)
+    {
+        if (today > entry.day)
+            entry.context->Confirm();
+        else
+            waitingConfirmations.push_back(entry);
+    }
 }
 
 bool RebellionManager::FocusWarAttacker(const War* war) const
@@ -311,8 +329,8 @@ void RebellionManager::EquipRebels(Nation* rebel, Nation* owner)
         }
         weights.Set(kind, weight);
     }
-    // 4.
-    if (!RebellionLive(owner) || rebelHost == nullptr || total == 0)
+    // 4. Each share divides by the total: a total of 0 or below (negative weights) gives no army.
+    if (!RebellionLive(owner) || rebelHost == nullptr || total <= 0)
         return;
     if (ProvinceAggregateModule* aggregate = ProvinceAggregateModule::Of(owner->GetKind20Module()))
         aggregate->ComputeProvinceStats();

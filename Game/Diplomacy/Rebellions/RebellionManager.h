@@ -97,6 +97,10 @@ public:
     void EquipRebels(Nation* rebel, Nation* owner);
     // The started war with the peace terms this manager hands a rebellion, waiting for its front.
     RebellionStartContext* MakeStartContext(War* war);
+    // The headless day driver's rule: without a popup window the player's confirmation waits like the
+    // popup would, and one asked on an earlier day is answered (confirmed). Not game behaviour.
+    void AnswerWaitingConfirmations(int32_t today);
+    size_t GetWaitingConfirmationCount() const { return waitingConfirmations.size(); }
     // The map camera looks at the war's attacker's capital; false when there is nothing to look at.
     bool FocusWarAttacker(const War* war) const;
 
@@ -129,7 +133,14 @@ private:
     // Finished with its relations restored, and out of the running list.
     static void FinishWar(War* war);
 
+    struct WaitingConfirmation
+    {
+        RebellionStartContext* context = nullptr;
+        int32_t day = 0;
+    };
+
     WorldRegistry* boundRegistry = nullptr;
     GameList<ScenarioEventDefinition*> outcomeEvents;
+    GameList<WaitingConfirmation> waitingConfirmations;
 };
 } // namespace Game

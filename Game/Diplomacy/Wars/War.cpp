@@ -402,6 +402,21 @@ WarFront* War::CreateRebellionLink(const GameList<PeaceTerm*>& terms)
     return front;
 }
 
+WarFront* War::CreateSecessionLink(bool secessionFlag)
+{
+    WarFront* front = CreateLink(0);
+    sidesAdjacent = false;
+    FrontSide* second = front->GetSecondSide();
+    const Nation* seceded = second->GetEffectiveController();
+    if (const NationModuleHost* host = seceded != nullptr ? seceded->GetModuleHost() : nullptr)
+        for (const auto& [type, record] : host->GetRecords())
+            if (record != nullptr)
+                second->AddForces(type, record->total);
+    front->GetFirstSide()->SetSecessionFlag(secessionFlag);
+    second->SetSecessionFlag(secessionFlag);
+    return front;
+}
+
 int32_t War::CloseLink()
 {
     if (link == nullptr)

@@ -18,6 +18,7 @@ class BinaryWriter;
 class Nation;
 class NationRelations;
 class PeaceTerm;
+class SecessionRecord;
 class WarFront;
 class WarManager;
 class WorldRegistry;
@@ -47,6 +48,9 @@ public:
     void SetRebellionWar(bool value) { rebellionWar = value; }
     bool IsSecessionWar() const { return secessionWar; }
     void SetSecessionWar(bool value) { secessionWar = value; }
+    // The record of the province that seceded (a secession war's; null in others).
+    SecessionRecord* GetSecessionRecord() const { return secessionRecord; }
+    void SetSecessionRecord(SecessionRecord* record) { secessionRecord = record; }
     WarSideRecord* GetAttackerSideRecord() const { return attackerSide; }
     WarSideRecord* GetDefenderSideRecord() const { return defenderSide; }
     int32_t GetStartDay() const { return startDay; }
@@ -88,6 +92,9 @@ public:
     // A rebellion's front: the sides touch, the owner's side holds the terms and the rebels bring the
     // army they rose with.
     WarFront* CreateRebellionLink(const GameList<PeaceTerm*>& terms);
+    // A secession's front: the sides do not touch by definition, and the seceded nation brings the
+    // items it started with. The flag is the secession record's war flag, kept on the front's sides.
+    WarFront* CreateSecessionLink(bool secessionFlag);
     int32_t CloseLink();
     void MarkDecided();
     void UpdateFront();
@@ -131,6 +138,7 @@ private:
     bool decided = false;
     bool rebellionWar = false;
     bool secessionWar = false;
+    SecessionRecord* secessionRecord = nullptr;
     WarSideRecord* attackerSide = nullptr;
     WarSideRecord* defenderSide = nullptr;
     int32_t startDay = 0;

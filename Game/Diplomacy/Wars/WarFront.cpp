@@ -1,4 +1,6 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1462,6 +1464,21 @@ void WarFront::Conclude(FrontSide* winner)
             ShowArmedRebelsBeaten();
         else if (rebellions != nullptr)
             rebellions->SettleCrushed(war);
+    }
+    // A secession war's end is its chain's: the province is lost when the separatists won, else the
+    // secession is suppressed.
+    if (war != nullptr && war->IsSecessionWar() && war->GetSecessionRecord() != nullptr)
+    {
+        SecessionChain* chain = war->GetSecessionRecord()->chain;
+        const Nation* seceded = victor->IsRebel() ? victor : defeated;
+        Province* province = seceded->GetProvinces().empty() ? nullptr : seceded->GetProvinces()[0];
+        if (VantoEngine::IsAlive(chain) && province != nullptr)
+        {
+            if (victor->IsRebel())
+                chain->OnProvinceLost(province);
+            else
+                chain->OnSecessionSuppressed(province);
+        }
     }
     if (war != nullptr && war->IsPlayerInvolved() && !outcomeShown)
     {

@@ -205,6 +205,9 @@ public:
     // Set only when the owner nation arms its rebel nation's side; not saved.
     bool IsReinforced() const { return reinforced; }
     void SetReinforced(bool value) { reinforced = value; }
+    // A secession front's sides carry the secession record's war flag (not saved here).
+    bool GetSecessionFlag() const { return secessionFlag; }
+    void SetSecessionFlag(bool value) { secessionFlag = value; }
     // A spawned nation's side takes the war manager's template and its texts.
     void InitAction();
     SideAction* GetAction() const { return action; }
@@ -250,6 +253,7 @@ private:
     bool actionEnabled = false;
     SideAction* action = nullptr;
     bool reinforced = false;
+    bool secessionFlag = false;
     bool ownerIsRebel = false;
     int32_t ownerIndex = -1;
 };

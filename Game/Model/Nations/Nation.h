@@ -77,6 +77,8 @@ public:
     CallbackList<Province*> ProvinceLost;
     CallbackList<int32_t> TierChanged;
     CallbackList<Province*> ProvinceChanged;
+    // A province of the nation took another culture (Province::SetCulture).
+    CallbackList<Province*> CultureChanged;
 
     // Engine messages.
     void Awake();

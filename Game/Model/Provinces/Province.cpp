@@ -196,7 +196,10 @@ void Province::SetCulture(NamedDefinition* culture)
     info->culture = culture;
     info->civilisation = culture->civilisation;
     if (Nation::IsAlive(owner))
+    {
         owner->RefreshProvinces();
+        owner->CultureChanged.Raise(this);
+    }
 }
 
 void Province::CopyFrom(const Province& saved)

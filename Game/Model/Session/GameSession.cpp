@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -592,6 +593,25 @@ void GameSession::SetUp()
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (VantoEngine::IsAlive(scenario->separatismManagerPrefab))
         m_ProvinceManager = InstantiateAdopted(scenario->separatismManagerPrefab)->GetComponent<SeparatismManager>();
+    // The scenario's secession chains, the old ones off the clock and destroyed first.
+    for (SecessionChain* chain : m_SecessionChains)
+        if (VantoEngine::IsAlive(chain))
+        {
+            chain->OnDestroy();
+            VantoEngine::Object::Destroy(chain->get_gameObject());
+        }
+    m_SecessionChains.clear();
+    for (int32_t i = 0; scenario->secessionChainPrefabs != nullptr && i < scenario->secessionChainPrefabs->Count(); ++i)
+        if (VantoEngine::GameObject* prefab = (*scenario->secessionChainPrefabs)[i]; VantoEngine::IsAlive(prefab))
+            m_SecessionChains.push_back(InstantiateAdopted(prefab)->GetComponent<SecessionChain>());
+}
+
+SecessionChain* GameSession::FindSecessionChain(const scriptrt::String* key) const
+{
+    for (SecessionChain* chain : m_SecessionChains)
+        if (VantoEngine::IsAlive(chain) && scriptrt::StringEquals(chain->GetKey(), key))
+            return chain;
+    return nullptr;
 }
 
 void GameSession::StartPlay(bool loaded)
@@ -618,6 +638,10 @@ void GameSession::StartPlay(bool loaded)
     // 9. A new game's separatism records (a loaded game's come with its save).
     if (VantoEngine::IsAlive(m_ProvinceManager) && !loaded)
         m_ProvinceManager->Init(false);
+    // The secession chains that are for the player's nation start ticking.
+    for (SecessionChain* chain : m_SecessionChains)
+        if (VantoEngine::IsAlive(chain) && !chain->IsStarted())
+            chain->StartForPlayer(m_PlayerNation);
     // 10. Screens made since the alerts were filed hear of them.
     if (VantoEngine::IsAlive(m_Notifications))
         m_Notifications->ReannounceAlerts();
@@ -940,6 +964,13 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_EventManager));
     if (VantoEngine::IsAlive(m_EventManager))
         m_EventManager->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ProvinceManager));
+    if (VantoEngine::IsAlive(m_ProvinceManager))
+        m_ProvinceManager->AddToStateHash(hash);
+    hash.AddInt(static_cast<int64_t>(m_SecessionChains.size()));
+    for (const SecessionChain* chain : m_SecessionChains)
+        if (VantoEngine::IsAlive(const_cast<SecessionChain*>(chain)))
+            chain->AddToStateHash(hash);
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Base/GameList.h"
+
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
 
@@ -40,6 +42,7 @@ class Nation;
 class NationModuleTemplates;
 class NationObjectManager;
 class SeparatismManager;
+class SecessionChain;
 class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
@@ -138,6 +141,10 @@ public:
     NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
     // The scenario's separatism manager (null when the scenario has no prefab for it).
     SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
+    // The current scenario's secession chains, in the scenario's order (empty without any).
+    const GameList<SecessionChain*>& GetSecessionChains() const { return m_SecessionChains; }
+    // The first chain with the key; null without one.
+    SecessionChain* FindSecessionChain(const scriptrt::String* key) const;
     // The current scenario's bloc scoring (null when the scenario has no bloc-scoring prefab).
     BlocScoring* GetBlocScoring() const { return m_BlocScoring; }
     // The council of nations (null when the scene has no council prefab).
@@ -244,6 +251,7 @@ private:
     GoalManager* m_Goals = nullptr;
     NationObjectManager* m_NationObjectManager = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;
+    GameList<SecessionChain*> m_SecessionChains;
     BlocScoring* m_BlocScoring = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;

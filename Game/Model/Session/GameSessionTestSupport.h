@@ -44,6 +44,8 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -440,6 +442,14 @@ protected:
             }
             scenario->separatismManagerPrefab = separatism->get_gameObject();
         }
+        if (m_WithSecessionChain)
+        {
+            auto* chain =
+                Instance<Game::SecessionChain>(MakePrefab(Game::SecessionChain::StaticClass(), "Secession Prefab"));
+            chain->key = StringNew("north");
+            scenario->secessionChainPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+            scenario->secessionChainPrefabs->Add(chain->get_gameObject());
+        }
         if (m_WithScoring)
             scenario->blocScoringPrefab =
                 Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
@@ -621,7 +631,8 @@ protected:
     bool m_WithGoals = false;
     bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
-    int32_t m_SeparatismLevels = -1; // at 0 or more: a separatism manager with that many levels
+    int32_t m_SeparatismLevels = -1;   // at 0 or more: a separatism manager with that many levels
+    bool m_WithSecessionChain = false; // one secession chain with the key "north", not started
     bool m_WithScoring = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;

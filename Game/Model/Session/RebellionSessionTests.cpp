@@ -4,6 +4,8 @@
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Separatism/CultureConversion.h"
+#include "Game/Rules/Separatism/SeparatismNotification.h"
 
 namespace gamesessiontests
 {
@@ -307,7 +309,38 @@ TEST_F(RebellionSessionTest, AWeightTableThatCannotBeReadGivesTheRebelsNoArmyBut
     }
 }
 
-TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAndItsBlocPartnerDoesNotRise)
+// Each share divides by the weight total: a total of 0 or below arms nobody (negative weights alone
+// would otherwise make a positive share); an owner without provinces sizes the army at the curve's 0.
+TEST_F(RebellionSessionTest, TheRebelArmyNeedsAPositiveWeightTotalAndAnEmptyOwnerIsAtTheCurvesZero)
+{
+    Prepare();
+    rebellions->rebelsCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.25f, 1.0f, 1.0f);
+    struct Case
+    {
+        std::vector<int32_t> weights;
+        bool withProvinces;
+        int32_t army;
+    };
+    Game::Nation* empty = registry->AddRebelNation(StringNew("empty.owner"));
+    empty->GetModuleHost()->AddStock(infantry, 10, true);
+    ASSERT_TRUE(empty->GetProvinces().empty());
+    for (const Case& c : {Case{{-2}, false, 0}, Case{{0}, false, 0}, Case{{2}, false, 3}})
+    {
+        rebellions->rebelUnitKeys = scriptrt::List<scriptrt::String*>::New();
+        rebellions->rebelUnitWeights = scriptrt::List<int32_t>::New();
+        for (int32_t weight : c.weights)
+        {
+            rebellions->rebelUnitKeys->Add(infantry->key);
+            rebellions->rebelUnitWeights->Add(weight);
+        }
+        Game::Nation* rebel = registry->AddRebelNation(StringNew("armed"));
+        rebellions->EquipRebels(rebel, empty);
+        EXPECT_EQ(c.army, rebel->GetModuleHost()->GetTotal(infantry))
+            << "weight " << c.weights[0] << ": ceil(curve(0) 0.25 x 10) when the total is positive";
+    }
+}
+
+TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsConfirmationAndItsBlocPartnerDoesNotRise)
 {
     Prepare();
     Game::Nation* player = session->GetPlayerNation();
@@ -325,9 +358,11 @@ TEST_F(RebellionSessionTest, ThePlayersRebellionIsConfirmedWithoutAPopupWindowAn
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
     EXPECT_TRUE(war->IsPlayerInvolved());
-    ASSERT_NE(nullptr, war->GetLink());
-    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState()) << "no popup window to wait for";
+    EXPECT_EQ(nullptr, war->GetLink()) << "the front waits for the confirmation";
     EXPECT_EQ(notices, session->GetNotifications()->GetNotifications(0).size()) << "the player is not notified";
+    rebellions->AnswerWaitingConfirmations(session->GetClock()->GetDay() + 1);
+    ASSERT_NE(nullptr, war->GetLink());
+    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
 
     partnerProvince->SetUnhappiness(1.0f);
     rebellions->CheckNation(partner);
@@ -754,7 +789,9 @@ TEST_F(RebellionSessionTest, ASaveTakenWhileTheDeclaredOnPopupIsUpLoadsTheFront)
     EXPECT_EQ(Game::FrontState::Created, loaded->GetLink()->GetState()) << "the player starts its own defence";
 }
 
-TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
+// Without a popup window the player's rebellion waits as for the popup; a run without a player answers
+// it on the next day, as it answers the player's events.
+TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionIsConfirmedOnTheNextDay)
 {
     Prepare();
     session->SetPlayerNation(owner);
@@ -762,8 +799,12 @@ TEST_F(RebellionSessionTest, WithoutAPopupWindowThePlayersRebellionStartsAtOnce)
     rebellions->StartRebellion(owner, province);
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
+    EXPECT_EQ(nullptr, war->GetLink()) << "the front waits for the answer";
+    EXPECT_EQ(1u, rebellions->GetWaitingConfirmationCount());
+    PlayDays(1);
     ASSERT_NE(nullptr, war->GetLink());
-    EXPECT_EQ(Game::FrontState::Mobilising, war->GetLink()->GetState());
+    EXPECT_EQ(0u, rebellions->GetWaitingConfirmationCount());
+    EXPECT_NE(Game::FrontState::Created, war->GetLink()->GetState());
 }
 
 // A confirmation pressed inside the popup's own call makes the front once.
@@ -1001,10 +1042,12 @@ TEST_F(RebellionSessionTest, ThePlayersConquestAndItsCrushedRebellionAreAchievem
     player->GetProvinces().back()->SetUnhappiness(1.0f);
     province->SetUnhappiness(0.0f);
     rebellions->CheckNation(player);
+    rebellions->AnswerWaitingConfirmations(session->GetClock()->GetDay() + 1);
     owner = player;
     Game::War* war = RebelWar();
     ASSERT_NE(nullptr, war);
     Game::WarFront* front = war->GetLink();
+    ASSERT_NE(nullptr, front);
     front->Conclude(front->GetSideOf(player));
     front->Close();
     ASSERT_EQ(2u, achievements->GetReported().size());
@@ -1491,6 +1534,15 @@ protected:
         return count;
     }
 
+    // The nation shares no culture: every province of the player has a record.
+    void PrepareAllForeign(int32_t levels)
+    {
+        PrepareSeparatism(levels);
+        player->GetDefinition()->traitKeys = Game::NationDefinition::KeyList::New();
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+
     Game::Nation* player = nullptr;
     Game::SeparatismManager* separatism = nullptr;
 };
@@ -1628,5 +1680,279 @@ TEST_F(SeparatismSessionTest, ANewSetUpShutsTheOldManagerDown)
     EXPECT_EQ(nullptr, linked->GetSeparatism()) << "no province keeps a dropped record";
     EXPECT_NE(separatism, session->GetProvinceManager());
     EXPECT_EQ(nullptr, separatism->get_transform()->get_parent());
+}
+
+// The separatism day: a level whose countdown is out rises on the next step (alert from the threshold
+// on, the notification posted); the last level's countdown starts again each time it runs out, and now
+// its province rises against the player.
+TEST_F(SeparatismSessionTest, ALevelRunOutRisesAndTheLastLevelRunOutStartsARebellion)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 2u);
+    Game::ProvinceSeparatism* rising = separatism->GetRecords()[0];
+    Game::SeparatismLevel* first = separatism->GetFirstLevel();
+    rising->daysLeft = 0;
+    const size_t notices = session->GetNotifications()->GetNotifications(0).size();
+    EXPECT_FALSE(rising->OnDay());
+    EXPECT_EQ(first->next, rising->GetLevel());
+    EXPECT_EQ(first->next->daysToNextLevel - 1, rising->daysLeft) << "reset, then counted down in the same step";
+    ASSERT_EQ(1u, separatism->GetAlerts().size()) << "level 1 reaches the default threshold";
+    EXPECT_EQ(rising->GetProvince(), separatism->GetAlerts()[0]);
+    EXPECT_EQ(notices + 1, session->GetNotifications()->GetNotifications(0).size());
+    EXPECT_FALSE(separatism->GetNotification()->IsExpired());
+    rising->Calm(true);
+    EXPECT_TRUE(separatism->GetAlerts().empty()) << "calmed below the threshold";
+    separatism->GetNotification()->Update();
+    EXPECT_TRUE(separatism->GetNotification()->IsExpired()) << "no alert left";
+
+    Game::ProvinceSeparatism* top = separatism->GetRecords()[1];
+    top->level = first->next->next;
+    top->daysLeft = 0;
+    Game::ProvinceSeparatism* other = separatism->GetRecords()[0];
+    other->level = first->next;
+    {
+        LogCapture quiet;
+        separatism->OnDay();
+    }
+    Game::Nation* rebel = player->GetRebelNation();
+    ASSERT_NE(nullptr, rebel) << "the last level ran out again: its province rises";
+    ASSERT_FALSE(rebel->GetProvinces().empty());
+    EXPECT_EQ(top->GetProvince(), rebel->GetProvinces()[0]);
+    EXPECT_EQ(first, other->GetLevel()) << "the player's rebellion resets every record";
+    EXPECT_EQ(first, top->GetLevel());
+    EXPECT_TRUE(separatism->GetAlerts().empty());
+
+    // While it runs, the days change no record.
+    const int32_t days = other->daysLeft;
+    separatism->OnDay();
+    EXPECT_EQ(days, other->daysLeft);
+}
+
+// The rebellion that a run-out last level starts resets every record to its full countdown, and the
+// records after it in the walk stand still from then on.
+TEST_F(SeparatismSessionTest, TheRecordsAfterARebellionsProvinceKeepTheirFullCountdown)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 3u);
+    Game::SeparatismLevel* first = separatism->GetFirstLevel();
+    Game::ProvinceSeparatism* top = separatism->GetRecords()[0];
+    top->level = first->next->next;
+    top->daysLeft = 0;
+    {
+        LogCapture quiet;
+        separatism->OnDay();
+    }
+    ASSERT_NE(nullptr, player->GetRebelNation());
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+    {
+        EXPECT_EQ(first, record->GetLevel());
+        EXPECT_EQ(first->daysToNextLevel, record->daysLeft) << "no day step after the reset";
+    }
+}
+
+TEST_F(SeparatismSessionTest, TheLastLevelsCountdownStartsAgainEachTimeItRunsOut)
+{
+    PrepareSeparatism(2);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::ProvinceSeparatism* record = separatism->GetRecords()[0];
+    record->level = separatism->GetFirstLevel()->next;
+    record->level->daysToNextLevel = 2;
+    record->daysLeft = 0;
+    std::vector<bool> results;
+    for (int32_t step = 0; step < 7; ++step)
+        results.push_back(record->OnDay());
+    // Reset to the level's days and counted down in the same step: every second step runs out.
+    EXPECT_EQ((std::vector<bool>{true, false, true, false, true, false, true}), results);
+    EXPECT_EQ(separatism->GetFirstLevel()->next, record->GetLevel());
+}
+
+// A province of another civilisation: ten base days doubled, and economy 3.2 with population 0.4 cost
+// ceil(7.2) = 8 of each resource. The conversion completes on its 20th day and gives the province the
+// nation's first culture, which drops its record.
+TEST_F(SeparatismSessionTest, AConversionOfAnotherCivilisationTakesTwentyDaysAndCostsEightOfEach)
+{
+    PrepareSeparatism(2);
+    Game::NationDefinition* definition = player->GetDefinition();
+    Game::NamedDefinition* own = session->GetWorldIndex()->FindByName(player->GetProvinces()[0]->GetInfo()->cultureKey);
+    ASSERT_NE(nullptr, own);
+    definition->traits.clear();
+    definition->traits.push_back(own);
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::ProvinceSeparatism* record = separatism->GetRecords()[0];
+    Game::Province* province = record->GetProvince();
+    record->differentCivilisation = true;
+    province->SetEconomicValue(3.2f);
+    province->SetSecondValue(0.4f);
+    EXPECT_EQ(20, record->GetConversionDuration());
+    EXPECT_EQ(8, record->GetConversionMoneyCost());
+    EXPECT_EQ(8, record->GetConversionSecondCost());
+    Game::IntValueModule* treasury = Game::IntValueModule::Of(player->GetStateSet()->GetTreasury());
+    Game::IntValueModule* primary = Game::IntValueModule::Of(player->GetPrimaryModule());
+    treasury->SetValue(100);
+    primary->SetValue(7);
+    EXPECT_FALSE(record->CanConvert()) << "the second cost decides";
+    record->StartConversion();
+    EXPECT_TRUE(record->GetConversion()->IsNotStarted());
+    primary->SetValue(8);
+    record->StartConversion();
+    ASSERT_TRUE(record->GetConversion()->IsRunning());
+    EXPECT_EQ(92, treasury->GetValue());
+    EXPECT_EQ(0, primary->GetValue());
+    EXPECT_TRUE(record->CanConvert()) << "a running conversion can be cancelled";
+    EXPECT_GT(record->GetConversionModifier(), 0.0f);
+    for (int32_t day = 1; day < 20; ++day)
+    {
+        record->OnDay();
+        ASSERT_TRUE(record->GetConversion()->IsRunning()) << "day " << day;
+    }
+    EXPECT_NEAR(0.95f, record->GetConversionProgress(), 1e-5f);
+    record->OnDay();
+    EXPECT_EQ(Game::CultureConversion::kDone, record->GetConversion()->GetState());
+    EXPECT_TRUE(scriptrt::StringEquals(own->key, province->GetInfo()->cultureKey));
+    EXPECT_EQ(nullptr, separatism->FindRecord(province)) << "the culture-changed event dropped the record";
+    EXPECT_EQ(nullptr, province->GetSeparatism());
+}
+
+// Calming everything needs the whole summed cost: exactly that calms every record, one less none.
+TEST_F(SeparatismSessionTest, CalmAllTakesTheExactSummedCostAndOneLessCalmsNothing)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 2u);
+    Game::SeparatismLevel* second = separatism->GetFirstLevel()->next;
+    second->cost->economyCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1000.0f, 1.0f);
+    second->cost->weightCurve = VantoEngine::AnimationCurve::Linear(0.0f, -3.0f, 1000.0f, -3.0f);
+    for (Game::ProvinceSeparatism* record : separatism->GetRecords())
+        record->level = second;
+    EXPECT_EQ(10, separatism->GetRecords()[0]->GetCalmCost()) << "a negative term counts 0";
+    const int32_t total = 10 * static_cast<int32_t>(separatism->GetRecords().size());
+    ASSERT_EQ(total, separatism->GetCalmAllCost());
+    EXPECT_EQ(second, separatism->GetHighestLevel());
+    EXPECT_EQ(total, separatism->GetCalmHighestCost()) << "the first level costs nothing here";
+    Game::IntValueModule* treasury = Game::IntValueModule::Of(player->GetStateSet()->GetTreasury());
+    treasury->SetValue(total - 1);
+    separatism->CalmAll();
+    EXPECT_EQ(total - 1, treasury->GetValue());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+        EXPECT_EQ(second, record->GetLevel());
+    treasury->SetValue(total);
+    separatism->CalmAll();
+    EXPECT_EQ(0, treasury->GetValue());
+    for (const Game::ProvinceSeparatism* record : separatism->GetRecords())
+        EXPECT_EQ(separatism->GetFirstLevel(), record->GetLevel());
+    EXPECT_EQ(separatism->GetFirstLevel(), separatism->GetHighestLevel());
+    separatism->CalmHighest();
+    EXPECT_EQ(0, treasury->GetValue()) << "nothing above the first level";
+}
+
+// A province lost to another nation loses its record and its alert; regained, it starts again at the
+// first level.
+TEST_F(SeparatismSessionTest, ALostProvinceLosesItsRecordAndRegainedStartsAtTheFirstLevel)
+{
+    PrepareAllForeign(3);
+    ASSERT_FALSE(separatism->GetRecords().empty());
+    Game::ProvinceSeparatism* record = nullptr;
+    for (Game::ProvinceSeparatism* candidate : separatism->GetRecords())
+        if (!candidate->GetProvince()->IsCapital())
+            record = candidate;
+    ASSERT_NE(nullptr, record);
+    Game::Province* province = record->GetProvince();
+    record->level = separatism->GetFirstLevel()->next->next;
+    separatism->SetAlert(province, false);
+    const size_t before = separatism->GetRecords().size();
+    {
+        LogCapture quiet;
+        player->TakeProvince(owner, province, false, false, false, false);
+    }
+    EXPECT_EQ(before - 1, separatism->GetRecords().size());
+    EXPECT_EQ(nullptr, separatism->FindRecord(province));
+    EXPECT_EQ(-1, separatism->IndexOfAlert(province));
+    {
+        LogCapture quiet;
+        owner->TakeProvince(player, province, false, false, false, false);
+    }
+    Game::ProvinceSeparatism* fresh = separatism->FindRecord(province);
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_NE(record, fresh);
+    EXPECT_EQ(separatism->GetFirstLevel(), fresh->GetLevel());
+    EXPECT_EQ(separatism->GetFirstLevel()->daysToNextLevel, fresh->daysLeft);
+}
+
+// The records come back from a save with their levels, countdowns and conversions, the alerts rebuilt
+// from the threshold, and the saved bytes again the same.
+// Alerts raised in another order than the records' come back in the records' order: the manager's
+// saved state (and its hash) is the same before and after the load.
+TEST_F(SeparatismSessionTest, AlertsRaisedOutOfRecordOrderLoadToTheSameSavedState)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 2u);
+    Game::ProvinceSeparatism* early = separatism->GetRecords()[0];
+    Game::ProvinceSeparatism* late = separatism->GetRecords()[1];
+    for (Game::ProvinceSeparatism* record : {late, early})
+    {
+        record->daysLeft = 0;
+        record->OnDay();
+    }
+    ASSERT_EQ(2u, separatism->GetAlerts().size());
+    ASSERT_EQ(late->GetProvince(), separatism->GetAlerts()[0]);
+    const auto savedHash = [](const Game::SeparatismManager& manager)
+    {
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        manager.AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t before = savedHash(*separatism);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    separatism = session->GetProvinceManager();
+    EXPECT_EQ(2u, separatism->GetAlerts().size());
+    EXPECT_EQ(before, savedHash(*separatism));
+}
+
+TEST_F(SeparatismSessionTest, RecordsComeBackFromASaveAndSaveTheSameBytes)
+{
+    PrepareAllForeign(3);
+    ASSERT_GE(separatism->GetRecords().size(), 2u);
+    Game::ProvinceSeparatism* high = separatism->GetRecords()[0];
+    high->level = separatism->GetFirstLevel()->next->next;
+    high->daysLeft = 4;
+    Game::ProvinceSeparatism* converting = separatism->GetRecords()[1];
+    Game::IntValueModule::Of(player->GetPrimaryModule())->SetValue(1000000);
+    converting->StartConversion();
+    ASSERT_TRUE(converting->GetConversion()->IsRunning());
+    converting->OnDay();
+    const std::string highKey = gametestsupport::Utf8(high->GetProvince()->GetKey());
+    const std::string convertingKey = gametestsupport::Utf8(converting->GetProvince()->GetKey());
+    const int32_t convertingDays = converting->GetConversion()->GetDaysLeft();
+    const size_t count = separatism->GetRecords().size();
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    separatism = session->GetProvinceManager();
+    ASSERT_EQ(count, separatism->GetRecords().size());
+    const Game::ProvinceSeparatism* loadedHigh = separatism->FindRecord(StringNew(highKey.c_str()));
+    ASSERT_NE(nullptr, loadedHigh);
+    EXPECT_EQ("level2", gametestsupport::Utf8(loadedHigh->GetLevel()->id));
+    EXPECT_EQ(4, loadedHigh->daysLeft);
+    EXPECT_EQ(loadedHigh, loadedHigh->GetProvince()->GetSeparatism());
+    ASSERT_EQ(1u, separatism->GetAlerts().size());
+    EXPECT_EQ(loadedHigh->GetProvince(), separatism->GetAlerts()[0]);
+    const Game::ProvinceSeparatism* loadedConverting = separatism->FindRecord(StringNew(convertingKey.c_str()));
+    ASSERT_NE(nullptr, loadedConverting);
+    EXPECT_TRUE(loadedConverting->GetConversion()->IsRunning());
+    EXPECT_EQ(convertingDays, loadedConverting->GetConversion()->GetDaysLeft());
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
 }
 } // namespace gamesessiontests

@@ -5,6 +5,7 @@
 
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -62,6 +63,9 @@ void DayDriver::AdvanceDay()
         events->AnswerStalledEvent(m_Clock->GetDay() + 1);
     if (WarManager* wars = WarManager::Current())
         wars->AnswerWaitingFronts();
+    // The player's rebellion waits for its confirmation likewise.
+    if (RebellionManager* rebellions = RebellionManager::GetCurrent())
+        rebellions->AnswerWaitingConfirmations(m_Clock->GetDay() + 1);
     // A war choice of a new bloc member, opened on an earlier day, takes its first answer likewise.
     if (GameSession* session = GameSession::GetCurrent();
         session != nullptr && VantoEngine::IsAlive(session->GetBlocManager()))
