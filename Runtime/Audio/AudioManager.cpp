@@ -102,6 +102,11 @@ void AudioManager::SetVolume(float volume)
         AUDIOKIT_REPORT(kAudioManagerFile, m_ChannelGroup_NoFX_UseVolume->setVolume(m_Volume));
 }
 
+AudioConfiguration AudioManager::ConfiguredSettings() const
+{
+    return {m_SpeakerMode, m_SampleRate, m_DSPBufferSize, m_VirtualVoiceCount, m_RealVoiceCount, m_VirtualizeEffects};
+}
+
 bool AudioManager::CheckFMODResult(int result, const char* message)
 {
     if (result == audiokit::kOk)
@@ -172,12 +177,7 @@ bool AudioManager::InitFMOD()
         return false;
     RouteReverbIntoMasterGroup();
 
-    m_ActiveConfiguration.speakerMode = m_SpeakerMode;
-    m_ActiveConfiguration.sampleRate = m_SampleRate;
-    m_ActiveConfiguration.dspBufferSize = m_DSPBufferSize;
-    m_ActiveConfiguration.virtualVoiceCount = m_VirtualVoiceCount;
-    m_ActiveConfiguration.realVoiceCount = m_RealVoiceCount;
-    m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+    m_ActiveConfiguration = ConfiguredSettings();
     return true;
 }
 
@@ -202,12 +202,7 @@ bool AudioManager::SetupOutput()
                          "FMOD failed to get driver capabilities ... "))
         return false;
 
-    m_ActiveConfiguration.speakerMode = m_SpeakerMode;
-    m_ActiveConfiguration.sampleRate = m_SampleRate;
-    m_ActiveConfiguration.dspBufferSize = m_DSPBufferSize;
-    m_ActiveConfiguration.virtualVoiceCount = m_VirtualVoiceCount;
-    m_ActiveConfiguration.realVoiceCount = m_RealVoiceCount;
-    m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+    m_ActiveConfiguration = ConfiguredSettings();
     // Pro-logic is kept even where the device has fewer speakers: it downmixes itself.
     if (m_DriverSpeakerMode < m_ActiveConfiguration.speakerMode &&
         m_ActiveConfiguration.speakerMode != audiokit::kSpeakerModeProLogic)

@@ -85,6 +85,7 @@ public:
     int32_t GetLastFMODErrorCode() const { return m_LastErrorCode; }
 
 private:
+    AudioConfiguration ConfiguredSettings() const;
     bool SetupOutput();
     bool CreateChannelGroups();
     void CreateMasterDSP();

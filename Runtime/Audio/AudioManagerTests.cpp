@@ -145,7 +145,12 @@ TEST_F(AudioManagerTest, StartUpWithoutADeviceRunsOnTheNoSoundOutputWithTheGroup
 {
     AudioManagerRecord record;
     record.volume = 0.25f;
+    LogCapture log;
     Load(record);
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_TRUE(message.text.find("FMOD") == std::string::npos &&
+                    message.text.find("Error executing") == std::string::npos)
+            << message.text;
     ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
     EXPECT_FALSE(m_Manager->IsAudioDisabled());
     int output = -1;
