@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,8 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Data/Text/TextTableParser.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -1196,6 +1199,187 @@ BENCHMARK(BM_GamePlainRelationsLookUpEveryPair)
     ->Arg(500)
     ->ArgName("N")
     ->Unit(benchmark::kMillisecond);
+
+// ---- Bloc proposals ----------------------------------------------------------------------------------
+// A day of the computer nations' bloc behaviour asking, for every neighbour, whether a proposal may be
+// made: N nations of five provinces with their borders, relations and main states, and a bloc of four
+// every eight nations. The plain case does the same tests over plain structs and the map of the
+// relations case above.
+constexpr int32_t kGameBenchBlocEvery = 8;
+constexpr int32_t kGameBenchBlocSize = 4;
+
+struct GameProposalBench
+{
+    explicit GameProposalBench(int64_t nations) : engine(GameBenchWorldOf(nations, 5))
+    {
+        GameBenchSetUpNewGame(engine, *days.nations);
+        relations = engine.AddAwakeScripted<Game::NationRelations>("Relations");
+        blocs = engine.AddAwakeScripted<Game::BlocManager>("Blocs");
+        if (relations == nullptr || blocs == nullptr)
+            return;
+        relations->BindWorld(engine.registry, nullptr);
+        relations->Rebuild();
+        blocs->BindWorld(engine.registry, relations);
+        blocs->ownStrengthWeight = 0.5f;
+        blocs->memberStrengthWeight = 0.25f;
+        blocs->defaultRequiredRelation = 40.0f;
+        const Game::GameList<Game::Nation*>& all = engine.registry->GetNations();
+        for (size_t i = 0; i < all.size(); ++i)
+        {
+            if (Game::MainStateModule* state =
+                    all[i]->GetModuleHost() != nullptr ? all[i]->GetModuleHost()->GetMainState() : nullptr)
+            {
+                state->capacityOffset = static_cast<int32_t>(10 + i % 7);
+                state->SetValue(static_cast<int32_t>(5 + i % 11));
+            }
+            // Relations spread over 0..100: some pairs pass the threshold, some do not.
+            for (Game::Nation* neighbour : all[i]->GetNeighbours())
+                if (neighbour->GetIndex() > all[i]->GetIndex())
+                    relations->AddAccumulated(all[i], neighbour, static_cast<float>((i * 37) % 50));
+        }
+        for (size_t first = 0; first + kGameBenchBlocSize <= all.size(); first += kGameBenchBlocEvery)
+        {
+            Game::Bloc* bloc = Game::Bloc::New(blocs);
+            bloc->AssignLeader(all[first]);
+            for (int32_t k = 1; k < kGameBenchBlocSize; ++k)
+                bloc->AddMember(all[first + static_cast<size_t>(k)], true);
+        }
+    }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (relations != nullptr && blocs != nullptr &&
+            engine.registry->GetNations().size() == engine.world.nations.size())
+            return true;
+        state.SkipWithError("a nation, the relations or the bloc manager made no script instance");
+        return false;
+    }
+
+    GameNationWorldBenchEngine engine;
+    GameBenchClock days;
+    Game::NationRelations* relations = nullptr;
+    Game::BlocManager* blocs = nullptr;
+};
+
+void BM_GameBlocProposalDay(benchmark::State& state)
+{
+    GameProposalBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    int64_t asked = 0;
+    for (auto _ : state)
+    {
+        int32_t acceptable = 0;
+        asked = 0;
+        for (Game::Nation* nation : bench.engine.registry->GetNations())
+        {
+            if (nation->IsPlayer())
+                continue;
+            for (Game::Nation* neighbour : nation->GetNeighbours())
+            {
+                acceptable += bench.blocs->IsProposalAcceptable(nation, neighbour) ? 1 : 0;
+                ++asked;
+            }
+        }
+        benchmark::DoNotOptimize(acceptable);
+    }
+    state.SetItemsProcessed(state.iterations() * asked);
+    state.counters["tests_per_day"] = static_cast<double>(asked);
+}
+BENCHMARK(BM_GameBlocProposalDay)->Arg(50)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// The same tests over plain records: per nation its strength, capacity, ready day and bloc, per bloc its
+// members and threshold, the relations by their 64-bit pair key with the twenty factors inline.
+struct PlainProposalNation
+{
+    int32_t strength = 0;
+    int32_t capacity = 0;
+    int32_t readyDay = 0;
+    int32_t bloc = -1;
+    std::vector<int32_t> neighbours;
+};
+
+struct PlainProposalBloc
+{
+    std::vector<int32_t> members;
+    float requiredRelation = 0.0f;
+};
+
+void BM_GamePlainProposalDay(benchmark::State& state)
+{
+    GameProposalBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const Game::GameList<Game::Nation*>& all = bench.engine.registry->GetNations();
+    std::vector<PlainProposalNation> nations(all.size());
+    std::vector<PlainProposalBloc> blocs;
+    std::unordered_map<uint64_t, PlainRelationPair> pairs;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        Game::MainStateModule* main =
+            all[i]->GetModuleHost() != nullptr ? all[i]->GetModuleHost()->GetMainState() : nullptr;
+        nations[i].strength = main != nullptr ? main->GetValue() : 0;
+        nations[i].capacity = main != nullptr ? main->GetCapacity() : 0;
+        nations[i].readyDay = all[i]->GetBlocReadyDay();
+        for (Game::Nation* neighbour : all[i]->GetNeighbours())
+        {
+            nations[i].neighbours.push_back(neighbour->GetIndex());
+            PlainRelationPair pair;
+            pair.factors[0] = bench.relations->GetRelation(all[i], neighbour) - 50.0f;
+            pairs.emplace(Game::MakeRelationPairKey(all[i]->GetIndex(), neighbour->GetIndex()), pair);
+        }
+    }
+    for (const Game::Bloc* bloc : bench.blocs->GetBlocs())
+    {
+        PlainProposalBloc plain;
+        plain.requiredRelation = bloc->GetRequiredRelation();
+        for (const Game::Nation* member : bloc->GetMembers())
+        {
+            plain.members.push_back(member->GetIndex());
+            nations[static_cast<size_t>(member->GetIndex())].bloc = static_cast<int32_t>(blocs.size());
+        }
+        blocs.push_back(plain);
+    }
+    const float own = bench.blocs->ownStrengthWeight;
+    const float member = bench.blocs->memberStrengthWeight;
+    const float fallback = bench.blocs->defaultRequiredRelation;
+    const int32_t today = bench.days.clock->GetDay();
+    int64_t asked = 0;
+    for (auto _ : state)
+    {
+        int32_t acceptable = 0;
+        asked = 0;
+        for (size_t i = 0; i < nations.size(); ++i)
+        {
+            const PlainProposalNation& from = nations[i];
+            for (int32_t target : from.neighbours)
+            {
+                ++asked;
+                const PlainProposalNation& to = nations[static_cast<size_t>(target)];
+                const auto found = pairs.find(Game::MakeRelationPairKey(static_cast<int32_t>(i), target));
+                float total = 50.0f;
+                for (float factor : found->second.factors)
+                    total += factor;
+                const float relation = std::clamp(total, 0.0f, 100.0f);
+                float threshold = fallback;
+                if (to.bloc >= 0)
+                    threshold = blocs[static_cast<size_t>(to.bloc)].requiredRelation;
+                else if (from.bloc >= 0)
+                    threshold = blocs[static_cast<size_t>(from.bloc)].requiredRelation;
+                int64_t need = std::lrint(own * static_cast<float>(to.capacity));
+                if (from.bloc >= 0)
+                    for (int32_t m : blocs[static_cast<size_t>(from.bloc)].members)
+                        if (m != static_cast<int32_t>(i))
+                            need += std::lrint(member * static_cast<float>(nations[static_cast<size_t>(m)].capacity));
+                acceptable += today >= from.readyDay && relation >= threshold && from.strength >= need ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(acceptable);
+    }
+    state.SetItemsProcessed(state.iterations() * asked);
+    state.counters["tests_per_day"] = static_cast<double>(asked);
+}
+BENCHMARK(BM_GamePlainProposalDay)->Arg(50)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
 // ---- A day of the nations' stock ---------------------------------------------------------------------
 // Three unit types: "line" is ready the day it is ordered, "depot" never within the run (its orders
 // stand), "reserve" is owned only. Each nation owns 50 of each and has 10 standing orders; each day
@@ -1828,6 +2012,95 @@ BENCHMARK_CAPTURE(BM_GameSessionDays, generated, false)
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- Nations released from provinces ----------------------------------------------------------------------
+// A generated world of N nations of 5 provinces (seed 7, the sessions' world above) played for ten days; then
+// 100 non-capital provinces, the first of each nation in index order, released in one day as the player's
+// release makes them (the owner the creator, charged for each, friendly, no claim kept). The timed work is
+// the 100 releases. The counters, in ms: the day after them against the same day of the same game played
+// without them (a second game from the same seed), and the mean of the ten days after that in both games
+// (what lasts, and less noisy than one day). No outside implementation exists to set beside it.
+constexpr int32_t kGameBenchReleases = 100;
+constexpr int32_t kGameBenchReleaseWarmUpDays = 10;
+constexpr int32_t kGameBenchReleaseLaterDays = 10;
+
+double GameBenchDayMs(livegametestsupport::LiveGame& game)
+{
+    const auto start = std::chrono::steady_clock::now();
+    game.PlayDays(1);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first day's time, then the mean of the later days.
+std::pair<double, double> GameBenchReleaseDays(livegametestsupport::LiveGame& game)
+{
+    const double first = GameBenchDayMs(game);
+    double later = 0.0;
+    for (int32_t day = 0; day < kGameBenchReleaseLaterDays; ++day)
+        later += GameBenchDayMs(game);
+    return {first, later / kGameBenchReleaseLaterDays};
+}
+
+std::vector<Game::Province*> GameBenchReleasable(Game::WorldRegistry& registry)
+{
+    std::vector<Game::Province*> chosen;
+    for (Game::Nation* nation : registry.GetNations())
+    {
+        for (Game::Province* province : nation->GetProvinces())
+        {
+            if (!province->IsCapital())
+            {
+                chosen.push_back(province);
+                break;
+            }
+        }
+        if (static_cast<int32_t>(chosen.size()) == kGameBenchReleases)
+            break;
+    }
+    return chosen;
+}
+
+void BM_GameReleaseDay(benchmark::State& state)
+{
+    GameSessionBench bench(false, state.range(0), 5);
+    GameSessionBenchQuiet quiet;
+    std::pair<double, double> without;
+    {
+        livegametestsupport::LiveGame control;
+        if (!bench.Ready(state) || !bench.Start(control, state))
+            return;
+        control.PlayDays(kGameBenchReleaseWarmUpDays);
+        without = GameBenchReleaseDays(control);
+    }
+    livegametestsupport::LiveGame game;
+    if (!bench.Start(game, state))
+        return;
+    game.PlayDays(kGameBenchReleaseWarmUpDays);
+    Game::WorldRegistry* registry = game.GetSession()->GetWorldRegistry();
+    const std::vector<Game::Province*> chosen = GameBenchReleasable(*registry);
+    const size_t nations = registry->GetNations().size();
+    for (auto _ : state)
+    {
+        for (Game::Province* province : chosen)
+        {
+            Game::Nation* owner = province->GetOwner();
+            benchmark::DoNotOptimize(
+                registry->CreateNationFromProvince(province, owner, owner, nullptr, true, true, false, false));
+        }
+    }
+    if (static_cast<int32_t>(chosen.size()) != kGameBenchReleases ||
+        registry->GetNations().size() != nations + static_cast<size_t>(kGameBenchReleases))
+    {
+        state.SkipWithError("not every release made a nation");
+        return;
+    }
+    const std::pair<double, double> with = GameBenchReleaseDays(game);
+    state.counters["next_day_ms"] = with.first;
+    state.counters["day_without_ms"] = without.first;
+    state.counters["later_days_ms"] = with.second;
+    state.counters["later_days_without_ms"] = without.second;
+}
+BENCHMARK(BM_GameReleaseDay)->Arg(250)->ArgName("N")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Province score -------------------------------------------------------------------------------------
 // Every province of a generated world of 250 nations of 5 provinces scored for every nation (312,500

@@ -1,23 +1,33 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "Shims/PhysicsKit/Actors.h"
+#include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Material.h"
+#include "Shims/PhysicsKit/Meshes.h"
 #include "Shims/PhysicsKit/Physics.h"
 #include "Shims/PhysicsKit/Scene.h"
+#include "Shims/PhysicsKit/Streams.h"
 #include "Shims/PhysicsKit/Tasks.h"
 
 // The physics kit's stand-in beside Bullet called directly, doing the same work: 1,000 closest-hit
 // raycasts against 1,000 boxes, and one fixed step of 500 boxes resting on a ground (kept awake, so
 // that the step does its contact work). Both sides use one DBVT broadphase, Bullet's sequential
-// impulse solver with 4 iterations and the same boxes; the kit runs its step task inline.
+// impulse solver with 4 iterations and the same boxes; the kit runs its step task inline. The map's
+// collision mesh: cooking a 10,000-triangle mesh and reading it back beside building Bullet's BVH
+// triangle mesh over the same triangles, and 1,000 sphere casts (radius 0.04, as the camera picks)
+// against it beside Bullet's convex sweep on that BVH mesh.
 namespace
 {
 using namespace physkit;
@@ -97,6 +107,13 @@ struct PhysicsKitBenchWorld
         desc.cpuDispatcher = &dispatcher;
         scene = physics->CreateScene(desc);
     }
+    void AddStatic(const Geometry& geometry, const Transform& pose)
+    {
+        RigidStatic* actor = physics->CreateRigidStatic(pose);
+        actor->CreateShape(geometry, *material);
+        scene->AddActor(*actor);
+        actors.push_back(actor);
+    }
     ~PhysicsKitBenchWorld()
     {
         for (RigidActor* actor : actors)
@@ -156,12 +173,7 @@ void BM_PhysicsKitRaycasts(benchmark::State& state)
 {
     PhysicsKitBenchWorld kit;
     for (int index = 0; index < kPhysicsKitBoxes; ++index)
-    {
-        RigidStatic* box = kit.physics->CreateRigidStatic(Transform(PhysicsKitBoxPosition(index)));
-        box->CreateShape(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), *kit.material);
-        kit.scene->AddActor(*box);
-        kit.actors.push_back(box);
-    }
+        kit.AddStatic(BoxGeometry(Vec3(0.5f, 0.5f, 0.5f)), Transform(PhysicsKitBoxPosition(index)));
     const std::vector<PhysicsKitRay> rays = PhysicsKitRays();
     int hits = 0;
     for (auto _ : state)
@@ -212,10 +224,7 @@ Vec3 PhysicsKitRestingPosition(int index)
 void BM_PhysicsKitRestingStep(benchmark::State& state)
 {
     PhysicsKitBenchWorld kit;
-    RigidStatic* ground = kit.physics->CreateRigidStatic(Transform(Vec3(20, -0.5f, 15)));
-    ground->CreateShape(BoxGeometry(Vec3(30, 0.5f, 30)), *kit.material);
-    kit.scene->AddActor(*ground);
-    kit.actors.push_back(ground);
+    kit.AddStatic(BoxGeometry(Vec3(30, 0.5f, 30)), Transform(Vec3(20, -0.5f, 15)));
     for (int index = 0; index < 500; ++index)
     {
         RigidDynamic* box = kit.physics->CreateRigidDynamic(Transform(PhysicsKitRestingPosition(index)));
@@ -253,4 +262,169 @@ void BM_BulletRestingStep(benchmark::State& state)
         bullet.world.stepSimulation(kPhysicsKitStep, 0);
 }
 BENCHMARK(BM_BulletRestingStep);
+
+// The map: 100 × 50 quads of rolling ground, 10,000 triangles.
+constexpr int kMapQuadsX = 100;
+constexpr int kMapQuadsZ = 50;
+constexpr int kMapSphereCasts = 1000;
+constexpr float kMapSphereRadius = 0.04f;
+
+struct PhysicsKitMapMesh
+{
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+
+    PhysicsKitMapMesh()
+    {
+        for (int z = 0; z <= kMapQuadsZ; ++z)
+            for (int x = 0; x <= kMapQuadsX; ++x)
+                vertices.emplace_back(0.5f * x, 0.3f * std::sin(0.2f * x) * std::cos(0.3f * z), 0.5f * z);
+        for (int z = 0; z < kMapQuadsZ; ++z)
+        {
+            for (int x = 0; x < kMapQuadsX; ++x)
+            {
+                const uint32_t a = static_cast<uint32_t>(z * (kMapQuadsX + 1) + x);
+                const uint32_t row = kMapQuadsX + 1;
+                indices.insert(indices.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+            }
+        }
+    }
+    TriangleMeshDesc Desc() const
+    {
+        TriangleMeshDesc desc;
+        desc.points = {static_cast<uint32_t>(vertices.size()), sizeof(Vec3), vertices.data()};
+        desc.triangles = {static_cast<uint32_t>(indices.size() / 3), 3 * sizeof(uint32_t), indices.data()};
+        return desc;
+    }
+};
+
+class PhysicsKitBenchBytes final : public OutputStream, public InputStream
+{
+public:
+    uint32_t Write(const void* source, uint32_t count) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        data.insert(data.end(), bytes, bytes + count);
+        return count;
+    }
+    uint32_t Read(void* destination, uint32_t count) override
+    {
+        const uint32_t available = static_cast<uint32_t>(data.size()) - position;
+        count = std::min(count, available);
+        std::copy(data.begin() + position, data.begin() + position + count, static_cast<uint8_t*>(destination));
+        position += count;
+        return count;
+    }
+    std::vector<uint8_t> data;
+    uint32_t position = 0;
+};
+
+TriangleMesh* PhysicsKitCookMap(Cooking& cooking, Physics& physics, const PhysicsKitMapMesh& map)
+{
+    PhysicsKitBenchBytes bytes;
+    if (!cooking.CookTriangleMesh(map.Desc(), bytes))
+        return nullptr;
+    return physics.CreateTriangleMesh(bytes);
+}
+
+std::vector<Vec3> PhysicsKitSphereCastOrigins()
+{
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> x(0.0f, 0.5f * kMapQuadsX), z(0.0f, 0.5f * kMapQuadsZ);
+    std::vector<Vec3> origins;
+    for (int i = 0; i < kMapSphereCasts; ++i)
+        origins.emplace_back(x(random), 50.0f, z(random));
+    return origins;
+}
+
+void BM_PhysicsKitCookMapMesh(benchmark::State& state)
+{
+    PhysicsKitBenchWorld kit;
+    Cooking* cooking = CreateCooking(kVersion, *kit.foundation, CookingParams(kit.physics->GetTolerancesScale()));
+    const PhysicsKitMapMesh map;
+    for (auto _ : state)
+    {
+        TriangleMesh* mesh = PhysicsKitCookMap(*cooking, *kit.physics, map);
+        benchmark::DoNotOptimize(mesh);
+        mesh->Release();
+    }
+    cooking->Release();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(map.indices.size() / 3));
+}
+BENCHMARK(BM_PhysicsKitCookMapMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletBuildMapBvh(benchmark::State& state)
+{
+    const PhysicsKitMapMesh map;
+    for (auto _ : state)
+    {
+        btTriangleIndexVertexArray triangles(static_cast<int>(map.indices.size() / 3),
+                                             reinterpret_cast<int*>(const_cast<uint32_t*>(map.indices.data())),
+                                             3 * sizeof(uint32_t), static_cast<int>(map.vertices.size()),
+                                             const_cast<float*>(&map.vertices[0].x), sizeof(Vec3));
+        btBvhTriangleMeshShape shape(&triangles, true);
+        benchmark::DoNotOptimize(&shape);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(map.indices.size() / 3));
+}
+BENCHMARK(BM_BulletBuildMapBvh)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsKitMapSphereCasts(benchmark::State& state)
+{
+    PhysicsKitBenchWorld kit;
+    Cooking* cooking = CreateCooking(kVersion, *kit.foundation, CookingParams(kit.physics->GetTolerancesScale()));
+    const PhysicsKitMapMesh map;
+    TriangleMesh* mesh = PhysicsKitCookMap(*cooking, *kit.physics, map);
+    kit.AddStatic(TriangleMeshGeometry(mesh), Transform());
+    const std::vector<Vec3> origins = PhysicsKitSphereCastOrigins();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (const Vec3& origin : origins)
+        {
+            SweepBuffer hit;
+            hits += kit.scene->Sweep(SphereGeometry(kMapSphereRadius), Transform(origin), Vec3(0, -1, 0), 100.0f, hit)
+                        ? 1
+                        : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    mesh->Release();
+    cooking->Release();
+    state.SetItemsProcessed(state.iterations() * kMapSphereCasts);
+}
+BENCHMARK(BM_PhysicsKitMapSphereCasts);
+
+void BM_BulletMapSphereCasts(benchmark::State& state)
+{
+    const PhysicsKitMapMesh map;
+    btTriangleIndexVertexArray triangles(static_cast<int>(map.indices.size() / 3),
+                                         reinterpret_cast<int*>(const_cast<uint32_t*>(map.indices.data())),
+                                         3 * sizeof(uint32_t), static_cast<int>(map.vertices.size()),
+                                         const_cast<float*>(&map.vertices[0].x), sizeof(Vec3));
+    btBvhTriangleMeshShape shape(&triangles, true);
+    BulletBenchWorld bullet;
+    btCollisionObject ground;
+    ground.setCollisionShape(&shape);
+    bullet.world.addCollisionObject(&ground);
+    bullet.world.updateAabbs();
+    btSphereShape sphere(kMapSphereRadius);
+    const std::vector<Vec3> origins = PhysicsKitSphereCastOrigins();
+    int hits = 0;
+    for (auto _ : state)
+    {
+        for (const Vec3& origin : origins)
+        {
+            const btTransform from(btQuaternion::getIdentity(), btVector3(origin.x, origin.y, origin.z));
+            const btTransform to(btQuaternion::getIdentity(), btVector3(origin.x, origin.y - 100.0f, origin.z));
+            btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), to.getOrigin());
+            bullet.world.convexSweepTest(&sphere, from, to, hit);
+            hits += hit.hasHit() ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    bullet.world.removeCollisionObject(&ground);
+    state.SetItemsProcessed(state.iterations() * kMapSphereCasts);
+}
+BENCHMARK(BM_BulletMapSphereCasts);
 } // namespace

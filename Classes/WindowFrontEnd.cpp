@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "Runtime/Core/Memory/SanitizerBuild.h"
+#if defined(VANTO_ADDRESS_SANITIZER)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "Classes/MainThreadQueue.h"
 #include "Classes/UI/VantoView.h"
 #include "Classes/VantoAppController.h"
@@ -21,6 +29,29 @@ WindowFrontEnd::EventHook s_InputHook = nullptr;
 SDL_Window* s_GLWindow = nullptr;
 GLuint s_PresentFramebuffer = 0;
 
+#if defined(VANTO_ADDRESS_SANITIZER)
+// Closing the video subsystem unloads the GL driver, and the leak check at exit then finds the driver's
+// blocks unreachable with no module to name (so no suppression matches). Under the address sanitizer the
+// driver modules stay loaded to the end.
+void KeepGLDriverModulesLoaded()
+{
+    static bool s_Kept = false;
+    if (s_Kept)
+        return;
+    s_Kept = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGLDriverModulesLoaded() {}
+#endif
+
 // The window's contexts: OpenGL ES contexts of SDL on the window's EGL surface, sharing with the one
 // given by being made while it is current.
 void* CreateWindowGLContext(int api, void* share)
@@ -35,6 +66,8 @@ void* CreateWindowGLContext(int api, void* share)
     if (share != nullptr)
         SDL_GL_MakeCurrent(s_GLWindow, static_cast<SDL_GLContext>(share));
     SDL_GLContext context = SDL_GL_CreateContext(s_GLWindow);
+    if (context != nullptr)
+        KeepGLDriverModulesLoaded();
     // Creation makes the new context current; the caller decides what is current.
     SDL_GL_MakeCurrent(s_GLWindow, previous);
     return context;

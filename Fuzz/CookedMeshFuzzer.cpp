@@ -1,6 +1,7 @@
 // The physics kit's reader of cooked meshes over outside bytes (cooked collision data stored with a
 // mesh). The first byte picks a triangle mesh or a convex mesh; a mesh that is read is put in a
-// scene and hit by rays through and around it, so that its bounds, tree and polygons are walked.
+// scene and hit by rays through and around it, so that its bounds, tree and polygons are walked; bytes
+// it takes must pass the kit's quiet format test too.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "Fuzz/FuzzEngine.h"
 #include "Shims/PhysicsKit/Actors.h"
+#include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Material.h"
 #include "Shims/PhysicsKit/Meshes.h"
@@ -95,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ConvexMesh* hull = convex ? s_CookedMeshPhysics->CreateConvexMesh(stream) : nullptr;
     if (!triangles && !hull)
         return 0;
+    // The quiet format test callers use before reading never turns away bytes the reader takes.
+    if (!IsKitCookedData(data + 1, size - 1))
+        std::abort();
     RigidStatic* actor = s_CookedMeshPhysics->CreateRigidStatic(Transform());
     if (triangles)
         actor->CreateShape(TriangleMeshGeometry(triangles), *s_CookedMeshMaterial);

@@ -157,6 +157,10 @@ constexpr const char* kArmyRevokedItemKeys[] = {"army.recruitment", "army.traini
 constexpr const char* kArmyOrderTextKey = "notification.armyOrder";
 // The player's notice of a construction started ({0}: the building's name).
 constexpr const char* kConstructionStartedTextKey = "notification.constructionStarted";
+// Logged each time a construction's alert is re-tested while the construction has days left but its
+// province, or the province's owner, is gone.
+constexpr const char* kConstructionWithoutProvinceText = "notification: a running construction has no province";
+constexpr const char* kConstructionWithoutOwnerText = "notification: a running construction's province has no owner";
 // The player's notice of delivered stock ({0}: the unit type's name, {1}: the count).
 constexpr const char* kStockReadyTextKey = "notification.stockReady";
 
@@ -224,6 +228,15 @@ constexpr const char* kBlocFoundingRejectedKey = "bloc.rejected.founding";
 constexpr const char* kBlocJoinRejectedKey = "bloc.rejected.joining";
 // Blocs: the default question of a computer nation's proposal to the player.
 constexpr const char* kBlocProposalQuestionKey = "bloc.proposal.question";
+// Blocs: the war-choice panel of a new member losing a war against the player ({0} the member, {1} the
+// bloc) and its second text; the dated notice of a new member's war that its computer bloc ended ({0}
+// and {1} the two nations); the popup of a war the player ended from that panel (title, and the text
+// with {0} the member and {1} its opponent).
+constexpr const char* kBlocWarChoiceTextKey = "bloc.warChoice.text";
+constexpr const char* kBlocWarChoiceDetailKey = "bloc.warChoice.detail";
+constexpr const char* kBlocJoinWarEndedKey = "bloc.notice.warEnded";
+constexpr const char* kBlocPeaceTitleKey = "bloc.peace.title";
+constexpr const char* kBlocPeaceTextKey = "bloc.peace.text";
 
 // The stat names of the drift components, their total, the province growth, the relation standing
 // breakdown (17 lines and one the class leaves unbound) and the policy rate.
@@ -481,4 +494,21 @@ constexpr const char* kTweenSoundWithoutSourceText =
 // A path move whose path has a single point, and a look tween without a target.
 constexpr const char* kTweenPathOfOnePointText = "A path move needs at least two points; this path has one.";
 constexpr const char* kTweenLookWithoutTargetText = "A look tween needs a \"look_target\".";
+// A shake or punch whose amount is not a number or infinite on an axis: it would leave the object there.
+constexpr const char* kTweenAmountNotFiniteText =
+    "A shake or punch amount must be a finite number on every axis, so the tween is stopped.";
+// A handler key whose value is not text (the key follows, closed by a quote, then what it holds), and
+// a handler name that no behaviour of the receiver has (the name follows, then its key).
+constexpr const char* kTweenHandlerNotTextText = "A tween handler must be named by text, so the tween is stopped: \"";
+constexpr const char* kTweenHandlerMissingText = "No behaviour of the receiver has the tween handler \"";
+// A handler's receiver key that holds something other than a game object (the key follows, closed by a
+// quote, then what it holds).
+constexpr const char* kTweenHandlerReceiverText =
+    "A tween handler's receiver must be a game object, so the tween is stopped: \"";
+// A screen-fade entry before the screen-fade object exists.
+constexpr const char* kTweenWithoutScreenFadeText =
+    "A screen fade needs the screen-fade object: add it with AddScreenFadeObject first.";
+// Path drawing in the editor's mode, which the player does not have: one error per segment.
+constexpr const char* kTweenPolylineEditorText = "A polyline segment is drawn in the editor only, not at run time.";
+constexpr const char* kTweenSplineEditorText = "A spline segment is drawn in the editor only, not at run time.";
 } // namespace Game::Keys

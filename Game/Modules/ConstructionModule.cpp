@@ -137,6 +137,19 @@ void ConstructionModule::AddCommitment(int64_t amount)
         budget->AddActionCommitment(amount);
 }
 
+void ConstructionModule::HandOver(const Province& province, Nation* giver, Nation* receiver)
+{
+    int64_t held = 0;
+    for (const Construction* construction : province.GetConstructions())
+        held += construction->definition->budgetRequirement;
+    if (held == 0 || giver == receiver)
+        return;
+    if (BudgetModule* budget = Nation::IsAlive(giver) ? ConstructionBudget(giver) : nullptr)
+        budget->AddActionCommitment(-held);
+    if (BudgetModule* budget = Nation::IsAlive(receiver) ? ConstructionBudget(receiver) : nullptr)
+        budget->AddActionCommitment(held);
+}
+
 BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* key)
 {
     GameSession* session = GameSession::GetCurrent();

@@ -2,7 +2,9 @@
 
 // The kind-27 module: starts, advances, finishes and cancels the constructions of buildings in the
 // nation's provinces. The constructions live in their provinces' lists; the module holds nothing of
-// its own. Each construction holds its budget requirement from its start until it ends.
+// its own. Each construction holds its budget requirement, in the budget of its province's owner, from
+// its start until it ends.
+// also called ProjectModule
 
 #include "Game/Modules/NationModule.h"
 
@@ -33,6 +35,9 @@ public:
     // one builds, leaves its list and releases its budget.
     void AdvanceDay();
     void AddCommitment(int64_t amount);
+    // A province changing hands takes its running constructions' budget requirements from the giver's
+    // budget to the receiver's, whose module finishes them and releases them.
+    static void HandOver(const Province& province, Nation* giver, Nation* receiver);
     // The catalogue's definition with the key; none without a game session or catalogue.
     static BuildingDefinition* FindDefinition(const scriptrt::String* key);
     bool HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const;

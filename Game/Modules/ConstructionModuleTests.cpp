@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -272,5 +273,110 @@ TEST_F(ConstructionModuleTest, OnlyThePlayersConstructionsAreAnnouncedCarryingTh
     EXPECT_EQ(Game::ConstructionNotification::kTypeId, posted->GetTypeId());
     EXPECT_EQ(construction, posted->construction);
     Game::SetSessionlessModuleWorld({});
+}
+// A ten-day construction shows a tenth after its first day and builds on the tenth; one a save kept
+// with no days left builds on its next day.
+TEST_F(ConstructionModuleTest, TenDaysShowATenthAfterTheFirstAndASavedOneWithNoDaysLeftBuildsNext)
+{
+    mill->buildDays = 10;
+    Construction* construction = module->StartConstruction(mill, home);
+    ASSERT_NE(nullptr, construction);
+    for (int32_t day = 1; day <= 9; ++day)
+    {
+        module->AdvanceDay();
+        EXPECT_NEAR(0.1f * static_cast<float>(day), construction->progress, 1e-6f) << day;
+        EXPECT_EQ(10 - day, construction->daysLeft);
+    }
+    EXPECT_FALSE(home->HasBuilding(Text("mill")));
+    EXPECT_TRUE(construction->Tick()) << "the tenth day, with one day left, finishes it";
+    EXPECT_NEAR(0.9f, construction->progress, 1e-6f) << "the finishing day leaves the progress";
+
+    Province* loaded = AddProvince(nation, "loaded");
+    Construction* restored = Construction::New(*mill, loaded);
+    restored->Restore(0);
+    EXPECT_FLOAT_EQ(1.0f, restored->progress);
+    loaded->AddConstruction(restored);
+    module->AdvanceDay();
+    EXPECT_TRUE(loaded->HasBuilding(Text("mill")));
+    EXPECT_TRUE(loaded->GetConstructions().empty());
+}
+
+// A save's days left read against a catalogue that changed since (shorter, no days) or forged: the
+// progress stays a share from 0 to 1 and a count below 0 finishes on the next day.
+TEST_F(ConstructionModuleTest, ARestoredConstructionShowsAShareWhateverItsDaysSay)
+{
+    const struct
+    {
+        int32_t buildDays;
+        int32_t savedDays;
+        float restored;
+        bool finishedNextDay;
+        float afterTheDay;
+    } rows[] = {
+        {10, 15, 0.0f, false, 0.0f},       // the building was made shorter
+        {0, 5, 1.0f, false, 1.0f},         // it now takes no days
+        {-4, 3, 1.0f, false, 1.0f},        // negative days in the data
+        {10, -3, 1.0f, true, 1.0f},        // a forged negative count
+        {10, INT32_MIN, 1.0f, true, 1.0f}, // the least count there is
+        {10, 4, 0.6f, false, 0.7f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.buildDays << " build days, " << row.savedDays << " saved");
+        mill->buildDays = row.buildDays;
+        Construction* construction = Construction::New(*mill, home);
+        construction->Restore(row.savedDays);
+        EXPECT_NEAR(row.restored, construction->progress, 1e-6f);
+        EXPECT_EQ(row.finishedNextDay, construction->Tick());
+        EXPECT_NEAR(row.afterTheDay, construction->progress, 1e-6f);
+        EXPECT_GE(construction->daysLeft, -1);
+    }
+}
+
+// The player's alert about a construction stays while it runs in a province of the player's, goes when
+// the construction ends or the province passes to another nation, and is kept (logged) while the
+// construction has lost its province or the province its owner.
+TEST_F(ConstructionModuleTest, TheAlertFollowsTheConstructionAndTheProvincesOwner)
+{
+    nation->SetIsPlayer(true);
+    Construction* construction = module->StartConstruction(mill, home);
+    ASSERT_NE(nullptr, construction);
+    const struct
+    {
+        const char* situation;
+        Province* province;
+        Game::Nation* owner;
+        int32_t daysLeft;
+        bool done;
+        const char* logged;
+    } rows[] = {
+        {"running in the player's province", home, nation, 2, false, nullptr},
+        {"the province passed to another nation", home, other, 2, true, nullptr},
+        {"the province has no owner", home, nullptr, 2, false, Game::Keys::kConstructionWithoutOwnerText},
+        {"the construction has no province", nullptr, nullptr, 2, false, Game::Keys::kConstructionWithoutProvinceText},
+        {"finished", home, nation, 0, true, nullptr},
+        {"cancelled", home, nation, -1, true, nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.situation);
+        Game::ConstructionNotification* alert = Game::ConstructionNotification::New(construction);
+        construction->province = row.province;
+        construction->daysLeft = row.daysLeft;
+        home->SetOwner(row.owner);
+        LogCapture log;
+        alert->Update();
+        alert->Update();
+        EXPECT_EQ(row.done, alert->IsExpired());
+        EXPECT_EQ(row.logged != nullptr ? 2u : 0u, log.Count()) << "once each time it is tested";
+        if (row.logged != nullptr)
+        {
+            EXPECT_EQ(2u, log.CountOf(row.logged));
+        }
+        EXPECT_EQ(row.daysLeft, construction->daysLeft) << "the construction is left as it is";
+    }
+    Game::ConstructionNotification* orphan = Game::ConstructionNotification::New(nullptr);
+    orphan->Update();
+    EXPECT_TRUE(orphan->IsExpired()) << "no construction";
 }
 } // namespace constructionmoduletests

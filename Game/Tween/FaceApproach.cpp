@@ -69,4 +69,11 @@ void TweenEngine::FaceApproach(VantoEngine::GameObject* target, scriptrt::Hashta
                                        FaceAxis(s[kFaceBefore].z, s[kFaceFacing].z, velocity.z, smoothTime)};
     transform->set_eulerAngles(s[kFaceNew]);
 }
+
+// The time has no effect: facing always smooths over the default time.
+void TweenEngine::FaceApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 point, float time)
+{
+    FaceApproach(target, TweenArguments::PairTable({TweenKeyString(TweenKey::LookTarget), TweenArguments::Box(point),
+                                                    TweenKeyString(TweenKey::Time), TweenArguments::Box(time)}));
+}
 } // namespace Game

@@ -22,30 +22,11 @@ using VantoEngine::Vector3;
 using SplinePoints = scriptrt::TypedArray<Vector3>;
 using SplineTransforms = scriptrt::TypedArray<VantoEngine::Transform*>;
 
-// Samples of the length measurement per point of the measured array.
-constexpr int32_t kSplineSamplesPerPoint = 20;
-
 SplinePoints& SplineArray(SplinePoints* points)
 {
     if (points == nullptr)
         VantoEngine::RaiseNullReference();
     return *points;
-}
-
-// The world positions of a transform path, in order.
-SplinePoints* SplinePositions(SplineTransforms* path)
-{
-    if (path == nullptr)
-        VantoEngine::RaiseNullReference();
-    SplinePoints* points = scriptrt::NewArray<Vector3>(path->Length());
-    for (size_t i = 0; i < path->Length(); ++i)
-    {
-        VantoEngine::Transform* transform = (*path)[i];
-        if (transform == nullptr)
-            VantoEngine::RaiseNullReference();
-        (*points)[i] = transform->get_position();
-    }
-    return points;
 }
 
 // The curve through c[1] … c[m − 2] at t, each of the m − 3 sections an equal share of t. The section
@@ -83,6 +64,21 @@ VantoEngine::Transform* SplineObjectTransform(VantoEngine::GameObject* target)
     return target->get_transform();
 }
 } // namespace
+
+SplinePoints* PathPositions(SplineTransforms* path)
+{
+    if (path == nullptr)
+        VantoEngine::RaiseNullReference();
+    SplinePoints* points = scriptrt::NewArray<Vector3>(path->Length());
+    for (size_t i = 0; i < path->Length(); ++i)
+    {
+        VantoEngine::Transform* transform = (*path)[i];
+        if (transform == nullptr)
+            VantoEngine::RaiseNullReference();
+        (*points)[i] = transform->get_position();
+    }
+    return points;
+}
 
 PathSpline* PathSpline::New(scriptrt::TypedArray<Vector3>* controlPoints)
 {
@@ -125,7 +121,7 @@ Vector3 TweenEngine::SplinePoint(SplinePoints* controlPoints, float t)
 float TweenEngine::MeasurePath(SplinePoints* points)
 {
     SplinePoints& c = *BuildSplinePoints(points);
-    const int32_t steps = static_cast<int32_t>(points->Length()) * kSplineSamplesPerPoint;
+    const int32_t steps = static_cast<int32_t>(points->Length()) * kPathSamplesPerPoint;
     Vector3 previous = CatmullRomPoint(c, 0.0f);
     float length = 0.0f;
     for (int32_t k = 1; k <= steps; ++k)
@@ -139,7 +135,7 @@ float TweenEngine::MeasurePath(SplinePoints* points)
 
 float TweenEngine::MeasurePath(SplineTransforms* path)
 {
-    return MeasurePath(SplinePositions(path));
+    return MeasurePath(PathPositions(path));
 }
 
 Vector3 TweenEngine::PathPointAt(SplinePoints* path, float t)
@@ -149,7 +145,7 @@ Vector3 TweenEngine::PathPointAt(SplinePoints* path, float t)
 
 Vector3 TweenEngine::PathPointAt(SplineTransforms* path, float t)
 {
-    return SplinePathPoint(SplinePositions(path), t);
+    return SplinePathPoint(PathPositions(path), t);
 }
 
 void TweenEngine::PlaceOnPath(VantoEngine::GameObject* target, SplinePoints* path, float t)
@@ -160,7 +156,7 @@ void TweenEngine::PlaceOnPath(VantoEngine::GameObject* target, SplinePoints* pat
 void TweenEngine::PlaceOnPath(VantoEngine::GameObject* target, SplineTransforms* path, float t)
 {
     VantoEngine::Transform* transform = SplineObjectTransform(target);
-    SplinePlace(transform, SplinePositions(path), t);
+    SplinePlace(transform, PathPositions(path), t);
 }
 
 void TweenEngine::PlaceOnPath(VantoEngine::Transform* target, SplinePoints* path, float t)
@@ -170,7 +166,7 @@ void TweenEngine::PlaceOnPath(VantoEngine::Transform* target, SplinePoints* path
 
 void TweenEngine::PlaceOnPath(VantoEngine::Transform* target, SplineTransforms* path, float t)
 {
-    SplinePlace(target, SplinePositions(path), t);
+    SplinePlace(target, PathPositions(path), t);
 }
 
 SCRIPTRT_CLASS(PathSpline, "Game.dll", "Game", "PathSpline", scriptrt::ManagedObject)

@@ -2,6 +2,7 @@
 
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenEngine.h"
+#include "Game/Tween/TweenTargetRules.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
@@ -55,5 +56,27 @@ void EndLookFreeze(TweenEngine& tween, const TweenLookFreeze& freeze)
 {
     if (freeze.active)
         tween.cachedTransform->set_eulerAngles(freeze.keptAngles);
+}
+
+void StepGainedMove(TweenEngine& tween, TweenOffsetStep offset)
+{
+    BeginHandOver(tween, TweenPose::Position);
+    scriptrt::TypedArray<VantoEngine::Vector3>& targets = TweenVectorTargets(tween, 5);
+    const TweenLookFreeze freeze = BeginLookFreeze(tween, targets[4]);
+    offset(tween);
+    tween.cachedTransform->Translate(targets[2] - targets[3], tween.space);
+    targets[3] = targets[2];
+    EndLookFreeze(tween, freeze);
+    EndHandOver(tween, TweenPose::Position);
+}
+
+void StepGainedTurn(TweenEngine& tween, TweenOffsetStep offset)
+{
+    BeginHandOver(tween, TweenPose::Rotation);
+    scriptrt::TypedArray<VantoEngine::Vector3>& targets = TweenVectorTargets(tween, 4);
+    offset(tween);
+    tween.cachedTransform->Rotate(targets[2] - targets[3], tween.space);
+    targets[3] = targets[2];
+    EndHandOver(tween, TweenPose::Rotation);
 }
 } // namespace Game

@@ -41,4 +41,13 @@ struct TweenLookFreeze
 };
 TweenLookFreeze BeginLookFreeze(TweenEngine& tween, const VantoEngine::Vector3& frozenAngles);
 void EndLookFreeze(TweenEngine& tween, const TweenLookFreeze& freeze);
+
+// The steps of a relative move (move by, punch of position) and a relative turn (rotate by, punch of
+// rotation): `offset` writes the current offset into entry 2 of the 3-vector targets, and the object is
+// moved or turned, in the tween's space, by what it gained since the previous step (entry 3), which then
+// takes it; the increments so add up to the current offset. The move holds its start angles in entry 4
+// (the look freeze); both hand the change to a rigid body.
+using TweenOffsetStep = void (*)(TweenEngine& tween);
+void StepGainedMove(TweenEngine& tween, TweenOffsetStep offset);
+void StepGainedTurn(TweenEngine& tween, TweenOffsetStep offset);
 } // namespace Game

@@ -14,6 +14,7 @@
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenEngine.h"
 #include "Game/Tween/TweenRoutines.h"
+#include "Game/Tween/TweenTargetRules.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -26,19 +27,10 @@ using VantoEngine::Mathf;
 using VantoEngine::Quaternion;
 using VantoEngine::Vector3;
 
-// The targets the generation left, at least `count` of them.
-scriptrt::TypedArray<Vector3>& StepTargets(TweenEngine& tween, size_t count)
-{
-    scriptrt::TypedArray<Vector3>& targets = Checked::Ref(tween.vectorTargets, "The tween's targets");
-    if (targets.Length() < count)
-        Checked::RaiseIndexOutOfRange(static_cast<int64_t>(count) - 1, targets.Length());
-    return targets;
-}
-
 // Entry 2 := entries 0 to 1 eased at the percentage, x, y, z in that order.
 scriptrt::TypedArray<Vector3>& EaseTargets(TweenEngine& tween, size_t count)
 {
-    scriptrt::TypedArray<Vector3>& targets = StepTargets(tween, count);
+    scriptrt::TypedArray<Vector3>& targets = TweenVectorTargets(tween, count);
     targets[2].x = tween.Ease(targets[0].x, targets[1].x);
     targets[2].y = tween.Ease(targets[0].y, targets[1].y);
     targets[2].z = tween.Ease(targets[0].z, targets[1].z);
@@ -101,14 +93,7 @@ void StepMoveAlongPath(TweenEngine& tween)
 // Moves by what the eased offset gained since the previous step, in the tween's space.
 void StepMoveBy(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Position);
-    scriptrt::TypedArray<Vector3>& targets = StepTargets(tween, 5);
-    const TweenLookFreeze freeze = BeginLookFreeze(tween, targets[4]);
-    EaseTargets(tween, 5);
-    tween.cachedTransform->Translate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndLookFreeze(tween, freeze);
-    EndHandOver(tween, TweenPose::Position);
+    StepGainedMove(tween, [](TweenEngine& moved) { EaseTargets(moved, 5); });
 }
 
 void StepScale(TweenEngine& tween)
@@ -126,11 +111,7 @@ void StepRotateTo(TweenEngine& tween)
 // Turns by what the eased angles gained since the previous step, in the tween's space.
 void StepRotateBy(TweenEngine& tween)
 {
-    BeginHandOver(tween, TweenPose::Rotation);
-    scriptrt::TypedArray<Vector3>& targets = EaseTargets(tween, 4);
-    tween.cachedTransform->Rotate(targets[2] - targets[3], tween.space);
-    targets[3] = targets[2];
-    EndHandOver(tween, TweenPose::Rotation);
+    StepGainedTurn(tween, [](TweenEngine& turned) { EaseTargets(turned, 4); });
 }
 
 void StepLook(TweenEngine& tween)

@@ -6,6 +6,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Tween/TweenEngine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -149,6 +150,14 @@ VantoEngine::Vector3 ReadVector3(scriptrt::Hashtable* table, TweenKey key)
     return UnboxTweenArgument<VantoEngine::Vector3>(key, Find(table, key));
 }
 
+const void* UnboxExactly(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* expected)
+{
+    scriptrt::ManagedObject* value = Find(table, key);
+    if (value == nullptr || scriptrt::ObjectGetClass(value) != expected)
+        RaiseWrongKind(key, expected, value);
+    return scriptrt::ObjectUnbox(value);
+}
+
 float ReadFloat(scriptrt::Hashtable* table, TweenKey key, float fallback)
 {
     void* slot = table->FindValue(TweenKeyString(key));
@@ -173,7 +182,26 @@ void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value)
 
 void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value)
 {
-    Store(table, key, scriptrt::ValueBox(VantoEngine::Vector3::StaticClass(), &value));
+    StoreBoxed(table, key, VantoEngine::Vector3::StaticClass(), &value);
+}
+
+void StoreBoxed(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* kind, const void* value)
+{
+    Store(table, key, BoxOfKind(kind, value));
+}
+
+scriptrt::ManagedObject* BoxOfKind(scriptrt::Class* kind, const void* value)
+{
+    return scriptrt::ValueBox(kind, value);
+}
+
+scriptrt::Hashtable* PairTable(std::initializer_list<scriptrt::ManagedObject*> items)
+{
+    scriptrt::TypedArray<scriptrt::ManagedObject*>* list = scriptrt::NewArray<scriptrt::ManagedObject*>(items.size());
+    size_t at = 0;
+    for (scriptrt::ManagedObject* item : items)
+        (*list)[at++] = item;
+    return TweenEngine::MakeArgs(list);
 }
 
 int64_t ReadEnumValue(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* enumClass, int64_t absent,

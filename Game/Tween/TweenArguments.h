@@ -6,6 +6,8 @@
 // name in any letter case; anything else logs one warning and gives the fallback.
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "Game/Tween/TweenKeys.h"
@@ -41,6 +43,15 @@ template <class T> T* ReadObject(scriptrt::Hashtable* table, TweenKey key)
 }
 // The 3-vector of a present key (null is of the wrong kind too).
 VantoEngine::Vector3 ReadVector3(scriptrt::Hashtable* table, TweenKey key);
+// The unboxed data of a present key whose value is exactly of `expected`, or the invalid-cast error.
+const void* UnboxExactly(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* expected);
+// A value type of a present key (a float, a 2-vector, a colour, a rectangle ...), read exactly.
+template <class T> T ReadValue(scriptrt::Hashtable* table, TweenKey key)
+{
+    T result;
+    std::memcpy(&result, UnboxExactly(table, key, scriptrt::ClassFor<T>()), sizeof(T));
+    return result;
+}
 // `fallback` when absent.
 float ReadFloat(scriptrt::Hashtable* table, TweenKey key, float fallback);
 bool ReadBool(scriptrt::Hashtable* table, TweenKey key, bool fallback);
@@ -49,6 +60,19 @@ bool ReadBool(scriptrt::Hashtable* table, TweenKey key, bool fallback);
 void Store(scriptrt::Hashtable* table, TweenKey key, scriptrt::ManagedObject* value);
 void StoreFloat(scriptrt::Hashtable* table, TweenKey key, float value);
 void StoreVector3(scriptrt::Hashtable* table, TweenKey key, const VantoEngine::Vector3& value);
+void StoreBoxed(scriptrt::Hashtable* table, TweenKey key, scriptrt::Class* kind, const void* value);
+scriptrt::ManagedObject* BoxOfKind(scriptrt::Class* kind, const void* value);
+// A value type boxed, as tables hold it.
+template <class T> scriptrt::ManagedObject* Box(const T& value)
+{
+    return BoxOfKind(scriptrt::ClassFor<T>(), &value);
+}
+// The table of a positional form: keys and values in turn, through TweenEngine::MakeArgs.
+scriptrt::Hashtable* PairTable(std::initializer_list<scriptrt::ManagedObject*> items);
+template <class T> void StoreValue(scriptrt::Hashtable* table, TweenKey key, const T& value)
+{
+    StoreBoxed(table, key, scriptrt::ClassFor<T>(), &value);
+}
 
 // The member of `enumClass` under the key: `absent` when the key is absent, `unreadable` (after the
 // warning) when the value is neither of the enumeration nor the name of one of its members.

@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -19,6 +20,7 @@ namespace Game
 scriptrt::List<scriptrt::Hashtable*>* TweenEngine::registry = nullptr;
 scriptrt::TypedArray<VantoEngine::Vector3>* TweenEngine::scratchVectors = nullptr;
 scriptrt::Dictionary<scriptrt::String*, int32_t>* TweenEngine::typeIndex = nullptr;
+VantoEngine::GameObject* TweenEngine::screenFadeObject = nullptr;
 
 void TweenEngine::ReadArguments()
 {
@@ -126,9 +128,11 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddField("useRealTime", &Self::useRealTime);
     c.AddField("cachedTransform", &Self::cachedTransform);
     c.AddField("isDisposed", &Self::isDisposed);
+    c.AddField("reportedMissingHandlers", &Self::reportedMissingHandlers);
     c.AddStaticField("registry", &Self::registry);
     c.AddStaticField("scratchVectors", &Self::scratchVectors);
     c.AddStaticField("typeIndex", &Self::typeIndex);
+    c.AddStaticField("screenFadeObject", &Self::screenFadeObject);
 
     scriptrt::Type* enumerator = &scriptrt::IEnumerator::StaticClass()->byValue;
     c.AddMethod<&Self::Awake>("Awake");
@@ -140,11 +144,58 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<&Self::OnDestroy>("OnDestroy");
     c.AddMethod<&Self::RunDelay>("RunDelay").returnType = enumerator;
     c.AddMethod<&Self::GenerateId>("GenerateId");
-    c.AddMethod<&Self::FaceApproach>("FaceApproach");
+    using Approach = void (*)(VantoEngine::GameObject*, scriptrt::Hashtable*);
+    using VectorApproach = void (*)(VantoEngine::GameObject*, VantoEngine::Vector3, float);
+    using FloatApproach = void (*)(VantoEngine::GameObject*, float, float);
+    c.AddMethod<static_cast<Approach>(&Self::FaceApproach)>("FaceApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::FaceApproach)>("FaceApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TintApproach)>("TintApproach");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, VantoEngine::Color, float)>(&Self::TintApproach)>(
+        "TintApproach");
+    c.AddMethod<static_cast<Approach>(&Self::AlphaApproach)>("AlphaApproach");
+    c.AddMethod<static_cast<FloatApproach>(&Self::AlphaApproach)>("AlphaApproach");
+    c.AddMethod<static_cast<Approach>(&Self::SoundApproach)>("SoundApproach");
+    c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, float, float, float)>(&Self::SoundApproach)>(
+        "SoundApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TurnApproach)>("TurnApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::TurnApproach)>("TurnApproach");
+    c.AddMethod<static_cast<Approach>(&Self::ResizeApproach)>("ResizeApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::ResizeApproach)>("ResizeApproach");
+    c.AddMethod<static_cast<Approach>(&Self::TranslateApproach)>("TranslateApproach");
+    c.AddMethod<static_cast<VectorApproach>(&Self::TranslateApproach)>("TranslateApproach");
     c.AddMethod<&Self::FloatToward>("FloatToward");
     c.AddMethod<&Self::Vector2Toward>("Vector2Toward");
     c.AddMethod<&Self::Vector3Toward>("Vector3Toward");
     c.AddMethod<&Self::RectToward>("RectToward");
+
+    using Target = VantoEngine::GameObject*;
+    using Text = scriptrt::String*;
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Pause)>("Pause");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Pause)>("Pause");
+    c.AddMethod<&Self::PauseAll>("PauseAll");
+    c.AddMethod<&Self::PauseAllOfType>("PauseAllOfType");
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Resume)>("Resume");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Resume)>("Resume");
+    c.AddMethod<&Self::ResumeAll>("ResumeAll");
+    c.AddMethod<&Self::ResumeAllOfType>("ResumeAllOfType");
+    c.AddMethod<static_cast<void (*)(Target)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, bool)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::Stop)>("Stop");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::Stop)>("Stop");
+    c.AddMethod<&Self::StopAll>("StopAll");
+    c.AddMethod<&Self::StopAllOfType>("StopAllOfType");
+    c.AddMethod<static_cast<void (*)(Target, Text)>(&Self::StopNamed)>("StopNamed");
+    c.AddMethod<static_cast<void (*)(Target, Text, bool)>(&Self::StopNamed)>("StopNamed");
+    c.AddMethod<&Self::StopAllNamed>("StopAllNamed");
+    c.AddMethod<&Self::CountAll>("CountAll");
+    c.AddMethod<&Self::CountAllOfType>("CountAllOfType");
+    c.AddMethod<static_cast<int32_t (*)(Target)>(&Self::Count)>("Count");
+    c.AddMethod<static_cast<int32_t (*)(Target, Text)>(&Self::Count)>("Count");
+    c.AddMethod<&Self::PunchCurve>("PunchCurve");
 
     c.AddMethod<&Self::MakeArgs>("MakeArgs");
     c.AddMethod<&Self::NormalizeArgs>("NormalizeArgs");
@@ -192,6 +243,28 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<VectorEntry>(&Self::JoltRotation)>("JoltRotation");
     c.AddMethod<static_cast<TableEntry>(&Self::JoltScale)>("JoltScale");
     c.AddMethod<static_cast<VectorEntry>(&Self::JoltScale)>("JoltScale");
+    using ColourEntry = void (*)(VantoEngine::GameObject*, VantoEngine::Color, float);
+    using AlphaEntry = void (*)(VantoEngine::GameObject*, float, float);
+    c.AddMethod<static_cast<TableEntry>(&Self::TintFrom)>("TintFrom");
+    c.AddMethod<static_cast<ColourEntry>(&Self::TintFrom)>("TintFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TintTo)>("TintTo");
+    c.AddMethod<static_cast<ColourEntry>(&Self::TintTo)>("TintTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::AlphaFrom)>("AlphaFrom");
+    c.AddMethod<static_cast<AlphaEntry>(&Self::AlphaFrom)>("AlphaFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::AlphaTo)>("AlphaTo");
+    c.AddMethod<static_cast<AlphaEntry>(&Self::AlphaTo)>("AlphaTo");
+    c.AddMethod<static_cast<void (*)(scriptrt::Hashtable*)>(&Self::ScreenFadeFrom)>("ScreenFadeFrom");
+    c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeFrom)>("ScreenFadeFrom");
+    c.AddMethod<static_cast<void (*)(scriptrt::Hashtable*)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
+    c.AddMethod<static_cast<void (*)(float, float)>(&Self::ScreenFadeTo)>("ScreenFadeTo");
+    c.AddMethod<static_cast<TableEntry>(&Self::FaceFrom)>("FaceFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::FaceFrom)>("FaceFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TranslateFrom)>("TranslateFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TranslateFrom)>("TranslateFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::ResizeFrom)>("ResizeFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::ResizeFrom)>("ResizeFrom");
+    c.AddMethod<static_cast<TableEntry>(&Self::TurnFrom)>("TurnFrom");
+    c.AddMethod<static_cast<VectorEntry>(&Self::TurnFrom)>("TurnFrom");
     c.AddMethod<&Self::StartEmptyTween>("StartEmptyTween");
 
     using Points = scriptrt::TypedArray<VantoEngine::Vector3>*;
@@ -206,5 +279,42 @@ SCRIPTRT_CLASS(TweenEngine, "Game.dll", "Game", "TweenEngine", VantoEngine::Nova
     c.AddMethod<static_cast<void (*)(VantoEngine::GameObject*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Points, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
     c.AddMethod<static_cast<void (*)(VantoEngine::Transform*, Transforms, float)>(&Self::PlaceOnPath)>("PlaceOnPath");
+    using Fader = VantoEngine::GameObject*;
+    using FadeTexture = VantoEngine::Texture2D*;
+    c.AddMethod<static_cast<Fader (*)(FadeTexture, int32_t)>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<static_cast<Fader (*)(FadeTexture)>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<static_cast<Fader (*)()>(&Self::AddScreenFadeObject)>("AddScreenFadeObject");
+    c.AddMethod<&Self::SetScreenFadeTexture>("SetScreenFadeTexture");
+    c.AddMethod<&Self::SetScreenFadeDepth>("SetScreenFadeDepth");
+    c.AddMethod<&Self::RemoveScreenFadeObject>("RemoveScreenFadeObject");
+    c.AddMethod<&Self::MakeSolidScreenTexture>("MakeSolidScreenTexture");
+
+    using Color = VantoEngine::Color;
+    c.AddMethod<&Self::DrawPolylineUsing>("DrawPolylineUsing");
+    c.AddMethod<&Self::DrawSplineUsing>("DrawSplineUsing");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolyline)>("DrawPolyline");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolylineGizmo)>("DrawPolylineGizmo");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawPolylineEditor)>("DrawPolylineEditor");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSpline)>("DrawSpline");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSplineGizmo)>("DrawSplineGizmo");
+    c.AddMethod<static_cast<void (*)(Points)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Points, Color)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
+    c.AddMethod<static_cast<void (*)(Transforms, Color)>(&Self::DrawSplineEditor)>("DrawSplineEditor");
 }
 } // namespace Game

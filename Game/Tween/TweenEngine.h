@@ -15,7 +15,13 @@
 // move and path targets in MoveTargets.cpp over the path curve of PathSpline.*, scale targets in
 // ScaleTargets.cpp, rotation and look targets in RotationTargets.cpp, all by the rules of
 // TweenTargetRules.h; their per-frame steps in TransformSteps.cpp, with the rigid-body hand-over and the
-// look-target freeze in TransformHandOver.h. Main thread only.
+// look-target freeze in TransformHandOver.h. The families that hold their targets and steps in one
+// file: values in ValueTargets.cpp, object colours in ColorTargets.cpp, sound and clip playback in
+// AudioTargets.cpp, shakes in ShakeTargets.cpp, punches in PunchTargets.cpp. Control from outside
+// (pause, resume, stop, count) in TweenControl.cpp; the handlers called by name in TweenMessages.cpp;
+// the debug drawing of paths in PathDrawing.cpp; the screen-fade object in ScreenFade.cpp; the colour
+// entries in ColourEntries.cpp and the from-entries in FromEntries.cpp.
+// Main thread only.
 
 #include <cstdint>
 
@@ -35,12 +41,22 @@ namespace VantoEngine
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Texture2D;
 } // namespace VantoEngine
 
 namespace Game
 {
 class PathSpline;
 class TweenEngine;
+
+// The handlers a tween calls by name (TweenMessages.cpp).
+enum class TweenMessage : uint8_t
+{
+    Start,    // "on_start": the tween starts running
+    Update,   // "on_update": after each step
+    Complete, // "on_complete": the tween reached its end
+    Count,
+};
 
 // The per-frame apply routine bound to a tween: it writes the value for the tween's current
 // percentage into the object. Always called with the tween that holds it.
@@ -59,16 +75,19 @@ public:
     LoopKind loopKind = LoopKind::None;
     bool isRunning = false;
     bool isPaused = false;
-    scriptrt::String* name = nullptr;         // caller-chosen; read by the stop by name
-    float runningTime = 0.0f;                 // seconds since the (re)start
-    float percentage = 0.0f;                  // progress, from 1 down to 0 while reversed; not clamped
-    float delayStartedAt = 0.0f;              // game time at which the current delay wait began
-    bool useLocal = false;                    // work in the parent's coordinates
-    bool loopStarted = false;                 // set before a loop restart: no conflict rule, no new targets
-    bool reversed = false;                    // direction of a ping-pong loop
-    bool delayResumed = false;                // a pause during the delay ended: the delay coroutine starts the tween
-    bool usesPhysics = false;                 // the object had a Rigidbody on waking: steps in FixedUpdate
-    scriptrt::Hashtable* arguments = nullptr; // the very table that sits in the registry; null: idle
+    scriptrt::String* name = nullptr; // caller-chosen; read by the stop by name
+    float runningTime = 0.0f;         // seconds since the (re)start
+    float percentage = 0.0f;          // progress, from 1 down to 0 while reversed; not clamped
+    float delayStartedAt = 0.0f;      // game time at which the current delay wait began
+    bool useLocal = false;            // work in the parent's coordinates
+    bool loopStarted = false;         // set before a loop restart: no conflict rule, no new targets
+    bool reversed = false;            // direction of a ping-pong loop
+    bool delayResumed = false;        // a pause during the delay ended: the delay coroutine starts the tween
+    // The delay coroutine is waiting; one stopped by a pause leaves it set, so the resume still starts the
+    // tween when the pauses took off all that was left of the delay.
+    bool delayWaiting = false;
+    bool usesPhysics = false;                             // the object had a Rigidbody on waking: steps in FixedUpdate
+    scriptrt::Hashtable* arguments = nullptr;             // the very table that sits in the registry; null: idle
     VantoEngine::Space space = VantoEngine::Space::World; // space of relative moves and rotations
     EaseFunction easeFunction = nullptr;                  // absent for Jolt and kinds outside the curves
     ApplyStep applyFunction = nullptr;                    // bound by DispatchTween
@@ -93,6 +112,8 @@ public:
     // Set by the first disposal: the component is on its way out (its destruction comes later in the
     // frame) and must neither step, count as running, nor be disposed again.
     bool isDisposed = false;
+    // One bit per TweenMessage whose handler was found missing and reported: once per tween.
+    int32_t reportedMissingHandlers = 0;
 
     // Class-wide: the argument tables of the live tweens, newest first (TweenRegistry.h); the five
     // 3-vectors FaceApproach keeps between calls; the type-name index of the dispatcher. Each is made on
@@ -100,6 +121,8 @@ public:
     static scriptrt::List<scriptrt::Hashtable*>* registry;
     static scriptrt::TypedArray<VantoEngine::Vector3>* scratchVectors;
     static scriptrt::Dictionary<scriptrt::String*, int32_t>* typeIndex;
+    // The screen-fade object, or null; a destroyed one stays here and tests as absent (ScreenFade.cpp).
+    static VantoEngine::GameObject* screenFadeObject;
 
     // ---- Engine hooks (TweenLifecycle.cpp) ------------------------------------------------------------
     void Awake();
@@ -108,7 +131,6 @@ public:
     void FixedUpdate();
     void LateUpdate();
     void OnEnable();
-    void OnDisable();
     // The object went away with the tween still registered (its game object destroyed): its table
     // leaves the registry, which would otherwise keep it for ever.
     void OnDestroy();
@@ -139,6 +161,51 @@ public:
     void CompleteTween();
     void LoopTween();
     void ResumeDelay();
+    // Pauses this tween: what is left of its delay is kept and the delay coroutine stopped, and the
+    // component is disabled until it is enabled again (OnEnable goes on from there).
+    void PauseTween();
+    // Whether the tween may go on: not disposed, and neither it nor its object destroyed.
+    bool IsStillRunnable();
+
+    // ---- Handlers by name (TweenMessages.cpp) ---------------------------------------------------------
+    // Calls the message's handler when the arguments name one; false when that ended the tween (a
+    // handler that is not text disposes it; a handler may stop or destroy it).
+    bool SendHandlerMessage(TweenMessage message);
+
+    // ---- Control of running tweens (TweenControl.cpp) -------------------------------------------------
+    // By object, by object and its descendants (parent first), by a type filter (the start of type and
+    // method joined, in any letter case), by name (exact), or for the target of every registry entry.
+    // A null target or filter is the null-reference error.
+    static void Pause(VantoEngine::GameObject* target);
+    static void Pause(VantoEngine::GameObject* target, bool includeChildren);
+    static void Pause(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Pause(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    static void PauseAll();
+    static void PauseAllOfType(scriptrt::String* type);
+    static void Resume(VantoEngine::GameObject* target);
+    static void Resume(VantoEngine::GameObject* target, bool includeChildren);
+    static void Resume(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Resume(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    static void ResumeAll();
+    static void ResumeAllOfType(scriptrt::String* type);
+    static void Stop(VantoEngine::GameObject* target);
+    static void Stop(VantoEngine::GameObject* target, bool includeChildren);
+    static void Stop(VantoEngine::GameObject* target, scriptrt::String* type);
+    static void Stop(VantoEngine::GameObject* target, scriptrt::String* type, bool includeChildren);
+    // Every tween of the registry disposed, then the registry emptied.
+    static void StopAll();
+    static void StopAllOfType(scriptrt::String* type);
+    static void StopNamed(VantoEngine::GameObject* target, scriptrt::String* tweenName);
+    static void StopNamed(VantoEngine::GameObject* target, scriptrt::String* tweenName, bool includeChildren);
+    static void StopAllNamed(scriptrt::String* tweenName);
+    static int32_t CountAll();
+    static int32_t CountAllOfType(scriptrt::String* type);
+    static int32_t Count(VantoEngine::GameObject* target);
+    static int32_t Count(VantoEngine::GameObject* target, scriptrt::String* type);
+
+    // ---- Shakes and punches (PunchTargets.cpp) --------------------------------------------------------
+    // amplitude · 2^(−10 t) · sin(t · 2π / 0.3); exactly 0 at t = 0 and t = 1.
+    static float PunchCurve(float amplitude, float t);
 
     // ---- Dispatch and disposal (TweenDispatch.cpp) ----------------------------------------------------
     // Generates the targets of the type and method and binds the apply step, or does nothing for a
@@ -163,6 +230,7 @@ public:
     // ---- Entry operations (TweenEntries.cpp) ------------------------------------------------------------
     // Each table form normalises the table, prepares it, writes the tween's type and method and launches
     // it on the object; each positional form builds the table from its arguments ("time" the seconds).
+    // TranslateTo, ResizeTo and TurnTo fix a destination given as a transform at the call.
     static void TweenValue(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void SoundFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void SoundFrom(VantoEngine::GameObject* target, float volume, float pitch, float time);
@@ -202,6 +270,32 @@ public:
     static void JoltRotation(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
     static void JoltScale(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
     static void JoltScale(VantoEngine::GameObject* target, VantoEngine::Vector3 amount, float time);
+    // The colour entries (ColourEntries.cpp): the object and, unless "include_children" is false, each
+    // of its descendants; a from form sets the start colour at once and tweens back to the present one.
+    // The alpha forms are the tint forms with an alpha; the screen fades tint the screen-fade object,
+    // and log an error without one.
+    static void TintFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintFrom(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void TintTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintTo(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void AlphaFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaFrom(VantoEngine::GameObject* target, float alpha, float time);
+    static void AlphaTo(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaTo(VantoEngine::GameObject* target, float alpha, float time);
+    static void ScreenFadeFrom(scriptrt::Hashtable* table);
+    static void ScreenFadeFrom(float amount, float time);
+    static void ScreenFadeTo(scriptrt::Hashtable* table);
+    static void ScreenFadeTo(float amount, float time);
+    // The from-entries (FromEntries.cpp): the object takes the start state at once and a tween brings it
+    // back; a face-from turns it to the target at once and rotates it back.
+    static void FaceFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void FaceFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 lookPoint, float time);
+    static void TranslateFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 position, float time);
+    static void ResizeFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 scale, float time);
+    static void TurnFrom(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnFrom(VantoEngine::GameObject* target, VantoEngine::Vector3 angles, float time);
     // A move by nothing in no time: one registry table and one component, the object unmoved.
     static void StartEmptyTween(VantoEngine::GameObject* target);
 
@@ -226,10 +320,74 @@ public:
     static void PlaceOnPath(VantoEngine::Transform* target, scriptrt::TypedArray<VantoEngine::Transform*>* path,
                             float t);
 
+    // ---- The screen-fade object (ScreenFade.cpp) --------------------------------------------------------
+    // "ScreenFader" at (0.5, 0.5, depth) with a GUI texture of the texture (black at the screen's size
+    // when none is given), mid-grey and transparent; null, with nothing changed, while one lives.
+    static VantoEngine::GameObject* AddScreenFadeObject(VantoEngine::Texture2D* texture, int32_t depth);
+    static VantoEngine::GameObject* AddScreenFadeObject(VantoEngine::Texture2D* texture);
+    static VantoEngine::GameObject* AddScreenFadeObject();
+    // Each does nothing without a live screen-fade object.
+    static void SetScreenFadeTexture(VantoEngine::Texture2D* texture);
+    static void SetScreenFadeDepth(int32_t depth);
+    static void RemoveScreenFadeObject();
+    // An ARGB32 texture of the screen's size without mipmaps, every pixel the colour, uploaded.
+    static VantoEngine::Texture2D* MakeSolidScreenTexture(VantoEngine::Color colour);
+
+    // ---- Debug drawing of paths (PathDrawing.cpp) -----------------------------------------------------
+    // As gizmo lines in the drawing colour (white unless given), which stays set: straight segments
+    // between the points, or the path's curve in 20 chords per point. The editor forms log an error per
+    // segment instead (the player has no editor drawing). A null array is the null-reference error; an
+    // empty one draws nothing and sets no colour.
+    static void DrawPolylineUsing(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour,
+                                  scriptrt::String* mode);
+    static void DrawSplineUsing(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour,
+                                scriptrt::String* mode);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolyline(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolylineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawPolylineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSpline(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSplineGizmo(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Vector3>* points, VantoEngine::Color colour);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path);
+    static void DrawSplineEditor(scriptrt::TypedArray<VantoEngine::Transform*>* path, VantoEngine::Color colour);
+
     // ---- Immediate functions ----------------------------------------------------------------------------
     // Turns the object a damped step toward the table's "look_target" (a point or a transform); without
-    // that key nothing changes (FaceApproach.cpp).
+    // that key nothing changes (FaceApproach.cpp). The positional form's time has no effect.
     static void FaceApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void FaceApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 point, float time);
+    // One damped step of a property toward its target, to be called once a frame (PropertyApproach.cpp):
+    // the colour of the object and, unless "include_children" is false, of its descendants first; the
+    // alpha alone; the volume and pitch of its audio source; its Euler angles, local scale, position.
+    // With a rigid body, turns and moves are handed to the body. The positional forms build their table.
+    static void TintApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TintApproach(VantoEngine::GameObject* target, VantoEngine::Color colour, float time);
+    static void AlphaApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void AlphaApproach(VantoEngine::GameObject* target, float alpha, float time);
+    static void SoundApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void SoundApproach(VantoEngine::GameObject* target, float volume, float pitch, float time);
+    static void TurnApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TurnApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 angles, float time);
+    static void ResizeApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void ResizeApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 scale, float time);
+    static void TranslateApproach(VantoEngine::GameObject* target, scriptrt::Hashtable* table);
+    static void TranslateApproach(VantoEngine::GameObject* target, VantoEngine::Vector3 position, float time);
     // current + (target − current) · speed · delta time: a fraction `speed` of the remaining difference
     // per second (LinearApproach.cpp).
     static float FloatToward(float current, float target, float speed);

@@ -3,7 +3,6 @@
 // positional form builds its table with MakeArgs and calls the table form. The caller's table is never
 // the one the tween keeps.
 
-#include <initializer_list>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -11,6 +10,7 @@
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenDefaults.h"
 #include "Game/Tween/TweenEngine.h"
+#include "Game/Tween/TweenEntrySteps.h"
 #include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,62 +27,37 @@ namespace
 using VantoEngine::GameObject;
 using VantoEngine::Vector3;
 
-scriptrt::ManagedObject* BoxedEntryFloat(float value)
-{
-    return scriptrt::ValueBox(scriptrt::ClassFor<float>(), &value);
-}
-
-scriptrt::ManagedObject* BoxedEntryVector(const Vector3& value)
-{
-    return scriptrt::ValueBox(Vector3::StaticClass(), &value);
-}
-
-// The table of a positional form: its keys and values in order, through MakeArgs.
-scriptrt::Hashtable* EntryPairs(std::initializer_list<scriptrt::ManagedObject*> items)
-{
-    scriptrt::TypedArray<scriptrt::ManagedObject*>* list = scriptrt::NewArray<scriptrt::ManagedObject*>(items.size());
-    size_t at = 0;
-    for (scriptrt::ManagedObject* item : items)
-        (*list)[at++] = item;
-    return TweenEngine::MakeArgs(list);
-}
-
 // The common positional form: one 3-vector and the duration.
 scriptrt::Hashtable* EntryVectorAndTime(TweenKey key, const Vector3& value, float time)
 {
-    return EntryPairs(
-        {TweenKeyString(key), BoxedEntryVector(value), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
+    return TweenArguments::PairTable(
+        {TweenKeyString(key), TweenArguments::Box(value), TweenKeyString(TweenKey::Time), TweenArguments::Box(time)});
 }
 
 // The positional form of the sound entries: volume, pitch and the duration.
 scriptrt::Hashtable* EntrySound(float volume, float pitch, float time)
 {
-    return EntryPairs({TweenKeyString(TweenKey::Volume), BoxedEntryFloat(volume), TweenKeyString(TweenKey::Pitch),
-                       BoxedEntryFloat(pitch), TweenKeyString(TweenKey::Time), BoxedEntryFloat(time)});
-}
-
-// The last steps of every table form: the tween's type and method (none for a clip), replacing what
-// the caller put there, then the launch.
-void LaunchEntry(GameObject* target, scriptrt::Hashtable* table, const char* type, const char* method)
-{
-    TweenArguments::Store(table, TweenKey::Type, scriptrt::StringNew(type));
-    if (method != nullptr)
-        TweenArguments::Store(table, TweenKey::Method, scriptrt::StringNew(method));
-    TweenEngine::Launch(target, table);
+    return TweenArguments::PairTable({TweenKeyString(TweenKey::Volume), TweenArguments::Box(volume),
+                                      TweenKeyString(TweenKey::Pitch), TweenArguments::Box(pitch),
+                                      TweenKeyString(TweenKey::Time), TweenArguments::Box(time)});
 }
 
 // A table form whose preparation writes nothing of its own.
 void StartEntry(GameObject* target, scriptrt::Hashtable* given, const char* type, const char* method)
 {
-    LaunchEntry(target, TweenEngine::NormalizeArgs(given), type, method);
+    LaunchTweenEntry(target, TweenEngine::NormalizeArgs(given), type, method);
 }
 
-// The sound and value entries ease along member 21 unless the caller chose a curve.
-void DefaultEntryEase(scriptrt::Hashtable* table)
+// A to-entry whose destination is exactly a transform goes where that transform is now: its value
+// replaces it in the table.
+void StartFixedEntry(GameObject* target, scriptrt::Hashtable* given, TweenKey key, const char* type,
+                     Vector3 (*ofTransform)(VantoEngine::Transform*))
 {
-    if (!TweenArguments::Contains(table, TweenKey::Ease))
-        TweenArguments::Store(table, TweenKey::Ease,
-                              scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &kTweenEntryEaseKind));
+    scriptrt::Hashtable* table = TweenEngine::NormalizeArgs(given);
+    scriptrt::ManagedObject* destination = TweenArguments::Find(table, key);
+    if (destination != nullptr && scriptrt::ObjectGetClass(destination) == VantoEngine::Transform::StaticClass())
+        TweenArguments::StoreVector3(table, key, ofTransform(static_cast<VantoEngine::Transform*>(destination)));
+    LaunchTweenEntry(target, table, type, "to");
 }
 
 // The jolt entries select no curve: their steps use one of their own.
@@ -91,7 +66,7 @@ void StartJoltEntry(GameObject* target, scriptrt::Hashtable* given, const char* 
     scriptrt::Hashtable* table = TweenEngine::NormalizeArgs(given);
     const EaseKind jolt = EaseKind::Jolt;
     TweenArguments::Store(table, TweenKey::Ease, scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &jolt));
-    LaunchEntry(target, table, "jolt", method);
+    LaunchTweenEntry(target, table, "jolt", method);
 }
 
 // The value tween's method by the exact kind of its start value (numbers are floats by now); null for
@@ -135,6 +110,21 @@ VantoEngine::AudioSource* SoundEntrySource(GameObject* target, scriptrt::Hashtab
 }
 } // namespace
 
+void LaunchTweenEntry(GameObject* target, scriptrt::Hashtable* table, const char* type, const char* method)
+{
+    TweenArguments::Store(table, TweenKey::Type, scriptrt::StringNew(type));
+    if (method != nullptr)
+        TweenArguments::Store(table, TweenKey::Method, scriptrt::StringNew(method));
+    TweenEngine::Launch(target, table);
+}
+
+void DefaultTweenEntryEase(scriptrt::Hashtable* table)
+{
+    if (!TweenArguments::Contains(table, TweenKey::Ease))
+        TweenArguments::Store(table, TweenKey::Ease,
+                              scriptrt::ValueBox(scriptrt::ClassFor<EaseKind>(), &kTweenEntryEaseKind));
+}
+
 void TweenEngine::TweenValue(GameObject* target, scriptrt::Hashtable* given)
 {
     scriptrt::Hashtable* table = NormalizeArgs(given);
@@ -151,8 +141,8 @@ void TweenEngine::TweenValue(GameObject* target, scriptrt::Hashtable* given)
         GameLog::Error(std::string(Keys::kTweenValueOfAnotherKindText) + TweenArguments::ValueKindName(from) + ".");
         return;
     }
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "value", method);
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "value", method);
 }
 
 // The source jumps to the given volume and pitch at once; the tween brings it back to where it was.
@@ -170,8 +160,8 @@ void TweenEngine::SoundFrom(GameObject* target, scriptrt::Hashtable* given)
     source->set_pitch(startPitch);
     TweenArguments::StoreFloat(table, TweenKey::Volume, volume);
     TweenArguments::StoreFloat(table, TweenKey::Pitch, pitch);
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "audio", "to");
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "audio", "to");
 }
 
 void TweenEngine::SoundFrom(GameObject* target, float volume, float pitch, float time)
@@ -183,8 +173,8 @@ void TweenEngine::SoundFrom(GameObject* target, float volume, float pitch, float
 void TweenEngine::SoundTo(GameObject* target, scriptrt::Hashtable* given)
 {
     scriptrt::Hashtable* table = NormalizeArgs(given);
-    DefaultEntryEase(table);
-    LaunchEntry(target, table, "audio", "to");
+    DefaultTweenEntryEase(table);
+    LaunchTweenEntry(target, table, "audio", "to");
 }
 
 void TweenEngine::SoundTo(GameObject* target, float volume, float pitch, float time)
@@ -199,8 +189,8 @@ void TweenEngine::PlayClip(GameObject* target, scriptrt::Hashtable* given)
 
 void TweenEngine::PlayClip(GameObject* target, VantoEngine::AudioClip* clip, float delay)
 {
-    PlayClip(target, EntryPairs({TweenKeyString(TweenKey::AudioClip), clip, TweenKeyString(TweenKey::Delay),
-                                 BoxedEntryFloat(delay)}));
+    PlayClip(target, TweenArguments::PairTable({TweenKeyString(TweenKey::AudioClip), clip,
+                                                TweenKeyString(TweenKey::Delay), TweenArguments::Box(delay)}));
 }
 
 void TweenEngine::FaceTo(GameObject* target, scriptrt::Hashtable* given)
@@ -215,7 +205,8 @@ void TweenEngine::FaceTo(GameObject* target, Vector3 lookPoint, float time)
 
 void TweenEngine::TranslateTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "move", "to");
+    StartFixedEntry(target, given, TweenKey::Position, "move",
+                    [](VantoEngine::Transform* transform) { return transform->get_position(); });
 }
 
 void TweenEngine::TranslateTo(GameObject* target, Vector3 position, float time)
@@ -245,7 +236,8 @@ void TweenEngine::TranslateFactor(GameObject* target, Vector3 amount, float time
 
 void TweenEngine::ResizeTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "scale", "to");
+    StartFixedEntry(target, given, TweenKey::Scale, "scale",
+                    [](VantoEngine::Transform* transform) { return transform->get_localScale(); });
 }
 
 void TweenEngine::ResizeTo(GameObject* target, Vector3 scale, float time)
@@ -275,7 +267,8 @@ void TweenEngine::ResizeFactor(GameObject* target, Vector3 amount, float time)
 
 void TweenEngine::TurnTo(GameObject* target, scriptrt::Hashtable* given)
 {
-    StartEntry(target, given, "rotate", "to");
+    StartFixedEntry(target, given, TweenKey::Rotation, "rotate",
+                    [](VantoEngine::Transform* transform) { return transform->get_eulerAngles(); });
 }
 
 void TweenEngine::TurnTo(GameObject* target, Vector3 angles, float time)

@@ -58,7 +58,7 @@ enum class EaseKind : int32_t
 constexpr int32_t kEaseCurveCount = static_cast<int32_t>(EaseKind::Jolt);
 
 // The material colour property a colour tween reads and writes. The managed member names are the
-// property names handed to the material (ColorPropertyName).
+// property names handed to the material (kColorPropertyNames).
 enum class ColorProperty : int32_t
 {
     Color = 0,

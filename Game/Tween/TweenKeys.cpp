@@ -45,6 +45,22 @@ constexpr const char* kTweenKeyTexts[] = {
     "pitch",
     "audio_source",
     "audio_clip",
+    "color",
+    "alpha",
+    "r",
+    "g",
+    "b",
+    "a",
+    "is_child",
+    "include_children",
+    "on_start",
+    "on_starttarget",
+    "on_start_params",
+    "on_updatetarget",
+    "on_update_params",
+    "on_complete",
+    "on_completetarget",
+    "on_complete_params",
 };
 static_assert(std::size(kTweenKeyTexts) == static_cast<size_t>(TweenKey::Count));
 

@@ -46,6 +46,23 @@ enum class TweenKey : uint8_t
     Pitch,
     AudioSource,
     AudioClip,
+    Color,
+    Alpha,
+    R,
+    G,
+    B,
+    A,
+    IsChild,
+    IncludeChildren,
+    // The handlers a tween calls by name, each with the key of its receiver and of its argument.
+    OnStart,
+    OnStartTarget,
+    OnStartParams,
+    OnUpdateTarget,
+    OnUpdateParams,
+    OnComplete,
+    OnCompleteTarget,
+    OnCompleteParams,
     Count,
 };
 

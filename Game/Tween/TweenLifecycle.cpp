@@ -91,11 +91,23 @@ void TweenEngine::OnEnable()
     if (!isPaused)
         return;
     isPaused = false;
-    if (delay > 0.0f)
+    if (delay > 0.0f || delayWaiting)
     {
         delayResumed = true;
         ResumeDelay();
     }
+}
+
+void TweenEngine::PauseTween()
+{
+    if (delay > 0.0f)
+    {
+        // What is left of the delay is kept: the time since the wait began comes off it, once per pause.
+        delay = delay - (VantoEngine::Time::get_time() - delayStartedAt);
+        StopCoroutine(TweenDelayMethodName());
+    }
+    isPaused = true;
+    set_enabled(false);
 }
 
 void TweenEngine::OnDestroy()
@@ -123,7 +135,9 @@ scriptrt::Enumerator TweenEngine::StartSequence()
 scriptrt::Enumerator TweenEngine::DelayWait()
 {
     delayStartedAt = VantoEngine::Time::get_time();
+    delayWaiting = true;
     co_yield VantoEngine::WaitForSeconds::New(delay);
+    delayWaiting = false;
     if (delayResumed)
     {
         delayResumed = false;
@@ -156,8 +170,10 @@ void TweenEngine::StartTween()
         ResolveConflicts();
         DispatchTween();
     }
-    if (applyFunction != nullptr)
-        isRunning = true;
+    if (applyFunction == nullptr)
+        return;
+    isRunning = true;
+    SendHandlerMessage(TweenMessage::Start);
 }
 
 void TweenEngine::ResolveConflicts()
@@ -194,11 +210,16 @@ void TweenEngine::FrameStep()
         CompleteTween();
 }
 
+bool TweenEngine::IsStillRunnable()
+{
+    return !isDisposed && VantoEngine::IsAlive(this) && VantoEngine::IsAlive(cachedTransform);
+}
+
 bool TweenEngine::Apply()
 {
     applyFunction(*this);
-    // The step may have stopped this tween, or destroyed it or its object.
-    return !isDisposed && VantoEngine::IsAlive(this) && VantoEngine::IsAlive(cachedTransform);
+    // The step may have stopped this tween, or destroyed it or its object; so may the update handler.
+    return IsStillRunnable() && SendHandlerMessage(TweenMessage::Update);
 }
 
 void TweenEngine::StepTween()
@@ -224,7 +245,7 @@ void TweenEngine::CompleteTween()
 {
     isRunning = false;
     percentage = percentage > 0.5f ? 1.0f : 0.0f;
-    if (!Apply())
+    if (!Apply() || !SendHandlerMessage(TweenMessage::Complete))
         return;
     if (loopKind == LoopKind::None)
         DisposeTween();

@@ -270,12 +270,7 @@ TEST_F(TweenLifecycleTest, ATweenPausedDuringItsDelayWaitsWhatWasLeftOnceEnabled
 {
     TweenEngine* tween = Launch(MakeObject(), With(Move(1.0f), "delay", Boxed(2.0f)));
     TweenFrames(4);
-    // What the pause does: the delay coroutine stops, the delay shrinks by the time waited, the
-    // component is disabled.
-    tween->StopCoroutine(scriptrt::StringNew("RunDelay"));
-    tween->delay -= VantoEngine::Time::get_time() - tween->delayStartedAt;
-    tween->isPaused = true;
-    tween->set_enabled(false);
+    TweenEngine::Pause(tween->get_gameObject());
     TweenFrames(8);
     EXPECT_TRUE(AppliedBy(tween).empty());
     tween->set_enabled(true);

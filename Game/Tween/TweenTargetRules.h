@@ -4,8 +4,11 @@
 // (decided by the value's exact kind), the single components "x", "y" and "z", and the speed that
 // replaces the duration; and the short way between two angles that the rotation and look routines take.
 
+#include <cstddef>
+
 #include "Game/Tween/TweenArguments.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Vector3.h"
 
 namespace Game
@@ -67,8 +70,24 @@ template <class Combine> void CombineTweenAmount(scriptrt::Hashtable* table, Van
     end = {combine(end.x, amount.x), combine(end.y, amount.y), combine(end.z, amount.z)};
 }
 
+// The tween's 3-vector targets, at least `count` of them (the index-out-of-range error otherwise).
+scriptrt::TypedArray<VantoEngine::Vector3>& TweenVectorTargets(TweenEngine& tween, size_t count);
+// A fresh array of `count` 3-vectors, all zero but entry 1, the amount of a shake or punch: "amount"
+// when present, else each of "x", "y" and "z" given. An amount that is not finite on an axis is logged
+// and the tween disposed, giving null: its offsets (even the last, at no decay) would put the object
+// nowhere, for good.
+scriptrt::TypedArray<VantoEngine::Vector3>* TweenAmountTargets(TweenEngine& tween, size_t count);
+
 // With "speed" present, the duration becomes the distance between start and end divided by it.
 void ApplyTweenSpeed(TweenEngine& tween, float distance);
+
+// The colour the colour keys give from `colour`: "color" when present, whole; otherwise each of "r", "g",
+// "b" and "a" that is present replaces its channel.
+VantoEngine::Color ReadTweenColourKeys(scriptrt::Hashtable* table, VantoEngine::Color colour);
+
+// The colour at the tween's percentage: r, g, b and a eased in that order.
+VantoEngine::Color EaseTweenColour(const TweenEngine& tween, const VantoEngine::Color& start,
+                                   const VantoEngine::Color& end);
 
 // The angle at fraction t on the way from start to end, in degrees, going the shorter way: one turn is
 // added or taken away at most, and a difference of exactly ±180 stays as it is.

@@ -11,10 +11,11 @@
 // routines the families bound back (UseBoundRoutines).
 //
 // The engine makes no audio sources until its audio area is built: a bare component stands in where the
-// engine makes none. Fake natives answer the calls a tween makes of a source (its volume and pitch) and
-// of a rigid body (the moves handed to it), recording what they were given; in a fixture that runs a
-// physics world (UseEngineBodyMoves) the body's moves also go on to the engine's natives. The fakes are
-// always the ones registered: the API's binding slot keeps the first native it finds for the process.
+// engine makes none. Fake natives answer the calls a tween makes of a source (its volume, pitch, clip
+// and playback), of a clip (its length) and of a rigid body (the moves handed to it), recording what
+// they were given; in a fixture that runs a physics world (UseEngineBodyMoves) the body's moves also go
+// on to the engine's natives. The fakes are always the ones registered: the API's binding slot keeps the
+// first native it finds for the process.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Audio/AudioSource.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -120,6 +123,9 @@ struct TweenFakeNativeRecord
         float pitch = 1.0f;
     };
     std::map<const VantoEngine::AudioSource*, Sound> sounds; // each source at volume and pitch 1 until set
+    std::vector<std::string> soundCalls; // "volume 0.5", "pitch 2", "clip", "play", "playOnAwake 0", in order
+    std::map<const VantoEngine::AudioClip*, float> clipLengths; // seconds; a clip not listed lasts 0
+    std::map<const VantoEngine::AudioSource*, VantoEngine::AudioClip*> clips;
 };
 inline TweenFakeNativeRecord s_TweenFakes;
 
@@ -141,9 +147,16 @@ inline float FakeTweenGetVolume(VantoEngine::AudioSource* self)
 {
     return s_TweenFakes.sounds[self].volume;
 }
+inline std::string FakeTweenSoundCall(const char* name, float value)
+{
+    std::ostringstream text;
+    text << name << ' ' << value;
+    return text.str();
+}
 inline void FakeTweenSetVolume(VantoEngine::AudioSource* self, float value)
 {
     s_TweenFakes.sounds[self].volume = value;
+    s_TweenFakes.soundCalls.push_back(FakeTweenSoundCall("volume", value));
 }
 inline float FakeTweenGetPitch(VantoEngine::AudioSource* self)
 {
@@ -152,6 +165,28 @@ inline float FakeTweenGetPitch(VantoEngine::AudioSource* self)
 inline void FakeTweenSetPitch(VantoEngine::AudioSource* self, float value)
 {
     s_TweenFakes.sounds[self].pitch = value;
+    s_TweenFakes.soundCalls.push_back(FakeTweenSoundCall("pitch", value));
+}
+inline void FakeTweenSetClip(VantoEngine::AudioSource* self, VantoEngine::AudioClip* clip)
+{
+    s_TweenFakes.clips[self] = clip;
+    s_TweenFakes.soundCalls.push_back("clip");
+}
+inline VantoEngine::AudioClip* FakeTweenGetClip(VantoEngine::AudioSource* self)
+{
+    return s_TweenFakes.clips[self];
+}
+inline void FakeTweenPlay(VantoEngine::AudioSource*, uint64_t)
+{
+    s_TweenFakes.soundCalls.push_back("play");
+}
+inline void FakeTweenSetPlayOnAwake(VantoEngine::AudioSource*, bool value)
+{
+    s_TweenFakes.soundCalls.push_back(value ? "playOnAwake 1" : "playOnAwake 0");
+}
+inline float FakeTweenClipLength(VantoEngine::AudioClip* self)
+{
+    return s_TweenFakes.clipLengths[self];
 }
 
 class TweenEngineTest : public gametestsupport::GameEngineTest
@@ -182,6 +217,11 @@ protected:
         add("VantoEngine.AudioSource::set_volume", &FakeTweenSetVolume);
         add("VantoEngine.AudioSource::get_pitch", &FakeTweenGetPitch);
         add("VantoEngine.AudioSource::set_pitch", &FakeTweenSetPitch);
+        add("VantoEngine.AudioSource::set_clip", &FakeTweenSetClip);
+        add("VantoEngine.AudioSource::get_clip", &FakeTweenGetClip);
+        add("VantoEngine.AudioSource::Play", &FakeTweenPlay);
+        add("VantoEngine.AudioSource::set_playOnAwake", &FakeTweenSetPlayOnAwake);
+        add("VantoEngine.AudioClip::get_length", &FakeTweenClipLength);
     }
 
     void TearDown() override
@@ -217,12 +257,24 @@ protected:
     // An audio source on the object, the same way.
     VantoEngine::AudioSource* AddAudioSource(VantoEngine::GameObject* object)
     {
+        UseAudioSourceStandIn();
+        return object->AddComponent<VantoEngine::AudioSource>();
+    }
+    // Audio sources that the code under test adds are the stand-in too.
+    void UseAudioSourceStandIn()
+    {
         if (TypeOf::AudioSource.factory == nullptr)
         {
             TypeOf::AudioSource.factory = &ProduceClass<TweenTestAudioSource>;
             m_AudioSourceStandIn = true;
         }
-        return object->AddComponent<VantoEngine::AudioSource>();
+    }
+    // A clip of the given length, as the fake natives answer for it (the engine loads no sound here).
+    static VantoEngine::AudioClip* FakeClip(float seconds)
+    {
+        auto* clip = static_cast<VantoEngine::AudioClip*>(scriptrt::ObjectNew(VantoEngine::AudioClip::StaticClass()));
+        s_TweenFakes.clipLengths[clip] = seconds;
+        return clip;
     }
 
     // One frame as the player loop runs it, with the physics step after each FixedUpdate when a fixture

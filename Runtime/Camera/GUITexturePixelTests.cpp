@@ -496,3 +496,38 @@ TEST_F(GUITexturePixelTest, BordersWiderThanTheQuadAndInvertedInsetsDrawTheNineS
     EXPECT_EQ(16, gfx.GetFrameStats().draws.vertices);
     EXPECT_EQ(0u, log.Count());
 }
+
+// A screen fade as its tween leaves it at alpha 1: a GUI texture of the screen's size at the middle of the
+// screen (scale 1, no inset), far in front at z 999999, mid-grey at full alpha over a black texture. It
+// covers every other GUI texture, whatever their z.
+TEST_F(GUITexturePixelTest, AScreenFadeAtFullAlphaDrawsOverTheOtherGUITextures)
+{
+    m_Device = std::make_unique<GLESTestDevice>(3);
+    GLESTestDevice& device = *m_Device;
+    VANTO_REQUIRE_GLES_DEVICE(device);
+    ASSERT_TRUE(StartDevice(device));
+    GfxDeviceGLES& gfx = device.Device();
+    Camera& camera = MakeGUICamera();
+    Texture2D& red = MakeTexture(2, 2, [](int, int) { return GUIPixel(120, 0, 0); });
+    MakeElement(red, 8, 8, 32, 32, 2.0f);
+    Texture2D& black = MakeTexture(64, 64, [](int, int) { return GUIPixel(0, 0, 0); });
+    GUITexture& fade = MakeElement(black, 0, 0, 0, 0);
+    Transform& fadeTransform = *fade.GetGameObject().QueryTransform();
+    fadeTransform.SetLocalPosition(Vector3f(0.5f, 0.5f, 999999.0f));
+    fadeTransform.SetLocalScale(Vector3f(1.0f, 1.0f, 1.0f));
+
+    const uint32_t background = GUIPixel(10, 10, 10);
+    const struct
+    {
+        float alpha;
+        uint32_t underFade;
+    } cases[] = {{0.0f, GUIPixel(120, 0, 0)}, {1.0f, GUIPixel(0, 0, 0)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "fade alpha " << c.alpha);
+        fade.SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, c.alpha));
+        ClearTarget(gfx, background);
+        RenderCameraGUILayer(camera, m_Context);
+        EXPECT_EQ(c.underFade, device.ReadPixel(20, 20));
+    }
+}

@@ -19,7 +19,9 @@ public:
     };
 
     // Fills the cache from the stored cooked bytes ("m_BakedConvexCollisionMesh",
-    // "m_BakedTriangleCollisionMesh"); empty arrays leave their mesh alone.
+    // "m_BakedTriangleCollisionMesh"); empty arrays leave their mesh alone. Bytes cooked in another
+    // format than the physics module's make no mesh: the mesh then cooks from its own geometry, after the
+    // read when its usage flags ask for it, else on the first request.
     void ReadCooked(const std::vector<uint8_t>& convex, const std::vector<uint8_t>& triangle);
     // Right after the mesh's data was read: cooks what the usage flags ask for and is still missing.
     void PrepareAfterRead(Object& mesh, uint32_t meshUsageFlags);

@@ -14,6 +14,8 @@
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObjectTestSupport.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -190,4 +192,29 @@ protected:
     VantoScene* m_Scene = nullptr;
     std::vector<int32_t> m_InstanceIDs;
 };
+// Drops every scene from the manager's lists, as a test's tear-down must, with the level managers each scene
+// holds: the active scene's are installed in the manager table, an additive scene's were made for it alone.
+// The scenes' objects must be gone already.
+inline void UnloadAllScenesWithTheirLevelManagers(RuntimeSceneManager& manager)
+{
+    std::vector<int32_t> levelManagers;
+    for (size_t i = 0; i < manager.GetSceneCount(); ++i)
+    {
+        for (int slot = VantoScene::kFirstLevelManagerSlot;
+             slot < VantoScene::kFirstLevelManagerSlot + VantoScene::kLevelManagerCount; ++slot)
+            levelManagers.push_back(manager.GetSceneAt(i)->GetLevelManagerID(slot));
+    }
+    manager.SetActiveScene(nullptr);
+    manager.UnloadAllScenes();
+    for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        if (Object* installed = GetManagerByIndex(slot))
+            DestroyAndFreeObject(installed);
+    }
+    for (const int32_t id : levelManagers)
+    {
+        if (Object* levelManager = id != 0 ? FindObjectInRegistry(id) : nullptr)
+            DestroyAndFreeObject(levelManager);
+    }
+}
 } // namespace SceneLoadTestSupport

@@ -146,16 +146,9 @@ protected:
                 DestroyObjectWithChecks(object);
         }
         RuntimeSceneManager& manager = GetRuntimeSceneManager();
-        // Dropping scenes from the lists leaves the active scene's level managers installed; the next test
-        // expects an empty table.
-        manager.SetActiveScene(nullptr);
-        manager.UnloadAllScenes();
+        // The next test expects an empty manager table.
+        SceneLoadTestSupport::UnloadAllScenesWithTheirLevelManagers(manager);
         manager.ClearDontDestroyOnLoadObjects();
-        for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
-        {
-            if (Object* levelManager = GetManagerByIndex(slot))
-                DestroyAndFreeObject(levelManager);
-        }
         for (const std::string& file : m_Files)
         {
             GetPersistentManager().UnloadStream(file, true);
@@ -521,7 +514,7 @@ TEST_F(SceneManagerTest, ScenesLoadOutOfABundle)
     EXPECT_EQ(nullptr, manager.LoadSceneByNameOrIndex("Level1", -1, true, true));
     EXPECT_EQ(1u, capture.Count());
 
-    manager.UnloadAllScenes();
+    SceneLoadTestSupport::UnloadAllScenesWithTheirLevelManagers(manager);
     DestroyAndFreeObject(bundle);
     for (const char* name : {"bundled0", "bundled1", "bundled2", "bundled3"})
         DestroyObjectWithChecks(FindGameObject(name));

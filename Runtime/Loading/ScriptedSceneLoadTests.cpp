@@ -144,14 +144,7 @@ protected:
         }
         for (int32_t root : roots)
             DestroyObjectWithChecks(FindObjectInRegistry(root));
-        manager.SetActiveScene(nullptr);
-        manager.UnloadAllScenes();
-        // Dropping scenes from the lists leaves the active scene's level managers installed.
-        for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
-        {
-            if (Object* levelManager = GetManagerByIndex(slot))
-                DestroyAndFreeObject(levelManager);
-        }
+        SceneLoadTestSupport::UnloadAllScenesWithTheirLevelManagers(manager);
         // The scene's script asset is no scene object: it stays until destroyed.
         dynamic_array<Object*> scripts(kMemTempAlloc);
         Object::FindObjectsOfType(&TypeOf::NovaScript, scripts, false);

@@ -165,7 +165,7 @@ void Collider::ForgetTriggerPairs()
 
 void Collider::SupportedMessagesDidChange(int32_t supportedMessages)
 {
-    if (m_Shape == nullptr || m_Shape->GetActor()->IsRigidDynamic())
+    if (m_Shape == nullptr || BodyOfActor(*m_Shape->GetActor()) != nullptr)
         return;
     if ((supportedMessages & kHasOnTriggerStay) != 0)
     {

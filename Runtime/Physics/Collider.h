@@ -50,9 +50,9 @@ public:
     void CleanupBeforeDestroy() override;
     // Its trigger pairs are forgotten without messages and its shape released.
     void Deactivate(DeactivateOperation operation) override;
-    // Only a shape on a static actor follows the game object's messages here (a game object that comes
-    // to handle "OnTriggerStay" starts its trigger pairs' stay messages); a body's shapes are the body's
-    // to update.
+    // Only a shape without a body (on a static actor, or a character controller's own actor) follows the
+    // game object's messages here (a game object that comes to handle "OnTriggerStay" starts its trigger
+    // pairs' stay messages); a body's shapes are the body's to update.
     void SupportedMessagesDidChange(int32_t supportedMessages) override;
     bool HasEnabledFlag() const override { return true; }
     bool GetEnabled() const override { return m_Enabled; }
@@ -105,6 +105,8 @@ public:
     Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignoredBody) const;
 
 protected:
+    // A kind that owns its shape's actor (the character controller) hands the shape over and takes it back.
+    void SetOwnedShape(physkit::Shape* shape) { m_Shape = shape; }
     // The kind's geometry at the transform's current scale.
     virtual physkit::GeometryHolder MakeShapeGeometry() = 0;
     // A dimension of the kind changed: an existing shape takes the new geometry and the body's mass follows.

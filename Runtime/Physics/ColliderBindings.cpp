@@ -1,8 +1,9 @@
-// The natives of VantoEngine.Collider and VantoEngine.BoxCollider. Vectors and bounds arrive and leave
-// by pointer, copied whole.
+// The natives of VantoEngine.Collider, VantoEngine.BoxCollider and VantoEngine.CharacterController. Vectors and bounds
+// arrive and leave by pointer, copied whole.
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scripting/NativeBindings.h"
@@ -61,6 +62,27 @@ void BoxCollider_INTERNAL_set_size(ScriptingObject* self, const Vector3f* value)
     BoxColliderSelf(self)->SetSize(size);
 }
 
+CharacterController* CharacterControllerSelf(ScriptingObject* self)
+{
+    return RequireNativeObject<CharacterController>(self);
+}
+
+int32_t CharacterController_INTERNAL_CALL_Move(ScriptingObject* self, const Vector3f* motion)
+{
+    const Vector3f displacement = *motion;
+    return static_cast<int32_t>(CharacterControllerSelf(self)->Move(displacement));
+}
+
+bool CharacterController_get_isGrounded(ScriptingObject* self)
+{
+    return CharacterControllerSelf(self)->IsGrounded();
+}
+
+void CharacterController_INTERNAL_get_velocity(ScriptingObject* self, Vector3f* out)
+{
+    *out = CharacterControllerSelf(self)->GetVelocity();
+}
+
 const InternalCallEntry kColliderCalls[] = {
     {"get_enabled", reinterpret_cast<const void*>(&Collider_get_enabled)},
     {"set_enabled", reinterpret_cast<const void*>(&Collider_set_enabled)},
@@ -76,4 +98,11 @@ const InternalCallEntry kBoxColliderCalls[] = {
     {"INTERNAL_set_size", reinterpret_cast<const void*>(&BoxCollider_INTERNAL_set_size)},
 };
 const InternalCallRegistrar s_BoxColliderCalls("VantoEngine.BoxCollider", kBoxColliderCalls);
+
+const InternalCallEntry kCharacterControllerCalls[] = {
+    {"INTERNAL_CALL_Move", reinterpret_cast<const void*>(&CharacterController_INTERNAL_CALL_Move)},
+    {"get_isGrounded", reinterpret_cast<const void*>(&CharacterController_get_isGrounded)},
+    {"INTERNAL_get_velocity", reinterpret_cast<const void*>(&CharacterController_INTERNAL_get_velocity)},
+};
+const InternalCallRegistrar s_CharacterControllerCalls("VantoEngine.CharacterController", kCharacterControllerCalls);
 } // namespace

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Joint.h"
+#include "Runtime/Physics/PhysicsGuards.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -116,23 +117,6 @@ bool TriggerPairTouchesBody(const TriggerPairEntry& entry, const Rigidbody& body
     return (trigger != nullptr && trigger->GetAttachedRigidbody() == &body) ||
            (other != nullptr && other->GetAttachedRigidbody() == &body);
 }
-
-// Holds immediate destruction off (adding the callbacks' bit) and puts the flag back as it was.
-class PhysicsCallbacksGuard
-{
-public:
-    PhysicsCallbacksGuard()
-        : m_Previous(SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
-                                                    kDisableImmediateDestructionInCallbacks))
-    {
-    }
-    ~PhysicsCallbacksGuard() { SetDisableImmediateDestruction(m_Previous); }
-    PhysicsCallbacksGuard(const PhysicsCallbacksGuard&) = delete;
-    PhysicsCallbacksGuard& operator=(const PhysicsCallbacksGuard&) = delete;
-
-private:
-    int32_t m_Previous;
-};
 } // namespace
 
 Collider* FindLiveCollider(int32_t instanceID)

@@ -15,6 +15,8 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Physics/CompletionTask.h"
+#include "Runtime/Physics/PhysicsGuards.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsSDK.h"
@@ -61,29 +63,6 @@ void SetClassRangeHearsTransformChanges(const TypeRecord& type, bool enabled)
     for (uint32_t index = type.runtimeTypeIndex; index < type.runtimeTypeIndex + type.descendantCount; ++index)
         handler.SetSupported(index, kOnTransformChanged.messageID, enabled);
 }
-
-// Keeps the bodies from hearing their transforms move while it lives, and gives the class back the
-// support it had.
-class BodyTransformChangesMuted
-{
-public:
-    BodyTransformChangesMuted()
-        : m_WasSupported(
-              GetMessageHandler().IsSupported(TypeOf::Rigidbody.runtimeTypeIndex, kOnTransformChanged.messageID))
-    {
-        GetMessageHandler().SetSupported(TypeOf::Rigidbody.runtimeTypeIndex, kOnTransformChanged.messageID, false);
-    }
-    ~BodyTransformChangesMuted()
-    {
-        GetMessageHandler().SetSupported(TypeOf::Rigidbody.runtimeTypeIndex, kOnTransformChanged.messageID,
-                                         m_WasSupported);
-    }
-    BodyTransformChangesMuted(const BodyTransformChangesMuted&) = delete;
-    BodyTransformChangesMuted& operator=(const BodyTransformChangesMuted&) = delete;
-
-private:
-    bool m_WasSupported;
-};
 
 // The body's transform takes the pose without re-posing its colliders; interpolated bodies report the
 // move as changed position and rotation.
@@ -172,8 +151,14 @@ void PhysicsManager::FixedUpdate()
     scene->GetSimulationStatistics(statistics);
     if (statistics.nbDynamicBodies == 0)
         return;
-    // The step's tasks run on the job system while this thread waits for the results.
-    scene->Simulate(time->GetFixedDeltaTime());
+    // The step runs on the job system; this thread helps with pending jobs until its completion task ran.
+    CompletionTask& completion = GetStepCompletionTask();
+    completion.Initialize(*scene);
+    if (scene->Simulate(time->GetFixedDeltaTime(), &completion))
+    {
+        completion.RemoveReference();
+        completion.Wait();
+    }
     scene->FetchResults(true);
 
     SetColliderTransformMessagesEnabled(false);
@@ -234,7 +219,7 @@ void PhysicsManager::Interpolate()
     if (time == nullptr || m_InterpolatedBodies.empty())
         return;
     SetColliderTransformMessagesEnabled(false);
-    const BodyTransformChangesMuted bodiesMuted;
+    const ClassTransformChangesMuted bodiesMuted(TypeOf::Rigidbody);
 
     const double sinceStep = time->GetCurTime() - time->GetFixedTime();
     const float elapsed = static_cast<float>(sinceStep);

@@ -6,14 +6,18 @@
 #include "Runtime/Core/Init/StaticModules.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Math/QuaternionMath.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/CollisionScriptingObject.h"
 #include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
@@ -21,6 +25,7 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Shims/PhysicsKit/Actors.h"
+#include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Meshes.h"
 #include "Shims/PhysicsKit/Physics.h"
 
@@ -114,6 +119,18 @@ bool PhysicsModule::DescribeCollider(Object& object, ColliderDescription& out)
         out.size = Vector3f(2.0f * radius, cylinder + 2.0f * radius, 2.0f * radius);
         return true;
     }
+    if (object.IsDerivedFrom(&TypeOf::MeshCollider))
+    {
+        Object* mesh = FindObjectInRegistry(static_cast<const MeshCollider&>(object).GetMesh());
+        if (mesh == nullptr || !mesh->IsDerivedFrom(&TypeOf::Mesh))
+            return false;
+        const Matrix3x3f scale = transform.GetWorldScale();
+        out.kind = kColliderMesh;
+        out.center = transform.GetPosition();
+        out.size = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+        out.mesh = mesh;
+        return true;
+    }
     return false;
 }
 
@@ -195,6 +212,31 @@ int32_t PhysicsModule::GetColliderMaterial(Object& collider)
     return collider.IsDerivedFrom(&TypeOf::Collider) ? static_cast<Collider&>(collider).GetMaterial() : 0;
 }
 
+int32_t PhysicsModule::GetMeshColliderMesh(Object& collider)
+{
+    return collider.IsDerivedFrom(&TypeOf::MeshCollider) ? static_cast<MeshCollider&>(collider).GetMesh() : 0;
+}
+
+void* PhysicsModule::CookMesh(Object& mesh, MeshKind kind, bool inflate, const Matrix4x4f& transform,
+                              int32_t transformType, float skinWidth)
+{
+    if (!mesh.IsDerivedFrom(&TypeOf::Mesh))
+        return nullptr;
+    return CreateCollisionMesh(static_cast<Mesh&>(mesh), kind == kConvexMesh, inflate, transform, transformType,
+                               skinWidth);
+}
+
+void PhysicsModule::CookMeshToBytes(Object& mesh, MeshKind kind, bool inflate, int32_t platform,
+                                    dynamic_array<uint8_t>& out)
+{
+    if (!mesh.IsDerivedFrom(&TypeOf::Mesh))
+    {
+        out.clear();
+        return;
+    }
+    CookCollisionMeshToBytes(static_cast<Mesh&>(mesh), kind == kConvexMesh, inflate, platform != 0, out);
+}
+
 void PhysicsModule::ReleaseHeightField(void* heightField)
 {
     if (heightField != nullptr)
@@ -231,7 +273,7 @@ void* PhysicsModule::CreateMeshFromCookedData(const uint8_t* data, size_t size, 
 {
     physkit::Physics* physics = GetPhysicsObject();
     // Without bytes there is nothing to read: a block made for them would hold no cooked mesh.
-    if (physics == nullptr || data == nullptr || size > UINT32_MAX)
+    if (physics == nullptr || data == nullptr || size > UINT32_MAX || !physkit::IsKitCookedData(data, size))
         return nullptr;
     // Read only: the stream never writes into a block it does not own.
     MemoryStream stream(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));

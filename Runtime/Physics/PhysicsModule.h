@@ -4,9 +4,8 @@
 
 // The physics module's IPhysics: what the engine's core asks of 3D physics (gravity for particles, a
 // body's state and velocity, descriptions of colliders, the scripts' collision objects, physics meshes
-// from stored bytes, box overlaps). Published at engine start-up and withdrawn at shutdown. Slots that
-// belong to classes this module does not have yet (the mesh collider and cooking) give the interface's
-// answers for "no physics".
+// from stored bytes and cooked from a mesh's geometry, box overlaps). Published at engine start-up and
+// withdrawn at shutdown.
 class PhysicsModule final : public IPhysics
 {
 public:
@@ -26,10 +25,17 @@ public:
     // The message data of a collision message: the physics manager's CollisionRecord.
     scriptrt::ManagedObject* CreateCollisionScriptingObject(const void* collision) override;
     int32_t GetColliderMaterial(Object& collider) override;
+    int32_t GetMeshColliderMesh(Object& collider) override;
+    // Null, and nothing cooked, for an object that is no mesh.
+    void* CookMesh(Object& mesh, MeshKind kind, bool inflate, const Matrix4x4f& transform, int32_t transformType,
+                   float skinWidth) override;
+    void CookMeshToBytes(Object& mesh, MeshKind kind, bool inflate, int32_t platform,
+                         dynamic_array<uint8_t>& out) override;
     void ReleaseHeightField(void* heightField) override;
     void* CreateHeightField(const HeightFieldDescription& description) override;
     void ReleaseTriangleMesh(void* mesh) override;
     void ReleaseConvexMesh(void* mesh) override;
+    // Bytes of another cooking format give null without a report: the mesh then cooks from its geometry.
     void* CreateMeshFromCookedData(const uint8_t* data, size_t size, MeshKind kind) override;
 
     // The module's entries in the engine's start-up and shutdown lists.

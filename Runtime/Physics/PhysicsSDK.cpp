@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Physics/PhysicsFilterShader.h"
 #include "Runtime/Physics/PhysicsKitGlue.h"
+#include "Shims/PhysicsKit/Controller.h"
 #include "Shims/PhysicsKit/Cooking.h"
 #include "Shims/PhysicsKit/Foundation.h"
 #include "Shims/PhysicsKit/Material.h"
@@ -104,7 +105,10 @@ void CreatePhysicsScene(bool adaptiveForce, bool persistentContactManifolds)
         desc.flags |= physkit::kSceneEnablePcm;
     sdk.scene = sdk.physics->CreateScene(desc);
     if (sdk.scene != nullptr)
+    {
         sdk.scene->SetGravity(kSceneGravity);
+        sdk.controllers = physkit::CreateControllerManager(*sdk.physics, *sdk.scene);
+    }
     if (sdk.defaultMaterial == nullptr)
         sdk.defaultMaterial = sdk.physics->CreateMaterial(1.0f, 1.0f, 0.01f);
     else
@@ -118,6 +122,9 @@ void CreatePhysicsScene(bool adaptiveForce, bool persistentContactManifolds)
 void ReleasePhysicsScene()
 {
     PhysicsSDK& sdk = s_PhysicsSDK;
+    if (sdk.controllers != nullptr)
+        sdk.controllers->Release();
+    sdk.controllers = nullptr;
     if (sdk.scene != nullptr)
         sdk.scene->Release();
     sdk.scene = nullptr;

@@ -7,6 +7,7 @@
 // Main thread only.
 namespace physkit
 {
+class ControllerManager;
 class Cooking;
 class Foundation;
 class Material;
@@ -21,6 +22,8 @@ struct PhysicsSDK
     physkit::Cooking* cooking = nullptr;
     physkit::Scene* scene = nullptr;
     physkit::Material* defaultMaterial = nullptr;
+    // The scene's character controllers; made and released with the scene.
+    physkit::ControllerManager* controllers = nullptr;
 };
 
 PhysicsSDK& GetPhysicsSDK();

@@ -16,6 +16,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsKitConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsSDK.h"
@@ -266,6 +267,13 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     const bool actorKinematic = (m_Actor->GetRigidBodyFlags() & physkit::kRigidBodyKinematic) != 0;
     if (actorKinematic == kinematic)
         return;
+    // The watchers' triangle meshes leave first: the kit keeps a body with simulated triangle meshes
+    // kinematic. Their clean-up unlinks them, so they are taken out of the list beforehand.
+    dynamic_array<MeshCollider*> watchers(kMemTempAlloc);
+    for (MeshCollider& watcher : m_MeshColliderWatchers)
+        watchers.push_back(&watcher);
+    for (MeshCollider* watcher : watchers)
+        watcher->Cleanup();
     m_Actor->SetRigidBodyFlag(physkit::kRigidBodyKinematic, kinematic);
     UpdateInterpolationRegistration();
     UpdateMassDistribution();
@@ -274,6 +282,8 @@ void Rigidbody::SetIsKinematic(bool kinematic)
     ClearPoseDrivenByTransform();
     if (!m_IsKinematic)
         WakeUp();
+    for (MeshCollider* watcher : watchers)
+        watcher->CreateIfActive();
 }
 
 void Rigidbody::SetConstraints(int32_t constraints)

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ListNode.h"
 
 struct AnimatorMoveData;
+class MeshCollider;
 namespace physkit
 {
 class RigidDynamic;
@@ -97,7 +98,11 @@ public:
     // Switching gravity on wakes the body.
     void SetUseGravity(bool useGravity);
     bool GetUseGravity() const { return m_UseGravity; }
+    // Concave mesh colliders watching the body are made again around the change: on a body the
+    // simulation moves they keep no shape (reported), on a kinematic one they get theirs back.
     void SetIsKinematic(bool kinematic);
+    // Links a concave mesh collider into the body's watchers (unlinking it from wherever it was).
+    void AddMeshColliderWatcher(ListNode<MeshCollider>& node) { m_MeshColliderWatchers.push_back(node); }
     bool GetIsKinematic() const { return m_IsKinematic; }
     // Equal flags change nothing; a cleared bit wakes the body.
     void SetConstraints(int32_t constraints);
@@ -210,4 +215,5 @@ private:
     // In the manager's interpolation list while the body has a record.
     ListNode<Rigidbody> m_InterpolationNode{this};
     InterpolationRecord m_InterpolationRecord;
+    List<MeshCollider> m_MeshColliderWatchers;
 };

@@ -920,6 +920,10 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
 {
     if (instanceID == 0)
         return nullptr;
+    // The main lock first, as every load takes them: readers hold it already (the lock is recursive), and a
+    // caller outside a read (a managed deserialization on the main thread) would otherwise hold the
+    // integration lock while it waits for a loading thread that holds the main lock and wants the other.
+    Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     {
         Mutex::AutoLock registryLock(GetObjectRegistry().GetMutex());
@@ -931,8 +935,6 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     if (found != m_ActivationQueue.end())
         return found->second.object;
 
-    // Callers hold the main lock already (they are inside a read), so taking it here keeps the order.
-    Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
     SerializedFile* file = FindStoredObject(instanceID, identifier);
     if (file == nullptr)

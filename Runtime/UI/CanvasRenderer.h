@@ -96,6 +96,8 @@ private:
     friend void AttachElement(CanvasRenderer&, Canvas&, bool);
     friend void ApplyRendererChanges(CanvasRenderer&);
     friend void ReleaseElementData(Canvas&);
+    // Tests set single change bits, which no one operation does.
+    friend struct CanvasRendererTestAccess;
 
     void Mark(uint16_t bits);
     // Finds and stores the nearest canvas; true when the renderer should still mark itself.

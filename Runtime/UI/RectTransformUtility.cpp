@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Ray.h"
@@ -26,7 +25,8 @@ void RectangleCorners(const Rectf& rect, Vector3f (&corners)[4])
     corners[3] = Vector3f(rect.x + rect.width, rect.y, 0.0f);
 }
 
-float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
+// Squared: only whether it is zero matters, and a square root is zero exactly when its argument is.
+float SquaredDistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
 {
     const Vector2f ab(b.x - a.x, b.y - a.y);
     const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
@@ -35,12 +35,17 @@ float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
         t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f);
     const float dx = p.x - (a.x + ab.x * t);
     const float dy = p.y - (a.y + ab.y * t);
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
 
-// Even-odd crossings over the quadrilateral's four edges, then the edges themselves.
+// Even-odd crossings over the quadrilateral's four edges, then the edges themselves. A point outside the
+// corners' bounding box is neither (the common case when one point is tested against many rectangles).
 bool QuadContainsPoint(const Vector3f (&corners)[4], const Vector2f& p)
 {
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)
+        return false;
     bool inside = false;
     for (int i = 0, j = 3; i < 4; j = i++)
     {
@@ -51,11 +56,11 @@ bool QuadContainsPoint(const Vector3f (&corners)[4], const Vector2f& p)
     }
     if (inside)
         return true;
-    float nearest = std::numeric_limits<float>::infinity();
     for (int i = 0, j = 3; i < 4; j = i++)
-        nearest = std::min(
-            nearest, DistanceToSegment(p, Vector2f(corners[j].x, corners[j].y), Vector2f(corners[i].x, corners[i].y)));
-    return nearest == 0.0f;
+        if (SquaredDistanceToSegment(p, Vector2f(corners[j].x, corners[j].y), Vector2f(corners[i].x, corners[i].y)) ==
+            0.0f)
+            return true;
+    return false;
 }
 
 Vector3f MultiplyPointProjected(const Matrix4x4f& m, const Vector3f& p)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Math/QuaternionMath.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -65,6 +66,25 @@ TEST_F(RectTransformUtilityTest, WithoutACameraTheCornersAreScreenPointsAndTheEd
         EXPECT_EQ(c.inside, UI::RectangleContainsScreenPoint(&rect, c.point, nullptr))
             << c.point.x << ", " << c.point.y;
     EXPECT_FALSE(UI::RectangleContainsScreenPoint(nullptr, Vector2f(200, 100), nullptr));
+}
+
+// Turned 45 degrees, a 100 x 100 square centred at (200, 100) reaches 70.7 from its centre along the axes
+// and 50 along the diagonals: its bounding box holds points the square does not.
+TEST_F(RectTransformUtilityTest, WithoutACameraATurnedRectangleHoldsItsOwnPointsButNotAllOfItsBoundingBox)
+{
+    RectTransform& rect = MakeRect(Vector3f(200, 100, 0), Vector2f(100, 100), Vector2f(0.5f, 0.5f));
+    rect.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), 0.25f * 3.14159265f));
+    const struct
+    {
+        Vector2f point;
+        bool inside;
+    } cases[] = {
+        {{200, 100}, true},  {{269, 100}, true}, {{200, 169}, true}, {{272, 100}, false},
+        {{255, 155}, false}, {{145, 45}, false}, {{235, 135}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inside, UI::RectangleContainsScreenPoint(&rect, c.point, nullptr))
+            << c.point.x << ", " << c.point.y;
 }
 
 // The rectangle's left edge lies on the camera's axis, 10 units ahead: the centre pixel's ray grazes it.

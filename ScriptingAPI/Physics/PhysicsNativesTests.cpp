@@ -4,21 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CollisionScriptingObject.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsReports.h"
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/TestData/PhysicsMessageProbe.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
+#include "ScriptingAPI/Physics/CharacterController.h"
 #include "ScriptingAPI/Physics/Collision.h"
+#include "ScriptingAPI/Physics/ControllerColliderHit.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
@@ -178,6 +184,36 @@ TEST_F(PhysicsNativesTest, TheColliderMembersReachTheEngine)
     EXPECT_EQ(GetOrCreateScriptingWrapper(&body), api->get_attachedRigidbody());
     EXPECT_EQ(-9.81f, Physics::get_gravity().y);
 }
+TEST_F(PhysicsNativesTest, AScriptedMoveReachesTheControllerAndItsHitsNameWhatItRanInto)
+{
+    std::vector<std::string> log;
+    physicstests::PhysicsMessageProbe::RegisterCallbacks(GetMessageHandler());
+    GetMessageHandler().ResolveCallbacks();
+    MakeBox("Ground", Vector3f(0.0f, -0.5f, 0.0f), Vector3f(40.0f, 1.0f, 40.0f));
+    ::BoxCollider& wall = MakeBox("Wall", Vector3f(1.5f, 2.0f, 0.0f), Vector3f(1.0f, 4.0f, 40.0f));
+    GameObject& walker = CreateGameObject("Walker", {"Transform"});
+    Track(walker);
+    walker.QueryTransform()->SetPosition(Vector3f(0.0f, 1.08f, 0.0f));
+    auto& controller = *static_cast<::CharacterController*>(
+        AddComponentInternal(walker, TypeOf::CharacterController.persistentTypeID));
+    auto& probe = physicstests::PhysicsMessageProbe::Attach(walker, "Walker", -1, log);
+    auto* api = static_cast<VantoEngine::CharacterController*>(GetOrCreateScriptingWrapper(&controller));
+
+    const int32_t flags = static_cast<int32_t>(api->Move(Vector3{1.0f, -0.1f, 0.0f}));
+    EXPECT_EQ(flags, 1 | 4) << "sides and below";
+    EXPECT_TRUE(api->get_isGrounded());
+    EXPECT_EQ(api->get_velocity().y, controller.GetVelocity().y);
+    EXPECT_NEAR(walker.QueryTransform()->GetPosition().x, 1.0f - 0.58f, 0.01f);
+    ASSERT_FALSE(probe.controllerHits.empty());
+    auto* hit = static_cast<VantoEngine::ControllerColliderHit*>(probe.controllerHits.front());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->get_controller(), api);
+    EXPECT_EQ(hit->get_collider(), GetOrCreateScriptingWrapper(&wall));
+    EXPECT_NEAR(hit->get_normal().x, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit->get_moveLength(), std::sqrt(1.01f), 1e-4f);
+    EXPECT_FALSE(hit->get_push());
+}
+
 TEST_F(PhysicsNativesTest, TheRigidbodyMembersReachTheEngine)
 {
     ::BoxCollider& box = MakeBox("Crate", Vector3f::zero);

@@ -56,7 +56,7 @@ bool CanvasGroup::IsRaycastLocationValid(Vector2, Camera*)
 
 SCRIPTRT_INTERFACE(IRaycastFilter, "VantoEngine.dll", "VantoEngine", "IRaycastFilter")
 {
-    scriptrt::Method& method = c.AddMethod("IsRaycastLocationValid", nullptr, scriptrt::kMethodPublic);
+    scriptrt::Method& method = c.AddMethod(kRaycastFilterMember, nullptr, scriptrt::kMethodPublic);
     method.parameters.push_back(&scriptrt::ClassFor<Vector2>()->byValue);
     method.parameters.push_back(&scriptrt::ClassFor<Camera*>()->byValue);
     method.returnType = &scriptrt::ClassFor<bool>()->byValue;
@@ -73,6 +73,8 @@ SCRIPTRT_CLASS(CanvasGroup, "VantoEngine.dll", "VantoEngine", "CanvasGroup", Beh
     c.AddMethod<&CanvasGroup::get_blocksRaycasts>("get_blocksRaycasts");
     c.AddMethod<&CanvasGroup::get_ignoreParentGroups>("get_ignoreParentGroups");
     c.AddMethod<&CanvasGroup::IsRaycastLocationValid>("IsRaycastLocationValid",
+                                                      scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
+    c.AddMethod<&CanvasGroup::IsRaycastLocationValid>(kRaycastFilterMember,
                                                       scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }
 } // namespace VantoEngine

@@ -1,7 +1,8 @@
 #pragma once
 
 // VantoEngine.CanvasGroup: an alpha and interaction and raycast flags for a subtree of UI elements. As
-// a raycast filter it answers its blocks-raycasts flag, whatever the point.
+// a raycast filter it answers its blocks-raycasts flag, whatever the point: its IsRaycastLocationValid is
+// also registered as the interface's member.
 
 #include "ScriptingAPI/Core/Behaviour.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -9,11 +10,13 @@
 
 namespace VantoEngine
 {
-// VantoEngine.IRaycastFilter: whether a screen point may hit the component that implements it.
+// VantoEngine.IRaycastFilter: whether a screen point may hit the component that implements it. Its one
+// member, by the name every implementing class registers it under (the calls resolve it by name).
 struct IRaycastFilter
 {
     SCRIPTRT_MANAGED_CLASS(IRaycastFilter)
 };
+inline constexpr const char* kRaycastFilterMember = "AcceptsRaycastAt";
 
 class CanvasGroup final : public Behaviour
 {

@@ -4,64 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/ObjectUtility/GameObjectUtility.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/RegisteredTypes.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasManager.h"
-#include "Runtime/UI/CanvasModule.h"
-#include "Runtime/UI/CanvasRenderer.h"
-#include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
-#include "ScriptingAPI/UI/Canvas.h"
-#include "ScriptingAPI/UI/CanvasRenderer.h"
+#include "ScriptingAPI/UI/CanvasApiTestSupport.h"
 
 namespace canvassortingapitests
 {
 using ApiCanvas = VantoEngine::Canvas;
-using ApiCanvasRenderer = VantoEngine::CanvasRenderer;
 
-class CanvasSortingApiTest : public scriptingapitests::RectTransformEngineTest
+class CanvasSortingApiTest : public scriptingapitests::CanvasEngineTest
 {
 protected:
-    CanvasSortingApiTest() : RectTransformEngineTest("CanvasSortingApiTests.dll") {}
-
-    void SetUp() override
-    {
-        RectTransformEngineTest::SetUp();
-        UI::Canvas::InitializeClass();
-        UI::CanvasRenderer::InitializeClass();
-        UI::CanvasGroup::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        UI::RegisterCanvasModule();
-    }
-    void TearDown() override
-    {
-        RectTransformEngineTest::TearDown();
-        UI::UnregisterCanvasModule();
-        UI::Canvas::CleanupClass();
-    }
-
-    // A screen-overlay canvas, under `parent` when one is given.
-    ApiCanvas* MakeCanvas(const char* name, Transform* parent = nullptr)
-    {
-        GameObject& gameObject = CreateGameObjectWithHideFlags(name, false, 0, {"RectTransform"});
-        Track(gameObject);
-        if (parent != nullptr)
-        {
-            EXPECT_TRUE(gameObject.QueryTransform()->SetParent(parent, kLocalPositionStays));
-        }
-        auto* canvas = static_cast<UI::Canvas*>(AddComponent(gameObject, 223, nullptr, nullptr));
-        canvas->SetStoredRenderMode(UI::kScreenSpaceOverlay);
-        gameObject.Activate();
-        canvas->AwakeFromLoad(0x4);
-        return static_cast<ApiCanvas*>(GetOrCreateScriptingWrapper(canvas));
-    }
-    static Transform* TransformOf(ApiCanvas* canvas)
-    {
-        return static_cast<UI::Canvas*>(canvas->GetNativePtr())->GetGameObject().QueryTransform();
-    }
+    CanvasSortingApiTest() : CanvasEngineTest("CanvasSortingApiTests.dll") {}
 };
 
 TEST_F(CanvasSortingApiTest, TheSortingOrderKeepsItsLow16BitsAsASignedNumber)
@@ -97,10 +49,6 @@ TEST_F(CanvasSortingApiTest, ANestedCanvasReadsItsRootsSortingUntilItOverridesIt
 
 TEST_F(CanvasSortingApiTest, ARendererNoCanvasHoldsHasDepthMinusOne)
 {
-    GameObject& gameObject = CreateGameObject("Loose", {"RectTransform", "CanvasRenderer"});
-    Track(gameObject);
-    auto* renderer = static_cast<ApiCanvasRenderer*>(
-        GetOrCreateScriptingWrapper(gameObject.QueryComponentByType(&TypeOf::CanvasRenderer)));
-    EXPECT_EQ(-1, renderer->get_absoluteDepth());
+    EXPECT_EQ(-1, MakeLooseRenderer("Loose")->get_absoluteDepth());
 }
 } // namespace canvassortingapitests

@@ -142,6 +142,15 @@ bool FullHull(const KitVector<Vec3>& points, CookedHull& hull)
 
 using namespace detail;
 
+bool IsKitCookedData(const void* data, size_t size)
+{
+    uint32_t words[2] = {};
+    if (data == nullptr || size < sizeof(words))
+        return false;
+    std::memcpy(words, data, sizeof(words));
+    return words[0] == kCookedMagic && words[1] == kCookedVersion;
+}
+
 bool TriangleMeshDesc::IsValid() const
 {
     const uint32_t indexSize = (flags & kMesh16BitIndices) ? 2 : 4;

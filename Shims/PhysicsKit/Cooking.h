@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Shims/PhysicsKit/Physics.h"
@@ -85,6 +86,10 @@ protected:
     Cooking() = default;
     ~Cooking() = default;
 };
+
+// Whether the bytes begin with this kit's cooked header (magic and format version), so a caller can tell
+// another format's cooked bytes apart without a report.
+bool IsKitCookedData(const void* data, size_t size);
 
 [[nodiscard]] Cooking* CreateCooking(uint32_t version, Foundation& foundation, const CookingParams& params);
 } // namespace physkit

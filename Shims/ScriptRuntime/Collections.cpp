@@ -271,6 +271,21 @@ void GenericList::Clear()
     ++version;
 }
 
+void GenericList::set_Capacity(int32_t capacity)
+{
+    if (capacity < size)
+        RaiseCoreException("ArgumentOutOfRangeException", "capacity was less than the current size.");
+    if (capacity == get_Capacity())
+        return;
+    Class* elementClass = ElementClass();
+    Array* resized = ArrayNew(elementClass, static_cast<size_t>(capacity));
+    if (resized == nullptr)
+        RaiseCoreException("OutOfMemoryException", "Out of memory growing a list to %d items.", capacity);
+    if (items != nullptr)
+        std::memcpy(resized->Data(), items->Data(), static_cast<size_t>(size) * ClassArrayElementSize(elementClass));
+    items = resized;
+}
+
 int32_t ArrayList::Add(ManagedObject* value)
 {
     AddElement(value);
@@ -635,6 +650,17 @@ void AddListMembers(ClassBuilder& c, Class* element, Class* itemResult)
             return nullptr;
         },
         {}, voidClass);
+    Add(
+        c, "get_Capacity", [](const Method*, void* self, void**) { return BoxOf(AsList(self)->get_Capacity()); }, {},
+        int32);
+    Add(
+        c, "set_Capacity",
+        [](const Method*, void* self, void** args) -> ManagedObject*
+        {
+            AsList(self)->set_Capacity(*static_cast<int32_t*>(args[0]));
+            return nullptr;
+        },
+        {int32}, voidClass);
     Add(
         c, "GetEnumerator",
         [](const Method*, void* self, void**)

@@ -162,6 +162,10 @@ public:
     void RemoveAt(int32_t index);
     // List.Clear: no elements; the storage stays (zeroed), at the capacity it grew to.
     void Clear();
+    // List.Capacity: the length of the storage. Setting it moves the elements into storage of exactly that
+    // length; below the count it raises ArgumentOutOfRangeException.
+    int32_t get_Capacity() const { return items != nullptr ? static_cast<int32_t>(items->Length()) : 0; }
+    void set_Capacity(int32_t capacity);
 };
 
 class ArrayList final : public GenericList

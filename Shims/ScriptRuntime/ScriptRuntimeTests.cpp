@@ -682,6 +682,34 @@ TEST_F(ScriptRuntime, ListRemoveAtShiftsAndClearKeepsTheStorage)
     EXPECT_EQ(0, storage->At<int32_t>(0));
 }
 
+// Setting the capacity keeps the elements and lets that many be added without new storage; below the
+// count it is refused.
+TEST_F(ScriptRuntime, ListCapacityKeepsTheElementsAndHoldsWhatItPromises)
+{
+    List<int32_t>* numbers = List<int32_t>::New();
+    EXPECT_EQ(0, numbers->get_Capacity());
+    for (int32_t i = 0; i < 3; ++i)
+        numbers->Add(i);
+    numbers->set_Capacity(37);
+    EXPECT_EQ(37, numbers->get_Capacity());
+    Array* storage = numbers->items;
+    for (int32_t i = 3; i < 37; ++i)
+        numbers->Add(i);
+    EXPECT_EQ(storage, numbers->items) << "no growth up to the capacity";
+    for (int32_t i = 0; i < 37; ++i)
+        EXPECT_EQ(i, (*numbers)[i]);
+    try
+    {
+        numbers->set_Capacity(36);
+        ADD_FAILURE() << "a capacity below the count";
+    }
+    catch (const ManagedException& raised)
+    {
+        EXPECT_EQ(ObjectGetClass(raised.Object()), CoreClass("System", "ArgumentOutOfRangeException"));
+    }
+    EXPECT_EQ(37, numbers->Count());
+}
+
 // Random adds, replacements and removes against a standard map: every key present is found with its
 // value, every removed one is gone, and a freed entry keeps no reference.
 TEST_F(ScriptRuntime, DictionaryRemoveKeepsEveryOtherEntryFindable)

@@ -18,6 +18,7 @@
 #include "Runtime/Scripting/ScriptTypes.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -180,7 +181,25 @@ struct BuiltinGUISkinObjects
         for (Object* object : {static_cast<Object*>(skin), static_cast<Object*>(script)})
             if (object != nullptr)
                 DestroyAndFreeObjectNoUnbind(object);
+        DropQueuedImages();
         static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(path));
+    }
+    // Setting the skin's fields asks for its images, which the manager makes and queues to be read from this
+    // file, still being written: nothing ever reads them, so they go with the skin.
+    void DropQueuedImages()
+    {
+        PersistentManager& manager = GetPersistentManager();
+        dynamic_array<int32_t> images(kMemTempAlloc);
+        for (int i = 0; i < kBuiltinGUISkinImageCount; ++i)
+            images.push_back(manager.GetInstanceIDFromPathAndFileID(path, kFirstBuiltinGUISkinImageID + i));
+        AwakeFromLoadQueue queued(kMemTempAlloc);
+        manager.ExtractAwakeFromLoadQueue(images.data(), images.size(), queued);
+        queued.RegisterInstanceIDs();
+        dynamic_array<int32_t> made(kMemTempAlloc);
+        queued.ExtractInstanceIDs(made);
+        for (const int32_t instanceID : made)
+            if (Object* image = FindObjectInRegistry(instanceID))
+                DestroyAndFreeObjectNoUnbind(image);
     }
     BuiltinGUISkinObjects(const BuiltinGUISkinObjects&) = delete;
     BuiltinGUISkinObjects& operator=(const BuiltinGUISkinObjects&) = delete;

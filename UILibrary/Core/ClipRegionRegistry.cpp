@@ -48,21 +48,22 @@ void ClipRegionRegistry::Unregister(scriptrt::ManagedObject* region)
 
 void ClipRegionRegistry::ApplyAll()
 {
-    for (int32_t i = 0; i < m_Regions->get_Count(); ++i)
-    {
-        scriptrt::ManagedObject* region = (*m_Regions)[i];
-        try
+    // A region may leave during its own clipping (a cull event that switches its rect mask off).
+    m_Regions->VisitEach(
+        [](scriptrt::ManagedObject* region)
         {
-            IClipRegion::CallApplyClipping(region);
-        }
-        catch (...)
-        {
-            // Logged, and the other regions still clip: this runs inside the frame's rebuild.
-            const bool engineObject = scriptrt::ClassIsSubclassOf(region->GetClass(), Object::StaticClass(), false);
-            Debug::LogException(static_cast<scriptrt::Exception*>(scriptrt::CaughtException()),
-                                engineObject ? static_cast<Object*>(region) : nullptr);
-        }
-    }
+            try
+            {
+                IClipRegion::CallApplyClipping(region);
+            }
+            catch (...)
+            {
+                // Logged, and the other regions still clip: this runs inside the frame's rebuild.
+                const bool engineObject = scriptrt::ClassIsSubclassOf(region->GetClass(), Object::StaticClass(), false);
+                Debug::LogException(static_cast<scriptrt::Exception*>(scriptrt::CaughtException()),
+                                    engineObject ? static_cast<Object*>(region) : nullptr);
+            }
+        });
 }
 
 SCRIPTRT_INTERFACE(IClipRegion, kUIAssembly, kUINamespace, "IClipRegion")

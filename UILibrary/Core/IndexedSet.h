@@ -4,7 +4,8 @@
 // by index and sorting; a map from member to its position gives constant-time membership, position
 // lookups and removals. A removal moves the last member into the hole, so the set keeps no order.
 // Members are compared by the map's equality (identity for the library's references). Callers iterate
-// by index from 0 to Count - 1: asking for an enumerator is refused, so a loop allocates nothing.
+// by index from 0 to Count - 1: asking for an enumerator is refused, so a loop allocates nothing; a loop
+// whose calls may take their own member out goes through VisitEach.
 // Main thread only.
 //
 // One body serves every element class: IndexedSetBase works on object references and reads the
@@ -97,6 +98,20 @@ public:
     }
 
     Ref operator[](int32_t index) const { return static_cast<Ref>(get_Item(index)); }
+
+    // Calls `call` with every member from position 0 up, the count read again on every step. A member
+    // that leaves during its own call hands its position to the last member, which is visited there
+    // instead of being passed over.
+    template <class F> void VisitEach(F call)
+    {
+        for (int32_t i = 0; i < get_Count();)
+        {
+            Ref item = (*this)[i];
+            call(item);
+            if (i < get_Count() && (*this)[i] == item)
+                ++i;
+        }
+    }
 
     // Any callable taking a Ref: a function pointer, a lambda.
     template <class P> void RemoveAll(P predicate)

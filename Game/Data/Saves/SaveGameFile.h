@@ -149,8 +149,9 @@ namespace SaveGameFile
 {
 // Header value 14: the mark of this format. A file with another was written by an earlier version: before
 // saves carried their checksum (its value 14 is the clock's day counter, which never comes near a mark),
-// or with the mark "VSV2", before the registry record ended with the world cycle's ranking.
-constexpr int32_t kFormatMark = 0x33565356; // "VSV3"
+// with the mark "VSV2", before the registry record ended with the world cycle's ranking, or with "VSV3",
+// before the blocs' record carried each completed project's applied changes.
+constexpr int32_t kFormatMark = 0x34565356; // "VSV4"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -140,14 +140,18 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     std::vector<uint8_t> older(bytes.begin(), bytes.end() - 40 - 12);
     older.insert(older.end(), 40, 0);
     EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(older, nullptr, nullptr).error);
-    // Marked as the format before the world cycle's ranking was saved: sealed, and still refused as older.
-    std::vector<uint8_t> beforeRanking = bytes;
+    // Marked as the formats before the world cycle's ranking and before the blocs' applied project changes
+    // were saved: not sealed as this format, and still refused as older.
     const size_t mark = bytes.size() - 40 - 12;
-    for (size_t i = 0; i < 4; ++i)
-        beforeRanking[mark + i] = static_cast<uint8_t>("VSV2"[i]);
-    ASSERT_FALSE(Game::SaveGameFile::Seal(beforeRanking)) << "not a header of this format";
-    EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage,
-              Game::SaveGameFile::Parse(beforeRanking, nullptr, nullptr).error);
+    for (const char* earlier : {"VSV2", "VSV3"})
+    {
+        std::vector<uint8_t> marked = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            marked[mark + i] = static_cast<uint8_t>(earlier[i]);
+        ASSERT_FALSE(Game::SaveGameFile::Seal(marked)) << earlier << " is not a header of this format";
+        EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(marked, nullptr, nullptr).error)
+            << earlier;
+    }
     EXPECT_EQ("it is damaged: its checksum does not match its bytes",
               Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error);
     ASSERT_TRUE(Game::SaveGameFile::Seal(bytes));

@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Blocs/BlocProject.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
@@ -28,6 +29,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -61,6 +63,15 @@ void BlocManagerSaveData::Write(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(projects.size()));
     for (const BlocProject* project : projects)
         project->Write(writer);
+    for (const BlocProject* project : projects)
+    {
+        const GameList<NationActionRecord*> changes = project->state == BlocProject::kStateCompleted
+                                                          ? project->GetAppliedChanges()
+                                                          : GameList<NationActionRecord*>();
+        writer.WriteInt32(static_cast<int32_t>(changes.size()));
+        for (const NationActionRecord* change : changes)
+            change->WriteApplied(writer);
+    }
 }
 
 void BlocManagerSaveData::Read(BinaryReader& reader)
@@ -96,6 +107,25 @@ void BlocManagerSaveData::Read(BinaryReader& reader)
         project->Read(reader);
         projects.push_back(project);
     }
+    // A saved applied change: its type and the two halves of its amount.
+    constexpr uint64_t kSavedChange = 4 + 4 + 4;
+    projectChanges.assign(projects.size(), {});
+    for (GameList<NationActionRecord*>& changes : projectChanges)
+    {
+        const int32_t changeCount = reader.ReadInt32();
+        if (reader.Failed() || changeCount < 0 ||
+            static_cast<uint64_t>(changeCount) * kSavedChange > reader.Remaining())
+        {
+            reader.MarkFailed();
+            return;
+        }
+        for (int32_t i = 0; i < changeCount && !reader.Failed(); ++i)
+        {
+            NationActionRecord* change = NationActionRecord::New(nullptr, nullptr, nullptr);
+            change->ReadApplied(reader);
+            changes.push_back(change);
+        }
+    }
 }
 
 // ---- Engine messages and world ----
@@ -118,6 +148,10 @@ void BlocManager::Awake()
         dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
     if (memberLeftTextKey == nullptr)
         memberLeftTextKey = scriptrt::StringNew(Keys::kBlocMemberLeftKey);
+    if (warChoiceTextKey == nullptr)
+        warChoiceTextKey = scriptrt::StringNew(Keys::kBlocWarChoiceTextKey);
+    if (warChoiceDetailKey == nullptr)
+        warChoiceDetailKey = scriptrt::StringNew(Keys::kBlocWarChoiceDetailKey);
 }
 
 BlocScreens BlocManager::Screens;
@@ -383,7 +417,10 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         return;
     if (IsJoiningKind(kind))
     {
-        if (!CanAffordProposal(a) || (kind == ProposalKind::FormBloc && !CanFoundBloc(a, true)))
+        // Placement and payment are tested before anything changes: a step that cannot be taken costs
+        // nothing.
+        if (!CanTakeJoiningStep(*a, *b, kind) || !CanAffordProposal(a) ||
+            (kind == ProposalKind::FormBloc && !CanFoundBloc(a, true)))
             return;
         // Paid before the draw: a turned-down proposal costs as much as an accepted one.
         NationStateSet* set = a->GetStateSet();
@@ -400,12 +437,10 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
                 leadership->PayFoundingCost();
         break;
     case ProposalKind::JoinTheirBloc:
-        if (b->GetBloc() != nullptr)
-            JoinBloc(a, b->GetBloc(), forced);
+        JoinBloc(a, b->GetBloc(), forced);
         break;
     case ProposalKind::InviteToBloc:
-        if (a->GetBloc() != nullptr)
-            JoinBloc(b, a->GetBloc(), forced);
+        JoinBloc(b, a->GetBloc(), forced);
         break;
     case ProposalKind::LeaveBloc:
         if (b->GetBloc() != nullptr)
@@ -423,6 +458,37 @@ void BlocManager::ExecuteProposal(Nation* a, Nation* b, ProposalKind kind, bool 
         index->GetMapModeController()->Refresh();
 }
 
+bool BlocManager::CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind)
+{
+    switch (kind)
+    {
+    case ProposalKind::FormBloc:
+        return &a != &b && a.GetBloc() == nullptr && b.GetBloc() == nullptr;
+    case ProposalKind::JoinTheirBloc:
+        return a.GetBloc() == nullptr && b.GetBloc() != nullptr && Nation::IsAlive(b.GetBloc()->GetLeader());
+    case ProposalKind::InviteToBloc:
+        return a.GetBloc() != nullptr && a.GetBloc()->GetLeader() == &a && b.GetBloc() == nullptr;
+    default:
+        return false;
+    }
+}
+
+void BlocManager::PlayAcceptedSoundFor(const Nation* nation)
+{
+    if (nation != nullptr && nation == GetSessionPlayerNation() && Screens.playProposalAcceptedSound != nullptr)
+        Screens.playProposalAcceptedSound();
+}
+
+void BlocManager::ShareWars(Nation* from, Nation* to)
+{
+    if (!Nation::IsAlive(from) || !Nation::IsAlive(to) || from == to)
+        return;
+    GameList<War*>& into = to->GetWars();
+    for (War* war : from->GetWars())
+        if (std::find(into.begin(), into.end(), war) == into.end())
+            into.push_back(war);
+}
+
 bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
 {
     BlocLeadership* leadership = BlocLeadership::OfNation(founder);
@@ -435,8 +501,9 @@ bool BlocManager::CanFoundBloc(const Nation* founder, bool byProposal) const
 
 bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
 {
-    // Either already in a bloc: founding would put it in two.
-    if (!CanFoundBloc(founder, false) || founder->GetBloc() != nullptr || partner->GetBloc() != nullptr)
+    // Either already in a bloc: founding would put it in two; a nation alone would make a bloc of one.
+    if (founder == partner || !CanFoundBloc(founder, false) || founder->GetBloc() != nullptr ||
+        partner->GetBloc() != nullptr)
         return false;
     if (!forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(founder, partner))
     {
@@ -444,16 +511,21 @@ bool BlocManager::CreateBloc(Nation* founder, Nation* partner, bool forced)
         NotifyRejection(founder, partner, true, nullptr);
         return false;
     }
+    PlayAcceptedSoundFor(founder);
     Bloc* bloc = Bloc::New(this);
     blocs.push_back(bloc);
     bloc->AssignLeader(founder);
     bloc->RefreshName();
-    WarManager* wars = WarManager::Current();
+    WarManager* wars = GetSessionWarManager();
     if (wars != nullptr)
         wars->EndSharedWars(founder, partner);
+    SettleWarsOnJoin(founder, partner);
     bloc->AddMember(partner, false);
     RefreshMemberRelations(*bloc, false, 0.0f);
     AddMemberRelationBonus(*bloc, false, 0.0f);
+    // The two founders fight each other's wars from now on.
+    ShareWars(founder, partner);
+    ShareWars(partner, founder);
     if (wars != nullptr)
     {
         wars->ApplyBlocJoin(partner);
@@ -470,22 +542,27 @@ void BlocManager::NotifyRejection(Nation* proposer, Nation* target, bool foundin
     scriptrt::String* targetName = target->GetDisplayName();
     scriptrt::String* text = scriptrt::StringNew(
         FillTextSlot(scriptrt::StringToUTF8(format), "{0}", scriptrt::StringToUTF8(targetName)).c_str());
-    if (NotificationManager* notifications = GetSessionNotifications())
-    {
-        NotificationDate today;
-        if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
-            today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
-        notifications->Post(
-            DatedNotification::New(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr, today));
-    }
+    PostDatedNotice(text, targetName, !founding && bloc != nullptr ? bloc->GetName() : nullptr);
     if (proposer != nullptr && proposer == GetSessionPlayerNation() && Screens.showMessage != nullptr)
         Screens.showMessage(TextTable::LookUp(scriptrt::StringNew(Keys::kBlocPopupTitleKey)), text, 0, kPopupFlag,
                             blocIcon);
 }
 
+void BlocManager::PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
+                                  scriptrt::ManagedObject* secondPayload)
+{
+    NotificationManager* notifications = GetSessionNotifications();
+    if (notifications == nullptr)
+        return;
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(text, payload, secondPayload, today));
+}
+
 bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
 {
-    if (nation->GetBloc() != nullptr)
+    if (nation->GetBloc() != nullptr || bloc == nullptr || !Nation::IsAlive(bloc->GetLeader()))
         return false;
     if (Nation* leader = bloc->GetLeader();
         !forced && VantoEngine::Random::Range(0.0f, 100.0f) > ScoreMembership(leader, nation))
@@ -494,20 +571,23 @@ bool BlocManager::JoinBloc(Nation* nation, Bloc* bloc, bool forced)
         NotifyRejection(leader, nation, false, bloc);
         return false;
     }
+    Nation* leader = bloc->GetLeader();
+    PlayAcceptedSoundFor(leader);
+    // A nation does not fight its new allies: wars shared with the leader end first, the nation's other
+    // wars are settled against the bloc's side, then the bloc's running wars take the nation in.
+    WarManager* wars = GetSessionWarManager();
+    if (wars != nullptr)
+        wars->EndSharedWars(nation, leader);
+    SettleWarsOnJoin(leader, nation);
     NationRelations* relations = GetRelations();
     for (Nation* member : bloc->GetMembers())
     {
         if (relations != nullptr)
             SetSameBloc(relations, nation, member,
-                        member == bloc->GetLeader() ? relations->sameBlocLeaderAmount
-                                                    : relations->sameBlocMemberAmount);
+                        member == leader ? relations->sameBlocLeaderAmount : relations->sameBlocMemberAmount);
     }
-    // A nation does not fight its new allies: wars shared with the leader end first, then the bloc's
-    // running wars take the nation in.
-    WarManager* wars = WarManager::Current();
-    if (wars != nullptr)
-        wars->EndSharedWars(nation, bloc->GetLeader());
     bloc->AddMember(nation, false);
+    ShareWars(leader, nation);
     if (wars != nullptr)
         wars->ApplyBlocJoin(nation);
     RaiseMembershipChanged(nation, bloc);
@@ -526,7 +606,11 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
     else
     {
         NationRelations* relations = GetRelations();
+        // The bloc's wars are no longer the nation's: while it was a member every war it fought named the
+        // bloc's leader as its side, and the wars let the nation go below.
+        nation->GetWars().clear();
         bloc->RemoveMember(nation, !silent);
+        CloseWarChoicesAbout(bloc, nation);
         ItemRegistry* items = silent ? nullptr : GetSessionItemRegistry();
         for (Nation* member : bloc->GetMembers())
         {
@@ -534,7 +618,7 @@ bool BlocManager::LeaveBloc(Nation* nation, Bloc* bloc, bool silent)
             if (items != nullptr && member == bloc->GetLeader())
                 items->AddPairEntry(nation, member, kLeftBlocEntryKind);
         }
-        if (WarManager* wars = WarManager::Current())
+        if (WarManager* wars = GetSessionWarManager())
             wars->ApplyBlocLeave(nation, bloc->GetLeader());
         if (bloc->GetMembers().size() <= 1)
             DissolveBloc(bloc, silent);
@@ -580,6 +664,7 @@ void BlocManager::DissolveBloc(Bloc* bloc, bool silent)
     }
     if (relations != nullptr)
         relations->RecomputeRivalBlocLeadersFor(bloc->GetLeader());
+    CloseWarChoicesAbout(bloc, nullptr);
     if (const auto found = std::find(blocs.begin(), blocs.end(), bloc); found != blocs.end())
         blocs.erase(found);
     bloc->SetDissolving(false);
@@ -614,6 +699,8 @@ void BlocManager::ClearAll()
     }
     blocs.clear();
     ClearProjects();
+    // A question about a bloc that is gone has nobody to answer it.
+    openWarChoices.clear();
 }
 
 void BlocManager::ClearProjects()
@@ -778,15 +865,16 @@ void BlocManager::RestoreFromSave(const BlocManagerSaveData& data)
         blocs.push_back(bloc);
         bloc->RelinkAfterLoad(registry);
     }
-    RestoreProjects(data.projects);
+    RestoreProjects(data);
 }
 
-void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
+void BlocManager::RestoreProjects(const BlocManagerSaveData& data)
 {
     const Nation* player = GetSessionPlayerNation();
     Bloc* playerBloc = player != nullptr ? player->GetBloc() : nullptr;
-    for (const BlocProject* state : saved)
+    for (size_t saved = 0; saved < data.projects.size(); ++saved)
     {
+        const BlocProject* state = data.projects[saved];
         BlocProject* project = nullptr;
         for (int32_t i = 0; project == nullptr && i < CatalogueCount(projectCatalogue); ++i)
             if (BlocProject* candidate = (*projectCatalogue)[i];
@@ -803,9 +891,15 @@ void BlocManager::RestoreProjects(const GameList<BlocProject*>& saved)
             continue;
         if (project->state == BlocProject::kStateCompleted)
         {
+            // Completed again, without a popup. The load applies the saved nations after the blocs: the
+            // values written here are replaced by the saved ones, which already hold the effects, and the
+            // records take the changes the saved completion made, so a revocation takes out exactly those
+            // whatever the set-up's values were.
             project->RunStartActions();
             RefreshPlayerModules();
             project->Complete(false);
+            if (saved < data.projectChanges.size())
+                project->RestoreAppliedChanges(data.projectChanges[saved]);
             RefreshPlayerModules();
             Track(project);
         }
@@ -867,6 +961,8 @@ SCRIPTRT_CLASS(BlocManager, "Game.dll", "Game", "BlocManager", VantoEngine::Nova
     c.AddField("proposalQuestionKey", &BlocManager::proposalQuestionKey);
     c.AddField("dissolvedTextKey", &BlocManager::dissolvedTextKey);
     c.AddField("memberLeftTextKey", &BlocManager::memberLeftTextKey);
+    c.AddField("warChoiceTextKey", &BlocManager::warChoiceTextKey);
+    c.AddField("warChoiceDetailKey", &BlocManager::warChoiceDetailKey);
     c.AddField("contributionFactor", &BlocManager::contributionFactor);
     c.AddField("strengthCurve", &BlocManager::strengthCurve);
     c.AddField("developmentStrengthFactor", &BlocManager::developmentStrengthFactor);

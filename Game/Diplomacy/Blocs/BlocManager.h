@@ -27,7 +27,10 @@ class Bloc;
 class BlocProject;
 class ProposalAnswer;
 class ProposalDetails;
+class War;
+class WarChoice;
 class Nation;
+class NationActionRecord;
 class NationRelations;
 class ScenarioDefinition;
 class StateHash;
@@ -40,13 +43,16 @@ class BlocManagerSaveData : public scriptrt::ManagedObject
 public:
     static BlocManagerSaveData* New();
 
-    // The count of blocs with a leader, those blocs, then the project count and the projects.
+    // The count of blocs with a leader, those blocs, then the project count and the projects, then for
+    // each project the count of its actions' applied changes and those changes.
     void Write(BinaryWriter& writer) const;
     // The lists replaced by the ones read; a failed reader leaves a partial list the caller drops.
     void Read(BinaryReader& reader);
 
     GameList<Bloc*> blocs;
     GameList<BlocProject*> projects;
+    // Per project read, what each of its actions had written on completion (none unless completed).
+    GameList<GameList<NationActionRecord*>> projectChanges;
 };
 
 // The step one nation can take toward another.
@@ -77,6 +83,11 @@ struct BlocScreens
     void (*refreshLeadershipWindow)() = nullptr;
     // The sound of the player's leadership dissolving.
     void (*playDissolutionSound)() = nullptr;
+    // The sound of a bloc the player founds or leads taking a nation in.
+    void (*playProposalAcceptedSound)() = nullptr;
+    // The war-choice panel over a new member of a computer bloc that is losing a war against the
+    // player: its question and second text; the answers are the choice's ResetWars and EndWars.
+    void (*openWarChoice)(WarChoice* choice, scriptrt::String* text, scriptrt::String* detail) = nullptr;
 };
 
 class BlocManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -126,6 +137,8 @@ public:
     scriptrt::String* proposalQuestionKey = nullptr;
     scriptrt::String* dissolvedTextKey = nullptr;
     scriptrt::String* memberLeftTextKey = nullptr;
+    scriptrt::String* warChoiceTextKey = nullptr;
+    scriptrt::String* warChoiceDetailKey = nullptr;
     // What a leader's bloc leadership yields: each member's contribution is contributionFactor x its
     // attraction share x its economy; the total adds rates, the strength curve (read at the leader's
     // two drift components) and the development term of the members' strength; members get
@@ -180,7 +193,8 @@ public:
     bool RollMembership(const Nation* leader, const Nation* candidate) const;
     // The acceptance curve at (relation - the bloc's required relation) / 100, within 0..1.
     float GetAcceptanceChance(const Bloc& bloc, float relation) const;
-    // The first nation's strength over the second's (not guarded against a second of 0).
+    // The first nation's strength over the second's; 0 when the second's is 0 or less (no infinity or
+    // NaN reaches a screen or a comparison).
     static float GetStrengthRatio(const Nation* first, const Nation* second);
     // The first nation's own weighted effective strength plus the weighted effective strength of the
     // second's other bloc members, each term rounded; 0 when either is missing.
@@ -210,6 +224,33 @@ public:
     // The nation joins; false when it is already in a bloc or (unless forced) the draw turns it down,
     // which makes the leader wait the proposal cooldown.
     bool JoinBloc(Nation* nation, Bloc* bloc, bool forced = true);
+    // Every war of the first nation that the second lacks appended to the second's list, in order.
+    static void ShareWars(Nation* from, Nation* to);
+
+    // ---- Wars of a nation that joins ----
+    // Before a new member is added: nothing when the two are one nation or either is missing, else the
+    // member's wars settled against the leader's bloc.
+    void SettleWarsOnJoin(Nation* leader, Nation* newMember);
+    // From the nation's last war to its first, rebel, seceding and unlinked wars left alone: a player
+    // leader takes over the wars against third nations (a front the member was winning reset first),
+    // a computer bloc ends them with a dated notice, and a member losing a war against the player
+    // leaves the player the war-choice panel.
+    void SettleMemberWars(Nation* nation, Bloc* bloc);
+    // The first answer of the war-choice panel: every front of the nation's wars with the player that
+    // it is not winning is reset.
+    void ResetLosingPlayerWars(Nation* nation);
+    // The second answer, per war: a war with the player ends, with the player's peace popup.
+    void EndPlayerWar(War* war, Nation* nation);
+    // The headless day driver's rule: a war choice opened on an earlier day is answered with its first
+    // answer, so that a run without a player does not stall. Not game behaviour.
+    void AnswerStalledWarChoices(int32_t today);
+    // The choices opened and not answered yet, oldest first.
+    const GameList<WarChoice*>& GetOpenWarChoices() const { return openWarChoices; }
+    // The answer given: the choice leaves the open list.
+    void CloseWarChoice(WarChoice* choice);
+    // The membership asked about has ended: the choices about the bloc (about the nation in it, when
+    // given) leave the open list unanswered.
+    void CloseWarChoicesAbout(const Bloc* bloc, const Nation* nation);
     // ---- Proposals ----
     // A computer nation's proposal (after its own roll), from its bloc-ready day on: to the player a
     // choice popup unless the player is in a bloc or the proposer is in a bloc it does not lead; to a
@@ -236,7 +277,7 @@ public:
     void DisbandBloc(Bloc* bloc, bool silent);
     // Every bloc disbanded, from the last (a bloc left with fewer than two members dissolved), and the
     // list emptied: no nation keeps a bloc reference. Every catalogue project ends idle, a completed one
-    // revoked first, and none is tracked.
+    // revoked first, and none is tracked; no war choice stays open.
     void ClearAll();
 
     // ---- Relations of the members ----
@@ -274,6 +315,8 @@ public:
     float GetEconomicWeightFactor() const { return economicWeightFactor; }
     int32_t GetProposalCooldownDays() const { return proposalCooldownDays; }
     scriptrt::String* GetBlocNameTextKey() const { return blocNameTextKey; }
+    scriptrt::String* GetWarChoiceTextKey() const { return warChoiceTextKey; }
+    scriptrt::String* GetWarChoiceDetailKey() const { return warChoiceDetailKey; }
 
     // ---- Saved game ----
     BlocManagerSaveData* CreateSaveData() const;
@@ -296,12 +339,21 @@ private:
     static void RevokeToIdle(BlocProject& project);
     // The bloc popup of a name followed by the text of the key, in the style, without an image.
     void ShowNamedPopup(scriptrt::String* name, scriptrt::String* textKey, int32_t style) const;
-    void RestoreProjects(const GameList<BlocProject*>& saved);
+    void RestoreProjects(const BlocManagerSaveData& data);
+    // The nations can take the joining step: the target's place is what the kind needs.
+    static bool CanTakeJoiningStep(const Nation& a, const Nation& b, ProposalKind kind);
+    void OpenWarChoice(Nation* nation, Bloc* bloc);
+    // A dated report (marked 1) with the text and its two payloads, dated today.
+    static void PostDatedNotice(scriptrt::String* text, scriptrt::ManagedObject* payload,
+                                scriptrt::ManagedObject* secondPayload);
+    // The accepted sound when the nation is the player.
+    static void PlayAcceptedSoundFor(const Nation* nation);
 
     GameList<Bloc*> blocs;
     GameList<BlocProject*> trackedProjects;
     BlocProject* currentProject = nullptr;
     ProposalDetails* details = nullptr;
+    GameList<WarChoice*> openWarChoices;
     WorldRegistry* m_Registry = nullptr;
     NationRelations* m_Relations = nullptr;
     bool m_Joined = false;

@@ -109,8 +109,10 @@ float BlocManager::GetAcceptanceChance(const Bloc& bloc, float relation) const
 
 float BlocManager::GetStrengthRatio(const Nation* first, const Nation* second)
 {
-    return static_cast<float>(ScoreStrength(Checked::Ref(first, "the first nation"))) /
-           static_cast<float>(ScoreStrength(Checked::Ref(second, "the second nation")));
+    const int32_t own = ScoreStrength(Checked::Ref(first, "the first nation"));
+    const int32_t other = ScoreStrength(Checked::Ref(second, "the second nation"));
+    // A second nation without strength has no ratio to show: 0, never an infinity or NaN.
+    return other > 0 ? static_cast<float>(own) / static_cast<float>(other) : 0.0f;
 }
 
 int32_t BlocManager::GetRequiredStrength(const Nation* first, const Nation* second) const

@@ -14,6 +14,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationActionRecord.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -110,6 +111,33 @@ void BlocProject::Complete(bool showPopup)
     }
     if (AchievementManager* achievements = AchievementManager::GetInstance())
         achievements->CheckEach(achievements->GetAll());
+}
+
+GameList<NationActionRecord*> BlocProject::GetAppliedChanges() const
+{
+    GameList<NationActionRecord*> applied;
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
+    {
+        const NationActionDefinition* action = (*actions)[i];
+        NationActionRecord* record = action != nullptr ? action->record : nullptr;
+        applied.push_back(state == kStateCompleted && record != nullptr && record->running
+                              ? record
+                              : NationActionRecord::New(nullptr, nullptr, nullptr));
+    }
+    return applied;
+}
+
+void BlocProject::RestoreAppliedChanges(const GameList<NationActionRecord*>& applied)
+{
+    for (size_t i = 0; actions != nullptr && i < applied.size() && i < static_cast<size_t>(actions->Count()); ++i)
+    {
+        const NationActionDefinition* action = (*actions)[static_cast<int32_t>(i)];
+        if (action != nullptr && action->record != nullptr && action->record->running && applied[i] != nullptr)
+        {
+            action->record->appliedType = applied[i]->appliedType;
+            action->record->appliedChange = applied[i]->appliedChange;
+        }
+    }
 }
 
 void BlocProject::Revoke()

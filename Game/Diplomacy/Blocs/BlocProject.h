@@ -21,6 +21,7 @@ class BinaryWriter;
 class Bloc;
 class BlocManager;
 class NationActionDefinition;
+class NationActionRecord;
 class StateHash;
 
 class BlocProject : public scriptrt::ManagedObject
@@ -65,6 +66,13 @@ public:
     // Completed; with a bloc, the leader gains the item, the required relation rises, the actions apply
     // and, when asked, the bloc popup names the project.
     void Complete(bool showPopup);
+    // What each action's completion wrote, in action order (empty records for a project not completed),
+    // for the saved game.
+    GameList<NationActionRecord*> GetAppliedChanges() const;
+    // The changes a saved game's completion had made, in action order, given to the actions' records:
+    // a completion repeated on load writes on the values the load then replaces, and a revocation must
+    // take out what the saved values hold.
+    void RestoreAppliedChanges(const GameList<NationActionRecord*>& applied);
     // Revoked until today + the manager's cooldown; with a bloc, the item, the relation change and the
     // actions are taken back.
     void Revoke();

@@ -57,7 +57,7 @@ void BlocManager::ProposeToNation(Nation* proposer, Nation* target)
     {
         answer->Accept();
     }
-    if (WarManager* wars = WarManager::Current())
+    if (WarManager* wars = GetSessionWarManager())
         wars->ApplyBlocJoin(target);
 }
 
@@ -68,6 +68,13 @@ void BlocManager::AcceptProposal(Nation* proposer, Nation* target)
         return;
     ExecuteProposal(proposer, target,
                     proposer->GetBloc() != nullptr ? ProposalKind::InviteToBloc : ProposalKind::FormBloc, true);
+    // Only a step that took the target in shares its wars and is announced; one that could not be paid
+    // changed nothing.
+    Bloc* bloc = proposer->GetBloc();
+    if (bloc == nullptr || target->GetBloc() != bloc)
+        return;
+    ShareWars(target, proposer);
+    RaiseMembershipChanged(target, bloc);
 }
 
 void BlocManager::DeclineProposal(Nation* proposer)

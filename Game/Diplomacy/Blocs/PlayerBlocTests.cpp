@@ -18,9 +18,11 @@
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
@@ -535,8 +537,11 @@ TEST_F(PlayerBlocTest, PairsAreClassifiedByTheirBlocsAndAFoundingNeverPutsANatio
     EXPECT_EQ(ProposalKind::InviteToBloc, Game::BlocManager::ClassifyPair(N(0), N(3)));
     EXPECT_TRUE(Game::BlocManager::IsJoiningKind(ProposalKind::InviteToBloc));
     EXPECT_FALSE(Game::BlocManager::IsJoiningKind(ProposalKind::ExpelMember));
+    // Either founder in a bloc already: a founding would put it in two.
     EXPECT_FALSE(blocs->CreateBloc(N(3), N(1), true)) << "n1 is in west already";
+    EXPECT_FALSE(blocs->CreateBloc(N(1), N(3), true)) << "n1 would lead a second bloc";
     EXPECT_EQ(west, N(1)->GetBloc());
+    EXPECT_TRUE(west->HasMember(N(1)));
     EXPECT_EQ(nullptr, N(3)->GetBloc());
 }
 
@@ -555,7 +560,8 @@ TEST_F(PlayerBlocTest, TheMembershipScoreSumsItsTermsWithinZeroToOneHundred)
     // n0 leads west (2 members).
     const Case cases[] = {
         {40, 4, 12.0f},   // ratio 10 + 2 members
-        {500, 0, 100.0f}, // a candidate at 0: the leader's value itself, clamped
+        {50, 0, 52.0f},   // a candidate at 0: the leader's value itself is the ratio
+        {500, 0, 100.0f}, // and clamped
         {0, 5, 2.0f},
     };
     for (const Case& c : cases)
@@ -766,4 +772,161 @@ TEST_F(PlayerBlocTest, AnAnswerArrivingAfterItsManagerIsGoneDoesNothing)
     EXPECT_EQ(readyDay, N(0)->GetBlocReadyDay());
 }
 
+} // namespace
+
+namespace
+{
+// Each strength term is rounded on its own, halves to even; a second nation without strength has a
+// ratio of 0, never an infinity or NaN.
+TEST_F(PlayerBlocTest, StrengthRatiosAndRequiredStrengthsRoundEachTermAndNeverDivideByZero)
+{
+    struct Strength
+    {
+        int32_t value, capacity;
+    };
+    const Strength strengths[] = {{12, 5}, {6, 6}, {0, 0}, {3, 7}};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        N(i)->SetModuleHost(Game::NationModuleHost::New(N(i), database, nullptr));
+        Game::MainStateModule* state = N(i)->GetModuleHost()->GetMainState();
+        ASSERT_NE(nullptr, state);
+        state->capacityOffset = strengths[i].capacity;
+        SetIntValue(state, strengths[i].value);
+    }
+    EXPECT_FLOAT_EQ(2.0f, Game::BlocManager::GetStrengthRatio(N(0), N(1)));
+    EXPECT_FLOAT_EQ(0.0f, Game::BlocManager::GetStrengthRatio(N(0), N(2))) << "a second value of 0";
+    EXPECT_FLOAT_EQ(0.0f, Game::BlocManager::GetStrengthRatio(N(2), N(0)));
+
+    blocs->ownStrengthWeight = 0.5f;
+    blocs->memberStrengthWeight = 0.25f;
+    // n3 (capacity 7) toward n0's bloc: its own 3.5 rounds to 4, n1's 1.5 to 2; n0 itself is not counted.
+    EXPECT_EQ(4 + 2, blocs->GetRequiredStrength(N(3), N(0)));
+    // Toward n2, in no bloc: the own term alone; n0's 2.5 rounds to 2.
+    EXPECT_EQ(2, blocs->GetRequiredStrength(N(0), N(2)));
+    relations->AddAccumulated(N(0), N(3), 100.0f);
+    west->SetRequiredRelation(0.0f);
+    // n3 proposing to n0 needs n0's own 2.5 -> 2; its strength 3 is enough, 1 is not.
+    EXPECT_TRUE(blocs->IsProposalAcceptable(N(3), N(0)));
+    SetIntValue(N(3)->GetModuleHost()->GetMainState(), 1);
+    EXPECT_FALSE(blocs->IsProposalAcceptable(N(3), N(0)));
+}
+
+// The player's decline and a turned-down join both put the bloc's side at today + the cooldown, and a
+// joining step that cannot be placed is not paid.
+TEST_F(PlayerBlocTest, TurnedDownProposalsWaitTheCooldownFromTodayAndAMisplacedStepCostsNothing)
+{
+    WatchScreens();
+    blocs->proposalCooldownDays = 20;
+    SetPlayer(N(2));
+    Days(12);
+    const int32_t today = clock->GetDay();
+    N(0)->SetBlocReadyDay(today - 3);
+    blocs->ProposeToNation(N(0), N(2));
+    ASSERT_EQ(1u, s_BlocChoices.size());
+    s_BlocChoices[0]->Decline();
+    EXPECT_EQ(today + 20, N(0)->GetBlocReadyDay()) << "from today, not from the old ready day or the date";
+
+    // n3 asks to join west and the draw turns it down (no score curves: a score of 0).
+    N(0)->SetBlocReadyDay(today);
+    VantoEngine::Random::InitState(5);
+    blocs->ExecuteProposal(N(3), N(0), Game::BlocManager::ClassifyPair(N(3), N(0)), false);
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+    EXPECT_EQ(today + 20, N(0)->GetBlocReadyDay()) << "the leader waits";
+    auto* notice = static_cast<Game::DatedNotification*>(notifications->GetNewest(kReportKind));
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ("bloc.rejected.joining", Utf8(notice->GetTitle()));
+    EXPECT_EQ("West", Utf8(static_cast<scriptrt::String*>(notice->GetSecondPayload())));
+    EXPECT_TRUE(s_BlocPopups.empty()) << "the player proposed nothing";
+
+    // n1 is in west already: joining west, or founding with n3, cannot be placed and is not paid.
+    blocs->proposalPrimaryCost = 4;
+    blocs->proposalModuleCost = 30;
+    SetIntValue(N(1)->GetPrimaryModule(), 10);
+    SetIntValue(N(1)->GetStateSet()->GetTreasury(), 100);
+    for (Game::ProposalKind kind :
+         {Game::ProposalKind::JoinTheirBloc, Game::ProposalKind::FormBloc, Game::ProposalKind::InviteToBloc})
+    {
+        blocs->ExecuteProposal(N(1), N(3), kind, true);
+        EXPECT_EQ(10, Game::IntValueModule::Of(N(1)->GetPrimaryModule())->GetValue()) << static_cast<int>(kind);
+        EXPECT_EQ(100, Game::IntValueModule::Of(N(1)->GetStateSet()->GetTreasury())->GetValue());
+        EXPECT_EQ(west, N(1)->GetBloc());
+        EXPECT_EQ(nullptr, N(3)->GetBloc());
+    }
+}
+
+// A nation's founding proposal to itself (the pair classifies as founding) has nobody to found with:
+// nothing is paid and no bloc of one is made.
+TEST_F(PlayerBlocTest, ANationCannotFoundABlocWithItself)
+{
+    blocs->proposalPrimaryCost = 4;
+    blocs->proposalModuleCost = 30;
+    SetIntValue(N(3)->GetPrimaryModule(), 10);
+    SetIntValue(N(3)->GetStateSet()->GetTreasury(), 100);
+    const size_t before = blocs->GetBlocs().size();
+    blocs->ExecuteProposal(N(3), N(3), Game::BlocManager::ClassifyPair(N(3), N(3)), true);
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+    EXPECT_EQ(before, blocs->GetBlocs().size());
+    EXPECT_EQ(10, Game::IntValueModule::Of(N(3)->GetPrimaryModule())->GetValue());
+    EXPECT_FALSE(blocs->CreateBloc(N(3), N(3), true));
+    EXPECT_EQ(nullptr, N(3)->GetBloc());
+}
+
+// The leader leaving dissolves the bloc: its members leave from the last, the bloc is gone, and the
+// one membership event carries the leader and the bloc.
+TEST_F(PlayerBlocTest, TheLeaderLeavingRemovesTheMembersFromTheLastAndAnnouncesItself)
+{
+    WatchScreens();
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    ASSERT_TRUE(blocs->JoinBloc(N(3), west));
+    static std::vector<std::pair<Game::Nation*, Game::Bloc*>> s_Changes;
+    s_Changes.clear();
+    blocs->MembershipChanged.Add(nullptr, [](scriptrt::ManagedObject*, Game::Nation* nation, Game::Bloc* bloc)
+                                 { s_Changes.emplace_back(nation, bloc); });
+    ASSERT_TRUE(blocs->LeaveBloc(N(0), west, false));
+    EXPECT_TRUE(blocs->GetBlocs().empty());
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(nullptr, N(i)->GetBloc()) << i;
+    EXPECT_EQ((std::vector<std::pair<Game::Nation*, Game::Bloc*>>{{N(0), west}}), s_Changes);
+    // The reports are newest first: n1's departure is the newest, n3's the oldest.
+    std::vector<std::string> left;
+    for (Game::Notification* notice : notifications->GetList(kReportKind))
+        if (Utf8(notice->GetTitle()) == "bloc.notice.left")
+            left.push_back(
+                Utf8(static_cast<scriptrt::String*>(static_cast<Game::DatedNotification*>(notice)->GetPayload())));
+    EXPECT_EQ((std::vector<std::string>{Utf8(N(1)->GetDisplayName()), Utf8(N(2)->GetDisplayName()),
+                                        Utf8(N(3)->GetDisplayName())}),
+              left);
+}
+
+TEST_F(PlayerBlocTest, DaysRemainingAreZeroIdleOrCompletedAndNegativeOncePastBeforeTheTick)
+{
+    EXPECT_EQ(0, roads->GetDaysRemaining()) << "idle";
+    blocs->ToggleProject(roads);
+    EXPECT_EQ(5, roads->GetDaysRemaining());
+    for (int32_t i = 0; i < 7; ++i)
+        clock->AdvanceDay(); // the manager does not tick
+    EXPECT_EQ(-2, roads->GetDaysRemaining());
+    blocs->Tick();
+    EXPECT_EQ(0, roads->GetDaysRemaining()) << "completed";
+}
+} // namespace
+
+namespace
+{
+int s_AcceptedSounds = 0;
+
+// The player hears a bloc it founds or leads take a nation in; a computer bloc's step is silent.
+TEST_F(PlayerBlocTest, ThePlayersBlocTakingANationInPlaysTheAcceptedSound)
+{
+    s_AcceptedSounds = 0;
+    Game::BlocManager::Screens.playProposalAcceptedSound = [] { ++s_AcceptedSounds; };
+    ASSERT_TRUE(blocs->JoinBloc(N(2), west));
+    EXPECT_EQ(1, s_AcceptedSounds);
+    ASSERT_TRUE(blocs->LeaveBloc(N(0), west, true));
+    SetPlayer(N(3));
+    ASSERT_TRUE(blocs->CreateBloc(N(0), N(1), true));
+    EXPECT_EQ(1, s_AcceptedSounds) << "a computer founder";
+    ASSERT_TRUE(blocs->CreateBloc(N(3), N(2), true));
+    EXPECT_EQ(2, s_AcceptedSounds) << "the player founds";
+}
 } // namespace

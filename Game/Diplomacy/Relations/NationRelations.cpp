@@ -661,6 +661,7 @@ SCRIPTRT_CLASS(NationRelations, "Game.dll", "Game", "NationRelations", VantoEngi
     c.AddField("parentNationAmount", &NationRelations::parentNationAmount);
     c.AddField("secededAmount", &NationRelations::secededAmount);
     c.AddField("releaseWarmongerChange", &NationRelations::releaseWarmongerChange);
+    c.AddField("releaseCostPerProvince", &NationRelations::releaseCostPerProvince);
     c.AddField("batchSize", &NationRelations::batchSize);
     c.AddField("attitudeDeadZone", &NationRelations::attitudeDeadZone);
     c.AddField("pactEconomyCurve", &NationRelations::pactEconomyCurve);

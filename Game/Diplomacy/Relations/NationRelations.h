@@ -89,6 +89,8 @@ public:
     float parentNationAmount = 0.0f;
     float secededAmount = 0.0f;
     int32_t releaseWarmongerChange = -1;
+    // What a nation pays for each of its provinces it releases as a new nation (below 0 counts as 0).
+    int32_t releaseCostPerProvince = 0;
     int32_t batchSize = 1;
     float attitudeDeadZone = 0.001f;
     // The non-aggression pact's acceptance chance: terms read at the economic ratio, the relation and
@@ -171,6 +173,7 @@ public:
     // its stored one otherwise); without a pact entry it ends today.
     void StartPactCooldown(bool accepted);
     int32_t GetReleaseWarmongerChange() const { return releaseWarmongerChange; }
+    int32_t GetReleaseCostPerProvince() const { return releaseCostPerProvince > 0 ? releaseCostPerProvince : 0; }
 
     // ---- Building ----
     // A record for every pair of the registry's main nations, a full pass, the scenario's relations.

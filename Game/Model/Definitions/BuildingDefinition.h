@@ -3,6 +3,7 @@
 // A building a nation can construct in one of its provinces: what it costs, how long it takes and the
 // budget it holds while it is being built, and what it does for its nation once built. The scenario's
 // building catalogue lists them.
+// also called the project template (the catalogue: the project-template manager)
 
 #include <cstdint>
 

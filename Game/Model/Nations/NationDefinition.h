@@ -147,6 +147,7 @@ public:
     // visited.
     bool HasClaimsAgainst();
     bool HasUnheldClaims() const;
+    // also called ListsAnyProvinceOf
     bool ClaimsAnyProvinceOf(const Nation* other) const;
     bool Contains(const scriptrt::String* provinceKey) const;
     bool ListsHomeProvince(const scriptrt::String* provinceKey) const;

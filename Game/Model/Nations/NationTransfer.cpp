@@ -17,6 +17,7 @@
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ConstructionModule.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "ScriptingAPI/Core/Object.h"
 
@@ -99,7 +100,8 @@ void Nation::TakeProvince(Nation* receiver, Province* province, bool refreshWorl
     if (AchievementManager* achievements = AchievementManager::GetInstance();
         achievements != nullptr && checkAchievement && receiver->IsPlayer())
         achievements->CheckAchievement(achievements->conquest);
-    // 6.
+    // 6. The budget its running constructions hold goes with it.
+    ConstructionModule::HandOver(*province, owner, receiver);
     province->SetOwner(receiver);
     // 7. A giver that keeps provinces does not keep a capital it no longer holds: a load would
     // otherwise hand that province back to it.

@@ -1,5 +1,7 @@
 #include "Game/Model/Provinces/Construction.h"
 
+#include <algorithm>
+
 #include "Game/Model/Definitions/BuildingDefinition.h"
 
 namespace Game
@@ -17,7 +19,7 @@ Construction* Construction::New(const BuildingDefinition& definition, Province* 
     copy->budgetRequirement = definition.budgetRequirement;
     copy->effects = definition.effects;
     construction->definition = copy;
-    construction->daysLeft = definition.buildDays;
+    construction->daysLeft = std::max(definition.buildDays, 0);
     construction->province = province;
     return construction;
 }
@@ -28,16 +30,24 @@ bool Construction::Tick()
     daysLeft = days - 1;
     if (days < 2)
         return true;
-    progress = 1.0f - static_cast<float>(days - 1) / static_cast<float>(definition->buildDays);
+    UpdateProgress();
     return false;
+}
+
+void Construction::UpdateProgress()
+{
+    // The catalogue may have shortened the building since a save kept its days, or given it none.
+    const int32_t buildDays = definition->buildDays;
+    progress = buildDays > 0
+                   ? std::clamp(1.0f - static_cast<float>(daysLeft) / static_cast<float>(buildDays), 0.0f, 1.0f)
+                   : 1.0f;
 }
 
 void Construction::Restore(int32_t days)
 {
-    daysLeft = days;
-    // A building of no days is finished on its next day (its progress would be 0 / 0).
-    progress =
-        definition->buildDays > 0 ? 1.0f - static_cast<float>(days) / static_cast<float>(definition->buildDays) : 1.0f;
+    // A running construction never has fewer than 0 days left: a save claiming so is finished next day.
+    daysLeft = std::max(days, 0);
+    UpdateProgress();
 }
 
 void Construction::Complete()

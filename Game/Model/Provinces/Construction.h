@@ -1,7 +1,8 @@
 #pragma once
 
 // A building under construction in a province: a copy of its definition, the days left and the
-// progress shown.
+// progress shown. Saved with its province (definition key and days left).
+// also called ProvinceProject (its definition the project template)
 
 #include <cstdint>
 
@@ -24,8 +25,10 @@ public:
     bool Tick();
     // The province gains the building; nothing without a province.
     void Complete();
-    // The days left a save kept, and the progress they stand for.
+    // The days left a save kept (below 0 counts as 0), and the progress they stand for.
     void Restore(int32_t days);
+    // The share of the build days done, within 0 to 1; 1 for a building of no days.
+    void UpdateProgress();
 
     BuildingDefinition* definition = nullptr;
     int32_t daysLeft = 0;

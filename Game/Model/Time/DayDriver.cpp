@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -61,6 +62,10 @@ void DayDriver::AdvanceDay()
         events->AnswerStalledEvent(m_Clock->GetDay() + 1);
     if (WarManager* wars = WarManager::Current())
         wars->AnswerWaitingFronts();
+    // A war choice of a new bloc member, opened on an earlier day, takes its first answer likewise.
+    if (GameSession* session = GameSession::GetCurrent();
+        session != nullptr && VantoEngine::IsAlive(session->GetBlocManager()))
+        session->GetBlocManager()->AnswerStalledWarChoices(m_Clock->GetDay() + 1);
     // Nobody is left to press play: a clock still paused would count days on which no daily group ticks.
     if (m_Clock->IsPaused())
     {

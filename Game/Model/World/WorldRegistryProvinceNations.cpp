@@ -131,13 +131,10 @@ Nation* WorldRegistry::CreateNationFromProvince(Province* province, Nation* form
         originNation->GetDefinition()->DropClaim(province, nation);
     if (hostileToFormer && ProvinceNationLive(formerOwner))
         nation->SetFormerOwner(formerOwner);
-    // 13.
+    // 13. The full refresh computes the origin and seceded factors these links set.
     nation->SetOriginNation(originNation);
     if (relations != nullptr)
-    {
-        relations->ForEachPairOf(nation, &NationRelations::ComputeOrigin);
-        relations->RecomputeDefinitionFactorsFor(nation);
-    }
+        relations->RefreshNation(nation);
     nation->ApplyDefinitionDefaults();
     nation->FinishSetUp(false);
     nation->RefreshGeography();
@@ -149,8 +146,8 @@ Nation* WorldRegistry::CreateNationFromProvince(Province* province, Nation* form
     if (relations != nullptr)
     {
         if (ProvinceNationLive(formerOwner))
-            relations->RecomputeDefinitionFactorsFor(formerOwner);
-        relations->RecomputeDefinitionFactorsFor(nation);
+            relations->RefreshNation(formerOwner);
+        relations->RefreshNation(nation);
     }
     // 16.
     NationCreated.Raise(nation);

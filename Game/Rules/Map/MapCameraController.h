@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/CallbackList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
@@ -43,6 +44,10 @@ public:
     bool gliding = false;
     VantoEngine::Vector3 destination;
     float currentDistance = 3.0f;
+
+    // Raised with the view of a province the player tapped; the pick screens and the province
+    // selection listen while they are open.
+    CallbackList<ProvinceView*> ProvinceClicked;
 
     // Engine messages: wake makes this the session's map camera.
     void Awake();

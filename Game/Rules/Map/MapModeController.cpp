@@ -75,12 +75,6 @@ bool MapViewLabelled(const ProvinceView* view)
 {
     return MapViewInfo(view) != nullptr && view->GetLabel() != nullptr;
 }
-
-bool MapClaims(const Nation* nation, const ProvinceInfo* info)
-{
-    const NationDefinition* definition = MapNationDefinition(nation);
-    return definition != nullptr && info != nullptr && definition->Contains(info->key);
-}
 } // namespace
 
 MapModeController* MapModeController::New(WorldIndex* owner)
@@ -368,7 +362,7 @@ void MapModeController::PaintRelations()
         const float relation =
             relations != nullptr && Nation::IsAlive(owner) ? relations->GetRelation(reference, owner) : 0.0f;
         FillMapView(*view, VantoEngine::Color::Lerp(kRed, kGreen, relation * 0.01f));
-        if (MapClaims(reference, info))
+        if (IsListedBy(reference, info))
             StripeMapView(*view, kBlue);
         else
             view->SetSecondaryShown(false);
@@ -485,7 +479,7 @@ void MapModeController::PaintWarTermsFor(WarSideRecord& side, int32_t state, Nat
         const bool taken = release ? side.IsInReleaseList(province, state) : side.IsInCessionList(province, state);
         FillMapView(*view, taken ? kBlue : kGreen);
         view->SetSecondaryColor(kBlue.r, kBlue.g, kBlue.b);
-        view->SetSecondaryShown(MapClaims(receiver, province->GetInfo()));
+        view->SetSecondaryShown(IsListedBy(receiver, province->GetInfo()));
     }
 }
 
@@ -505,6 +499,12 @@ void MapModeController::PaintProvinceSelection()
         else
             FillMapView(*view, std::find(chosen.begin(), chosen.end(), province) != chosen.end() ? kBlue : kGreen);
     }
+}
+
+bool MapModeController::IsListedBy(const Nation* nation, const ProvinceInfo* info)
+{
+    const NationDefinition* definition = MapNationDefinition(nation);
+    return definition != nullptr && info != nullptr && definition->Contains(info->key);
 }
 
 bool MapModeController::IsProtected(const Nation* nation, const Province* province)

@@ -18,6 +18,7 @@ namespace Game
 class MapCameraController;
 class Nation;
 class Province;
+class ProvinceInfo;
 class ProvinceSelection;
 class ProvinceView;
 class War;
@@ -125,6 +126,39 @@ public:
     void PaintWarTermsFor(WarSideRecord& side, int32_t state, Nation* giver, Nation* receiver, bool release);
     // Selectable provinces green, the chosen ones blue, the others red; nothing without a selection.
     void PaintProvinceSelection();
+
+    // ---- Picks (modes 8 and 12, which Refresh leaves to them) ----
+    // Each walks every view: stripes off, highlights off, then the pick's rule. A province that may be
+    // chosen is green, the selected one among them blue and highlighted (and returned), the others red.
+    // A missing actor or second nation paints nothing and returns none.
+    // A target province bordering the actor that the actor does not list (listed ones are red, striped
+    // blue).
+    Province* PickBorderProvince(Nation* actor, Nation* target, Province* selected);
+    // A target province the actor lists.
+    Province* PickListedProvince(Nation* actor, Nation* target, Province* selected);
+    // A province the actor may cede to the other nation (views without a province are red).
+    Province* PickCedableProvince(Nation* actor, Nation* other, Province* selected);
+    // The clicked province's owner toggled in `chosen` (unless it is on the fixed side, which is grey);
+    // chosen nations blue, the others green, the clicked province highlighted. Returns `chosen`.
+    GameList<Nation*>& PickNations(const GameList<Nation*>& fixedSide, Province* clicked, GameList<Nation*>& chosen,
+                                   int32_t limit);
+    GameList<Nation*>& PickNations(const GameList<Nation*>& fixedSide, Province* clicked, GameList<Nation*>& chosen)
+    {
+        return PickNations(fixedSide, clicked, chosen, 0);
+    }
+    // A listed nation leaves the list; another joins it unless `limit` (> 0) nations are listed. Limit 1
+    // replaces the choice; 0 or less is no limit.
+    static void ToggleNation(Nation* nation, GameList<Nation*>& list, int32_t limit);
+
+    // The actor may give the province to the other nation: the actor holds it, it is not the capital,
+    // not protected for the actor, and the other nation lists it.
+    static bool CanCede(const Nation* actor, const Nation* other, const Province* province);
+    // Some province of the actor, in its order, that it may cede to the other nation.
+    static bool HasCedableProvince(const Nation* actor, const Nation* other);
+    // The view (a twin copy stands for its main view) is in the neighbour list of one of the views.
+    static bool BordersAny(const ProvinceView* view, const GameList<ProvinceView*>& views);
+    // The nation's definition lists the province's key (a claim).
+    static bool IsListedBy(const Nation* nation, const ProvinceInfo* info);
 
     // A province no term may take from the nation: missing nation or province, or kept by the nation's
     // item orders.

@@ -33,7 +33,7 @@ void ProvinceView::SetUp()
         return;
     }
     if (MapModeController* controller = MapModeController::GetCurrent())
-        controller->RegisterView(this, true);
+        controller->RegisterView(this, mainView == nullptr);
 }
 
 VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
@@ -97,6 +97,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);
     c.AddField("province", &ProvinceView::province, kRuntime);
+    c.AddField("mainView", &ProvinceView::mainView, kRuntime);
     c.AddMethod<&ProvinceView::Awake>("Awake");
     c.AddMethod<&ProvinceView::OnDestroy>("OnDestroy");
 }

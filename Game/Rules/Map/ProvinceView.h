@@ -36,6 +36,9 @@ public:
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
     bool shownWithoutOwner = false;
     ProvinceLabel* label = nullptr; // the province's overlay, or none
+    // A twin copy drawn beyond the map's east-west seam names the view it copies; a main view has none.
+    // Set by whoever makes the copy; twin copies register unranked.
+    ProvinceView* mainView = nullptr;
 
     // State.
     bool linkedToCapital = false; // connected to its nation's capital through owned neighbours
@@ -45,6 +48,7 @@ public:
     VantoEngine::Color requestedSecondaryColour{0.0f, 0.0f, 0.0f, 0.0f};
     bool secondaryShown = false;
     bool selected = false;     // shown as the map camera's selection
+    bool highlighted = false;  // the picks' chosen province
     int32_t registration = -1; // position in the controller's view list, the rankings' last sort key
 
     // Engine messages.
@@ -52,8 +56,10 @@ public:
     void OnDestroy();
 
     // Without a key the object is deactivated; otherwise the view registers with the map's controller
-    // (ranked).
+    // (ranked, unless it is a twin copy).
     void SetUp();
+    // The view a twin copy copies; null for a main view.
+    ProvinceView* GetMainView() const { return mainView; }
 
     bool HasGridPlace() const { return gridColumn >= 0 && gridRow >= 0; }
     VantoEngine::Vector3 GetAnchorPosition() const;
@@ -87,5 +93,9 @@ public:
     void Select() { selected = true; }
     void Deselect() { selected = false; }
     bool IsSelected() const { return selected; }
+    // The picks' highlight of the chosen province (its drawing belongs with the renderer).
+    void Highlight() { highlighted = true; }
+    void Unhighlight() { highlighted = false; }
+    bool IsHighlighted() const { return highlighted; }
 };
 } // namespace Game

@@ -5,8 +5,11 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Construction.h"
+#include "Game/Model/Provinces/Province.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -28,6 +31,27 @@ ConstructionNotification* ConstructionNotification::New(Construction* constructi
         FillTextSlot(format, "{0}", name != nullptr ? scriptrt::StringToUTF8(name) : std::string());
     notification->title = scriptrt::StringNew(text.c_str());
     return notification;
+}
+
+void ConstructionNotification::Update()
+{
+    if (construction == nullptr || construction->daysLeft <= 0)
+    {
+        MarkDone(true);
+        return;
+    }
+    if (construction->province == nullptr)
+    {
+        GameLog::Error(Keys::kConstructionWithoutProvinceText);
+        return;
+    }
+    const Nation* owner = construction->province->GetOwner();
+    if (!Nation::IsAlive(owner))
+    {
+        GameLog::Error(Keys::kConstructionWithoutOwnerText);
+        return;
+    }
+    MarkDone(!owner->IsPlayer());
 }
 
 SCRIPTRT_CLASS(ConstructionNotification, "Game.dll", "Game", "ConstructionNotification", Notification)

@@ -34,6 +34,21 @@ struct Rand4
     uint32_t y[4];
     uint32_t z[4];
     uint32_t w[4];
+
+    // Steps every lane once and gives each lane's float as Rand::GetFloat does, written so that the
+    // compiler keeps the four lanes in one vector.
+    void GetFloats(float out[4])
+    {
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const uint32_t t = x[lane] ^ (x[lane] << 11);
+            x[lane] = y[lane];
+            y[lane] = z[lane];
+            z[lane] = w[lane];
+            w[lane] = w[lane] ^ (w[lane] >> 19) ^ t ^ (t >> 8);
+            out[lane] = static_cast<float>(w[lane] & 0x7FFFFF) * 1.192093e-7f;
+        }
+    }
 };
 
 void SeedRandom(Rand& state, uint32_t seed);

@@ -78,6 +78,22 @@ TEST(Random, SeedRandom4SeedsEachLaneWithItsOffset)
     EXPECT_EQ(lanes.w[1], 1900727103u);
 }
 
+TEST(Random, Rand4DrawStepsEveryLaneLikeItsSingleGenerator)
+{
+    Rand4 lanes;
+    SeedRandom4(lanes, 12345u);
+    Rand singles[4];
+    for (uint32_t lane = 0; lane < 4; ++lane)
+        SeedRandom(singles[lane], 12345u + 367u * lane);
+    for (int draw = 0; draw < 3; ++draw)
+    {
+        float values[4];
+        lanes.GetFloats(values);
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(values[lane], singles[lane].GetFloat()) << "draw " << draw << " lane " << lane;
+    }
+}
+
 TEST(Random, GlobalGeneratorIsSeededAtLoad)
 {
     const Rand& global = GetGlobalRandom();

@@ -25,6 +25,7 @@ enum : MemLabelIdentifier
     kMemImmediateGeometry = 15,
     kMemGeometry = 16,
     kMemBatchedGeometry = 17,
+    kMemParticles = 18, // particle systems, their modules and registry
     kMemTexture = 19,
     kMemShader = 20, // the property-name table's copies, property sheets of materials and scripts
     kMemGfxDevice = 23,

@@ -31,8 +31,9 @@ public:
     const TypeRecord* GetType() const override { return &TypeOf::FlareLayer; }
     int32_t GetSupportedMessages() override { return m_Supported; }
 
-    // Run by "OnDidVelocityChange" after it is written down.
+    // Run by "OnDidVelocityChange" and "OnControllerColliderHit" after they are written down.
     std::function<void()> onVelocityChange;
+    std::function<void()> onControllerHit;
 
     static PhysicsMessageProbe& Attach(GameObject& gameObject, const char* name, int32_t supported,
                                        std::vector<std::string>& log)
@@ -55,6 +56,7 @@ public:
         handler.RegisterMessageCallback(self, kOnCollisionExit, &OnCollision<2>, &TypeOf::Collision);
         handler.RegisterMessageCallback(self, kOnJointBreak, &OnJointBreak, &TypeOf::Float);
         handler.RegisterMessageCallback(self, kOnDidVelocityChange, &OnVelocity, &TypeOf::Vector3f);
+        handler.RegisterMessageCallback(self, kOnControllerColliderHit, &OnControllerHit, &TypeOf::NovaObject);
     }
 
     // The name of the game object of the collider with that identifier; "gone" without one.
@@ -64,6 +66,8 @@ public:
         return collider != nullptr ? collider->GetGameObject().GetName() : "gone";
     }
 
+    // The scripting objects "OnControllerColliderHit" carried, in order.
+    std::vector<void*> controllerHits;
     float lastBreakForce = 0.0f;
     Vector3f lastVelocity = Vector3f::zero;
 
@@ -100,6 +104,16 @@ private:
         probe.Write("OnDidVelocityChange", "");
         if (probe.onVelocityChange)
             probe.onVelocityChange();
+    }
+
+    // Without a scripting domain the hit object is null: the delivery itself is what is written down.
+    static void OnControllerHit(Object* receiver, int, const MessageData& data)
+    {
+        auto& probe = *static_cast<PhysicsMessageProbe*>(receiver);
+        probe.controllerHits.push_back(data.scriptingObject);
+        probe.Write("OnControllerColliderHit", "");
+        if (probe.onControllerHit)
+            probe.onControllerHit();
     }
 
     std::string m_Name;

@@ -1,0 +1,147 @@
+// Blocs in a played game: a project of the player's bloc through a save and load (the completed project
+// applied again on load without stacking on the saved values, its revocation after the load taking back
+// exactly what it gave), and the war choice of a new member that the headless day driver answers.
+#include "Game/Diplomacy/Blocs/WarChoice.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+
+namespace gamesessiontests
+{
+namespace
+{
+// The debt: a module the days of these games leave alone.
+constexpr int32_t kProjectSessionEffectKind = 7;
+
+Game::BlocProject* ProjectSessionRoads()
+{
+    Game::BlocProject* project = Game::BlocProject::New();
+    project->id = StringNew("roads");
+    project->relationChange = 6.0f;
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = kProjectSessionEffectKind;
+    action->operation = Game::kModifierAdd;
+    action->amount = 5.0f;
+    action->tracking = Game::NationActionDefinition::kTrackingReversed;
+    action->key = StringNew("Value");
+    project->actions->Add(action);
+    return project;
+}
+
+Game::BlocProject* ProjectSessionFind(const GameSession& session)
+{
+    scriptrt::List<Game::BlocProject*>* catalogue = session.GetBlocManager()->GetProjectCatalogue();
+    for (int32_t i = 0; i < catalogue->Count(); ++i)
+        if (scriptrt::StringEquals((*catalogue)[i]->id, StringNew("roads")))
+            return (*catalogue)[i];
+    return nullptr;
+}
+
+int32_t ProjectSessionEffect(const GameSession& session)
+{
+    return Game::IntValueModule::Of(session.GetPlayerNation()->GetModuleOfKind(kProjectSessionEffectKind))->GetValue();
+}
+} // namespace
+
+TEST_F(SaveGameSessionTest, ACompletedBlocProjectLoadsBackAppliedOnceAndRevokesExactly)
+{
+    GameSession* session = PlayNewGame(2);
+    // The loaded game makes its manager from the scenario's prefab: the project is authored there too.
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+        authored->projectCatalogue->Add(ProjectSessionRoads());
+    session->GetBlocManager()->projectCatalogue->Add(ProjectSessionRoads());
+    Game::Bloc* bloc = session->GetPlayerNation()->GetBloc();
+    ASSERT_NE(nullptr, bloc);
+    ASSERT_TRUE(bloc->IsLedBy(session->GetPlayerNation()));
+    const float relationBefore = bloc->GetRequiredRelation();
+    const int32_t effectBefore = ProjectSessionEffect(*session);
+
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(1);
+    ASSERT_EQ(Game::BlocProject::kStateCompleted, ProjectSessionFind(*session)->state);
+    ASSERT_EQ(effectBefore + 5, ProjectSessionEffect(*session));
+    ASSERT_FLOAT_EQ(relationBefore + 6.0f, bloc->GetRequiredRelation());
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const uint64_t savedHash = SavedStateHashOf(*session);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    Game::BlocProject* loaded = ProjectSessionFind(*session);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(Game::BlocProject::kStateCompleted, loaded->state);
+    EXPECT_EQ(effectBefore + 5, ProjectSessionEffect(*session)) << "applied once, not on top of the saved value";
+    Game::Bloc* loadedBloc = session->GetPlayerNation()->GetBloc();
+    ASSERT_NE(nullptr, loadedBloc);
+    EXPECT_FLOAT_EQ(relationBefore + 6.0f, loadedBloc->GetRequiredRelation());
+    EXPECT_EQ(savedHash, SavedStateHashOf(*session));
+
+    session->GetBlocManager()->ToggleProject(loaded);
+    EXPECT_EQ(Game::BlocProject::kStateRevoked, loaded->state);
+    EXPECT_EQ(effectBefore, ProjectSessionEffect(*session)) << "the revocation takes back exactly what was given";
+    EXPECT_FLOAT_EQ(relationBefore, loadedBloc->GetRequiredRelation());
+}
+
+// The load sets the scenario up afresh before the saved nations come back: a completed project that
+// took less than its amount (the value stopped at 0) must still give back only what it took when it
+// is revoked after the load, whatever the fresh scenario's value was.
+TEST_F(SaveGameSessionTest, ARevocationAfterALoadTakesBackWhatTheCompletionTookNotWhatTheLoadWrote)
+{
+    GameSession* session = PlayNewGame(2);
+    auto* authored = session->GetCurrentScenario()->blocManagerPrefab->GetComponent<Game::BlocManager>();
+    Game::BlocProject* lowering = ProjectSessionRoads();
+    (*lowering->actions)[0]->amount = -5.0f;
+    if (authored->projectCatalogue != session->GetBlocManager()->projectCatalogue)
+    {
+        Game::BlocProject* authoredLowering = ProjectSessionRoads();
+        (*authoredLowering->actions)[0]->amount = -5.0f;
+        authored->projectCatalogue->Add(authoredLowering);
+    }
+    session->GetBlocManager()->projectCatalogue->Add(lowering);
+    auto* effect = Game::IntValueModule::Of(session->GetPlayerNation()->GetModuleOfKind(kProjectSessionEffectKind));
+    effect->SetValue(3);
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    PlayDays(1);
+    ASSERT_EQ(Game::BlocProject::kStateCompleted, ProjectSessionFind(*session)->state);
+    ASSERT_EQ(0, ProjectSessionEffect(*session)) << "3 - 5 stops at 0: the completion took 3";
+    // Play changes the value since.
+    effect->SetValue(20);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    ASSERT_EQ(20, ProjectSessionEffect(*session));
+    session->GetBlocManager()->ToggleProject(ProjectSessionFind(*session));
+    EXPECT_EQ(Game::BlocProject::kStateRevoked, ProjectSessionFind(*session)->state);
+    EXPECT_EQ(23, ProjectSessionEffect(*session)) << "the 3 the completion took come back, no more, no less";
+}
+
+// Headless, nobody answers the war-choice panel: the day driver gives its first answer as the next day
+// begins, and the member's losing front against the player is reset.
+TEST_F(SaveGameSessionTest, ANewMembersWarChoiceIsAnsweredByTheDayDriverAsTheNextDayBegins)
+{
+    m_WithRebellions = true; // and with them the war manager
+    GameSession* session = PlayNewGame(2);
+    Game::WarManager::Screens = {};
+    Game::WorldRegistry* registry = session->GetWorldRegistry();
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* leader = registry->GetNationByIndex(2);
+    Game::Nation* member = registry->GetNationByIndex(3);
+    ASSERT_EQ(nullptr, leader->GetBloc());
+    ASSERT_EQ(nullptr, member->GetBloc());
+    Game::War* war = session->GetWarManager()->StartWar(member, player, false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->CreateLink(0);
+    front->SetBalance(front->GetSideOf(member) == front->GetFirstSide() ? -25 : 25);
+    Game::BlocManager* blocs = session->GetBlocManager();
+    ASSERT_TRUE(blocs->CreateBloc(leader, member, true));
+    ASSERT_EQ(1u, blocs->GetOpenWarChoices().size());
+    EXPECT_EQ(member, blocs->GetOpenWarChoices()[0]->nation);
+
+    PlayDays(1);
+    EXPECT_TRUE(blocs->GetOpenWarChoices().empty());
+    EXPECT_EQ(0, front->GetBalance()) << "the first answer: the losing front reset";
+    EXPECT_NE(nullptr, war->GetLink()) << "and the war goes on";
+}
+} // namespace gamesessiontests

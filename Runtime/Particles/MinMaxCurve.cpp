@@ -1,0 +1,189 @@
+#include "Runtime/Particles/MinMaxCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Particles/ParticleTransfer.h"
+
+namespace
+{
+void MakeFlatCurve(AnimationCurve& curve, float value)
+{
+    curve.AddKey(Keyframe(0.0f, value));
+    curve.AddKey(Keyframe(1.0f, value));
+}
+
+float FirstKeyValue(const AnimationCurve& curve)
+{
+    return curve.GetKeyCount() > 0 ? curve.GetKey(0).value : 0.0f;
+}
+
+void GrowByKeys(const AnimationCurve& curve, float scalar, float& lower, float& upper)
+{
+    for (int i = 0; i < curve.GetKeyCount(); ++i)
+    {
+        const float value = curve.GetKey(i).value * scalar;
+        lower = std::min(lower, value);
+        upper = std::max(upper, value);
+    }
+}
+struct PolynomialPiece
+{
+    float start;
+    float c[4];
+};
+
+PolynomialPiece ConstantPiece(float start, float value)
+{
+    return {start, {0.0f, 0.0f, 0.0f, value}};
+}
+
+// The Hermite segment between two keys in u = t - from.time.
+PolynomialPiece HermitePiece(const Keyframe& from, const Keyframe& to, float scalar)
+{
+    const float dt = to.time - from.time;
+    const float m0 = from.outSlope * scalar;
+    const float m1 = to.inSlope * scalar;
+    const float gradient = (to.value - from.value) * scalar / dt;
+    return {
+        from.time,
+        {(m0 + m1 - 2.0f * gradient) / (dt * dt), (3.0f * gradient - 2.0f * m0 - m1) / dt, m0, from.value * scalar}};
+}
+} // namespace
+
+bool OptimizedPolynomialCurve::Build(const AnimationCurve& curve, float scalar)
+{
+    const int keyCount = curve.GetKeyCount();
+    if (keyCount == 0 || keyCount > 3)
+        return false;
+    const Keyframe& first = curve.GetKey(0);
+    const Keyframe& last = curve.GetKey(keyCount - 1);
+    if (first.time < 0.0f || (first.time > 0.0f && curve.GetPreInfinity() != kWrapClamp) ||
+        (last.time < 1.0f && curve.GetPostInfinity() != kWrapClamp))
+        return false;
+    PolynomialPiece pieces[5];
+    int pieceCount = 0;
+    if (first.time > 0.0f || keyCount == 1)
+        pieces[pieceCount++] = ConstantPiece(0.0f, first.value * scalar);
+    for (int i = 0; i + 1 < keyCount; ++i)
+    {
+        const Keyframe& from = curve.GetKey(i);
+        const Keyframe& to = curve.GetKey(i + 1);
+        if (!std::isfinite(from.outSlope) || !std::isfinite(to.inSlope))
+            return false;
+        if (to.time > from.time && from.time < 1.0f)
+            pieces[pieceCount++] = HermitePiece(from, to, scalar);
+    }
+    if (keyCount > 1 && last.time < 1.0f)
+        pieces[pieceCount++] = ConstantPiece(last.time, last.value * scalar);
+    if (pieceCount > 2)
+        return false;
+    // Keys too close together, or a huge scalar, give coefficients no float holds.
+    for (int i = 0; i < pieceCount; ++i)
+        for (const float c : pieces[i].c)
+            if (!std::isfinite(c))
+                return false;
+    std::copy(pieces[0].c, pieces[0].c + 4, segments[0]);
+    if (pieceCount == 2)
+    {
+        split = pieces[1].start;
+        std::copy(pieces[1].c, pieces[1].c + 4, segments[1]);
+    }
+    else
+    {
+        // One piece covers [0, 1]: past it the curve holds its value at 1.
+        split = 1.0f;
+        std::fill(segments[1], segments[1] + 4, 0.0f);
+        segments[1][3] = Evaluate(1.0f);
+    }
+    return true;
+}
+
+MinMaxCurve::MinMaxCurve()
+{
+    MakeFlatCurve(maxCurve, 1.0f);
+    MakeFlatCurve(minCurve, 0.0f);
+    PrepareCurves();
+}
+
+template <class TransferFunction> void MinMaxCurve::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(scalar, "scalar");
+    transfer.Transfer(maxCurve, "maxCurve");
+    transfer.Transfer(minCurve, "minCurve");
+    transfer.Transfer(minMaxState, "minMaxState");
+    transfer.Align();
+    // The polynomial forms are not stored: a read curve builds them from what it read.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+        PrepareCurves();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(MinMaxCurve);
+
+bool MinMaxCurve::PrepareCurves()
+{
+    const bool blends = minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants;
+    const bool maxBuilt = polyMax.Build(maxCurve, scalar);
+    const bool minBuilt = polyMin.Build(blends ? minCurve : maxCurve, scalar);
+    isOptimized = maxBuilt && minBuilt;
+    return isOptimized;
+}
+
+float MinMaxCurve::Evaluate(float t, float r) const
+{
+    switch (minMaxState)
+    {
+    case kMinMaxCurveCurve:
+        return isOptimized ? polyMax.Evaluate(t) : maxCurve.Evaluate(t) * scalar;
+    case kMinMaxCurveTwoCurves:
+    {
+        if (isOptimized)
+        {
+            const float low = polyMin.Evaluate(t);
+            return low + r * (polyMax.Evaluate(t) - low);
+        }
+        const float low = minCurve.Evaluate(t) * scalar;
+        const float high = maxCurve.Evaluate(t) * scalar;
+        return low + r * (high - low);
+    }
+    case kMinMaxCurveTwoConstants:
+    {
+        const float low = FirstKeyValue(minCurve) * scalar;
+        const float high = FirstKeyValue(maxCurve) * scalar;
+        return low + r * (high - low);
+    }
+    default:
+        return scalar;
+    }
+}
+
+void MinMaxCurve::GetRange(float& lower, float& upper) const
+{
+    switch (minMaxState)
+    {
+    case kMinMaxCurveCurve:
+        lower = upper = FirstKeyValue(maxCurve) * scalar;
+        GrowByKeys(maxCurve, scalar, lower, upper);
+        return;
+    case kMinMaxCurveTwoCurves:
+        lower = upper = FirstKeyValue(maxCurve) * scalar;
+        GrowByKeys(maxCurve, scalar, lower, upper);
+        GrowByKeys(minCurve, scalar, lower, upper);
+        return;
+    case kMinMaxCurveTwoConstants:
+        lower = std::min(FirstKeyValue(minCurve), FirstKeyValue(maxCurve)) * scalar;
+        upper = std::max(FirstKeyValue(minCurve), FirstKeyValue(maxCurve)) * scalar;
+        if (lower > upper)
+            std::swap(lower, upper);
+        return;
+    default:
+        lower = upper = scalar;
+        return;
+    }
+}
+
+void MinMaxCurve::SetConstant(float value)
+{
+    minMaxState = kMinMaxCurveConstant;
+    scalar = value;
+    PrepareCurves();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/AnimationCurve.h"
+
+// How a MinMaxCurve gives its value.
+enum MinMaxCurveState : int16_t
+{
+    kMinMaxCurveConstant = 0,     // the scalar
+    kMinMaxCurveCurve = 1,        // the max curve times the scalar
+    kMinMaxCurveTwoCurves = 2,    // a random blend between the two curves, times the scalar
+    kMinMaxCurveTwoConstants = 3, // a random blend between the curves' first key values, times the scalar
+};
+
+// A curve over [0, 1] as two cubic segments with the scalar multiplied in, so that particle loops
+// evaluate it without a key search. Coefficients are highest power first; segment 2 runs in t - split.
+struct OptimizedPolynomialCurve
+{
+    float segments[2][4] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    float split = 1.0f;
+
+    // False (the form unusable) when the curve over [0, 1] needs more than two cubic pieces: more than
+    // three keys, a first key before 0, a held (infinite) slope, or a wrapped part other than clamp.
+    bool Build(const AnimationCurve& curve, float scalar);
+    float Evaluate(float t) const
+    {
+        const float* c = t <= split ? segments[0] : segments[1];
+        const float u = t <= split ? t : t - split;
+        return ((c[0] * u + c[1]) * u + c[2]) * u + c[3];
+    }
+};
+
+// A particle setting over a normalised time: a constant, a curve or a random blend of two. A new one
+// is the constant 1, its max curve two keys of 1 and its min curve two keys of 0, so that every form of
+// it equals the scalar.
+class MinMaxCurve
+{
+public:
+    MinMaxCurve();
+
+    static const char* GetTypeString() { return "MinMaxCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Builds the polynomial forms and stores in isOptimized whether both could be built.
+    bool PrepareCurves();
+    // The value at time t in [0, 1] with the random value r in [0, 1].
+    float Evaluate(float t, float r) const;
+    // The lowest and highest values the curve can give, from its keys times the scalar.
+    void GetRange(float& lower, float& upper) const;
+
+    // The constant form with the scalar, prepared.
+    void SetConstant(float value);
+
+    float scalar = 1.0f;
+    MinMaxCurveState minMaxState = kMinMaxCurveConstant;
+    bool isOptimized = true;
+    OptimizedPolynomialCurve polyMax;
+    OptimizedPolynomialCurve polyMin;
+    AnimationCurve maxCurve;
+    AnimationCurve minCurve;
+};

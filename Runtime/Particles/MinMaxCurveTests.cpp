@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
+
+namespace
+{
+struct MinMaxCurveShape
+{
+    const char* name;
+    std::vector<Keyframe> keys;
+    int32_t wrap;
+    bool optimized;
+};
+
+AnimationCurve MakeMinMaxTestCurve(const MinMaxCurveShape& shape)
+{
+    AnimationCurve curve;
+    for (const Keyframe& key : shape.keys)
+        curve.AddKey(key);
+    curve.SetPreInfinity(shape.wrap);
+    curve.SetPostInfinity(shape.wrap);
+    return curve;
+}
+
+const float kHeld = std::numeric_limits<float>::infinity();
+
+// The polynomial form gives what the keys give wherever it can be built; where it cannot, the curve
+// is evaluated by its keys.
+TEST(MinMaxCurve, ThePolynomialFormFollowsTheKeysAndCurvesItCannotHoldUseTheKeys)
+{
+    const MinMaxCurveShape shapes[] = {
+        {"two sloped keys", {{0.0f, 0.2f, 0.0f, 2.0f}, {1.0f, 1.0f, -1.0f, 0.0f}}, kWrapClamp, true},
+        {"three keys",
+         {{0.0f, 0.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.5f, -0.5f}, {1.0f, 0.25f, 3.0f, 0.0f}},
+         kWrapClamp,
+         true},
+        {"held before the first key", {{0.4f, 2.0f, 0.0f, 1.0f}, {1.0f, 0.0f, -3.0f, 0.0f}}, kWrapClamp, true},
+        {"held after the last key", {{0.0f, 1.0f, 0.0f, -1.0f}, {0.6f, 0.5f, 2.0f, 0.0f}}, kWrapClamp, true},
+        {"one key", {{0.5f, 0.7f, 0.0f, 0.0f}}, kWrapClamp, true},
+        {"keys past the end", {{0.0f, 0.0f, 0.0f, 1.0f}, {2.0f, 1.0f, 1.0f, 0.0f}}, kWrapRepeat, true},
+        {"four keys",
+         {{0.0f, 0.0f, 0.0f, 1.0f}, {0.3f, 1.0f, 0.0f, 0.0f}, {0.6f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}},
+         kWrapClamp,
+         false},
+        {"a held step", {{0.0f, 0.0f, 0.0f, kHeld}, {1.0f, 1.0f, 0.0f, 0.0f}}, kWrapClamp, false},
+        {"repeating inside the range", {{0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 1.0f}}, kWrapRepeat, false},
+        {"a first key before zero", {{-0.5f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}, kWrapClamp, false},
+    };
+    for (const MinMaxCurveShape& shape : shapes)
+    {
+        MinMaxCurve curve;
+        curve.minMaxState = kMinMaxCurveCurve;
+        curve.scalar = 2.5f;
+        curve.maxCurve = MakeMinMaxTestCurve(shape);
+        EXPECT_EQ(curve.PrepareCurves(), shape.optimized) << shape.name;
+        EXPECT_EQ(curve.isOptimized, shape.optimized) << shape.name;
+        for (int step = 0; step <= 40; ++step)
+        {
+            const float t = static_cast<float>(step) / 40.0f;
+            EXPECT_NEAR(curve.Evaluate(t, 0.3f), curve.maxCurve.Evaluate(t) * 2.5f, 1e-4f) << shape.name << " at " << t;
+        }
+    }
+}
+
+TEST(MinMaxCurve, TwoPolynomialCurvesBlendByTheRandomValue)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurveTwoCurves;
+    curve.scalar = 2.0f;
+    curve.maxCurve = AnimationCurve();
+    curve.maxCurve.AddKey(Keyframe(0.0f, 1.0f, 0.0f, 1.0f));
+    curve.maxCurve.AddKey(Keyframe(1.0f, 3.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(curve.PrepareCurves());
+    for (const float t : {0.0f, 0.25f, 0.8f, 1.0f})
+        for (const float r : {0.0f, 0.4f, 1.0f})
+        {
+            const float low = curve.minCurve.Evaluate(t) * 2.0f;
+            const float high = curve.maxCurve.Evaluate(t) * 2.0f;
+            EXPECT_NEAR(curve.Evaluate(t, r), low + r * (high - low), 1e-4f) << t << " " << r;
+        }
+}
+
+using MinMaxCurveReadTest = particletests::ParticleWorldTest;
+
+// The polynomial forms are not stored: a read of a curve-shaped setting builds them again.
+TEST_F(MinMaxCurveReadTest, AReadCurveBuildsItsPolynomialForms)
+{
+    ParticleSystem& written = MakeDetachedSystem();
+    MinMaxCurve& lifetime = written.GetInitialModule().startLifetime;
+    lifetime.minMaxState = kMinMaxCurveCurve;
+    lifetime.scalar = 4.0f;
+    lifetime.maxCurve = AnimationCurve();
+    lifetime.maxCurve.AddKey(Keyframe(0.0f, 0.5f, 0.0f, 1.0f));
+    lifetime.maxCurve.AddKey(Keyframe(1.0f, 1.0f, 0.0f, 0.0f));
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
+
+    ParticleSystem& read = MakeDetachedSystem();
+    ReadObjectBytes(read, bytes);
+    const MinMaxCurve& readLifetime = read.GetInitialModule().startLifetime;
+    EXPECT_TRUE(readLifetime.isOptimized);
+    for (const float t : {0.0f, 0.5f, 1.0f})
+        EXPECT_NEAR(readLifetime.Evaluate(t, 0.0f), readLifetime.maxCurve.Evaluate(t) * 4.0f, 1e-4f) << t;
+}
+} // namespace

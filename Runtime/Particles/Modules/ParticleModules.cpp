@@ -1,0 +1,319 @@
+#include "Runtime/Particles/Modules/ParticleModules.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/ParticleStore.h"
+#include "Runtime/Particles/ParticleSystemPlayState.h"
+#include "Runtime/Particles/ParticleSystemSettings.h"
+#include "Runtime/Particles/ParticleTransfer.h"
+
+namespace
+{
+// Below the lower bound gives the lower bound, otherwise at most the upper bound.
+float ParticleModuleClamp(float value, float lower, float upper)
+{
+    return value < lower ? lower : std::min(value, upper);
+}
+
+void ClampScalar(MinMaxCurve& curve, float lower, float upper)
+{
+    curve.scalar = ParticleModuleClamp(curve.scalar, lower, upper);
+    curve.PrepareCurves();
+}
+
+std::atomic<bool> s_GravityFallbackWarned{false};
+
+void AddGravityGroups(ParticleStore& store, size_t first, size_t end, const Vector3f& step)
+{
+    float* vx = store.velocityX.data();
+    float* vy = store.velocityY.data();
+    float* vz = store.velocityZ.data();
+    for (size_t i = first; i < end; ++i)
+    {
+        vx[i] += step.x;
+        vy[i] += step.y;
+        vz[i] += step.z;
+    }
+}
+
+Vector3f IntoSimulationSpace(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                             const Vector3f& vector)
+{
+    return settings.moveWithTransform == kParticleWorldSpace ? vector : state.worldToLocal.MultiplyVector3(vector);
+}
+} // namespace
+
+InitialModule::InitialModule()
+{
+    SeedRandom4(random, 0);
+    Reset();
+}
+
+void InitialModule::Reset()
+{
+    enabled = true;
+    randomizeRotationDirection = 0.0f;
+    inheritVelocity = 0.0f;
+    maxNumParticles = 1000;
+    size3D = false;
+    rotation3D = false;
+    for (MinMaxCurve* curve : {&startLifetime, &startSpeed, &startSize, &startSizeY, &startSizeZ, &startRotationX,
+                               &startRotationY, &startRotation, &gravityModifier})
+        *curve = MinMaxCurve();
+    gravityModifier.SetConstant(0.0f);
+    startLifetime.SetConstant(5.0f);
+    startSpeed.SetConstant(5.0f);
+    startRotationX.SetConstant(0.0f);
+    startRotationY.SetConstant(0.0f);
+    startRotation.SetConstant(0.0f);
+}
+
+void InitialModule::CheckConsistency()
+{
+    ClampScalar(startLifetime, 0.05f, 100000.0f);
+    ClampScalar(startSpeed, -100000.0f, 100000.0f);
+    ClampScalar(startSize, 0.0f, 100000.0f);
+    ClampScalar(startSizeY, 0.0f, 100000.0f);
+    ClampScalar(startSizeZ, 0.0f, 100000.0f);
+    ClampScalar(gravityModifier, -100000.0f, 100000.0f);
+    maxNumParticles = std::max(maxNumParticles, 0);
+    randomizeRotationDirection = ParticleModuleClamp(randomizeRotationDirection, 0.0f, 1.0f);
+}
+
+template <class TransferFunction> void InitialModule::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    enabled = true;
+    TransferEnabled(transfer);
+    transfer.Transfer(startLifetime, "startLifetime");
+    transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startSize, "startSize");
+    transfer.Transfer(startSizeY, "startSizeY");
+    transfer.Transfer(startSizeZ, "startSizeZ");
+    transfer.Transfer(startRotationX, "startRotationX");
+    transfer.Transfer(startRotationY, "startRotationY");
+    transfer.Transfer(startRotation, "startRotation");
+    transfer.Transfer(randomizeRotationDirection, "randomizeRotationDirection");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+    transfer.Transfer(size3D, "size3D");
+    transfer.Transfer(rotation3D, "rotation3D");
+    transfer.Align();
+    transfer.Transfer(gravityModifier, "gravityModifier");
+}
+VANTO_PARTICLE_TRANSFER_KINDS(InitialModule);
+
+Vector3f InitialModule::GetGravity() const
+{
+    if (gravityModifier.scalar == 0.0f)
+        return Vector3f::zero;
+    if (IPhysics* physics = GetIPhysics())
+        return physics->GetGravity();
+    if (!s_GravityFallbackWarned.exchange(true))
+        WarningString("The ParticleSystem uses a gravityModifier, but the Physics Module is stripped, so using a "
+                      "default value  of 9.81m/sec/sec for gravity. Disable stripping in Player Settings to fix this.");
+    return Vector3f(0.0f, -9.81f, 0.0f);
+}
+
+void InitialModule::Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                           ParticleStore& store, size_t first, size_t end, float dt, bool rotationModulesEnabled) const
+{
+    const size_t groupEnd = RoundUpToGroup(end);
+    const Vector3f gravity = GetGravity();
+    const float u = state.timeInCycle / settings.lengthInSec;
+    if (gravityModifier.minMaxState == kMinMaxCurveTwoCurves || gravityModifier.minMaxState == kMinMaxCurveTwoConstants)
+    {
+        const Vector3f step = IntoSimulationSpace(settings, state, gravity * dt);
+        for (size_t i = first; i < groupEnd; ++i)
+        {
+            const float k = gravityModifier.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleGravitySalt));
+            store.velocityX[i] += step.x * k;
+            store.velocityY[i] += step.y * k;
+            store.velocityZ[i] += step.z * k;
+        }
+    }
+    else if (Dot(gravity, gravity) > 9.999999e-9f)
+    {
+        const float k = gravityModifier.Evaluate(u, 0.0f);
+        AddGravityGroups(store, first, groupEnd, IntoSimulationSpace(settings, state, gravity * (dt * k)));
+    }
+    std::fill(store.animatedVelocityX.data() + first, store.animatedVelocityX.data() + groupEnd, 0.0f);
+    std::fill(store.animatedVelocityY.data() + first, store.animatedVelocityY.data() + groupEnd, 0.0f);
+    std::fill(store.animatedVelocityZ.data() + first, store.animatedVelocityZ.data() + groupEnd, 0.0f);
+    if (rotationModulesEnabled && store.hasAngularVelocity)
+    {
+        std::fill(store.angularVelocityZ.data() + first, store.angularVelocityZ.data() + groupEnd, 0.0f);
+        if (store.hasRotation3D)
+        {
+            std::fill(store.angularVelocityX.data() + first, store.angularVelocityX.data() + groupEnd, 0.0f);
+            std::fill(store.angularVelocityY.data() + first, store.angularVelocityY.data() + groupEnd, 0.0f);
+        }
+    }
+}
+
+EmissionModule::EmissionModule()
+{
+    Reset();
+}
+
+void EmissionModule::Reset()
+{
+    enabled = true;
+    rateOverTime.scalar = 10.0f;
+    rateOverTime.PrepareCurves();
+    rateOverDistance.scalar = 0.0f;
+    rateOverDistance.PrepareCurves();
+    burstCountInUse = 0;
+    for (int i = 0; i < kMaxBursts; ++i)
+    {
+        burstTime[i] = 0.0f;
+        burstCount[i] = 30;
+        burstCountMax[i] = 30;
+    }
+}
+
+void EmissionModule::CheckConsistency()
+{
+    rateOverTime.scalar = std::max(rateOverTime.scalar, 0.0f);
+    rateOverTime.PrepareCurves();
+    rateOverDistance.scalar = std::max(rateOverDistance.scalar, 0.0f);
+    rateOverDistance.PrepareCurves();
+    // A count from a file or a binding outside 0 .. 4 would index past the four slots.
+    burstCountInUse = std::clamp(burstCountInUse, 0, kMaxBursts);
+    for (int i = 0; i < burstCountInUse; ++i)
+    {
+        if (!(burstTime[i] > 0.0f))
+            burstTime[i] = 0.0f;
+        burstCount[i] = std::max(burstCount[i], 0);
+        burstCountMax[i] = std::max(burstCountMax[i], burstCount[i]);
+    }
+}
+
+template <class TransferFunction> void EmissionModule::Transfer(TransferFunction& transfer)
+{
+    static const char* const kCountNames[kMaxBursts] = {"cnt0", "cnt1", "cnt2", "cnt3"};
+    static const char* const kCountMaxNames[kMaxBursts] = {"cntmax0", "cntmax1", "cntmax2", "cntmax3"};
+    static const char* const kTimeNames[kMaxBursts] = {"time0", "time1", "time2", "time3"};
+    transfer.SetVersion(3);
+    TransferEnabled(transfer);
+    transfer.Transfer(rateOverTime, "rateOverTime");
+    transfer.Transfer(rateOverDistance, "rateOverDistance");
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstCount[i], kCountNames[i]);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstCountMax[i], kCountMaxNames[i]);
+    for (int i = 0; i < kMaxBursts; ++i)
+        transfer.Transfer(burstTime[i], kTimeNames[i]);
+    transfer.Transfer(burstCountInUse, "m_BurstCount");
+    transfer.Align();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
+
+ShapeModule::ShapeModule()
+{
+    Reset();
+}
+
+void ShapeModule::Reset()
+{
+    enabled = true;
+    type = 4;
+    radius = 1.0f;
+    alignToDirection = false;
+}
+
+void ShapeModule::CheckConsistency()
+{
+    type = std::clamp(type, 0, 16);
+    if (!(radius > 0.01f))
+        radius = 0.01f;
+}
+
+template <class TransferFunction> void ShapeModule::Transfer(TransferFunction& transfer)
+{
+    TransferEnabled(transfer);
+    transfer.Transfer(type, "type");
+    transfer.Transfer(radius, "radius");
+    transfer.Transfer(alignToDirection, "alignToDirection");
+    transfer.Align();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(ShapeModule);
+
+#define VANTO_SEPARATE_AXES_MODULE(Class)                                                                              \
+    void Class::Reset()                                                                                                \
+    {                                                                                                                  \
+        enabled = false;                                                                                               \
+        separateAxes = false;                                                                                          \
+    }                                                                                                                  \
+    template <class TransferFunction> void Class::Transfer(TransferFunction& transfer)                                 \
+    {                                                                                                                  \
+        TransferEnabled(transfer);                                                                                     \
+        transfer.Transfer(separateAxes, "separateAxes");                                                               \
+        transfer.Align();                                                                                              \
+    }                                                                                                                  \
+    VANTO_PARTICLE_TRANSFER_KINDS(Class)
+
+VANTO_SEPARATE_AXES_MODULE(RotationModule);
+VANTO_SEPARATE_AXES_MODULE(RotationBySpeedModule);
+VANTO_SEPARATE_AXES_MODULE(SizeModule);
+VANTO_SEPARATE_AXES_MODULE(SizeBySpeedModule);
+#undef VANTO_SEPARATE_AXES_MODULE
+
+void InheritVelocityModule::Reset()
+{
+    enabled = false;
+    mode = 0;
+    curve = MinMaxCurve();
+    curve.SetConstant(0.0f);
+}
+
+template <class TransferFunction> void InheritVelocityModule::Transfer(TransferFunction& transfer)
+{
+    TransferEnabled(transfer);
+    transfer.Transfer(mode, "m_Mode");
+    transfer.Transfer(curve, "m_Curve");
+}
+VANTO_PARTICLE_TRANSFER_KINDS(InheritVelocityModule);
+
+void CollisionModule::Reset()
+{
+    enabled = false;
+    type = kPlanes;
+    quality = kQualityHigh;
+    collisionMessages = false;
+    SeedRandom4(random, 0);
+}
+
+void CollisionModule::CheckConsistency()
+{
+    quality = std::clamp(quality, static_cast<int32_t>(kQualityHigh), static_cast<int32_t>(kQualityLow));
+}
+
+template <class TransferFunction> void CollisionModule::Transfer(TransferFunction& transfer)
+{
+    TransferEnabled(transfer);
+    transfer.Transfer(type, "type");
+    transfer.Transfer(quality, "quality");
+    transfer.Transfer(collisionMessages, "collisionMessages");
+    transfer.Align();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(CollisionModule);
+
+void TrailModule::Reset()
+{
+    enabled = false;
+    dieWithParticles = true;
+}
+
+template <class TransferFunction> void TrailModule::Transfer(TransferFunction& transfer)
+{
+    TransferEnabled(transfer);
+    transfer.Transfer(dieWithParticles, "dieWithParticles");
+    transfer.Align();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(TrailModule);

@@ -1,0 +1,229 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/Random.h"
+#include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/Modules/ParticleSystemModule.h"
+
+struct ParticleSystemSettings;
+struct ParticleSystemPlayState;
+class ParticleStore;
+
+// The start values, the particle limit and gravity. Always enabled.
+class InitialModule : public ParticleSystemModule
+{
+public:
+    InitialModule();
+    static const char* GetTypeString() { return "InitialModule"; }
+    void Reset();
+    // Clamps after a read: lifetime 0.05 .. 100000, speed and gravity modifier ±100000, sizes
+    // 0 .. 100000, a particle limit of at least 0, the rotation share 0 .. 1.
+    void CheckConsistency();
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void ResetSeed(uint32_t seed) { SeedRandom4(random, seed); }
+
+    // Gravity before the modifier: zero with a modifier of 0; the physics module's gravity when it is
+    // present, else (0, -9.81, 0) with a one-time warning.
+    Vector3f GetGravity() const;
+    // The first part of every step over particles first .. end (groups of four): gravity into the
+    // velocities, animated velocities cleared, and the angular velocities too when a rotation module
+    // writes them this step.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
+                size_t first, size_t end, float dt, bool rotationModulesEnabled) const;
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxCurve startSize;
+    MinMaxCurve startSizeY;
+    MinMaxCurve startSizeZ;
+    MinMaxCurve startRotationX;
+    MinMaxCurve startRotationY;
+    MinMaxCurve startRotation;
+    float randomizeRotationDirection = 0.0f;
+    float inheritVelocity = 0.0f;
+    int32_t maxNumParticles = 1000;
+    bool size3D = false;
+    bool rotation3D = false;
+    MinMaxCurve gravityModifier;
+    Rand4 random{};
+};
+
+// Emission by rate over time, over distance and bursts (at most four).
+class EmissionModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kMaxBursts = 4;
+
+    EmissionModule();
+    static const char* GetTypeString() { return "EmissionModule"; }
+    void Reset();
+    // The burst count is brought into 0 .. 4 before any burst slot is read.
+    void CheckConsistency();
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    MinMaxCurve rateOverTime;
+    MinMaxCurve rateOverDistance;
+    float burstTime[kMaxBursts] = {};
+    int32_t burstCount[kMaxBursts] = {};
+    int32_t burstCountMax[kMaxBursts] = {};
+    int32_t burstCountInUse = 0; // "m_BurstCount"
+};
+
+// The emission shape. Its placement of new particles comes with emission.
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    enum : int32_t
+    {
+        kMeshRendererShape = 13,
+        kSkinnedMeshRendererShape = 14,
+    };
+
+    ShapeModule();
+    static const char* GetTypeString() { return "ShapeModule"; }
+    void Reset();
+    void CheckConsistency();
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    int32_t type = 0;
+    float radius = 1.0f;
+    bool alignToDirection = false;
+};
+
+// The modules whose own settings the core reads, beyond the flag.
+class RotationModule : public ParticleSystemModule
+{
+public:
+    RotationModule() { Reset(); }
+    static const char* GetTypeString() { return "RotationModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    bool separateAxes = false;
+};
+
+class RotationBySpeedModule : public ParticleSystemModule
+{
+public:
+    RotationBySpeedModule() { Reset(); }
+    static const char* GetTypeString() { return "RotationBySpeedModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    bool separateAxes = false;
+};
+
+class SizeModule : public ParticleSystemModule
+{
+public:
+    SizeModule() { Reset(); }
+    static const char* GetTypeString() { return "SizeModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    bool separateAxes = false;
+};
+
+class SizeBySpeedModule : public ParticleSystemModule
+{
+public:
+    SizeBySpeedModule() { Reset(); }
+    static const char* GetTypeString() { return "SizeBySpeedModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    bool separateAxes = false;
+};
+
+class InheritVelocityModule : public ParticleSystemModule
+{
+public:
+    InheritVelocityModule() { Reset(); }
+    static const char* GetTypeString() { return "InheritVelocityModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    int32_t mode = 0;  // "m_Mode": 0 initial, 1 current
+    MinMaxCurve curve; // "m_Curve"
+};
+
+class CollisionModule : public ParticleSystemModule
+{
+public:
+    enum : int32_t
+    {
+        kPlanes = 0,
+        kWorld = 1,
+    };
+    enum : int32_t
+    {
+        kQualityHigh = 0,
+        kQualityMedium = 1,
+        kQualityLow = 2,
+    };
+
+    CollisionModule() { Reset(); }
+    static const char* GetTypeString() { return "CollisionModule"; }
+    void Reset();
+    void CheckConsistency();
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    int32_t type = kPlanes;
+    int32_t quality = kQualityHigh;
+    bool collisionMessages = false;
+    Rand4 random{};
+};
+
+class TrailModule : public ParticleSystemModule
+{
+public:
+    TrailModule() { Reset(); }
+    static const char* GetTypeString() { return "TrailModule"; }
+    void Reset();
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    bool dieWithParticles = true;
+};
+
+namespace particlemodulenames
+{
+inline constexpr const char* kColor = "ColorModule";
+inline constexpr const char* kUV = "UVModule";
+inline constexpr const char* kVelocity = "VelocityModule";
+inline constexpr const char* kForce = "ForceModule";
+inline constexpr const char* kExternalForces = "ExternalForcesModule";
+inline constexpr const char* kClampVelocity = "ClampVelocityModule";
+inline constexpr const char* kNoise = "NoiseModule";
+inline constexpr const char* kColorBySpeed = "ColorBySpeedModule";
+inline constexpr const char* kTrigger = "TriggerModule";
+inline constexpr const char* kSub = "SubModule";
+inline constexpr const char* kLights = "LightsModule";
+} // namespace particlemodulenames
+
+using ColorModule = ParticleFlagModule<&particlemodulenames::kColor>;
+using UVModule = ParticleFlagModule<&particlemodulenames::kUV>;
+using VelocityModule = ParticleFlagModule<&particlemodulenames::kVelocity>;
+using ExternalForcesModule = ParticleFlagModule<&particlemodulenames::kExternalForces>;
+using ClampVelocityModule = ParticleFlagModule<&particlemodulenames::kClampVelocity>;
+using NoiseModule = ParticleFlagModule<&particlemodulenames::kNoise>;
+using ColorBySpeedModule = ParticleFlagModule<&particlemodulenames::kColorBySpeed>;
+using TriggerModule = ParticleFlagModule<&particlemodulenames::kTrigger>;
+using SubModule = ParticleFlagModule<&particlemodulenames::kSub>;
+using LightsModule = ParticleFlagModule<&particlemodulenames::kLights>;
+
+// The force module keeps its flag through a reset and keeps a four-lane generator.
+class ForceModule : public ParticleSystemModule
+{
+public:
+    ForceModule()
+    {
+        SeedRandom4(random, 0);
+        Reset();
+    }
+    static const char* GetTypeString() { return "ForceModule"; }
+    void Reset() {}
+    void CheckConsistency() {}
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { TransferEnabled(transfer); }
+    Rand4 random{};
+};

@@ -1,0 +1,243 @@
+#include "Runtime/Particles/ParticlePropertyBindings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Core/Utilities/CRC32.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+namespace
+{
+template <class T> T& BoundField(ParticleSystem& system, const ParticleBoundValue& row)
+{
+    return *static_cast<T*>(row.address(system));
+}
+
+// Signed order, as the animation data the hashes come from compares them.
+bool BindingHashLess(const PropertyBindingEntry& entry, uint32_t hash)
+{
+    return static_cast<int32_t>(entry.nameHash) < static_cast<int32_t>(hash);
+}
+
+// The modules' tables, in the order their entries join the list.
+const ParticleBoundValue kEmissionBindings[] = {
+    {"EmissionModule.rateOverTime.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().rateOverTime; }},
+    {"EmissionModule.rateOverDistance.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().rateOverDistance; }},
+    {"EmissionModule.cnt0", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCount[0]; }},
+    {"EmissionModule.cnt1", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCount[1]; }},
+    {"EmissionModule.cnt2", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCount[2]; }},
+    {"EmissionModule.cnt3", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCount[3]; }},
+    {"EmissionModule.cntmax0", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountMax[0]; }},
+    {"EmissionModule.cntmax1", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountMax[1]; }},
+    {"EmissionModule.cntmax2", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountMax[2]; }},
+    {"EmissionModule.cntmax3", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountMax[3]; }},
+    {"EmissionModule.time0", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstTime[0]; }},
+    {"EmissionModule.time1", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstTime[1]; }},
+    {"EmissionModule.time2", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstTime[2]; }},
+    {"EmissionModule.time3", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstTime[3]; }},
+    {"EmissionModule.m_BurstCount", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountInUse; }},
+};
+
+// The first three are the system's own settings, written without waiting for the jobs. Indices 11 to
+// 18 (the start colour's channels) answer 0 and take nothing until the start colour is kept.
+const ParticleBoundValue kInitialBindings[] = {
+    {"looping", kParticleBoundBool, [](ParticleSystem& s) -> void* { return &s.GetSettings().looping; }, false},
+    {"simulationSpeed", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetSettings().simulationSpeed; }, false},
+    {"startDelay", kParticleBoundScalar, [](ParticleSystem& s) -> void* { return &s.GetSettings().startDelay; }, false},
+    {"InitialModule.startLifetime.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startLifetime; }},
+    {"InitialModule.startSpeed.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startSpeed; }},
+    {"InitialModule.startSize.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startSize; }},
+    {"InitialModule.startSizeY.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startSizeY; }},
+    {"InitialModule.startSizeZ.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startSizeZ; }},
+    {"InitialModule.startRotationX.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startRotationX; }},
+    {"InitialModule.startRotationY.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startRotationY; }},
+    {"InitialModule.startRotation.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startRotation; }},
+};
+const ParticleBoundValue kInitialLateBindings[] = {
+    {"InitialModule.randomizeRotationDirection", kParticleBoundFloat,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().randomizeRotationDirection; }},
+    {"InitialModule.gravityModifier.scalar", kParticleBoundScalar,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().gravityModifier; }},
+};
+constexpr int32_t kInitialLateFirstIndex = 19;
+
+// The Initial module's table has a gap where the colour channels go.
+class InitialModuleBindings final : public IParticleSystemModulePropertyBindings
+{
+public:
+    void AddBindings(dynamic_array<PropertyBindingEntry>& list) override
+    {
+        m_Early.AddBindings(list);
+        const size_t first = list.size();
+        m_Late.AddBindings(list);
+        for (size_t i = first; i < list.size(); ++i)
+        {
+            list[i].bindings = this;
+            list[i].index += kInitialLateFirstIndex;
+        }
+        for (size_t i = first - std::size(kInitialBindings); i < first; ++i)
+            list[i].bindings = this;
+    }
+    float GetFloatValue(ParticleSystem& system, int32_t index) override
+    {
+        return index >= kInitialLateFirstIndex ? m_Late.GetFloatValue(system, index - kInitialLateFirstIndex)
+                                               : m_Early.GetFloatValue(system, index);
+    }
+    void SetFloatValue(ParticleSystem& system, int32_t index, float value) override
+    {
+        if (index >= kInitialLateFirstIndex)
+            m_Late.SetFloatValue(system, index - kInitialLateFirstIndex, value);
+        else
+            m_Early.SetFloatValue(system, index, value);
+    }
+
+private:
+    ParticleModuleBindingTable m_Early{kInitialBindings};
+    ParticleModuleBindingTable m_Late{kInitialLateBindings};
+};
+
+ParticleModuleBindingTable s_EmissionModuleBindings(kEmissionBindings);
+InitialModuleBindings s_InitialModuleBindings;
+} // namespace
+
+void AddPropertyBinding(dynamic_array<PropertyBindingEntry>& list, uint32_t nameHash,
+                        IParticleSystemModulePropertyBindings* bindings, int32_t valueType, int32_t index)
+{
+    list.push_back(PropertyBindingEntry{nameHash, bindings, valueType, index});
+}
+
+void ParticleModuleBindingTable::AddBindings(dynamic_array<PropertyBindingEntry>& list)
+{
+    for (size_t i = 0; i < m_Count; ++i)
+        AddPropertyBinding(list, CRC32OfText(m_Rows[i].name), this,
+                           m_Rows[i].kind == kParticleBoundBool ? kParticleBoolValueType : kParticleFloatValueType,
+                           static_cast<int32_t>(i));
+}
+
+float ParticleModuleBindingTable::GetFloatValue(ParticleSystem& system, int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Count)
+        return 0.0f;
+    const ParticleBoundValue& row = m_Rows[index];
+    switch (row.kind)
+    {
+    case kParticleBoundScalar:
+        return BoundField<MinMaxCurve>(system, row).scalar;
+    case kParticleBoundBool:
+        return BoundField<bool>(system, row) ? 1.0f : 0.0f;
+    case kParticleBoundInt:
+        return static_cast<float>(BoundField<int32_t>(system, row));
+    default:
+        return BoundField<float>(system, row);
+    }
+}
+
+void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t index, float value)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Count)
+        return;
+    const ParticleBoundValue& row = m_Rows[index];
+    if (row.writeWaitsForJobs)
+        ParticleSystem::SyncJobs(true);
+    switch (row.kind)
+    {
+    case kParticleBoundScalar:
+    {
+        MinMaxCurve& curve = BoundField<MinMaxCurve>(system, row);
+        curve.scalar = value;
+        curve.PrepareCurves();
+        break;
+    }
+    case kParticleBoundBool:
+        BoundField<bool>(system, row) = value != 0.0f;
+        break;
+    case kParticleBoundInt:
+        // Out of the integer range (or not a number) nothing sensible is stored: keep the value.
+        if (std::isfinite(value) && std::fabs(value) < 2147483520.0f)
+            BoundField<int32_t>(system, row) = static_cast<int32_t>(value);
+        break;
+    default:
+        BoundField<float>(system, row) = value;
+        break;
+    }
+}
+
+ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemParticles)
+{
+    // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces,
+    // Emission, Force, InheritVelocity, Initial, Lights, ... ; modules without bound values add none.
+    for (IParticleSystemModulePropertyBindings* bindings :
+         {static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings)})
+        bindings->AddBindings(m_Entries);
+    std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                     [](const PropertyBindingEntry& a, const PropertyBindingEntry& b)
+                     { return static_cast<int32_t>(a.nameHash) < static_cast<int32_t>(b.nameHash); });
+}
+
+const PropertyBindingEntry* ParticleSystemPropertyBinding::Find(uint32_t nameHash) const
+{
+    const PropertyBindingEntry* found =
+        std::lower_bound(m_Entries.begin(), m_Entries.end(), nameHash, &BindingHashLess);
+    return found != m_Entries.end() && found->nameHash == nameHash ? found : nullptr;
+}
+
+float ParticleSystemPropertyBinding::ReadFloat(const BoundCurve& curve) const
+{
+    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
+    return entry.bindings->GetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index);
+}
+
+void ParticleSystemPropertyBinding::WriteFloat(const BoundCurve& curve, float value) const
+{
+    const PropertyBindingEntry& entry = m_Entries[static_cast<size_t>(curve.customBindIndex)];
+    entry.bindings->SetFloatValue(*static_cast<ParticleSystem*>(curve.targetObject), entry.index, value);
+}
+
+bool ParticleSystemPropertyBinding::MatchAttribute(const char* attribute, bool isPPtrCurve,
+                                                   GenericBinding& binding) const
+{
+    if (isPPtrCurve || attribute == nullptr)
+        return false;
+    const uint32_t hash = CRC32OfText(attribute);
+    if (Find(hash) == nullptr)
+        return false;
+    binding.attribute = hash;
+    return true;
+}
+
+int32_t ParticleSystemPropertyBinding::BindCurve(Object* target, const GenericBinding& binding,
+                                                 int32_t& propertyIndex) const
+{
+    const PropertyBindingEntry* entry = Find(binding.attribute);
+    if (entry == nullptr || target == nullptr || target->GetType() != &TypeOf::ParticleSystem)
+        return -1;
+    propertyIndex = static_cast<int32_t>(entry - m_Entries.begin());
+    return entry->valueType;
+}

@@ -1,0 +1,77 @@
+// The natives of VantoEngine.ParticleSystem. Each waits for the frame's particle jobs first.
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scripting/NativeBindings.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+
+namespace
+{
+ParticleSystem* ParticleSelf(ScriptingObject* self)
+{
+    ParticleSystem::SyncJobs(true);
+    return RequireNativeObject<ParticleSystem>(self);
+}
+
+int32_t ParticleSystem_get_maxParticles(ScriptingObject* self)
+{
+    return ParticleSelf(self)->GetInitialModule().maxNumParticles;
+}
+
+int32_t ParticleSystem_get_simulationSpace(ScriptingObject* self)
+{
+    return ParticleSelf(self)->GetSettings().moveWithTransform;
+}
+
+int32_t ParticleSystem_get_scalingMode(ScriptingObject* self)
+{
+    return ParticleSelf(self)->GetSettings().scalingMode;
+}
+
+void ParticleSystem_set_scalingMode(ScriptingObject* self, int32_t mode)
+{
+    ParticleSystem* system = ParticleSelf(self);
+    system->GetSettings().scalingMode = mode;
+    system->GetPlayState().transformDirty = true;
+}
+
+int32_t ParticleSystem_GetParticles(ScriptingObject* self, ScriptingArray* particles)
+{
+    ParticleSystem* system = ParticleSelf(self);
+    if (particles == nullptr)
+        RaiseArgumentNullException("particles");
+    const size_t length = GetScriptingArrayLength(particles);
+    auto* records = static_cast<ParticleRecord*>(
+        length != 0 ? GetScriptingArrayElementPtr(particles, 0, sizeof(ParticleRecord)) : nullptr);
+    return static_cast<int32_t>(system->GetParticles(records, length));
+}
+
+// Play, stop and the alive query are steps of the API's walk over child systems: answering true ends
+// the walk, so only the alive query may.
+bool ParticleSystem_Internal_Play(ScriptingObject* self)
+{
+    ParticleSelf(self)->Play(true);
+    return false;
+}
+
+bool ParticleSystem_Internal_Stop(ScriptingObject* self, int32_t behavior)
+{
+    ParticleSelf(self)->Stop(behavior);
+    return false;
+}
+
+bool ParticleSystem_Internal_IsAlive(ScriptingObject* self)
+{
+    return ParticleSelf(self)->IsAlive();
+}
+
+const InternalCallEntry kParticleSystemCalls[] = {
+    {"get_maxParticles", reinterpret_cast<const void*>(&ParticleSystem_get_maxParticles)},
+    {"get_simulationSpace", reinterpret_cast<const void*>(&ParticleSystem_get_simulationSpace)},
+    {"get_scalingMode", reinterpret_cast<const void*>(&ParticleSystem_get_scalingMode)},
+    {"set_scalingMode", reinterpret_cast<const void*>(&ParticleSystem_set_scalingMode)},
+    {"GetParticles", reinterpret_cast<const void*>(&ParticleSystem_GetParticles)},
+    {"Internal_Play", reinterpret_cast<const void*>(&ParticleSystem_Internal_Play)},
+    {"Internal_Stop", reinterpret_cast<const void*>(&ParticleSystem_Internal_Stop)},
+    {"Internal_IsAlive", reinterpret_cast<const void*>(&ParticleSystem_Internal_IsAlive)},
+};
+const InternalCallRegistrar s_ParticleSystemCalls("VantoEngine.ParticleSystem", kParticleSystemCalls);
+} // namespace

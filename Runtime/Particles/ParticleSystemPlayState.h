@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Math/Random.h"
+#include "Runtime/Core/Math/Vector3f.h"
+
+struct ParticleSystemSettings;
+
+enum ParticlePlayState : int32_t
+{
+    kParticleStopped = 0,
+    kParticlePlaying = 1,
+    kParticlePaused = 2,
+};
+
+// The emission module's running state: the spacing of the last interval, the fraction carried over,
+// and its generator, seeded from the system's seed at each fresh start.
+struct ParticleEmissionState
+{
+    float spacing = 0.0f;
+    float accumulator = 0.0f;
+    Rand random{0u, 1u, 0x6C078966u, 0x714ACB3Fu};
+};
+
+// A particle system's run-time playback state; never serialised.
+struct ParticleSystemPlayState
+{
+    // The cycle clock: time += dt; a looping system wraps once past the length and counts a loop, any
+    // other stops at the length.
+    void AdvanceTime(const ParticleSystemSettings& settings, float dt);
+
+    float pendingTime = 0.0f;
+    float startDelayRemaining = 0.0f;
+    int32_t playState = kParticleStopped;
+    bool needsRestart = true;
+    bool emissionStopped = false;
+    uint64_t raycastBudgetRounded = 0;
+    bool isSubEmitter = false;
+    bool proceduralCapable = true;
+    bool needsFullSimulation = false;
+    bool transformDirty = false;
+    bool keepRotation3D = false;
+    bool keepSize3D = false;
+    bool culled = false;
+    bool firstUpdate = true;
+    double cullTime = 0.0;
+    double stopTime = 0.0;
+    int32_t loopCount = 0;
+    Matrix4x4f localToWorld = Matrix4x4f::identity;
+    Matrix4x4f emitterToSimulation = Matrix4x4f::identity;
+    Matrix4x4f worldToLocal = Matrix4x4f::identity;
+    Vector3f previousEmitterPosition = Vector3f::zero;
+    Vector3f emitterVelocity = Vector3f::zero;
+    Vector3f shapeScale = Vector3f::one;
+    Vector3f particleScale = Vector3f::one;
+    bool hasRigidbody = false;
+    Vector3f previousRigidbodyPosition = Vector3f::zero;
+    Vector3f rigidbodyPosition = Vector3f::zero;
+    Vector3f rigidbodyVelocity = Vector3f::zero;
+    Vector3f boundsMin{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity()};
+    Vector3f boundsMax{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+    float timeInCycle = 0.0f;
+    ParticleEmissionState emissionState;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Math/Random.h"
+
+class ParticleSystem;
+
+// The systems the frame updates, the fences of their two job groups and the generator new seeds
+// are drawn from. One instance, made by ParticleSystem::InitializeClass.
+struct ParticleSystemRegistry
+{
+    ParticleSystemRegistry();
+
+    dynamic_array<ParticleSystem*> systems;
+    // This frame's job lists: systems with collision or trigger, and the others. They stay until the
+    // next frame's lists are built, since the second group runs past the begin hook.
+    dynamic_array<ParticleSystem*> collisionJobs;
+    dynamic_array<ParticleSystem*> otherJobs;
+    JobFence collisionJobsFence;
+    JobFence otherJobsFence;
+    // The renderer's outstanding geometry jobs read the stores; waited for before the next frame's jobs.
+    JobFence pendingGeometryFence;
+    bool jobsInFlight = false;
+    Rand seedGenerator;
+};
+
+// Null before InitializeClass and after CleanupClass.
+ParticleSystemRegistry* GetParticleSystemRegistry();
+void CreateParticleSystemRegistry();
+void DestroyParticleSystemRegistry();

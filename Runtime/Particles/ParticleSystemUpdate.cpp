@@ -1,0 +1,406 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Core/Jobs/JobSystem.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRegistry.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+constexpr float kParticleDeadAge = 100.0f;
+// The smallest float above 100: an age clamped to it is dead.
+const float kParticleAgeClamp = std::nextafter(100.0f, 200.0f);
+constexpr size_t kSortedJobListLimit = 64;
+
+void ParticleUpdateJobEntry(void* userData, unsigned index)
+{
+    ParticleSystem* system = static_cast<ParticleSystem**>(userData)[index];
+    system->UpdateJob(0, system->GetRaycastBudget(), system->GetJobDeltaTime());
+}
+
+// Largest particle count first, so that the longest jobs start first.
+void SortJobsByParticleCount(dynamic_array<ParticleSystem*>& jobs)
+{
+    if (jobs.size() <= kSortedJobListLimit)
+        std::sort(jobs.begin(), jobs.end(),
+                  [](const ParticleSystem* a, const ParticleSystem* b)
+                  { return a->GetParticleCount() > b->GetParticleCount(); });
+}
+
+// Runs the list as one job group, or on this thread without a job queue.
+void ScheduleParticleJobs(JobFence& fence, dynamic_array<ParticleSystem*>& jobs, int kind)
+{
+    if (jobs.empty())
+        return;
+    if (!HasJobQueue())
+    {
+        for (unsigned i = 0; i < jobs.size(); ++i)
+            ParticleUpdateJobEntry(jobs.data(), i);
+        return;
+    }
+    ScheduleJobForEach(fence, &ParticleUpdateJobEntry, jobs.data(), static_cast<int>(jobs.size()), nullptr, kind);
+}
+
+void WaitForParticleFence(JobFence& fence)
+{
+    if (fence.group != nullptr && HasJobQueue())
+        SyncFence(fence);
+    fence.Clear();
+}
+} // namespace
+
+bool ParticleSystem::JobsInFlight()
+{
+    const ParticleSystemRegistry* registry = GetParticleSystemRegistry();
+    return registry != nullptr && registry->jobsInFlight;
+}
+
+void ParticleSystem::BeginUpdateAll()
+{
+    if (const TimeManager* time = GetTimeManagerPtr())
+        BeginUpdate(time->GetDeltaTime());
+}
+
+void ParticleSystem::BeginUpdate(float dt)
+{
+    ParticleSystemRegistry* registry = GetParticleSystemRegistry();
+    if (registry == nullptr || dt == 0.0f || !IsWorldPlaying())
+        return;
+    WaitForParticleFence(registry->pendingGeometryFence);
+    for (size_t i = 0; i < registry->systems.size();)
+    {
+        ParticleSystem* system = registry->systems[i];
+        const GameObject* gameObject = system->GetGameObjectPtr();
+        if (gameObject == nullptr || !gameObject->IsActive())
+        {
+            system->RemoveFromRegistry(); // the last system moved into slot i: examine it next
+            continue;
+        }
+        system->PrepareUpdate(dt);
+        ++i;
+    }
+    registry->jobsInFlight = true;
+    int32_t budget = 0;
+    if (const QualitySettings* quality = GetQualitySettingsPtr())
+        budget = quality->GetCurrent().particleRaycastBudget;
+    DistributeRaycastBudget(registry->systems.data(), registry->systems.size(), budget);
+
+    registry->collisionJobs.clear();
+    registry->otherJobs.clear();
+    for (ParticleSystem* system : registry->systems)
+    {
+        system->m_JobDeltaTime = dt;
+        const bool collides = system->m_CollisionModule.enabled || system->m_TriggerModule.enabled;
+        (collides ? registry->collisionJobs : registry->otherJobs).push_back(system);
+    }
+    SortJobsByParticleCount(registry->collisionJobs);
+    SortJobsByParticleCount(registry->otherJobs);
+    ScheduleParticleJobs(registry->collisionJobsFence, registry->collisionJobs, kJobScheduleImmediate);
+    ScheduleParticleJobs(registry->otherJobsFence, registry->otherJobs, kJobScheduleQueued);
+    // Collision and trigger results must exist before any later slot of the frame.
+    WaitForParticleFence(registry->collisionJobsFence);
+}
+
+void ParticleSystem::SyncJobs(bool alsoWaitForGeometry)
+{
+    ParticleSystemRegistry* registry = GetParticleSystemRegistry();
+    if (registry == nullptr)
+        return;
+    if (registry->jobsInFlight)
+    {
+        WaitForParticleFence(registry->otherJobsFence);
+        registry->jobsInFlight = false;
+        for (size_t i = 0; i < registry->systems.size(); ++i)
+            registry->systems[i]->FinishUpdate();
+    }
+    if (alsoWaitForGeometry)
+        WaitForParticleFence(registry->pendingGeometryFence);
+}
+
+void ParticleSystem::EndUpdateAll()
+{
+    SyncJobs(true);
+    ParticleSystemRegistry* registry = GetParticleSystemRegistry();
+    if (registry == nullptr)
+        return;
+    for (size_t i = 0; i < registry->systems.size();)
+    {
+        ParticleSystem* system = registry->systems[i];
+        if (system->GetParticleCount() == 0 && system->m_PlayState->emissionStopped)
+        {
+            system->m_PlayState->playState = kParticleStopped;
+            system->RemoveFromRegistry();
+            continue;
+        }
+        ++i;
+    }
+}
+
+void ParticleSystem::Step(int32_t flags, float time)
+{
+    PrepareUpdate(time);
+    UpdateJob(flags, GetStore().GetCount() > 0 ? static_cast<int32_t>(GetStore().GetCount()) : 0, time);
+    FinishUpdate();
+}
+
+void ParticleSystem::PrepareUpdate(float /*time*/)
+{
+    ParticleSystemPlayState& state = *m_PlayState;
+    state.previousEmitterPosition = state.localToWorld.GetPosition();
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (Transform* transform = gameObject->QueryTransform())
+            state.localToWorld = transform->GetLocalToWorldMatrix();
+    if (!state.localToWorld.InvertAffine(state.worldToLocal))
+        state.worldToLocal = Matrix4x4f::identity;
+}
+
+void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
+{
+    ParticleSystemSettings& settings = *m_Settings;
+    ParticleSystemPlayState& state = *m_PlayState;
+    ParticleStore& store = GetStore();
+    state.raycastBudgetRounded = (static_cast<uint64_t>(std::max(raycastBudget, 0)) + 3) / 4 * 4;
+    const Vector3f emitterPosition = state.localToWorld.GetPosition();
+    if (state.firstUpdate)
+    {
+        state.previousEmitterPosition = emitterPosition;
+        if (state.timeInCycle == 0.0f && state.cullTime == 0.0)
+        {
+            Rand delayRandom;
+            SeedRandom(delayRandom, settings.randomSeed);
+            state.startDelayRemaining = settings.startDelay.Evaluate(0.0f, delayRandom.GetFloat());
+        }
+        state.firstUpdate = false;
+    }
+    if (deltaTime > 0.0001f && state.playState == kParticlePlaying)
+        state.emitterVelocity = settings.moveWithTransform == kParticleWorldSpace
+                                    ? (emitterPosition - state.previousEmitterPosition) / deltaTime
+                                    : Vector3f::zero;
+    store.collisionEvents.clear();
+    EnsureArrays();
+    const float scaled = std::max(settings.simulationSpeed, 0.0f) * deltaTime;
+    const float step = ChooseStepSize((flags & kParticleUseFixedStep) != 0, scaled);
+    // A non-finite time would stay in pendingTime and freeze the system: it simulates nothing.
+    if (!std::isfinite(scaled) || !(step >= 0.00001f))
+        return;
+    if (state.playState == kParticlePlaying)
+    {
+        state.pendingTime += scaled;
+        StepSimulation(flags, step);
+    }
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
+    if (!m_PlayState->transformDirty)
+        return;
+    m_PlayState->transformDirty = false;
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (Transform* transform = gameObject->QueryTransform())
+            transform->MarkHierarchyChanged(kScaleChanged);
+}
+
+float ParticleSystem::ChooseStepSize(bool useFixedStep, float scaledTime)
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    if (useFixedStep)
+        return time != nullptr ? time->GetFixedDeltaTime() : scaledTime;
+    const float maximum = time != nullptr ? time->GetMaximumParticleTimestep() : scaledTime;
+    if (maximum > 0.0f && scaledTime > maximum)
+        return scaledTime / std::ceil(scaledTime / maximum);
+    return scaledTime;
+}
+
+float ParticleSystem::ConsumeStartDelay(float& remaining, float e)
+{
+    if (!(remaining > 0.0f))
+        return e;
+    remaining -= e;
+    const float left = remaining < 0.0f ? -remaining : 0.0f;
+    remaining = std::max(remaining, 0.0f);
+    return left;
+}
+
+float ParticleSystem::AdaptiveStep(float pendingTime, float step, float lengthInSec)
+{
+    if (pendingTime > 10.0f)
+        return step > 1.0f ? step : std::min(lengthInSec, 1.0f);
+    if (pendingTime > 5.0f)
+        return step > 0.2f ? step : std::min(lengthInSec, 0.2f);
+    return step;
+}
+
+void ParticleSystem::StepSimulation(int32_t flags, float step)
+{
+    ParticleSystemSettings& settings = *m_Settings;
+    ParticleSystemPlayState& state = *m_PlayState;
+    const bool delayNotBegun = state.timeInCycle == 0.0f;
+    while (step <= state.pendingTime)
+    {
+        const float d = AdaptiveStep(state.pendingTime, step, settings.lengthInSec);
+        // A backlog so large that a step does not change it can never be worked off: it is dropped.
+        if (!(state.pendingTime - d < state.pendingTime))
+        {
+            state.pendingTime = 0.0f;
+            break;
+        }
+        if (state.startDelayRemaining == 0.0f)
+            state.AdvanceTime(settings, d);
+        if (state.timeInCycle >= settings.lengthInSec && !settings.looping)
+            Stop(kParticleStopEmitting);
+        if ((flags & kParticleProcedural) == 0)
+            SimulateParticles(0, nullptr, d);
+        if (!state.emissionStopped && delayNotBegun)
+            ConsumeStartDelay(state.startDelayRemaining, d);
+        state.pendingTime -= d;
+    }
+}
+
+void ParticleSystem::SimulateParticles(size_t first, size_t* counter, float d)
+{
+    ParticleStore& store = GetStore();
+    const bool rotationModules = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
+    GetInitialModule().Update(*m_Settings, *m_PlayState, store, first, store.GetCount(), d, rotationModules);
+    AgeAndIntegrate(first, counter, d);
+    if (!GetTrailModule().enabled && store.hasTrailData)
+        std::fill(store.trailCount.begin(), store.trailCount.end(), 0);
+}
+
+void ParticleSystem::AgeAndIntegrate(size_t first, size_t* counter, float d)
+{
+    ParticleStore& store = GetStore();
+    const size_t end = RoundUpToGroup(store.GetCount());
+    float* age = store.age.data();
+    const float* rate = store.lifetimeRate.data();
+    const float ageStep = 100.0f * d;
+    const float clamp = kParticleAgeClamp;
+    for (size_t i = first; i < end; ++i)
+        age[i] = std::min(age[i] + ageStep * rate[i], clamp);
+
+    const bool trailsOutlive = GetTrailModule().enabled && !GetTrailModule().dieWithParticles && store.hasTrailData;
+    if (trailsOutlive)
+    {
+        // A dead particle stays where it died until its trail is empty.
+        for (size_t i = first; i < end; ++i)
+            if (age[i] > kParticleDeadAge)
+            {
+                store.velocityX[i] = store.velocityY[i] = store.velocityZ[i] = 0.0f;
+                store.animatedVelocityX[i] = store.animatedVelocityY[i] = store.animatedVelocityZ[i] = 0.0f;
+            }
+    }
+    float* px = store.positionX.data();
+    float* py = store.positionY.data();
+    float* pz = store.positionZ.data();
+    const float* vx = store.velocityX.data();
+    const float* vy = store.velocityY.data();
+    const float* vz = store.velocityZ.data();
+    const float* ax = store.animatedVelocityX.data();
+    const float* ay = store.animatedVelocityY.data();
+    const float* az = store.animatedVelocityZ.data();
+    for (size_t i = first; i < end; ++i)
+    {
+        px[i] += (vx[i] + ax[i]) * d;
+        py[i] += (vy[i] + ay[i]) * d;
+        pz[i] += (vz[i] + az[i]) * d;
+    }
+    KillDeadParticles(first, counter, trailsOutlive);
+
+    if (store.hasAngularVelocity)
+    {
+        const size_t live = RoundUpToGroup(store.GetCount());
+        for (size_t i = first; i < live; ++i)
+            store.rotationZ[i] += store.angularVelocityZ[i] * d;
+        if (store.hasRotation3D)
+            for (size_t i = first; i < live; ++i)
+            {
+                store.rotationX[i] += store.angularVelocityX[i] * d;
+                store.rotationY[i] += store.angularVelocityY[i] * d;
+            }
+    }
+}
+
+void ParticleSystem::KillDeadParticles(size_t first, size_t* counter, bool spareTrails)
+{
+    ParticleStore& store = GetStore();
+    size_t count = store.GetCount();
+    const float* age = store.age.data();
+    for (size_t group = first & ~size_t(3); group < count;)
+    {
+        bool killed = false;
+        for (size_t lane = 4; lane-- > 0;)
+        {
+            const size_t i = group + lane;
+            if (i >= count || !(age[i] > kParticleDeadAge))
+                continue;
+            if (spareTrails && store.trailCount[i] > 0)
+                continue;
+            // The last particle moves into the freed slot; the group is examined again for it.
+            if (i != count - 1)
+                store.MoveParticle(i, count - 1);
+            --count;
+            killed = true;
+            if (counter != nullptr && *counter != 0)
+                --*counter;
+        }
+        if (!killed)
+            group += 4;
+    }
+    store.Resize(count);
+}
+
+bool ParticleSystem::WantsRaycasts() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    return m_CollisionModule.enabled && m_CollisionModule.type == CollisionModule::kWorld &&
+           m_RaycastSkipCountdown == 0 && gameObject != nullptr && gameObject->IsActive();
+}
+
+void ParticleSystem::DistributeRaycastBudget(ParticleSystem* const* systems, size_t count, int32_t budget)
+{
+    dynamic_array<ParticleSystem*> shared(kMemTempAlloc);
+    for (size_t i = 0; i < count; ++i)
+    {
+        ParticleSystem& system = *systems[i];
+        const int32_t quality = system.m_CollisionModule.quality;
+        if (quality != system.m_CollisionQualityCache)
+        {
+            system.m_RaycastSkipInterval = system.m_RaycastSkipCountdown =
+                quality == CollisionModule::kQualityLow ? 4 : 0;
+            system.m_CollisionQualityCache = quality;
+        }
+        system.m_RaycastBudget = 0;
+        if (system.WantsRaycasts())
+        {
+            if (quality < CollisionModule::kQualityMedium)
+                system.m_RaycastBudget = static_cast<int32_t>(system.GetParticleCount());
+            else
+                shared.push_back(&system);
+        }
+        system.m_RaycastSkipCountdown =
+            system.m_RaycastSkipCountdown != 0 ? system.m_RaycastSkipCountdown - 1 : system.m_RaycastSkipInterval;
+    }
+    if (shared.empty())
+        return;
+    // An equal share each, at most its particle count; then what is left, in list order.
+    int32_t remaining = budget;
+    const int32_t share = budget / static_cast<int32_t>(shared.size());
+    for (ParticleSystem* system : shared)
+    {
+        system->m_RaycastBudget = std::min(share, static_cast<int32_t>(system->GetParticleCount()));
+        remaining = std::max(remaining - system->m_RaycastBudget, 0);
+    }
+    for (ParticleSystem* system : shared)
+    {
+        const int32_t more =
+            std::min(static_cast<int32_t>(system->GetParticleCount()) - system->m_RaycastBudget, remaining);
+        system->m_RaycastBudget += more;
+        remaining -= more;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/TypeRegistry.h"
+
+// Scoped states the physics module holds while it calls out or moves transforms itself; each gives back
+// what it found when it ends.
+
+// Holds immediate destruction off while receivers of physics callbacks run (adding the callbacks' bit to
+// whatever else holds it off).
+class PhysicsCallbacksGuard
+{
+public:
+    PhysicsCallbacksGuard()
+        : m_Previous(SetDisableImmediateDestruction(GetDisableImmediateDestruction() |
+                                                    kDisableImmediateDestructionInCallbacks))
+    {
+    }
+    ~PhysicsCallbacksGuard() { SetDisableImmediateDestruction(m_Previous); }
+    PhysicsCallbacksGuard(const PhysicsCallbacksGuard&) = delete;
+    PhysicsCallbacksGuard& operator=(const PhysicsCallbacksGuard&) = delete;
+
+private:
+    int32_t m_Previous;
+};
+
+// Keeps one class from hearing "OnTransformChanged" while it lives (the class's own bit, not its
+// descendants'), so a component that moves its transform does not react to the move.
+class ClassTransformChangesMuted
+{
+public:
+    explicit ClassTransformChangesMuted(const TypeRecord& type)
+        : m_ClassIndex(type.runtimeTypeIndex),
+          m_WasSupported(GetMessageHandler().IsSupported(m_ClassIndex, kOnTransformChanged.messageID))
+    {
+        GetMessageHandler().SetSupported(m_ClassIndex, kOnTransformChanged.messageID, false);
+    }
+    ~ClassTransformChangesMuted()
+    {
+        GetMessageHandler().SetSupported(m_ClassIndex, kOnTransformChanged.messageID, m_WasSupported);
+    }
+    ClassTransformChangesMuted(const ClassTransformChangesMuted&) = delete;
+    ClassTransformChangesMuted& operator=(const ClassTransformChangesMuted&) = delete;
+
+private:
+    uint32_t m_ClassIndex;
+    bool m_WasSupported;
+};

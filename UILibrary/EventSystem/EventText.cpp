@@ -1,0 +1,43 @@
+#include "UILibrary/EventSystem/EventText.h"
+
+#include <cstdio>
+
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace VantoEngine::UI
+{
+std::string EventTextOf(Object* object)
+{
+    if (!IsAlive(object))
+        return "null";
+    return scriptrt::StringToUTF8(object->get_name());
+}
+
+std::string EventTextOf(float value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%g", static_cast<double>(value));
+    return buffer;
+}
+
+std::string EventTextOf(int32_t value)
+{
+    return std::to_string(value);
+}
+
+std::string EventTextOf(bool value)
+{
+    return value ? "True" : "False";
+}
+
+std::string EventTextOf(Vector2 value)
+{
+    return "(" + EventTextOf(value.x) + ", " + EventTextOf(value.y) + ")";
+}
+
+std::string EventTextOf(Vector3 value)
+{
+    return "(" + EventTextOf(value.x) + ", " + EventTextOf(value.y) + ", " + EventTextOf(value.z) + ")";
+}
+} // namespace VantoEngine::UI
