@@ -6,6 +6,8 @@
 
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -19,7 +21,6 @@
 
 namespace
 {
-constexpr const char* kAudioManagerFile = "Runtime/Audio/AudioManager";
 // The stream buffer's size is counted in raw file bytes.
 constexpr unsigned kStreamBufferRawBytes = 8;
 
@@ -97,9 +98,9 @@ void AudioManager::SetVolume(float volume)
         return;
     m_AppliedVolume = m_Volume;
     if (m_ChannelGroup_FX_UseVolume != nullptr)
-        AUDIOKIT_REPORT(kAudioManagerFile, m_ChannelGroup_FX_UseVolume->setVolume(m_Volume));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_ChannelGroup_FX_UseVolume->setVolume(m_Volume));
     if (m_ChannelGroup_NoFX_UseVolume != nullptr)
-        AUDIOKIT_REPORT(kAudioManagerFile, m_ChannelGroup_NoFX_UseVolume->setVolume(m_Volume));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_ChannelGroup_NoFX_UseVolume->setVolume(m_Volume));
 }
 
 AudioConfiguration AudioManager::ConfiguredSettings() const
@@ -136,20 +137,24 @@ bool AudioManager::InitFMOD()
             m_FMODSystem = nullptr;
             return false;
         }
-        AUDIOKIT_REPORT(kAudioManagerFile, InstallAudioKitFileSystem(*m_FMODSystem));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, InstallAudioKitFileSystem(*m_FMODSystem));
     }
 
     unsigned version = 0;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->getVersion(&version));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getVersion(&version));
 
     if (!CheckFMODResult(m_FMODSystem->setStreamBufferSize(64000, kStreamBufferRawBytes),
-                         "FMOD failed to initialize ... "))
+                         "FMOD failed to initialize ... ") ||
+        !CheckFMODResult(m_FMODSystem->setCallback(&AudioManager::SystemCallback),
+                         "FMOD failed to setup system callbacks ... ") ||
+        !CheckFMODResult(m_FMODSystem->set3DRolloffCallback(&SoundChannelInstance::RolloffCallback),
+                         "FMOD failed to setup channel callbacks ... "))
         return false;
 
     if (!SetupOutput())
     {
         CloseFMOD();
-        AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->release());
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->release());
         m_FMODSystem = nullptr;
         m_DisableAudio = true;
         return false;
@@ -161,13 +166,13 @@ bool AudioManager::InitFMOD()
     int sampleRate = 0;
     audiokit::SoundFormat format = audiokit::kFormatNone;
     int outputChannels = 0, inputChannels = 0, resampler = 0, bits = 0;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->getSoftwareFormat(&sampleRate, &format, &outputChannels,
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getSoftwareFormat(&sampleRate, &format, &outputChannels,
                                                                        &inputChannels, &resampler, &bits));
     unsigned bufferLength = 0;
     int bufferCount = 0;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->getDSPBufferSize(&bufferLength, &bufferCount));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getDSPBufferSize(&bufferLength, &bufferCount));
     unsigned clockHi = 0, clockLo = 0;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->getDSPClock(&clockHi, &clockLo));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getDSPClock(&clockHi, &clockLo));
     s_AudioHostState.sampleRate = sampleRate;
     s_AudioHostState.dspBufferLength = bufferLength;
     std::atomic_ref<uint64_t>(s_AudioHostState.dspClock).store(uint64_t(clockHi) << 32 | clockLo);
@@ -178,6 +183,7 @@ bool AudioManager::InitFMOD()
     RouteReverbIntoMasterGroup();
 
     m_ActiveConfiguration = ConfiguredSettings();
+    m_SoundManager = VANTO_NEW(SoundManager, kMemAudio)();
     return true;
 }
 
@@ -197,7 +203,7 @@ bool AudioManager::SetupOutput()
     }
 
     int driver = 0;
-    AUDIOKIT_REPORT(kAudioManagerFile, system.getDriver(&driver));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, system.getDriver(&driver));
     if (!CheckFMODResult(system.getDriverCaps(driver, &m_DriverCaps, nullptr, &m_DriverSpeakerMode),
                          "FMOD failed to get driver capabilities ... "))
         return false;
@@ -254,7 +260,7 @@ bool AudioManager::SetupOutput()
     if (system.init(m_VirtualVoiceCount, 0, &platform) != audiokit::kOk)
     {
         ErrorString("FMOD failed to initialize the output device, attempting to initialize the null output.");
-        AUDIOKIT_REPORT(kAudioManagerFile, system.setOutput(audiokit::kOutputNoSound));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, system.setOutput(audiokit::kOutputNoSound));
         if (!CheckFMODResult(system.init(m_VirtualVoiceCount, 0, &platform), "FMOD failed to initialize ... "))
             return false;
     }
@@ -266,9 +272,9 @@ void AudioManager::CreateMasterDSP()
     audiokit::DSPDescription description = {};
     std::strncpy(description.name, "MasterDSP", sizeof(description.name) - 1);
     description.read = &MasterDSPRead;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->createDSP(&description, &m_MasterDSP));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->createDSP(&description, &m_MasterDSP));
     if (m_MasterDSP != nullptr)
-        AUDIOKIT_REPORT(kAudioManagerFile, m_ChannelGroup_FMODMaster->addDSP(m_MasterDSP, NULL));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_ChannelGroup_FMODMaster->addDSP(m_MasterDSP, NULL));
 }
 
 bool AudioManager::CreateChannelGroups()
@@ -289,32 +295,32 @@ bool AudioManager::CreateChannelGroups()
 // paused and clocked with everything else.
 void AudioManager::RouteReverbIntoMasterGroup()
 {
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->update());
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->update());
     audiokit::DSP* dspMaster = nullptr;
-    if (AUDIOKIT_REPORT(kAudioManagerFile, m_ChannelGroup_FMODMaster->getDSPHead(&dspMaster)) != audiokit::kOk)
+    if (AUDIOKIT_REPORT(kAudioManagerSourcePath, m_ChannelGroup_FMODMaster->getDSPHead(&dspMaster)) != audiokit::kOk)
         return;
     audiokit::DSP* dspMasterParent = nullptr;
-    if (AUDIOKIT_REPORT(kAudioManagerFile, dspMaster->getOutput(0, &dspMasterParent, NULL)) != audiokit::kOk)
+    if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMaster->getOutput(0, &dspMasterParent, NULL)) != audiokit::kOk)
         return;
     audiokit::DSP* dspTarget = nullptr;
-    if (AUDIOKIT_REPORT(kAudioManagerFile, dspMaster->getInput(0, &dspTarget, NULL)) != audiokit::kOk ||
-        AUDIOKIT_REPORT(kAudioManagerFile, dspTarget->getInput(0, &dspTarget, NULL)) != audiokit::kOk)
+    if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMaster->getInput(0, &dspTarget, NULL)) != audiokit::kOk ||
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, dspTarget->getInput(0, &dspTarget, NULL)) != audiokit::kOk)
         return;
     int numInputs = 0;
-    if (AUDIOKIT_REPORT(kAudioManagerFile, dspMasterParent->getNumInputs(&numInputs)) != audiokit::kOk)
+    if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMasterParent->getNumInputs(&numInputs)) != audiokit::kOk)
         return;
     for (int n = 0; n < numInputs; ++n)
     {
         audiokit::DSP* dspToBeRerouted = nullptr;
-        if (AUDIOKIT_REPORT(kAudioManagerFile, dspMasterParent->getInput(n, &dspToBeRerouted, NULL)) != audiokit::kOk)
+        if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMasterParent->getInput(n, &dspToBeRerouted, NULL)) != audiokit::kOk)
             continue;
         char namebuf[32] = {};
-        if (AUDIOKIT_REPORT(kAudioManagerFile, dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL)) !=
+        if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL)) !=
                 audiokit::kOk ||
             std::strcmp(namebuf, "SFX Reverb") != 0)
             continue;
-        AUDIOKIT_REPORT(kAudioManagerFile, dspToBeRerouted->disconnectAll(false, true));
-        AUDIOKIT_REPORT(kAudioManagerFile, dspTarget->addInput(dspToBeRerouted, NULL));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, dspToBeRerouted->disconnectAll(false, true));
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, dspTarget->addInput(dspToBeRerouted, NULL));
     }
 }
 
@@ -334,8 +340,11 @@ void AudioManager::AwakeFromLoad(int32_t awakeMode)
         active.speakerMode == m_SpeakerMode && active.virtualVoiceCount == m_VirtualVoiceCount &&
         active.realVoiceCount == m_RealVoiceCount)
     {
-        // No source runs its effects here yet; the new value is recorded for the next start.
-        m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+        if (active.virtualizeEffects != m_VirtualizeEffects)
+        {
+            m_ActiveConfiguration.virtualizeEffects = m_VirtualizeEffects;
+            m_ActiveSources.ForEach([](AudioSourceMember& source) { source.UpdateEffectsActive(true); });
+        }
     }
     else
     {
@@ -344,7 +353,7 @@ void AudioManager::AwakeFromLoad(int32_t awakeMode)
             return;
     }
     SetVolume(m_Volume);
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->set3DSettings(0.0f, 1.0f, m_RolloffScale));
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->set3DSettings(0.0f, 1.0f, m_RolloffScale));
 }
 
 void AudioManager::ResetSoundSystem()
@@ -353,32 +362,63 @@ void AudioManager::ResetSoundSystem()
         return;
     CloseFMOD();
     InitFMOD();
+    RebuildComponentsKitState();
+    m_ConfigurationChangedPending = true;
+    DeliverConfigurationChanged();
+}
+
+// What lived inside the kit is made again, clips first, so that sources find their sounds.
+void AudioManager::RebuildComponentsKitState()
+{
+    m_LoadedClips.ForEach([](AudioClipMember& clip) { clip.ResetSoundSystem(); });
+    m_LoadedSources.ForEach([](AudioSourceMember& source) { source.RebuildAfterReset(); });
+    m_Listeners.ForEach([](AudioListenerMember& listener) { listener.ApplyFilters(); });
+    m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.RefreshZone(); });
+}
+
+void AudioManager::ReleaseComponentsKitState()
+{
+    m_LoadedSources.ForEach([](AudioSourceMember& source) { source.ReleaseAudioResources(); });
+    m_LoadedListeners.ForEach([](AudioListenerMember& listener) { listener.Cleanup(); });
+    m_ReverbZones.ForEach([](AudioReverbZoneMember& zone) { zone.ReleaseReverb(); });
+    m_Mixers.ForEach([](AudioMixerMember& mixer) { mixer.ReleaseRuntime(); });
 }
 
 void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    ReleaseComponentsKitState();
     for (audiokit::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                            &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume})
     {
         if (*group != nullptr)
-            AUDIOKIT_REPORT(kAudioManagerFile, (*group)->release());
+            AUDIOKIT_REPORT(kAudioManagerSourcePath, (*group)->release());
         *group = nullptr;
     }
     if (m_MasterDSP != nullptr)
-        AUDIOKIT_REPORT(kAudioManagerFile, m_MasterDSP->release());
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_MasterDSP->release());
     m_MasterDSP = nullptr;
     m_ChannelGroup_FMODMaster = nullptr;
-    AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->close());
+    m_LoadedClips.ForEach([](AudioClipMember& clip) { clip.ReleaseSound(); });
+    VantoDelete(m_SoundManager, kMemAudio);
+    m_SoundManager = nullptr;
+    AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->close());
 }
 
 void AudioManager::CleanupBeforeDestroy()
 {
+    for (auto* list : {&m_ActiveSources, &m_ScheduledSources, &m_LoadedSources})
+        list->Clear();
+    m_Listeners.Clear();
+    m_LoadedListeners.Clear();
+    m_Mixers.Clear();
+    m_LoadedClips.Clear();
+    m_ReverbZones.Clear();
     if (m_FMODSystem != nullptr)
     {
         CloseFMOD();
-        AUDIOKIT_REPORT(kAudioManagerFile, m_FMODSystem->release());
+        AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->release());
         m_FMODSystem = nullptr;
     }
     GlobalGameManager::CleanupBeforeDestroy();

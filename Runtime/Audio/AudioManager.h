@@ -2,15 +2,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Audio/AudioManagerMembers.h"
+#include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Shims/AudioKit/Types.h"
 
-namespace audiokit
-{
-class ChannelGroup;
-class DSP;
-class System;
-} // namespace audiokit
+class SoundManager;
+
+// The source path the manager's failed kit calls are reported under.
+inline constexpr const char* kAudioManagerSourcePath = "Runtime/Audio/AudioManager";
+
 
 // The settings the running kit system was started with.
 struct AudioConfiguration
@@ -30,8 +32,22 @@ struct AudioHostState
     uint64_t dspClock = 0;
     int32_t sampleRate = 0;
     uint32_t dspBufferLength = 0;
+    // Bit 0: the manager has run an update; bit 1: the player is paused.
+    uint32_t stateWord = 0;
 };
 AudioHostState& GetAudioHostState();
+
+// Engine code told when the audio configuration changed (a device switch or a reset); scripts hear
+// of it after them, with deviceWasChanged.
+CallbackArray<>& GetAudioConfigurationChangedCallbacks();
+
+// A 16-byte output device identifier; all zero names the system default.
+struct AudioDeviceGUID
+{
+    uint8_t bytes[16] = {};
+    bool IsZero() const;
+    bool operator==(const AudioDeviceGUID& other) const;
+};
 
 // The project's audio settings and the kit system they start: entry 3 of the manager table, read
 // from the global managers file. The first AwakeFromLoad starts the kit (a failed output set-up
@@ -56,6 +72,43 @@ public:
     bool InitFMOD();
     void CloseFMOD();
     void ResetSoundSystem();
+
+    // Per frame and per fixed step (from the audio hooks); nothing while no kit system runs.
+    void Update();
+    void FixedUpdate();
+    void ProcessScheduledSources();
+    void SetListenerPause(bool paused);
+    void SetApplicationPause(bool paused);
+    bool IsPausedFor(bool ignoreListenerPause) const;
+    double GetDSPTime() const;
+    uint64_t GetDSPClock() const;
+    int GetNumOutputDevices() const;
+    bool SetOutputDevice(const AudioDeviceGUID* device);
+    void SetRequestedDeviceGUID(const AudioDeviceGUID* device);
+    const AudioDeviceGUID& GetRequestedDeviceGUID() const { return m_RequestedDevice; }
+    const AudioDeviceGUID& GetCurrentDeviceGUID() const { return m_CurrentDevice; }
+    void DeliverConfigurationChanged();
+    // The kit's system callback: a changed device list switches to the chosen device again.
+    static audiokit::Result SystemCallback(audiokit::System* system, int type, void* data1, void* data2);
+    bool IsResetRequested() const { return m_ResetRequested; }
+
+    // Component lists (an entry is unlinked before it is linked again).
+    void AddActiveSource(AudioSourceMember& source);
+    void RemoveSource(AudioSourceMember& source);
+    void AddScheduledSource(AudioSourceMember& source, double value);
+    void RemoveScheduledSource(AudioSourceMember& source);
+    void AddLoadedSource(AudioSourceMember& source) { m_LoadedSources.PushBack(source.m_LoadedNode); }
+    void AddListener(AudioListenerMember& listener) { m_Listeners.PushBack(listener.m_ListenerNode); }
+    void AddLoadedListener(AudioListenerMember& listener) { m_LoadedListeners.PushBack(listener.m_LoadedNode); }
+    AudioListenerMember* GetFirstListener() const { return m_Listeners.Back(); }
+    void AddMixer(AudioMixerMember& mixer) { m_Mixers.PushBack(mixer.m_MixerNode); }
+    void AddLoadedClip(AudioClipMember& clip) { m_LoadedClips.PushBack(clip.m_LoadedNode); }
+    void AddReverbZone(AudioReverbZoneMember& zone) { m_ReverbZones.PushBack(zone.m_ZoneNode); }
+    size_t GetActiveSourceCount() const { return m_ActiveSources.GetCount(); }
+    size_t GetScheduledSourceCount() const { return m_ScheduledSources.GetCount(); }
+
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
+    void RouteReverbIntoMasterGroup();
 
     audiokit::System* GetFMODSystem() const { return m_FMODSystem; }
     audiokit::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -89,7 +142,9 @@ private:
     bool SetupOutput();
     bool CreateChannelGroups();
     void CreateMasterDSP();
-    void RouteReverbIntoMasterGroup();
+    void ApplyPauseState();
+    void ReleaseComponentsKitState();
+    void RebuildComponentsKitState();
     // Passes a kit result of 0; otherwise keeps it as the last error and logs the step's message
     // followed by the kit's text.
     bool CheckFMODResult(int result, const char* message);
@@ -121,6 +176,27 @@ private:
     EngineString m_LastErrorString;
     int32_t m_LastErrorCode = 0;
     int32_t m_DefaultDSPBufferLength = 0;
+
+    bool m_ListenerPause = false;
+    bool m_ApplicationPause = false;
+    uint64_t m_PausedDSPTicks = 0;
+    uint64_t m_PauseStartClock = 0;
+    SoundManager* m_SoundManager = nullptr;
+    bool m_ConfigurationChangedPending = false;
+    bool m_DeviceWasChanged = false;
+    bool m_ResetRequested = false;
+    int m_ConfigurationCallbackDepth = 0;
+    AudioDeviceGUID m_RequestedDevice;
+    AudioDeviceGUID m_CurrentDevice;
+
+    AudioList<AudioSourceMember> m_ActiveSources;
+    AudioList<AudioSourceMember> m_ScheduledSources;
+    AudioList<AudioSourceMember> m_LoadedSources;
+    AudioList<AudioListenerMember> m_Listeners;
+    AudioList<AudioListenerMember> m_LoadedListeners;
+    AudioList<AudioMixerMember> m_Mixers;
+    AudioList<AudioClipMember> m_LoadedClips;
+    AudioList<AudioReverbZoneMember> m_ReverbZones;
 };
 
 AudioManager* GetAudioManagerPtr();
