@@ -183,7 +183,7 @@ bool AudioManager::InitFMOD()
     RouteReverbIntoMasterGroup();
 
     m_ActiveConfiguration = ConfiguredSettings();
-    m_SoundManager = VANTO_NEW(SoundManager, kMemAudio)();
+    m_SoundManager = VANTO_NEW(SoundManager, kMemAudio)(*m_FMODSystem);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "Shims/AudioKit/Channel.h"
 #include "Shims/AudioKit/Sound.h"
 #include "Shims/AudioKit/SoundBank.h"
+#include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 
 namespace audiotests
@@ -66,6 +67,17 @@ inline std::vector<uint8_t> SoundCoreWav(int frames)
     for (int i = 0; i < frames; ++i)
         number(uint32_t(uint16_t(int16_t(i * 100))), 2);
     return out;
+}
+
+// Whether a captured message holds the text (report lines carry their line number before it).
+inline bool SoundCoreLogHas(const LogCapture& log, const std::string& text)
+{
+    for (const LogCapture::Message& message : log.Messages())
+    {
+        if (message.text.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // A clip as the sound core sees it, with its resource.

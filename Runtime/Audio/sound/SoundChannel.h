@@ -126,6 +126,7 @@ public:
     bool IsStopped() const { return m_Stopped; }
     const SoundHandle& GetSoundHandle() const { return m_Sound; }
     const ParameterBuffer& GetParameters() const { return m_Parameters; }
+    const SoundUserDataGeneric& GetUserData() const { return m_UserData; }
     SoundWeakShared<SoundChannelInstance>* GetWeakShared() const { return m_Weak; }
 
     static audiokit::Result FMODChannelCallback(audiokit::Channel* channel, int type, void* data1, void* data2);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Runtime/Audio/AudioKitReport.h"
-#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SampleClip.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundMainThread.h"
@@ -15,11 +14,7 @@
 
 namespace
 {
-audiokit::System* KitSystem()
-{
-    AudioManager* audio = GetAudioManagerPtr();
-    return audio != nullptr ? audio->GetFMODSystem() : nullptr;
-}
+SoundManager* s_SoundManager = nullptr;
 
 int32_t ClipInstanceID(const SampleClip* clip)
 {
@@ -29,21 +24,21 @@ int32_t ClipInstanceID(const SampleClip* clip)
 
 SoundManager* GetSoundManager()
 {
-    AudioManager* audio = GetAudioManagerPtr();
-    return audio != nullptr ? audio->GetSoundManager() : nullptr;
+    return s_SoundManager;
 }
 
-SoundManager::SoundManager() = default;
+SoundManager::SoundManager(audiokit::System& system) : m_System(system)
+{
+    s_SoundManager = this;
+}
 
 SoundManager::~SoundManager()
 {
     SOUND_MAIN_THREAD_CHECK();
-    audiokit::System* system = KitSystem();
     while (!m_Loading.IsEmpty())
     {
         Update();
-        if (system != nullptr)
-            AUDIOKIT_REPORT(kSoundManagerSourcePath, system->update());
+        AUDIOKIT_REPORT(kSoundManagerSourcePath, m_System.update());
     }
     m_Loaded.ForEach([](SoundHandle::Instance& instance) { instance.Dispose(); });
     FlushDisposedSounds();
@@ -51,6 +46,8 @@ SoundManager::~SoundManager()
     m_Loading.Clear();
     m_Loaded.Clear();
     m_Disposed.Clear();
+    if (s_SoundManager == this)
+        s_SoundManager = nullptr;
 }
 
 audiokit::Result SoundManager::CreateSound(const char* name, unsigned mode, SampleClip* clip, unsigned length,
@@ -59,9 +56,7 @@ audiokit::Result SoundManager::CreateSound(const char* name, unsigned mode, Samp
 {
     if (instance == nullptr)
         return audiokit::kErrInvalidParam;
-    audiokit::System* system = KitSystem();
-    if (system == nullptr)
-        return audiokit::kErrUninitialized;
+    audiokit::System* system = &m_System;
     audiokit::CreateSoundExInfo defaults;
     if (exInfo == nullptr)
     {
@@ -200,9 +195,7 @@ void SoundManager::SetPrimedLoopPoints(SoundHandle::Instance& instance)
 
 audiokit::Result SoundManager::PlayOnKitChannel(SoundHandle::Instance& instance, SoundChannelInstance& channel)
 {
-    audiokit::System* system = KitSystem();
-    if (system == nullptr)
-        return audiokit::kErrUninitialized;
+    audiokit::System* system = &m_System;
     audiokit::Channel* fmodChannel = nullptr;
     const audiokit::Result result = system->playSound(-1, instance.m_Sound, true, &fmodChannel);
     const int32_t clipID = ClipInstanceID(instance.m_Clip);
@@ -340,14 +333,12 @@ void SoundManager::DestroyInstance(SoundHandle::Instance* instance)
 void SoundManager::FlushDisposedSounds()
 {
     SOUND_MAIN_THREAD_CHECK();
-    audiokit::System* system = KitSystem();
     for (bool first = true; !m_Disposed.IsEmpty(); first = false)
     {
         if (!first)
             Thread::Sleep(0.01);
         Update();
-        if (system != nullptr)
-            AUDIOKIT_REPORT(kSoundManagerSourcePath, system->update());
+        AUDIOKIT_REPORT(kSoundManagerSourcePath, m_System.update());
     }
 }
 

@@ -20,7 +20,7 @@ class SoundChannelInstance;
 class SoundManager
 {
 public:
-    SoundManager();
+    explicit SoundManager(audiokit::System& system);
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -64,8 +64,10 @@ private:
     void ForgetModifiedClip(SampleClip& clip);
     void SetPrimedLoopPoints(SoundHandle::Instance& instance);
 
+    audiokit::System& m_System;
     Statistics m_Statistics;
     dynamic_array<SampleClip*> m_ModifiedClips{kMemAudio};
 };
 
+// The live sound manager (the running audio manager's), or null.
 SoundManager* GetSoundManager();
