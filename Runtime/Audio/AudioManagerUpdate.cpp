@@ -79,12 +79,11 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
-    if (const TimeManager* time = GetTimeManagerPtr())
-    {
-        const float unscaled = float(time->GetUnscaledDeltaTime());
-        const float scaled = time->GetDeltaTime();
-        m_Mixers.ForEach([&](AudioMixerMember& mixer) { mixer.UpdateMixer(mixer.GetUpdateMode() != 0 ? unscaled : scaled); });
-    }
+    const TimeManager* time = GetTimeManagerPtr();
+    const float unscaled = time != nullptr ? float(time->GetUnscaledDeltaTime()) : 0.0f;
+    const float scaled = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    m_Mixers.ForEach(
+        [&](AudioMixerMember& mixer) { mixer.UpdateMixer(mixer.GetUpdateMode() != 0 ? unscaled : scaled); });
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListenerMember& listener) { listener.UpdateListener(); });
     m_ActiveSources.ForEach([](AudioSourceMember& source) { source.UpdateSource(); });
