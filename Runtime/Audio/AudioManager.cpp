@@ -6,6 +6,8 @@
 
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
+#include "Runtime/Audio/AudioScriptBuffers.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -54,9 +56,28 @@ AudioHostState& GetAudioHostState()
     return s_AudioHostState;
 }
 
-AudioManager::AudioManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+AudioManager::AudioManager(MemLabelIdentifier label) : GlobalGameManager(label)
+{
+    GetEngineCallbacks().unusedAssetsUnloaded.Register(nullptr, &AudioManager::OnUnusedAssetsUnloaded, this);
+}
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    GetEngineCallbacks().unusedAssetsUnloaded.Unregister(&AudioManager::OnUnusedAssetsUnloaded, this);
+}
+
+// A scene load makes the script filters' buffers again, sized for the running mixer.
+void AudioManager::OnUnusedAssetsUnloaded(void* manager)
+{
+    static_cast<AudioManager*>(manager)->GetScriptBuffers().Initialize();
+}
+
+AudioScriptBuffers& AudioManager::GetScriptBuffers()
+{
+    if (m_ScriptBuffers == nullptr)
+        m_ScriptBuffers = VANTO_NEW(AudioScriptBuffers, kMemAudio)();
+    return *m_ScriptBuffers;
+}
 
 const TypeRecord* AudioManager::GetType() const
 {
@@ -421,6 +442,8 @@ void AudioManager::CleanupBeforeDestroy()
         AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->release());
         m_FMODSystem = nullptr;
     }
+    VantoDelete(m_ScriptBuffers, kMemAudio);
+    m_ScriptBuffers = nullptr;
     GlobalGameManager::CleanupBeforeDestroy();
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Shims/AudioKit/Types.h"
 
+class AudioScriptBuffers;
 class SoundManager;
 
 // The source path the manager's failed kit calls are reported under.
@@ -108,6 +109,8 @@ public:
     size_t GetScheduledSourceCount() const { return m_ScheduledSources.GetCount(); }
 
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The script filters' buffers, made on first use.
+    AudioScriptBuffers& GetScriptBuffers();
     void RouteReverbIntoMasterGroup();
 
     audiokit::System* GetFMODSystem() const { return m_FMODSystem; }
@@ -143,6 +146,7 @@ private:
     bool CreateChannelGroups();
     void CreateMasterDSP();
     void ApplyPauseState();
+    static void OnUnusedAssetsUnloaded(void* manager);
     void ReleaseComponentsKitState();
     void RebuildComponentsKitState();
     // Passes a kit result of 0; otherwise keeps it as the last error and logs the step's message
@@ -188,6 +192,7 @@ private:
     int m_ConfigurationCallbackDepth = 0;
     AudioDeviceGUID m_RequestedDevice;
     AudioDeviceGUID m_CurrentDevice;
+    AudioScriptBuffers* m_ScriptBuffers = nullptr;
 
     AudioList<AudioSourceMember> m_ActiveSources;
     AudioList<AudioSourceMember> m_ScheduledSources;
