@@ -7,9 +7,9 @@
 #include "Runtime/Audio/AudioKitGlue.h"
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioScriptBuffers.h"
-#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
@@ -188,7 +188,7 @@ bool AudioManager::InitFMOD()
     audiokit::SoundFormat format = audiokit::kFormatNone;
     int outputChannels = 0, inputChannels = 0, resampler = 0, bits = 0;
     AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getSoftwareFormat(&sampleRate, &format, &outputChannels,
-                                                                       &inputChannels, &resampler, &bits));
+                                                                             &inputChannels, &resampler, &bits));
     unsigned bufferLength = 0;
     int bufferCount = 0;
     AUDIOKIT_REPORT(kAudioManagerSourcePath, m_FMODSystem->getDSPBufferSize(&bufferLength, &bufferCount));
@@ -333,7 +333,8 @@ void AudioManager::RouteReverbIntoMasterGroup()
     for (int n = 0; n < numInputs; ++n)
     {
         audiokit::DSP* dspToBeRerouted = nullptr;
-        if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMasterParent->getInput(n, &dspToBeRerouted, NULL)) != audiokit::kOk)
+        if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspMasterParent->getInput(n, &dspToBeRerouted, NULL)) !=
+            audiokit::kOk)
             continue;
         char namebuf[32] = {};
         if (AUDIOKIT_REPORT(kAudioManagerSourcePath, dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL)) !=

@@ -14,7 +14,6 @@ class SoundManager;
 // The source path the manager's failed kit calls are reported under.
 inline constexpr const char* kAudioManagerSourcePath = "Runtime/Audio/AudioManager";
 
-
 // The settings the running kit system was started with.
 struct AudioConfiguration
 {

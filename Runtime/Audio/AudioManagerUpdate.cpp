@@ -82,8 +82,8 @@ void AudioManager::Update()
     const TimeManager* time = GetTimeManagerPtr();
     const float unscaled = time != nullptr ? float(time->GetUnscaledDeltaTime()) : 0.0f;
     const float scaled = time != nullptr ? time->GetDeltaTime() : 0.0f;
-    m_Mixers.ForEach(
-        [&](AudioMixerMember& mixer) { mixer.UpdateMixer(mixer.GetUpdateMode() != 0 ? unscaled : scaled); });
+    m_Mixers.ForEach([&](AudioMixerMember& mixer)
+                     { mixer.UpdateMixer(mixer.GetUpdateMode() != 0 ? unscaled : scaled); });
     ProcessScheduledSources();
     m_Listeners.ForEach([](AudioListenerMember& listener) { listener.UpdateListener(); });
     m_ActiveSources.ForEach([](AudioSourceMember& source) { source.UpdateSource(); });
@@ -115,21 +115,24 @@ void AudioManager::FixedUpdate()
 void AudioManager::ProcessScheduledSources()
 {
     const uint64_t clock = GetDSPClock();
-    m_ScheduledSources.ForEach([&](AudioSourceMember& source) {
-        const double value = source.m_ScheduledValue;
-        if (value != 0)
+    m_ScheduledSources.ForEach(
+        [&](AudioSourceMember& source)
         {
-            const double rate = double(GetAudioHostState().sampleRate);
-            const uint64_t start = value > 0 ? uint64_t(value * rate) + m_PausedDSPTicks : clock + uint64_t(-value * rate);
-            if (SoundChannelInstance* channel = source.GetScheduledChannel())
-                channel->setDelay(audiokit::kDelayTypeDSPClockStart, unsigned(start >> 32), unsigned(start));
-            source.SetHasScheduledStart();
-        }
-        m_ActiveSources.PushBack(source.m_ActiveNode);
-        source.m_ScheduledNode.Unlink();
-        source.UpdateChannels();
-        source.ApplyPauseState();
-    });
+            const double value = source.m_ScheduledValue;
+            if (value != 0)
+            {
+                const double rate = double(GetAudioHostState().sampleRate);
+                const uint64_t start =
+                    value > 0 ? uint64_t(value * rate) + m_PausedDSPTicks : clock + uint64_t(-value * rate);
+                if (SoundChannelInstance* channel = source.GetScheduledChannel())
+                    channel->setDelay(audiokit::kDelayTypeDSPClockStart, unsigned(start >> 32), unsigned(start));
+                source.SetHasScheduledStart();
+            }
+            m_ActiveSources.PushBack(source.m_ActiveNode);
+            source.m_ScheduledNode.Unlink();
+            source.UpdateChannels();
+            source.ApplyPauseState();
+        });
     m_ScheduledSources.Clear();
 }
 

@@ -218,7 +218,7 @@ TEST_F(AudioManagerUpdateTest, AResetReleasesAndRebuildsTheComponentsKitStateInO
     m_Manager->AddListener(listener);
     m_Manager->AddMixer(mixer);
     m_Manager->ResetSoundSystem();
-    const std::vector<std::string> expected = {"source:release", "listener:cleanup", "mixer:release", "clip:release",
+    const std::vector<std::string> expected = {"source:release", "listener:cleanup", "mixer:release",   "clip:release",
                                                "clip:reset",     "source:rebuild",   "listener:filters"};
     EXPECT_EQ(expected, s_AudioUpdateLog);
     EXPECT_EQ(1, s_ConfigurationChanges);

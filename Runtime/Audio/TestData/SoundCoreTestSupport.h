@@ -46,7 +46,8 @@ inline std::vector<uint8_t> SoundCoreWav(int frames)
 {
     std::vector<uint8_t> out;
     auto text = [&](const char* word) { out.insert(out.end(), word, word + 4); };
-    auto number = [&](uint32_t value, int bytes) {
+    auto number = [&](uint32_t value, int bytes)
+    {
         for (int i = 0; i < bytes; ++i)
             out.push_back(uint8_t(value >> (8 * i)));
     };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Runtime/Audio/AudioKitReport.h"
+#include "Runtime/Audio/sound/SampleClip.h"
 #include "Runtime/Audio/sound/SoundChannelOwner.h"
 #include "Runtime/Audio/sound/SoundMainThread.h"
 #include "Runtime/Audio/sound/SoundManager.h"
-#include "Runtime/Audio/sound/SampleClip.h"
 #include "Shims/AudioKit/Channel.h"
 
 namespace
@@ -219,30 +219,27 @@ audiokit::Result SoundChannelInstance::SetPositionPCM(unsigned position)
 {
     SOUND_MAIN_THREAD_CHECK();
     m_Parameters.positionPCM = position;
-    // A sample position overrides a millisecond one still waiting.
-    m_Parameters.flagsB &= uint16_t(~kPositionMS);
-    if (Buffer(m_Parameters.flagsB, kPositionPCM))
-        return audiokit::kOk;
-    const audiokit::Result result = m_FMODChannel->setPosition(position, audiokit::kTimeUnitPCM);
-    if (result == audiokit::kErrNotReady)
-    {
-        m_Parameters.flagsB |= kPositionPCM | kAnyPending;
-        return result;
-    }
-    return ReportAudioKitResult(result, kSoundChannelFile, __LINE__, "result");
+    return SetPosition(position, audiokit::kTimeUnitPCM, kPositionPCM, kPositionMS);
 }
 
 audiokit::Result SoundChannelInstance::SetPositionMS(unsigned position)
 {
     SOUND_MAIN_THREAD_CHECK();
     m_Parameters.positionMS = position;
-    m_Parameters.flagsB &= uint16_t(~kPositionPCM);
-    if (Buffer(m_Parameters.flagsB, kPositionMS))
+    return SetPosition(position, audiokit::kTimeUnitMS, kPositionMS, kPositionPCM);
+}
+
+// The newest position wins over one of the other unit still waiting. A stream that is not ready yet
+// keeps the position pending; Update retries it every frame.
+audiokit::Result SoundChannelInstance::SetPosition(unsigned position, unsigned unit, uint16_t bit, uint16_t otherBit)
+{
+    m_Parameters.flagsB &= uint16_t(~otherBit);
+    if (Buffer(m_Parameters.flagsB, bit))
         return audiokit::kOk;
-    const audiokit::Result result = m_FMODChannel->setPosition(position, audiokit::kTimeUnitMS);
+    const audiokit::Result result = m_FMODChannel->setPosition(position, unit);
     if (result == audiokit::kErrNotReady)
     {
-        m_Parameters.flagsB |= kPositionMS | kAnyPending;
+        m_Parameters.flagsB |= uint16_t(bit | kAnyPending);
         return result;
     }
     return ReportAudioKitResult(result, kSoundChannelFile, __LINE__, "result");
@@ -329,7 +326,8 @@ void SoundChannelInstance::ParameterBuffer::Apply(audiokit::Channel& channelRef)
         return;
     flagsB &= uint16_t(~kAnyPending);
     audiokit::Channel* channel = &channelRef;
-    auto take = [](uint16_t& word, uint16_t bit) {
+    auto take = [](uint16_t& word, uint16_t bit)
+    {
         const bool pending = (word & bit) != 0;
         word &= uint16_t(~bit);
         return pending;

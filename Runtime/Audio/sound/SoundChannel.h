@@ -146,6 +146,7 @@ public:
 private:
     // Buffers without a kit channel; with one clears the bit and reports a failed kit call.
     bool Buffer(uint16_t& word, uint16_t bit);
+    audiokit::Result SetPosition(unsigned position, unsigned unit, uint16_t bit, uint16_t otherBit);
 
     ParameterBuffer m_Parameters;
     SoundUserDataGeneric m_UserData;

@@ -129,7 +129,8 @@ TEST_F(SoundChannelTest, TheEndCallbackTellsTheOwnerAndIgnoresForeignUserData)
     SoundUserDataGeneric foreign;
     foreign.Set(m_Loaded.GetInstance());
     ASSERT_EQ(audiokit::kOk, kit->setUserData(&foreign));
-    EXPECT_EQ(audiokit::kOk, SoundChannelInstance::FMODChannelCallback(kit, audiokit::kChannelCallbackEnd, nullptr, nullptr));
+    EXPECT_EQ(audiokit::kOk,
+              SoundChannelInstance::FMODChannelCallback(kit, audiokit::kChannelCallbackEnd, nullptr, nullptr));
     EXPECT_TRUE(channel.IsValid());
     EXPECT_EQ(1.0f, SoundChannelInstance::RolloffCallback(kit, 5.0f));
     ASSERT_EQ(audiokit::kOk, kit->setUserData(const_cast<SoundUserDataGeneric*>(&channel->GetUserData())));

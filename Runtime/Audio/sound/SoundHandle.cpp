@@ -227,30 +227,31 @@ int32_t SoundHandleAPI::GetLoadState(const SoundHandle& handle)
     return instance != nullptr ? instance->m_LoadState : SoundHandle::kLoadNone;
 }
 
-unsigned SoundHandleAPI::GetLengthPCM(const SoundHandle& handle)
+namespace
 {
-    SOUND_MAIN_THREAD_CHECK();
+// The loaded sound's length in the unit; 0 unless loaded or when the kit cannot say.
+unsigned LoadedSoundLength(const SoundHandle& handle, unsigned unit)
+{
     const SoundHandle::Instance* instance = handle.GetInstance();
     if (instance == nullptr || instance->m_LoadState != SoundHandle::kLoaded)
         return 0;
     unsigned length = 0;
-    if (AUDIOKIT_REPORT(kSoundManagerSourcePath, instance->m_Sound->getLength(&length, audiokit::kTimeUnitPCM)) !=
-        audiokit::kOk)
+    if (AUDIOKIT_REPORT(kSoundManagerSourcePath, instance->m_Sound->getLength(&length, unit)) != audiokit::kOk)
         return 0;
     return length;
+}
+} // namespace
+
+unsigned SoundHandleAPI::GetLengthPCM(const SoundHandle& handle)
+{
+    SOUND_MAIN_THREAD_CHECK();
+    return LoadedSoundLength(handle, audiokit::kTimeUnitPCM);
 }
 
 float SoundHandleAPI::GetLengthMS(const SoundHandle& handle)
 {
     SOUND_MAIN_THREAD_CHECK();
-    const SoundHandle::Instance* instance = handle.GetInstance();
-    if (instance == nullptr || instance->m_LoadState != SoundHandle::kLoaded)
-        return 0;
-    unsigned length = 0;
-    if (AUDIOKIT_REPORT(kSoundManagerSourcePath, instance->m_Sound->getLength(&length, audiokit::kTimeUnitMS)) !=
-        audiokit::kOk)
-        return 0;
-    return float(length);
+    return float(LoadedSoundLength(handle, audiokit::kTimeUnitMS));
 }
 
 float SoundHandleAPI::GetFrequency(const SoundHandle& handle)

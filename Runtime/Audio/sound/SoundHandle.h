@@ -29,7 +29,7 @@ public:
     // Instance flags.
     enum : uint32_t
     {
-        kShareable = 1 << 0,        // clips asking for the same resource, sub-sound and mode share it
+        kShareable = 1 << 0,          // clips asking for the same resource, sub-sound and mode share it
         kOwnInstancePerPlay = 1 << 1, // every concurrent playback needs an instance of its own
     };
 

@@ -102,11 +102,13 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t su
     if (!forceNew)
     {
         SoundHandle::Instance* shared = nullptr;
-        m_Loaded.ForEach([&](SoundHandle::Instance& instance) {
-            if (shared == nullptr && instance.m_Resource == resource && instance.m_SubSoundIndex == subSoundIndex &&
-                instance.m_Mode == mode && (instance.m_Flags & SoundHandle::kShareable) != 0)
-                shared = &instance;
-        });
+        m_Loaded.ForEach(
+            [&](SoundHandle::Instance& instance)
+            {
+                if (shared == nullptr && instance.m_Resource == resource && instance.m_SubSoundIndex == subSoundIndex &&
+                    instance.m_Mode == mode && (instance.m_Flags & SoundHandle::kShareable) != 0)
+                    shared = &instance;
+            });
         if (shared != nullptr)
             return SoundHandle(shared);
     }
@@ -117,9 +119,8 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int32_t su
     return IntegrateFMODSound(instance, resource, flags, subSoundIndex, SoundHandle::kLoadingContainer);
 }
 
-audiokit::Result SoundManager::CreateSoundInternal(const char* name, unsigned mode,
-                                                   audiokit::CreateSoundExInfo* exInfo, SoundHandle& handle,
-                                                   uint32_t flags, SampleClip* clip)
+audiokit::Result SoundManager::CreateSoundInternal(const char* name, unsigned mode, audiokit::CreateSoundExInfo* exInfo,
+                                                   SoundHandle& handle, uint32_t flags, SampleClip* clip)
 {
     SOUND_MAIN_THREAD_CHECK();
     SoundHandle::Instance* instance = nullptr;
@@ -139,10 +140,12 @@ SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance
 {
     SOUND_MAIN_THREAD_CHECK();
     SoundHandle::Instance* existing = nullptr;
-    m_Loaded.ForEach([&](SoundHandle::Instance& loaded) {
-        if (existing == nullptr && loaded.m_Sound == instance->m_Sound)
-            existing = &loaded;
-    });
+    m_Loaded.ForEach(
+        [&](SoundHandle::Instance& loaded)
+        {
+            if (existing == nullptr && loaded.m_Sound == instance->m_Sound)
+                existing = &loaded;
+        });
     if (existing != nullptr)
         return SoundHandle(existing);
     instance->m_Clip = clip;
@@ -189,8 +192,8 @@ void SoundManager::SetPrimedLoopPoints(SoundHandle::Instance& instance)
     const unsigned end =
         unsigned(clip->GetLengthSeconds() * float(clip->GetFrequency()) + float(SampleClip::kPrimingSamples));
     audiokit::Sound* sound = instance.m_Sound;
-    AUDIOKIT_REPORT(kSoundManagerSourcePath,
-                    sound->setLoopPoints(SampleClip::kPrimingSamples, audiokit::kTimeUnitPCM, end, audiokit::kTimeUnitPCM));
+    AUDIOKIT_REPORT(kSoundManagerSourcePath, sound->setLoopPoints(SampleClip::kPrimingSamples, audiokit::kTimeUnitPCM,
+                                                                  end, audiokit::kTimeUnitPCM));
 }
 
 audiokit::Result SoundManager::PlayOnKitChannel(SoundHandle::Instance& instance, SoundChannelInstance& channel)
@@ -227,15 +230,17 @@ void SoundManager::UpdateChannels()
 // they are tried again in every update, so such a channel starts at the first update that can.
 void SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
 {
-    instance.m_PendingChannels.ForEach([&](SoundChannelInstance& channel) {
-        if (channel.IsStopped())
+    instance.m_PendingChannels.ForEach(
+        [&](SoundChannelInstance& channel)
         {
-            channel.m_PendingNode.Unlink();
-            return;
-        }
-        if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
-            channel.m_PendingNode.Unlink();
-    });
+            if (channel.IsStopped())
+            {
+                channel.m_PendingNode.Unlink();
+                return;
+            }
+            if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
+                channel.m_PendingNode.Unlink();
+        });
 }
 
 void SoundManager::Update()
@@ -244,56 +249,64 @@ void SoundManager::Update()
     UpdateChannels();
 
     Statistics statistics;
-    m_Loading.ForEach([&](SoundHandle::Instance& instance) {
-        ++statistics.loadingPolled;
-        ++instance.m_UpdateCount;
-        instance.UpdateLoadState();
-        if (instance.m_LoadState == SoundHandle::kFailed)
+    m_Loading.ForEach(
+        [&](SoundHandle::Instance& instance)
         {
-            instance.Dispose();
-            return;
-        }
-        if (instance.m_LoadState != SoundHandle::kLoaded)
-            return;
-        SetPrimedLoopPoints(instance);
-        if (instance.m_PendingChannels.IsEmpty())
-        {
-            m_Loaded.PushBack(instance.m_ManagerNode);
-            return;
-        }
-        bool attempted = false;
-        instance.m_PendingChannels.ForEach([&](SoundChannelInstance& channel) {
-            if (channel.IsStopped())
+            ++statistics.loadingPolled;
+            ++instance.m_UpdateCount;
+            instance.UpdateLoadState();
+            if (instance.m_LoadState == SoundHandle::kFailed)
             {
-                channel.m_PendingNode.Unlink();
+                instance.Dispose();
                 return;
             }
-            attempted = true;
-            if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
-                channel.m_PendingNode.Unlink();
+            if (instance.m_LoadState != SoundHandle::kLoaded)
+                return;
+            SetPrimedLoopPoints(instance);
+            if (instance.m_PendingChannels.IsEmpty())
+            {
+                m_Loaded.PushBack(instance.m_ManagerNode);
+                return;
+            }
+            bool attempted = false;
+            instance.m_PendingChannels.ForEach(
+                [&](SoundChannelInstance& channel)
+                {
+                    if (channel.IsStopped())
+                    {
+                        channel.m_PendingNode.Unlink();
+                        return;
+                    }
+                    attempted = true;
+                    if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
+                        channel.m_PendingNode.Unlink();
+                });
+            if (!attempted)
+                instance.Dispose();
+            else
+                m_Loaded.PushBack(instance.m_ManagerNode);
         });
-        if (!attempted)
-            instance.Dispose();
-        else
-            m_Loaded.PushBack(instance.m_ManagerNode);
-    });
 
-    m_Loaded.ForEach([&](SoundHandle::Instance& instance) {
-        ++statistics.loaded;
-        if (!instance.m_PendingChannels.IsEmpty())
-            StartPendingChannels(instance);
-    });
-
-    m_Disposed.ForEach([&](SoundHandle::Instance& instance) {
-        ++statistics.disposedVisited;
-        if (instance.m_LoadState == SoundHandle::kLoaded || instance.m_LoadState == SoundHandle::kFailed)
+    m_Loaded.ForEach(
+        [&](SoundHandle::Instance& instance)
         {
-            DestroyInstance(&instance);
-            return;
-        }
-        ++statistics.disposedLoading;
-        instance.UpdateLoadState();
-    });
+            ++statistics.loaded;
+            if (!instance.m_PendingChannels.IsEmpty())
+                StartPendingChannels(instance);
+        });
+
+    m_Disposed.ForEach(
+        [&](SoundHandle::Instance& instance)
+        {
+            ++statistics.disposedVisited;
+            if (instance.m_LoadState == SoundHandle::kLoaded || instance.m_LoadState == SoundHandle::kFailed)
+            {
+                DestroyInstance(&instance);
+                return;
+            }
+            ++statistics.disposedLoading;
+            instance.UpdateLoadState();
+        });
     m_Statistics = statistics;
 }
 
@@ -353,7 +366,8 @@ void SoundManager::UnloadClip(SampleClip& clip)
 {
     SOUND_MAIN_THREAD_CHECK();
     const StreamedResource& resource = clip.GetResource();
-    auto disposeSame = [&](SoundHandle::Instance& instance) {
+    auto disposeSame = [&](SoundHandle::Instance& instance)
+    {
         if (instance.m_Resource == resource)
             instance.Dispose();
     };

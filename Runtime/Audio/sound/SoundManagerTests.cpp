@@ -13,7 +13,8 @@ constexpr unsigned kLoadingMode = kSampleMode | audiokit::kNonBlocking;
 
 TEST_F(SoundCoreTest, HandlesOfOneResourceShareAnInstanceUnlessForcedOrUnshareable)
 {
-    const StreamedResource resource = WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
+    const StreamedResource resource =
+        WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
     const SoundHandle first = Sounds()->GetHandle(resource, 0, kSampleMode, SoundHandle::kShareable, nullptr, false);
     ASSERT_FALSE(first.IsNull());
     EXPECT_EQ(SoundHandle::kLoaded, SoundHandleAPI::GetLoadState(first));
@@ -37,8 +38,8 @@ TEST_F(SoundCoreTest, HandlesOfOneResourceShareAnInstanceUnlessForcedOrUnshareab
     };
     for (const Case& test : cases)
     {
-        const SoundHandle second = Sounds()->GetHandle(resource, test.subSound, test.mode, test.flags, nullptr,
-                                                       test.forceNew);
+        const SoundHandle second =
+            Sounds()->GetHandle(resource, test.subSound, test.mode, test.flags, nullptr, test.forceNew);
         ASSERT_FALSE(second.IsNull()) << test.what;
         EXPECT_EQ(test.shared, first.GetInstance() == second.GetInstance()) << test.what;
     }
@@ -104,7 +105,8 @@ TEST_F(SoundCoreTest, AChannelAskedForWhileLoadingStartsAfterLoadingAndAStoppedO
 
 TEST_F(SoundCoreTest, AnInstanceWhosePendingChannelsAllStoppedIsDisposed)
 {
-    const StreamedResource resource = WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
+    const StreamedResource resource =
+        WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
     SoundHandle handle = Sounds()->GetHandle(resource, 0, kLoadingMode, SoundHandle::kShareable, nullptr, false);
     SoundChannel channel = handle.CreateChannel(false);
     channel->Stop();
@@ -119,7 +121,8 @@ TEST_F(SoundCoreTest, AnInstanceWhosePendingChannelsAllStoppedIsDisposed)
 
 TEST_F(SoundCoreTest, PlayingADisposedInstanceIsRefusedWithItsError)
 {
-    const StreamedResource resource = WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
+    const StreamedResource resource =
+        WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(64)));
     SoundHandle handle = Sounds()->GetHandle(resource, 0, kSampleMode, SoundHandle::kShareable, nullptr, false);
     SoundHandle::Instance* instance = handle.GetInstance();
     instance->Dispose();
@@ -148,7 +151,8 @@ TEST_F(SoundCoreTest, ABareFileRefusedUnderTheSuggestedTypeOpensOnTheRetryAndGar
 
 TEST_F(SoundCoreTest, APlaybackThatNeedsItsOwnInstanceMakesOneWhileTheFirstPlays)
 {
-    const StreamedResource resource = WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(4800)));
+    const StreamedResource resource =
+        WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(4800)));
     const uint32_t flags = SoundHandle::kShareable | SoundHandle::kOwnInstancePerPlay;
     SoundHandle handle = Sounds()->GetHandle(resource, 0, kSampleMode, flags, nullptr, false);
     SoundHandle::Instance* first = handle.GetInstance();
@@ -168,7 +172,8 @@ TEST_F(SoundCoreTest, ClipsOfThePrimedFormatLoopPastThePrimingSamples)
     clip.compressionFormat = SampleClip::kPrimedCompressionFormat;
     clip.lengthSeconds = 0.05f;
     clip.resource = WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(6000)));
-    const SoundHandle handle = Sounds()->GetHandle(clip.resource, 0, kSampleMode, SoundHandle::kShareable, &clip, false);
+    const SoundHandle handle =
+        Sounds()->GetHandle(clip.resource, 0, kSampleMode, SoundHandle::kShareable, &clip, false);
     unsigned start = 0, end = 0;
     ASSERT_EQ(audiokit::kOk, handle.GetInstance()->m_Sound->getLoopPoints(&start, audiokit::kTimeUnitPCM, &end,
                                                                           audiokit::kTimeUnitPCM));
@@ -194,19 +199,22 @@ struct SoundCoreThreadRefused
 
 TEST_F(SoundCoreTest, ASoundCoreCallFromAWorkerThreadIsFatalWithItsMessage)
 {
-    const AssertHandler previous = SetAssertHandler([](const char*, const char*, int) { throw SoundCoreThreadRefused(); });
+    const AssertHandler previous =
+        SetAssertHandler([](const char*, const char*, int) { throw SoundCoreThreadRefused(); });
     LogCapture log;
     bool refused = false;
-    std::thread worker([&] {
-        try
+    std::thread worker(
+        [&]
         {
-            Sounds()->Update();
-        }
-        catch (const SoundCoreThreadRefused&)
-        {
-            refused = true;
-        }
-    });
+            try
+            {
+                Sounds()->Update();
+            }
+            catch (const SoundCoreThreadRefused&)
+            {
+                refused = true;
+            }
+        });
     worker.join();
     SetAssertHandler(previous);
     EXPECT_TRUE(refused);
