@@ -37,9 +37,10 @@ audiokit::Result MasterDSPRead(audiokit::DSPState*, float* in, float* out, unsig
     return audiokit::kOk;
 }
 
+// A value that is not a number (a damaged settings file) becomes the lowest.
 template <class T> T ClampSetting(T value, T low, T high)
 {
-    return value < low ? low : std::min(value, high);
+    return !(value >= low) ? low : std::min(value, high);
 }
 
 // What the output's platform layer is told of the audio session; the kit does not read it.
@@ -197,6 +198,10 @@ bool AudioManager::InitFMOD()
     s_AudioHostState.sampleRate = sampleRate;
     s_AudioHostState.dspBufferLength = bufferLength;
     std::atomic_ref<uint64_t>(s_AudioHostState.dspClock).store(uint64_t(clockHi) << 32 | clockLo);
+    // A started kit counts its clock from the start again: the pause accounting restarts with it.
+    m_PausedDSPTicks = 0;
+    m_PauseClockRecorded = m_ListenerPause || m_ApplicationPause;
+    m_PauseStartClock = m_PauseClockRecorded ? uint64_t(clockHi) << 32 | clockLo : 0;
 
     CreateMasterDSP();
     if (!CreateChannelGroups())

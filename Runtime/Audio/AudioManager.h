@@ -184,6 +184,8 @@ private:
     bool m_ApplicationPause = false;
     uint64_t m_PausedDSPTicks = 0;
     uint64_t m_PauseStartClock = 0;
+    // Whether a pause start is recorded: the clock is 0 until the first mix, so 0 cannot say it.
+    bool m_PauseClockRecorded = false;
     SoundManager* m_SoundManager = nullptr;
     bool m_ConfigurationChangedPending = false;
     bool m_DeviceWasChanged = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -123,7 +124,19 @@ TEST_F(AudioManagerTest, CheckConsistencyClampsEverySettingToItsRange)
     highClamped.dspBufferSize = 8192;
     highClamped.virtualVoiceCount = 4095;
     highClamped.realVoiceCount = 255;
-    const Case cases[] = {{low, lowClamped}, {high, highClamped}, {AudioManagerRecord(), AudioManagerRecord()}};
+    // A damaged file's float that is not a number is as low as it gets; an infinite one as high.
+    AudioManagerRecord notNumbers;
+    notNumbers.volume = NAN;
+    notNumbers.rolloffScale = NAN;
+    notNumbers.dopplerFactor = INFINITY;
+    AudioManagerRecord notNumbersClamped;
+    notNumbersClamped.volume = 0.0f;
+    notNumbersClamped.rolloffScale = 0.0f;
+    notNumbersClamped.dopplerFactor = 10.0f;
+    const Case cases[] = {{low, lowClamped},
+                          {high, highClamped},
+                          {notNumbers, notNumbersClamped},
+                          {AudioManagerRecord(), AudioManagerRecord()}};
     for (const Case& test : cases)
     {
         dynamic_array<uint8_t> bytes(kMemTest);

@@ -43,6 +43,21 @@ AudioDeviceGUID GUIDFromKit(const audiokit::Guid& guid)
     return device;
 }
 
+// Seconds as DSP clock ticks at the rate: a time too far to count is the last tick, one that is not a
+// number none, so that a script's infinite or undefined time cannot overflow the clock.
+uint64_t DSPTicks(double seconds, double rate)
+{
+    const double ticks = seconds * rate;
+    if (!(ticks > 0))
+        return 0;
+    return ticks >= 18446744073709551616.0 ? UINT64_MAX : uint64_t(ticks);
+}
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b)
+{
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 // The identifier of driver `index`; false when the kit cannot say.
 bool DriverGUID(audiokit::System& system, int index, AudioDeviceGUID& device)
 {
@@ -122,8 +137,8 @@ void AudioManager::ProcessScheduledSources()
             if (value != 0)
             {
                 const double rate = double(GetAudioHostState().sampleRate);
-                const uint64_t start =
-                    value > 0 ? uint64_t(value * rate) + m_PausedDSPTicks : clock + uint64_t(-value * rate);
+                const uint64_t start = value > 0 ? SaturatingAdd(DSPTicks(value, rate), m_PausedDSPTicks)
+                                                 : SaturatingAdd(clock, DSPTicks(-value, rate));
                 if (SoundChannelInstance* channel = source.GetScheduledChannel())
                     channel->setDelay(audiokit::kDelayTypeDSPClockStart, unsigned(start >> 32), unsigned(start));
                 source.SetHasScheduledStart();
@@ -163,12 +178,16 @@ void AudioManager::ApplyPauseState()
         return;
     const uint64_t clock = GetDSPClock();
     const bool paused = m_ListenerPause || m_ApplicationPause;
-    if (paused && m_PauseStartClock == 0)
+    if (paused && !m_PauseClockRecorded)
+    {
         m_PauseStartClock = clock;
-    else if (!paused && m_PauseStartClock != 0)
+        m_PauseClockRecorded = true;
+    }
+    else if (!paused && m_PauseClockRecorded)
     {
         m_PausedDSPTicks += clock - m_PauseStartClock;
         m_PauseStartClock = 0;
+        m_PauseClockRecorded = false;
     }
     m_ActiveSources.ForEach([](AudioSourceMember& source) { source.ApplyPauseState(); });
 }
@@ -187,7 +206,7 @@ double AudioManager::GetDSPTime() const
     const int rate = GetAudioHostState().sampleRate;
     if (m_FMODSystem == nullptr || rate == 0)
         return 0;
-    const uint64_t clock = m_PauseStartClock != 0 ? m_PauseStartClock : GetDSPClock();
+    const uint64_t clock = m_PauseClockRecorded ? m_PauseStartClock : GetDSPClock();
     return double(clock - m_PausedDSPTicks) / double(rate);
 }
 

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,11 @@ TEST_F(AudioManagerUpdateTest, ScheduledStartsAreNowAnAbsoluteDSPTimeOrADelay)
         {"now", 0.0, 0, false},
         {"absolute", 2.0, uint64_t(2.0 * rate), true},
         {"delay", -0.5, clock + uint64_t(0.5 * rate), true},
+        // A script's undefined or infinite time neither overflows nor wraps the clock.
+        {"not a number", NAN, clock, true},
+        {"never", INFINITY, UINT64_MAX, true},
+        {"endless delay", -INFINITY, UINT64_MAX, true},
+        {"too far", 1e300, UINT64_MAX, true},
     };
     for (const Case& test : cases)
     {
@@ -187,6 +194,40 @@ TEST_F(AudioManagerUpdateTest, DSPTimeStandsStillUnderEitherPauseAndGoesOnFromTh
     source.channel->getDelay(audiokit::kDelayTypeDSPClockStart, &high, &low);
     EXPECT_EQ(48000u + 2u * 9600u, low);
     m_Manager->RemoveSource(source);
+}
+
+// The clock reads 0 until the first mix: a pause from then on must still hold the time.
+TEST_F(AudioManagerUpdateTest, APauseBeforeTheFirstMixHoldsTheDSPTimeAtZero)
+{
+    ASSERT_EQ(0u, m_Manager->GetDSPClock());
+    m_Manager->SetApplicationPause(true);
+    AudioFrame(4800);
+    EXPECT_DOUBLE_EQ(0.0, m_Manager->GetDSPTime());
+    m_Manager->SetApplicationPause(false);
+    AudioFrame(4800);
+    EXPECT_DOUBLE_EQ(0.1, m_Manager->GetDSPTime());
+}
+
+// A reset starts the kit's clock again; ticks paused before it must not be taken from the new count.
+TEST_F(AudioManagerUpdateTest, AResetStartsTheDSPTimeAgainWithTheKitsClock)
+{
+    for (const bool pausedAcross : {false, true})
+    {
+        AudioFrame(4800);
+        m_Manager->SetListenerPause(true);
+        AudioFrame(9600);
+        if (!pausedAcross)
+            m_Manager->SetListenerPause(false);
+        AudioFrame(0);
+        m_Manager->ResetSoundSystem();
+        ASSERT_EQ(0u, m_Manager->GetDSPClock());
+        EXPECT_DOUBLE_EQ(0.0, m_Manager->GetDSPTime()) << pausedAcross;
+        AudioFrame(4800);
+        EXPECT_DOUBLE_EQ(pausedAcross ? 0.0 : 0.1, m_Manager->GetDSPTime()) << pausedAcross;
+        m_Manager->SetListenerPause(false);
+        AudioFrame(4800);
+        EXPECT_DOUBLE_EQ(pausedAcross ? 0.1 : 0.2, m_Manager->GetDSPTime()) << pausedAcross;
+    }
 }
 
 TEST_F(AudioManagerUpdateTest, AHandlerThatChangesTheConfigurationAgainRecursesTwiceThenLogs)

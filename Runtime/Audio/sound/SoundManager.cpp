@@ -227,9 +227,10 @@ void SoundManager::UpdateChannels()
 }
 
 // Deferred channels wait on loaded instances too (the stream was not ready, or a start failed):
-// they are tried again in every update, so such a channel starts at the first update that can.
-void SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
+// they are tried again in every later update, so such a channel starts at the first update that can.
+bool SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
 {
+    bool attempted = false;
     instance.m_PendingChannels.ForEach(
         [&](SoundChannelInstance& channel)
         {
@@ -238,15 +239,20 @@ void SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
                 channel.m_PendingNode.Unlink();
                 return;
             }
+            attempted = true;
             if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
                 channel.m_PendingNode.Unlink();
         });
+    return attempted;
 }
 
 void SoundManager::Update()
 {
     SOUND_MAIN_THREAD_CHECK();
     UpdateChannels();
+
+    // Before the loading list: an instance that loads in this update has had its one try.
+    m_Loaded.ForEach([&](SoundHandle::Instance& instance) { StartPendingChannels(instance); });
 
     Statistics statistics;
     m_Loading.ForEach(
@@ -268,33 +274,13 @@ void SoundManager::Update()
                 m_Loaded.PushBack(instance.m_ManagerNode);
                 return;
             }
-            bool attempted = false;
-            instance.m_PendingChannels.ForEach(
-                [&](SoundChannelInstance& channel)
-                {
-                    if (channel.IsStopped())
-                    {
-                        channel.m_PendingNode.Unlink();
-                        return;
-                    }
-                    attempted = true;
-                    if (PlayOnKitChannel(instance, channel) == audiokit::kOk)
-                        channel.m_PendingNode.Unlink();
-                });
-            if (!attempted)
+            if (!StartPendingChannels(instance))
                 instance.Dispose();
             else
                 m_Loaded.PushBack(instance.m_ManagerNode);
         });
 
-    m_Loaded.ForEach(
-        [&](SoundHandle::Instance& instance)
-        {
-            ++statistics.loaded;
-            if (!instance.m_PendingChannels.IsEmpty())
-                StartPendingChannels(instance);
-        });
-
+    statistics.loaded = uint32_t(m_Loaded.GetCount());
     m_Disposed.ForEach(
         [&](SoundHandle::Instance& instance)
         {

@@ -60,7 +60,8 @@ private:
     audiokit::Result CreateSound(const char* name, unsigned mode, SampleClip* clip, unsigned length,
                                  unsigned fileOffset, audiokit::CreateSoundExInfo* exInfo,
                                  SoundHandle::Instance** instance);
-    void StartPendingChannels(SoundHandle::Instance& instance);
+    // Starts the instance's pending channels, dropping the stopped ones; false when none was tried.
+    bool StartPendingChannels(SoundHandle::Instance& instance);
     void ForgetModifiedClip(SampleClip& clip);
     void SetPrimedLoopPoints(SoundHandle::Instance& instance);
 

@@ -103,6 +103,37 @@ TEST_F(SoundCoreTest, AChannelAskedForWhileLoadingStartsAfterLoadingAndAStoppedO
     EXPECT_EQ(ramp[100], left[0]);
 }
 
+// A pending channel whose start fails waits for the next update: the update its sound loads in tries
+// it once, and it starts once a voice is free.
+TEST_F(SoundCoreTest, APendingChannelWhoseStartFailsIsTriedOncePerUpdateAndStartsWhenAVoiceIsFree)
+{
+    AudioManagerRecord oneVoice;
+    oneVoice.virtualVoiceCount = 1;
+    oneVoice.realVoiceCount = 1;
+    Load(oneVoice);
+    const StreamedResource resource =
+        WriteResource("ramp.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(4800)));
+    SoundHandle loaded = Sounds()->GetHandle(resource, 0, kSampleMode, SoundHandle::kShareable, nullptr, false);
+    SoundChannel playing = loaded.CreateChannel(false);
+    ASSERT_TRUE(playing.IsValid());
+    SoundHandle loading = Sounds()->GetHandle(resource, 0, kLoadingMode, SoundHandle::kShareable, nullptr, true);
+    SoundChannel pending = loading.CreateChannel(false);
+    LogCapture log;
+    const char* kNoVoice = "Ran out of virtual channels. Sound will not be played.";
+    AudioFrame();
+    AudioFrame();
+    ASSERT_EQ(SoundHandle::kLoaded, SoundHandleAPI::GetLoadState(loading));
+    EXPECT_EQ(1u, log.CountOf(kNoVoice));
+    EXPECT_EQ(nullptr, pending->GetFMODChannel());
+    AudioFrame();
+    EXPECT_EQ(2u, log.CountOf(kNoVoice));
+    playing->Stop();
+    AudioFrame();
+    ASSERT_TRUE(pending.IsValid());
+    EXPECT_NE(nullptr, pending->GetFMODChannel());
+    EXPECT_EQ(2u, log.CountOf(kNoVoice));
+}
+
 TEST_F(SoundCoreTest, AnInstanceWhosePendingChannelsAllStoppedIsDisposed)
 {
     const StreamedResource resource =
