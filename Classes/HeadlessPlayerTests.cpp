@@ -23,11 +23,21 @@ namespace
 {
 using RunResult = ProgramRun;
 
-// The output without the OpenGL ES device's start-up report (driver, extensions, context handle), which
-// differs between machines and runs.
+// The output without the devices' start-up reports: the OpenGL ES device's (driver, extensions, context
+// handle), which differs between machines and runs, and the audio kit's note that a run without a window
+// mixes to the null output.
 std::string WithoutDeviceReport(const std::string& output)
 {
     std::string result = output;
+    const size_t audio = result.find("Audio: no audio device is open");
+    if (audio != std::string::npos)
+    {
+        const std::string tail = "(Filename:  Line: 0)\n\n";
+        const size_t tailAt = result.find(tail, audio);
+        const size_t lineEnd = result.find('\n', audio);
+        const size_t end = tailAt != std::string::npos && tailAt - lineEnd <= 4 ? tailAt + tail.size() : lineEnd + 1;
+        result.erase(audio, end - audio);
+    }
     const size_t begin = result.find("Renderer: ");
     const size_t created = result.find("OPENGL LOG: Creating", begin == std::string::npos ? 0 : begin);
     if (begin == std::string::npos || created == std::string::npos)

@@ -135,7 +135,7 @@ Result Channel::getPaused(bool* paused)
 Result Channel::setVolume(float volume)
 {
     AUDIOKIT_CHANNEL(slot);
-    if (!(volume >= 0))
+    if (!(volume >= 0) || std::isinf(volume))
         return kErrInvalidParam;
     slot.volume = volume;
     return kOk;

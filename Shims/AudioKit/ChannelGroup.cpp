@@ -1,6 +1,7 @@
 #include "Shims/AudioKit/ChannelGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Shims/AudioKit/Internal/Kit.h"
@@ -159,7 +160,7 @@ Result ChannelGroup::getDSPHead(DSP** dsp)
 Result ChannelGroup::setVolume(float volume)
 {
     AUDIOKIT_GROUP(group);
-    if (!(volume >= 0))
+    if (!(volume >= 0) || std::isinf(volume))
         return kErrInvalidParam;
     group.volume = volume;
     return kOk;

@@ -462,6 +462,21 @@ TEST(AudioKitMixer, FrequenciesThatAreNoRateAreRefused)
     EXPECT_EQ(s.Render(1)[0], 0.5f);
 }
 
+// An infinite gain would turn the whole mix into infinities and NaNs.
+TEST(AudioKitMixer, VolumesThatAreNoGainAreRefused)
+{
+    ManualSystem s;
+    Sound* sound = s.Sub(s.Make(FloatSound(MixerConstant(0.5f, 100), 1, 48000)));
+    Channel* channel = s.Play(sound);
+    for (float volume : {INFINITY, -INFINITY, NAN, -1.0f})
+    {
+        EXPECT_EQ(channel->setVolume(volume), kErrInvalidParam) << volume;
+        EXPECT_EQ(s.master->setVolume(volume), kErrInvalidParam) << volume;
+        EXPECT_EQ(sound->setDefaults(48000, volume, 0, 128), kErrInvalidParam) << volume;
+    }
+    EXPECT_EQ(s.Render(1)[0], 0.5f);
+}
+
 TEST(AudioKitMixer, CallsOutOfOrderAnswerTheirCodes)
 {
     System* system = nullptr;

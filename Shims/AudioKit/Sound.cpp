@@ -397,8 +397,8 @@ Result Sound::getDefaults(float* frequency, float* volume, float* pan, int* prio
 Result Sound::setDefaults(float frequency, float volume, float pan, int priority)
 {
     AUDIOKIT_READY(sound);
-    if (!(frequency >= 0) || std::isinf(frequency) || !(volume >= 0) || !(pan >= -1 && pan <= 1) || priority < 0 ||
-        priority > 256)
+    if (!(frequency >= 0) || std::isinf(frequency) || !(volume >= 0) || std::isinf(volume) ||
+        !(pan >= -1 && pan <= 1) || priority < 0 || priority > 256)
         return kErrInvalidParam;
     sound.defaultFrequency = frequency;
     sound.defaultVolume = volume;

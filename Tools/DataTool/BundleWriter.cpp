@@ -54,6 +54,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
+#include "Tools/Serialize/AudioManagerWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GUILayerWriter.h"
 #include "Tools/Serialize/GUITextureWriter.h"
@@ -1888,6 +1889,20 @@ bool WriteManagersPhysicsSettings(FileObjects& managers, std::string& error)
     return true;
 }
 
+// The managers' audio settings, their defaults.
+bool WriteManagersAudioSettings(FileObjects& managers, std::string& error)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteAudioManager(AudioManagerRecord(), false, bytes);
+    if (managers.MakeStored(&TypeOf::AudioManager, ManagerContext::kAudioManager + 1,
+                            std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the audio manager class cannot be produced";
+        return false;
+    }
+    return true;
+}
+
 // The scene's render settings (a manager of the scene's own, found by its class when the scene loads).
 bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& description, FileObjects& file,
                               int64_t pathID, std::string& error)
@@ -2083,6 +2098,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             if (type == &TypeOf::PhysicsManager)
             {
                 if (!WriteManagersPhysicsSettings(*managers, error))
+                    return false;
+                continue;
+            }
+            if (type == &TypeOf::AudioManager)
+            {
+                if (!WriteManagersAudioSettings(*managers, error))
                     return false;
                 continue;
             }

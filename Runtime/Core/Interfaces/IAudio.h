@@ -6,15 +6,21 @@ class AudioCustomFilter;
 class AudioDSP;
 class NovaBehaviour;
 
-// What the player runtime asks of the audio module; the module implements it and publishes it
-// through SetIAudio.
+// What the rest of the engine asks of the audio module; the module implements it and publishes it
+// through SetIAudio. Every call answers at once, doing nothing, while the project disables audio.
 class IAudio
 {
 public:
     virtual ~IAudio() = default;
+    // The listener's pause (scripts pause every source that does not ignore it).
+    virtual void SetListenerPause(bool /*paused*/) {}
+    // The player's pause: the player's pause handling calls it whenever its state changes.
     virtual void SetPause(bool paused) = 0;
     // Stops all sound when the application quits.
     virtual void Quit() = 0;
+    // Once per fixed step while the world plays, and once per frame.
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
 
     // The filter through which a scripted behaviour's OnAudioFilterRead processes sound; owned by the
     // behaviour, destroyed through DestroyAudioCustomFilter (which ignores null).
@@ -26,4 +32,12 @@ public:
     virtual AudioDSP* GetFilterDSP(AudioCustomFilter* /*filter*/) { return nullptr; }
     // The audio kit's result code; 0 is success.
     virtual int32_t SetDSPBypass(AudioDSP* /*dsp*/, bool /*bypass*/) { return 0; }
+
+    // The audio settings' awake with the given awake mode.
+    virtual void AwakeAudioManager(int32_t /*awakeMode*/) {}
+    // 16-byte device identifiers; null or all zero is the system default.
+    virtual bool SetOutputDevice(const uint8_t* /*deviceGUID*/) { return false; }
+    virtual void SetRequestedDeviceGUID(const uint8_t* /*deviceGUID*/) {}
+    virtual int GetNumOutputDevices() { return 0; }
+    virtual bool IsAudioDisabled() { return true; }
 };

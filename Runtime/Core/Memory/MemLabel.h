@@ -31,6 +31,11 @@ enum : MemLabelIdentifier
     kMemGfxDevice = 23,
     kMemGfxThread = 24, // the threaded device's proxies and staging blocks
     kMemAnimation = 25, // curve lists, event lists and the animation allocators' blocks
+    kMemAudio = 26,     // audio objects: the manager's sound manager, channels and file accessors
+    kMemAudioKit = 30,  // the audio kit's own memory, by its memory type
+    kMemAudioKitStream = 31,
+    kMemAudioKitSample = 32,
+    kMemAudioKitExtraDSP = 33,
     kMemFont = 34,
     kMemPhysics = 35,
     kMemSerialization = 37,

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Shims/AudioKit/Result.h"
+
+// A kit call whose failure is only reported: "file(line) : Error executing call (kit text)", and the
+// caller goes on with its next step. The result is handed back so that steps needing it may be skipped.
+audiokit::Result ReportAudioKitResult(audiokit::Result result, const char* file, int line, const char* call);
+
+#define AUDIOKIT_REPORT(file, call) ReportAudioKitResult((call), (file), __LINE__, #call)
