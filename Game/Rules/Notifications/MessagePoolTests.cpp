@@ -49,7 +49,12 @@ TEST(MessagePoolEntry, ASequentialListWrapsToItsFirstMessage)
     EXPECT_EQ("", scriptrt::StringToUTF8(MessagePoolTestEntry("none", {})->NextMessage(generator)));
 }
 
-TEST(MessagePoolEntry, ARandomListRepeatsWithItsSeedAndLeavesTheGamesGeneratorAlone)
+// The engine's generator is reached through its natives.
+class MessagePoolEntryTest : public gametestsupport::GameEngineTest
+{
+};
+
+TEST_F(MessagePoolEntryTest, ARandomListRepeatsWithItsSeedAndLeavesTheGamesGeneratorAlone)
 {
     MessagePoolEntry* entry = MessagePoolTestEntry("tips", {"a", "b", "c", "d"}, true);
     VantoEngine::Random::InitState(11);
