@@ -26,7 +26,8 @@ namespace Game
 {
 namespace
 {
-// A client that stalls mid-request holds the one listener thread no longer than this.
+// A client that stalls or drips holds the one listener thread no longer than this: for its whole
+// request head, and for each write of the answer.
 constexpr int kConsoleSocketTimeoutSeconds = 5;
 // How long a command may wait for the main thread's next frame.
 constexpr auto kConsoleCommandWait = std::chrono::seconds(30);
@@ -133,17 +134,15 @@ void ConsoleCopyResponse(const MemoryHttpResponse& from, HttpResponse& to)
         to.Write(piece.data(), piece.size());
 }
 
-// Runs a command that writes to the console log and answers with the lines it wrote.
+// Runs a command that writes to the console log and answers with every line it wrote.
 template <class Command> void ConsoleAnswerWithLog(MemoryHttpResponse& response, Command command)
 {
-    const uint64_t before = ConsoleLog::GetWrittenCount();
-    command();
-    const auto& lines = ConsoleLog::GetLines();
-    const uint64_t written = ConsoleLog::GetWrittenCount() - before;
-    const size_t shown = written < lines.size() ? static_cast<size_t>(written) : lines.size();
     std::string text;
-    for (size_t i = lines.size() - shown; i < lines.size(); ++i)
-        text += lines[i] + "\n";
+    {
+        const ConsoleLog::Capture capture;
+        command();
+        text = capture.GetText();
+    }
     response.SetContentType(Keys::kConsoleTextType);
     HttpResponseWriter::SendBytes(response, std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -267,7 +266,13 @@ void ConsoleListener::Stop()
 {
     if (!m_Thread.joinable())
         return;
-    m_Stopping = true;
+    {
+        // Wakes the listener from a read or write on a client that stalls.
+        std::lock_guard<std::mutex> lock(m_ConnectionMutex);
+        m_Stopping = true;
+        if (m_Connection >= 0)
+            ::shutdown(m_Connection, SHUT_RDWR);
+    }
     m_Thread.join();
     ::close(m_Socket);
     m_Socket = -1;
@@ -331,10 +336,22 @@ void ConsoleListener::Serve()
         const int connection = ::accept4(m_Socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             continue;
+        {
+            std::lock_guard<std::mutex> lock(m_ConnectionMutex);
+            if (m_Stopping)
+            {
+                ::close(connection);
+                break;
+            }
+            m_Connection = connection;
+        }
         timeval timeout = {kConsoleSocketTimeoutSeconds, 0};
-        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
         ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
         ServeConnection(connection);
+        {
+            std::lock_guard<std::mutex> lock(m_ConnectionMutex);
+            m_Connection = -1;
+        }
         ::close(connection);
     }
 }
@@ -345,8 +362,18 @@ void ConsoleListener::ServeConnection(int connection)
     ConsoleRequestHead head;
     ConsoleHeadResult result = ConsoleHeadResult::NeedMore;
     char buffer[2048];
+    // One deadline for the whole head: a client sending a byte now and then is cut off all the same.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleSocketTimeoutSeconds);
     while (result == ConsoleHeadResult::NeedMore)
     {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd waiting = {connection, POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&waiting, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return;
         const ssize_t received = ::recv(connection, buffer, sizeof(buffer), 0);
         if (received < 0 && errno == EINTR)
             continue;

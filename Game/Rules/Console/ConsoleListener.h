@@ -72,6 +72,9 @@ private:
                          MemoryHttpResponse& response);
 
     int m_Socket = -1;
+    // The client being served (-1: none), so that Stop can wake a read or write blocked on it.
+    std::mutex m_ConnectionMutex;
+    int m_Connection = -1;
     int32_t m_Port = 0;
     std::string m_Folder;
     std::thread m_Thread;

@@ -10,7 +10,7 @@ std::deque<std::string>& ConsoleLogLines()
     return lines;
 }
 
-uint64_t s_ConsoleLogWritten = 0;
+ConsoleLog::Capture* s_ConsoleLogCapture = nullptr;
 } // namespace
 
 void ConsoleLog::Write(const std::string& text)
@@ -19,7 +19,8 @@ void ConsoleLog::Write(const std::string& text)
     lines.push_back(text);
     if (lines.size() > kMaximumLines)
         lines.pop_front();
-    ++s_ConsoleLogWritten;
+    if (s_ConsoleLogCapture != nullptr)
+        s_ConsoleLogCapture->m_Text += text + "\n";
 }
 
 const std::deque<std::string>& ConsoleLog::GetLines()
@@ -27,9 +28,14 @@ const std::deque<std::string>& ConsoleLog::GetLines()
     return ConsoleLogLines();
 }
 
-uint64_t ConsoleLog::GetWrittenCount()
+ConsoleLog::Capture::Capture() : m_Outer(s_ConsoleLogCapture)
 {
-    return s_ConsoleLogWritten;
+    s_ConsoleLogCapture = this;
+}
+
+ConsoleLog::Capture::~Capture()
+{
+    s_ConsoleLogCapture = m_Outer;
 }
 
 void ConsoleLog::Clear()
