@@ -578,6 +578,22 @@ void WriteDateConditionSeeds()
         Seed("date_condition", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
 
+// Requests to the developer console: a command with arguments, a file, a download, a climb out of the
+// folder, another method, and a head without its end.
+void WriteConsoleRequestSeeds()
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"command", "GET /command/inspect?Main%20Camera HTTP/1.1\r\nHost: localhost\r\n\r\n"},
+        {"file", "GET /files/sub/data.json HTTP/1.1\r\n\r\n"},
+        {"download", "GET /files/a.txt?download HTTP/1.0\n\n"},
+        {"climb", "GET /files/%2e%2e/etc/passwd HTTP/1.1\r\n\r\n"},
+        {"method", "POST /command/list HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"},
+        {"open", "GET /files/a.txt HTTP/1.1\r\nHost: x\r\n"},
+    };
+    for (const auto& [name, text] : texts)
+        Seed("console_request", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+
 // World descriptions as bases of a generated world: one with every part the world goes into (a database,
 // a scenario with a player and its goals, a scene flow's map with an extent and a view, a language entry),
 // and one without a map.
@@ -1488,6 +1504,7 @@ int main(int argc, char** argv)
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
     WriteDateConditionSeeds();
+    WriteConsoleRequestSeeds();
     WriteShaderTextSeeds();
     WriteTextureDecodeSeeds();
     WriteImageFileSeeds();

@@ -390,6 +390,41 @@ constexpr const char* kOperationSuffixKey = "popup.operation.suffix";
 constexpr const char* kOperationWonResourceKey = "operationWon";
 constexpr const char* kOperationLostResourceKey = "operationLost";
 
+// The developer console: the success status text, the attachment header of a file sent as one (the
+// file's name goes between prefix and suffix), the answers' content types, and the inspect command's
+// lines (usage; not found, then the name; the object; each component; each field as lead, name, join,
+// value; a value of a kind it does not show).
+constexpr const char* kConsoleStatusOk = "OK";
+constexpr const char* kConsoleAttachmentHeader = "Content-Disposition";
+constexpr const char* kConsoleAttachmentPrefix = "attachment; filename=\"";
+constexpr const char* kConsoleAttachmentSuffix = "\"";
+constexpr const char* kConsoleJsonType = "application/json";
+constexpr const char* kConsoleTextType = "text/plain; charset=utf-8";
+constexpr const char* kConsoleInspectUsage = "usage: inspect <game object name>";
+constexpr const char* kConsoleInspectNotFound = "no game object is named ";
+constexpr const char* kConsoleInspectObject = "game object ";
+constexpr const char* kConsoleInspectComponent = "  component ";
+constexpr const char* kConsoleInspectFieldLead = "    ";
+constexpr const char* kConsoleInspectFieldJoin = " = ";
+constexpr const char* kConsoleUnshownValue = "(not shown)";
+// The definition database's labels: the text of an index outside the list, and the province-name
+// placeholder a label loses on its way to a prefix.
+constexpr const char* kDefinitionLabelFallback = "";
+constexpr const char* kDefinitionLabelPlaceholder = "{0}";
+// Hint lists: the message of a list without messages, and the line-break marker of their texts.
+constexpr const char* kHintWithoutMessages = "";
+constexpr const char* kHintLineBreakMarker = "\\n";
+constexpr const char* kHintLineBreak = "\n";
+// Notification actions: the item order's text key, its refusal of an item module of another class (the
+// class follows), and the title key of a war's province claim question.
+constexpr const char* kItemOrderActionTextKey = "notification.itemOrder.open";
+constexpr const char* kItemOrderActionWrongStateError =
+    "ItemOrderAction: the ordering nation's item module is not a NationItemModule but ";
+constexpr const char* kProvinceClaimTitleKey = "popup.provinceClaim.title";
+// A listed world definition without entries (its key goes between the two).
+constexpr const char* kListedDefinitionEmptyLead = "listed definition \"";
+constexpr const char* kListedDefinitionEmptyTail = "\" has no entries";
+
 // The nation script module (kind 22): the names scenario data reach its values, conditions and actions
 // by, the six operators of a date condition, the separators of its lists, and its log texts.
 namespace ScriptMember
@@ -475,6 +510,18 @@ constexpr const char* kHookScaleProvinceEconomy = "ScaleProvinceEconomyOf";
 constexpr const char* kHookConvertProvinceCulture = "ConvertProvinceCulture";
 constexpr const char* kHookFindProvince = "FindProvince";
 } // namespace ScriptMember
+// The actions some rules and screens leave out (SpecialActionList): the one bloc-leadership action
+// (kind 23) and the fourteen script-module actions (kind 22) that only keep the scenario's books.
+constexpr const char* kSpecialLeadershipAction = ScriptMember::kDissolveOwnBloc;
+constexpr const char* kSpecialScriptActions[] = {
+    ScriptMember::kRuleListStep,      ScriptMember::kRuleListStepWithPlayer,
+    ScriptMember::kSelectMapAnchor,   ScriptMember::kStartEventAfter,
+    ScriptMember::kTriggerEventFor,   ScriptMember::kSwitchSetup,
+    ScriptMember::kReapplySetup,      ScriptMember::kAddToCounter,
+    ScriptMember::kQueueDatedMessage, ScriptMember::kQueueDatedMessageWindow,
+    ScriptMember::kPostNotification,  ScriptMember::kDismissNotification,
+    ScriptMember::kMarkGoalsReached,  ScriptMember::kRandomEventOfTwo,
+};
 // A date condition: "<operator>-<year>-<month>-<day>", one operator per comparison.
 constexpr const char* kDateEqual = "equal";
 constexpr const char* kDateAfter = "after";

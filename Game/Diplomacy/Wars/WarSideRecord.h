@@ -53,6 +53,11 @@ public:
     // In any list of either state.
     bool HoldsInTerms(const Province* province) const;
 
+    // The text keys of the question about a claim of this side: the first for a province whose
+    // definition has its marker flag, the second otherwise.
+    scriptrt::String* claimMarkedKey = nullptr;
+    scriptrt::String* claimOtherKey = nullptr;
+
 private:
     War* war = nullptr;
     Nation* nation = nullptr;

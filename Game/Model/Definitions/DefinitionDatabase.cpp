@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
@@ -107,17 +108,42 @@ SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptr
     c.AddField("maximumPrimaryCost", &DefinitionTuning::maximumPrimaryCost);
 }
 
-scriptrt::String* DefinitionDatabase::GetNamePattern(int32_t index, bool forDisplay) const
+scriptrt::String* DefinitionDatabase::GetLabel(int32_t index, bool translate) const
 {
     if (index < 0 || index >= GetNamePatternCount() || (*namePatterns)[index] == nullptr)
-        return scriptrt::StringNew("");
-    scriptrt::String* pattern = (*namePatterns)[index];
-    if (TextTable* table = TextTable::GetInstance(); forDisplay && table != nullptr)
-        pattern = table->Get(pattern);
-    std::string text = pattern != nullptr ? scriptrt::StringToUTF8(pattern) : std::string();
-    if (const size_t at = text.find("{0}"); at != std::string::npos)
-        text.erase(at);
+        return scriptrt::StringNew(Keys::kDefinitionLabelFallback);
+    scriptrt::String* label = (*namePatterns)[index];
+    if (TextTable* table = TextTable::GetInstance(); translate && table != nullptr)
+        label = table->Get(label);
+    std::string text = label != nullptr ? scriptrt::StringToUTF8(label) : std::string();
+    const std::string removed = Keys::kDefinitionLabelPlaceholder;
+    for (size_t at = text.find(removed); at != std::string::npos; at = text.find(removed, at))
+        text.erase(at, removed.size());
     return scriptrt::StringNew(text.c_str());
+}
+
+int32_t DefinitionDatabase::IndexOfName(const NameArray* names, const scriptrt::String* name)
+{
+    if (names == nullptr || name == nullptr || name->Length() == 0)
+        return -1;
+    for (size_t i = 0; i < names->Length(); ++i)
+    {
+        if (scriptrt::StringEquals((*names)[i], name))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t DefinitionDatabase::FindNameIndex(scriptrt::List<scriptrt::String*>* names, const scriptrt::String* name)
+{
+    if (name == nullptr || names == nullptr || (name->Length() == 0 && names->Count() > 0))
+        return -1;
+    for (int32_t i = 0; i < names->Count(); ++i)
+    {
+        if (scriptrt::StringEquals((*names)[i], name))
+            return i;
+    }
+    return -1;
 }
 
 SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", VantoEngine::NovaBehaviour)

@@ -59,16 +59,22 @@ public:
     DefinitionTuning* tuning = nullptr;
     // The building catalogue: what nations may construct in their provinces.
     RecordList<BuildingDefinition>* buildings = nullptr;
-    // The name patterns of nations made from a province whose key a scenario nation has: text keys
-    // whose "{0}" stands for the province's name.
+    // The label list: the name patterns of nations made from a province whose key a scenario nation
+    // has, text keys whose "{0}" stands for the province's name.
     scriptrt::List<scriptrt::String*>* namePatterns = nullptr;
     // The name arrays, one per list; each starts with one empty slot.
     NameArray* nameArrays[kListCount] = {};
 
     int32_t GetNamePatternCount() const { return namePatterns != nullptr ? namePatterns->Count() : 0; }
-    // The pattern as the prefix it puts before the province's name ("{0}" and what follows dropped),
-    // looked up in the text table when forDisplay; empty for an index outside the list.
-    scriptrt::String* GetNamePattern(int32_t index, bool forDisplay) const;
+    // The label as the prefix it puts before the province's name (looked up in the text table when
+    // translate, every "{0}" removed); the empty text for an index outside the list.
+    scriptrt::String* GetLabel(int32_t index, bool translate) const;
+    // The first index of the name in the array (ordinal); -1 for a null array, a null or empty name,
+    // or no match, so an empty slot is never found.
+    static int32_t IndexOfName(const NameArray* names, const scriptrt::String* name);
+    // The first index of the name in the list; -1 for a null name, for an empty name in a list with
+    // entries, and for no match.
+    static int32_t FindNameIndex(scriptrt::List<scriptrt::String*>* names, const scriptrt::String* name);
     // The catalogue's building with the key, or null.
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
 
@@ -77,6 +83,7 @@ public:
     void Awake();
 
     // Resize the array to its list's count (leading entries kept), copy each entry's name, answer it.
+    // Also called GetNames (one accessor per list).
     NameArray* SyncNames1(); // from provinces
     NameArray* SyncNames2(); // from namedDefinitions
     NameArray* SyncNames3(); // from attributesA

@@ -82,4 +82,53 @@ TEST(DefinitionDatabase, RemovingAnEntryShortensTheArrayAndShiftsLaterNames)
     database->unitTypes = shorter;
     EXPECT_EQ((std::vector<std::string>{"Armour", "Air"}), DefinitionNames(database->SyncNames6()));
 }
+TEST(DefinitionDatabase, IndexOfNameNeverFindsTheEmptyName)
+{
+    DefinitionDatabase::NameArray* names = scriptrt::NewArray<scriptrt::String*>(3);
+    (*names)[0] = scriptrt::StringNew("");
+    (*names)[1] = scriptrt::StringNew("Aster");
+    (*names)[2] = scriptrt::StringNew("Aster");
+    struct Case
+    {
+        DefinitionDatabase::NameArray* names;
+        scriptrt::String* name;
+        int32_t index;
+    };
+    for (const Case& entry :
+         {Case{names, scriptrt::StringNew(""), -1}, Case{names, nullptr, -1},
+          Case{nullptr, scriptrt::StringNew("Aster"), -1}, Case{names, scriptrt::StringNew("Aster"), 1},
+          Case{names, scriptrt::StringNew("aster"), -1}, Case{names, scriptrt::StringNew("Borea"), -1}})
+        EXPECT_EQ(entry.index, DefinitionDatabase::IndexOfName(entry.names, entry.name));
+}
+
+TEST(DefinitionDatabase, FindNameIndexAnswersMinusOneForEmptyNamesAndMisses)
+{
+    auto* empty = scriptrt::List<scriptrt::String*>::New();
+    auto* names = scriptrt::List<scriptrt::String*>::New();
+    names->Add(scriptrt::StringNew(""));
+    names->Add(scriptrt::StringNew("Borea"));
+    struct Case
+    {
+        scriptrt::List<scriptrt::String*>* names;
+        scriptrt::String* name;
+        int32_t index;
+    };
+    for (const Case& entry :
+         {Case{empty, scriptrt::StringNew(""), -1}, Case{names, scriptrt::StringNew(""), -1}, Case{names, nullptr, -1},
+          Case{names, scriptrt::StringNew("Borea"), 1}, Case{empty, scriptrt::StringNew("Borea"), -1},
+          Case{nullptr, scriptrt::StringNew("Borea"), -1}})
+        EXPECT_EQ(entry.index, DefinitionDatabase::FindNameIndex(entry.names, entry.name));
+}
+
+TEST(DefinitionDatabase, ALabelLosesItsPlaceholdersAndOutsideTheListIsEmpty)
+{
+    DefinitionDatabase* database = NewDefinitionDatabase();
+    database->namePatterns = scriptrt::List<scriptrt::String*>::New();
+    database->namePatterns->Add(scriptrt::StringNew("Free {0}"));
+    database->namePatterns->Add(scriptrt::StringNew("{0} of {0}s "));
+    EXPECT_EQ("Free ", scriptrt::StringToUTF8(database->GetLabel(0, false)));
+    EXPECT_EQ(" of s ", scriptrt::StringToUTF8(database->GetLabel(1, false)));
+    EXPECT_EQ("", scriptrt::StringToUTF8(database->GetLabel(2, false)));
+    EXPECT_EQ("", scriptrt::StringToUTF8(database->GetLabel(-1, false)));
+}
 } // namespace definitiondatabasetests

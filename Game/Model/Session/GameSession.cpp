@@ -24,12 +24,14 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -213,6 +215,12 @@ void GameSession::Awake()
         autosaveOptions = scriptrt::List<AutosaveOption*>::New();
     if (saveFolderName == nullptr)
         saveFolderName = scriptrt::StringNew(Keys::kSaveFolderName);
+    HeadlessPlayOptions options;
+    std::string error;
+    if (HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error) && options.debugCheats)
+        debugCheats = true;
+    if (debugCheats && developerKeys != nullptr)
+        developerKeys->enabled = true;
 }
 
 void GameSession::Start()
@@ -1038,6 +1046,8 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("itemRegistryPrefab", &GameSession::itemRegistryPrefab);
     c.AddField("councilPrefab", &GameSession::councilPrefab);
     c.AddField("eventManagerPrefab", &GameSession::eventManagerPrefab);
+    c.AddField("developerKeys", &GameSession::developerKeys);
+    c.AddField("debugCheats", &GameSession::debugCheats);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

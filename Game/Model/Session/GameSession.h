@@ -30,6 +30,7 @@ class GoalManager;
 class RebellionManager;
 class WarManager;
 class DefinitionDatabase;
+class DeveloperKeys;
 class GameClock;
 class MapCameraController;
 class NotificationManager;
@@ -93,8 +94,11 @@ public:
     VantoEngine::GameObject* itemRegistryPrefab = nullptr; // with an ItemRegistry; optional
     VantoEngine::GameObject* councilPrefab = nullptr;      // with a ResolutionManager; optional
     VantoEngine::GameObject* eventManagerPrefab = nullptr; // with a ScenarioEventManager; optional
+    DeveloperKeys* developerKeys = nullptr;                // optional; enabled by debugCheats
+    bool debugCheats = false;                              // also set by the game option --debug-cheats
 
-    // Engine messages: Awake fills what the scene left empty; Start starts the StartUp coroutine.
+    // Engine messages: Awake fills what the scene left empty and enables the developer keys for
+    // debugCheats; Start starts the StartUp coroutine.
     void Awake();
     void Start();
     void OnApplicationQuit();
@@ -120,6 +124,7 @@ public:
     scriptrt::String* GetRequestedScenarioKey() const { return m_RequestedScenarioKey; }
     scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
+    DeveloperKeys* GetDeveloperKeys() const { return developerKeys; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
     WorldRegistry* GetWorldRegistry() const { return m_WorldRegistry; }
     // The session's own state set, made again with each scenario.

@@ -53,7 +53,16 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
-        int32_t* target = name == "--days" ? &options.days : name == "--hash-every" ? &options.hashEvery : nullptr;
+        if (name == "--debug-cheats")
+        {
+            options.debugCheats = true;
+            --i; // a switch without a count
+            continue;
+        }
+        int32_t* target = name == "--days"           ? &options.days
+                          : name == "--hash-every"   ? &options.hashEvery
+                          : name == "--console-port" ? &options.consolePort
+                                                     : nullptr;
         if (target == nullptr)
         {
             error = "unknown game option \"" + name + "\"";
@@ -61,7 +70,13 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
         }
         if (i + 1 >= arguments.size() || !HeadlessParseCount(arguments[i + 1], *target))
         {
-            error = name + " needs a whole number from 1 to 2147483647";
+            error = name + (target == &options.consolePort ? " needs a port from 1 to 65535"
+                                                           : " needs a whole number from 1 to 2147483647");
+            return false;
+        }
+        if (target == &options.consolePort && options.consolePort > 65535)
+        {
+            error = name + " needs a port from 1 to 65535";
             return false;
         }
         options.headless |= target == &options.days;

@@ -5,7 +5,8 @@
 // the session to prepare a new game, stands in for the nation-choice screen (the scenario's player
 // nation, then the start of play), logs `day 0 hash H` for the game as it starts and advances one game
 // day per frame with the day driver, logging `day D hash H` every K days (`--hash-every K`, default 1).
-// After N days it asks the application to quit. Without `--days` it does nothing.
+// After N days it asks the application to quit. Without `--days` it does nothing. The same options
+// carry `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,8 @@ struct HeadlessPlayOptions
     bool headless = false; // --days was given
     int32_t days = 0;
     int32_t hashEvery = 1;
+    int32_t consolePort = 0;  // --console-port N: the developer console's listener (developer builds)
+    bool debugCheats = false; // --debug-cheats: the developer keys act
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour

@@ -36,6 +36,10 @@ TEST(HeadlessPlay, OptionsAfterTheSeparatorAreTheGamesAndBadOnesAreRefused)
         {{"vanto", "--", "--days", "2147483648"}, false, {}, "--days needs a whole number from 1 to 2147483647"},
         {{"vanto", "--", "--hash-every", ""}, false, {}, "--hash-every needs a whole number from 1 to 2147483647"},
         {{"vanto", "--", "--weeks", "3"}, false, {}, "unknown game option \"--weeks\""},
+        {{"vanto", "--", "--debug-cheats", "--days", "3"}, true, {true, 3, 1, 0, true}, ""},
+        {{"vanto", "--", "--console-port", "8123", "--debug-cheats"}, true, {false, 0, 1, 8123, true}, ""},
+        {{"vanto", "--", "--console-port", "65536"}, false, {}, "--console-port needs a port from 1 to 65535"},
+        {{"vanto", "--", "--console-port", "0"}, false, {}, "--console-port needs a port from 1 to 65535"},
     };
     for (const Case& entry : cases)
     {
@@ -52,6 +56,8 @@ TEST(HeadlessPlay, OptionsAfterTheSeparatorAreTheGamesAndBadOnesAreRefused)
         EXPECT_EQ(entry.expected.headless, options.headless);
         EXPECT_EQ(entry.expected.days, options.days);
         EXPECT_EQ(entry.expected.hashEvery, options.hashEvery);
+        EXPECT_EQ(entry.expected.consolePort, options.consolePort);
+        EXPECT_EQ(entry.expected.debugCheats, options.debugCheats);
     }
 }
 

@@ -60,7 +60,7 @@ scriptrt::String* WorldRegistry::MakeNationName(scriptrt::String* provinceKey, b
     }
     if (database == nullptr)
         return name;
-    const std::string text = scriptrt::StringToUTF8(database->GetNamePattern(patternIndex, forDisplay)) +
+    const std::string text = scriptrt::StringToUTF8(database->GetLabel(patternIndex, forDisplay)) +
                              (name != nullptr ? scriptrt::StringToUTF8(name) : std::string());
     return scriptrt::StringNew(text.c_str());
 }

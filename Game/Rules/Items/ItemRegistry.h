@@ -19,6 +19,7 @@ namespace Game
 {
 class ItemNode;
 class ItemOrder;
+class ItemOrderAction;
 class ItemRegistryEntry;
 class ItemRequest;
 class Nation;
@@ -36,6 +37,11 @@ struct ItemScreens
     void (*showMessage)(scriptrt::String* title, scriptrt::String* message, scriptrt::String* imageName,
                         scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result) = nullptr;
     void (*showPanel)(ItemRequest* request) = nullptr;
+    // The item order panel of a notification's order: on the nation's state of an item (the rest
+    // null), or on the nations, the entry and the province (state null). Its confirm button calls the
+    // action's Answer(true); its other button does nothing.
+    void (*showOrderPanel)(ItemOrderAction* action, NationItemEntry* state, Nation* nation, Nation* target,
+                           ItemRegistryEntry* entry, Province* province) = nullptr;
 };
 
 class ItemRegistry : public VantoEngine::NovaBehaviour

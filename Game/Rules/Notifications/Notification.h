@@ -31,6 +31,9 @@ public:
     void InitAction();
     // True when a screen was opened. The base has no subject and opens nothing.
     virtual bool Open() { return false; }
+    // The player's answer to the question the action asked (PopupScreens::showChoice); the base asks
+    // none.
+    virtual void Answer(bool yes) { static_cast<void>(yes); }
 
     TextTable* textTable = nullptr;
 };
