@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
-#include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/ListRecycler.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/VertexHelper.h"
 #include "UILibrary/UIAssembly.h"
 
@@ -80,11 +80,9 @@ SCRIPTRT_CLASS(Shadow, kUIAssembly, kUINamespace, "Shadow", BaseMeshEffect)
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Effects/Shadow"), 14); });
-    const auto serialized = [&c](const char* name, auto member)
-    { c.AddField(name, member, kFieldPrivate).attributes.push_back(SerializeField::StaticClass()); };
-    serialized("m_EffectColor", &Self::m_EffectColor);
-    serialized("m_EffectDistance", &Self::m_EffectDistance);
-    serialized("m_UseGraphicAlpha", &Self::m_UseGraphicAlpha);
+    MarkSerialized(c.AddField("m_EffectColor", &Self::m_EffectColor, kFieldPrivate));
+    MarkSerialized(c.AddField("m_EffectDistance", &Self::m_EffectDistance, kFieldPrivate));
+    MarkSerialized(c.AddField("m_UseGraphicAlpha", &Self::m_UseGraphicAlpha, kFieldPrivate));
 
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_effectColor>("get_effectColor");

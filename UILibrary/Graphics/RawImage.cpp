@@ -1,15 +1,20 @@
 #include "UILibrary/Graphics/RawImage.h"
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
-#include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Math/Color32.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/VertexHelper.h"
 #include "UILibrary/UIAssembly.h"
 
 namespace VantoEngine::UI
 {
+namespace
+{
+constexpr char kRawImageFormerTexture[] = "m_Tex";
+} // namespace
+
 void RawImage::Construct()
 {
     m_UVRect = Rect::New(0.0f, 0.0f, 1.0f, 1.0f);
@@ -91,13 +96,8 @@ SCRIPTRT_CLASS(RawImage, kUIAssembly, kUINamespace, "RawImage", ClippableGraphic
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Raw Image"), 12); });
-    c.AddField("m_Texture", &Self::m_Texture, kFieldPrivate)
-        .attributes.insert(c.Get()->fields.back()->attributes.end(),
-                           {SerializeField::StaticClass(),
-                            {FormerlySerializedAsAttribute::StaticClass(), []() -> scriptrt::ManagedObject* {
-                                 return FormerlySerializedAsAttribute::New(scriptrt::StringNew("m_Tex"));
-                             }}});
-    c.AddField("m_UVRect", &Self::m_UVRect, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized<kRawImageFormerTexture>(c.AddField("m_Texture", &Self::m_Texture, kFieldPrivate));
+    MarkSerialized(c.AddField("m_UVRect", &Self::m_UVRect, kFieldPrivate));
 
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::get_texture>("get_texture");

@@ -1,10 +1,10 @@
 #include "UILibrary/Graphics/Text.h"
 
 #include "ScriptingAPI/Core/ClassAttributes.h"
-#include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Scenes/Resources.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
+#include "UILibrary/Core/SerializedFields.h"
 #include "UILibrary/Graphics/FontUpdateTracker.h"
 #include "UILibrary/Graphics/VertexHelper.h"
 #include "UILibrary/Layout/LayoutSourceMembers.h"
@@ -321,8 +321,8 @@ SCRIPTRT_CLASS(Text, kUIAssembly, kUINamespace, "Text", ClippableGraphic)
     c.Attribute(ComponentMenuEntry::StaticClass(),
                 []() -> scriptrt::ManagedObject*
                 { return ComponentMenuEntry::New(scriptrt::StringNew("UI/Text"), 10); });
-    c.AddField("m_FontData", &Self::m_FontData, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
-    c.AddField("m_Text", &Self::m_Text, kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
+    MarkSerialized(c.AddField("m_FontData", &Self::m_FontData, kFieldPrivate));
+    MarkSerialized(c.AddField("m_Text", &Self::m_Text, kFieldPrivate));
     c.AddField("m_TextCache", &Self::m_TextCache, kState);
     c.AddField("m_TextCacheForLayout", &Self::m_TextCacheForLayout, kState);
     c.AddField("m_DisableFontTextureRebuiltCallback", &Self::m_DisableFontTextureRebuiltCallback, kState);
