@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "ScriptingAPI/Animation/Animator.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -230,10 +231,9 @@ protected:
     template <class T> static T* RequireEventData(T* eventData)
     {
         if (eventData == nullptr)
-            RaiseMissingEventData();
+            RaiseNullReference();
         return eventData;
     }
-    [[noreturn]] static void RaiseMissingEventData();
 
 private:
     static constexpr int32_t kHorizontalBit = 1; // of the navigation mode
