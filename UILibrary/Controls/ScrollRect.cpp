@@ -46,14 +46,6 @@ float ScrollAxisOf(Vector3 v, int32_t axis)
 {
     return v.get_Item(axis);
 }
-
-// No event data raises the runtime's null-reference error, as reading it would.
-PointerEventData* ScrollEventData(PointerEventData* eventData)
-{
-    if (eventData == nullptr)
-        RaiseNullReference();
-    return eventData;
-}
 } // namespace
 
 void ScrollRect::Construct()
@@ -454,13 +446,13 @@ void ScrollRect::LateUpdate()
 
 void ScrollRect::OnPotentialDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() == PointerButton::Left)
         m_Velocity = kScrollZero;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     RefreshBounds();
     m_DragStartPointer = kScrollZero;
@@ -472,13 +464,13 @@ void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() == PointerButton::Left)
         m_Dragging = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     Vector2 local{};
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(get_viewRectangle(), eventData->get_position(),
@@ -503,7 +495,7 @@ void ScrollRect::OnScroll(PointerEventData* eventData)
         return;
     EnsureLayoutDone();
     RefreshBounds();
-    Vector2 delta = ScrollEventData(eventData)->get_scrollDelta();
+    Vector2 delta = RequireEventData(eventData)->get_scrollDelta();
     delta.y = -delta.y; // wheel up moves the content down
     if (m_Vertical && !m_Horizontal)
     {

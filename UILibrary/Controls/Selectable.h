@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "ScriptingAPI/Animation/Animator.h"
-#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
@@ -225,15 +224,6 @@ public:
     scriptrt::List<CanvasGroup*>* m_CanvasGroupCache = nullptr;
 
     static scriptrt::List<Selectable*>* s_Registry; // a collector root, made on first use
-
-protected:
-    // The handlers that read their event data raise the runtime's null-reference error without one.
-    template <class T> static T* RequireEventData(T* eventData)
-    {
-        if (eventData == nullptr)
-            RaiseNullReference();
-        return eventData;
-    }
 
 private:
     static constexpr int32_t kHorizontalBit = 1; // of the navigation mode
