@@ -47,10 +47,8 @@ template <class Control> void MoveAxisControl(Control* control, AxisEventData* e
         control->Selectable::OnMove(eventData);
         return;
     }
-    if (eventData == nullptr)
-        RaiseNullReference();
     float sign = 0.0f;
-    switch (ClassifyAxisMove(control, eventData->get_moveDirection(), control->get_axisIndex(),
+    switch (ClassifyAxisMove(control, RequireEventData(eventData)->get_moveDirection(), control->get_axisIndex(),
                              control->get_isReversed(), &sign))
     {
     case AxisMove::Step:

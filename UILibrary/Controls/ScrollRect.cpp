@@ -41,19 +41,6 @@ const scriptrt::Method* VerticalListener()
     static const scriptrt::Method* const s_Method = ScrollListener("SetVerticalNormalized");
     return s_Method;
 }
-
-float ScrollAxisOf(Vector3 v, int32_t axis)
-{
-    return v.get_Item(axis);
-}
-
-// No event data raises the runtime's null-reference error, as reading it would.
-PointerEventData* ScrollEventData(PointerEventData* eventData)
-{
-    if (eventData == nullptr)
-        RaiseNullReference();
-    return eventData;
-}
 } // namespace
 
 void ScrollRect::Construct()
@@ -287,10 +274,10 @@ float ScrollRect::RubberBandPull(float overStretching, float viewSize)
 float ScrollRect::NormalizedPositionOn(int32_t axis)
 {
     RefreshBounds();
-    const float contentSize = ScrollAxisOf(m_ContentBounds.get_size(), axis);
-    const float viewSize = ScrollAxisOf(m_ViewBounds.get_size(), axis);
-    const float viewMin = ScrollAxisOf(m_ViewBounds.get_min(), axis);
-    const float contentMin = ScrollAxisOf(m_ContentBounds.get_min(), axis);
+    const float contentSize = m_ContentBounds.get_size().get_Item(axis);
+    const float viewSize = m_ViewBounds.get_size().get_Item(axis);
+    const float viewMin = m_ViewBounds.get_min().get_Item(axis);
+    const float contentMin = m_ContentBounds.get_min().get_Item(axis);
     if (contentSize <= viewSize)
         return viewMin > contentMin ? 1.0f : 0.0f;
     return (viewMin - contentMin) / (contentSize - viewSize);
@@ -324,10 +311,10 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
         return;
     EnsureLayoutDone();
     RefreshBounds();
-    const float hidden = ScrollAxisOf(m_ContentBounds.get_size(), axis) - ScrollAxisOf(m_ViewBounds.get_size(), axis);
-    const float contentMinTarget = ScrollAxisOf(m_ViewBounds.get_min(), axis) - value * hidden;
+    const float hidden = m_ContentBounds.get_size().get_Item(axis) - m_ViewBounds.get_size().get_Item(axis);
+    const float contentMinTarget = m_ViewBounds.get_min().get_Item(axis) - value * hidden;
     Vector3 local = m_Content->get_localPosition();
-    const float newLocal = local.get_Item(axis) + contentMinTarget - ScrollAxisOf(m_ContentBounds.get_min(), axis);
+    const float newLocal = local.get_Item(axis) + contentMinTarget - m_ContentBounds.get_min().get_Item(axis);
     // A value that is no number, or no finite place, leaves the content where it is.
     if (!std::isfinite(newLocal) || !(Mathf::Abs(local.get_Item(axis) - newLocal) > kPositionTolerance))
         return;
@@ -454,13 +441,13 @@ void ScrollRect::LateUpdate()
 
 void ScrollRect::OnPotentialDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() == PointerButton::Left)
         m_Velocity = kScrollZero;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     RefreshBounds();
     m_DragStartPointer = kScrollZero;
@@ -472,13 +459,13 @@ void ScrollRect::OnBeginDrag(PointerEventData* eventData)
 
 void ScrollRect::OnEndDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() == PointerButton::Left)
+    if (RequireEventData(eventData)->get_button() == PointerButton::Left)
         m_Dragging = false;
 }
 
 void ScrollRect::OnDrag(PointerEventData* eventData)
 {
-    if (ScrollEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
+    if (RequireEventData(eventData)->get_button() != PointerButton::Left || !IsActive())
         return;
     Vector2 local{};
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(get_viewRectangle(), eventData->get_position(),
@@ -491,9 +478,9 @@ void ScrollRect::OnDrag(PointerEventData* eventData)
     if (m_Movement == ScrollMovement::Elastic)
         for (int32_t axis = 0; axis < 2; ++axis)
             if (offset.get_Item(axis) != 0.0f)
-                position.set_Item(
-                    axis, position.get_Item(axis) -
-                              RubberBandPull(offset.get_Item(axis), ScrollAxisOf(m_ViewBounds.get_size(), axis)));
+                position.set_Item(axis,
+                                  position.get_Item(axis) -
+                                      RubberBandPull(offset.get_Item(axis), m_ViewBounds.get_size().get_Item(axis)));
     MoveContentTo(position);
 }
 
@@ -503,7 +490,7 @@ void ScrollRect::OnScroll(PointerEventData* eventData)
         return;
     EnsureLayoutDone();
     RefreshBounds();
-    Vector2 delta = ScrollEventData(eventData)->get_scrollDelta();
+    Vector2 delta = RequireEventData(eventData)->get_scrollDelta();
     delta.y = -delta.y; // wheel up moves the content down
     if (m_Vertical && !m_Horizontal)
     {
@@ -521,8 +508,7 @@ void ScrollRect::OnScroll(PointerEventData* eventData)
     Vector2 position = current + delta * m_ScrollSensitivity;
     if (m_Movement == ScrollMovement::Clamped)
         position = position + OffsetToLimits(position - current);
-    MoveContentTo(position);
-    RefreshBounds();
+    MoveContentTo(position); // measures the bounds again when the content moved
 }
 
 void ScrollRect::MoveContentTo(Vector2 position)

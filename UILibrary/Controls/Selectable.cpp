@@ -438,11 +438,6 @@ void Selectable::Select()
         system->SetSelectedGameObject(get_gameObject());
 }
 
-void Selectable::RaiseMissingEventData()
-{
-    scriptrt::RaiseCoreException("NullReferenceException", "Object reference not set to an instance of an object");
-}
-
 void Selectable::OnMove(AxisEventData* eventData)
 {
     switch (RequireEventData(eventData)->get_moveDirection())

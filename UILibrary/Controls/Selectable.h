@@ -225,16 +225,6 @@ public:
 
     static scriptrt::List<Selectable*>* s_Registry; // a collector root, made on first use
 
-protected:
-    // The handlers that read their event data raise the runtime's null-reference error without one.
-    template <class T> static T* RequireEventData(T* eventData)
-    {
-        if (eventData == nullptr)
-            RaiseMissingEventData();
-        return eventData;
-    }
-    [[noreturn]] static void RaiseMissingEventData();
-
 private:
     static constexpr int32_t kHorizontalBit = 1; // of the navigation mode
     static constexpr int32_t kVerticalBit = 2;

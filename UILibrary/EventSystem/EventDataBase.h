@@ -4,6 +4,7 @@
 // sets when it consumed the event. Input modules keep their event data and reset it each frame rather
 // than making new objects.
 
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "Shims/ScriptRuntime/ManagedObject.h"
 #include "Shims/ScriptRuntime/Metadata.h"
 
@@ -19,4 +20,12 @@ public:
 
     bool m_Used = false;
 };
+
+// The event data a handler reads; without one, the runtime's null-reference error, as reading it raises.
+template <class T> T* RequireEventData(T* eventData)
+{
+    if (eventData == nullptr)
+        RaiseNullReference();
+    return eventData;
+}
 } // namespace VantoEngine::UI
