@@ -129,9 +129,7 @@ void TweenEngine::Pause(GameObject* target, scriptrt::String* type, bool include
 // Once per entry: an object with two tweens is paused twice.
 void TweenEngine::PauseAll()
 {
-    scriptrt::List<scriptrt::Hashtable*>& tables = TweenRegistry::Tables();
-    for (int32_t i = 0; i < tables.Count(); ++i)
-        Pause(TweenArguments::ReadGameObject(tables[i], TweenKey::Target));
+    EachRegistryTarget([](GameObject* target) { Pause(target); });
 }
 
 void TweenEngine::PauseAllOfType(scriptrt::String* type)
@@ -161,11 +159,10 @@ void TweenEngine::Resume(GameObject* target, scriptrt::String* type, bool includ
     WithChildren(target, includeChildren, [type](GameObject* each) { Resume(each, type); });
 }
 
+// Once per entry, as PauseAll.
 void TweenEngine::ResumeAll()
 {
-    scriptrt::List<scriptrt::Hashtable*>& tables = TweenRegistry::Tables();
-    for (int32_t i = 0; i < tables.Count(); ++i)
-        Resume(TweenArguments::ReadGameObject(tables[i], TweenKey::Target));
+    EachRegistryTarget([](GameObject* target) { Resume(target); });
 }
 
 void TweenEngine::ResumeAllOfType(scriptrt::String* type)
