@@ -112,7 +112,6 @@ EventStage* SecessionOption(scriptrt::String* text, scriptrt::String* key, int32
 
 void SecessionChain::Awake()
 {
-    session = GameSession::GetCurrent();
     if (nationNames == nullptr)
         nationNames = scriptrt::List<scriptrt::String*>::New();
     if (startingItems == nullptr)

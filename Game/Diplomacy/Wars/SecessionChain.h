@@ -20,7 +20,6 @@
 
 namespace Game
 {
-class GameSession;
 class Nation;
 class Province;
 class ScenarioEventDefinition;
@@ -90,7 +89,7 @@ public:
     int32_t maximumOwnerLevel = 0;
 
     // ---- Engine messages ----
-    // The session kept; the designer lists made when the scene left them empty.
+    // The designer lists made when the scene left them empty.
     void Awake();
     void OnDestroy();
 
@@ -178,7 +177,6 @@ private:
     Nation* GetPlayer() const;
     scriptrt::Enumerator AnnounceAfterLoad();
 
-    GameSession* session = nullptr;
     bool started = false;
     bool startReached = false;
     bool active = false;

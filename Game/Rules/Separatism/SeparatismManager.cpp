@@ -294,10 +294,8 @@ void SeparatismManager::OnProvinceCultureChanged(Province* province)
 
 void SeparatismManager::OnProvinceGained(Province* province)
 {
-    if (province == nullptr || !IsSeparatistProvince(province) || FindRecord(province) != nullptr)
-        return;
-    if (ProvinceSeparatism* record = CreateRecord(province))
-        records.push_back(record);
+    if (IsSeparatistProvince(province))
+        GetOrAddRecord(province);
 }
 
 void SeparatismManager::OnProvinceLost(Province* province)
@@ -414,9 +412,6 @@ void SeparatismManager::Unsubscribe()
 void SeparatismManager::ApplySaveData(SeparatismSaveData& data)
 {
     data.ResolveRecords();
-    ResetAllRecords();
-    for (size_t i = records.size(); i-- > 0;)
-        RemoveRecord(records[i]->GetProvince());
     ClearRecords();
     alerts.clear();
     for (ProvinceSeparatism* record : data.records)
