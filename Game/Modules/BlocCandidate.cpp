@@ -56,10 +56,15 @@ BlocCandidate* BlocCandidate::New(Nation* courted, BlocLeadership* by)
     BlocCandidate* candidate = New();
     candidate->SetNation(courted);
     candidate->leadership = by;
-    const BlocLeadership* own = BlocLeadership::OfNation(courted);
-    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(by) : nullptr;
-    candidate->score = kept != nullptr ? kept->score : 0.0f;
+    candidate->TakeKeptScore();
     return candidate;
+}
+
+void BlocCandidate::TakeKeptScore()
+{
+    const BlocLeadership* own = BlocLeadership::OfNation(nation);
+    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(leadership) : nullptr;
+    score = kept != nullptr ? kept->score : 0.0f;
 }
 
 void BlocCandidate::SetNation(Nation* value)
@@ -190,9 +195,7 @@ bool BlocCandidate::RelinkAfterLoad()
         return false;
     SetNation(courted);
     leadership = by;
-    const BlocLeadership* own = BlocLeadership::OfNation(courted);
-    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(by) : nullptr;
-    score = kept != nullptr ? kept->score : 0.0f;
+    TakeKeptScore();
     return true;
 }
 

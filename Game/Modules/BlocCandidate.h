@@ -82,6 +82,9 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    // The score is the final score of the breakdown the nation's own leadership keeps for this one.
+    void TakeKeptScore();
+
     Nation* nation = nullptr;
     BlocLeadership* leadership = nullptr;
     CandidateSlot* slot = nullptr;
