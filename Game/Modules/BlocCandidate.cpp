@@ -28,12 +28,6 @@ namespace
 constexpr int32_t kZeroNoticeCategory = 3;
 constexpr int32_t kZeroNoticeType = 23;
 
-int32_t CandidateEconomyOf(const Nation* nation)
-{
-    const NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
-    return set != nullptr ? Nation::GetEconomicValue(set->GetEconomyModule()) : 0;
-}
-
 int32_t CandidateFloorClamped(float value)
 {
     return std::clamp(VantoEngine::Mathf::FloorToInt(value), 0, std::numeric_limits<int32_t>::max());
@@ -56,10 +50,15 @@ BlocCandidate* BlocCandidate::New(Nation* courted, BlocLeadership* by)
     BlocCandidate* candidate = New();
     candidate->SetNation(courted);
     candidate->leadership = by;
-    const BlocLeadership* own = BlocLeadership::OfNation(courted);
-    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(by) : nullptr;
-    candidate->score = kept != nullptr ? kept->score : 0.0f;
+    candidate->TakeKeptScore();
     return candidate;
+}
+
+void BlocCandidate::TakeKeptScore()
+{
+    const BlocLeadership* own = BlocLeadership::OfNation(nation);
+    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(leadership) : nullptr;
+    score = kept != nullptr ? kept->score : 0.0f;
 }
 
 void BlocCandidate::SetNation(Nation* value)
@@ -73,6 +72,12 @@ void BlocCandidate::SetNation(Nation* value)
     nation = value;
 }
 
+int32_t BlocCandidate::GetEconomy() const
+{
+    const NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+    return set != nullptr ? Nation::GetEconomicValue(set->GetEconomyModule()) : 0;
+}
+
 float BlocCandidate::GetShare() const
 {
     const BlocLeadership* own = BlocLeadership::OfNation(nation);
@@ -84,7 +89,7 @@ int32_t BlocCandidate::GetAttractedValue()
 {
     const BlocScoring* scoring = GetScoring();
     const float factor = scoring != nullptr ? scoring->attractedValueFactor : 0.0f;
-    const int32_t value = CandidateFloorClamped(factor * GetShare() * static_cast<float>(CandidateEconomyOf(nation)));
+    const int32_t value = CandidateFloorClamped(factor * GetShare() * static_cast<float>(GetEconomy()));
     Nation* owner = leadership != nullptr ? leadership->GetNation() : nullptr;
     if (owner != nullptr && owner->IsPlayer() && zeroNotice != nullptr)
     {
@@ -113,7 +118,7 @@ int32_t BlocCandidate::GetContribution() const
 {
     const BlocManager* settings = leadership != nullptr ? leadership->GetSettings() : nullptr;
     const float factor = settings != nullptr ? settings->contributionFactor : 0.0f;
-    return CandidateFloorClamped(factor * GetShare() * static_cast<float>(CandidateEconomyOf(nation)));
+    return CandidateFloorClamped(factor * GetShare() * static_cast<float>(GetEconomy()));
 }
 
 void BlocCandidate::SetLevel(int32_t value)
@@ -190,9 +195,7 @@ bool BlocCandidate::RelinkAfterLoad()
         return false;
     SetNation(courted);
     leadership = by;
-    const BlocLeadership* own = BlocLeadership::OfNation(courted);
-    const BlocScoreBreakdown* kept = own != nullptr ? own->FindBreakdown(by) : nullptr;
-    score = kept != nullptr ? kept->score : 0.0f;
+    TakeKeptScore();
     return true;
 }
 

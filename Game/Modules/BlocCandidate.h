@@ -50,6 +50,8 @@ public:
     int32_t GetSavedNationIndex() const { return savedNationIndex; }
     int32_t GetSavedOwnerIndex() const { return savedOwnerIndex; }
 
+    // The courted nation's economic value; 0 without one.
+    int32_t GetEconomy() const;
     // The score over the nation's whole attraction; 0 when that is 0.
     float GetShare() const;
     // Clamp(FloorToInt(attracted value factor x share x the nation's economy), 0, int max). For the
@@ -82,6 +84,9 @@ public:
     void AddToStateHash(StateHash& hash) const;
 
 private:
+    // The score is the final score of the breakdown the nation's own leadership keeps for this one.
+    void TakeKeptScore();
+
     Nation* nation = nullptr;
     BlocLeadership* leadership = nullptr;
     CandidateSlot* slot = nullptr;

@@ -46,13 +46,6 @@ IntValueModule* MembersCash(const Nation* nation)
     return set != nullptr ? IntValueModule::Of(set->GetTreasury()) : nullptr;
 }
 
-int32_t MembersEconomyOf(const BlocCandidate* record)
-{
-    const Nation* nation = record != nullptr ? record->GetNation() : nullptr;
-    const NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
-    return set != nullptr ? Nation::GetEconomicValue(set->GetEconomyModule()) : 0;
-}
-
 // The richest first; equal economies by nation index; records without a nation last.
 bool MembersRicherFirst(const BlocCandidate* a, const BlocCandidate* b)
 {
@@ -62,8 +55,8 @@ bool MembersRicherFirst(const BlocCandidate* a, const BlocCandidate* b)
         return aLive;
     if (!aLive)
         return false;
-    const int32_t x = MembersEconomyOf(a);
-    const int32_t y = MembersEconomyOf(b);
+    const int32_t x = a->GetEconomy();
+    const int32_t y = b->GetEconomy();
     if (x != y)
         return x > y;
     return a->GetNation()->GetIndex() < b->GetNation()->GetIndex();
