@@ -4,6 +4,7 @@
 // headless player plays its bundle (LiveGameTestSupport.h), and the same description played by the
 // player from the data tool's bundle, for comparing the two.
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,6 +69,11 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
             hashes.push_back(line);
     if (played.exitCode != 0)
         error = played.err;
+    else if (played.out.find("HeadlessPlay: played " + std::to_string(days) + " days\n") == std::string::npos)
+        // A run cut short says how it ended, so a rare short run can be told from a wrong hash.
+        error = "the player exited 0 without playing " + std::to_string(days) + " days; its output ends:\n" +
+                played.out.substr(played.out.size() - std::min<size_t>(played.out.size(), 2000)) + "\nits errors:\n" +
+                played.err.substr(0, 2000);
     if (output != nullptr)
         *output = played.out;
     return hashes;
