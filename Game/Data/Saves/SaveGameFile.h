@@ -160,9 +160,11 @@ namespace SaveGameFile
 // Header value 14: the mark of this format. A file with another was written by an earlier version: before
 // saves carried their checksum (its value 14 is the clock's day counter, which never comes near a mark),
 // with the mark "VSV2", before the registry record ended with the world cycle's ranking, with "VSV3",
-// before the blocs' record carried each completed project's applied changes, or with "VSV4", before each
-// nation's bloc leadership carried its level, slots, members and partners.
-constexpr int32_t kFormatMark = 0x35565356; // "VSV5"
+// before the blocs' record carried each completed project's applied changes, with "VSV4", before each
+// nation's bloc leadership carried its level, slots, members and partners, or with "VSV5", before the wars'
+// record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
+// days and the queued peace offers, and the army its war action in preparation.
+constexpr int32_t kFormatMark = 0x36565356; // "VSV6"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";
