@@ -135,6 +135,8 @@ void InputField::DeactivateInputField()
         if (InputSource* source = CurrentInputSource())
             source->set_imeCompositionMode(kInputFieldImeAuto);
     }
+    // However the edit ends (a tap elsewhere, the keyboard done), the unfocused label shows the head.
+    UpdateLabel();
     MarkGeometryAsDirty();
 }
 
