@@ -827,7 +827,8 @@ void InputField::OnSelectedUpdate(EventDataBase* eventData)
     if (!m_AllowInput)
         return;
     bool consumed = false;
-    while (Event::PopEvent(m_ProcessingEvent))
+    // A listener of an edit's event may end the edit (disable or destroy the field): later keys are not its.
+    while (m_AllowInput && Event::PopEvent(m_ProcessingEvent))
     {
         if (m_ProcessingEvent->get_rawType() == Event::kKeyDown)
         {

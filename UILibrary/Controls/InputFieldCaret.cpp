@@ -165,7 +165,8 @@ void InputField::CreateCaretObject()
 
 void InputField::UpdateGeometry()
 {
-    if (!get_shouldHideMobileInput())
+    // Disabling destroyed the mesh: a rebuild queued after that (by an event's listener) makes no new one.
+    if (!IsActive() || !get_shouldHideMobileInput())
         return;
     if (!IsAlive(m_CaretRenderer) && IsAlive(m_TextComponent))
         CreateCaretObject();

@@ -156,7 +156,8 @@ void InputField::OnSelect(EventDataBase* eventData)
 void InputField::OnDeselect(EventDataBase* eventData)
 {
     DeactivateInputField();
-    Selectable::OnDeselect(eventData);
+    if (IsAlive(this)) // the end-edit listener may have destroyed it
+        Selectable::OnDeselect(eventData);
 }
 
 void InputField::OnSubmit(EventDataBase*)
@@ -290,7 +291,8 @@ void InputField::CaretFromKeyboard()
 
 void InputField::UpdateLabel()
 {
-    if (!IsAlive(m_TextComponent) || !IsAlive(m_TextComponent->get_font()) || m_PreventFontCallback)
+    // A listener of the event sent just before may have destroyed the field.
+    if (!IsAlive(this) || !IsAlive(m_TextComponent) || !IsAlive(m_TextComponent->get_font()) || m_PreventFontCallback)
         return;
     const InputFieldLabelGuard guard(m_PreventFontCallback);
     const std::u16string_view stored = InputFieldTextUnits(m_Text);

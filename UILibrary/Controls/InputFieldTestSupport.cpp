@@ -189,11 +189,12 @@ void InputFieldEngineTest::FieldFrame(VantoEngine::UI::InputField* field, double
 {
     EventFrame();
     // What the standalone module sends the selection each frame.
-    if (VantoEngine::GameObject* selected = m_EventSystem->get_selectedObject())
+    if (VantoEngine::GameObject* selected = m_EventSystem->get_selectedObject(); VantoEngine::IsAlive(selected))
         VantoEngine::UI::EventDispatch::Execute(selected, VantoEngine::UI::SystemEventData::New(m_EventSystem),
                                                 VantoEngine::UI::EventDispatch::get_selectedUpdateCall());
     Frame(seconds);
-    static_cast<::NovaBehaviour*>(field->GetNativePtr())->LateUpdate();
+    if (VantoEngine::IsAlive(field)) // a listener may have destroyed it
+        static_cast<::NovaBehaviour*>(field->GetNativePtr())->LateUpdate();
     RunCanvasRebuild();
 }
 
