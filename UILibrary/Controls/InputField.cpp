@@ -382,9 +382,8 @@ void InputField::set_text(String* value)
         InputFieldRemoveAll(v, Chars::kFirstLineBreak);
         InputFieldRemoveAll(v, Chars::kSecondLineBreak);
     }
-    size_t examined = v.size();
-    if (m_CharacterLimit > 0)
-        examined = std::min(examined, static_cast<size_t>(m_CharacterLimit));
+    const size_t examined =
+        m_CharacterLimit > 0 ? Chars::CutLength(v, static_cast<size_t>(m_CharacterLimit)) : v.size();
     if (HasValidator())
     {
         m_CaretPosition = m_CaretSelectPosition = static_cast<int32_t>(v.size());
@@ -436,10 +435,18 @@ void InputField::Insert(char16_t c)
     if (m_ReadOnly)
         return;
     Delete();
-    if (m_CharacterLimit > 0 && InputFieldLength(m_Text) >= m_CharacterLimit)
-        return;
     std::u16string text(InputFieldUnits(m_Text));
-    text.insert(text.begin() + std::clamp(m_CaretPosition, 0, static_cast<int32_t>(text.size())), c);
+    const int32_t at = std::clamp(m_CaretPosition, 0, static_cast<int32_t>(text.size()));
+    if (m_CharacterLimit > 0)
+    {
+        // At the limit a pair goes in whole or not at all: its first half needs room for the second, and
+        // a second half whose first was refused is refused too.
+        const int32_t room = m_CharacterLimit - static_cast<int32_t>(text.size());
+        if (room <= 0 || (room == 1 && Chars::IsHighSurrogate(c)) ||
+            (Chars::IsLowSurrogate(c) && (at == 0 || !Chars::IsHighSurrogate(text[static_cast<size_t>(at - 1)]))))
+            return;
+    }
+    text.insert(text.begin() + at, c);
     m_Text = InputFieldString(text);
     const int32_t after = GetCaretPosition() + 1;
     SetSelectionPositionInternal(after);

@@ -7,6 +7,9 @@
 // upper-case mapping differs from it, upper case when its lower-case mapping does, and a letter when it
 // is either. Letters without case (most scripts without capitals) therefore count as no letter there.
 
+#include <string>
+#include <string_view>
+
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine::UI::InputFieldCharacters
@@ -36,5 +39,35 @@ inline bool IsUpperCase(char16_t c)
 inline bool IsLetter(char16_t c)
 {
     return IsLowerCase(c) || IsUpperCase(c);
+}
+
+// A surrogate pair is one character in two units. A cut at the character limit keeps a pair whole, and
+// the label shows a unit left alone by a unit-wise edit (the caret may stand inside a pair) as U+FFFD:
+// the text generator draws nothing at all of a text that holds one.
+inline bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+// How many of the text's first `limit` units to keep: one less where the cut would split a pair.
+inline size_t CutLength(std::u16string_view text, size_t limit)
+{
+    if (limit >= text.size())
+        return text.size();
+    return limit > 0 && IsHighSurrogate(text[limit - 1]) && IsLowSurrogate(text[limit]) ? limit - 1 : limit;
+}
+// Every surrogate outside a pair becomes U+FFFD; the length stays, so positions still match.
+inline void ReplaceLoneSurrogates(std::u16string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+            ++i;
+        else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]))
+            text[i] = 0xFFFD;
+    }
 }
 } // namespace VantoEngine::UI::InputFieldCharacters

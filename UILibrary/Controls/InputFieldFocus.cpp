@@ -6,6 +6,7 @@
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/Controls/InputField.h"
+#include "UILibrary/Controls/InputFieldCharacters.h"
 #include "UILibrary/Core/CanvasRebuildRegistry.h"
 #include "UILibrary/Core/PropertySetter.h"
 #include "UILibrary/EventSystem/EventSystem.h"
@@ -253,8 +254,8 @@ bool InputField::UpdateFromKeyboard()
         if (c != 0)
             rebuilt.push_back(c);
     }
-    if (m_CharacterLimit > 0 && rebuilt.size() > static_cast<size_t>(m_CharacterLimit))
-        rebuilt.resize(static_cast<size_t>(m_CharacterLimit));
+    if (m_CharacterLimit > 0)
+        rebuilt.resize(InputFieldCharacters::CutLength(rebuilt, static_cast<size_t>(m_CharacterLimit)));
     m_Text = scriptrt::StringNewUTF16(rebuilt.data(), rebuilt.size());
     if (m_Keyboard->get_canGetSelection())
         CaretFromKeyboard();
@@ -302,6 +303,7 @@ void InputField::UpdateLabel()
         full.insert(static_cast<size_t>(std::clamp(m_CaretPosition, 0, static_cast<int32_t>(full.size()))),
                     composition->Chars(), static_cast<size_t>(composition->Length()));
     std::u16string shown = m_InputType == InputType::Password ? std::u16string(full.size(), m_AsteriskChar) : full;
+    InputFieldCharacters::ReplaceLoneSurrogates(shown);
     if (IsAlive(m_Placeholder))
         m_Placeholder->set_enabled(full.empty());
     if (!m_AllowInput)

@@ -77,6 +77,24 @@ TEST_F(InputFieldKeyboardTest, KeyboardTextIsValidatedAndTheCorrectionGivenBack)
     EXPECT_EQ("***", Utf8(field->get_textComponent()->get_text())) << "the label masks a password";
 }
 
+// The limit cuts the keyboard's text without splitting a pair (an emoji is two units), and the cut text
+// goes back to the keyboard.
+TEST_F(InputFieldKeyboardTest, TheLimitCutsTheKeyboardsTextBetweenCharacters)
+{
+    InputField* field = MakeField("Field", {0.0f, 0.0f}, {300.0f, 40.0f});
+    field->set_characterLimit(3);
+    Focus(field);
+    s_ShellKeyboard.text = "ab\xF0\x9F\x98\x80"; // ab and an emoji, as the shell's UTF-8
+    FieldFrame(field);
+    EXPECT_EQ("ab", Utf8(field->get_text()));
+    EXPECT_EQ("ab", s_ShellKeyboard.text);
+    field->set_characterLimit(4); // changed mid-edit: the next keyboard text is cut by the new limit
+    s_ShellKeyboard.text = "ab\xF0\x9F\x98\x80z";
+    FieldFrame(field);
+    EXPECT_EQ("ab\xF0\x9F\x98\x80", Utf8(field->get_text()));
+    EXPECT_EQ("ab\xF0\x9F\x98\x80", Utf8(field->get_textComponent()->get_text()));
+}
+
 TEST_F(InputFieldKeyboardTest, ACancelledKeyboardRestoresTheTextBeforeTheEdit)
 {
     InputField* field = MakeField("Field", {0.0f, 0.0f}, {300.0f, 40.0f});

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
@@ -44,6 +45,11 @@ protected:
 
     std::optional<PlatformScope> m_Platform;
 };
+
+std::u16string_view InputFieldUnitsOf(scriptrt::String* text)
+{
+    return std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()));
+}
 
 char16_t InputFieldShout(scriptrt::String*, int32_t, char16_t c)
 {
@@ -292,5 +298,79 @@ TEST_F(InputFieldEditTest, WordMovesStopAfterEachSeparator)
         stops.push_back(field->get_caretPosition());
     }
     EXPECT_EQ((std::vector<int32_t>{8, 4, 0, 0}), stops);
+}
+
+// Positions count UTF-16 units, so an emoji is two of them. The limit keeps a pair whole wherever it
+// cuts (an assignment, typing the pair's two units at the limit); a caret inside a pair edits units, and
+// the label then shows the lone halves as U+FFFD rather than nothing at all.
+TEST_F(InputFieldEditTest, SurrogatePairsStayWholeAtTheLimitAndTheLabelSurvivesAHalf)
+{
+    const std::u16string emoji = u"\U0001F600";
+    struct Case
+    {
+        std::u16string before;
+        int32_t limit;
+        int32_t caret;
+        std::u16string typed; // each unit a key event, or assigned when caret is -1
+        std::u16string stored;
+        std::u16string label;
+    };
+    const Case cases[] = {
+        {u"", 3, -1, u"\u00e9a" + emoji, u"\u00e9a", u"\u00e9a"},
+        {u"", 4, -1, u"\u00e9a" + emoji, u"\u00e9a" + emoji, u"\u00e9a" + emoji},
+        {u"\u00e9a", 3, 2, emoji, u"\u00e9a", u"\u00e9a"},
+        {u"\u00e9a", 4, 2, emoji, u"\u00e9a" + emoji, u"\u00e9a" + emoji},
+        {u"a" + emoji, 0, 2, u"x", u"a\xD83Dx\xDE00", u"a\uFFFDx\uFFFD"}, // the caret inside the pair
+    };
+    InputField* field = Field();
+    VantoEngine::UI::Text* label = field->get_textComponent();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", caret " << c.caret);
+        field->set_characterLimit(0);
+        field->set_text(scriptrt::StringNewUTF16(c.before.data(), c.before.size()));
+        field->set_characterLimit(c.limit);
+        if (c.caret < 0)
+            field->set_text(scriptrt::StringNewUTF16(c.typed.data(), c.typed.size()));
+        else
+        {
+            field->set_caretPosition(c.caret);
+            for (char16_t unit : c.typed)
+                field->Append(unit);
+            field->ForceLabelUpdate(); // as the key pass does once
+        }
+        EXPECT_EQ(c.stored, std::u16string(InputFieldUnitsOf(field->get_text())));
+        EXPECT_EQ(c.label, std::u16string(InputFieldUnitsOf(label->get_text())));
+        RunCanvasRebuild();
+        EXPECT_EQ(static_cast<int32_t>(c.label.size()), label->get_cachedTextGenerator()->get_characterCountVisible())
+            << "every unit of the label is laid out";
+    }
+    field->set_characterLimit(0);
+    field->set_text(scriptrt::StringNewUTF16((u"a" + emoji).data(), 3));
+    field->set_caretPosition(3);
+    field->Backspace(); // half the pair goes
+    EXPECT_EQ(u"a\uFFFD", std::u16string(InputFieldUnitsOf(label->get_text())));
+}
+
+// A clipboard far longer than the limit: what fits goes in, one event per character, and the rest is
+// dropped without further events.
+TEST_F(InputFieldEditTest, PastingAHugeClipboardIntoALimitedFieldKeepsWhatFits)
+{
+    constexpr int32_t kControl = 2;
+    InputField* field = Field();
+    field->set_characterLimit(8);
+    field->set_text(Str("ab"));
+    Focus(field);
+    ASSERT_TRUE(field->get_isFocused());
+    field->set_caretPosition(2);
+    const std::string huge(1 << 20, 'x');
+    VantoEngine::GUIUtility::set_systemCopyBuffer(Str(huge.c_str()));
+    TextEventProbe::s_Heard.clear();
+    QueueKey(118, u'v', kControl);
+    FieldFrame(field);
+    EXPECT_EQ("abxxxxxx", Utf8(field->get_text()));
+    EXPECT_EQ(6u, TextEventProbe::s_Heard.size());
+    EXPECT_EQ("changed:abxxxxxx", TextEventProbe::s_Heard.back());
+    EXPECT_EQ(8, field->get_caretPosition());
 }
 } // namespace inputfieldtests
