@@ -132,6 +132,7 @@ TEST_F(InputFieldTeardownTest, AListenerThatDestroysOrDisablesTheFieldEndsTheEdi
         Focus(field);
         ASSERT_TRUE(field->get_isFocused());
         ASSERT_TRUE(IsAlive(field->m_Mesh)) << "a focused field draws its caret";
+        VantoEngine::Mesh* drawn = field->m_Mesh;
         BreakOn(field,
                 c.onEndEdit ? static_cast<VantoEngine::CallbackEvent<scriptrt::String*>*>(field->get_onEndEdit())
                             : field->get_onValueChanged(),
@@ -151,13 +152,15 @@ TEST_F(InputFieldTeardownTest, AListenerThatDestroysOrDisablesTheFieldEndsTheEdi
         if (c.kept == nullptr)
         {
             EXPECT_FALSE(IsAlive(field));
+            EXPECT_FALSE(IsAlive(drawn)) << "the destroyed field took its caret mesh along";
             if (IsAlive(textParent))
                 VantoEngine::Object::DestroyImmediate(textParent->get_gameObject());
             continue;
         }
         EXPECT_EQ(c.kept, Utf8(field->get_text())) << "nothing is typed into a disabled field";
         EXPECT_FALSE(field->get_isFocused());
-        EXPECT_FALSE(IsAlive(field->m_Mesh)) << "the caret mesh stays destroyed";
+        EXPECT_FALSE(IsAlive(drawn));
+        EXPECT_FALSE(IsAlive(field->m_Mesh)) << "no caret mesh comes back";
         VantoEngine::GameObject* caret = CaretObject(textParent);
         ASSERT_NE(nullptr, caret) << "the caret object outlives the disable";
         EXPECT_EQ(InputField::kCaretHideFlags, static_cast<int32_t>(caret->get_hideFlags()));

@@ -9,6 +9,7 @@
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/InputFieldTestSupport.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
@@ -49,7 +50,8 @@ protected:
         m_Input->BeginFrame();
         EventFrame();
         Frame(kInputFieldTouchStep);
-        static_cast<::NovaBehaviour*>(field->GetNativePtr())->LateUpdate();
+        if (VantoEngine::IsAlive(field)) // a test may destroy it between frames
+            static_cast<::NovaBehaviour*>(field->GetNativePtr())->LateUpdate();
         ShowPendingKeyboard();
         DrawCanvases(); // the raycaster hits what was batched
         m_Input->EndFrame();
@@ -99,5 +101,35 @@ TEST_F(InputFieldTouchTest, ATapFocusesTheKeyboardTypesAndATapElsewhereEndsTheEd
     EXPECT_EQ(nullptr, m_EventSystem->get_selectedObject());
     EXPECT_FALSE(s_ShellKeyboard.active);
     EXPECT_EQ((std::vector<std::string>{"end:gone"}), TextEventProbe::s_Heard);
+}
+
+// The field's object is destroyed (at the end of the frame) between a finger's press on it and its
+// release: the release's click reaches a field on its way out, and no keyboard is left open.
+TEST_F(InputFieldTouchTest, ATapOnAFieldBeingDestroyedLeavesNoKeyboardOpenAndRaisesNothing)
+{
+    InputField* field = MakeField("Field", {0.0f, 100.0f}, {300.0f, 40.0f});
+    for (int i = 0; i < 3; ++i)
+        Step(field);
+    const LogCapture log;
+    m_Touch.id = 3;
+    m_Touch.view = &m_View;
+    m_Touch.location = Vector2f(400.0f, 200.0f);
+    m_Touch.previousLocation = m_Touch.location;
+    m_Touch.phase = kTouchBegan;
+    m_Touch.timestamp += kInputFieldTouchStep;
+    OnTouchesBegan({m_Touch}, {m_Touch});
+    Step(field);
+    ASSERT_TRUE(field->get_isFocused()) << "the press focused the field";
+    ASSERT_EQ(1, s_ShellKeyboard.opened);
+    VantoEngine::Object::Destroy(field->get_gameObject()); // gone at the end of the release's frame
+    m_Touch.phase = kTouchEnded;
+    m_Touch.timestamp += kInputFieldTouchStep;
+    OnTouchesEnded({m_Touch}, {m_Touch});
+    Step(field);
+    Step(field);
+    EXPECT_FALSE(VantoEngine::IsAlive(field));
+    EXPECT_FALSE(s_ShellKeyboard.active);
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find("Exception")) << message.text;
 }
 } // namespace inputfieldtests
