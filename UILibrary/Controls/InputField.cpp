@@ -27,17 +27,6 @@ using scriptrt::String;
 
 namespace
 {
-int32_t InputFieldLength(const String* text)
-{
-    return text != nullptr ? text->Length() : 0;
-}
-
-std::u16string_view InputFieldUnits(const String* text)
-{
-    return text != nullptr ? std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()))
-                           : std::u16string_view();
-}
-
 String* InputFieldString(std::u16string_view units)
 {
     return scriptrt::StringNewUTF16(units.data(), units.size());
@@ -48,7 +37,7 @@ bool InputFieldSameText(const String* a, const String* b)
 {
     if (a == nullptr || b == nullptr)
         return a == b;
-    return InputFieldUnits(a) == InputFieldUnits(b);
+    return Chars::Units(a) == Chars::Units(b);
 }
 
 bool InputFieldHasUnit(std::u16string_view set, char16_t c)
@@ -100,17 +89,17 @@ String* InputField::CompositionString()
 
 int32_t InputField::GetCaretPosition()
 {
-    return m_CaretPosition + InputFieldLength(CompositionString());
+    return m_CaretPosition + Chars::Length(CompositionString());
 }
 
 int32_t InputField::GetSelectionPosition()
 {
-    return m_CaretSelectPosition + InputFieldLength(CompositionString());
+    return m_CaretSelectPosition + Chars::Length(CompositionString());
 }
 
 void InputField::ClampPosition(int32_t& index)
 {
-    index = std::clamp(index, 0, InputFieldLength(m_Text));
+    index = std::clamp(index, 0, Chars::Length(m_Text));
 }
 
 void InputField::SetCaretPositionInternal(int32_t value)
@@ -133,7 +122,7 @@ void InputField::set_caretPosition(int32_t value)
 
 void InputField::set_selectionAnchorPosition(int32_t value)
 {
-    if (InputFieldLength(CompositionString()) != 0)
+    if (Chars::Length(CompositionString()) != 0)
         return;
     m_CaretPosition = value;
     ClampPosition(m_CaretPosition);
@@ -141,7 +130,7 @@ void InputField::set_selectionAnchorPosition(int32_t value)
 
 void InputField::set_selectionFocusPosition(int32_t value)
 {
-    if (InputFieldLength(CompositionString()) != 0)
+    if (Chars::Length(CompositionString()) != 0)
         return;
     m_CaretSelectPosition = value;
     ClampPosition(m_CaretSelectPosition);
@@ -272,7 +261,7 @@ void InputField::ApplyContentType()
 
 char16_t InputField::Validate(String* text, int32_t pos, char16_t ch)
 {
-    return ValidateUnits(InputFieldUnits(text), pos, ch);
+    return ValidateUnits(Chars::Units(text), pos, ch);
 }
 
 char16_t InputField::ValidateUnits(std::u16string_view text, int32_t pos, char16_t ch)
@@ -376,7 +365,7 @@ void InputField::set_text(String* value)
 {
     if (InputFieldSameText(m_Text, value))
         return;
-    std::u16string v(InputFieldUnits(value));
+    std::u16string v(Chars::Units(value));
     if (m_LineType == LineType::SingleLine)
     {
         InputFieldRemoveAll(v, Chars::kFirstLineBreak);
@@ -414,7 +403,7 @@ void InputField::Append(String* input)
     if (m_ReadOnly || TouchScreenKeyboard::get_isSupported())
         return;
     // Copied first: the text may be the field's own.
-    const std::u16string units(InputFieldUnits(input));
+    const std::u16string units(Chars::Units(input));
     for (char16_t c : units)
         if (c >= u' ' || c == u'\t' || c == u'\r' || c == u'\n')
             Append(c);
@@ -425,7 +414,7 @@ void InputField::Append(char16_t input)
     if (m_ReadOnly || TouchScreenKeyboard::get_isSupported())
         return;
     // Validated before a selection is replaced: against the text as it stands.
-    const char16_t c = ValidateTyped(InputFieldUnits(m_Text), GetCaretPosition(), input);
+    const char16_t c = ValidateTyped(Chars::Units(m_Text), GetCaretPosition(), input);
     if (c != 0)
         Insert(c);
 }
@@ -435,7 +424,7 @@ void InputField::Insert(char16_t c)
     if (m_ReadOnly)
         return;
     Delete();
-    std::u16string text(InputFieldUnits(m_Text));
+    std::u16string text(Chars::Units(m_Text));
     const int32_t at = std::clamp(m_CaretPosition, 0, static_cast<int32_t>(text.size()));
     if (m_CharacterLimit > 0)
     {
@@ -458,10 +447,10 @@ void InputField::Delete()
 {
     if (m_ReadOnly || !HasSelection())
         return;
-    const int32_t length = InputFieldLength(m_Text);
+    const int32_t length = Chars::Length(m_Text);
     const int32_t a = std::clamp(GetCaretPosition(), 0, length);
     const int32_t b = std::clamp(GetSelectionPosition(), 0, length);
-    std::u16string text(InputFieldUnits(m_Text));
+    std::u16string text(Chars::Units(m_Text));
     if (a < b)
     {
         text.erase(static_cast<size_t>(a), static_cast<size_t>(b - a));
@@ -485,9 +474,9 @@ void InputField::Backspace()
     else
     {
         const int32_t p = GetCaretPosition();
-        if (p <= 0 || p > InputFieldLength(m_Text))
+        if (p <= 0 || p > Chars::Length(m_Text))
             return;
-        std::u16string text(InputFieldUnits(m_Text));
+        std::u16string text(Chars::Units(m_Text));
         text.erase(static_cast<size_t>(p - 1), 1);
         m_Text = InputFieldString(text);
         SetSelectionPositionInternal(p - 1);
@@ -505,9 +494,9 @@ void InputField::ForwardDelete()
     else
     {
         const int32_t p = GetCaretPosition();
-        if (p < 0 || p >= InputFieldLength(m_Text))
+        if (p < 0 || p >= Chars::Length(m_Text))
             return;
-        std::u16string text(InputFieldUnits(m_Text));
+        std::u16string text(Chars::Units(m_Text));
         text.erase(static_cast<size_t>(p), 1);
         m_Text = InputFieldString(text);
     }
@@ -518,10 +507,10 @@ String* InputField::GetSelectedString()
 {
     if (!HasSelection())
         return scriptrt::StringNew("");
-    const int32_t length = InputFieldLength(m_Text);
+    const int32_t length = Chars::Length(m_Text);
     const int32_t from = std::clamp(std::min(GetCaretPosition(), GetSelectionPosition()), 0, length);
     const int32_t to = std::clamp(std::max(GetCaretPosition(), GetSelectionPosition()), 0, length);
-    return InputFieldString(InputFieldUnits(m_Text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    return InputFieldString(Chars::Units(m_Text).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
 }
 
 void InputField::SendOnValueChanged()
@@ -546,7 +535,7 @@ void InputField::SendOnValueChangedAndUpdateLabel()
 
 void InputField::SelectAll()
 {
-    SetCaretPositionInternal(InputFieldLength(m_Text));
+    SetCaretPositionInternal(Chars::Length(m_Text));
     SetSelectionPositionInternal(0);
 }
 
@@ -564,7 +553,7 @@ void InputField::MoveTextStart(bool shift)
 
 void InputField::MoveTextEnd(bool shift)
 {
-    const int32_t length = InputFieldLength(m_Text);
+    const int32_t length = Chars::Length(m_Text);
     if (shift)
         SetSelectionPositionInternal(length);
     else
@@ -628,7 +617,7 @@ void InputField::MoveDown(bool shift, bool goToLast)
         SetCaretPositionInternal(to);
     }
     const int32_t target =
-        get_multiLine() ? LineDownCharacterPosition(GetSelectionPosition(), goToLast) : InputFieldLength(m_Text);
+        get_multiLine() ? LineDownCharacterPosition(GetSelectionPosition(), goToLast) : Chars::Length(m_Text);
     if (!shift)
         SetCaretPositionInternal(target);
     SetSelectionPositionInternal(target);
@@ -636,11 +625,11 @@ void InputField::MoveDown(bool shift, bool goToLast)
 
 int32_t InputField::FindNextWordBegin()
 {
-    const int32_t length = InputFieldLength(m_Text);
+    const int32_t length = Chars::Length(m_Text);
     const int32_t s = GetSelectionPosition();
     if (s + 1 >= length)
         return length;
-    const size_t at = InputFieldUnits(m_Text).find_first_of(kInputFieldSeparators, static_cast<size_t>(s + 1));
+    const size_t at = Chars::Units(m_Text).find_first_of(kInputFieldSeparators, static_cast<size_t>(s + 1));
     return at == std::u16string_view::npos ? length : static_cast<int32_t>(at) + 1;
 }
 
@@ -649,7 +638,7 @@ int32_t InputField::FindPrevWordBegin()
     const int32_t s = GetSelectionPosition();
     if (s < 2)
         return 0;
-    const std::u16string_view text = InputFieldUnits(m_Text);
+    const std::u16string_view text = Chars::Units(m_Text);
     const size_t from = std::min(static_cast<size_t>(s - 2), text.empty() ? 0 : text.size() - 1);
     const size_t at = text.empty() ? std::u16string_view::npos : text.find_last_of(kInputFieldSeparators, from);
     return at == std::u16string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
@@ -712,13 +701,13 @@ int32_t InputField::LineDownCharacterPosition(int32_t originalPos, bool goToLast
 {
     TextGenerator* generator = InputGenerator();
     if (originalPos >= generator->get_characterCountVisible())
-        return InputFieldLength(m_Text);
+        return Chars::Length(m_Text);
     scriptrt::List<UICharInfo>* characters = generator->get_characters();
     scriptrt::List<UILineInfo>* lines = generator->get_lines();
     const float x = (*characters)[originalPos].cursorPos.x;
     const int32_t line = DetermineCharacterLine(originalPos, generator);
     if (line + 1 >= generator->get_lineCount())
-        return goToLastChar ? InputFieldLength(m_Text) : originalPos;
+        return goToLastChar ? Chars::Length(m_Text) : originalPos;
     const int32_t end = GetLineEndPosition(generator, line + 1);
     for (int32_t i = (*lines)[line + 1].startCharIdx; i < end; ++i)
         if ((*characters)[i].cursorPos.x >= x)
@@ -824,7 +813,7 @@ InputField::EditState InputField::KeyPressed(Event* event)
         c = u'\n';
     if (IsValidChar(c))
         Append(c);
-    if (c == 0 && InputFieldLength(CompositionString()) > 0)
+    if (c == 0 && Chars::Length(CompositionString()) > 0)
         UpdateLabel();
     return EditState::Continue;
 }

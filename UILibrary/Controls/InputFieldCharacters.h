@@ -7,6 +7,7 @@
 // upper-case mapping differs from it, upper case when its lower-case mapping does, and a letter when it
 // is either. Letters without case (most scripts without capitals) therefore count as no letter there.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,17 @@
 
 namespace VantoEngine::UI::InputFieldCharacters
 {
+// A text's units and length, none read as empty.
+inline std::u16string_view Units(const scriptrt::String* text)
+{
+    return text != nullptr ? std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()))
+                           : std::u16string_view();
+}
+inline int32_t Length(const scriptrt::String* text)
+{
+    return text != nullptr ? text->Length() : 0;
+}
+
 // Removed from a single-line field's assigned text, the first text and then the second.
 inline constexpr char16_t kFirstLineBreak[] = u"\n";
 inline constexpr char16_t kSecondLineBreak[] = u"\r";

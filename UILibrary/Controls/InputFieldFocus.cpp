@@ -23,17 +23,6 @@ constexpr int32_t kInputFieldNoActivationPlatform = 31; // selection does not ac
 constexpr IMECompositionMode kInputFieldImeAuto = static_cast<IMECompositionMode>(0);
 constexpr IMECompositionMode kInputFieldImeOn = static_cast<IMECompositionMode>(1);
 
-int32_t InputFieldTextLength(const String* text)
-{
-    return text != nullptr ? text->Length() : 0;
-}
-
-std::u16string_view InputFieldTextUnits(const String* text)
-{
-    return text != nullptr ? std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()))
-                           : std::u16string_view();
-}
-
 void InputFieldMarkGeometry(InputField* field)
 {
     field->MarkGeometryAsDirty();
@@ -127,7 +116,7 @@ void InputField::DeactivateInputField()
     m_HasDoneFocusTransition = false;
     m_AllowInput = false;
     if (IsAlive(m_Placeholder))
-        m_Placeholder->set_enabled(InputFieldTextLength(m_Text) == 0);
+        m_Placeholder->set_enabled(InputFieldCharacters::Length(m_Text) == 0);
     if (IsAlive(m_TextComponent) && CanInteract())
     {
         if (m_WasCanceled)
@@ -225,8 +214,8 @@ void InputField::LateUpdate()
 
 bool InputField::UpdateFromKeyboard()
 {
-    const std::u16string typed(InputFieldTextUnits(m_Keyboard->get_text()));
-    if (typed == InputFieldTextUnits(m_Text))
+    const std::u16string typed(InputFieldCharacters::Units(m_Keyboard->get_text()));
+    if (typed == InputFieldCharacters::Units(m_Text))
     {
         if (m_Keyboard->get_canGetSelection())
             CaretFromKeyboard();
@@ -296,10 +285,10 @@ void InputField::UpdateLabel()
     if (!IsAlive(this) || !IsAlive(m_TextComponent) || !IsAlive(m_TextComponent->get_font()) || m_PreventFontCallback)
         return;
     const InputFieldLabelGuard guard(m_PreventFontCallback);
-    const std::u16string_view stored = InputFieldTextUnits(m_Text);
+    const std::u16string_view stored = InputFieldCharacters::Units(m_Text);
     String* composition = CompositionString();
     std::u16string full(stored);
-    if (InputFieldTextLength(composition) > 0)
+    if (InputFieldCharacters::Length(composition) > 0)
         full.insert(static_cast<size_t>(std::clamp(m_CaretPosition, 0, static_cast<int32_t>(full.size()))),
                     composition->Chars(), static_cast<size_t>(composition->Length()));
     std::u16string shown = m_InputType == InputType::Password ? std::u16string(full.size(), m_AsteriskChar) : full;

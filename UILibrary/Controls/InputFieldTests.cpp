@@ -11,6 +11,7 @@
 
 #include "ScriptingAPI/IMGUI/GUIUtility.h"
 #include "UILibrary/Controls/InputField.h"
+#include "UILibrary/Controls/InputFieldCharacters.h"
 #include "UILibrary/Controls/InputFieldTestSupport.h"
 
 namespace inputfieldtests
@@ -45,11 +46,6 @@ protected:
 
     std::optional<PlatformScope> m_Platform;
 };
-
-std::u16string_view InputFieldUnitsOf(scriptrt::String* text)
-{
-    return std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()));
-}
 
 char16_t InputFieldShout(scriptrt::String*, int32_t, char16_t c)
 {
@@ -339,8 +335,8 @@ TEST_F(InputFieldEditTest, SurrogatePairsStayWholeAtTheLimitAndTheLabelSurvivesA
                 field->Append(unit);
             field->ForceLabelUpdate(); // as the key pass does once
         }
-        EXPECT_EQ(c.stored, std::u16string(InputFieldUnitsOf(field->get_text())));
-        EXPECT_EQ(c.label, std::u16string(InputFieldUnitsOf(label->get_text())));
+        EXPECT_EQ(c.stored, std::u16string(VantoEngine::UI::InputFieldCharacters::Units(field->get_text())));
+        EXPECT_EQ(c.label, std::u16string(VantoEngine::UI::InputFieldCharacters::Units(label->get_text())));
         RunCanvasRebuild();
         EXPECT_EQ(static_cast<int32_t>(c.label.size()), label->get_cachedTextGenerator()->get_characterCountVisible())
             << "every unit of the label is laid out";
@@ -349,7 +345,7 @@ TEST_F(InputFieldEditTest, SurrogatePairsStayWholeAtTheLimitAndTheLabelSurvivesA
     field->set_text(scriptrt::StringNewUTF16((u"a" + emoji).data(), 3));
     field->set_caretPosition(3);
     field->Backspace(); // half the pair goes
-    EXPECT_EQ(u"a\uFFFD", std::u16string(InputFieldUnitsOf(label->get_text())));
+    EXPECT_EQ(u"a\uFFFD", std::u16string(VantoEngine::UI::InputFieldCharacters::Units(label->get_text())));
 }
 
 // A clipboard far longer than the limit: what fits goes in, one event per character, and the rest is
