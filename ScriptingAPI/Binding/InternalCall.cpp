@@ -1,5 +1,7 @@
 #include "ScriptingAPI/Binding/InternalCall.h"
 
+#include <cstring>
+
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine::Binding
@@ -22,6 +24,13 @@ InternalCallSlot::InternalCallSlot(const char* signature)
 const InternalCallSlot* InternalCallSlot::GetFirst()
 {
     return s_InternalCallFirst.load(std::memory_order_acquire);
+}
+
+void InternalCallSlot::ResolveAgain(const char* signature)
+{
+    for (const InternalCallSlot* slot = GetFirst(); slot != nullptr; slot = slot->m_Next)
+        if (std::strcmp(slot->m_Signature, signature) == 0)
+            slot->m_Native.store(nullptr, std::memory_order_relaxed);
 }
 
 void* InternalCallSlot::Resolve() const

@@ -34,6 +34,9 @@ public:
 
     // Every slot, in no particular order.
     static const InternalCallSlot* GetFirst();
+    // The slots of `signature` resolve their native again at their next call: for a test that registered
+    // another native under the name, and for the one it restores afterwards.
+    static void ResolveAgain(const char* signature);
     const InternalCallSlot* GetNext() const { return m_Next; }
 
 private:
