@@ -6,6 +6,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Slider.h"
@@ -260,6 +261,35 @@ GameObject* ControlFactory::CreateToggle(Resources resources)
     return root;
 }
 
+GameObject* ControlFactory::CreateInputField(Resources resources)
+{
+    GameObject* root = CreateRoot(FactoryName(kFactoryInputFieldName), kTallElementSize);
+    GameObject* placeholder = FactoryChild(kFactoryPlaceholderName, root);
+    GameObject* textObject = FactoryChild(kFactoryTextName, root);
+
+    FactoryImage(root, resources.inputField, true, true);
+    auto* field = root->AddComponent<InputField>();
+    ApplyTransitionDefaults(field);
+
+    Text* text = FactoryText(textObject, "");
+    text->set_richText(false);
+    Text* prompt = FactoryText(placeholder, kFactoryPlaceholderText);
+    prompt->set_fontStyle(FontStyle::Italic);
+    Color faded = text->get_color();
+    faded.a *= 0.5f;
+    prompt->set_color(faded);
+
+    for (GameObject* inset : {textObject, placeholder})
+    {
+        RectTransform* rect = FactoryRect(inset);
+        FactorySpan(rect);
+        FactoryOffsets(rect, {10.0f, 6.0f}, {-10.0f, -7.0f});
+    }
+    field->set_textComponent(text);
+    field->set_placeholder(prompt);
+    return root;
+}
+
 GameObject* ControlFactory::CreateDropdown(Resources resources)
 {
     GameObject* root = CreateRoot(FactoryName(kFactoryDropdownName), kTallElementSize);
@@ -440,6 +470,7 @@ SCRIPTRT_CLASS(ControlFactory, kUIAssembly, kUINamespace, "ControlFactory", scri
     c.AddMethod<&Self::CreateSlider>("CreateSlider");
     c.AddMethod<&Self::CreateScrollbar>("CreateScrollbar");
     c.AddMethod<&Self::CreateToggle>("CreateToggle");
+    c.AddMethod<&Self::CreateInputField>("CreateInputField");
     c.AddMethod<&Self::CreateDropdown>("CreateDropdown");
     c.AddMethod<&Self::CreateScrollView>("CreateScrollView");
     c.AddMethod<&Self::CreateRoot>("CreateRoot");

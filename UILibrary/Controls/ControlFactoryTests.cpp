@@ -6,13 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/TextRendering/FontTestSupport.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/CanvasRenderer.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Dropdown.h"
+#include "UILibrary/Controls/InputField.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Slider.h"
@@ -153,11 +157,17 @@ TEST_F(ControlFactoryTest, EveryChildTakesTheLayerOfTheParentItIsAttachedTo)
         const char* name;
         GameObject* (*create)(ControlFactory::Resources);
     } rows[] = {
-        {"panel", &ControlFactory::CreatePanel},         {"button", &ControlFactory::CreateButton},
-        {"text", &ControlFactory::CreateText},           {"image", &ControlFactory::CreateImage},
-        {"raw image", &ControlFactory::CreateRawImage},  {"slider", &ControlFactory::CreateSlider},
-        {"scrollbar", &ControlFactory::CreateScrollbar}, {"toggle", &ControlFactory::CreateToggle},
-        {"dropdown", &ControlFactory::CreateDropdown},   {"scroll view", &ControlFactory::CreateScrollView},
+        {"panel", &ControlFactory::CreatePanel},
+        {"button", &ControlFactory::CreateButton},
+        {"text", &ControlFactory::CreateText},
+        {"image", &ControlFactory::CreateImage},
+        {"raw image", &ControlFactory::CreateRawImage},
+        {"slider", &ControlFactory::CreateSlider},
+        {"scrollbar", &ControlFactory::CreateScrollbar},
+        {"toggle", &ControlFactory::CreateToggle},
+        {"input field", &ControlFactory::CreateInputField},
+        {"dropdown", &ControlFactory::CreateDropdown},
+        {"scroll view", &ControlFactory::CreateScrollView},
     };
     GameObject* parent = MakeRectObject("Layered", m_Canvas);
     parent->set_layer(5);
@@ -228,6 +238,48 @@ TEST_F(ControlFactoryTest, AScrollViewDragsItsContent)
     const float before = scroll->get_content()->get_anchoredPosition().y;
     Drag(kScreenCentre, {kScreenCentre.x, kScreenCentre.y + 60.0f}, 6);
     EXPECT_GT(scroll->get_content()->get_anchoredPosition().y, before + 30.0f) << "the content follows the finger";
+}
+
+TEST_F(ControlFactoryTest, AnInputFieldDrivesItsTextAndFadedItalicPrompt)
+{
+    GameObject* root = Placed(ControlFactory::CreateInputField({}));
+    auto* field = root->GetComponent<VantoEngine::UI::InputField>();
+    ASSERT_NE(nullptr, field);
+    auto* text = Child(root, "Text")->GetComponent<VantoEngine::UI::Text>();
+    auto* prompt = Child(root, "Placeholder")->GetComponent<VantoEngine::UI::Text>();
+    EXPECT_EQ(text, field->get_textComponent());
+    EXPECT_EQ(prompt, field->get_placeholder());
+    EXPECT_EQ("", scriptrt::StringToUTF8(text->get_text()));
+    EXPECT_FALSE(text->get_richText());
+    EXPECT_EQ(VantoEngine::FontStyle::Italic, prompt->get_fontStyle());
+    Color faded = ControlFactory::kTextColor;
+    faded.a = 0.5f;
+    ExpectColor(faded, prompt->get_color(), "the prompt");
+    EXPECT_FLOAT_EQ(140.0f, RectOf(text->get_gameObject())->get_rect().get_width()) << "inset 10 on each side";
+    EXPECT_FLOAT_EQ(17.0f, RectOf(prompt->get_gameObject())->get_rect().get_height()) << "inset 6 below, 7 above";
+}
+
+TEST_F(ControlFactoryTest, ATappedInputFieldTakesTheFocus)
+{
+    ScopedBuiltinResourcesFile resources; // a field without a font takes no focus
+    std::string error;
+    ASSERT_TRUE(resources.Open(error)) << error;
+    eventsystemtests::EngineInputScope input; // the field reads the engine's input once focused
+    TextRendering::InitializeFontEngine();
+    TextRendering::FontTextureDevice device; // the font's glyph texture
+    GfxDeviceTestSwap swap;
+    swap.Install(device);
+    GetGraphicsCaps().maxTextureSize = 4096;
+    GetGraphicsCaps().usesCPUFontTextureUpdates = false;
+    GameObject* root = Placed(ControlFactory::CreateInputField({}));
+    auto* field = root->GetComponent<VantoEngine::UI::InputField>();
+    Settle();
+    Tap(kScreenCentre);
+    EXPECT_EQ(root, m_EventSystem->get_selectedObject());
+    static_cast<::NovaBehaviour*>(field->GetNativePtr())->LateUpdate(); // focus comes with the late update
+    EXPECT_TRUE(field->get_isFocused());
+    DestroyGameObjects(); // before the resources and the device go
+    swap.Restore();
 }
 
 TEST_F(ControlFactoryTest, ATappedDropdownOpensItsList)
