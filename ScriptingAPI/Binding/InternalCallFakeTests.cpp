@@ -8,6 +8,7 @@
 namespace internalcallfaketests
 {
 using VantoEngine::Binding::InternalCall;
+using VantoEngine::Binding::InternalCallSlot;
 
 int s_InternalCallFakeFirstCalls = 0;
 int s_InternalCallFakeLaterCalls = 0;
@@ -25,6 +26,9 @@ int32_t InternalCallFakeLater(int32_t value)
 }
 
 const InternalCall<int32_t(int32_t)> s_InternalCallFakeTwice("VantoEngine.InternalCallFakeTest::Twice(System.Int32)");
+
+const InternalCall<int32_t(int32_t)>
+    s_InternalCallFakeSwapped("VantoEngine.InternalCallFakeTest::Swapped(System.Int32)");
 
 class InternalCallFakeTest : public scriptingapifakes::ScriptingApiFakeTest
 {
@@ -44,5 +48,21 @@ TEST_F(InternalCallFakeTest, RegistrationNameFallbackResolvesOnce)
     EXPECT_EQ(10, s_InternalCallFakeTwice(5));
     EXPECT_EQ(2, s_InternalCallFakeFirstCalls - firstCallsBefore);
     EXPECT_EQ(0, s_InternalCallFakeLaterCalls);
+}
+// A slot told to resolve again binds the native registered under the name now, and goes on with it.
+TEST_F(InternalCallFakeTest, ResolvingAgainBindsTheNativeRegisteredSince)
+{
+    scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
+                              reinterpret_cast<void*>(&InternalCallFakeFirst));
+    EXPECT_EQ(8, s_InternalCallFakeSwapped(4));
+    scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
+                              reinterpret_cast<void*>(&InternalCallFakeLater));
+    EXPECT_EQ(8, s_InternalCallFakeSwapped(4)) << "bound once";
+    InternalCallSlot::ResolveAgain("VantoEngine.InternalCallFakeTest::Swapped(System.Int32)");
+    EXPECT_EQ(-4, s_InternalCallFakeSwapped(4));
+    scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
+                              reinterpret_cast<void*>(&InternalCallFakeFirst));
+    InternalCallSlot::ResolveAgain("VantoEngine.InternalCallFakeTest::Other(System.Int32)");
+    EXPECT_EQ(-4, s_InternalCallFakeSwapped(4)) << "another name leaves the slot bound";
 }
 } // namespace internalcallfaketests

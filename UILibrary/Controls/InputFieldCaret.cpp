@@ -174,7 +174,7 @@ void InputField::UpdateGeometry()
     if (!IsAlive(m_Mesh))
         m_Mesh = Mesh::New();
     VertexHelper* helper = VertexHelper::New();
-    if (m_AllowInput)
+    if (m_AllowInput && IsAlive(m_TextComponent))
     {
         const Vector2 roundingOffset = m_TextComponent->PixelAlignPoint(Vector2{0.0f, 0.0f});
         if (HasSelection())
@@ -429,7 +429,7 @@ void InputField::OnDrag(PointerEventData* eventData)
 
 scriptrt::Enumerator InputField::MouseDragOutsideRect(InputField* field, PointerEventData* eventData)
 {
-    while (field->m_UpdateDrag && field->m_DragPositionOutOfBounds)
+    while (field->m_UpdateDrag && field->m_DragPositionOutOfBounds && IsAlive(field->m_TextComponent))
     {
         RectTransform* textRect = field->m_TextComponent->get_rectTransform();
         Vector2 local{};
@@ -459,7 +459,7 @@ scriptrt::Enumerator InputField::MouseDragOutsideRect(InputField* field, Pointer
 
 Vector2 InputField::ScreenToLocal(Vector2 screen)
 {
-    Canvas* canvas = m_TextComponent->get_canvas();
+    Canvas* canvas = IsAlive(m_TextComponent) ? m_TextComponent->get_canvas() : nullptr;
     if (!IsAlive(canvas))
         return screen;
     Transform* transform = m_TextComponent->get_transform();

@@ -27,6 +27,12 @@ int32_t InputFieldTextLength(const String* text)
     return text != nullptr ? text->Length() : 0;
 }
 
+std::u16string_view InputFieldTextUnits(const String* text)
+{
+    return text != nullptr ? std::u16string_view(text->Chars(), static_cast<size_t>(text->Length()))
+                           : std::u16string_view();
+}
+
 void InputFieldMarkGeometry(InputField* field)
 {
     field->MarkGeometryAsDirty();
@@ -217,10 +223,8 @@ void InputField::LateUpdate()
 
 bool InputField::UpdateFromKeyboard()
 {
-    String* keyboardText = m_Keyboard->get_text();
-    if (InputFieldTextLength(keyboardText) == InputFieldTextLength(m_Text) &&
-        std::u16string_view(keyboardText->Chars(), static_cast<size_t>(keyboardText->Length())) ==
-            std::u16string_view(m_Text->Chars(), static_cast<size_t>(m_Text->Length())))
+    const std::u16string typed(InputFieldTextUnits(m_Keyboard->get_text()));
+    if (typed == InputFieldTextUnits(m_Text))
     {
         if (m_Keyboard->get_canGetSelection())
             CaretFromKeyboard();
@@ -232,10 +236,8 @@ bool InputField::UpdateFromKeyboard()
         return true;
     }
     std::u16string rebuilt;
-    const int32_t length = InputFieldTextLength(keyboardText);
-    for (int32_t i = 0; i < length; ++i)
+    for (char16_t c : typed)
     {
-        char16_t c = keyboardText->Chars()[i];
         if (c == u'\r' || c == 3)
             c = u'\n';
         c = ValidateTyped(rebuilt, static_cast<int32_t>(rebuilt.size()), c);
@@ -257,7 +259,7 @@ bool InputField::UpdateFromKeyboard()
         CaretFromKeyboard();
     else
         m_CaretPosition = m_CaretSelectPosition = m_Text->Length();
-    if (rebuilt != std::u16string_view(keyboardText->Chars(), static_cast<size_t>(length)))
+    if (rebuilt != typed)
         m_Keyboard->set_text(m_Text);
     SendOnValueChangedAndUpdateLabel();
     return true;
@@ -291,8 +293,7 @@ void InputField::UpdateLabel()
     if (!IsAlive(m_TextComponent) || !IsAlive(m_TextComponent->get_font()) || m_PreventFontCallback)
         return;
     const InputFieldLabelGuard guard(m_PreventFontCallback);
-    const std::u16string_view stored(m_Text != nullptr ? m_Text->Chars() : u"",
-                                     static_cast<size_t>(InputFieldTextLength(m_Text)));
+    const std::u16string_view stored = InputFieldTextUnits(m_Text);
     String* composition = CompositionString();
     std::u16string full(stored);
     if (InputFieldTextLength(composition) > 0)
