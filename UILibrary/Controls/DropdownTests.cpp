@@ -15,6 +15,8 @@
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Controls/TouchControlTestSupport.h"
+#include "UILibrary/EventSystem/EventDispatch.h"
+#include "UILibrary/EventSystem/SystemEventData.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -218,6 +220,21 @@ TEST_F(DropdownTest, ChoosingAnotherEntryFiresOnceAndClosesAndTheCurrentOneClose
     EXPECT_EQ((std::vector<int32_t>{1}), s_DropdownHeard) << "the current entry fires nothing";
     EXPECT_FALSE(VantoEngine::IsAlive(dropdown->m_Blocker)) << "but closes the list";
     EXPECT_TRUE((*dropdown->m_Items)[1]->get_toggle()->get_isOn()) << "and stays on";
+}
+
+TEST_F(DropdownTest, AnEntryTakesTheSelectionOnHoverAndACancelOnItClosesTheList)
+{
+    Dropdown* dropdown = Make({0.0f, 150.0f});
+    dropdown->Show();
+    GameObject* second = (*dropdown->m_Items)[1]->get_gameObject();
+    VantoEngine::UI::EventDispatch::Execute(second, controltests::PointerAt(m_EventSystem, {}),
+                                            VantoEngine::UI::EventDispatch::get_pointerEnterCall());
+    EXPECT_EQ(second, m_EventSystem->get_selectedObject());
+    VantoEngine::UI::EventDispatch::Execute(second, VantoEngine::UI::SystemEventData::New(m_EventSystem),
+                                            VantoEngine::UI::EventDispatch::get_cancelCall());
+    EXPECT_FALSE(VantoEngine::IsAlive(dropdown->m_Blocker));
+    EXPECT_EQ(dropdown->get_gameObject(), m_EventSystem->get_selectedObject());
+    EXPECT_TRUE(s_DropdownHeard.empty());
 }
 
 TEST_F(DropdownTest, ShowTwiceOpensOneListAndShowWhileClosingOpensNone)
