@@ -49,19 +49,30 @@ TEST_F(InternalCallFakeTest, RegistrationNameFallbackResolvesOnce)
     EXPECT_EQ(2, s_InternalCallFakeFirstCalls - firstCallsBefore);
     EXPECT_EQ(0, s_InternalCallFakeLaterCalls);
 }
+int32_t InternalCallFakeSquare(int32_t value)
+{
+    return value * value;
+}
+
+int32_t InternalCallFakeNegate(int32_t value)
+{
+    return -value;
+}
+
 // A slot told to resolve again binds the native registered under the name now, and goes on with it.
 TEST_F(InternalCallFakeTest, ResolvingAgainBindsTheNativeRegisteredSince)
 {
     scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
-                              reinterpret_cast<void*>(&InternalCallFakeFirst));
-    EXPECT_EQ(8, s_InternalCallFakeSwapped(4));
+                              reinterpret_cast<void*>(&InternalCallFakeSquare));
+    InternalCallSlot::ResolveAgain("VantoEngine.InternalCallFakeTest::Swapped(System.Int32)"); // an earlier run's
+    EXPECT_EQ(16, s_InternalCallFakeSwapped(4));
     scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
-                              reinterpret_cast<void*>(&InternalCallFakeLater));
-    EXPECT_EQ(8, s_InternalCallFakeSwapped(4)) << "bound once";
+                              reinterpret_cast<void*>(&InternalCallFakeNegate));
+    EXPECT_EQ(16, s_InternalCallFakeSwapped(4)) << "bound once";
     InternalCallSlot::ResolveAgain("VantoEngine.InternalCallFakeTest::Swapped(System.Int32)");
     EXPECT_EQ(-4, s_InternalCallFakeSwapped(4));
     scriptrt::AddInternalCall("VantoEngine.InternalCallFakeTest::Swapped",
-                              reinterpret_cast<void*>(&InternalCallFakeFirst));
+                              reinterpret_cast<void*>(&InternalCallFakeSquare));
     InternalCallSlot::ResolveAgain("VantoEngine.InternalCallFakeTest::Other(System.Int32)");
     EXPECT_EQ(-4, s_InternalCallFakeSwapped(4)) << "another name leaves the slot bound";
 }
