@@ -364,15 +364,33 @@ void Dropdown::Hide()
 
 scriptrt::Enumerator Dropdown::DestroyListLater(Dropdown* dropdown, float delay)
 {
+    // A second Hide while the list fades out starts a second wait: whichever ends first destroys the list,
+    // and none touches a list opened after it.
+    GameObject* list = dropdown->m_Dropdown;
     co_yield WaitRealtimeSeconds::New(delay);
-    scriptrt::List<DropdownItem*>* items = dropdown->m_Items;
-    for (int32_t i = 0; i < items->Count(); ++i)
-        if (IsAlive((*items)[i]))
-            dropdown->DestroyItem((*items)[i]);
-    items->Clear();
-    if (IsAlive(dropdown->m_Dropdown))
-        dropdown->DestroyDropdownList(dropdown->m_Dropdown);
-    dropdown->m_Dropdown = nullptr;
+    if (dropdown->m_Dropdown == list)
+        dropdown->DestroyList();
+}
+
+void Dropdown::DestroyList()
+{
+    for (int32_t i = 0; i < m_Items->Count(); ++i)
+        if (IsAlive((*m_Items)[i]))
+            DestroyItem((*m_Items)[i]);
+    m_Items->Clear();
+    if (IsAlive(m_Dropdown))
+        DestroyDropdownList(m_Dropdown);
+    m_Dropdown = nullptr;
+}
+
+void Dropdown::OnDisable()
+{
+    if (IsAlive(m_Blocker))
+        DestroyBlocker(m_Blocker);
+    m_Blocker = nullptr;
+    if (m_Dropdown != nullptr)
+        DestroyList();
+    Selectable::OnDisable();
 }
 
 void Dropdown::FadeList(float duration, float from, float to)
@@ -416,7 +434,10 @@ void Dropdown::OnSelectItem(Toggle* toggle)
     if (chosen < 0)
         return;
     set_value(chosen);
-    Hide();
+    // A value listener may have destroyed the dropdown, its list and blocker with it: nothing is left to hide
+    // or select.
+    if (IsAlive(this))
+        Hide();
 }
 
 void Dropdown::OnPointerClick(PointerEventData*)

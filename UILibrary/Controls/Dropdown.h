@@ -91,6 +91,10 @@ public:
 
     // The selectable's own Awake does not run for a dropdown.
     void Awake() override;
+    // The blocker lies on the root canvas, outside this object: a dropdown switched off or destroyed with
+    // its list open takes the list and the blocker along, so nothing is left catching taps and it opens
+    // again once it is back on.
+    void OnDisable() override;
 
     // What the list is made of; a subclass may make or keep them its own way.
     virtual GameObject* CreateBlocker(Canvas* rootCanvas);
@@ -127,6 +131,7 @@ private:
     void SetListAlpha(float alpha);
     static void SetListAlphaOf(Dropdown* dropdown, float alpha) { dropdown->SetListAlpha(alpha); }
     static scriptrt::Enumerator DestroyListLater(Dropdown* dropdown, float delay);
+    void DestroyList();
 };
 
 // The listener an entry's toggle gets: it tells its dropdown which toggle was switched.

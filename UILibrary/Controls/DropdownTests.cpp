@@ -328,4 +328,139 @@ TEST_F(DropdownTest, AFaultyTemplateLogsOncePerAttemptAndNeverOpens)
         VantoEngine::Object::DestroyImmediate(root);
     }
 }
+GameObject* s_DoomedDropdown = nullptr;
+
+void DestroyDoomedDropdownAtOnce(int32_t)
+{
+    VantoEngine::Object::DestroyImmediate(s_DoomedDropdown);
+}
+
+// A cancel while the list fades out (the dropdown has the selection again) hides it a second time: the
+// list that opens after the first fade must not be destroyed when the second one ends.
+TEST_F(DropdownTest, HidingAClosingListAgainLeavesTheNextListOpen)
+{
+    Dropdown* dropdown = Make({0.0f, 150.0f});
+    Settle();
+    const Vector2 caption = ScreenCentreOf(RectOf(dropdown->get_gameObject()));
+    Tap(caption);
+    Settle();
+    Tap({50.0f, 50.0f});
+    ASSERT_EQ(dropdown->get_gameObject(), m_EventSystem->get_selectedObject());
+    TouchFrame(0.1);
+    VantoEngine::UI::EventDispatch::Execute(dropdown->get_gameObject(),
+                                            VantoEngine::UI::SystemEventData::New(m_EventSystem),
+                                            VantoEngine::UI::EventDispatch::get_cancelCall());
+    TouchFrame(0.1);
+    ASSERT_FALSE(VantoEngine::IsAlive(dropdown->m_Dropdown)) << "the first fade has run";
+    Settle();
+    Tap(caption);
+    GameObject* reopened = dropdown->m_Dropdown;
+    ASSERT_TRUE(VantoEngine::IsAlive(reopened));
+    for (int i = 0; i < 3; ++i)
+        TouchFrame(0.1);
+    EXPECT_TRUE(VantoEngine::IsAlive(reopened)) << "the list opened after the fade stays open";
+    EXPECT_EQ(3, dropdown->m_Items->Count());
+    EXPECT_TRUE(VantoEngine::IsAlive(dropdown->m_Blocker));
+}
+
+// The blocker lies on the root canvas, outside the dropdown: a dropdown destroyed or switched off with its
+// list open must not leave it there catching every tap.
+TEST_F(DropdownTest, ADropdownDestroyedOrSwitchedOffWhileOpenTakesItsBlockerAndListAlong)
+{
+    Dropdown* dropdown = Make({0.0f, 150.0f});
+    Settle();
+    const Vector2 caption = ScreenCentreOf(RectOf(dropdown->get_gameObject()));
+    Tap(caption);
+    ASSERT_TRUE(VantoEngine::IsAlive(dropdown->m_Blocker));
+    GameObject* blocker = dropdown->m_Blocker;
+    GameObject* root = dropdown->get_gameObject();
+
+    root->SetActive(false);
+    TouchFrame();
+    EXPECT_FALSE(VantoEngine::IsAlive(blocker)) << "switched off";
+    EXPECT_EQ(0, ChildrenNamed(m_Canvas, VantoEngine::UI::kDropdownBlockerName));
+    root->SetActive(true);
+    Settle();
+    Tap(caption);
+    EXPECT_TRUE(VantoEngine::IsAlive(dropdown->m_Dropdown)) << "switched on again, it opens";
+    EXPECT_EQ(1, ChildrenNamed(root, VantoEngine::UI::kDropdownListName));
+
+    blocker = dropdown->m_Blocker;
+    VantoEngine::Object::Destroy(root);
+    TouchFrame();
+    EXPECT_FALSE(VantoEngine::IsAlive(blocker)) << "destroyed";
+    Settle();
+    Tap({50.0f, 50.0f});
+    EXPECT_EQ(0, ChildrenNamed(m_Canvas, VantoEngine::UI::kDropdownBlockerName));
+}
+
+// A value listener that destroys the dropdown at once, while the chosen entry's toggle is still firing.
+TEST_F(DropdownTest, AValueListenerDestroyingTheDropdownEndsTheChoiceCleanly)
+{
+    Dropdown* dropdown = Make({0.0f, 150.0f});
+    dropdown->get_onValueChanged()->AddListener(
+        VantoEngine::EventAction<int32_t>::FromFunction<&DestroyDoomedDropdownAtOnce>());
+    s_DoomedDropdown = dropdown->get_gameObject();
+    Settle();
+    Tap(ScreenCentreOf(RectOf(dropdown->get_gameObject())));
+    GameObject* blocker = dropdown->m_Blocker;
+    Settle();
+    {
+        LogCapture log;
+        Tap(ScreenCentreOf((*dropdown->m_Items)[2]->get_rectTransform()));
+        for (const auto& message : log.Messages())
+            EXPECT_EQ(std::string::npos, std::string(message.text).find("Exception")) << message.text;
+    }
+    s_DoomedDropdown = nullptr;
+    EXPECT_EQ((std::vector<int32_t>{2}), s_DropdownHeard);
+    TouchFrame();
+    EXPECT_FALSE(VantoEngine::IsAlive(blocker));
+    EXPECT_EQ(0, ChildrenNamed(m_Canvas, VantoEngine::UI::kDropdownBlockerName));
+    PastTheFade();
+}
+// A factory template with one of its parts taken away: without the viewport there is no item and the list
+// never opens; without any other part the list still opens and an entry is still chosen by a tap.
+TEST_F(DropdownTest, AFactoryTemplateMissingOnePartOpensOrRefusesCleanly)
+{
+    const struct
+    {
+        const char* part;
+        bool opens;
+    } rows[] = {
+        {"Scrollbar", true},
+        {"Viewport/Content/Item/Item Label", true},
+        {"Viewport/Content/Item/Item Checkmark", true},
+        {"Viewport/Content/Item/Item Background", true},
+        {"Viewport", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.part);
+        s_DropdownHeard.clear();
+        Dropdown* dropdown = Make({0.0f, 150.0f});
+        VantoEngine::Transform* part = dropdown->get_template()->Find(scriptrt::StringNew(row.part));
+        ASSERT_NE(nullptr, part);
+        VantoEngine::Object::DestroyImmediate(part->get_gameObject());
+        Settle();
+        {
+            LogCapture log;
+            Tap(ScreenCentreOf(RectOf(dropdown->get_gameObject())));
+            size_t refusals = 0;
+            for (const auto& message : log.Messages())
+                refusals += message.text.rfind(VantoEngine::UI::kDropdownNoItemToggle, 0) == 0 ? 1 : 0;
+            EXPECT_EQ(row.opens ? 0u : 1u, refusals);
+        }
+        ASSERT_EQ(row.opens, VantoEngine::IsAlive(dropdown->m_Dropdown));
+        if (row.opens)
+        {
+            ASSERT_EQ(3, dropdown->m_Items->Count());
+            Settle();
+            Tap(ScreenCentreOf((*dropdown->m_Items)[1]->get_rectTransform()));
+            EXPECT_EQ((std::vector<int32_t>{1}), s_DropdownHeard);
+            EXPECT_FALSE(VantoEngine::IsAlive(dropdown->m_Blocker));
+        }
+        EXPECT_FALSE(dropdown->get_template()->get_gameObject()->get_activeSelf());
+        VantoEngine::Object::DestroyImmediate(dropdown->get_gameObject());
+    }
+}
 } // namespace dropdowntests
