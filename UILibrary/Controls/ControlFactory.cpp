@@ -33,7 +33,7 @@ RectTransform* FactoryRect(GameObject* gameObject)
 
 GameObject* FactoryChild(const char* name, GameObject* parent)
 {
-    return ControlFactory::CreateUIObject(FactoryName(name), parent);
+    return ControlFactory::CreateChild(FactoryName(name), parent);
 }
 
 // An image with the sprite, drawn sliced when asked, tinted with the selectable colour when asked.
@@ -91,7 +91,7 @@ GameObject* ControlFactory::CreateRoot(scriptrt::String* name, Vector2 size)
     return root;
 }
 
-GameObject* ControlFactory::CreateUIObject(scriptrt::String* name, GameObject* parent)
+GameObject* ControlFactory::CreateChild(scriptrt::String* name, GameObject* parent)
 {
     GameObject* object = GameObject::New(name);
     object->AddComponent<RectTransform>();
@@ -474,7 +474,7 @@ SCRIPTRT_CLASS(ControlFactory, kUIAssembly, kUINamespace, "ControlFactory", scri
     c.AddMethod<&Self::CreateDropdown>("CreateDropdown");
     c.AddMethod<&Self::CreateScrollView>("CreateScrollView");
     c.AddMethod<&Self::CreateRoot>("CreateRoot");
-    c.AddMethod<&Self::CreateUIObject>("CreateUIObject");
+    c.AddMethod<&Self::CreateChild>("CreateChild");
     c.AddMethod<&Self::AttachToParent>("AttachToParent");
     c.AddMethod<&Self::SetLayerDeep>("SetLayerDeep");
     c.AddMethod<&Self::ApplyTextDefaults>("ApplyTextDefaults");

@@ -94,7 +94,7 @@ public:
     static GameObject* CreateScrollView(Resources resources);
 
     static GameObject* CreateRoot(scriptrt::String* name, Vector2 size);
-    static GameObject* CreateUIObject(scriptrt::String* name, GameObject* parent);
+    static GameObject* CreateChild(scriptrt::String* name, GameObject* parent);
     static void AttachToParent(GameObject* child, GameObject* parent);
     static void SetLayerDeep(GameObject* gameObject, int32_t layer);
     static void ApplyTextDefaults(Text* text);
