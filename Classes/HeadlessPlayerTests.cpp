@@ -344,6 +344,28 @@ TEST_F(EndToEndPlayerTest, AScriptedRaycastHitsTheCollidersOfTheBundle)
     EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
 }
 
+// A scene with behaviours of the UI library, whose assembly the description lists as one the programs hold: the
+// player loads it with the game's, so a copy of a hierarchy of UI behaviours made while playing keeps them.
+TEST_F(EndToEndPlayerTest, ACopyOfUILibraryBehavioursKeepsThemInThePlayer)
+{
+    const std::string description = WriteDescription(R"({
+      "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+      "gameObjects": [
+        {"name": "Panel", "components": [{"script": "VantoEngine.UI.EventTrigger"}],
+         "children": [{"name": "Entry", "components": [{"script": "VantoEngine.UI.DropdownItem"}]}]},
+        {"name": "Copier", "components": [{"script": "EndToEnd.Copier", "fields": {"original": {"gameObject": "Panel"}}}]}
+      ]
+    })");
+    const RunResult written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "2"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    const std::vector<std::string> expected = {"Copier original holds EventTrigger DropdownItem at frame 1",
+                                               "Copier copy holds EventTrigger DropdownItem at frame 1"};
+    EXPECT_EQ(expected, EndToEndLines(played.out)) << played.out;
+}
+
 // The stored listeners of an event, written into the description by the tools' listener writer, travel
 // in the bundle with the behaviour and call the game's methods by name when the event is invoked:
 // with the event's argument, a stored integer, a stored text, a method registered as private; a

@@ -2,7 +2,8 @@
 // behaviours log every step the engine drives with the frame it happened in, so that the test can check the order of
 // the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
 // between objects, and shutdown. A third casts rays into the scene's colliders and logs what they hit; a fourth
-// invokes an event whose stored listeners the bundle carries.
+// invokes an event whose stored listeners the bundle carries; a fifth copies a hierarchy and logs the behaviours of
+// the original and of the copy.
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/Metadata.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace endtoend
@@ -168,6 +170,32 @@ private:
     }
 };
 
+// Copies `original` in its Start and logs the classes of the behaviours in both hierarchies, in order.
+class Copier : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(Copier)
+public:
+    VantoEngine::GameObject* original = nullptr;
+
+    void Start()
+    {
+        auto* copy = static_cast<VantoEngine::GameObject*>(VantoEngine::Object::Instantiate(original));
+        Say("Copier", "original holds" + Behaviours(original));
+        Say("Copier", "copy holds" + Behaviours(copy));
+    }
+
+private:
+    static std::string Behaviours(VantoEngine::GameObject* root)
+    {
+        std::string names;
+        scriptrt::TypedArray<VantoEngine::NovaBehaviour*>* found =
+            root->GetComponentsInChildren<VantoEngine::NovaBehaviour>(true);
+        for (size_t i = 0; i < found->Length(); ++i)
+            names += " " + scriptrt::ObjectGetClass((*found)[i])->name;
+        return names;
+    }
+};
+
 SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::NovaBehaviour)
 {
     c.AddField("volume", &Listener::volume);
@@ -218,5 +246,10 @@ SCRIPTRT_CLASS(RayProbe, "EndToEnd.dll", "EndToEnd", "RayProbe", VantoEngine::No
 {
     c.AddField("reach", &RayProbe::reach);
     c.AddMethod<&RayProbe::Start>("Start");
+}
+SCRIPTRT_CLASS(Copier, "EndToEnd.dll", "EndToEnd", "Copier", VantoEngine::NovaBehaviour)
+{
+    c.AddField("original", &Copier::original);
+    c.AddMethod<&Copier::Start>("Start");
 }
 } // namespace endtoend

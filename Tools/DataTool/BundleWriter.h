@@ -271,7 +271,8 @@ public:
     struct AssemblyDescription
     {
         std::string name;    // "Game.dll"
-        std::string library; // the shared object to copy; empty: one the program already holds
+        std::string library; // the shared object to copy; empty: one the program already holds (the UI library's
+                             // "VantoEngine.UI.dll")
     };
 
 private:

@@ -1,5 +1,9 @@
 #include "UILibrary/Controls/ControlTestSupport.h"
 
+#include <algorithm>
+
+#include "Runtime/Scripting/ScriptingAssemblies.h"
+#include "Runtime/Scripting/ScriptingClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -17,6 +21,17 @@ SCRIPTRT_CLASS(FloatValueProbe, eventsystemtests::kEventSystemTestAssembly, "UIT
                VantoEngine::UI::WidgetBehaviour)
 {
     c.AddMethod<&FloatValueProbe::OnValue>("OnValue");
+}
+
+void LoadUIAssembly()
+{
+    std::vector<ScriptingImage*> images;
+    for (size_t i = 0; i < GetLoadedScriptingImageCount(); ++i)
+        images.push_back(GetLoadedScriptingImage(i));
+    ScriptingImage* ui = ScriptingClassGetImage(VantoEngine::UI::WidgetBehaviour::StaticClass());
+    if (std::find(images.begin(), images.end(), ui) == images.end())
+        images.push_back(ui);
+    SetLoadedScriptingImages(images.data(), images.size());
 }
 
 VantoEngine::UI::PointerEventData* PointerAt(VantoEngine::UI::EventSystem* system, VantoEngine::Vector2 screen)

@@ -32,6 +32,10 @@ VantoEngine::UI::PointerEventData* PointerAt(VantoEngine::UI::EventSystem* syste
 VantoEngine::UI::AxisEventData* MoveTowards(VantoEngine::UI::EventSystem* system,
                                             VantoEngine::UI::MoveDirection direction);
 
+// The player loads the UI library's assembly beside the game's: its behaviours get script records, so a
+// copy of a hierarchy (Instantiate) copies them with their fields.
+void LoadUIAssembly();
+
 // An 800 x 600 screen with a canvas, the probe's record emptied before and after each test.
 class ControlEngineTest : public eventsystemtests::EventSystemEngineTest
 {
