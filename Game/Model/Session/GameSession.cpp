@@ -236,6 +236,11 @@ GameSession* GameSession::GetCurrent()
     return VantoEngine::IsAlive(s_CurrentGameSession) ? s_CurrentGameSession : nullptr;
 }
 
+void GameSession::MakeCurrent()
+{
+    s_CurrentGameSession = this;
+}
+
 bool GameSession::IsMobilePlatform()
 {
     const auto platform = static_cast<int32_t>(VantoEngine::Application::get_platform());

@@ -112,6 +112,9 @@ public:
 
     // The newest started session; null before one started and once it is destroyed.
     static GameSession* GetCurrent();
+    // This session becomes the current one, as the start-up's first step makes it (the screens' tests
+    // run their windows over a session that starts no game).
+    void MakeCurrent();
     // Platform codes 8 and 11 are the mobile ones.
     static bool IsMobilePlatform();
     // True when the preference is absent (which then stores 0) or holds 1.

@@ -63,7 +63,9 @@ void NationComponent::ShowTooltip()
     {
         if (IsNullOrEmpty(tooltipText) || !AreTooltipsEnabled())
             return;
-        panel.ShowText(tooltipText);
+        // The text goes in as a line under an empty header: the panel never shows a header alone.
+        panel.ShowText(nullptr);
+        panel.AddLine(tooltipText, nullptr, false);
     }
     panel.ShowAt(GetTooltipPosition());
     panel.SetAnchor(get_gameObject());
