@@ -118,27 +118,35 @@ void PanelManager::ShowGameWindows()
 void PanelManager::ShowNationContextMenu(bool closeOthers)
 {
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
-    if (session.GetGameState() != GameSession::kStatePlaying)
-        return;
+    NationMenuFacts facts;
+    facts.gameState = session.GetGameState();
     MapCameraController* camera = session.GetMapCamera();
-    Nation* focused = VantoEngine::IsAlive(camera) ? camera->GetFocusedNation() : nullptr;
-    if (focused == nullptr)
-        return;
-    if (Checked::Ref(GetWindowQueue(), "the window queue").HasCurrentWindow())
-        return;
-    const bool isPlayer = focused == session.GetPlayerNation();
-    if (VantoEngine::IsAlive(ModalBackdropSlot) && ModalBackdropSlot->IsShown())
-        return;
-    if (MapCameraController::IsPointerOverUi())
-        return;
+    facts.hasMapCamera = VantoEngine::IsAlive(camera);
+    facts.focused = facts.hasMapCamera ? camera->GetFocusedNation() : nullptr;
+    facts.player = session.GetPlayerNation();
+    // Read only once the phase and the focus allow a menu: the queue must exist then.
+    if (facts.gameState == GameSession::kStatePlaying && facts.focused != nullptr)
+        facts.queueHasCurrentWindow = Checked::Ref(GetWindowQueue(), "the window queue").HasCurrentWindow();
+    facts.backdropShown = VantoEngine::IsAlive(ModalBackdropSlot) && ModalBackdropSlot->IsShown();
+    facts.pointerOverUi = MapCameraController::IsPointerOverUi();
+    ShowNationContextMenu(facts, closeOthers);
+}
+
+PointerMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers)
+{
+    if (facts.gameState != GameSession::kStatePlaying || facts.focused == nullptr || facts.queueHasCurrentWindow)
+        return nullptr;
+    if (!facts.hasMapCamera || facts.backdropShown || facts.pointerOverUi)
+        return nullptr;
     if (closeOthers)
         PointerMenu::CloseAll();
     if (!VantoEngine::IsAlive(PlayerNationMenuSlot))
-        return;
+        return nullptr;
     PlayerNationMenuSlot->CloseItems();
-    PointerMenu* menu = isPlayer ? PlayerNationMenuSlot : OtherNationMenuSlot;
+    PointerMenu* menu = facts.focused == facts.player ? PlayerNationMenuSlot : OtherNationMenuSlot;
     Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the nation menu")
         .ShowAt(VantoEngine::Input::get_mousePosition());
+    return menu;
 }
 
 SCRIPTRT_CLASS(PanelManager, "Game.dll", "Game", "PanelManager", VantoEngine::NovaBehaviour)

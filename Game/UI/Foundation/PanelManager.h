@@ -7,6 +7,8 @@
 // switches the catalogue to its second set when play starts, and shows the nation context menu.
 // Main thread only.
 
+#include <cstdint>
+
 #include "Game/UI/Foundation/PanelSlots.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -24,11 +26,25 @@ namespace Game
 {
 class GameWindowBase;
 class ModalBackdrop;
+class Nation;
 class NationComponent;
 class PointerMenu;
 class TooltipPanel;
 class WindowCatalog;
 class WindowQueue;
+
+// What the nation context menu depends on, read from the session, the queue, the backdrop and the
+// pointer when it is asked for.
+struct NationMenuFacts
+{
+    int32_t gameState = 0;
+    Nation* focused = nullptr;
+    Nation* player = nullptr;
+    bool queueHasCurrentWindow = false;
+    bool hasMapCamera = false;
+    bool backdropShown = false;
+    bool pointerOverUi = false;
+};
 
 class PanelManager : public VantoEngine::NovaBehaviour
 {
@@ -109,6 +125,8 @@ public:
     // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);
+    // The same over facts already read; gives the menu shown, or none.
+    PointerMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -90,6 +91,14 @@ protected:
         session->MakeCurrent();
         session->SetMouseInput(mouse);
         return session;
+    }
+
+    // A nation on an inactive object (not awake): enough to be focused or be the player's.
+    Game::Nation* Nation(const char* name)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew(name)));
+        holder->SetActive(false);
+        return holder->AddComponent<Game::Nation>();
     }
 
     // The windows' time group of the session's clock.
