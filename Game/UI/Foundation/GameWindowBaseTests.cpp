@@ -208,8 +208,8 @@ TEST_F(GameWindowBaseTest, TheBackdropShowsWhileItIsHeldAndACloseAtZeroOnlyHides
         bool shown;
     };
     int index = 0;
-    for (const Step& step : {Step{true, 1, true}, Step{true, 2, true}, Step{false, 1, true}, Step{false, 0, false},
-                             Step{false, 0, false}})
+    for (const Step& step :
+         {Step{true, 1, true}, Step{true, 2, true}, Step{false, 1, true}, Step{false, 0, false}, Step{false, 0, false}})
     {
         if (step.open)
             backdrop->Open();

@@ -52,8 +52,8 @@ protected:
         panels->secondCanvasPrefab = CanvasPrefab("Second", false);
         panels->thirdCanvasPrefab = CanvasPrefab("Third", false);
         holder->SetActive(true);
-        for (GameObject* made : {panels->GetMainCanvas()->get_gameObject(), panels->GetSecondCanvas(),
-                                 panels->GetThirdCanvas()})
+        for (GameObject* made :
+             {panels->GetMainCanvas()->get_gameObject(), panels->GetSecondCanvas(), panels->GetThirdCanvas()})
             Keep(made);
         return panels;
     }
@@ -208,11 +208,12 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
         const char* what;
         void (*change)(Game::NationMenuFacts&);
     };
-    for (const Case& c : {Case{"not in play", [](Game::NationMenuFacts& f) { f.gameState = 2; }},
-                          Case{"no focus", [](Game::NationMenuFacts& f) { f.focused = nullptr; }},
-                          Case{"a queued window is current", [](Game::NationMenuFacts& f) { f.queueHasCurrentWindow = true; }},
-                          Case{"the backdrop is shown", [](Game::NationMenuFacts& f) { f.backdropShown = true; }},
-                          Case{"the pointer is over the UI", [](Game::NationMenuFacts& f) { f.pointerOverUi = true; }}})
+    for (const Case& c :
+         {Case{"not in play", [](Game::NationMenuFacts& f) { f.gameState = 2; }},
+          Case{"no focus", [](Game::NationMenuFacts& f) { f.focused = nullptr; }},
+          Case{"a queued window is current", [](Game::NationMenuFacts& f) { f.queueHasCurrentWindow = true; }},
+          Case{"the backdrop is shown", [](Game::NationMenuFacts& f) { f.backdropShown = true; }},
+          Case{"the pointer is over the UI", [](Game::NationMenuFacts& f) { f.pointerOverUi = true; }}})
     {
         Game::NationMenuFacts facts = open;
         c.change(facts);
