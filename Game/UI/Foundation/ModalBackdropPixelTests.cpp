@@ -64,9 +64,8 @@ protected:
     // The colour `over` at `alpha` over the frame's background, as the blend computes it.
     static PixelRGB Over(PixelRGB under, Color over)
     {
-        auto mix = [&](int below, float above) {
-            return static_cast<int>(above * 255.0f * over.a + static_cast<float>(below) * (1.0f - over.a) + 0.5f);
-        };
+        auto mix = [&](int below, float above)
+        { return static_cast<int>(above * 255.0f * over.a + static_cast<float>(below) * (1.0f - over.a) + 0.5f); };
         return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
     }
 
@@ -79,7 +78,8 @@ TEST_F(ModalBackdropPixelTest, TheBackdropDimsTheFrameBehindTheWindowItIsOpenedF
     SessionAndRegistry();
     VantoEngine::Transform* canvas = m_Canvas->get_transform();
     auto* window = Game::Authoring::WindowRoot<Game::GameWindowBase>("Window", canvas);
-    VantoEngine::UI::Image* picture = MakeImage("Picture", window->get_gameObject(), 24, 24, 16, 16, Flat(kWindowImage));
+    VantoEngine::UI::Image* picture =
+        MakeImage("Picture", window->get_gameObject(), 24, 24, 16, 16, Flat(kWindowImage));
     static_cast<void>(picture);
     auto* backdrop = Game::Authoring::WindowRoot<Game::ModalBackdrop>("Backdrop", canvas);
     backdrop->get_gameObject()->AddComponent<VantoEngine::UI::Image>()->set_color(kBackdropColour);
