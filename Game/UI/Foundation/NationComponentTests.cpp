@@ -254,6 +254,17 @@ TEST_F(NationComponentTest, StartingUpTwiceLeavesOneFilterAndOneWindowEntry)
     EXPECT_EQ(0, window->items->Count()) << "detaching an unlisted component changes nothing";
 }
 
+TEST_F(NationComponentTest, AComponentShowsThePlayersNationAndWithoutAFocusAlsoWhenItFollowsTheMap)
+{
+    Game::GameSession* session = Session();
+    Game::Nation* own = Nation("Own");
+    session->SetPlayerNation(own);
+    NationComponent* widget = Widget("Widget", "");
+    EXPECT_EQ(own, widget->GetNation());
+    widget->usePlayerNation = false;
+    EXPECT_EQ(own, widget->GetNation()) << "no nation focused on the map";
+}
+
 TEST_F(NationComponentTest, SplitLinesKeepsEmptyPiecesAtEitherEnd)
 {
     struct Case
