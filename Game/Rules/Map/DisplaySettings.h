@@ -21,6 +21,7 @@ public:
     float factor = 0.4f;
 };
 
+// also called TouchLayoutSettings
 class DisplaySettings : public VantoEngine::NovaBehaviour, public SceneSingleton<DisplaySettings>
 {
     SCRIPTRT_MANAGED_CLASS(DisplaySettings)
