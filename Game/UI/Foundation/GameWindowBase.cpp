@@ -191,13 +191,18 @@ void GameWindowBase::RefreshItems()
     RefreshContent();
     if (items == nullptr)
         return;
-    for (int32_t i = 0; i < items->Count(); ++i)
+    for (int32_t i = 0; i < items->Count();)
     {
         NationComponent* item = (*items)[i];
-        if (!VantoEngine::IsAlive(item))
-            continue;
-        item->Refresh();
-        item->RefreshTooltip();
+        if (VantoEngine::IsAlive(item))
+        {
+            item->Refresh();
+            item->RefreshTooltip();
+        }
+        // A refresh may add or remove items (a row that leaves its window): go on after the item's place
+        // now, or at the same index when it left, so that the items after it are not skipped.
+        const int32_t at = i < items->Count() && (*items)[i] == item ? i : IndexOf(*items, item);
+        i = at >= 0 ? at + 1 : i;
     }
 }
 

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Testing/LogCapture.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -42,9 +45,46 @@ void CountCallback()
 {
     ++s_CallbackRuns;
 }
+
+VantoEngine::GameObject* s_DestroyedOnClose = nullptr;
+void DestroyOnClose()
+{
+    ++s_CallbackRuns;
+    VantoEngine::Object::DestroyImmediate(s_DestroyedOnClose);
+}
+
+std::vector<std::string> s_Refreshed;
+
+// An item whose refresh does one thing to its window or to another item.
+class MeddlingItem final : public Game::NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(MeddlingItem)
+public:
+    enum : int32_t
+    {
+        kNothing,
+        kLeaveWindow,
+        kDestroyOther,
+        kFail
+    };
+    int32_t action = kNothing;
+    MeddlingItem* other = nullptr;
+
+    void Refresh() override
+    {
+        s_Refreshed.push_back(scriptrt::StringToUTF8(get_gameObject()->get_name()));
+        if (action == kLeaveWindow)
+            DetachFromWindow();
+        else if (action == kDestroyOther)
+            VantoEngine::Object::DestroyImmediate(other->get_gameObject());
+        else if (action == kFail)
+            Game::Checked::RaiseNullReference("the item's record");
+    }
+};
 } // namespace
 
 SCRIPTRT_CLASS(RecordingWindow, "Game.dll", "GameTests", "RecordingWindow", Game::GameWindowBase) {}
+SCRIPTRT_CLASS(MeddlingItem, "Game.dll", "GameTests", "MeddlingItem", Game::NationComponent) {}
 
 namespace gamewindowbasetests
 {
@@ -61,6 +101,7 @@ protected:
         ScreenTest::SetUp();
         s_WindowHooks.clear();
         s_CallbackRuns = 0;
+        s_Refreshed.clear();
         m_Canvas = ScreenCanvas();
     }
 
@@ -81,10 +122,19 @@ protected:
         return window;
     }
 
-    static Game::WindowCloseCallback* Callback()
+    template <void (*Function)() = &CountCallback> static Game::WindowCloseCallback* Callback()
     {
         return static_cast<Game::WindowCloseCallback*>(
-            scriptrt::DelegateFromFunction<&CountCallback>(Game::WindowCloseCallback::StaticClass()));
+            scriptrt::DelegateFromFunction<Function>(Game::WindowCloseCallback::StaticClass()));
+    }
+
+    // Items A, B and C inside the window, registered by their start-up, in that order.
+    std::vector<MeddlingItem*> Items(GameWindowBase* window)
+    {
+        std::vector<MeddlingItem*> made;
+        for (const char* name : {"A", "B", "C"})
+            made.push_back(Game::Authoring::RectObject(name, window->get_transform())->AddComponent<MeddlingItem>());
+        return made;
     }
 
     GameObject* m_Canvas = nullptr;
@@ -268,5 +318,82 @@ TEST_F(GameWindowBaseTest, TheStartRoutineWaitsForTheSessionAndItsClock)
     Frame();
     EXPECT_TRUE(WindowGroup(session)->Contains(window));
     EXPECT_EQ(window->get_gameObject(), window->GetRoot());
+}
+TEST_F(GameWindowBaseTest, AWindowDestroyedByItsOwnCloseCallbackLeavesTheQueueAndTheTimeGroupUntouched)
+{
+    Game::GameSession* session = Session();
+    PanelManager* panels = Registry();
+    auto* window = Window("Window");
+    auto* current = Window("Current");
+    panels->GetWindowQueue()->SetCurrentWindow(current);
+    s_DestroyedOnClose = window->get_gameObject();
+
+    window->ShowWithCallback(Callback<&DestroyOnClose>());
+    window->Hide();
+    EXPECT_EQ(1, s_CallbackRuns);
+    EXPECT_FALSE(VantoEngine::IsAlive(window));
+    EXPECT_TRUE(panels->GetWindowQueue()->HasCurrentWindow()) << "a hide with a callback does not tell the queue";
+    EXPECT_FALSE(WindowGroup(session)->Contains(window)) << "its destroy left the time group";
+    WindowGroup(session)->Tick();
+}
+
+TEST_F(GameWindowBaseTest, ARefreshReachesEveryItemWhenAnItemLeavesTheWindowOrDestroysAnother)
+{
+    Session();
+    auto* window = Window("Window");
+    struct Case
+    {
+        int32_t action;
+        std::vector<std::string> refreshed;
+        std::vector<std::string> refreshedNext;
+    };
+    for (const Case& c : {Case{MeddlingItem::kLeaveWindow, {"A", "B", "C"}, {"B", "C"}},
+                          Case{MeddlingItem::kDestroyOther, {"A", "C"}, {"A", "C"}}})
+    {
+        window->items = scriptrt::List<Game::NationComponent*>::New();
+        std::vector<MeddlingItem*> items = Items(window);
+        items[0]->action = c.action;
+        items[0]->other = items[1];
+        s_Refreshed.clear();
+        window->RefreshItems();
+        EXPECT_EQ(c.refreshed, s_Refreshed) << "action " << c.action;
+        items[0]->action = MeddlingItem::kNothing;
+        s_Refreshed.clear();
+        window->RefreshItems();
+        EXPECT_EQ(c.refreshedNext, s_Refreshed) << "the next refresh, action " << c.action;
+        for (MeddlingItem* item : items)
+            if (VantoEngine::IsAlive(item))
+                VantoEngine::Object::DestroyImmediate(item->get_gameObject());
+    }
+}
+
+TEST_F(GameWindowBaseTest, AFailingItemEndsItsWindowsTickOnlyAndIsLoggedByTheTimeGroup)
+{
+    Game::GameSession* session = Session();
+    auto* failing = Window("Failing");
+    auto* healthy = Window("Healthy");
+    Items(failing)[0]->action = MeddlingItem::kFail; // B and C of that window wait for the next tick
+    Game::Authoring::RectObject("D", healthy->get_transform())->AddComponent<MeddlingItem>();
+    LogCapture log;
+    WindowGroup(session)->Tick();
+    EXPECT_EQ((std::vector<std::string>{"D", "A"}), s_Refreshed) << "the other window still refreshes";
+    size_t faults = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("failed on day") != std::string::npos)
+        {
+            ++faults;
+            EXPECT_NE(std::string::npos, message.text.find("\"Failing\"")) << message.text;
+        }
+    EXPECT_EQ(1u, faults) << "one fault, logged with its window";
+}
+
+TEST_F(GameWindowBaseTest, ABackdropThatStartsWithoutARegistryFailsWithANullReferenceNotACrash)
+{
+    Session();
+    LogCapture log;
+    auto* backdrop = Window<ModalBackdrop>("Backdrop");
+    EXPECT_FALSE(backdrop->IsRegistered());
+    ASSERT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.Messages()[0].text.find("the panel manager is null")) << log.Messages()[0].text;
 }
 } // namespace gamewindowbasetests

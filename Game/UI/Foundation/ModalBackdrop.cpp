@@ -1,5 +1,6 @@
 #include "Game/UI/Foundation/ModalBackdrop.h"
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -10,7 +11,7 @@ namespace Game
 {
 void ModalBackdrop::RegisterWithPanelManager()
 {
-    PanelManager::GetInstance()->SetModalBackdrop(this);
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetModalBackdrop(this);
     sortOrder = kSortOrder;
 }
 
