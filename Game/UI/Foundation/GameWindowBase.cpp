@@ -19,9 +19,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
-#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Math/Color.h"
-#include "ScriptingAPI/Text/Font.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Text.h"
@@ -253,12 +251,7 @@ void GameWindowBase::ApplyUIFont(VantoEngine::Transform* transform)
 {
     GameSession& session = RequireSession();
     VantoEngine::Transform& node = Checked::Ref(transform, "the transform");
-    scriptrt::TypedArray<VantoEngine::UI::Text*>* texts = node.get_gameObject()->GetComponents<VantoEngine::UI::Text>();
-    for (size_t i = 0; i < texts->Length(); ++i)
-    {
-        (*texts)[i]->set_font(session.uiFont);
-        (*texts)[i]->set_material(session.uiFontMaterial);
-    }
+    NationComponent::ApplyUiFontToObject(node.get_gameObject(), session);
     const int32_t count = node.get_childCount();
     for (int32_t i = 0; i < count; ++i)
         ApplyUIFont(node.GetChild(i));

@@ -186,19 +186,22 @@ void NationComponent::ApplySessionFont(VantoEngine::Transform* transform, bool m
 {
     VantoEngine::GameObject* gameObject = transform->get_gameObject();
     if (!meshTextOnly)
-    {
-        scriptrt::TypedArray<VantoEngine::UI::Text*>* texts = gameObject->GetComponents<VantoEngine::UI::Text>();
-        for (size_t i = 0; i < texts->Length(); ++i)
-        {
-            (*texts)[i]->set_font(session.uiFont);
-            (*texts)[i]->set_material(session.uiFontMaterial);
-        }
-    }
+        ApplyUiFontToObject(gameObject, session);
     if (s_MeshTextFontSetter != nullptr)
         s_MeshTextFontSetter(gameObject, session.meshFontAsset);
     const int32_t count = transform->get_childCount();
     for (int32_t i = 0; i < count; ++i)
         ApplySessionFont(transform->GetChild(i), meshTextOnly, session);
+}
+
+void NationComponent::ApplyUiFontToObject(VantoEngine::GameObject* gameObject, const GameSession& session)
+{
+    scriptrt::TypedArray<VantoEngine::UI::Text*>* texts = gameObject->GetComponents<VantoEngine::UI::Text>();
+    for (size_t i = 0; i < texts->Length(); ++i)
+    {
+        (*texts)[i]->set_font(session.uiFont);
+        (*texts)[i]->set_material(session.uiFontMaterial);
+    }
 }
 
 scriptrt::TypedArray<scriptrt::String*>* NationComponent::SplitLines(scriptrt::String* text)

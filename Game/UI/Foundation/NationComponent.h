@@ -107,6 +107,8 @@ public:
     // The session's fonts for every text of the subtree (UI texts unless meshTextOnly, then mesh texts);
     // nothing without a session.
     static void ApplySessionFont(VantoEngine::Transform* transform, bool meshTextOnly);
+    // The session's UI font and material for the UI texts of this one object, in component order.
+    static void ApplyUiFontToObject(VantoEngine::GameObject* gameObject, const GameSession& session);
     // Split at every line separator, empty pieces kept.
     static scriptrt::TypedArray<scriptrt::String*>* SplitLines(scriptrt::String* text);
     // value × 100 in the numeric format, in the percentage form.

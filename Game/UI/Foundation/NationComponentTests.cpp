@@ -183,6 +183,28 @@ TEST_F(NationComponentTest, AnotherComponentsShowTakesTheAnchorAndTheFormerOwner
     EXPECT_FALSE(panel->IsShown()) << "disabling the owner hides it";
 }
 
+TEST_F(NationComponentTest, AKeptTooltipWhoseOwnerIsDestroyedGoesAtThePanelsNextFrameAndThePanelServesTheNext)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    NationComponent* owner = Widget("Owner", "Kept tip");
+    owner->SetKeepTooltipOnDisable(true);
+    m_Updated.clear(); // the owner is destroyed below
+    Enter(owner);
+    ASSERT_TRUE(ShownFor(panel, owner));
+    VantoEngine::Object::DestroyImmediate(owner->get_gameObject());
+    EXPECT_TRUE(panel->IsShown()) << "kept on disable, also on the way out";
+    panel->UpdateTooltipTimer();
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(nullptr, panel->GetAnchor());
+
+    NationComponent* next = Widget("Next", "Next tip");
+    Click(next);
+    ASSERT_TRUE(ShownFor(panel, next));
+    EXPECT_EQ("Next tip", scriptrt::StringToUTF8(panel->GetLastLine()->GetLabel()->get_text()));
+    EXPECT_EQ(1, panel->GetLineCount()) << "the pooled line is reused";
+}
+
 TEST_F(NationComponentTest, AnEmptyTooltipIsNeverShownNorAnchored)
 {
     Session(true);
