@@ -192,14 +192,20 @@ void GameWindowBase::RefreshItems()
     for (int32_t i = 0; i < items->Count();)
     {
         NationComponent* item = (*items)[i];
+        const int32_t version = items->version;
         if (VantoEngine::IsAlive(item))
         {
             item->Refresh();
             item->RefreshTooltip();
         }
-        // A refresh may add or remove items (a row that leaves its window): go on after the item's place
+        if (items->version == version)
+        {
+            ++i;
+            continue;
+        }
+        // The refresh added or removed items (a row that leaves its window): go on after the item's place
         // now, or at the same index when it left, so that the items after it are not skipped.
-        const int32_t at = i < items->Count() && (*items)[i] == item ? i : IndexOf(*items, item);
+        const int32_t at = IndexOf(*items, item);
         i = at >= 0 ? at + 1 : i;
     }
 }
