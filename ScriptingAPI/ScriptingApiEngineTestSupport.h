@@ -94,11 +94,12 @@ inline void ExpectOnlyUndefinedCommonEntriesUnresolved()
 class ScriptingApiEngineTest : public behaviourtestsupport::BehaviourWorldTest
 {
 protected:
-    // The assembly holding the test's game classes, opened after the engine's.
-    explicit ScriptingApiEngineTest(const char* gameAssembly)
+    // The assembly holding the test's game classes, opened after the engine's (and after a library
+    // assembly the game classes build on, when one is given).
+    explicit ScriptingApiEngineTest(const char* gameAssembly, const char* libraryAssembly = nullptr)
         : BehaviourWorldTest(nullptr, behaviourtestsupport::kBehaviourWorldMessages |
                                           behaviourtestsupport::kBehaviourWorldFrameManagers),
-          m_GameAssembly(gameAssembly)
+          m_GameAssembly(gameAssembly), m_LibraryAssembly(libraryAssembly)
     {
     }
 
@@ -107,7 +108,10 @@ protected:
         BehaviourWorldTest::SetUp();
         RegisterAllInternalCalls();
         m_Manager = static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemTest, kCreateObjectDefault));
-        m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString(m_GameAssembly)};
+        m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll")};
+        if (m_LibraryAssembly != nullptr)
+            m_Manager->GetAssemblyNames().emplace_back(m_LibraryAssembly);
+        m_Manager->GetAssemblyNames().emplace_back(m_GameAssembly);
         {
             LogCapture unresolvedReported; // checked on the table itself below
             m_Manager->AwakeFromLoad(0);
@@ -151,6 +155,7 @@ protected:
     }
 
     const char* m_GameAssembly;
+    const char* m_LibraryAssembly;
     NovaManager* m_Manager = nullptr;
     std::vector<NovaBehaviour*> m_Updated; // updated by Frame, in order
 };
@@ -159,7 +164,10 @@ protected:
 class RectTransformEngineTest : public ScriptingApiEngineTest
 {
 protected:
-    explicit RectTransformEngineTest(const char* gameAssembly) : ScriptingApiEngineTest(gameAssembly) {}
+    explicit RectTransformEngineTest(const char* gameAssembly, const char* libraryAssembly = nullptr)
+        : ScriptingApiEngineTest(gameAssembly, libraryAssembly)
+    {
+    }
 
     void SetUp() override
     {

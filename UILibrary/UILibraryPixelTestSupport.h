@@ -39,8 +39,8 @@ constexpr PixelRGB kUIPixelBackground{10, 20, 30};
 class UIPixelTest : public UICanvasEngineTest
 {
 protected:
-    UIPixelTest(const char* assembly, int width, int height)
-        : UICanvasEngineTest(assembly), m_Width(width), m_Height(height)
+    UIPixelTest(const char* assembly, int width, int height, const char* libraryAssembly = nullptr)
+        : UICanvasEngineTest(assembly, libraryAssembly), m_Width(width), m_Height(height)
     {
     }
     void SetUp() override

@@ -28,7 +28,11 @@ using scriptingapitests::Raised;
 class UIEngineTest : public scriptingapitests::RectTransformEngineTest
 {
 protected:
-    explicit UIEngineTest(const char* assembly) : RectTransformEngineTest(assembly) {}
+    // `assembly` holds the test's classes; a game's tests name the game assembly and the library's.
+    explicit UIEngineTest(const char* assembly, const char* libraryAssembly = nullptr)
+        : RectTransformEngineTest(assembly, libraryAssembly)
+    {
+    }
 
     // Every test starts and ends with empty rebuild queues: nothing another test left queued (a failed
     // one, or one that never ran a frame) reaches it.
@@ -75,7 +79,10 @@ protected:
 class UICanvasEngineTest : public UIEngineTest
 {
 protected:
-    explicit UICanvasEngineTest(const char* assembly) : UIEngineTest(assembly) {}
+    explicit UICanvasEngineTest(const char* assembly, const char* libraryAssembly = nullptr)
+        : UIEngineTest(assembly, libraryAssembly)
+    {
+    }
 
     void SetUp() override
     {

@@ -166,6 +166,8 @@ public:
     scriptrt::List<RankingBand*>* rankingBands = nullptr;
     // Set: no message box when the player's nation changes tier.
     bool suppressTierMessages = false;
+    // Set: the windows take their touch layout (moved by their touch offset) with touch input.
+    bool touchLayout = false;
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;
@@ -216,6 +218,7 @@ public:
     CalendarDate GetStartDate() const { return {startYear, startMonth, startDay}; }
     scriptrt::String* GetKey() const { return id; }
     bool IsHidden() const { return hidden; }
+    bool UsesTouchLayout() const { return touchLayout; }
     bool IsAlternateMode() const { return flagA; }
     bool BlocksCouncilProposals() const { return blocksCouncilProposals; }
     DefinitionDatabase* GetDefinitionDatabasePrefab() const { return definitionDatabase; }

@@ -47,10 +47,12 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "ScriptingAPI/Settings/Screen.h"
+#include "ScriptingAPI/Text/Font.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 #include <algorithm>
@@ -234,6 +236,11 @@ GameSession* GameSession::GetCurrent()
     return VantoEngine::IsAlive(s_CurrentGameSession) ? s_CurrentGameSession : nullptr;
 }
 
+void GameSession::MakeCurrent()
+{
+    s_CurrentGameSession = this;
+}
+
 bool GameSession::IsMobilePlatform()
 {
     const auto platform = static_cast<int32_t>(VantoEngine::Application::get_platform());
@@ -379,9 +386,14 @@ NationModuleTemplates* GameSession::GetModuleTemplates() const
     return interfaceRoot->GetComponentInChildren<NationModuleTemplates>(true);
 }
 
+Nation* GameSession::GetPlayerNationStatic()
+{
+    return Checked::Ref(GetCurrent(), "the current game session").GetPlayerNation();
+}
+
 bool GameSession::UsesTouchInput() const
 {
-    return IsMobilePlatform() || touchSimulation;
+    return !m_MouseInput && (IsMobilePlatform() || touchSimulation);
 }
 
 void GameSession::Adopt(VantoEngine::Transform* transform)
@@ -1048,6 +1060,9 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("eventManagerPrefab", &GameSession::eventManagerPrefab);
     c.AddField("developerKeys", &GameSession::developerKeys);
     c.AddField("debugCheats", &GameSession::debugCheats);
+    c.AddField("uiFont", &GameSession::uiFont);
+    c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
+    c.AddField("meshFontAsset", &GameSession::meshFontAsset);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

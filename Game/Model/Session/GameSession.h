@@ -18,7 +18,10 @@
 namespace VantoEngine
 {
 class Component;
+class Font;
 class GameObject;
+class Material;
+class Object;
 class Transform;
 } // namespace VantoEngine
 
@@ -96,6 +99,9 @@ public:
     VantoEngine::GameObject* eventManagerPrefab = nullptr; // with a ScenarioEventManager; optional
     DeveloperKeys* developerKeys = nullptr;                // optional; enabled by debugCheats
     bool debugCheats = false;                              // also set by the game option --debug-cheats
+    VantoEngine::Font* uiFont = nullptr;                   // the screens' texts; optional
+    VantoEngine::Material* uiFontMaterial = nullptr;       // the material of those texts; optional
+    VantoEngine::Object* meshFontAsset = nullptr;          // the font asset of the screens' mesh texts; optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
     // debugCheats; Start starts the StartUp coroutine.
@@ -106,6 +112,9 @@ public:
 
     // The newest started session; null before one started and once it is destroyed.
     static GameSession* GetCurrent();
+    // This session becomes the current one, as the start-up's first step makes it (the screens' tests
+    // run their windows over a session that starts no game).
+    void MakeCurrent();
     // Platform codes 8 and 11 are the mobile ones.
     static bool IsMobilePlatform();
     // True when the preference is absent (which then stores 0) or holds 1.
@@ -168,6 +177,8 @@ public:
     // Another manager (a test's folder, say), joined the same way.
     void SetSaveGames(SaveGameManager* manager);
     Nation* GetPlayerNation() const { return m_PlayerNation; }
+    // The current session's player nation; needs a current session.
+    static Nation* GetPlayerNationStatic();
     Nation* GetSelectedNation() const { return m_SelectedNation; }
     void SetSelectedNation(Nation* nation) { m_SelectedNation = nation; }
     Nation* GetNationPrefab() const { return nationPrefab; }
@@ -184,7 +195,12 @@ public:
     void SetAutosaveOptionIndex(int32_t index) { m_AutosaveOptionIndex = index; }
     bool IsStartUpComplete() const { return m_StartUpComplete; }
 
+    // Touch input: the mobile platform (which this player answers as) or the touch simulation, unless
+    // the mouse input mode is set. The mouse mode also stops the mobile timing of the screens (their
+    // tooltip countdown), so that the desktop paths run on this player.
     bool UsesTouchInput() const;
+    bool UsesMobileTiming() const { return IsMobilePlatform() && !m_MouseInput; }
+    void SetMouseInput(bool value) { m_MouseInput = value; }
     void Adopt(VantoEngine::Transform* transform);
 
     // Rebuilds the scenario-dependent managers from the current scenario.
@@ -273,5 +289,6 @@ private:
     AutosaveOption* m_AutosaveOption = nullptr;
     int32_t m_AutosaveOptionIndex = 0;
     Nation* m_PlayerNation = nullptr;
+    bool m_MouseInput = false;
 };
 } // namespace Game

@@ -8,6 +8,7 @@
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Input/Input.h"
+#include "UILibrary/EventSystem/EventSystem.h"
 
 namespace Game
 {
@@ -65,6 +66,12 @@ Nation* MapCameraController::GetFocusedNation() const
 {
     const Province* province = VantoEngine::IsAlive(selectedView) ? selectedView->GetProvince() : nullptr;
     return province != nullptr ? province->GetOwner() : nullptr;
+}
+
+bool MapCameraController::IsPointerOverUi()
+{
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    return VantoEngine::IsAlive(events) && events->IsPointerOverObject();
 }
 
 void MapCameraController::StopDragging()

@@ -66,6 +66,9 @@ public:
     // The owner of the selected view's province now, or null.
     Nation* GetFocusedNation() const;
     ProvinceView* GetSelectedView() const { return selectedView; }
+    // Whether the mouse pointer is over a UI element (the current event system's test; false without one).
+    static bool IsPointerOverUi();
+    VantoEngine::Camera* GetCamera() const { return camera; }
     Province* GetSelectedProvince() const { return selectedProvince; }
 
     // The map extent's seam jumps: the target's x to the east edge (after crossing the west edge) or to

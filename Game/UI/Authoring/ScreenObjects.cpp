@@ -1,0 +1,92 @@
+#include "Game/UI/Authoring/ScreenObjects.h"
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/EventSystem/GraphicRaycaster.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
+{
+    return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
+}
+} // namespace
+
+VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent)
+{
+    auto* components = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+    (*components)[0] = VantoEngine::SystemTypeOf<VantoEngine::RectTransform>();
+    VantoEngine::GameObject* gameObject = VantoEngine::GameObject::New(scriptrt::StringNew(name), components);
+    if (parent != nullptr)
+        gameObject->get_transform()->SetParent(parent, false);
+    return gameObject;
+}
+
+void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
+{
+    VantoEngine::RectTransform* transform = RectOf(gameObject);
+    transform->set_anchorMin({0.0f, 0.0f});
+    transform->set_anchorMax({0.0f, 0.0f});
+    transform->set_pivot({0.0f, 0.0f});
+    transform->set_anchoredPosition({rect.get_x(), rect.get_y()});
+    transform->set_sizeDelta({rect.get_width(), rect.get_height()});
+}
+
+void Stretch(VantoEngine::GameObject* gameObject)
+{
+    VantoEngine::RectTransform* transform = RectOf(gameObject);
+    transform->set_anchorMin({0.0f, 0.0f});
+    transform->set_anchorMax({1.0f, 1.0f});
+    transform->set_anchoredPosition({0.0f, 0.0f});
+    transform->set_sizeDelta({0.0f, 0.0f});
+}
+
+VantoEngine::GameObject* Canvas(const char* name)
+{
+    VantoEngine::GameObject* gameObject = RectObject(name, nullptr);
+    gameObject->AddComponent<VantoEngine::Canvas>();
+    gameObject->AddComponent<VantoEngine::UI::CanvasScaler>();
+    gameObject->AddComponent<VantoEngine::UI::GraphicRaycaster>();
+    return gameObject;
+}
+
+VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* text)
+{
+    VantoEngine::GameObject* gameObject = RectObject(name, parent);
+    Place(gameObject, rect);
+    auto* label = gameObject->AddComponent<VantoEngine::UI::Text>();
+    label->set_text(scriptrt::StringNew(text));
+    return label;
+}
+
+VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                              VantoEngine::Color colour, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* gameObject = RectObject(name, parent);
+    Place(gameObject, rect);
+    auto* image = gameObject->AddComponent<VantoEngine::UI::Image>();
+    image->set_color(colour);
+    if (sprite != nullptr)
+        image->set_sprite(sprite);
+    return image;
+}
+
+VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour)
+{
+    VantoEngine::UI::Image* image = Panel(name, parent, rect, colour);
+    auto* button = image->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
+    button->set_targetGraphic(image);
+    return button;
+}
+} // namespace Game::Authoring

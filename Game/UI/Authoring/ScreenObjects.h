@@ -1,0 +1,48 @@
+#pragma once
+
+// The first helpers of the scene builder: live screen objects made through the registered factories,
+// placed in the parent's rectangle by anchors and pixel rectangles. Later builders compose them.
+
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Rect.h"
+#include "ScriptingAPI/Math/Vector2.h"
+
+namespace VantoEngine
+{
+class Sprite;
+namespace UI
+{
+class Button;
+class Image;
+class Text;
+} // namespace UI
+} // namespace VantoEngine
+
+namespace Game::Authoring
+{
+// An active object with a rectangle transform, under the parent when one is given.
+VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent);
+// Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
+void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// Its rectangle stretched over the whole parent.
+void Stretch(VantoEngine::GameObject* gameObject);
+// A root canvas with a canvas scaler and a graphic raycaster.
+VantoEngine::GameObject* Canvas(const char* name);
+// A window root: an object stretched over the parent, carrying the window class. The class's Awake runs
+// while the object is made, so its settings are given to the returned window before anything shows it.
+template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transform* parent)
+{
+    VantoEngine::GameObject* gameObject = RectObject(name, parent);
+    Stretch(gameObject);
+    return gameObject->AddComponent<Window>();
+}
+VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                             const char* text);
+VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                              VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
+// An image with a button over it, the image as the button's target graphic.
+VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Color colour);
+} // namespace Game::Authoring

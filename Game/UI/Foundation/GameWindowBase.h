@@ -1,0 +1,137 @@
+#pragma once
+
+// The base of the game's windows: a root shown and hidden through a chain of hooks, an optional close
+// callback, opening at once or through the window queue, registration in the panel registry, the
+// nation-bound components inside it (refreshed together), membership in the clock's time group, and
+// the count and ratio badges many windows show. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Time/TimedObject.h"
+#include "Game/UI/Foundation/TouchAlternativeBehaviour.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/Delegates.h"
+
+namespace VantoEngine
+{
+class Component;
+class GameObject;
+class Transform;
+namespace UI
+{
+class ScrollRect;
+class Text;
+} // namespace UI
+} // namespace VantoEngine
+
+namespace Game
+{
+class Nation;
+class NationComponent;
+class TooltipPanel;
+
+// Run once when the window it was given to hides.
+class WindowCloseCallback final : public scriptrt::Delegate
+{
+    SCRIPTRT_MANAGED_CLASS(WindowCloseCallback)
+};
+
+class GameWindowBase : public TouchAlternativeBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(GameWindowBase)
+public:
+    // The clock's time group of the windows.
+    static constexpr int32_t kTimeGroupId = 1;
+    // Badge texts: a signed count or a plain number, and "available of needed".
+    static constexpr const char* kBadgeNumberFormat = "{0}";
+    static constexpr const char* kBadgeRatioFormat = "{0}/{1}";
+
+    // Scene data.
+    int32_t queueMode = 0; // 0 at once, 1 wait in the queue, 2 replace the current, 3 interrupt it
+    int32_t canvasLayer = 0;
+    int32_t sortOrder = 0;
+    bool pausesGame = false;
+    bool closesOnEscape = true;
+    bool locksQueue = false;
+    bool usePlayerNation = true;
+    VantoEngine::GameObject* root = nullptr; // the window's own object after start
+    bool followsGameTime = true;
+    bool mayOverlay = false;
+    float touchOffsetX = 0.0f;
+    // State.
+    VantoEngine::Component* attachedComponent = nullptr;
+    scriptrt::List<NationComponent*>* items = nullptr;
+    WindowCloseCallback* closeCallback = nullptr;
+    bool wasPausedAtShow = false;
+    scriptrt::TypedArray<VantoEngine::UI::ScrollRect*>* scrollViews = nullptr;
+    bool registered = false;
+
+    // Engine messages.
+    void Awake() { Wake(); }
+    void Start();
+    void OnDestroyMessage() { OnDestroy(); }
+
+    // Overridable, in slot order; an override of Wake and OnDestroy calls the base.
+    virtual void RegisterWithPanelManager() {}
+    virtual void Wake();
+    virtual void EquipControls() {}
+    virtual void PrepareWake() {}
+    virtual bool SortsByOrderOnly() { return false; }
+    virtual void OnDestroy();
+    virtual void Show();
+    virtual void ShowWithCallback(WindowCloseCallback* callback);
+    virtual void Hide();
+    virtual void OnStart() {}
+    virtual void OnShowing() {}
+    virtual void OnHiding() {}
+    virtual void PlayOpenSound() {}
+    virtual void PlayCloseSound() {}
+    virtual void RefreshContent() {}
+
+    // The clock's time group: the window refreshes with the game's time.
+    void Tick() override { RefreshItems(); }
+
+    void Toggle();
+    void ShowRoot();
+    void HideRoot();
+    // Nothing while hidden; else the content, then each item's refresh and tooltip refresh.
+    void RefreshItems();
+
+    // True while the root is none (before start); else the root's own active flag.
+    bool IsShown();
+    // A component already in the list stays once (a re-run start-up registers again).
+    void AddItem(NationComponent* item);
+    void RemoveItem(NationComponent* item);
+    Nation* GetDisplayedNation();
+    Nation* GetPlayerNation();
+    bool ResumesOnClose() const { return pausesGame && !wasPausedAtShow; }
+
+    int32_t GetQueueMode() const { return queueMode; }
+    int32_t GetCanvasLayer() const { return canvasLayer; }
+    int32_t GetSortOrder() const { return sortOrder; }
+    bool GetPausesGame() const { return pausesGame; }
+    bool GetClosesOnEscape() const { return closesOnEscape; }
+    bool GetLocksQueue() const { return locksQueue; }
+    bool GetFollowsGameTime() const { return followsGameTime; }
+    bool IsRegistered() const { return registered; }
+    VantoEngine::GameObject* GetRoot() const { return root; }
+    void SetRoot(VantoEngine::GameObject* value) { root = value; }
+    bool GetMayOverlay() const { return mayOverlay; }
+    void SetMayOverlay(bool value) { mayOverlay = value; }
+    VantoEngine::Component* GetAttachedComponent() const { return attachedComponent; }
+    void SetAttachedComponent(VantoEngine::Component* value) { attachedComponent = value; }
+
+    static Nation* GetSelectedNation();
+    static TooltipPanel* GetTooltipPanel();
+    // The session's UI font and material for every UI text of the subtree; needs a session.
+    static void ApplyUIFont(VantoEngine::Transform* transform);
+    // Shows or hides the label's parent object; gives whether it is shown.
+    static bool ShowBadgeParent(VantoEngine::UI::Text* label, bool shown);
+    static void SetCountBadge(VantoEngine::UI::Text* label, int32_t count);
+    static void SetSignedCountBadge(VantoEngine::UI::Text* label, int32_t count, bool negative);
+    static void SetRatioBadge(VantoEngine::UI::Text* label, int32_t needed, int32_t available, bool plain);
+
+private:
+    scriptrt::Enumerator StartRoutine();
+};
+} // namespace Game

@@ -1,0 +1,73 @@
+#include "Game/UI/Foundation/ModalBackdrop.h"
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Nation/HudCounterButton.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace Game
+{
+void ModalBackdrop::RegisterWithPanelManager()
+{
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetModalBackdrop(this);
+    sortOrder = kSortOrder;
+}
+
+void ModalBackdrop::OnShowing()
+{
+    if (HudCounterButton* button = HudCounterButton::GetInstance())
+        button->SetInteractable(false);
+    get_transform()->SetAsFirstSibling();
+}
+
+void ModalBackdrop::OnHiding()
+{
+    if (HudCounterButton* button = HudCounterButton::GetInstance())
+        button->SetInteractable(true);
+}
+
+void ModalBackdrop::BeforeOpen()
+{
+    if (TooltipPanel* panel = TooltipPanel::GetInstance())
+        panel->Hide();
+}
+
+void ModalBackdrop::Open()
+{
+    BeforeOpen();
+    ++openCount;
+    if (!IsShown())
+        ShowWithCallback(nullptr);
+}
+
+void ModalBackdrop::Close()
+{
+    if (openCount <= 0)
+    {
+        Hide();
+        return;
+    }
+    if (--openCount == 0)
+        Hide();
+}
+
+void ModalBackdrop::OpenForWindow(GameWindowBase* window)
+{
+    BeforeOpen();
+    PanelManager* panels = PanelManager::GetInstance();
+    if (!VantoEngine::IsAlive(panels) || !VantoEngine::IsAlive(window))
+        return;
+    if (window != panels->GetEventWindow() && window != panels->GetNationRecordWindow() &&
+        window != panels->GetWarNoticeWindow())
+        return;
+    ++openCount;
+    if (!IsShown())
+        ShowWithCallback(nullptr);
+    if (TimeControlBar* bar = TimeControlBar::GetInstance())
+        bar->SetButtonsEnabled(false);
+}
+
+SCRIPTRT_CLASS(ModalBackdrop, "Game.dll", "Game", "ModalBackdrop", GameWindowBase) {}
+} // namespace Game

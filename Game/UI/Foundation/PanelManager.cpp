@@ -1,0 +1,165 @@
+#include "Game/UI/Foundation/PanelManager.h"
+
+#include <algorithm>
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Foundation/CanvasContentRoot.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/WindowCatalog.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Input/Input.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+
+namespace Game
+{
+namespace
+{
+VantoEngine::GameObject* InstantiateCanvas(VantoEngine::GameObject* prefab, VantoEngine::UI::CanvasScaler*& scaler)
+{
+    if (!VantoEngine::IsAlive(prefab))
+        return nullptr;
+    auto* instance = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
+    scaler = instance->GetComponent<VantoEngine::UI::CanvasScaler>();
+    return instance;
+}
+
+void FitToTouch(VantoEngine::UI::CanvasScaler* scaler, const DisplaySettings& settings)
+{
+    if (!VantoEngine::IsAlive(scaler))
+        return;
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution(
+        {std::max(0.0f, settings.GetReferenceWidth()), std::max(0.0f, settings.GetReferenceHeight())});
+    scaler->set_screenMatchMode(VantoEngine::UI::ScreenMatchMode::MatchWidthOrHeight);
+    scaler->set_widthHeightBlend(PanelManager::kTouchMatch);
+}
+} // namespace
+
+PanelManager* PanelManager::GetInstance()
+{
+    return VantoEngine::IsAlive(s_Instance) ? s_Instance : nullptr;
+}
+
+void PanelManager::Awake()
+{
+    s_Instance = this;
+    if (VantoEngine::GameObject* main = InstantiateCanvas(mainCanvasPrefab, mainCanvasScaler))
+        mainCanvas = main->GetComponent<WindowCatalog>();
+    secondCanvas = InstantiateCanvas(secondCanvasPrefab, secondCanvasScaler);
+    thirdCanvas = InstantiateCanvas(thirdCanvasPrefab, thirdCanvasScaler);
+    if (VantoEngine::IsAlive(mainCanvas))
+    {
+        WindowQueue* queue = mainCanvas->GetComponent<WindowQueue>();
+        if (VantoEngine::IsAlive(queue))
+            windowQueue = queue;
+    }
+}
+
+void PanelManager::Start()
+{
+    if (!VantoEngine::IsAlive(mainCanvasScaler))
+        mainCanvasScaler = GetComponent<VantoEngine::UI::CanvasScaler>();
+    GameSession* session = GameSession::GetCurrent();
+    if (DisplaySettings::HasInstance() && session != nullptr && session->UsesTouchInput())
+    {
+        const DisplaySettings& settings = *DisplaySettings::GetInstance();
+        for (VantoEngine::UI::CanvasScaler* scaler : {mainCanvasScaler, secondCanvasScaler, thirdCanvasScaler})
+            FitToTouch(scaler, settings);
+    }
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (VantoEngine::IsAlive(hudCanvas) && VantoEngine::IsAlive(camera))
+    {
+        hudCanvas->set_worldCamera(camera->GetCamera());
+        hudCanvas->set_planeDistance(1.0f);
+    }
+    if (VantoEngine::IsAlive(mainCanvas))
+        mainCanvas->ShowFirstSet();
+}
+
+void PanelManager::AttachToSecondCanvas(VantoEngine::GameObject* window)
+{
+    AttachTo(&Checked::Ref(secondCanvas, "the second canvas"), window);
+}
+
+void PanelManager::AttachToThirdCanvas(VantoEngine::GameObject* window)
+{
+    AttachTo(&Checked::Ref(thirdCanvas, "the third canvas"), window);
+}
+
+void PanelManager::AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window)
+{
+    if (!VantoEngine::IsAlive(window) || !VantoEngine::IsAlive(canvas))
+        return;
+    CanvasContentRoot* content = canvas->GetComponentInChildren<CanvasContentRoot>(true);
+    VantoEngine::Transform* parent = VantoEngine::IsAlive(content) ? content->get_transform() : canvas->get_transform();
+    window->get_transform()->SetParent(parent);
+    window->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+}
+
+void PanelManager::ShowGameWindows()
+{
+    if (VantoEngine::IsAlive(mainCanvas))
+        mainCanvas->ShowSecondSet();
+}
+
+void PanelManager::ShowNationContextMenu(bool closeOthers)
+{
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    NationMenuFacts facts;
+    facts.gameState = session.GetGameState();
+    MapCameraController* camera = session.GetMapCamera();
+    facts.hasMapCamera = VantoEngine::IsAlive(camera);
+    facts.focused = facts.hasMapCamera ? camera->GetFocusedNation() : nullptr;
+    facts.player = session.GetPlayerNation();
+    // Read only once the phase and the focus allow a menu: the queue must exist then.
+    if (facts.gameState == GameSession::kStatePlaying && facts.focused != nullptr)
+        facts.queueHasCurrentWindow = Checked::Ref(GetWindowQueue(), "the window queue").HasCurrentWindow();
+    facts.backdropShown = VantoEngine::IsAlive(ModalBackdropSlot) && ModalBackdropSlot->IsShown();
+    facts.pointerOverUi = MapCameraController::IsPointerOverUi();
+    ShowNationContextMenu(facts, closeOthers);
+}
+
+PointerMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers)
+{
+    if (facts.gameState != GameSession::kStatePlaying || facts.focused == nullptr || facts.queueHasCurrentWindow)
+        return nullptr;
+    if (!facts.hasMapCamera || facts.backdropShown || facts.pointerOverUi)
+        return nullptr;
+    if (closeOthers)
+        PointerMenu::CloseAll();
+    if (!VantoEngine::IsAlive(PlayerNationMenuSlot))
+        return nullptr;
+    PlayerNationMenuSlot->CloseItems();
+    PointerMenu* menu = facts.focused == facts.player ? PlayerNationMenuSlot : OtherNationMenuSlot;
+    Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the nation menu")
+        .ShowAt(VantoEngine::Input::get_mousePosition());
+    return menu;
+}
+
+SCRIPTRT_CLASS(PanelManager, "Game.dll", "Game", "PanelManager", VantoEngine::NovaBehaviour)
+{
+    using Self = PanelManager;
+    c.AddField("hudCanvas", &Self::hudCanvas);
+    c.AddField("mainCanvasPrefab", &Self::mainCanvasPrefab);
+    c.AddField("secondCanvasPrefab", &Self::secondCanvasPrefab);
+    c.AddField("thirdCanvasPrefab", &Self::thirdCanvasPrefab);
+#define GAME_PANEL_SLOT_REGISTRATION(Name, Type) c.AddField(#Name, &Self::Name##Slot);
+    GAME_PANEL_SLOTS(GAME_PANEL_SLOT_REGISTRATION)
+#undef GAME_PANEL_SLOT_REGISTRATION
+    c.AddMethod<&Self::Awake>("Awake");
+    c.AddMethod<&Self::Start>("Start");
+}
+} // namespace Game

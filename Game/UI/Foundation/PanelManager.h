@@ -1,0 +1,135 @@
+#pragma once
+
+// The one place through which the game's code reaches its windows: it builds the three UI canvases
+// from their prefabs at wake (the main canvas with the window catalogue and the window queue), holds
+// one slot per window or panel (filled by each window as it wakes), parents windows under the second
+// or third canvas, fits the canvases to touch input and the HUD canvas to the map camera at start,
+// switches the catalogue to its second set when play starts, and shows the nation context menu.
+// Main thread only.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/PanelSlots.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class Canvas;
+class GameObject;
+namespace UI
+{
+class CanvasScaler;
+} // namespace UI
+} // namespace VantoEngine
+
+namespace Game
+{
+class GameWindowBase;
+class ModalBackdrop;
+class Nation;
+class NationComponent;
+class PointerMenu;
+class TooltipPanel;
+class WindowCatalog;
+class WindowQueue;
+
+// What the nation context menu depends on, read from the session, the queue, the backdrop and the
+// pointer when it is asked for.
+struct NationMenuFacts
+{
+    int32_t gameState = 0;
+    Nation* focused = nullptr;
+    Nation* player = nullptr;
+    bool queueHasCurrentWindow = false;
+    bool hasMapCamera = false;
+    bool backdropShown = false;
+    bool pointerOverUi = false;
+};
+
+class PanelManager : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(PanelManager)
+public:
+    // The reference resolution's match between width and height with touch input.
+    static constexpr float kTouchMatch = 0.5f;
+
+    // Scene data.
+    VantoEngine::Canvas* hudCanvas = nullptr;
+    VantoEngine::GameObject* mainCanvasPrefab = nullptr;
+    VantoEngine::GameObject* secondCanvasPrefab = nullptr;
+    VantoEngine::GameObject* thirdCanvasPrefab = nullptr;
+    // State.
+    VantoEngine::UI::CanvasScaler* mainCanvasScaler = nullptr;
+    VantoEngine::UI::CanvasScaler* secondCanvasScaler = nullptr;
+    VantoEngine::UI::CanvasScaler* thirdCanvasScaler = nullptr;
+    VantoEngine::GameObject* secondCanvas = nullptr;
+    VantoEngine::GameObject* thirdCanvas = nullptr;
+    WindowCatalog* mainCanvas = nullptr;
+    WindowQueue* windowQueue = nullptr;
+#define GAME_PANEL_SLOT_FIELD(Name, Type) Type* Name##Slot = nullptr;
+    GAME_PANEL_SLOTS(GAME_PANEL_SLOT_FIELD)
+#undef GAME_PANEL_SLOT_FIELD
+
+    // Engine messages.
+    void Awake();
+    void Start();
+
+    // The registry or none.
+    static PanelManager* GetInstance();
+    static void SetInstance(PanelManager* instance)
+    {
+        s_Instance = instance;
+    }
+
+#define GAME_PANEL_SLOT_ACCESSORS(Name, Type)                                                                          \
+    Type* Get##Name() const                                                                                            \
+    {                                                                                                                  \
+        return Name##Slot;                                                                                             \
+    }                                                                                                                  \
+    void Set##Name(Type* value)                                                                                        \
+    {                                                                                                                  \
+        Name##Slot = value;                                                                                            \
+    }
+    GAME_PANEL_SLOTS(GAME_PANEL_SLOT_ACCESSORS)
+#undef GAME_PANEL_SLOT_ACCESSORS
+
+    VantoEngine::UI::CanvasScaler* GetMainCanvasScaler() const
+    {
+        return mainCanvasScaler;
+    }
+    WindowCatalog* GetMainCanvas() const
+    {
+        return mainCanvas;
+    }
+    VantoEngine::GameObject* GetSecondCanvas() const
+    {
+        return secondCanvas;
+    }
+    VantoEngine::GameObject* GetThirdCanvas() const
+    {
+        return thirdCanvas;
+    }
+    WindowQueue* GetWindowQueue() const
+    {
+        return windowQueue;
+    }
+    VantoEngine::Canvas* GetHudCanvas() const
+    {
+        return hudCanvas;
+    }
+
+    // Under the canvas's content root (the canvas itself without one), at local scale one.
+    void AttachToSecondCanvas(VantoEngine::GameObject* window);
+    void AttachToThirdCanvas(VantoEngine::GameObject* window);
+    void ShowGameWindows();
+    // The player's or the other nation's menu at the pointer, while a game is in progress, a nation is
+    // focused and nothing modal or the UI is under the pointer.
+    void ShowNationContextMenu(bool closeOthers);
+    // The same over facts already read; gives the menu shown, or none.
+    PointerMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
+
+private:
+    static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);
+    static inline PanelManager* s_Instance = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,63 @@
+#pragma once
+
+// The panel registry's window slots, in field order: slot name, held class. Each window stores itself
+// in its own slot when it wakes; readers test a slot for none before use.
+#define GAME_PANEL_SLOTS(X)                                                                                            \
+    X(EventWindow, GameWindowBase)                                                                                     \
+    X(NationModuleWindow, GameWindowBase)                                                                              \
+    X(BlocWindow, GameWindowBase)                                                                                      \
+    X(ModuleCatalogWindow, GameWindowBase)                                                                             \
+    X(ProvinceWindow, GameWindowBase)                                                                                  \
+    X(SelectionListWindow, GameWindowBase)                                                                             \
+    X(BlocMapWindow, GameWindowBase)                                                                                   \
+    X(EventTriggerWindow, GameWindowBase)                                                                              \
+    X(PopupWindow, GameWindowBase)                                                                                     \
+    X(ListRecordWindow, GameWindowBase)                                                                                \
+    X(TooltipPanel, TooltipPanel)                                                                                      \
+    X(MapModeWindow, GameWindowBase)                                                                                   \
+    X(ItemModuleWindow, GameWindowBase)                                                                                \
+    X(ItemWindow, GameWindowBase)                                                                                      \
+    X(ScenarioEndWindow, GameWindowBase)                                                                               \
+    X(ProvinceChoiceWindow, GameWindowBase)                                                                            \
+    X(WarWindow, GameWindowBase)                                                                                       \
+    X(WarNoticeWindow, GameWindowBase)                                                                                 \
+    X(NationRecordWindow, GameWindowBase)                                                                              \
+    X(ModuleStateWindow, GameWindowBase)                                                                               \
+    X(NationListWindow, GameWindowBase)                                                                                \
+    X(ProjectWindow, GameWindowBase)                                                                                   \
+    X(ProvincePickerWindow, GameWindowBase)                                                                            \
+    X(AmountDialog, GameWindowBase)                                                                                    \
+    X(DeclareWarWindow, GameWindowBase)                                                                                \
+    X(NationDetailWindow, GameWindowBase)                                                                              \
+    X(BlocInfoWindow, GameWindowBase)                                                                                  \
+    X(ManagerListWindow, GameWindowBase)                                                                               \
+    X(ListItemDetailWindow, GameWindowBase)                                                                            \
+    X(WarRecordWindow, GameWindowBase)                                                                                 \
+    X(WarSettlementWindow, GameWindowBase)                                                                             \
+    X(ItemListWindow, GameWindowBase)                                                                                  \
+    X(ItemMapWindow, GameWindowBase)                                                                                   \
+    X(ItemListWindowVariant, GameWindowBase)                                                                           \
+    X(BlocLeaderWindow, GameWindowBase)                                                                                \
+    X(NationStatusWindow, GameWindowBase)                                                                              \
+    X(NationChoiceWindow, GameWindowBase)                                                                              \
+    X(SaveLoadWindow, GameWindowBase)                                                                                  \
+    X(GameMenuWindow, GameWindowBase)                                                                                  \
+    X(ModalBackdrop, ModalBackdrop)                                                                                    \
+    X(EventReportWindow, GameWindowBase)                                                                               \
+    X(RequirementWindow, GameWindowBase)                                                                               \
+    X(OptionsWindow, GameWindowBase)                                                                                   \
+    X(TutorialGuideWindow, GameWindowBase)                                                                             \
+    X(ListManagerWindow, GameWindowBase)                                                                               \
+    X(WarLinkDialog, GameWindowBase)                                                                                   \
+    X(NationActionHost, GameWindowBase)                                                                                \
+    X(OtherNationMenu, PointerMenu)                                                                                    \
+    X(PlayerNationMenu, PointerMenu)                                                                                   \
+    X(BlocProposalScreen, GameWindowBase)                                                                              \
+    X(SavingNoticeWindow, GameWindowBase)                                                                              \
+    X(ProvinceListWindow, GameWindowBase)                                                                              \
+    X(NationEditWindow, GameWindowBase)                                                                                \
+    X(StoredNationEditWindow, GameWindowBase)                                                                          \
+    X(BlocEditWindow, GameWindowBase)                                                                                  \
+    X(ContentPackWindow, GameWindowBase)                                                                               \
+    X(EventDetailWindow, GameWindowBase)                                                                               \
+    X(ProvinceToggleList, NationComponent)

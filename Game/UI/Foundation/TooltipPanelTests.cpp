@@ -1,0 +1,244 @@
+// The shared tooltip panel over pooled lines made from a prefab: what it shows, its pool, its colours,
+// its place against the screen's edges, its owner's disappearance, the drag guard, and the multi-line
+// component's separators and viewport.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/UI/Foundation/MultiLineTooltip.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace tooltippaneltests
+{
+using Game::TooltipLine;
+using Game::TooltipPanel;
+using VantoEngine::GameObject;
+using VantoEngine::Vector3;
+
+class TooltipPanelTest : public screentestsupport::ScreenTest
+{
+protected:
+    static constexpr float kPanelWidth = 120.0f;
+    static constexpr float kPanelHeight = 40.0f;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Canvas = ScreenCanvas();
+    }
+
+    // The panel with a line prefab of a label and an icon, and a separator prefab.
+    TooltipPanel* Panel()
+    {
+        GameObject* prefab = Keep(Game::Authoring::RectObject("LinePrefab", nullptr));
+        prefab->SetActive(false);
+        auto* line = prefab->AddComponent<TooltipLine>();
+        line->SetLabel(Game::Authoring::Label("Text", prefab->get_transform(), {20, 0, 100, 20}, ""));
+        line->icon = Game::Authoring::Panel("Icon", prefab->get_transform(), {0, 0, 20, 20}, {1, 1, 1, 1});
+        GameObject* separator = Keep(Game::Authoring::RectObject("SeparatorPrefab", nullptr));
+        separator->SetActive(false);
+        GameObject* panelObject = Game::Authoring::RectObject("Tooltip", m_Canvas->get_transform());
+        Game::Authoring::Place(panelObject, {0, 0, kPanelWidth, kPanelHeight});
+        auto* panel = panelObject->AddComponent<TooltipPanel>();
+        panel->linePrefab = line;
+        panel->headerPrefab = line;
+        panel->separatorPrefab = separator;
+        return panel;
+    }
+
+    static std::string Text(TooltipLine* line) { return scriptrt::StringToUTF8(line->GetLabel()->get_text()); }
+
+    GameObject* m_Canvas = nullptr;
+};
+
+TEST_F(TooltipPanelTest, AHeaderAloneIsNeverShown)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    panel->ShowText(scriptrt::StringNew("Header"));
+    panel->ShowAt({100.0f, 100.0f, 0.0f});
+    EXPECT_FALSE(panel->IsShown());
+    panel->AddLine(scriptrt::StringNew("Line"), nullptr, false);
+    panel->ShowAt({100.0f, 100.0f, 0.0f});
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(0, panel->headerLine->get_transform()->GetSiblingIndex()) << "the header comes first";
+}
+
+TEST_F(TooltipPanelTest, ThePoolGrowsOnDemandAndAfterAClearIsReusedFromTheFirstLine)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    EXPECT_EQ(nullptr, panel->GetFirstLine());
+    EXPECT_EQ(nullptr, panel->GetLastLine());
+    panel->ShowText(nullptr);
+    std::vector<TooltipLine*> made;
+    for (const char* text : {"one", "two", "three"})
+        made.push_back(panel->AddLine(scriptrt::StringNew(text), nullptr, false));
+    EXPECT_EQ(3, panel->lines->Count());
+    EXPECT_EQ(made[2], panel->GetLastLine());
+
+    panel->ShowText(nullptr);
+    EXPECT_EQ(0, panel->GetLineCount());
+    EXPECT_FALSE(made[1]->get_gameObject()->get_activeSelf()) << "cleared lines are deactivated";
+    EXPECT_EQ(made[0], panel->AddLine(scriptrt::StringNew("again"), nullptr, false));
+    EXPECT_EQ(3, panel->lines->Count()) << "the pool never shrinks";
+    EXPECT_EQ(made[0], panel->GetLastLine());
+    EXPECT_EQ(made[0], panel->GetFirstLine());
+}
+
+TEST_F(TooltipPanelTest, LinesTakeTheirColourTextAndIcon)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    panel->ShowText(nullptr);
+    TooltipLine* marked = panel->AddLine(scriptrt::StringNew("Deficit"), nullptr, true);
+    TooltipLine* normal = panel->AddLine(scriptrt::StringNew("Income"), nullptr, false);
+    EXPECT_EQ(TooltipPanel::kMarkedColour, marked->GetLabel()->get_color());
+    EXPECT_EQ(TooltipPanel::kNormalColour, normal->GetLabel()->get_color());
+    EXPECT_FALSE(normal->GetIcon()->get_gameObject()->get_activeSelf()) << "no icon: the icon object hides";
+
+    struct Case
+    {
+        TooltipLine* line;
+        const char* text;
+    };
+    scriptrt::String* fixed = scriptrt::StringNew("F1");
+    scriptrt::String* whole = scriptrt::StringNew("F0");
+    for (const Case& c :
+         {Case{panel->AddNumberLine(3, scriptrt::StringNew("Units"), nullptr), "3 Units"},
+          Case{panel->AddValueLine(scriptrt::StringNew("Tax"), nullptr, true, false, fixed, 1.5f), "+1.5 Tax"},
+          Case{panel->AddValueLine(scriptrt::StringNew("Tax"), nullptr, false, true, whole, 0.25f), "25% Tax"},
+          Case{panel->AddValueLine(scriptrt::StringNew("Tax"), nullptr, false, false, fixed, -2.0f), "-2.0 Tax"}})
+        EXPECT_EQ(c.text, Text(c.line));
+}
+
+TEST_F(TooltipPanelTest, ThePanelStaysInsideTheScreenAtItsRightAndBottomEdges)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    panel->ShowText(nullptr);
+    panel->AddLine(scriptrt::StringNew("Line"), nullptr, false);
+    struct Case
+    {
+        Vector3 anchor;
+        Vector3 placed;
+    };
+    const float right = static_cast<float>(kScreenWidth) - kPanelWidth;
+    for (const Case& c : {Case{{400, 300, 0}, {400, 300, 0}}, Case{{790, 300, 0}, {right, 300, 0}},
+                          Case{{400, 10, 0}, {400, kPanelHeight, 0}}, Case{{0, 600, 0}, {0, 600, 0}},
+                          Case{{799, 0, 0}, {right, kPanelHeight, 0}}})
+    {
+        panel->ShowAt(c.anchor);
+        panel->UpdateTooltipTimer();
+        EXPECT_EQ(c.placed, panel->get_transform()->get_position())
+            << "anchored at " << c.anchor.x << ", " << c.anchor.y;
+    }
+}
+
+TEST_F(TooltipPanelTest, TheTooltipOfAnOwnerThatIsSwitchedOffOrDestroyedDisappears)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    for (bool destroy : {false, true})
+    {
+        GameObject* owner = Game::Authoring::RectObject("Owner", m_Canvas->get_transform());
+        panel->ShowText(nullptr);
+        panel->AddLine(scriptrt::StringNew("Line"), nullptr, false);
+        panel->ShowAt({100, 100, 0});
+        panel->SetAnchor(owner);
+        panel->UpdateTooltipTimer();
+        ASSERT_TRUE(panel->IsShown());
+        if (destroy)
+            VantoEngine::Object::DestroyImmediate(owner);
+        else
+            owner->SetActive(false);
+        panel->UpdateTooltipTimer();
+        EXPECT_FALSE(panel->IsShown()) << (destroy ? "destroyed" : "switched off");
+        EXPECT_EQ(nullptr, panel->GetAnchor());
+    }
+}
+
+TEST_F(TooltipPanelTest, NoTooltipPopsUpWhileTheLeftButtonDrags)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    panel->ShowText(nullptr);
+    panel->AddLine(scriptrt::StringNew("Line"), nullptr, false);
+    SetLeftButton(true);
+    m_Input->ClearFrameState(); // held, not pressed this frame
+    SetMouse(50.0f, 60.0f);
+    panel->ShowAt({100, 100, 0});
+    EXPECT_FALSE(panel->IsShown()) << "the mouse moved since the last frame";
+    SetLeftButton(false);
+    panel->ShowAt({100, 100, 0});
+    EXPECT_TRUE(panel->IsShown());
+}
+
+TEST_F(TooltipPanelTest, AMultiLineTooltipPutsASeparatorForTheMarkerAfterAFirstLine)
+{
+    Session(true);
+    TooltipPanel* panel = Panel();
+    struct Case
+    {
+        const char* text;
+        std::vector<std::string> lines;
+        int separators;
+    };
+    for (const Case& c : {Case{"Army\n---\nNavy", {"Army", "Navy"}, 1}, Case{"---\nNavy", {"---", "Navy"}, 0}})
+    {
+        GameObject* holder = Game::Authoring::RectObject("Lines", m_Canvas->get_transform());
+        auto* tooltip = holder->AddComponent<Game::MultiLineTooltip>();
+        tooltip->SetTooltipText(scriptrt::StringNew(c.text));
+        tooltip->RefreshLines();
+        tooltip->ShowTooltip();
+        std::vector<std::string> shown;
+        for (int32_t i = 0; i < panel->GetLineCount(); ++i)
+            shown.push_back(Text((*panel->lines)[i]));
+        EXPECT_EQ(c.lines, shown) << c.text;
+        int active = 0;
+        for (int32_t i = 0; i < panel->separators->Count(); ++i)
+            active += (*panel->separators)[i]->get_activeSelf() ? 1 : 0;
+        EXPECT_EQ(c.separators, active) << c.text;
+        if (c.separators == 1)
+        {
+            EXPECT_EQ((*panel->lines)[0]->get_transform()->GetSiblingIndex() + 1,
+                      (*panel->separators)[0]->get_transform()->GetSiblingIndex())
+                << "right after the first line";
+        }
+        EXPECT_TRUE(panel->IsShown());
+        EXPECT_FALSE(tooltip->usePlayerNation) << "it follows the focused nation";
+    }
+}
+
+TEST_F(TooltipPanelTest, AMultiLineTooltipScrolledOutOfItsViewportLosesTheTooltip)
+{
+    Session(true);
+    TooltipPanel* panel = Panel();
+    GameObject* view = Game::Authoring::RectObject("View", m_Canvas->get_transform());
+    Game::Authoring::Place(view, {100, 100, 200, 200});
+    auto* scroll = view->AddComponent<VantoEngine::UI::ScrollRect>();
+    scroll->set_viewport(VantoEngine::CheckedCast<VantoEngine::RectTransform>(view->get_transform()));
+    GameObject* holder = Game::Authoring::RectObject("Row", view->get_transform());
+    auto* tooltip = holder->AddComponent<Game::MultiLineTooltip>();
+    tooltip->SetTooltipText(scriptrt::StringNew("Row tip"));
+    tooltip->Start();
+    ASSERT_EQ(scroll, tooltip->scrollView);
+
+    holder->get_transform()->set_position({150, 150, 0});
+    tooltip->ShowTooltip();
+    tooltip->UpdateTooltipTimer();
+    EXPECT_TRUE(panel->IsShown()) << "inside the viewport";
+    holder->get_transform()->set_position({150, 400, 0});
+    tooltip->UpdateTooltipTimer();
+    EXPECT_FALSE(panel->IsShown()) << "scrolled out";
+    EXPECT_EQ(nullptr, panel->GetAnchor());
+}
+} // namespace tooltippaneltests
