@@ -807,7 +807,10 @@ void WarManager::OpenPeaceTalks(War* war, Nation* nation)
                                                            : nullptr;
     if (Screens.hideWarPanel != nullptr)
         Screens.hideWarPanel();
-    if (record != nullptr && Screens.showPeaceTalks != nullptr)
+    if (record == nullptr)
+        return;
+    record->Open();
+    if (Screens.showPeaceTalks != nullptr)
         Screens.showPeaceTalks(record);
 }
 

@@ -265,8 +265,9 @@ public:
     const GameList<WarFront*>& GetLinkQueue() const { return linkQueue; }
     // The front's presentation, started once per front until its war ends.
     void StartFrontPresentation(WarFront* front);
-    // The war panel hides and the nation's side record shows its peace talks (nothing for a war not
-    // running or a nation that is neither side).
+    // The war panel hides and the nation's side record, opened (a side whose proposal day came may
+    // start afresh), shows its peace talks (nothing for a war not running or a nation that is neither
+    // side).
     void OpenPeaceTalks(War* war, Nation* nation);
     // A kind-0 agreement between the pair for agreementLengthDays.
     void MakeTruce(Nation* a, Nation* b);
