@@ -15,6 +15,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -288,6 +289,31 @@ TEST_F(NegotiationTest, AnAcceptedProposalAppliesItsTermsOnceAndEndsTheWarWithAT
 
     own->Accept();
     EXPECT_EQ(points + 4 + wars->coreCessionValue, Points(N(0))) << "a second answer gives nothing";
+}
+
+TEST_F(NegotiationTest, ProvinceTermsEndTheSidesPartnershipAndADemandedReleaseIsMarked)
+{
+    Game::BlocLeadership* first = Game::BlocLeadership::OfNation(N(0));
+    Game::BlocLeadership* second = Game::BlocLeadership::OfNation(N(1));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    first->AddPartner(second);
+    second->AddPartner(first);
+    ASSERT_TRUE(first->IsPartner(second));
+    own->SetState(WarSideRecord::kOpponentGives);
+    own->ToggleCession(ProvinceOf("p3"), cede);
+    own->ToggleRelease(ProvinceOf("p2"), release);
+    own->Propose();
+    own->Accept();
+    EXPECT_FALSE(first->IsPartner(second));
+    EXPECT_FALSE(second->IsPartner(first));
+    EXPECT_TRUE(own->HasReleasedNations());
+
+    WarSideRecord* offered = WarSideRecord::New(nullptr, N(0));
+    offered->SetState(WarSideRecord::kSideGives);
+    offered->ToggleRelease(ProvinceOf("p1"), release);
+    offered->ApplyPeace();
+    EXPECT_FALSE(offered->HasReleasedNations()) << "an offered release is not the own side's";
 }
 
 TEST_F(NegotiationTest, AWhitePeacePaysOnlyTheBalanceWhateverTheListsHold)
