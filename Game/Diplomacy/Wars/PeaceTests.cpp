@@ -16,8 +16,11 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
 namespace
@@ -182,6 +185,21 @@ TEST_F(PeaceTest, TheSystemTermReportsFalseAndTypesAboveFiveDoNothing)
     EXPECT_TRUE(term->Apply(6, N(0), N(1), List({"p3"}), List({"p3"}), wars));
     EXPECT_EQ(N(1), ProvinceOf("p3")->GetOwner());
     EXPECT_FALSE(term->Apply(0, N(0), N(1), none, none, wars));
+}
+
+TEST_F(PeaceTest, TheSystemTermGivesTheLoserTheWinnersThreeComponents)
+{
+    MakeWarWorld(2);
+    for (int32_t component = 2; component <= 4; ++component)
+    {
+        Game::DriftComponent* model = Game::DriftComponent::Of(N(0)->GetComponentModule(component));
+        ASSERT_NE(nullptr, model) << component;
+        model->SetValue(component + 3);
+        Game::DriftComponent::Of(N(1)->GetComponentModule(component))->SetValue(0);
+    }
+    Term(PeaceTerm::kSystem)->Apply(0, N(0), N(1), none, none, wars);
+    for (int32_t component = 2; component <= 4; ++component)
+        EXPECT_EQ(component + 3, Game::DriftComponent::Of(N(1)->GetComponentModule(component))->Value) << component;
 }
 
 // ---- Negotiation ----
@@ -429,6 +447,34 @@ TEST_F(PeaceTest, RenewingATruceResetsItsDaysAndAPactKeepsThem)
     Game::GameList<Game::AgreementRecord*> found;
     treaties->CollectFor(N(1), found);
     EXPECT_EQ(2u, found.size());
+}
+
+TEST_F(PeaceTest, TheTrucesAndThePactOfTwoBlocsEndingOnOneDayAreReportedOnce)
+{
+    MakeWarWorld(4);
+    NovaBehaviour& native = Make(Game::NotificationManager::StaticClass(), true, "Notifications");
+    auto* notifications = static_cast<Game::NotificationManager*>(native.GetInstance());
+    Game::SetSessionlessModuleWorld(
+        {nullptr, nullptr, registry, nullptr, nullptr, relations, blocs, wars, nullptr, 0, notifications});
+    struct Reset
+    {
+        ~Reset() { Game::SetSessionlessModuleWorld({}); }
+    } reset;
+    MakeBloc({0, 1});
+    MakeBloc({2, 3});
+    wars->agreementLengthDays = 1;
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    ASSERT_NE(nullptr, war);
+    war->Finish(false, true);
+    wars->EndWar(war);
+    Game::AgreementRegistry* treaties = wars->GetAgreements();
+    ASSERT_EQ(4u, treaties->GetRecords().size()) << "a truce for every pair of members";
+    treaties->MakeOrRenew(N(1), N(3), 1, 1);
+    const Game::NotificationList& reports = notifications->GetList(Game::kNotificationReport);
+    const size_t before = reports.size();
+    NextDay();
+    EXPECT_TRUE(treaties->GetRecords().empty());
+    EXPECT_EQ(before + 1, reports.size()) << "one end report for the two blocs";
 }
 
 // ---- Saved form ----

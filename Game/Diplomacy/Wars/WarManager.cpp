@@ -933,6 +933,9 @@ void WarManager::ClearWars()
         ForgetFronts(war);
         WarEnded.Raise(war);
     }
+    // An offer lives only as long as its war.
+    if (agreements != nullptr)
+        agreements->ClearOffers();
 }
 
 void WarManager::AddWar(War* war)
@@ -1093,7 +1096,6 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);
-    agreements->ClearOffers();
     for (size_t i = 0; i < data.offerWars.size(); ++i)
     {
         War* war = data.wars[static_cast<size_t>(data.offerWars[i])];

@@ -291,8 +291,6 @@ void WarSideRecord::Propose()
                           : IsPlayerSide()   ? manager->playerProposalDelay
                                              : manager->computerProposalDelay;
     nextAvailableDay = Today() + delay;
-    // The player's side may clear its choices again on its first opening after this new day.
-    resetOnOpen = true;
     NotifyPlayer();
 }
 
