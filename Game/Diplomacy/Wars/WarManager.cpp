@@ -1135,8 +1135,18 @@ void WarManager::AddToStateHash(StateHash& hash) const
         }
         else
             hash.AddInt(-1);
+        // Each side's negotiation as it is saved.
+        for (const WarSideRecord* side : {war->GetAttackerSideRecord(), war->GetDefenderSideRecord()})
+        {
+            if (side == nullptr)
+                continue;
+            BinaryWriter record;
+            side->WriteNegotiation(record);
+            hash.AddBytes(record.Bytes());
+        }
     }
     hash.AddInt(static_cast<int32_t>(agreements->GetRecords().size()));
+    hash.AddInt(static_cast<int32_t>(agreements->GetOffers().size()));
 }
 
 SCRIPTRT_CLASS(AgreementRecord, "Game.dll", "Game", "AgreementRecord", scriptrt::ManagedObject) {}
