@@ -1,5 +1,6 @@
-// Peace in a played session: an accepted proposal that cedes one province and releases another, and a
-// peace offer to the player with a running truce through the save file.
+// Peace in a played session: an accepted proposal that cedes one province and releases another, a
+// peace offer to the player with a running truce through the save file, and the headless run's answer
+// to such an offer.
 
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
@@ -108,5 +109,20 @@ TEST_F(PeaceSessionTest, AnOfferToThePlayerAndARunningTruceComeBackFromTheSaveFi
     ASSERT_NE(nullptr, truce);
     EXPECT_EQ(6, truce->daysLeft);
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+TEST_F(PeaceSessionTest, TheHeadlessRunTurnsDownAnOfferToThePlayerTheNextDay)
+{
+    Prepare();
+    Game::Nation* enemy = registry->GetNationByIndex(2);
+    Game::War* war = wars->StartWar(session->GetPlayerNation(), enemy, false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarSideRecord* offer = war->GetDefenderSideRecord();
+    offer->Propose();
+    ASSERT_EQ(1u, wars->GetAgreements()->GetOffers().size());
+    PlayDays(1);
+    EXPECT_TRUE(wars->GetAgreements()->GetOffers().empty());
+    EXPECT_EQ(Game::WarSideRecord::kEditing, offer->GetProposalState());
+    EXPECT_FALSE(offer->WasAccepted());
+    EXPECT_EQ(war, wars->FindWar(enemy, session->GetPlayerNation())) << "the war goes on";
 }
 } // namespace gamesessiontests
