@@ -144,7 +144,7 @@ bool PeaceTerm::Apply(int32_t effect, Nation* winner, Nation* loser, const GameL
         ApplyCessions(winner, loser, cessions, manager);
         break;
     case kRelease:
-        ApplyReleases(winner, releases, manager);
+        ApplyReleases(winner, loser, releases, manager);
         break;
     case kBlocItems:
     {
@@ -217,17 +217,23 @@ void PeaceTerm::ApplyCessions(Nation* winner, Nation* loser, const GameList<Prov
     }
 }
 
-void PeaceTerm::ApplyReleases(Nation* winner, const GameList<Province*>& releases, const WarManager* manager)
+void PeaceTerm::ApplyReleases(Nation* winner, Nation* loser, const GameList<Province*>& releases,
+                              const WarManager* manager)
 {
+    if (!Nation::IsAlive(loser))
+        return;
     const GameSession* session = GameSession::GetCurrent();
     WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
     if (manager != nullptr && manager->GetWorldRegistry() != nullptr)
         registry = manager->GetWorldRegistry();
     if (registry == nullptr)
         return;
+    // Only the loser's bloc releases: a province that went elsewhere since the terms were chosen (or was
+    // released already) stays where it is. A copy: a release may end a member's play.
+    const GameList<Nation*> members = loser->GetBlocMemberList();
     for (Province* province : releases)
     {
-        Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
+        Nation* owner = FindProvinceHolder(members, province);
         if (!Nation::IsAlive(owner))
             continue;
         owner->ClaimProvince(province);

@@ -87,6 +87,7 @@ private:
     static void ApplyDisarm(Nation* loser, const WarManager* manager);
     static void ApplyCessions(Nation* winner, Nation* loser, const GameList<Province*>& cessions,
                               const WarManager* manager);
-    static void ApplyReleases(Nation* winner, const GameList<Province*>& releases, const WarManager* manager);
+    static void ApplyReleases(Nation* winner, Nation* loser, const GameList<Province*>& releases,
+                              const WarManager* manager);
 };
 } // namespace Game

@@ -78,6 +78,36 @@ TEST_F(PeaceSessionTest, AnAcceptedPeaceCedesOneProvinceReleasesAnotherAndLeaves
     EXPECT_NE(nullptr, wars->GetAgreements()->Find(loser, winner, 0));
 }
 
+TEST_F(PeaceSessionTest, AReleaseMakesOneNationOnlyFromTheLosersOwnProvinces)
+{
+    Prepare();
+    Game::Nation* winner = registry->GetNationByIndex(3);
+    Game::Nation* loser = registry->GetNationByIndex(2);
+    Game::Nation* bystander = registry->GetNationByIndex(1);
+    const std::vector<Game::Province*> provinces = TwoProvincesOf(loser);
+    ASSERT_EQ(2u, provinces.size());
+    const Game::GameList<Game::Province*> none;
+    const Game::GameList<Game::Province*> first{provinces[0]};
+    const size_t nations = registry->GetNations().size();
+
+    release->Apply(Game::PeaceTerm::kRelease, winner, loser, none, first, wars);
+    ASSERT_EQ(nations + 1, registry->GetNations().size());
+    Game::Nation* released = provinces[0]->GetOwner();
+    release->Apply(Game::PeaceTerm::kRelease, winner, loser, none, first, wars);
+    EXPECT_EQ(nations + 1, registry->GetNations().size()) << "applied twice, one nation";
+    EXPECT_EQ(released, provinces[0]->GetOwner());
+
+    // A province that went to another nation (or to the winner) since the terms were chosen stays there.
+    for (Game::Nation* holder : {bystander, winner})
+    {
+        loser->TakeProvince(holder, provinces[1], false, false, false, false);
+        release->Apply(Game::PeaceTerm::kRelease, winner, loser, none, {provinces[1]}, wars);
+        EXPECT_EQ(holder, provinces[1]->GetOwner());
+        EXPECT_EQ(nations + 1, registry->GetNations().size());
+        holder->TakeProvince(loser, provinces[1], false, false, false, false);
+    }
+}
+
 TEST_F(PeaceSessionTest, AnOfferToThePlayerAndARunningTruceComeBackFromTheSaveFile)
 {
     Prepare();
@@ -110,6 +140,7 @@ TEST_F(PeaceSessionTest, AnOfferToThePlayerAndARunningTruceComeBackFromTheSaveFi
     EXPECT_EQ(6, truce->daysLeft);
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
 }
+
 TEST_F(PeaceSessionTest, TheHeadlessRunTurnsDownAnOfferToThePlayerTheNextDay)
 {
     Prepare();
