@@ -414,6 +414,71 @@ TEST_F(NegotiationTest, AShownOfferWaitsWhileAnotherWindowIsInFront)
     WarManager::Screens = saved;
 }
 
+// ---- Answers that come late ----
+
+// What happens between a proposal and its acceptance.
+struct LateAnswerCase
+{
+    const char* what;
+    // 0 the war ends, 1 the loser leaves play, 2 the ceded province goes to a bystander.
+    int32_t change;
+};
+
+class LateAnswerTest : public NegotiationTest, public testing::WithParamInterface<LateAnswerCase>
+{
+};
+
+TEST_P(LateAnswerTest, GivesNothingTheWorldNoLongerAllows)
+{
+    const LateAnswerCase& c = GetParam();
+    Claim(0, "p3");
+    Province* p3 = ProvinceOf("p3");
+    own->SetState(WarSideRecord::kOpponentGives);
+    own->ToggleCession(p3, cede);
+    if (c.change != 2)
+        own->ToggleTerm(tribute, 1);
+    own->Propose();
+    if (c.change == 0)
+        wars->EndWar(war);
+    else if (c.change == 1)
+        registry->RemoveNation(N(1));
+    else
+        N(1)->TakeProvince(N(3), p3, false, false, false, false);
+    const int32_t points = Points(N(0));
+    const size_t held = N(0)->GetProvinces().size();
+
+    own->Accept();
+    EXPECT_EQ(held, N(0)->GetProvinces().size()) << "no province changes hands";
+    if (c.change != 2)
+    {
+        EXPECT_EQ(points, Points(N(0))) << "no points from a peace that cannot be made";
+        EXPECT_FALSE(own->WasAccepted());
+        EXPECT_EQ(WarSideRecord::kEditing, own->GetProposalState()) << "the proposal lapsed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peace, LateAnswerTest,
+                         testing::Values(LateAnswerCase{"WarEnded", 0}, LateAnswerCase{"LoserLeftPlay", 1},
+                                         LateAnswerCase{"CededProvinceNowABystanders", 2}),
+                         [](const testing::TestParamInfo<LateAnswerCase>& info) { return info.param.what; });
+
+TEST_F(NegotiationTest, TheHeadlessRejectionLeavesTheOfferOfAnEndedWarAlone)
+{
+    N(1)->SetIsPlayer(true);
+    War* other = wars->StartWar(N(3), N(1), false, true);
+    ASSERT_NE(nullptr, other);
+    own->Propose();
+    other->GetAttackerSideRecord()->Propose();
+    ASSERT_EQ(2u, wars->GetAgreements()->GetOffers().size());
+    wars->EndWar(war);
+    ASSERT_EQ(1u, wars->GetAgreements()->GetOffers().size()) << "only the ended war's offer leaves";
+    EXPECT_TRUE(wars->AnswerWaitingOffers());
+    EXPECT_EQ(WarSideRecord::kEditing, other->GetAttackerSideRecord()->GetProposalState());
+    EXPECT_EQ(1u, wars->GetWars().size());
+    own->Accept();
+    EXPECT_FALSE(own->WasAccepted()) << "the ended war's proposal cannot be taken up later";
+}
+
 // ---- Treaties ----
 
 TEST_F(PeaceTest, TreatiesEndOnTheirDayAndAreFoundInEitherOrder)

@@ -63,6 +63,11 @@ float NegotiationEconomicSize(const Nation* nation)
     return economy != nullptr ? static_cast<float>(Nation::GetEconomicValue(economy)) : 0.0f;
 }
 
+bool NegotiationNationLive(const Nation* nation)
+{
+    return Nation::IsAlive(nation) && !nation->IsRemoved();
+}
+
 Nation* NegotiationLeaderOrSelf(Nation* nation)
 {
     const Bloc* bloc = nation != nullptr ? nation->GetBloc() : nullptr;
@@ -316,21 +321,35 @@ void WarSideRecord::Accept()
     // Only a proposal that is out can be answered: a second answer would apply the peace twice.
     if (proposalState != kProposed)
         return;
+    // A proposal outlives neither its war nor either side: it lapses, and nothing is given.
+    if (!IsWarStillOn())
+    {
+        proposalState = kEditing;
+        locked = false;
+        accepted = false;
+        return;
+    }
     proposalState = kAnswered;
     locked = false;
     accepted = true;
     NotifyPlayer();
     War* ended = war;
     WarManager* manager = GetManager();
-    if (ended != nullptr)
-    {
-        ended->CloseLink();
-        ApplyPeace();
-        ended->Finish(false, true);
-        if (manager != nullptr)
-            manager->EndWar(ended);
-    }
+    ended->CloseLink();
+    ApplyPeace();
+    ended->Finish(false, true);
+    manager->EndWar(ended);
     proposalState = kEditing;
+}
+
+bool WarSideRecord::IsWarStillOn() const
+{
+    const WarManager* manager = GetManager();
+    if (war == nullptr || manager == nullptr || !NegotiationNationLive(GetOwnNation()) ||
+        !NegotiationNationLive(GetEnemyNation()))
+        return false;
+    const GameList<War*>& running = manager->GetWars();
+    return std::find(running.begin(), running.end(), war) != running.end();
 }
 
 void WarSideRecord::Reject()
@@ -391,7 +410,7 @@ int32_t WarSideRecord::GetWhitePeaceAmount(bool ownSide) const
     VantoEngine::AnimationCurve* curve = manager == nullptr ? nullptr
                                          : ownSide          ? manager->whitePeaceProposerCurve
                                                             : manager->whitePeaceAnswererCurve;
-    if (!Nation::IsAlive(evaluated) || evaluated->IsRemoved() || curve == nullptr)
+    if (!NegotiationNationLive(evaluated) || curve == nullptr)
         return balance;
     return VantoEngine::Mathf::RoundToInt(curve->Evaluate(NegotiationEconomicSize(evaluated)) *
                                           static_cast<float>(balance));

@@ -101,7 +101,8 @@ public:
     void Open();
     void Propose();
     // The answering side's verdicts on this record's proposal (nothing unless one is out). Accepting
-    // applies the peace and ends the war.
+    // applies the peace and ends the war; a proposal whose war ended or one of whose sides left play
+    // lapses instead.
     void Accept();
     void Reject();
     // The terms to both nations (their bloc leaders for members of blocs), the points and amounts, or
@@ -160,6 +161,8 @@ private:
     int32_t Today() const;
     void AddTermValues(const PeaceTerm* term, bool demand, int32_t sign);
     void ToggleProvince(Province* province, PeaceTerm* term, bool release);
+    // The war is still running and both its sides are in play.
+    bool IsWarStillOn() const;
     void NotifyPlayer();
 };
 } // namespace Game
