@@ -53,13 +53,6 @@ bool TermIsEmpty(const scriptrt::String* text)
     return text == nullptr || text->Length() == 0;
 }
 
-float TermEconomicSize(const Nation* nation)
-{
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    NationModule* economy = set != nullptr ? set->GetEconomyModule() : nullptr;
-    return economy != nullptr ? static_cast<float>(Nation::GetEconomicValue(economy)) : 0.0f;
-}
-
 const WarManager* TermManager(const WarManager* manager)
 {
     return manager != nullptr ? manager : WarManager::Current();
@@ -120,12 +113,19 @@ scriptrt::String* PeaceTerm::FormatDescription(const scriptrt::String* pattern, 
     return scriptrt::StringNew(text.c_str());
 }
 
+float PeaceTerm::EconomicSize(const Nation* nation)
+{
+    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
+    NationModule* economy = set != nullptr ? set->GetEconomyModule() : nullptr;
+    return economy != nullptr ? static_cast<float>(Nation::GetEconomicValue(economy)) : 0.0f;
+}
+
 int32_t PeaceTerm::GetCost(const Nation* nation, bool winnerSide) const
 {
     VantoEngine::AnimationCurve* curve = winnerSide ? winnerCostCurve : loserCostCurve;
     if (curve == nullptr)
         return 0;
-    return VantoEngine::Mathf::CeilToInt(curve->Evaluate(TermEconomicSize(nation)));
+    return VantoEngine::Mathf::CeilToInt(curve->Evaluate(EconomicSize(nation)));
 }
 
 bool PeaceTerm::Apply(int32_t effect, Nation* winner, Nation* loser, const GameList<Province*>& cessions,

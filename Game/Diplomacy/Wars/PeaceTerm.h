@@ -49,6 +49,8 @@ public:
     // The war manager's settings are read from `manager`, the session's when null.
     scriptrt::String* FormatDescription(const scriptrt::String* pattern, const std::string& first,
                                         const std::string& second, const WarManager* manager = nullptr) const;
+    // The value of the nation's economy module, at which the cost curves are read; 0 without one.
+    static float EconomicSize(const Nation* nation);
     // The winner's (or loser's) cost curve at the nation's economic size, rounded up; 0 without a curve.
     int32_t GetCost(const Nation* nation, bool winnerSide) const;
     // The amount a side of a negotiation gets: the giver's curve is the loser's, the receiver's the

@@ -602,4 +602,40 @@ TEST_F(NegotiationTest, ACutOrForgedRecordFailsOrSkipsWhatItCannotFind)
     EXPECT_FALSE(read->IsInCessionList(ProvinceOf("p3"), 1));
     EXPECT_FLOAT_EQ(own->GetCessionWorth(0), read->GetCessionWorth(0)) << "the totals as stored";
 }
+
+TEST_F(NegotiationTest, ACountPastTheBytesLeftFailsTheRead)
+{
+    own->SetState(WarSideRecord::kOpponentGives);
+    own->ToggleCession(ProvinceOf("p3"), cede);
+    N(1)->SetIsPlayer(true);
+    own->Propose();
+    Game::BinaryWriter whole;
+    wars->WriteSave(whole);
+    const std::vector<uint8_t> saved(whole.Bytes().begin(), whole.Bytes().end());
+    Game::BinaryWriter lone;
+    own->WriteNegotiation(lone);
+    const std::vector<uint8_t> negotiation(lone.Bytes().begin(), lone.Bytes().end());
+    const auto forged = [](std::vector<uint8_t> bytes, size_t at, int32_t count)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+        return bytes;
+    };
+    // The offer count sits before the one offer's five bytes; a negotiation's demanded terms follow
+    // its page.
+    const size_t offerCount = saved.size() - 9;
+    for (int32_t count : {2, 0x7fffffff, -1})
+    {
+        const std::vector<uint8_t> bytes = forged(saved, offerCount, count);
+        Game::BinaryReader reader(bytes);
+        EXPECT_EQ(nullptr, WarManager::ReadSaveData(reader, wars)) << "offers " << count;
+        const std::vector<uint8_t> record = forged(negotiation, 4, count == 2 ? 1000 : count);
+        Game::BinaryReader single(record);
+        WarSideRecord::ReadNegotiation(single, registry, wars);
+        EXPECT_TRUE(single.Failed()) << "terms " << count;
+    }
+    Game::BinaryReader empty(std::span<const uint8_t>{});
+    WarSideRecord::ReadNegotiation(empty, registry, wars);
+    EXPECT_TRUE(empty.Failed());
+}
 } // namespace

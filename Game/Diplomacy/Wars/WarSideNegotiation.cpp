@@ -56,11 +56,10 @@ void NegotiationAddAmount(Nation* nation, int32_t amount)
         NegotiationAddTo(nation->GetStateSet()->GetSlot(kNegotiationCashSlot), amount);
 }
 
-float NegotiationEconomicSize(const Nation* nation)
+bool NegotiationIsPlayer(const Nation* nation)
 {
-    const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
-    NationModule* economy = set != nullptr ? set->GetEconomyModule() : nullptr;
-    return economy != nullptr ? static_cast<float>(Nation::GetEconomicValue(economy)) : 0.0f;
+    const GameSession* session = GameSession::GetCurrent();
+    return nation != nullptr && (nation->IsPlayer() || (session != nullptr && session->GetPlayerNation() == nation));
 }
 
 bool NegotiationNationLive(const Nation* nation)
@@ -102,9 +101,7 @@ Nation* WarSideRecord::GetEnemyNation() const
 
 bool WarSideRecord::IsPlayerSide() const
 {
-    const Nation* own = GetOwnNation();
-    const GameSession* session = GameSession::GetCurrent();
-    return own != nullptr && (own->IsPlayer() || (session != nullptr && session->GetPlayerNation() == own));
+    return NegotiationIsPlayer(GetOwnNation());
 }
 
 int32_t WarSideRecord::GetDaysUntilNextProposal() const
@@ -301,11 +298,7 @@ void WarSideRecord::Propose()
 
 void WarSideRecord::NotifyPlayer()
 {
-    const Nation* enemy = GetEnemyNation();
-    const GameSession* session = GameSession::GetCurrent();
-    const bool enemyIsPlayer =
-        enemy != nullptr && (enemy->IsPlayer() || (session != nullptr && session->GetPlayerNation() == enemy));
-    if (enemyIsPlayer)
+    if (NegotiationIsPlayer(GetEnemyNation()))
     {
         WarManager* manager = GetManager();
         if (proposalState == kProposed && manager != nullptr)
@@ -412,7 +405,7 @@ int32_t WarSideRecord::GetWhitePeaceAmount(bool ownSide) const
                                                             : manager->whitePeaceAnswererCurve;
     if (!NegotiationNationLive(evaluated) || curve == nullptr)
         return balance;
-    return VantoEngine::Mathf::RoundToInt(curve->Evaluate(NegotiationEconomicSize(evaluated)) *
+    return VantoEngine::Mathf::RoundToInt(curve->Evaluate(PeaceTerm::EconomicSize(evaluated)) *
                                           static_cast<float>(balance));
 }
 
