@@ -50,6 +50,7 @@
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -2473,3 +2474,100 @@ void BM_GamePlainProvinceScoreEveryPair(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 250 * 1250);
 }
 BENCHMARK(BM_GamePlainProvinceScoreEveryPair)->Unit(benchmark::kMillisecond);
+
+// ---- A peace's cession of ten provinces -----------------------------------------------------------------
+// A generated world of 250 nations of 12 provinces each, set up as a new game. The winner (nation 0) claims
+// ten provinces of the loser (nation 1), none its capital; one run cedes the ten through the cession term
+// (each found among the loser's bloc members, tested, handed over and noted as lost), the plain side
+// hands the same ten over with the same tests written inline. Between runs the ten go back untimed.
+struct GamePeaceBench
+{
+    GamePeaceBench() : engine(GameBenchWorldOf(250, 12))
+    {
+        GameBenchSetUpNewGame(engine, *clock.nations);
+        if (engine.registry->GetNations().size() < 2)
+            return;
+        winner = engine.registry->GetNations()[0];
+        loser = engine.registry->GetNations()[1];
+        for (Game::Province* province : loser->GetProvinces())
+        {
+            if (province->IsCapital() || cession.size() == 10)
+                continue;
+            cession.push_back(province);
+            winner->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(province->GetInfo()->key));
+        }
+        term = Game::PeaceTerm::New(Game::PeaceTerm::kCession, 0);
+    }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (cession.size() == 10)
+            return true;
+        state.SkipWithError("the loser holds fewer than ten provinces besides its capital");
+        return false;
+    }
+
+    // The ten back to the loser, untimed; false when one did not change hands.
+    bool GiveBack(benchmark::State& state)
+    {
+        state.PauseTiming();
+        bool ceded = true;
+        for (Game::Province* province : cession)
+        {
+            ceded = ceded && province->GetOwner() == winner;
+            winner->TakeProvince(loser, province, true, false, false, false);
+        }
+        state.ResumeTiming();
+        return ceded;
+    }
+
+    GameBenchClock clock;
+    GameNationWorldBenchEngine engine;
+    Game::Nation* winner = nullptr;
+    Game::Nation* loser = nullptr;
+    Game::GameList<Game::Province*> cession;
+    Game::PeaceTerm* term = nullptr;
+};
+
+void BM_GamePeaceCedeTenProvinces(benchmark::State& state)
+{
+    GamePeaceBench bench;
+    if (!bench.Ready(state))
+        return;
+    const Game::GameList<Game::Province*> none;
+    bool ceded = true;
+    for (auto _ : state)
+    {
+        bench.term->Apply(Game::PeaceTerm::kCession, bench.winner, bench.loser, bench.cession, none);
+        ceded = bench.GiveBack(state) && ceded;
+    }
+    if (!ceded)
+        state.SkipWithError("a province was not ceded");
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_GamePeaceCedeTenProvinces)->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainCedeTenProvinces(benchmark::State& state)
+{
+    GamePeaceBench bench;
+    if (!bench.Ready(state))
+        return;
+    bool ceded = true;
+    for (auto _ : state)
+    {
+        for (Game::Province* province : bench.cession)
+        {
+            const Game::ProvinceInfo* info = province->GetInfo();
+            if (province->GetOwner() != bench.loser || !bench.loser->CanCedeProvince(info->key) ||
+                !bench.winner->GetDefinition()->Contains(info->key))
+                continue;
+            bench.loser->TakeProvince(bench.winner, province, true, false, true, true);
+            bench.loser->GetDefinition()->AddClaim(province, bench.winner);
+        }
+        ceded = bench.GiveBack(state) && ceded;
+    }
+    if (!ceded)
+        state.SkipWithError("a province was not ceded");
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_GamePlainCedeTenProvinces)->Unit(benchmark::kMillisecond);

@@ -1010,14 +1010,41 @@ void WriteDiplomacySeeds()
     }
     Seed("bloc_record", "two_blocs_two_projects", withProjects);
 
-    // Wars: none with one truce; one war between nations 0 and 2 without a front.
+    // Wars: none with one truce; one war between nations 0 and 2 without a front, whose attacker side
+    // demands a cession of "p3" and offers it to the player (the queued offer).
     std::vector<uint8_t> peace;
     AppendSeedInt(peace, 0);
     AppendSeedInt(peace, 1);
-    for (int32_t value : {0, 2, 30})
+    for (int32_t value : {0, 2, 30, 42})
         AppendSeedInt(peace, value);
     AppendSeedInt(peace, 0);
+    AppendSeedInt(peace, 0); // no offers
     Seed("war_record", "one_truce", peace);
+    // A side's negotiation: the page, two term lists, four province lists, the totals and the state.
+    const auto appendNegotiation = [](std::vector<uint8_t>& bytes, bool demandsCession)
+    {
+        AppendSeedInt(bytes, demandsCession ? 1 : 0);
+        AppendSeedInt(bytes, demandsCession ? 1 : 0);
+        if (demandsCession)
+            AppendSeedInt(bytes, 2);
+        AppendSeedInt(bytes, 0);
+        AppendSeedInt(bytes, demandsCession ? 1 : 0);
+        if (demandsCession)
+            AppendSeedText(bytes, "p3");
+        for (int32_t list = 0; list < 3; ++list)
+            AppendSeedInt(bytes, 0);
+        AppendSeedInt(bytes, 0x41200000); // total cost 10.0
+        for (int32_t point = 0; point < 6; ++point)
+            AppendSeedInt(bytes, point);
+        for (int32_t worth = 0; worth < 4; ++worth)
+            AppendSeedInt(bytes, 0);
+        AppendSeedInt(bytes, demandsCession ? 1 : 0); // proposed
+        bytes.push_back(0);
+        bytes.push_back(0);
+        AppendSeedInt(bytes, 40); // next proposal day
+        for (int32_t amount = 0; amount < 4; ++amount)
+            AppendSeedInt(bytes, amount);
+    };
     std::vector<uint8_t> war;
     AppendSeedInt(war, 1);
     for (uint8_t flag : {0, 1, 0})
@@ -1038,6 +1065,11 @@ void WriteDiplomacySeeds()
     war.push_back(0);
     AppendSeedInt(war, 0);
     AppendSeedInt(war, 0);
+    appendNegotiation(war, true);
+    appendNegotiation(war, false);
+    AppendSeedInt(war, 1); // one offer: the war's attacker side
+    AppendSeedInt(war, 0);
+    war.push_back(1);
     Seed("war_record", "one_war", war);
 
     // The council: two members, a resolution in force under a repeal vote by nation 1 (saved in force and
@@ -1268,7 +1300,7 @@ void WriteSaveFileSeeds()
                 }
             }
         };
-        empty({"c", "iicccci", "ccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc"});
+        empty({"c", "iicccci", "cccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc"});
         AppendSeedInt(bytes, static_cast<int32_t>(templateAlerts.size()));
         for (const char* id : templateAlerts)
             AppendSeedText(bytes, id);

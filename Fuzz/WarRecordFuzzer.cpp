@@ -1,5 +1,6 @@
 // Reads the input as the war manager's saved wars, as a save file's sixth body record is read: any bytes
-// either read into wars that name their sides only by saved index or fail the reader, never more.
+// either read into wars that name their sides only by saved index, two side negotiations per war and
+// offers that each name a read war, or fail the reader, never more.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const Game::War* war : saved->wars)
         if (war->GetAttacker() != nullptr || war->GetDefender() != nullptr)
+            std::abort();
+    if (saved->negotiations.size() != 2 * saved->wars.size())
+        std::abort();
+    for (int32_t at : saved->offerWars)
+        if (at < 0 || static_cast<size_t>(at) >= saved->wars.size())
             std::abort();
     return 0;
 }

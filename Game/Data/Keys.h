@@ -363,6 +363,8 @@ constexpr const char* kWarDeclaredButtonKey = "notification.war.declared.button"
 constexpr const char* kWarDeclaredReportKey = "notification.war.declared.report";
 constexpr const char* kWarEndedReportKey = "notification.war.ended.report";
 constexpr const char* kTruceReportKey = "notification.war.truce.report";
+constexpr const char* kTreatyConcludedReportKey = "notification.treaty.concluded.report";
+constexpr const char* kTreatyEndedReportKey = "notification.treaty.ended.report";
 // The alert of a war of the player: the words between the attacker's name and the defender's.
 constexpr const char* kWarNotificationJoinKey = "notification.war.front.join";
 // War popups: the player declared on (title, text after the attacker's name, second text), a balance

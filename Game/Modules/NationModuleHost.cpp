@@ -487,13 +487,13 @@ void NationModuleHost::TrimToCapacity()
         RemoveFromRecord(*Checked::At(visited, removal % static_cast<int64_t>(visited.size())), 1);
 }
 
-void NationModuleHost::ReduceCapacity(bool temporary, float fraction)
+void NationModuleHost::ReduceCapacity(bool temporary, float fraction, int32_t days)
 {
     const int32_t cut = SaturatingTruncToInt32(static_cast<float>(Main().GetEffectiveBase()) * fraction);
     if (temporary)
     {
         Main().temporaryOffset = -cut;
-        Main().temporaryOffsetEndDay = StockToday() + StockRules::Current().temporaryCutDays;
+        Main().temporaryOffsetEndDay = StockToday() + (days >= 0 ? days : StockRules::Current().temporaryCutDays);
     }
     else
     {

@@ -136,8 +136,9 @@ public:
     void ApplyLosses(float fraction);
     // Removes stock until the value fits the capacity: proportionally, then one unit at a time.
     void TrimToCapacity();
-    // Cuts the capacity by the fraction of its base (temporarily or for good) and removes the excess.
-    void ReduceCapacity(bool temporary, float fraction);
+    // Cuts the capacity by the fraction of its base (temporarily or for good) and removes the excess. A
+    // temporary cut lasts the given days, or the stock rules' days when that is negative.
+    void ReduceCapacity(bool temporary, float fraction, int32_t days = -1);
     void ResetCapacityOffset();
 
     // The units of the type that can be ordered now: the free capacity less the pending orders

@@ -502,7 +502,7 @@ void NationScriptModule::RecordPact(const ActionParameter& parameter)
     Nation* player = GetSessionPlayerNation();
     if (named == nullptr || entry == nullptr || agreements == nullptr || agreements->Find(player, named, 1) != nullptr)
         return;
-    agreements->MakeOrRenew(player, named, 1, entry->GetDuration());
+    agreements->MakeOrRenew(player, named, 1, entry->GetDuration(), true);
 }
 
 void NationScriptModule::RaiseBlocScore(const ActionParameter& parameter)

@@ -280,6 +280,26 @@ void War::Unregister()
     }
 }
 
+void War::UnlinkSides()
+{
+    if (!WarNationLive(attacker) || !WarNationLive(defender))
+        return;
+    for (Nation* x : attacker->GetBlocMemberList())
+    {
+        BlocLeadership* first = BlocLeadership::OfNation(x);
+        if (first == nullptr)
+            continue;
+        for (Nation* y : defender->GetBlocMemberList())
+        {
+            if (BlocLeadership* second = BlocLeadership::OfNation(y))
+            {
+                first->RemovePartner(second);
+                second->RemovePartner(first);
+            }
+        }
+    }
+}
+
 void War::JoinSide(Nation* nation, bool attackerSideJoined)
 {
     Nation* own = attackerSideJoined ? attacker : defender;

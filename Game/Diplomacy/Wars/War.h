@@ -83,6 +83,8 @@ public:
     int32_t Finish(bool announce, bool restoreRelations);
     // Out of the war list of every member of both side groups.
     void Unregister();
+    // Every member of one side and every member of the other stop being bloc-leadership partners.
+    void UnlinkSides();
     void AddJoiningNation(Nation* nation);
     void RemoveLeavingNation(Nation* nation, Nation* leader);
 

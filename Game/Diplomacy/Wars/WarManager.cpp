@@ -81,20 +81,65 @@ int32_t ManagerReadCount(BinaryReader& reader, size_t minimumBytes)
 
 // ---- Agreements ----
 
-AgreementRegistry* AgreementRegistry::New()
+AgreementRegistry* AgreementRegistry::New(WarManager* owner)
 {
-    return static_cast<AgreementRegistry*>(scriptrt::ObjectNew(StaticClass()));
+    auto* registry = static_cast<AgreementRegistry*>(scriptrt::ObjectNew(StaticClass()));
+    registry->owner = owner;
+    return registry;
+}
+
+int32_t AgreementRegistry::Today() const
+{
+    const WarManager* manager = owner != nullptr ? owner : WarManager::Current();
+    return manager != nullptr ? manager->Today() : 0;
+}
+
+bool AgreementRecord::InvolvesBloc(const Bloc* bloc) const
+{
+    return bloc != nullptr &&
+           ((first != nullptr && first->GetBloc() == bloc) || (second != nullptr && second->GetBloc() == bloc));
 }
 
 void AgreementRegistry::Tick()
 {
+    // The end of treaties between the same two nations, or between the same two blocs, is told once.
+    GameList<AgreementRecord*> reported;
+    const auto alreadyReported = [&reported](const Nation* x, const Nation* y)
+    {
+        const Bloc* blocX = x->GetBloc();
+        const Bloc* blocY = y->GetBloc();
+        for (const AgreementRecord* other : reported)
+            if ((other->Involves(x) && other->Involves(y)) ||
+                (other->InvolvesBloc(blocX) && other->InvolvesBloc(blocY)) ||
+                (other->Involves(x) && other->InvolvesBloc(blocY)) ||
+                (other->InvolvesBloc(blocX) && other->Involves(y)))
+                return true;
+        return false;
+    };
     for (size_t i = records.size(); i-- > 0;)
     {
         AgreementRecord* record = records[i];
-        record->daysLeft -= 1;
-        if (record->daysLeft <= 0 || !ManagerNationLive(record->first) || !ManagerNationLive(record->second))
+        if (!ManagerNationLive(record->first) || !ManagerNationLive(record->second))
+        {
             records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        record->daysLeft -= 1;
+        if (record->daysLeft > 0)
+            continue;
+        if (!alreadyReported(record->first, record->second))
+        {
+            reported.push_back(record);
+            WarNotices::PostTreatyReport(record->first, record->second, Keys::kTreatyEndedReportKey, record->kind == 1);
+        }
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    if (offers.empty() || WarManager::Screens.showPeaceOffer == nullptr ||
+        (WarManager::Screens.isOfferBlocked != nullptr && WarManager::Screens.isOfferBlocked()))
+        return;
+    WarSideRecord* offer = offers.front();
+    offers.erase(offers.begin());
+    WarManager::Screens.showPeaceOffer(offer, ManagerIsPlayer(offer->GetOwnNation()));
 }
 
 AgreementRecord* AgreementRegistry::Find(const Nation* a, const Nation* b, int32_t kind) const
@@ -105,25 +150,60 @@ AgreementRecord* AgreementRegistry::Find(const Nation* a, const Nation* b, int32
     return nullptr;
 }
 
-AgreementRecord* AgreementRegistry::MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days)
+AgreementRecord* AgreementRegistry::MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days, bool notify)
 {
     if (!ManagerNationLive(a) || !ManagerNationLive(b))
         return nullptr;
     AgreementRecord* record = Find(a, b, kind);
-    if (record != nullptr && kind == 0)
+    if (record != nullptr)
     {
-        record->daysLeft = days;
-        return record;
+        // A pact keeps the days it was made with; the shown end day stays in either case.
+        if (kind != 1)
+            record->daysLeft = days;
     }
-    record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
-    record->first = a;
-    record->second = b;
-    record->firstIndex = a->GetIndex();
-    record->secondIndex = b->GetIndex();
-    record->kind = kind;
-    record->daysLeft = days;
-    records.push_back(record);
+    else
+    {
+        record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
+        record->first = a;
+        record->second = b;
+        record->firstIndex = a->GetIndex();
+        record->secondIndex = b->GetIndex();
+        record->kind = kind;
+        record->daysLeft = days;
+        record->endDay = Today() + days;
+        records.push_back(record);
+    }
+    if (notify)
+        WarNotices::PostTreatyReport(a, b, Keys::kTreatyConcludedReportKey, false);
     return record;
+}
+
+void AgreementRegistry::CollectFor(const Nation* nation, GameList<AgreementRecord*>& out) const
+{
+    out.clear();
+    for (AgreementRecord* record : records)
+        if (record->Involves(nation))
+            out.push_back(record);
+}
+
+void AgreementRegistry::EnqueueOffer(WarSideRecord* offer)
+{
+    if (offer != nullptr)
+        offers.push_back(offer);
+}
+
+void AgreementRegistry::WithdrawOffers(const War* war)
+{
+    std::erase_if(offers, [war](const WarSideRecord* offer) { return offer->GetWar() == war; });
+}
+
+bool AgreementRegistry::RejectWaitingOffers()
+{
+    const GameList<WarSideRecord*> waiting = offers;
+    offers.clear();
+    for (WarSideRecord* offer : waiting)
+        offer->Reject();
+    return !waiting.empty();
 }
 
 void AgreementRegistry::Remove(const Nation* a, const Nation* b, int32_t kind)
@@ -159,6 +239,7 @@ void AgreementRegistry::WriteTo(BinaryWriter& writer) const
             writer.WriteInt32(record->first != nullptr ? record->first->GetIndex() : record->firstIndex);
             writer.WriteInt32(record->second != nullptr ? record->second->GetIndex() : record->secondIndex);
             writer.WriteInt32(record->daysLeft);
+            writer.WriteInt32(record->endDay);
         }
     }
 }
@@ -168,7 +249,7 @@ AgreementRegistry* AgreementRegistry::ReadFrom(BinaryReader& reader)
     AgreementRegistry* registry = New();
     for (int32_t kind = 0; kind < 2 && !reader.Failed(); ++kind)
     {
-        const int32_t count = ManagerReadCount(reader, 12);
+        const int32_t count = ManagerReadCount(reader, 16);
         for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         {
             auto* record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
@@ -176,6 +257,7 @@ AgreementRegistry* AgreementRegistry::ReadFrom(BinaryReader& reader)
             record->firstIndex = reader.ReadInt32();
             record->secondIndex = reader.ReadInt32();
             record->daysLeft = reader.ReadInt32();
+            record->endDay = reader.ReadInt32();
             registry->records.push_back(record);
         }
     }
@@ -209,6 +291,20 @@ void WarManagerSaveData::WriteTo(BinaryWriter& writer) const
     for (const War* war : wars)
         war->WriteTo(writer);
     agreements->WriteTo(writer);
+    for (const War* war : wars)
+        for (const WarSideRecord* side : {war->GetAttackerSideRecord(), war->GetDefenderSideRecord()})
+            (side != nullptr ? side : WarSideRecord::New(nullptr, nullptr))->WriteNegotiation(writer);
+    // An offer whose war is not saved cannot be shown after a load: it is left out.
+    GameList<const WarSideRecord*> saved;
+    for (const WarSideRecord* offer : agreements->GetOffers())
+        if (std::find(wars.begin(), wars.end(), offer->GetWar()) != wars.end())
+            saved.push_back(offer);
+    writer.WriteInt32(static_cast<int32_t>(saved.size()));
+    for (const WarSideRecord* offer : saved)
+    {
+        writer.WriteInt32(static_cast<int32_t>(std::find(wars.begin(), wars.end(), offer->GetWar()) - wars.begin()));
+        writer.WriteBool(offer->IsAttackerSide());
+    }
 }
 
 WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManager* manager)
@@ -219,6 +315,20 @@ WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManage
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         data->wars.push_back(War::ReadFrom(reader, manager));
     data->agreements = AgreementRegistry::ReadFrom(reader);
+    const WorldRegistry* registry = manager != nullptr ? manager->GetWorldRegistry() : nullptr;
+    for (size_t i = 0; i < 2 * data->wars.size() && !reader.Failed(); ++i)
+        data->negotiations.push_back(WarSideRecord::ReadNegotiation(reader, registry, manager));
+    // An offer is a war index and a side flag.
+    const int32_t offers = ManagerReadCount(reader, 5);
+    for (int32_t i = 0; i < offers && !reader.Failed(); ++i)
+    {
+        const int32_t at = reader.ReadInt32();
+        const bool attackerSide = reader.ReadBool();
+        if (at < 0 || static_cast<size_t>(at) >= data->wars.size())
+            continue;
+        data->offerWars.push_back(at);
+        data->offerSides.push_back(attackerSide);
+    }
     return reader.Failed() ? nullptr : data;
 }
 
@@ -229,7 +339,7 @@ WarScreens WarManager::Screens;
 void WarManager::Awake()
 {
     if (agreements == nullptr)
-        agreements = AgreementRegistry::New();
+        agreements = AgreementRegistry::New(this);
     if (bandThresholds == nullptr)
         bandThresholds = scriptrt::List<int32_t>::New();
     if (operations == nullptr)
@@ -268,6 +378,14 @@ PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
         if (term != nullptr && scriptrt::StringEquals(term->identifier, identifier))
             return term;
     }
+    return nullptr;
+}
+
+PeaceTerm* WarManager::FindTerm(int32_t type) const
+{
+    for (int32_t i = 0; i < peaceTerms->Count(); ++i)
+        if (PeaceTerm* term = (*peaceTerms)[i]; term != nullptr && term->type == type)
+            return term;
     return nullptr;
 }
 
@@ -689,7 +807,10 @@ void WarManager::OpenPeaceTalks(War* war, Nation* nation)
                                                            : nullptr;
     if (Screens.hideWarPanel != nullptr)
         Screens.hideWarPanel();
-    if (record != nullptr && Screens.showPeaceTalks != nullptr)
+    if (record == nullptr)
+        return;
+    record->Open();
+    if (Screens.showPeaceTalks != nullptr)
         Screens.showPeaceTalks(record);
 }
 
@@ -716,6 +837,11 @@ bool WarManager::AnswerWaitingFronts()
     if (GameClock* clock = GetClock(); answered && VantoEngine::IsAlive(clock))
         clock->Resume();
     return answered;
+}
+
+bool WarManager::AnswerWaitingOffers()
+{
+    return agreements->RejectWaitingOffers();
 }
 
 bool WarManager::FocusAttackerCapital(const War* war)
@@ -745,7 +871,7 @@ void WarManager::EndAgreementsBetween(Nation* a, Nation* b)
 
 void WarManager::MakeTruce(Nation* a, Nation* b)
 {
-    agreements->MakeOrRenew(a, b, 0, agreementLengthDays);
+    agreements->MakeOrRenew(a, b, 0, agreementLengthDays, false);
 }
 
 War* WarManager::FindWar(const Nation* a, const Nation* b) const
@@ -765,6 +891,7 @@ void WarManager::EndWar(War* war)
         return;
     war->Unregister();
     wars.erase(std::find(wars.begin(), wars.end(), war));
+    agreements->WithdrawOffers(war);
     ForgetFronts(war);
     WarEnded.Raise(war);
 }
@@ -806,6 +933,9 @@ void WarManager::ClearWars()
         ForgetFronts(war);
         WarEnded.Raise(war);
     }
+    // An offer lives only as long as its war.
+    if (agreements != nullptr)
+        agreements->ClearOffers();
 }
 
 void WarManager::AddWar(War* war)
@@ -927,14 +1057,20 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
 {
     ClearWars();
     WorldRegistry* registry = GetWorldRegistry();
-    for (War* war : data.wars)
+    for (size_t at = 0; at < data.wars.size(); ++at)
     {
+        War* war = data.wars[at];
         war->SetManager(this);
         // A side no longer in the world, a war of a nation or bloc with itself, or a second war between
         // the same sides cannot run: it is left out before its front joins the clock.
         if (!war->RestoreSides(registry) || IsDuplicateWar(war))
             continue;
         war->RestoreAfterLoad();
+        if (2 * at + 1 < data.negotiations.size())
+        {
+            war->GetAttackerSideRecord()->TakeNegotiation(*data.negotiations[2 * at]);
+            war->GetDefenderSideRecord()->TakeNegotiation(*data.negotiations[2 * at + 1]);
+        }
         AddWarToMembers(war->GetAttacker(), war);
         AddWarToMembers(war->GetDefender(), war);
         // The enemy lists are the nations' own saved state; a war restored into a fresh world sets them.
@@ -960,6 +1096,12 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
     }
     data.agreements->Relink(registry);
     agreements->CopyFrom(*data.agreements);
+    for (size_t i = 0; i < data.offerWars.size(); ++i)
+    {
+        War* war = data.wars[static_cast<size_t>(data.offerWars[i])];
+        if (std::find(wars.begin(), wars.end(), war) != wars.end())
+            agreements->EnqueueOffer(data.offerSides[i] ? war->GetAttackerSideRecord() : war->GetDefenderSideRecord());
+    }
     RelinkPlayerWars();
 }
 
@@ -993,8 +1135,18 @@ void WarManager::AddToStateHash(StateHash& hash) const
         }
         else
             hash.AddInt(-1);
+        // Each side's negotiation as it is saved.
+        for (const WarSideRecord* side : {war->GetAttackerSideRecord(), war->GetDefenderSideRecord()})
+        {
+            if (side == nullptr)
+                continue;
+            BinaryWriter record;
+            side->WriteNegotiation(record);
+            hash.AddBytes(record.Bytes());
+        }
     }
     hash.AddInt(static_cast<int32_t>(agreements->GetRecords().size()));
+    hash.AddInt(static_cast<int32_t>(agreements->GetOffers().size()));
 }
 
 SCRIPTRT_CLASS(AgreementRecord, "Game.dll", "Game", "AgreementRecord", scriptrt::ManagedObject) {}

@@ -23,6 +23,7 @@ namespace Game
 {
 class BinaryReader;
 class BinaryWriter;
+class Bloc;
 class GameClock;
 class Nation;
 class PeaceTerm;
@@ -37,9 +38,11 @@ class WarManager;
 class WarFront;
 class WarItemDefinition;
 class WarOperationDefinition;
+class WarSideRecord;
 class WorldRegistry;
 
-// A timed agreement between two nations: kind 0 a truce (made when a war ends), kind 1 a pact.
+// A timed agreement between two nations (a treaty): kind 0 a truce (made when a war ends), kind 1 a
+// pact. The pair's order does not matter. The end day is the clock day shown as its end.
 class AgreementRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRecord)
@@ -50,37 +53,62 @@ public:
     int32_t secondIndex = -1;
     int32_t kind = 0;
     int32_t daysLeft = 0;
+    int32_t endDay = 0;
+
+    bool Involves(const Nation* nation) const { return nation != nullptr && (first == nation || second == nation); }
+    // False for a null bloc.
+    bool InvolvesBloc(const Bloc* bloc) const;
 };
 
-// The agreements in force; the clock's daily group 0 counts them down.
+// The agreements in force and the queue of computer nations' peace offers to the player; the clock's
+// daily group 0 counts the agreements down and shows the next offer.
 class AgreementRegistry : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRegistry)
 public:
-    static AgreementRegistry* New();
+    // The manager whose clock dates the agreements (null: the session's).
+    static AgreementRegistry* New(WarManager* owner = nullptr);
 
-    // One day: every record counts down; those run out or with a nation gone leave.
+    // One day: every record counts down; those with a nation gone leave unreported, those run out leave
+    // with one end report per pair of nations (or of their blocs). Then, unless a window other than the
+    // war window is in front, the oldest offer is shown.
     void Tick() override;
     AgreementRecord* Find(const Nation* a, const Nation* b, int32_t kind) const;
-    // Kind 0 renews the days of the pair's record; otherwise (or without one) a new record is appended.
-    // Nothing for a missing or removed nation.
-    AgreementRecord* MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days);
+    // The pair's record of the kind has its days renewed (a pact keeps its days), or a new one ends in
+    // `days` from today; with `notify` the conclusion is reported. Nothing for a missing or removed
+    // nation.
+    AgreementRecord* MakeOrRenew(Nation* a, Nation* b, int32_t kind, int32_t days, bool notify = false);
     void Remove(const Nation* a, const Nation* b, int32_t kind);
     void CopyFrom(const AgreementRegistry& other);
     const GameList<AgreementRecord*>& GetRecords() const { return records; }
+    // Every record involving the nation, in list order (the list emptied first).
+    void CollectFor(const Nation* nation, GameList<AgreementRecord*>& out) const;
 
-    // Two lists: the truces, then the pacts; each a count and per record the two nation indices and
-    // the days left.
+    void EnqueueOffer(WarSideRecord* offer);
+    // The offers of the war leave the queue (the war ended).
+    void WithdrawOffers(const War* war);
+    const GameList<WarSideRecord*>& GetOffers() const { return offers; }
+    // The headless player: every offer queued before today's step is rejected.
+    bool RejectWaitingOffers();
+    void ClearOffers() { offers.clear(); }
+
+    // Two lists: the truces, then the pacts; each a count and per record the two nation indices, the
+    // days left and the end day.
     void WriteTo(BinaryWriter& writer) const;
     static AgreementRegistry* ReadFrom(BinaryReader& reader);
     // Saved indices to nations; records whose nations are gone are dropped.
     void Relink(const WorldRegistry* registry);
 
 private:
+    int32_t Today() const;
+
+    WarManager* owner = nullptr;
     GameList<AgreementRecord*> records;
+    GameList<WarSideRecord*> offers;
 };
 
-// The manager's save record: the wars and the agreements.
+// The manager's save record: the wars, the agreements, each war's two side records' negotiations and
+// the queued offers (as war index and side).
 class WarManagerSaveData : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(WarManagerSaveData)
@@ -88,6 +116,11 @@ public:
     static WarManagerSaveData* New();
     GameList<War*> wars;
     AgreementRegistry* agreements = nullptr;
+    // Per war its attacker side's then its defender side's saved negotiation (no war attached).
+    GameList<WarSideRecord*> negotiations;
+    // Per queued offer: the war's position in `wars` and whether it is the attacker side's.
+    GameList<int32_t> offerWars;
+    GameList<bool> offerSides;
 
     void WriteTo(BinaryWriter& writer) const;
     // Null, with the reader failed, for a record that does not read whole.
@@ -145,6 +178,18 @@ public:
     scriptrt::List<float>* strengthTiers = nullptr;
     // What a province is worth to a nation: the price of provinces claimed in a war.
     ProvinceScoreRules* provinceScoreRules = nullptr;
+    // Peace: the share of its capacity a disarmed nation loses and for how many days; the points a
+    // ceded core province (one the receiver's definition lists) and any other earns; the days a side
+    // waits after a proposal (the player's, a computer's); the white peace's curves by economic size
+    // for the proposing and the answering side (none: the raw balance).
+    float disarmShare = 0.5f;
+    int32_t disarmDays = 365;
+    int32_t coreCessionValue = 10;
+    int32_t otherCessionValue = 5;
+    int32_t playerProposalDelay = 10;
+    int32_t computerProposalDelay = 30;
+    VantoEngine::AnimationCurve* whitePeaceProposerCurve = nullptr;
+    VantoEngine::AnimationCurve* whitePeaceAnswererCurve = nullptr;
 
     // Raised with the war when its front opens / once when it leaves the running list.
     CallbackList<War*> FrontOpened;
@@ -205,6 +250,8 @@ public:
     // waits for the player to start it (the popup paused the clock for it) is started, and a clock
     // paused for it runs again. True when a front was waiting.
     bool AnswerWaitingFronts();
+    // The headless player turns down every peace offer queued on an earlier day. True when one was.
+    bool AnswerWaitingOffers();
     // The session's map camera glides to the anchor of the attacker's capital view; false (nothing
     // moves) without the war, its attacker, that view or a map camera.
     static bool FocusAttackerCapital(const War* war);
@@ -218,8 +265,9 @@ public:
     const GameList<WarFront*>& GetLinkQueue() const { return linkQueue; }
     // The front's presentation, started once per front until its war ends.
     void StartFrontPresentation(WarFront* front);
-    // The war panel hides and the nation's side record shows its peace talks (nothing for a war not
-    // running or a nation that is neither side).
+    // The war panel hides and the nation's side record, opened (a side whose proposal day came may
+    // start afresh), shows its peace talks (nothing for a war not running or a nation that is neither
+    // side).
     void OpenPeaceTalks(War* war, Nation* nation);
     // A kind-0 agreement between the pair for agreementLengthDays.
     void MakeTruce(Nation* a, Nation* b);
@@ -236,6 +284,8 @@ public:
     int32_t GetTierCount() const { return strengthTiers != nullptr ? strengthTiers->Count() : 0; }
     // The first term with the identifier; none when no term has it.
     PeaceTerm* FindPeaceTerm(const scriptrt::String* identifier) const;
+    // The first term of the type; none when no term has it.
+    PeaceTerm* FindTerm(int32_t type) const;
     // The last term marked as the default, looked for once; none when no term is marked.
     PeaceTerm* GetDefaultPeaceTerm();
     WarItemDefinition* FindWarItemById(int32_t id) const;

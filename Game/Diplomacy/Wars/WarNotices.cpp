@@ -92,5 +92,13 @@ void WarNotices::PostTruceReport(Nation* x, Nation* y)
     WarNoticeReport(Keys::kTruceReportKey, WarNoticePartyName(x), WarNoticePartyName(y));
 }
 
+void WarNotices::PostTreatyReport(Nation* x, Nation* y, const char* titleKey, bool useNationNames)
+{
+    if (!Nation::IsAlive(x) || !Nation::IsAlive(y))
+        return;
+    WarNoticeReport(titleKey, useNationNames ? x->GetDisplayName() : WarNoticePartyName(x),
+                    useNationNames ? y->GetDisplayName() : WarNoticePartyName(y));
+}
+
 SCRIPTRT_CLASS(WarFocusAction, "Game.dll", "Game", "WarFocusAction", NotificationAction) {}
 } // namespace Game

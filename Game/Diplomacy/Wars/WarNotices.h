@@ -34,5 +34,8 @@ void PostDeclarationAlert(War* war, Nation* attacker, Nation* defender);
 void PostDeclarationReport(Nation* attacker, Nation* defender);
 void PostEndReport(Nation* x, Nation* y);
 void PostTruceReport(Nation* x, Nation* y);
+// A treaty concluded or ended: the parties named by their blocs unless `useNationNames`; nothing when
+// either is gone.
+void PostTreatyReport(Nation* x, Nation* y, const char* titleKey, bool useNationNames);
 } // namespace WarNotices
 } // namespace Game

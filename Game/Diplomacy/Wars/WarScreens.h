@@ -48,6 +48,13 @@ struct WarScreens
     void (*hideWarPanel)() = nullptr;
     // The peace-talk view of a side's record.
     void (*showPeaceTalks)(WarSideRecord* record) = nullptr;
+    // A queued peace offer: the player's own record (`own`) or the other side's proposal to the player.
+    // Unset: the offers wait for the headless answer.
+    void (*showPeaceOffer)(WarSideRecord* record, bool own) = nullptr;
+    // A window other than the war window is in front: the next offer waits.
+    bool (*isOfferBlocked)() = nullptr;
+    // The answer to the player's proposal.
+    void (*showPeaceAnswer)(WarSideRecord* record, bool accepted) = nullptr;
 
     // ---- Front screen ----
     bool (*isFrontScreenShown)() = nullptr;

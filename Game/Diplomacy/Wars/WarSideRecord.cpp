@@ -30,11 +30,15 @@ WarSideRecord* WarSideRecord::New(War* war, Nation* nation)
     auto* record = static_cast<WarSideRecord*>(scriptrt::ObjectNew(StaticClass()));
     record->war = war;
     record->nation = nation;
+    // A nation on neither side speaks for the attacker.
+    record->attackerSide = war == nullptr || nation != war->GetDefender() || nation == war->GetAttacker();
     return record;
 }
 
 void WarSideRecord::SetState(int32_t value)
 {
+    if (proposalState != kEditing)
+        return;
     state = WarSideStateIndex(value) < 0 ? kNoTerms : value;
 }
 
@@ -80,11 +84,17 @@ void WarSideRecord::RemoveTerm(const Province* province, int32_t forState, bool 
 
 void WarSideRecord::ClearTerms()
 {
+    if (proposalState != kEditing)
+        return;
     for (int32_t i = 0; i < 2; ++i)
     {
         cessions[i].clear();
         releases[i].clear();
+        terms[i].clear();
+        termPoints[i] = cessionPoints[i] = releasePoints[i] = termAmount[i] = provinceAmount[i] = 0;
+        cessionWorth[i] = releaseWorth[i] = 0.0f;
     }
+    totalCost = 0.0f;
 }
 
 bool WarSideRecord::HoldsInTerms(const Province* province) const

@@ -62,7 +62,11 @@ void DayDriver::AdvanceDay()
     if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->AnswerStalledEvent(m_Clock->GetDay() + 1);
     if (WarManager* wars = WarManager::Current())
+    {
         wars->AnswerWaitingFronts();
+        // A computer side's peace offer that waited a day for the player is turned down.
+        wars->AnswerWaitingOffers();
+    }
     // The player's rebellion waits for its confirmation likewise.
     if (RebellionManager* rebellions = RebellionManager::GetCurrent())
         rebellions->AnswerWaitingConfirmations(m_Clock->GetDay() + 1);
