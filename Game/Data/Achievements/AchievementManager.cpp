@@ -89,9 +89,9 @@ int32_t AchievementManager::GetPlatformStateOn(int32_t platformCode) const
 {
     switch (platformCode)
     {
-    case kIPhonePlatformCode:
+    case GameSession::kPlatformIPhone:
         return kPlatformStateIPhone;
-    case kAndroidPlatformCode:
+    case GameSession::kPlatformAndroid:
         return kPlatformStateAndroid;
     default:
         return platform;

@@ -42,11 +42,9 @@ class AchievementManager : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(AchievementManager)
 public:
-    // The two phone platforms' game-service states; the runtime platform codes that mean them.
+    // The game-service states of the two phone platforms.
     static constexpr int32_t kPlatformStateIPhone = 2;
     static constexpr int32_t kPlatformStateAndroid = 3;
-    static constexpr int32_t kIPhonePlatformCode = 8;
-    static constexpr int32_t kAndroidPlatformCode = 11;
 
     int32_t platform = 0; // 1, 2, 3: the desktop and the two phone services; this build has none
     // The slots the game's model checks (the others belong to the screens and later rules).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Game/GameTestSupport.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Runtime/Loading/SceneManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
 
@@ -128,6 +130,8 @@ TEST_F(LeaderboardServiceTest, ABoardTheSettingsDoNotListIsLoggedAndNotReported)
     EXPECT_EQ((Strings{"score entry entry-0 8"}), m_Services.calls);
 }
 
+// A scene load keeps the objects marked to survive it: the first service's object is, a later scene's
+// copy is not, so a load never leaves two live services behind.
 TEST_F(LeaderboardServiceTest, ASecondServiceDoesNotReplaceTheFirst)
 {
     SetUpLeaderboards(2);
@@ -135,6 +139,14 @@ TEST_F(LeaderboardServiceTest, ASecondServiceDoesNotReplaceTheFirst)
     Frame();
     EXPECT_EQ(m_Service, LeaderboardService::GetInstance());
     EXPECT_TRUE(VantoEngine::IsAlive(later)) << "the extra service stays";
+    const auto& survivors = GetRuntimeSceneManager().GetDontDestroyOnLoadObjects();
+    const auto survives = [&survivors](LeaderboardService* service)
+    {
+        const int32_t id = service->get_gameObject()->GetInstanceID();
+        return std::find(survivors.begin(), survivors.end(), id) != survivors.end();
+    };
+    EXPECT_TRUE(survives(m_Service));
+    EXPECT_FALSE(survives(later)) << "the later copy goes with its scene";
     VantoEngine::Object::DestroyImmediate(later->get_gameObject());
     EXPECT_EQ(m_Service, LeaderboardService::GetInstance());
 }

@@ -106,7 +106,9 @@ public:
 
     // The newest started session; null before one started and once it is destroyed.
     static GameSession* GetCurrent();
-    // Platform codes 8 and 11 are the mobile ones.
+    // The runtime platform codes of the two mobile platforms.
+    static constexpr int32_t kPlatformIPhone = 8;
+    static constexpr int32_t kPlatformAndroid = 11;
     static bool IsMobilePlatform();
     // True when the preference is absent (which then stores 0) or holds 1.
     static bool IsFirstTimeFlag(scriptrt::String* key);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Rules/Equipment/AttachmentPoint.h"
 #include "Game/Rules/Equipment/ItemDefinition.h"
@@ -40,9 +41,10 @@ ItemInstance* Equipment::SetSlot(int32_t slot, ItemInstance* instance)
     }
     if (definition != nullptr && definition->slot != slot)
         return instance;
-    scriptrt::TypedArray<ItemInstance*>& slots = *Slots();
-    ItemInstance* previous = slots[slot - 1];
-    slots[slot - 1] = instance;
+    // A slot outside 1 .. 8 raises the runtime's index error before anything changes.
+    ItemInstance*& held = Checked::At(*Slots(), slot - 1);
+    ItemInstance* previous = held;
+    held = instance;
     scriptrt::TypedArray<AttachmentPoint*>* points = Points();
     for (size_t i = 0; points != nullptr && i < points->Length(); ++i)
     {

@@ -21,7 +21,8 @@ public:
     static constexpr int32_t kSlotCount = 8;
 
     // Puts the instance (or none) into slot 1 .. 8 and shows it; answers the slot's previous instance.
-    // Slot 0 (with a warning) and an instance of another slot change nothing and answer the instance.
+    // Slot 0 (with a warning) and an instance of another slot change nothing and answer the instance;
+    // any other slot outside 1 .. 8 raises the runtime's index error.
     ItemInstance* SetSlot(int32_t slot, ItemInstance* instance);
     // Into its definition's slot; an instance without definition is refused with a warning.
     ItemInstance* Equip(ItemInstance* instance);

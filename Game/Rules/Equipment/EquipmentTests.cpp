@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,4 +266,76 @@ TEST_F(EquipmentTest, SlotZeroAndAForeignSlotChangeNothing)
     equipment->ClearSlot(3);
     EXPECT_FALSE(equipment->HasItemForSlot(3));
 }
+
+// A slot past the eight (a caller's or a definition's) is the runtime's index error, raised before
+// the slots or the shown copies change.
+TEST_F(EquipmentTest, ASlotOutsideTheEightRaisesTheIndexErrorAndChangesNothing)
+{
+    ItemGroup* group = MakeGroup(2, {});
+    group->items->Add(Definition(1, "Cap", 1, MakeItemPrefab("Cap")));
+    group->items->Add(Definition(2, "Tail", 9, MakeItemPrefab("Tail")));
+    Equipment* equipment = MakeEquipped({1, 9});
+    ItemInstance* cap = ItemInstance::New(ItemDatabase::Pack(2, 1));
+    ItemInstance* tail = ItemInstance::New(ItemDatabase::Pack(2, 2));
+    equipment->Equip(cap);
+    VantoEngine::GameObject* capShown = Shown(0);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> action;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"a definition of slot 9", [&] { equipment->Equip(tail); },
+         "IndexOutOfRangeException: Index 8 is outside a list of 8 items."},
+        {"clearing slot 9", [&] { equipment->ClearSlot(9); },
+         "IndexOutOfRangeException: Index 8 is outside a list of 8 items."},
+        {"clearing slot -1", [&] { equipment->ClearSlot(-1); },
+         "IndexOutOfRangeException: Index -2 is outside a list of 8 items."},
+        {"the cap into slot 9 is another slot's item", [&] { EXPECT_EQ(cap, equipment->SetSlot(9, cap)); }, ""},
+    };
+    for (const Case& entry : cases)
+    {
+        EXPECT_EQ(entry.raised, gametestsupport::RaisedBy(entry.action)) << entry.what;
+        EXPECT_EQ(cap, equipment->GetItemInSlot(1)) << entry.what;
+        EXPECT_EQ(capShown, Shown(0)) << entry.what;
+        EXPECT_EQ(nullptr, Shown(1)) << entry.what;
+        EXPECT_FALSE(equipment->Contains(tail)) << entry.what;
+    }
+}
+
+// What equipment shows or reads may go while it is worn: a shown copy destroyed by someone else, an
+// attachment point destroyed, the item group destroyed with its definitions.
+TEST_F(EquipmentTest, ShownCopiesPointsAndGroupsDestroyedWhileWornLeaveTheSlotsWorking)
+{
+    ItemGroup* group = MakeGroup(2, {});
+    group->items->Add(Definition(1, "Cap", 1, MakeItemPrefab("Cap")));
+    group->items->Add(Definition(2, "Crown", 1, MakeItemPrefab("Crown")));
+    Equipment* equipment = MakeEquipped({1, 1});
+    ItemInstance* cap = ItemInstance::New(ItemDatabase::Pack(2, 1));
+    ItemInstance* crown = ItemInstance::New(ItemDatabase::Pack(2, 2));
+
+    equipment->Equip(cap);
+    VantoEngine::Object::DestroyImmediate(Shown(0));
+    EXPECT_EQ(cap, equipment->Equip(crown)) << "a copy destroyed under the slot";
+    ASSERT_TRUE(VantoEngine::IsAlive(Shown(0)));
+    EXPECT_EQ("Crown(Clone)", gametestsupport::Utf8(Shown(0)->get_name()));
+
+    VantoEngine::Object::DestroyImmediate(Shown(1)->get_transform()->get_parent()->get_gameObject());
+    EXPECT_EQ(crown, equipment->Equip(cap)) << "a point destroyed after it was collected";
+    EXPECT_EQ("Cap(Clone)", gametestsupport::Utf8(Shown(0)->get_name()));
+
+    VantoEngine::Object::DestroyImmediate(group->get_gameObject());
+    EXPECT_EQ(nullptr, ItemDatabase::FindItem(ItemDatabase::Pack(2, 1))) << "the group is gone";
+    EXPECT_TRUE(equipment->HasItemForSlot(1)) << "the worn instance keeps its definition";
+    EXPECT_EQ("Common Cap", gametestsupport::Utf8(cap->GetDisplayName()));
+    EXPECT_EQ(cap, equipment->Unequip(cap));
+    EXPECT_EQ(nullptr, Shown(0));
+    LogCapture log;
+    ItemInstance* later = ItemInstance::New(ItemDatabase::Pack(2, 2));
+    EXPECT_EQ(later, equipment->Equip(later));
+    EXPECT_TRUE(log.Contains("Equipment: no item definition for the packed id 131074"));
+    EXPECT_EQ(nullptr, equipment->GetItemInSlot(1));
+}
+
 } // namespace equipmenttests

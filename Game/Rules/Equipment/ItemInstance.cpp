@@ -1,11 +1,11 @@
 #include "Game/Rules/Equipment/ItemInstance.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Rules/Equipment/ItemDatabase.h"
 #include "Game/Rules/Equipment/ItemDefinition.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -40,9 +40,10 @@ bool IsQuality(int32_t quality)
 }
 
 // Damage first, armour next, then by type; negative totals and subtype 1 move behind their type.
-int32_t ItemStatOrder(const ItemStatTotal& stat)
+// Wide enough that no designer's type number overflows it.
+int64_t ItemStatOrder(const ItemStatTotal& stat)
 {
-    int32_t key = stat.type == 6 ? -9994 : stat.type == 4 ? -4996 : stat.type;
+    int64_t key = stat.type == 6 ? -9994 : stat.type == 4 ? -4996 : stat.type;
     if (stat.total < 0)
         key += 1000;
     if (stat.subtype == 1)
@@ -104,15 +105,15 @@ std::vector<ItemStatTotal> ItemInstance::GetStats()
         const ItemStat* stat = (*definition->stats)[i];
         if (stat == nullptr)
             continue;
-        // The default rounding mode rounds halves to the even whole number.
-        const auto value = static_cast<int32_t>(std::nearbyint(static_cast<double>(multiplier * stat->amount)));
+        // Scaled in float, as the stat multiplier is; out-of-range products saturate.
+        const int32_t value = RoundHalfEvenToInt32(multiplier * static_cast<float>(stat->amount));
         if (value == 0)
             continue;
         auto same = std::find_if(totals.begin(), totals.end(),
                                  [stat](const ItemStatTotal& total)
                                  { return total.type == stat->type && total.subtype == stat->subtype; });
         if (same != totals.end())
-            same->total += value;
+            same->total = AddSaturated(same->total, value);
         else
             totals.push_back({stat->type, stat->subtype, value});
     }

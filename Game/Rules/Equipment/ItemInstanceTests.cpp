@@ -3,13 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Game/Rules/Equipment/ItemDefinition.h"
 #include "Game/Rules/Equipment/ItemInstance.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+// Failures show a total as (type, subtype, total).
+void PrintTo(const ItemStatTotal& stat, std::ostream* out)
+{
+    *out << "(" << stat.type << ", " << stat.subtype << ", " << stat.total << ")";
+}
+} // namespace Game
 
 namespace iteminstancetests
 {
@@ -67,6 +77,8 @@ TEST(ItemInstance, TheMultiplierIsTheQualityTimesTheMeanOfTheLevelShareAndItsSqu
 
 TEST(ItemInstance, StatsAreScaledMergedDroppedAndOrdered)
 {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     struct Case
     {
         const char* what;
@@ -107,6 +119,16 @@ TEST(ItemInstance, StatsAreScaledMergedDroppedAndOrdered)
          50,
          {{3, 0, 1}, {2, 1, 3}, {2, 0, -3}}}, // keys 102, 103 and 1002
         {"the cursed grade makes every stat negative", {{6, 0, 8}, {2, 0, 4}}, 1, 50, {{6, 0, -8}, {2, 0, -4}}},
+        {"equal keys keep the definition's order", // keys 101, 2, 101, 2: subtype 2 adds nothing
+         {{1, 1, 1}, {2, 0, 5}, {101, 0, 1}, {2, 2, 5}},
+         4,
+         50,
+         {{2, 0, 5}, {2, 2, 5}, {1, 1, 1}, {101, 0, 1}}},
+        {"totals past the integer limits saturate, and so does a merge; a huge type sorts last",
+         {{2, 0, kMax}, {kMax, 1, -5}, {2, 0, kMax}, {3, 0, kMin}},
+         11,
+         50,
+         {{2, 0, kMax}, {3, 0, kMin}, {kMax, 1, -15}}},
     };
     for (const Case& entry : cases)
     {
