@@ -95,6 +95,29 @@ constexpr const char* kAutosaveSlotName = "autosave";
 // The end screen's default title and message keys of a scenario's ending.
 constexpr const char* kScenarioEndingTitleKey = "ending.title";
 constexpr const char* kScenarioEndingMessageKey = "ending.message";
+// Leaderboards: the log lines of showing the boards (the services' connection state follows, or the
+// no-services text), of a direct report, of a board the game-services settings do not list (its
+// identifier follows) and of a looked-up report (the entry's title, then the score, between the two).
+constexpr const char* kLeaderboardShowLog = "Leaderboards: show, game services state ";
+constexpr const char* kLeaderboardNoServices = "(none)";
+constexpr const char* kLeaderboardReportLog = "Leaderboards: reporting a score";
+constexpr const char* kLeaderboardNoEntryLog = "Leaderboards: no game-services entry for ";
+constexpr const char* kLeaderboardEntryLog[] = {"Leaderboards: reporting to ", " the score "};
+// The availability filter's default display-name key.
+constexpr const char* kAvailabilityFilterNameKey = "filter.availability.name";
+// Equipment. The names of the item qualities 0 .. 11 and of the stat types, the separator between an
+// instance's quality and its definition's name, the nine slot names (0: none), the warning of an item
+// put into slot 0 (its display name between the two texts) and of one without definition (its packed
+// id follows).
+constexpr const char* kItemQualityNames[] = {"Broken", "Cursed",   "Poor", "Worn",      "Common",    "Fine",
+                                             "Good",   "Superior", "Rare", "Excellent", "Legendary", "Mythic"};
+constexpr const char* kItemStatTypeNames[] = {"None",   "Strength", "Agility", "Stamina",
+                                              "Armour", "Speed",    "Damage",  "Health"};
+constexpr const char* kItemNameSeparator = " ";
+constexpr const char* kItemSlotNames[] = {"None", "Head", "Neck",      "Chest",   "Hands",
+                                          "Legs", "Feet", "Main hand", "Off hand"};
+constexpr const char* kEquipmentSlotZeroTexts[] = {"Equipment: slot 0 holds nothing, so \"", "\" is not equipped"};
+constexpr const char* kEquipmentWithoutDefinitionText = "Equipment: no item definition for the packed id ";
 
 // Nation definitions (each check line follows `nation "<key>": `).
 constexpr const char* kNationEmptyNameText = "NationDefinition: an empty display name is ignored for ";

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Platform/LeaderboardService.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/IntValueModule.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -79,7 +83,21 @@ bool ScenarioEnding::CheckEnd(GameClock* clock, Nation* player)
                              scriptrt::StringToUTF8(today.GetDateText()) + "); the player has " +
                              (m_Won ? "won" : "lost");
     VantoEngine::Debug::Log(scriptrt::StringNew(text.c_str()));
+    ReportScore(*player);
     return true;
+}
+
+void ScenarioEnding::ReportScore(Nation& player)
+{
+    LeaderboardService* leaderboards = LeaderboardService::GetInstance();
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (leaderboards == nullptr || scenario == nullptr)
+        return;
+    const int32_t board = LeaderboardService::BoardForStartYear(scenario->startYear);
+    IntValueModule* score = IntValueModule::Of(player.GetKind1Module());
+    if (board >= 0 && score != nullptr)
+        leaderboards->Report(board, score->GetValue());
 }
 
 SCRIPTRT_CLASS(ScenarioEnding, "Game.dll", "Game", "ScenarioEnding", scriptrt::ManagedObject)

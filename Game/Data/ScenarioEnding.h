@@ -70,7 +70,8 @@ public:
     // The daily test: true on the day it ends the game (once). Without active goals, when the player's
     // game is not over and the clock's day has reached the end day: the nations are ranked, the game
     // is over for the player, and the end is reported with won = ranking position 1. A missing clock
-    // or player is the runtime's null-reference error. The end-date leaderboard report sends nothing.
+    // or player is the runtime's null-reference error. The player's score then goes to the leaderboard
+    // of the scenario's start year (2020, 2050, 2222; none for another year).
     bool CheckEnd(GameClock* clock, Nation* player);
     bool HasEnded() const { return m_Ended; }
     bool HasPlayerWon() const { return m_Won; }
@@ -78,6 +79,8 @@ public:
     static void SetInputs(const ScenarioEndingInputs& inputs);
 
 private:
+    void ReportScore(Nation& player);
+
     int32_t m_EndDay = 0;
     bool m_EndDayComputed = false;
     bool m_Ended = false;

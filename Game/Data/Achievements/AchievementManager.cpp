@@ -7,6 +7,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Logging/Application.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -77,6 +78,24 @@ void AchievementManager::OnDestroy()
 {
     if (s_AchievementManager == this)
         s_AchievementManager = nullptr;
+}
+
+int32_t AchievementManager::GetPlatformState() const
+{
+    return GetPlatformStateOn(static_cast<int32_t>(VantoEngine::Application::get_platform()));
+}
+
+int32_t AchievementManager::GetPlatformStateOn(int32_t platformCode) const
+{
+    switch (platformCode)
+    {
+    case GameSession::kPlatformIPhone:
+        return kPlatformStateIPhone;
+    case GameSession::kPlatformAndroid:
+        return kPlatformStateAndroid;
+    default:
+        return platform;
+    }
 }
 
 AchievementManager* AchievementManager::GetInstance()

@@ -42,6 +42,10 @@ class AchievementManager : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(AchievementManager)
 public:
+    // The game-service states of the two phone platforms.
+    static constexpr int32_t kPlatformStateIPhone = 2;
+    static constexpr int32_t kPlatformStateAndroid = 3;
+
     int32_t platform = 0; // 1, 2, 3: the desktop and the two phone services; this build has none
     // The slots the game's model checks (the others belong to the screens and later rules).
     Achievement* warOutcomeCrushed = nullptr;    // a rebel war settled for the owner
@@ -62,6 +66,11 @@ public:
     // achievement; a second changes nothing.
     void Awake();
     void OnDestroy();
+
+    // 2 on the iPhone platform, 3 on Android, otherwise the designer's `platform`: for the platform the
+    // engine runs on, or for a runtime platform code.
+    int32_t GetPlatformState() const;
+    int32_t GetPlatformStateOn(int32_t platformCode) const;
 
     // The manager, or none; every caller tests it.
     static AchievementManager* GetInstance();

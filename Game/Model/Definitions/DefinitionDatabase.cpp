@@ -122,7 +122,7 @@ scriptrt::String* DefinitionDatabase::GetLabel(int32_t index, bool translate) co
     return scriptrt::StringNew(text.c_str());
 }
 
-int32_t DefinitionDatabase::IndexOfName(const NameArray* names, const scriptrt::String* name)
+int32_t DefinitionDatabase::IndexOfName(NameArray* names, scriptrt::String* name)
 {
     if (names == nullptr || name == nullptr || name->Length() == 0)
         return -1;
@@ -134,7 +134,7 @@ int32_t DefinitionDatabase::IndexOfName(const NameArray* names, const scriptrt::
     return -1;
 }
 
-int32_t DefinitionDatabase::FindNameIndex(scriptrt::List<scriptrt::String*>* names, const scriptrt::String* name)
+int32_t DefinitionDatabase::FindNameIndex(scriptrt::List<scriptrt::String*>* names, scriptrt::String* name)
 {
     if (name == nullptr || names == nullptr || (name->Length() == 0 && names->Count() > 0))
         return -1;
@@ -159,5 +159,16 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("buildings", &DefinitionDatabase::buildings);
     c.AddField("namePatterns", &DefinitionDatabase::namePatterns);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
+    // The name lookups the designer-facing selection lists call by name.
+    c.AddMethod<&DefinitionDatabase::SyncNames1>("SyncNames1");
+    c.AddMethod<&DefinitionDatabase::SyncNames2>("SyncNames2");
+    c.AddMethod<&DefinitionDatabase::SyncNames3>("SyncNames3");
+    c.AddMethod<&DefinitionDatabase::SyncNames4>("SyncNames4");
+    c.AddMethod<&DefinitionDatabase::SyncNames5>("SyncNames5");
+    c.AddMethod<&DefinitionDatabase::SyncNames6>("SyncNames6");
+    c.AddMethod<&DefinitionDatabase::SyncNames7>("SyncNames7");
+    c.AddMethod<&DefinitionDatabase::GetLabel>("GetLabel");
+    c.AddMethod<&DefinitionDatabase::IndexOfName>("IndexOfName");
+    c.AddMethod<&DefinitionDatabase::FindNameIndex>("FindNameIndex");
 }
 } // namespace Game

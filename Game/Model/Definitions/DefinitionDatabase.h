@@ -71,10 +71,10 @@ public:
     scriptrt::String* GetLabel(int32_t index, bool translate) const;
     // The first index of the name in the array (ordinal); -1 for a null array, a null or empty name,
     // or no match, so an empty slot is never found.
-    static int32_t IndexOfName(const NameArray* names, const scriptrt::String* name);
+    static int32_t IndexOfName(NameArray* names, scriptrt::String* name);
     // The first index of the name in the list; -1 for a null name, for an empty name in a list with
     // entries, and for no match.
-    static int32_t FindNameIndex(scriptrt::List<scriptrt::String*>* names, const scriptrt::String* name);
+    static int32_t FindNameIndex(scriptrt::List<scriptrt::String*>* names, scriptrt::String* name);
     // The catalogue's building with the key, or null.
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
 

@@ -120,6 +120,36 @@ TEST(DefinitionDatabase, FindNameIndexAnswersMinusOneForEmptyNamesAndMisses)
         EXPECT_EQ(entry.index, DefinitionDatabase::FindNameIndex(entry.names, entry.name));
 }
 
+// The designer-facing selection lists reach the lookups by name through the runtime.
+TEST(DefinitionDatabase, TheNameLookupsAreCalledByNameThroughTheRuntime)
+{
+    auto* names = scriptrt::List<scriptrt::String*>::New();
+    names->Add(scriptrt::StringNew("Aster"));
+    names->Add(scriptrt::StringNew("Borea"));
+    DefinitionDatabase::NameArray* array = scriptrt::NewArray<scriptrt::String*>(2);
+    (*array)[0] = (*names)[0];
+    (*array)[1] = (*names)[1];
+    struct Case
+    {
+        const char* method;
+        void* names;
+    };
+    for (const Case& entry : {Case{"IndexOfName", array}, Case{"FindNameIndex", names}})
+    {
+        const scriptrt::Method* method =
+            scriptrt::ClassGetMethodFromName(DefinitionDatabase::StaticClass(), entry.method, 2);
+        ASSERT_NE(nullptr, method) << entry.method;
+        void* arguments[] = {entry.names, scriptrt::StringNew("Borea")};
+        scriptrt::ManagedObject* exception = nullptr;
+        scriptrt::ManagedObject* result = scriptrt::RuntimeInvoke(method, nullptr, arguments, &exception);
+        ASSERT_EQ(nullptr, exception) << entry.method;
+        EXPECT_EQ(1, *static_cast<const int32_t*>(scriptrt::ObjectUnbox(result))) << entry.method;
+    }
+    for (const char* sync : {"SyncNames1", "SyncNames7"})
+        EXPECT_NE(nullptr, scriptrt::ClassGetMethodFromName(DefinitionDatabase::StaticClass(), sync, 0)) << sync;
+    EXPECT_NE(nullptr, scriptrt::ClassGetMethodFromName(DefinitionDatabase::StaticClass(), "GetLabel", 2));
+}
+
 TEST(DefinitionDatabase, ALabelLosesItsPlaceholdersAndOutsideTheListIsEmpty)
 {
     DefinitionDatabase* database = NewDefinitionDatabase();

@@ -83,9 +83,6 @@ namespace
 {
 GameSession* s_CurrentGameSession = nullptr;
 
-constexpr int32_t kSessionPlatformIPhone = 8;
-constexpr int32_t kSessionPlatformAndroid = 11;
-
 // The notification manager counts its timed records down with the clock's group 0.
 void JoinNotificationsToTheirTimeGroup(NotificationManager* manager)
 {
@@ -244,7 +241,7 @@ void GameSession::MakeCurrent()
 bool GameSession::IsMobilePlatform()
 {
     const auto platform = static_cast<int32_t>(VantoEngine::Application::get_platform());
-    return platform == kSessionPlatformIPhone || platform == kSessionPlatformAndroid;
+    return platform == kPlatformIPhone || platform == kPlatformAndroid;
 }
 
 bool GameSession::IsFirstTimeFlag(scriptrt::String* key)

@@ -115,7 +115,9 @@ public:
     // This session becomes the current one, as the start-up's first step makes it (the screens' tests
     // run their windows over a session that starts no game).
     void MakeCurrent();
-    // Platform codes 8 and 11 are the mobile ones.
+    // The runtime platform codes of the two mobile platforms.
+    static constexpr int32_t kPlatformIPhone = 8;
+    static constexpr int32_t kPlatformAndroid = 11;
     static bool IsMobilePlatform();
     // True when the preference is absent (which then stores 0) or holds 1.
     static bool IsFirstTimeFlag(scriptrt::String* key);
