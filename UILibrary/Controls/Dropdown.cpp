@@ -226,12 +226,16 @@ void Dropdown::Show()
 
     m_Template->get_gameObject()->SetActive(true);
     m_Dropdown = CreateDropdownList(m_Template->get_gameObject());
+    if (m_Dropdown == nullptr)
+        AbandonShow();
     m_Dropdown->set_name(scriptrt::StringNew(kDropdownListName));
     m_Dropdown->SetActive(true);
     auto* listRect = static_cast<RectTransform*>(m_Dropdown->get_transform());
     listRect->SetParent(m_Template->get_transform()->get_parent(), false);
 
     auto* itemTemplate = m_Dropdown->GetComponentInChildren<DropdownItem>();
+    if (!IsAlive(itemTemplate))
+        AbandonShow();
     RectTransform* itemRect = itemTemplate->get_rectTransform();
     auto* contentRect = static_cast<RectTransform*>(itemRect->get_parent());
     itemRect->get_gameObject()->SetActive(true);
@@ -325,6 +329,18 @@ void Dropdown::Show()
     m_Template->get_gameObject()->SetActive(false);
     itemTemplate->get_gameObject()->SetActive(false);
     m_Blocker = CreateBlocker(rootCanvas);
+}
+
+void Dropdown::AbandonShow()
+{
+    // A list made without entries (an overriding factory, or a copy whose behaviours were lost) raises as
+    // reading its item would; the half-made list goes and the template closes, so the dropdown opens again
+    // once the list is mended and no blocker is left to swallow taps.
+    if (IsAlive(m_Dropdown))
+        m_Dropdown->SetActive(false);
+    DestroyList();
+    m_Template->get_gameObject()->SetActive(false);
+    RaiseNullReference();
 }
 
 DropdownItem* Dropdown::AddItem(DropdownOption* data, DropdownItem* itemTemplate)

@@ -125,6 +125,7 @@ public:
 
 private:
     void SetupTemplate();
+    [[noreturn]] void AbandonShow();
     DropdownItem* AddItem(DropdownOption* data, DropdownItem* itemTemplate);
     void FadeList(float duration, float from, float to);
     void FadeList(float duration, float to);

@@ -11,6 +11,7 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Toggle.h"
@@ -40,6 +41,48 @@ void DropdownHeard(int32_t value)
 std::string Utf8(scriptrt::String* text)
 {
     return text == nullptr ? std::string() : scriptrt::StringToUTF8(text);
+}
+
+// How the list a subclass makes goes wrong: it loses its entries (a copy whose behaviours were dropped), it
+// is not made at all, or it is the plain copy again.
+enum class ListFault
+{
+    NoItems,
+    NoList,
+    Mended,
+};
+
+class FaultyListDropdown final : public Dropdown
+{
+    SCRIPTRT_MANAGED_CLASS(FaultyListDropdown)
+public:
+    GameObject* CreateDropdownList(GameObject* templateObject) override
+    {
+        if (fault == ListFault::NoList)
+            return nullptr;
+        made = Dropdown::CreateDropdownList(templateObject);
+        if (fault == ListFault::NoItems)
+        {
+            scriptrt::TypedArray<DropdownItem*>* items = made->GetComponentsInChildren<DropdownItem>(true);
+            for (size_t i = 0; i < items->Length(); ++i)
+                VantoEngine::Object::DestroyImmediate((*items)[i]);
+        }
+        return made;
+    }
+    ListFault fault = ListFault::NoItems;
+    GameObject* made = nullptr; // the last list this made
+};
+
+SCRIPTRT_CLASS(FaultyListDropdown, eventsystemtests::kEventSystemTestAssembly, "UITests", "FaultyListDropdown",
+               Dropdown)
+{
+}
+
+int s_BeneathClicks = 0;
+
+void BeneathClicked()
+{
+    ++s_BeneathClicks;
 }
 
 class DropdownTest : public controltests::TouchControlTest
@@ -461,6 +504,74 @@ TEST_F(DropdownTest, AFactoryTemplateMissingOnePartOpensOrRefusesCleanly)
         }
         EXPECT_FALSE(dropdown->get_template()->get_gameObject()->get_activeSelf());
         VantoEngine::Object::DestroyImmediate(dropdown->get_gameObject());
+    }
+}
+
+// A list without entries raises the runtime's null-reference error, as reading its item would; the event
+// system logs it against the dropdown and goes on. Nothing is left half-open: no list, no blocker over the
+// canvas, and once the list is mended the dropdown opens again.
+TEST_F(DropdownTest, AListWithoutEntriesRaisesOnceAndLeavesNothingOpen)
+{
+    for (const ListFault fault : {ListFault::NoItems, ListFault::NoList})
+    {
+        SCOPED_TRACE(fault == ListFault::NoItems ? "no items" : "no list");
+        s_BeneathClicks = 0;
+        GameObject* root = ControlFactory::CreateDropdown({});
+        ControlFactory::AttachToParent(root, m_Canvas);
+        RectOf(root)->set_anchoredPosition({0.0f, 150.0f});
+        auto* factoryMade = root->GetComponent<Dropdown>();
+        RectTransform* listTemplate = factoryMade->get_template();
+        VantoEngine::UI::Text* itemText = factoryMade->get_itemText();
+        VantoEngine::UI::Image* itemImage = factoryMade->get_itemImage();
+        VantoEngine::Object::DestroyImmediate(factoryMade);
+        auto* dropdown = root->AddComponent<FaultyListDropdown>();
+        dropdown->set_template(listTemplate);
+        dropdown->set_itemText(itemText);
+        dropdown->set_itemImage(itemImage);
+        auto* texts = scriptrt::List<scriptrt::String*>::New();
+        for (const char* option : {"A", "B", "C"})
+            texts->Add(scriptrt::StringNew(option));
+        dropdown->AddOptions(texts);
+        dropdown->fault = fault;
+
+        GameObject* beneath = ControlFactory::CreateButton({});
+        ControlFactory::AttachToParent(beneath, m_Canvas);
+        RectOf(beneath)->set_anchoredPosition({0.0f, -150.0f});
+        beneath->GetComponent<VantoEngine::UI::Button>()->get_onClick()->AddListener(
+            VantoEngine::EventAction<>::FromFunction<&BeneathClicked>());
+
+        Settle();
+        const Vector2 caption = ScreenCentreOf(RectOf(root));
+        {
+            LogCapture log;
+            Tap(caption);
+            ASSERT_EQ(1u, log.Count());
+            EXPECT_EQ(0u, log.Messages()[0].text.rfind(
+                              "NullReferenceException: Object reference not set to an instance of an object", 0))
+                << log.Messages()[0].text;
+            EXPECT_EQ(dropdown->GetInstanceID(), log.Messages()[0].instanceID);
+        }
+        TouchFrame();
+        EXPECT_FALSE(VantoEngine::IsAlive(dropdown->m_Blocker));
+        EXPECT_EQ(0, ChildrenNamed(m_Canvas, VantoEngine::UI::kDropdownBlockerName));
+        EXPECT_EQ(nullptr, dropdown->m_Dropdown);
+        EXPECT_EQ(0, ChildrenNamed(root, VantoEngine::UI::kDropdownListName));
+        EXPECT_FALSE(VantoEngine::IsAlive(dropdown->made)) << "the list made is destroyed";
+        EXPECT_FALSE(listTemplate->get_gameObject()->get_activeSelf());
+
+        Settle();
+        Tap(ScreenCentreOf(RectOf(beneath)));
+        EXPECT_EQ(1, s_BeneathClicks) << "a tap elsewhere reaches the button beneath";
+
+        dropdown->fault = ListFault::Mended;
+        Settle();
+        Tap(caption);
+        ASSERT_TRUE(VantoEngine::IsAlive(dropdown->m_Dropdown)) << "mended, the list opens";
+        EXPECT_EQ(3, dropdown->m_Items->Count());
+        EXPECT_TRUE(VantoEngine::IsAlive(dropdown->m_Blocker));
+        VantoEngine::Object::DestroyImmediate(root);
+        VantoEngine::Object::DestroyImmediate(beneath);
+        TouchFrame();
     }
 }
 } // namespace dropdowntests
