@@ -1,0 +1,285 @@
+#include <string>
+#include <vector>
+
+#include "Runtime/Audio/AudioClipDownload.h"
+#include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+using audiotests::AudioSourceTest;
+
+class AudioClipTest : public AudioSourceTest
+{
+};
+
+// A download whose bytes arrive as the test hands them over.
+class FakeDownload final : public IWWWStream
+{
+public:
+    void LockPartialData() override { ++locks; }
+    void UnlockPartialData() override { --locks; }
+    const uint8_t* GetPartialData() override { return bytes.data(); }
+    size_t GetPartialSize() override { return arrived; }
+    float GetProgress() override { return bytes.empty() ? 0.0f : float(arrived) / float(bytes.size()); }
+    bool IsDone() override { return arrived == bytes.size(); }
+
+    std::vector<uint8_t> bytes;
+    size_t arrived = 0;
+    int locks = 0;
+};
+
+AudioClip::Description Described(int channels, int32_t loadType, float length, int32_t compressionFormat)
+{
+    AudioClip::Description description;
+    description.channels = channels;
+    description.loadType = loadType;
+    description.length = length;
+    description.compressionFormat = compressionFormat;
+    return description;
+}
+
+TEST(AudioClipModeTest, TheLoadTypeAndChannelCountChooseSampleCompressedSampleOrStream)
+{
+    struct Row
+    {
+        int channels;
+        int32_t loadType;
+        float length;
+        int32_t compressionFormat;
+        unsigned creation;
+    };
+    const Row rows[] = {
+        {1, kStreaming, 0.3f, 1, audiokit::kCreateCompressedSample},
+        {1, kStreaming, 0.5f, 1, audiokit::kCreateStream},
+        {6, kCompressedInMemory, 2.0f, 1, audiokit::kCreateStream},
+        {6, kCompressedInMemory, 2.0f, 0, audiokit::kCreateCompressedSample},
+        {2, kDecompressOnLoad, 2.0f, 1, audiokit::kCreateSample},
+    };
+    const unsigned kCreation = audiokit::kCreateStream | audiokit::kCreateSample | audiokit::kCreateCompressedSample;
+    for (const Row& row : rows)
+    {
+        AudioClip clip(kMemTest);
+        clip.SetDescription(Described(row.channels, row.loadType, row.length, row.compressionFormat));
+        const unsigned mode = clip.GetFMODMode();
+        EXPECT_EQ(row.creation, mode & kCreation) << row.channels << " channels, load type " << row.loadType;
+        EXPECT_EQ(audiokit::kSoftware | audiokit::k3D | audiokit::kLoopNormal, mode & 0x7Fu);
+    }
+}
+
+TEST(AudioClipModeTest, HardwareFormatsAndTrackerMusicSetTheirBits)
+{
+    AudioClip clip(kMemTest);
+    clip.SetDescription(Described(2, kDecompressOnLoad, 1.0f, 5));
+    EXPECT_EQ(0x32u, clip.GetFMODMode() & 0x7Fu);
+
+    AudioClip::Description tracker = Described(2, kCompressedInMemory, 10.0f, 0);
+    tracker.isTrackerFormat = true;
+    tracker.loadInBackground = true;
+    clip.SetDescription(tracker);
+    LogCapture log;
+    const unsigned mode = clip.GetFMODMode();
+    EXPECT_NE(0u, mode & audiokit::kAccurateTime);
+    EXPECT_EQ(0u, mode & audiokit::kNonBlocking);
+    EXPECT_EQ(SoundHandle::kOwnInstancePerPlay, clip.GetSoundManagerHint(mode));
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.Messages()[0].text.find("background loading of tracked music"));
+
+    AudioClip::Description background = Described(2, kCompressedInMemory, 10.0f, 0);
+    background.loadInBackground = true;
+    clip.SetDescription(background);
+    EXPECT_NE(0u, clip.GetFMODMode() & audiokit::kNonBlocking);
+}
+
+TEST(AudioClipModeTest, DownloadTypesComeFromTheLowerCasedExtension)
+{
+    const std::pair<const char*, int32_t> rows[] = {
+        {"http://host/music/Theme.OGG", kAudioTypeOGG}, {"file:///data/a.mp3", kAudioTypeMPEG},
+        {"file:///data/b.wav", kAudioTypeWAV},          {"http://host/song.xm", kAudioTypeXM},
+        {"http://host/song.flac", kAudioTypeUnknown},   {"http://host.ogg/noextension", kAudioTypeUnknown},
+    };
+    for (const auto& [url, type] : rows)
+        EXPECT_EQ(type, AudioTypeFromURL(url)) << url;
+    EXPECT_TRUE(IsAudioFormatSupported("a.ogg"));
+    EXPECT_FALSE(IsAudioFormatSupported("a.mp3"));
+    EXPECT_FALSE(IsAudioFormatSupported("a.flac"));
+}
+
+TEST_F(AudioClipTest, SampleCountAndLengthOfAnAssetClipAreItsStoredValues)
+{
+    AudioClip::Description description;
+    description.frequency = 44100;
+    description.length = 2.5f;
+    AudioClip& clip = MakeClip(description);
+    EXPECT_EQ(110250u, clip.GetSampleCount());
+    EXPECT_FLOAT_EQ(2.5f, clip.GetLength());
+    EXPECT_EQ(44100, clip.GetFrequency());
+}
+
+TEST_F(AudioClipTest, AClipLoadedWithPreloadHasItsSoundAndUnloadsAndReloads)
+{
+    AudioClip& clip = MakeClip();
+    EXPECT_EQ(SoundHandle::kLoaded, clip.GetLoadState());
+    EXPECT_TRUE(clip.CreateChannel(true, 0).IsValid());
+    EXPECT_TRUE(clip.UnloadAudioData());
+    EXPECT_EQ(SoundHandle::kLoadNone, clip.GetLoadState());
+    EXPECT_TRUE(clip.LoadAudioData());
+    EXPECT_EQ(SoundHandle::kLoaded, clip.GetLoadState());
+}
+
+TEST_F(AudioClipTest, AClipWithoutPreloadGetsItsSoundAtItsFirstChannel)
+{
+    AudioClip::Description description;
+    description.preloadAudioData = false;
+    description.frequency = audiotests::kClipRate;
+    description.length = 1.0f;
+    description.resource =
+        WriteResource("lazy.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(audiotests::kClipRate)));
+    AudioClip& clip = MakeClip(description);
+    EXPECT_EQ(SoundHandle::kLoadNone, clip.GetLoadState());
+    EXPECT_TRUE(clip.CreateChannel(true, 0).IsValid());
+    EXPECT_EQ(SoundHandle::kLoaded, clip.GetLoadState());
+}
+
+TEST_F(AudioClipTest, UnloadingWhileTheSoundStillLoadsWarnsOnceAndUnloads)
+{
+    AudioClip::Description description;
+    description.loadInBackground = true;
+    description.frequency = audiotests::kClipRate;
+    description.length = 1.0f;
+    description.resource =
+        WriteResource("slow.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(audiotests::kClipRate)));
+    AudioClip& clip = MakeClip(description);
+    ASSERT_EQ(SoundHandle::kLoadingContainer, clip.GetLoadState());
+    LogCapture log;
+    EXPECT_TRUE(clip.UnloadAudioData());
+    EXPECT_EQ(1u, log.Count());
+    EXPECT_NE(std::string::npos, log.Messages()[0].text.find("Dynamically unloading a sound that hasn't finished"));
+    EXPECT_EQ(clip.GetInstanceID(), log.Messages()[0].instanceID);
+    EXPECT_EQ(SoundHandle::kLoadNone, clip.GetLoadState());
+    AudioFrame();
+    EXPECT_EQ(1u, log.Count());
+}
+
+TEST_F(AudioClipTest, AStartClockBecomesTheChannelsStartDelay)
+{
+    AudioClip& clip = MakeClip();
+    const SoundChannel channel = clip.CreateChannel(true, (uint64_t(3) << 32) | 7u);
+    unsigned high = 0, low = 0;
+    channel->getDelay(audiokit::kDelayTypeDSPClockStart, &high, &low);
+    EXPECT_EQ(3u, high);
+    EXPECT_EQ(7u, low);
+}
+
+TEST_F(AudioClipTest, AFailedSoundGivesNoChannel)
+{
+    AudioClip::Description description;
+    description.resource = WriteResource("broken.snd", {1, 2, 3, 4, 5, 6, 7, 8});
+    LogCapture log;
+    AudioClip& clip = MakeClip(description);
+    EXPECT_FALSE(clip.CreateChannel(true, 0).IsValid());
+}
+
+TEST_F(AudioClipTest, StoredFieldsRoundTrip)
+{
+    AudioClip::Description description;
+    description.frequency = 22050;
+    description.channels = 2;
+    description.bitsPerSample = 16;
+    description.isTrackerFormat = true;
+    description.length = 3.25f;
+    description.loadType = kStreaming;
+    description.subsoundIndex = 4;
+    description.preloadAudioData = false;
+    description.loadInBackground = true;
+    description.legacy3D = true;
+    description.resource.m_Source = "archive:/CAB-1/clip.resS";
+    description.resource.m_Offset = 1234;
+    description.resource.m_Size = 5678;
+    description.compressionFormat = 6;
+    AudioClip stored(kMemTest);
+    stored.SetDescription(description);
+    AudioClip read(kMemTest);
+    ReadObjectBytes(read, WriteObjectBytes(stored));
+    EXPECT_EQ(22050, read.GetFrequency());
+    EXPECT_EQ(2, read.GetChannels());
+    EXPECT_EQ(16, read.GetBitsPerSample());
+    EXPECT_TRUE(read.IsTrackerFormat());
+    EXPECT_FLOAT_EQ(3.25f, read.GetLengthSeconds());
+    EXPECT_EQ(kStreaming, read.GetLoadType());
+    EXPECT_EQ(4, read.GetSubsoundIndex());
+    EXPECT_FALSE(read.GetPreloadAudioData());
+    EXPECT_TRUE(read.GetLoadInBackground());
+    EXPECT_TRUE(read.IsLegacy3D());
+    EXPECT_TRUE(description.resource == read.GetResource());
+    EXPECT_EQ(6, read.GetCompressionFormat());
+
+    AudioClip safe(kMemTest);
+    ASSERT_TRUE(SafeReadObject(stored, safe));
+    EXPECT_TRUE(description.resource == safe.GetResource());
+    EXPECT_EQ(6, safe.GetCompressionFormat());
+}
+
+TEST_F(AudioClipTest, ADownloadOfUnknownOrStreamedTrackerTypeFailsWithItsMessage)
+{
+    AudioClip& clip = MakeClip(AudioClip::Description());
+    LogCapture log;
+    EXPECT_FALSE(clip.InitDownloadStream(nullptr, "http://host/song.flac", false, false, 0));
+    EXPECT_TRUE(log.Contains(
+        "Unable to determine the audio type from the URL (http://host/song.flac) . Please specify the type."));
+    EXPECT_FALSE(clip.InitDownloadStream(nullptr, "http://host/song.xm", true, false, 0));
+    EXPECT_TRUE(log.Contains("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully "
+                             "downloaded before they can play."));
+}
+
+TEST_F(AudioClipTest, ADownloadedClipGetsItsSoundOnceTheDownloadIsDone)
+{
+    AudioClip& clip = MakeClip(AudioClip::Description());
+    auto* download = VANTO_NEW(FakeDownload, kMemAudio)();
+    download->bytes = audiotests::SoundCoreWav(4800);
+    download->arrived = download->bytes.size() / 2;
+    ASSERT_TRUE(clip.InitDownloadStream(download, "file:///data/Effect.WAV", false, false, 0));
+    EXPECT_EQ(kAudioTypeWAV, clip.GetDownload()->audioType);
+    EXPECT_TRUE(clip.GetSound().IsNull());
+
+    download->arrived = download->bytes.size();
+    ASSERT_TRUE(clip.ReloadSound());
+    EXPECT_EQ(0, download->locks);
+    EXPECT_EQ(4800u, clip.GetSampleCount());
+    EXPECT_EQ(48000, clip.GetFrequency());
+    EXPECT_NEAR(0.1f, clip.GetLength(), 1e-6f);
+}
+
+// The kit's reads through the stream callbacks see only the bytes that arrived.
+TEST(AudioClipStreamFileTest, ReadsAndSeeksStopAtTheArrivedBytes)
+{
+    FakeDownload download;
+    download.bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    const char* name = reinterpret_cast<const char*>(static_cast<IWWWStream*>(&download));
+    unsigned size = 0;
+    void* handle = nullptr;
+    void* cursor = nullptr;
+    EXPECT_EQ(audiokit::kErrInvalidParam, AudioClipStreamFile::Open(nullptr, 0, &size, &handle, &cursor));
+    EXPECT_EQ(audiokit::kErrNotReady, AudioClipStreamFile::Open(name, 0, &size, &handle, &cursor));
+    download.arrived = 4;
+    ASSERT_EQ(audiokit::kOk, AudioClipStreamFile::Open(name, 0, &size, &handle, &cursor));
+    EXPECT_EQ(8u, size);
+    uint8_t buffer[8] = {};
+    unsigned got = 0;
+    EXPECT_EQ(audiokit::kOk, AudioClipStreamFile::Read(handle, buffer, 3, &got, cursor));
+    EXPECT_EQ(3u, got);
+    EXPECT_EQ(audiokit::kErrFileEOF, AudioClipStreamFile::Read(handle, buffer, 3, &got, cursor));
+    EXPECT_EQ(1u, got);
+    EXPECT_EQ(4, buffer[0]);
+    EXPECT_EQ(audiokit::kErrFileCouldNotSeek, AudioClipStreamFile::Seek(handle, 5, cursor));
+    download.arrived = 8;
+    EXPECT_EQ(audiokit::kOk, AudioClipStreamFile::Seek(handle, 6, cursor));
+    EXPECT_EQ(audiokit::kErrFileEOF, AudioClipStreamFile::Read(handle, buffer, 8, &got, cursor));
+    EXPECT_EQ(2u, got);
+    EXPECT_EQ(7, buffer[0]);
+    EXPECT_EQ(audiokit::kErrFileCouldNotSeek, AudioClipStreamFile::Seek(handle, 9, cursor));
+    EXPECT_EQ(audiokit::kOk, AudioClipStreamFile::Close(handle, cursor));
+    EXPECT_EQ(0, download.locks);
+}
+} // namespace
