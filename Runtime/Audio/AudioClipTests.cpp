@@ -5,6 +5,7 @@
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Testing/LogCapture.h"
+#include "Tools/Serialize/AudioClipWriter.h"
 
 namespace
 {
@@ -281,5 +282,73 @@ TEST(AudioClipStreamFileTest, ReadsAndSeeksStopAtTheArrivedBytes)
     EXPECT_EQ(audiokit::kErrFileCouldNotSeek, AudioClipStreamFile::Seek(handle, 9, cursor));
     EXPECT_EQ(audiokit::kOk, AudioClipStreamFile::Close(handle, cursor));
     EXPECT_EQ(0, download.locks);
+}
+} // namespace
+
+namespace
+{
+using audiotests::AudioSourceTest;
+
+class AudioClipWriterTest : public AudioSourceTest
+{
+};
+
+// The tools' clip and its resource, read back as a scene's clip and played: the stored samples come out.
+TEST_F(AudioClipWriterTest, AWrittenClipAndItsResourceReadBackAndPlayTheirSamples)
+{
+    std::vector<int16_t> samples(4410);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(i * 7);
+    AudioClipRecord record;
+    record.name = "Click";
+    const std::vector<uint8_t> resource = WriteAudioClipResource(record, samples, 1, audiotests::kClipRate);
+    record.resourcePath = WriteResource("click.resS", resource).m_Source;
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAudioClip(record, false, bytes);
+
+    AudioClip& clip = MakeClip(AudioClip::Description());
+    ReadObjectBytes(clip, bytes);
+    clip.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_STREQ("Click", clip.GetName());
+    EXPECT_NEAR(0.1f, clip.GetLength(), 1e-6f);
+    EXPECT_EQ(4410u, clip.GetSampleCount());
+    ASSERT_EQ(SoundHandle::kLoaded, clip.GetLoadState());
+
+    AudioSource& source = MakeSource(&clip);
+    source.Play(0);
+    AudioFrame();
+    const std::vector<float> stereo = Render(3);
+    EXPECT_EQ(float(7) / 32768.0f, stereo[2]);
+    EXPECT_EQ(float(14) / 32768.0f, stereo[4]);
+}
+
+TEST_F(AudioClipWriterTest, AWrittenSourceReadsBackWithItsSettingsAndCurves)
+{
+    AudioClip& clip = MakeClip(AudioClip::Description());
+    AudioSourceRecord record;
+    record.volume = 0.5f;
+    record.loop = true;
+    record.minDistance = 3.0f;
+    record.maxDistance = 30.0f;
+    record.rolloffMode = kRolloffCustom;
+    record.playOnAwake = false;
+    const Keyframe spread[] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 0.5f)};
+    record.spreadCurve.Assign(spread, spread + 2);
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteAudioSource(record, false, bytes);
+
+    AudioSource& source = MakeSource(&clip);
+    ReadObjectBytes(source, bytes);
+    EXPECT_EQ(0.5f, source.GetVolume());
+    EXPECT_TRUE(source.GetLoop());
+    EXPECT_EQ(3.0f, source.GetMinDistance());
+    EXPECT_EQ(30.0f, source.GetMaxDistance());
+    EXPECT_EQ(kRolloffCustom, source.GetRolloffMode());
+    EXPECT_FALSE(source.GetPlayOnAwake());
+    EXPECT_EQ(0.0f, source.GetSpatialBlend());
+    EXPECT_EQ(2, source.GetRolloffCurve().GetKeyCount());
+    ASSERT_EQ(2, source.GetSpreadCurve().GetKeyCount());
+    EXPECT_EQ(0.5f, source.GetSpreadCurve().GetKey(1).value);
+    EXPECT_EQ(1.0f, source.GetReverbZoneMixCurve().GetKey(0).value);
 }
 } // namespace

@@ -84,6 +84,7 @@ public:
     AudioClip* GetAudioClip() const;
     void SetAudioClip(AudioClip* clip);
     int32_t GetOutputAudioMixerGroupID() const { return m_OutputGroup.GetInstanceID(); }
+    void SetOutputAudioMixerGroupID(int32_t group) { m_OutputGroup.SetInstanceID(group); }
 
     AnimationCurve& GetRolloffCurve() { return m_RolloffCurve; }
     AnimationCurve& GetSpatialBlendCurve() { return m_SpatialBlendCurve; }
