@@ -39,7 +39,10 @@ public:
     void UnlockPartialData() override {}
     const uint8_t* GetPartialData() override { return m_Data; }
     size_t GetPartialSize() override { return arrived; }
-    float GetProgress() override { return m_Size == 0 ? 1.0f : float(arrived) / float(m_Size); }
+    uint32_t GetExpectedTotalSize() override
+    {
+        return WWWAudio::ExpectedTotalSize(arrived, m_Size == 0 ? 1.0f : float(arrived) / float(m_Size));
+    }
     bool IsDone() override { return arrived == m_Size; }
 
     size_t arrived = 0;

@@ -1,14 +1,11 @@
 #include "Runtime/Audio/AudioClipDownload.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
-#include "Runtime/Networking/WebRequest/WWW.h"
 
 namespace
 {
@@ -34,58 +31,7 @@ public:
 private:
     IWWWStream& m_Stream;
 };
-
-// The whole size the bytes so far and the progress foretell, never less than what arrived and never
-// more than the kit's sizes hold.
-unsigned EstimatedSize(size_t arrived, float progress)
-{
-    constexpr double kLargest = double(std::numeric_limits<unsigned>::max());
-    double estimate = double(arrived);
-    if (std::isfinite(progress) && progress > 0.0f && progress < 1.0f)
-        estimate = double(arrived) / double(progress);
-    return unsigned(std::min(estimate, kLargest));
-}
 } // namespace
-
-WWWAudio::WWWAudio(WWW& www) : m_WWW(www)
-{
-    m_WWW.Retain();
-}
-
-WWWAudio::~WWWAudio()
-{
-    m_WWW.Release();
-}
-
-void WWWAudio::LockPartialData()
-{
-    m_WWW.LockPartialData();
-}
-
-void WWWAudio::UnlockPartialData()
-{
-    m_WWW.UnlockPartialData();
-}
-
-const uint8_t* WWWAudio::GetPartialData()
-{
-    return m_WWW.GetPartialData();
-}
-
-size_t WWWAudio::GetPartialSize()
-{
-    return m_WWW.GetPartialSize();
-}
-
-float WWWAudio::GetProgress()
-{
-    return m_WWW.GetProgress();
-}
-
-bool WWWAudio::IsDone()
-{
-    return m_WWW.IsDone();
-}
 
 unsigned AudioClipDownload::GetMode() const
 {
@@ -140,7 +86,7 @@ audiokit::Result AudioClipStreamFile::Open(const char* name, int, unsigned* file
         return audiokit::kErrNotReady;
     auto* cursor = VANTO_NEW(StreamCursor, kMemAudio)();
     cursor->stream = stream;
-    cursor->size = EstimatedSize(arrived, stream->GetProgress());
+    cursor->size = stream->GetExpectedTotalSize();
     *fileSize = cursor->size;
     *handle = stream;
     *userData = cursor;

@@ -1,47 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Audio/sound/SoundHandle.h"
+#include "Runtime/Networking/WebRequest/WWWAudio.h"
 #include "Shims/AudioKit/Types.h"
 
 class AudioClip;
-class WWW;
-
-// A download an audio clip reads as its bytes arrive. The partial data stays put while locked.
-class IWWWStream
-{
-public:
-    virtual ~IWWWStream() = default;
-    virtual void LockPartialData() = 0;
-    virtual void UnlockPartialData() = 0;
-    virtual const uint8_t* GetPartialData() = 0;
-    virtual size_t GetPartialSize() = 0;
-    // 0 to 1.
-    virtual float GetProgress() = 0;
-    virtual bool IsDone() = 0;
-};
-
-// The stream over a web request; holds a reference to it.
-class WWWAudio final : public IWWWStream
-{
-public:
-    explicit WWWAudio(WWW& www);
-    ~WWWAudio() override;
-    WWWAudio(const WWWAudio&) = delete;
-    WWWAudio& operator=(const WWWAudio&) = delete;
-
-    void LockPartialData() override;
-    void UnlockPartialData() override;
-    const uint8_t* GetPartialData() override;
-    size_t GetPartialSize() override;
-    float GetProgress() override;
-    bool IsDone() override;
-
-private:
-    WWW& m_WWW;
-};
 
 // What a clip made over a download keeps besides its asset fields.
 struct AudioClipDownload
@@ -60,8 +25,8 @@ struct AudioClipDownload
 };
 
 // The kit's file callbacks over a stream passed in place of the file name. Each locks the stream's
-// partial data around its work; the open guesses the whole size from the bytes arrived and the
-// progress. Exposed for the fuzz target, which feeds the kit through them.
+// partial data around its work; the open takes the stream's expected total size. Exposed for the fuzz target, which
+// feeds the kit through them.
 namespace AudioClipStreamFile
 {
 void Fill(audiokit::CreateSoundExInfo& info);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     void UnlockPartialData() override { --locks; }
     const uint8_t* GetPartialData() override { return bytes.data(); }
     size_t GetPartialSize() override { return arrived; }
-    float GetProgress() override { return bytes.empty() ? 0.0f : float(arrived) / float(bytes.size()); }
+    uint32_t GetExpectedTotalSize() override
+    {
+        return WWWAudio::ExpectedTotalSize(arrived, bytes.empty() ? 0.0f : float(arrived) / float(bytes.size()));
+    }
     bool IsDone() override { return arrived == bytes.size(); }
 
     std::vector<uint8_t> bytes;
@@ -250,6 +254,45 @@ TEST_F(AudioClipTest, ADownloadedClipGetsItsSoundOnceTheDownloadIsDone)
     EXPECT_EQ(4800u, clip.GetSampleCount());
     EXPECT_EQ(48000, clip.GetFrequency());
     EXPECT_NEAR(0.1f, clip.GetLength(), 1e-6f);
+}
+
+TEST_F(AudioClipTest, TheModuleMakesADownloadClipOrLeavesNoClipBehind)
+{
+    LogCapture log;
+    auto* refused = VANTO_NEW(FakeDownload, kMemAudio)();
+    EXPECT_EQ(nullptr, m_Module.CreateAudioClipFromWWW(refused, "http://host/a.flac", false, false, 0));
+    EXPECT_TRUE(m_Module.IsFormatSupported("http://host/a.OGG"));
+    EXPECT_FALSE(m_Module.IsFormatSupported("http://host/a.mp3"));
+
+    auto* download = VANTO_NEW(FakeDownload, kMemAudio)();
+    download->bytes = audiotests::SoundCoreWav(480);
+    download->arrived = download->bytes.size();
+    Object* made = m_Module.CreateAudioClipFromWWW(download, "http://host/a.wav", false, false, 0);
+    ASSERT_NE(nullptr, made);
+    m_Objects.push_back(made->GetInstanceID());
+    auto* clip = static_cast<AudioClip*>(made);
+    EXPECT_EQ(480u, clip->GetSampleCount());
+    EXPECT_EQ(SoundHandle::kLoaded, clip->GetLoadState());
+}
+
+TEST(AudioClipStreamFileTest, TheExpectedSizeIsNeverBelowTheArrivedBytesNorBeyondThirtyTwoBits)
+{
+    struct Row
+    {
+        size_t arrived;
+        float progress;
+        uint32_t expected;
+    };
+    const Row rows[] = {
+        {100, 0.25f, 400},
+        {100, 1.0f, 100},
+        {100, 0.0f, 100},
+        {100, std::nanf(""), 100},
+        {4000000000u, 0.5f, 4294967295u},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.expected, WWWAudio::ExpectedTotalSize(row.arrived, row.progress))
+            << row.arrived << " " << row.progress;
 }
 
 // The kit's reads through the stream callbacks see only the bytes that arrived.

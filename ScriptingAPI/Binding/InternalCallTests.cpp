@@ -40,7 +40,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.Graphics::Internal_SetNullRT", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRTSimple", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_SetRandomWriteTargetBuffer", "Runtime/Graphics"},
-    {"VantoEngine.WWW::GetAudioClipInternal", "Runtime/Audio"},
     {"VantoEngine.AudioLowPassFilter", "Runtime/Audio"},
     {"VantoEngine.Audio.AudioMixer", "Runtime/Audio (mixers)"},
     {"VantoEngine.Audio.AudioMixerSnapshot", "Runtime/Audio (mixers)"},
