@@ -71,6 +71,8 @@ AudioSource::~AudioSource()
     m_ScheduledNode.Unlink();
     m_ActiveNode.Unlink();
     m_LoadedNode.Unlink();
+    // A channel still ending must not report to a source that is gone.
+    ForEachChannel([](SoundChannelInstance& channel, bool) { channel.SetOwner(nullptr); });
     m_Channel = SoundChannel();
     while (OneShot* oneShot = m_OneShots.Front())
         VantoDelete(oneShot, kMemAudio);
@@ -168,18 +170,6 @@ void AudioSource::RemoveFromManager()
 {
     Stop(true);
     ReleaseAudioResources();
-}
-
-template <class F> void AudioSource::ForEachChannel(F&& f)
-{
-    m_OneShots.ForEach(
-        [&](OneShot& oneShot)
-        {
-            if (SoundChannelInstance* instance = oneShot.channel.Get())
-                f(*instance, true);
-        });
-    if (SoundChannelInstance* instance = m_Channel.Get())
-        f(*instance, false);
 }
 
 size_t AudioSource::GetOneShotCount() const

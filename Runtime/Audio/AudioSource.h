@@ -200,3 +200,15 @@ private:
     bool m_Paused = true;
     bool m_NeedsUpgrade = false;
 };
+
+template <class F> void AudioSource::ForEachChannel(F&& f)
+{
+    m_OneShots.ForEach(
+        [&](OneShot& oneShot)
+        {
+            if (SoundChannelInstance* instance = oneShot.channel.Get())
+                f(*instance, true);
+        });
+    if (SoundChannelInstance* instance = m_Channel.Get())
+        f(*instance, false);
+}
