@@ -1,9 +1,11 @@
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Runtime/Audio/AudioClipDownload.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Testing/LogCapture.h"
 #include "Tools/Serialize/AudioClipWriter.h"
@@ -165,6 +167,32 @@ TEST_F(AudioClipTest, UnloadingWhileTheSoundStillLoadsWarnsOnceAndUnloads)
     EXPECT_EQ(SoundHandle::kLoadNone, clip.GetLoadState());
     AudioFrame();
     EXPECT_EQ(1u, log.Count());
+}
+
+// A scene's clip names its resource relative to the data folder, which the player makes the engine's
+// current directory; the process may run from anywhere else.
+TEST_F(AudioClipTest, AResourceNamedRelativelyIsFoundInTheDataFolderFromAnotherWorkingFolder)
+{
+    TemporaryFolder elsewhere;
+    ASSERT_TRUE(elsewhere.Create("vanto-elsewhere"));
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+    const EngineString dataFolder = GetFileSystem().SetCurrentDirectory(m_Folder.GetPath().c_str());
+    std::filesystem::current_path(elsewhere.GetPath());
+
+    AudioClip::Description description;
+    description.frequency = audiotests::kClipRate;
+    description.length = 1.0f;
+    description.resource =
+        WriteResource("relative.snd", audiotests::SoundCoreBank(audiotests::SoundCoreRamp(audiotests::kClipRate)));
+    description.resource.m_Source = "relative.snd";
+    AudioClip& clip = MakeClip(description);
+    const int32_t state = clip.GetLoadState();
+    const bool played = clip.CreateChannel(true, 0).IsValid();
+
+    std::filesystem::current_path(workingFolder);
+    GetFileSystem().SetCurrentDirectory(dataFolder.c_str());
+    EXPECT_EQ(SoundHandle::kLoaded, state);
+    EXPECT_TRUE(played);
 }
 
 TEST_F(AudioClipTest, AStartClockBecomesTheChannelsStartDelay)
