@@ -117,6 +117,8 @@ public:
     void FixedUpdate() override;
     void UpdateChannel(const SoundChannel& channel);
     float GetRolloffAttenuation(float distance) const;
+    // The cut-off (Hz) of a low-pass filter whose level curve is `levelCurve`, at `distance` from the listener.
+    float GetDistanceLowPassCutoff(const AnimationCurve& levelCurve, float distance) const;
     // The attenuation at the current distance to the active listener.
     float ComputeAttenuation() const;
     int32_t GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
@@ -160,6 +162,7 @@ private:
     void UpdateChannelWith(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
     float DistanceToListener(const Vector3f& position) const;
     float EvaluateDistanceCurve(const AnimationCurve& curve, float distance) const;
+    void ApplyDistanceLowPass(float distance);
     void ApplySpatialParameters(SoundChannelInstance& channel, float distance);
     void ApplyReverbZoneMix(SoundChannelInstance& channel, float distance);
     void ApplyDopplerPitch(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity,

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioKitReport.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/DistanceLowPassFilter.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Objects/GameObject.h"
@@ -18,6 +19,8 @@ constexpr float kSpeedOfSound = 340.0f;
 constexpr float kMinDopplerRatio = 1e-6f;
 constexpr float kMinLogarithmicDistance = 1e-6f;
 constexpr int kNoReverbRoom = -10000;
+constexpr float kMinLowPassCutoff = 10.0f;
+constexpr float kMaxLowPassCutoff = 22000.0f;
 
 enum VelocityUpdateMode : int32_t
 {
@@ -123,6 +126,7 @@ void AudioSource::UpdateChannelWith(SoundChannelInstance& channel, const Vector3
     const audiokit::Vector kitVelocity = ToKit(velocity);
     AUDIOKIT_REPORT(kAudioSourceSourcePath, channel.set3DAttributes(&kitPosition, &kitVelocity));
     const float distance = DistanceToListener(position);
+    ApplyDistanceLowPass(distance);
     ApplySpatialParameters(channel, distance);
     ApplyReverbZoneMix(channel, distance);
     ApplyDopplerPitch(channel, position, velocity, distance);
@@ -142,6 +146,25 @@ float AudioSource::EvaluateDistanceCurve(const AnimationCurve& curve, float dist
     if (m_MaxDistance > 0.0f && curve.GetKeyCount() != 1)
         return curve.Evaluate(distance / m_MaxDistance);
     return curve.GetKey(0).value;
+}
+
+float AudioSource::GetDistanceLowPassCutoff(const AnimationCurve& levelCurve, float distance) const
+{
+    const float level = EvaluateDistanceCurve(levelCurve, distance);
+    if (level < 0.0f)
+        return kMinLowPassCutoff;
+    return std::min(level, 1.0f) * (kMaxLowPassCutoff - kMinLowPassCutoff) + kMinLowPassCutoff;
+}
+
+void AudioSource::ApplyDistanceLowPass(float distance)
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    auto* filter =
+        gameObject != nullptr
+            ? dynamic_cast<DistanceLowPassFilter*>(gameObject->QueryComponentByType(&TypeOf::AudioLowPassFilter))
+            : nullptr;
+    if (filter != nullptr)
+        filter->SetDistanceCutoffFrequency(GetDistanceLowPassCutoff(filter->GetLowpassLevelCustomCurve(), distance));
 }
 
 void AudioSource::ApplySpatialParameters(SoundChannelInstance& channel, float distance)

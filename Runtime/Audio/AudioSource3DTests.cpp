@@ -1,7 +1,9 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Audio/DistanceLowPassFilter.h"
 #include "Runtime/Audio/TestData/AudioSourceTestSupport.h"
+#include "Runtime/Objects/ClassImplementation.h"
 #include "Shims/AudioKit/Channel.h"
 
 namespace
@@ -157,5 +159,60 @@ TEST_F(AudioSource3DTest, DistanceCurvesAreReadOverDistanceByMaxDistance)
     float level = 0.0f;
     KitChannel(source.GetMainChannel()).get3DPanLevel(&level);
     EXPECT_NEAR(0.5f, level, 1e-6f);
+}
+// The low-pass filter component as the source sees it: a level curve, and the cut-off it is handed.
+class LevelCurveLowPass final : public Behaviour, public DistanceLowPassFilter
+{
+public:
+    explicit LevelCurveLowPass(MemLabelIdentifier label) : Behaviour(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::AudioLowPassFilter; }
+    const AnimationCurve& GetLowpassLevelCustomCurve() const override { return level; }
+    void SetDistanceCutoffFrequency(float hertz) override { cutoff = hertz; }
+
+    AnimationCurve level;
+    float cutoff = 0.0f;
+
+protected:
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+
+class AudioSourceLowPassTest : public AudioSource3DTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioSource3DTest::SetUp();
+        ASSERT_EQ(nullptr, TypeOf::AudioLowPassFilter.factory);
+        TypeOf::AudioLowPassFilter.factory = &ProduceClass<LevelCurveLowPass>;
+    }
+    void TearDown() override
+    {
+        AudioSource3DTest::TearDown();
+        TypeOf::AudioLowPassFilter.factory = nullptr;
+    }
+};
+
+TEST_F(AudioSourceLowPassTest, AFilterOnTheSourceGetsItsCutOffFromItsLevelAtTheDistance)
+{
+    AudioSource& source = PlayingSource(Vector3f(0.0f, 0.0f, 250.0f));
+    EngineString error;
+    auto* filter = dynamic_cast<LevelCurveLowPass*>(
+        AddComponentInternal(source.GetGameObject(), TypeOf::AudioLowPassFilter.persistentTypeID, &error));
+    ASSERT_NE(nullptr, filter) << error.c_str();
+    const Keyframe keys[] = {Keyframe(0.0f, 1.0f, -1.0f, -1.0f), Keyframe(1.0f, 0.0f, -1.0f, -1.0f)};
+    filter->level.Assign(keys, keys + 2);
+    source.UpdateChannels();
+    EXPECT_NEAR(11005.0f, filter->cutoff, 1e-2f);
+
+    // Below 0 the cut-off stays at its floor, above 1 at its ceiling; one key is read as it is.
+    const std::pair<float, float> rows[] = {
+        {-0.5f, 10.0f}, {0.0f, 10.0f}, {0.25f, 5507.5f}, {1.0f, 22000.0f}, {3.0f, 22000.0f}};
+    for (const auto& [level, cutoff] : rows)
+    {
+        const Keyframe key(0.0f, level);
+        filter->level.Assign(&key, &key + 1);
+        EXPECT_NEAR(cutoff, source.GetDistanceLowPassCutoff(filter->level, 250.0f), 1e-2f) << level;
+    }
 }
 } // namespace
