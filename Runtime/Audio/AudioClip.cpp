@@ -241,7 +241,7 @@ float AudioClip::GetLength() const
 uint32_t AudioClip::GetSampleCount() const
 {
     if (IsAudioDisabledByProject() || m_Download == nullptr)
-        return uint32_t(m_Length * float(m_Frequency));
+        return SampleFrameAt(m_Length, float(m_Frequency));
     return SoundHandleAPI::GetLengthPCM(m_Sound);
 }
 

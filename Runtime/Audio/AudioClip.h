@@ -15,6 +15,16 @@ class SoundChannel;
 // The source path the clip's failed kit calls are reported under.
 inline constexpr const char* kAudioClipSourcePath = "Runtime/Audio/AudioClip";
 
+// The sample frame `seconds` into a clip of `frequency` Hz: 0 for negative or NaN times, the last 32-bit
+// frame beyond it (times come from scripts and stored data).
+inline uint32_t SampleFrameAt(float seconds, float frequency)
+{
+    const double frames = double(seconds) * double(frequency);
+    if (!(frames > 0.0))
+        return 0;
+    return frames >= 4294967295.0 ? UINT32_MAX : uint32_t(frames);
+}
+
 // How a clip's sound is made.
 enum AudioClipLoadType : int32_t
 {

@@ -122,6 +122,13 @@ TEST_F(AudioClipTest, SampleCountAndLengthOfAnAssetClipAreItsStoredValues)
     EXPECT_EQ(110250u, clip.GetSampleCount());
     EXPECT_FLOAT_EQ(2.5f, clip.GetLength());
     EXPECT_EQ(44100, clip.GetFrequency());
+
+    // Stored lengths come from files: a negative or NaN one has no frames.
+    for (const float length : {-2.5f, std::nanf("")})
+    {
+        description.length = length;
+        EXPECT_EQ(0u, MakeClip(description).GetSampleCount()) << length;
+    }
 }
 
 TEST_F(AudioClipTest, AClipLoadedWithPreloadHasItsSoundAndUnloadsAndReloads)

@@ -237,7 +237,7 @@ void AudioSource::SetTime(float seconds)
         m_StartSample = 0;
         return;
     }
-    const uint32_t position = uint32_t(float(clip->GetFrequency()) * seconds);
+    const uint32_t position = SampleFrameAt(seconds, float(clip->GetFrequency()));
     if (SoundChannelInstance* channel = m_Channel.Get())
         AUDIOKIT_REPORT(kAudioSourceSourcePath, channel->SetPositionPCM(position));
     m_StartSample = position;

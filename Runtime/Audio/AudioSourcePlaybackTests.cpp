@@ -115,6 +115,19 @@ TEST_F(AudioSourcePlaybackTest, SetTimeBeforePlayStartsAtThatSample)
     EXPECT_EQ(66154u, source.GetTimeSamples());
 }
 
+// A script's time before the clip, not a number or beyond 32 bits of frames starts at the nearest frame.
+TEST_F(AudioSourcePlaybackTest, TimesOutsideTheFramesStartAtTheNearestFrame)
+{
+    AudioSource& source = MakeSource(&MakeClip());
+    const std::pair<float, uint32_t> rows[] = {
+        {-1.0f, 0u}, {std::nanf(""), 0u}, {-INFINITY, 0u}, {1e12f, UINT32_MAX}, {INFINITY, UINT32_MAX}};
+    for (const auto& [seconds, frame] : rows)
+    {
+        source.SetTime(seconds);
+        EXPECT_EQ(frame, source.GetTimeSamples()) << seconds;
+    }
+}
+
 TEST_F(AudioSourcePlaybackTest, PauseThenPlayResumesWhereItWasWithoutScheduling)
 {
     AudioClip& clip = MakeClip();
