@@ -8,7 +8,7 @@
 #include "Runtime/Files/StreamedResource.h"
 #include "Runtime/Objects/NamedObject.h"
 
-class AudioClipDownload;
+struct AudioClipDownload;
 class IWWWStream;
 class SoundChannel;
 

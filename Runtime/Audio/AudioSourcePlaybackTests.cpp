@@ -205,6 +205,23 @@ TEST_F(AudioSourcePlaybackTest, ChannelEndsReachTheSourceAndStopLeavesTheManager
     EXPECT_EQ(0u, m_Manager->GetScheduledSourceCount());
 }
 
+// A source destroyed while its main channel waits for the update and a one-shot plays: the manager
+// forgets it, and the channels go on to their end without a source to report to.
+TEST_F(AudioSourcePlaybackTest, ASourceDestroyedWithChannelsInFlightLeavesTheManagerAndTheChannelsEnd)
+{
+    AudioClip& clip = MakeClip(0.1f, "short.snd");
+    AudioSource& source = MakeSource(&clip);
+    source.PlayOneShot(clip, 1.0f);
+    source.Play(0);
+    EXPECT_EQ(1u, m_Manager->GetScheduledSourceCount());
+    DestroyGameObjectHierarchy(source.GetGameObject());
+    EXPECT_EQ(0u, m_Manager->GetScheduledSourceCount());
+    EXPECT_EQ(0u, m_Manager->GetActiveSourceCount());
+    AudioFrame(unsigned(0.2 * kClipRate));
+    AudioFrame();
+    EXPECT_TRUE(IsSilent(Render(64)));
+}
+
 TEST_F(AudioSourcePlaybackTest, ADisabledSourceWarnsAndPlaysNothing)
 {
     AudioClip& clip = MakeClip();
