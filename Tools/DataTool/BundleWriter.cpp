@@ -811,7 +811,6 @@ bool ReadShaderVariantCollection(const rapidjson::Value& entry,
     return true;
 }
 
-// Each entry of the named array through `read`; names must differ.
 bool ReadAudioClip(const rapidjson::Value& entry, BundleWriter::AudioClipDescription& clip, std::string& error)
 {
     if (!entry.IsObject())
@@ -832,6 +831,7 @@ bool ReadAudioClip(const rapidjson::Value& entry, BundleWriter::AudioClipDescrip
     return true;
 }
 
+// Each entry of the named array through `read`; names must differ.
 template <class Description, class Read>
 bool ReadNamedList(const rapidjson::Value& document, const char* name, std::vector<Description>& out, Read read,
                    std::string& error)
@@ -1237,9 +1237,7 @@ struct SceneWriter
                 return false;
             }
         }
-        return (!description.collider || AddCollider(*description.collider, gameObject, error)) &&
-               (!description.audioSource ||
-                AddAudioSource(description.name, *description.audioSource, gameObject, error));
+        return !description.collider || AddCollider(*description.collider, gameObject, error);
     }
 
     bool AddAudioSource(const std::string& name, const BundleWriter::AudioSourceDescription& description,
@@ -1326,8 +1324,11 @@ struct SceneWriter
             error = "cannot parent " + description.name;
             return false;
         }
+        // A live scene holds only names, transforms and scripts: its sound sources are left out too.
         if (drawing && ((description.camera && !AddCamera(*description.camera, *gameObject, error)) ||
-                        !AddRenderingComponents(description, *gameObject, error)))
+                        !AddRenderingComponents(description, *gameObject, error) ||
+                        (description.audioSource &&
+                         !AddAudioSource(description.name, *description.audioSource, *gameObject, error))))
             return false;
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
         {
