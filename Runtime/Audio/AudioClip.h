@@ -19,10 +19,11 @@ inline constexpr const char* kAudioClipSourcePath = "Runtime/Audio/AudioClip";
 // frame beyond it (times come from scripts and stored data).
 inline uint32_t SampleFrameAt(float seconds, float frequency)
 {
-    const double frames = double(seconds) * double(frequency);
-    if (!(frames > 0.0))
+    // In float, as the stored length was computed: 0.08 s at 22050 Hz is 1764 frames, not 1763.
+    const float frames = seconds * frequency;
+    if (!(frames > 0.0f))
         return 0;
-    return frames >= 4294967295.0 ? UINT32_MAX : uint32_t(frames);
+    return frames >= 4294967296.0f ? UINT32_MAX : uint32_t(frames);
 }
 
 // How a clip's sound is made.
