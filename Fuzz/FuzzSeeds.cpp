@@ -1511,6 +1511,19 @@ void WriteAudioSoundSeeds()
     seed("ogg-sample", 0, ogg);
     seed("ogg-compressed", 1, ogg);
     seed("ogg-stream", 6, ogg);
+
+    // A download's bytes after their byte of type (bits 0-1: Ogg, WAV, MPEG, raw), stream (4),
+    // compressed (8), arrival steps (bits 4-6) and channels (bit 7).
+    auto download = [](const char* name, uint8_t mode, const std::vector<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> input = {mode};
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        Seed("audio_download", name, input);
+    };
+    download("ogg-in-steps", 0x30, ogg);
+    download("ogg-streamed", 0x04, ogg);
+    download("wav-whole", 0x01, audiokit::testing::WavBytes(pcm, 2, 44100));
+    download("raw-compressed", 0x2B, audiokit::testing::PCM16Bytes(pcm));
 }
 
 int main(int argc, char** argv)

@@ -10,11 +10,11 @@
 // the object's x position, so what a tween did is seen on the object; the families' tests put the
 // routines the families bound back (UseBoundRoutines).
 //
-// The engine makes no audio sources until its audio area is built: a bare component stands in where the
-// engine makes none. Fake natives answer the calls a tween makes of a source (its volume, pitch, clip
+// Fake natives answer the calls a tween makes of a source (its volume, pitch, clip
 // and playback), of a clip (its length) and of a rigid body (the moves handed to it), recording what
 // they were given; in a fixture that runs a physics world (UseEngineBodyMoves) the body's moves also go
-// on to the engine's natives. The fakes are always the ones registered: the API's binding slot keeps the
+// on to the engine's natives, and in one on the engine's audio sources (UseEngineSources) a source's
+// volume and pitch do. The fakes are always the ones registered: the API's binding slot keeps the
 // first native it finds for the process.
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,18 +90,6 @@ inline void ProbeStep(Game::TweenEngine& tween)
         s_TweenProbe.onApply(tween);
 }
 
-// The audio stand-in: all a tween asks of it is that GetComponent finds one, and the natives below.
-class TweenTestAudioSource final : public Behaviour
-{
-public:
-    explicit TweenTestAudioSource(MemLabelIdentifier label) : Behaviour(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::AudioSource; }
-
-protected:
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
-};
-
 // What the fake natives were given, for the current test.
 struct TweenFakeNativeRecord
 {
@@ -128,6 +117,13 @@ struct TweenFakeNativeRecord
     std::vector<std::string> soundCalls; // "volume 0.5", "pitch 2", "clip", "play", "playOnAwake 0", in order
     std::map<const VantoEngine::AudioClip*, float> clipLengths; // seconds; a clip not listed lasts 0
     std::map<const VantoEngine::AudioSource*, VantoEngine::AudioClip*> clips;
+    // The engine's natives a source's volume and pitch go on to, when the fixture uses the engine's sources.
+    using SetSoundNative = void (*)(VantoEngine::AudioSource*, float);
+    using GetSoundNative = float (*)(VantoEngine::AudioSource*);
+    SetSoundNative engineSetVolume = nullptr;
+    GetSoundNative engineGetVolume = nullptr;
+    SetSoundNative engineSetPitch = nullptr;
+    GetSoundNative engineGetPitch = nullptr;
 };
 inline TweenFakeNativeRecord s_TweenFakes;
 
@@ -147,7 +143,8 @@ inline void FakeTweenMoveRotation(VantoEngine::Rigidbody* self, const VantoEngin
 }
 inline float FakeTweenGetVolume(VantoEngine::AudioSource* self)
 {
-    return s_TweenFakes.sounds[self].volume;
+    return s_TweenFakes.engineGetVolume != nullptr ? s_TweenFakes.engineGetVolume(self)
+                                                   : s_TweenFakes.sounds[self].volume;
 }
 inline std::string FakeTweenSoundCall(const char* name, float value)
 {
@@ -159,15 +156,19 @@ inline void FakeTweenSetVolume(VantoEngine::AudioSource* self, float value)
 {
     s_TweenFakes.sounds[self].volume = value;
     s_TweenFakes.soundCalls.push_back(FakeTweenSoundCall("volume", value));
+    if (s_TweenFakes.engineSetVolume != nullptr)
+        s_TweenFakes.engineSetVolume(self, value);
 }
 inline float FakeTweenGetPitch(VantoEngine::AudioSource* self)
 {
-    return s_TweenFakes.sounds[self].pitch;
+    return s_TweenFakes.engineGetPitch != nullptr ? s_TweenFakes.engineGetPitch(self) : s_TweenFakes.sounds[self].pitch;
 }
 inline void FakeTweenSetPitch(VantoEngine::AudioSource* self, float value)
 {
     s_TweenFakes.sounds[self].pitch = value;
     s_TweenFakes.soundCalls.push_back(FakeTweenSoundCall("pitch", value));
+    if (s_TweenFakes.engineSetPitch != nullptr)
+        s_TweenFakes.engineSetPitch(self, value);
 }
 inline void FakeTweenSetClip(VantoEngine::AudioSource* self, VantoEngine::AudioClip* clip)
 {
@@ -246,6 +247,19 @@ protected:
             ASSERT_NE(nullptr, s_TweenFakes.engineMovePosition);
             ASSERT_NE(nullptr, s_TweenFakes.engineMoveRotation);
         }
+        if (m_EngineSources)
+        {
+            const auto engine = [](const char* name, auto& out)
+            { out = reinterpret_cast<std::remove_reference_t<decltype(out)>>(scriptrt::FindInternalCall(name)); };
+            engine("VantoEngine.AudioSource::set_volume", s_TweenFakes.engineSetVolume);
+            engine("VantoEngine.AudioSource::get_volume", s_TweenFakes.engineGetVolume);
+            engine("VantoEngine.AudioSource::set_pitch", s_TweenFakes.engineSetPitch);
+            engine("VantoEngine.AudioSource::get_pitch", s_TweenFakes.engineGetPitch);
+            ASSERT_TRUE(s_TweenFakes.engineSetVolume != nullptr && s_TweenFakes.engineGetVolume != nullptr &&
+                        s_TweenFakes.engineSetPitch != nullptr && s_TweenFakes.engineGetPitch != nullptr);
+            ASSERT_NE(reinterpret_cast<void*>(&FakeTweenSetVolume),
+                      reinterpret_cast<void*>(s_TweenFakes.engineSetVolume));
+        }
         add("VantoEngine.Rigidbody::INTERNAL_CALL_MovePosition", &FakeTweenMovePosition);
         add("VantoEngine.Rigidbody::INTERNAL_CALL_MoveRotation", &FakeTweenMoveRotation);
         add("VantoEngine.AudioSource::get_volume", &FakeTweenGetVolume);
@@ -262,8 +276,6 @@ protected:
     void TearDown() override
     {
         GameEngineTest::TearDown();
-        if (m_AudioSourceStandIn)
-            TypeOf::AudioSource.factory = nullptr;
         Game::TweenRoutines() = m_SavedRoutines;
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
@@ -305,17 +317,7 @@ protected:
     // An audio source on the object, the same way.
     VantoEngine::AudioSource* AddAudioSource(VantoEngine::GameObject* object)
     {
-        UseAudioSourceStandIn();
         return object->AddComponent<VantoEngine::AudioSource>();
-    }
-    // Audio sources that the code under test adds are the stand-in too.
-    void UseAudioSourceStandIn()
-    {
-        if (TypeOf::AudioSource.factory == nullptr)
-        {
-            TypeOf::AudioSource.factory = &ProduceClass<TweenTestAudioSource>;
-            m_AudioSourceStandIn = true;
-        }
     }
     // A clip of the given length, as the fake natives answer for it (the engine loads no sound here).
     static VantoEngine::AudioClip* FakeClip(float seconds)
@@ -336,6 +338,9 @@ protected:
     // For a fixture that runs a physics world, before SetUp: a body's moves go on to the engine's
     // natives, and each fixed step runs `physicsStep` after FixedUpdate.
     void UseEngineBodyMoves(void (*physicsStep)()) { m_PhysicsStep = physicsStep; }
+    // For a fixture on the engine's audio sources, before SetUp: a source's volume and pitch go on to
+    // the engine's natives, and are read back from them.
+    void UseEngineSources() { m_EngineSources = true; }
 
     void TweenFrames(int count)
     {
@@ -452,8 +457,8 @@ protected:
 
 private:
     Game::TweenRoutineTable m_SavedRoutines;
-    bool m_AudioSourceStandIn = false;
     void (*m_PhysicsStep)() = nullptr;
+    bool m_EngineSources = false;
 };
 // The tween families' tests: the routines the families bound run, as in the game.
 class TweenFamilyTest : public TweenEngineTest

@@ -14,6 +14,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Tween/TweenArguments.h"
 #include "Game/Tween/TweenTestSupport.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingObject.h"
@@ -437,6 +438,33 @@ TEST_F(ValueColorAudioTweenTest, ASoundTweenWithoutASourceIsReportedAndDisposed)
     EXPECT_EQ(0, RegistryCount());
 }
 
+// The engine's audio source under a sound tween: what the tween sets is what the engine's source holds.
+class EngineSourceSoundTweenTest : public ValueColorAudioTweenTest
+{
+protected:
+    void SetUp() override
+    {
+        UseEngineSources();
+        ValueColorAudioTweenTest::SetUp();
+    }
+};
+
+TEST_F(EngineSourceSoundTweenTest, ASoundTweenEndsTheEnginesSourceOnItsVolumeAndPitch)
+{
+    GameObject* object = MakeObject();
+    VantoEngine::AudioSource* source = object->AddComponent<VantoEngine::AudioSource>();
+    source->set_pitch(1.5f);
+    TweenEngine::SoundTo(object, Table({{"volume", Boxed(0.25f)}, {"pitch", Boxed(0.5f)}, {"ease", Text("linear")}}));
+    TweenEngine* tween = StartedOn(object);
+    EXPECT_EQ(1.5f, (*tween->pairTargets)[0].y) << "the start is read from the engine's source";
+    RunOut();
+    EXPECT_FALSE(Alive(tween));
+    const auto* engineSource = static_cast<const ::AudioSource*>(source->GetNativePtr());
+    ASSERT_NE(nullptr, engineSource);
+    EXPECT_EQ(0.25f, engineSource->GetVolume());
+    EXPECT_EQ(0.5f, engineSource->GetPitch());
+}
+
 TEST_F(ValueColorAudioTweenTest, AClipLastsItsLengthAtThePitchAndIsPlayedOnce)
 {
     GameObject* object = MakeObject();
@@ -456,7 +484,6 @@ TEST_F(ValueColorAudioTweenTest, AClipLastsItsLengthAtThePitchAndIsPlayedOnce)
 
 TEST_F(ValueColorAudioTweenTest, AClipOnAnObjectWithoutASourceGetsOneThatDoesNotPlayOnWaking)
 {
-    UseAudioSourceStandIn();
     GameObject* object = MakeObject();
     TweenEngine::PlayClip(object, FakeClip(1.0f), 0.0f);
     TweenEngine* tween = StartedOn(object);

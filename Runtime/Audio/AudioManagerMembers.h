@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/sound/AudioList.h"
+#include "Runtime/Core/Math/Vector3f.h"
 
 class SoundChannelInstance;
 
@@ -45,6 +46,9 @@ public:
 
     AudioListNode<AudioListenerMember> m_ListenerNode{this};
     AudioListNode<AudioListenerMember> m_LoadedNode{this};
+    // World position and velocity as of the listener's last update; sources measure against them.
+    Vector3f m_Position = Vector3f::zero;
+    Vector3f m_Velocity = Vector3f::zero;
 
 protected:
     ~AudioListenerMember() = default;

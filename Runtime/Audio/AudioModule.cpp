@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Networking/WebRequest/WWWAudio.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Shims/AudioKit/ChannelGroup.h"
 #include "Shims/AudioKit/DSP.h"
@@ -136,6 +139,24 @@ int AudioModule::GetNumOutputDevices()
 bool AudioModule::IsAudioDisabled()
 {
     return RunningAudioManager() == nullptr;
+}
+
+Object* AudioModule::CreateAudioClipFromWWW(IWWWStream* stream, const char* url, bool streamed, bool compressed,
+                                            int32_t audioType)
+{
+    auto* clip = static_cast<AudioClip*>(Object::AssignNewInstanceID(VANTO_NEW(AudioClip, kMemAudio)(kMemAudio)));
+    clip->Reset();
+    if (clip->InitDownloadStream(stream, url, streamed, compressed, audioType))
+        return clip;
+    // The clip does not own the stream until it accepted it.
+    VantoDelete(stream, kMemAudio);
+    DestroyAndFreeObject(clip);
+    return nullptr;
+}
+
+bool AudioModule::IsFormatSupported(const char* url)
+{
+    return IsAudioFormatSupported(url);
 }
 
 void AudioModule::RegisterModuleCallbacks()

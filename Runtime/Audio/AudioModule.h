@@ -18,6 +18,9 @@ public:
     void SetRequestedDeviceGUID(const uint8_t* deviceGUID) override;
     int GetNumOutputDevices() override;
     bool IsAudioDisabled() override;
+    Object* CreateAudioClipFromWWW(IWWWStream* stream, const char* url, bool streamed, bool compressed,
+                                   int32_t audioType) override;
+    bool IsFormatSupported(const char* url) override;
 
     static void RegisterModuleCallbacks();
     static void Initialize();

@@ -1,11 +1,13 @@
 #include "Tools/DataTool/BundleWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <type_traits>
 
@@ -54,6 +56,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
+#include "Tools/Serialize/AudioClipWriter.h"
 #include "Tools/Serialize/AudioManagerWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
 #include "Tools/Serialize/GUILayerWriter.h"
@@ -76,6 +79,8 @@ namespace fs = std::filesystem;
 constexpr int kFormatVersion = 17;
 // Scene trees deeper than this are refused rather than followed.
 constexpr int kMaximumDepth = 64;
+constexpr int32_t kAudioClipFrequency = 22050;
+constexpr float kMaximumAudioClipSeconds = 60.0f;
 // User tags are numbered from here (TagManager).
 constexpr int32_t kFirstUserTag = 20000;
 // The scripting API's assembly: always the scripting manager's first.
@@ -462,6 +467,28 @@ bool ReadMember(const rapidjson::Value& entry, const char* name, const rapidjson
     return true;
 }
 
+bool ReadAudioSource(const rapidjson::Value& entry, std::optional<BundleWriter::AudioSourceDescription>& out,
+                     std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "audioSource", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    out = BundleWriter::AudioSourceDescription{};
+    BundleWriter::AudioSourceDescription& source = *out;
+    if (!ReadString(*value, "clip", source.clip, error) ||
+        !ReadBool(*value, "playOnAwake", source.playOnAwake, error) || !ReadBool(*value, "loop", source.loop, error) ||
+        !ReadFloat(*value, "volume", source.volume, error))
+        return false;
+    if (source.clip.empty())
+    {
+        error = "an audio source needs a \"clip\"";
+        return false;
+    }
+    return true;
+}
+
 bool ReadLight(const rapidjson::Value& entry, std::optional<BundleWriter::LightDescription>& out, std::string& error)
 {
     const rapidjson::Value* value = nullptr;
@@ -784,6 +811,26 @@ bool ReadShaderVariantCollection(const rapidjson::Value& entry,
     return true;
 }
 
+bool ReadAudioClip(const rapidjson::Value& entry, BundleWriter::AudioClipDescription& clip, std::string& error)
+{
+    if (!entry.IsObject())
+    {
+        error = "an audio clip must be a JSON object";
+        return false;
+    }
+    if (!ReadString(entry, "name", clip.name, error) || !ReadFloat(entry, "tone", clip.tone, error) ||
+        !ReadFloat(entry, "seconds", clip.seconds, error))
+        return false;
+    if (clip.name.empty() || !(clip.seconds > 0.0f && clip.seconds <= kMaximumAudioClipSeconds) ||
+        !(clip.tone > 0.0f && clip.tone < 0.5f * float(kAudioClipFrequency)))
+    {
+        error = "an audio clip needs a \"name\", \"seconds\" in (0, " + std::to_string(int(kMaximumAudioClipSeconds)) +
+                "] and a \"tone\" below " + std::to_string(kAudioClipFrequency / 2) + " Hz";
+        return false;
+    }
+    return true;
+}
+
 // Each entry of the named array through `read`; names must differ.
 template <class Description, class Read>
 bool ReadNamedList(const rapidjson::Value& document, const char* name, std::vector<Description>& out, Read read,
@@ -881,7 +928,9 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadVector(entry, "scale", description.scale, error) ||
             !ReadBool(entry, "guiLayer", description.guiLayer, error) || !ReadLight(entry, description.light, error) ||
             !ReadMeshRenderer(entry, description.meshRenderer, error) ||
-            !ReadGUITexture(entry, description.guiTexture, error) || !ReadCollider(entry, description.collider, error))
+            !ReadGUITexture(entry, description.guiTexture, error) ||
+            !ReadCollider(entry, description.collider, error) ||
+            !ReadAudioSource(entry, description.audioSource, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -988,6 +1037,7 @@ struct SceneWriter
     const std::map<std::string, int32_t>& textAssets; // by name
     std::map<std::string, int32_t> textures;          // by name
     std::map<std::string, int32_t> materials;         // by name
+    std::map<std::string, int32_t> audioClips;        // by name
     int64_t nextPathID = 1;
 
     struct PendingFields
@@ -1190,6 +1240,27 @@ struct SceneWriter
         return !description.collider || AddCollider(*description.collider, gameObject, error);
     }
 
+    bool AddAudioSource(const std::string& name, const BundleWriter::AudioSourceDescription& description,
+                        GameObject& gameObject, std::string& error)
+    {
+        const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+        {
+            AudioSourceRecord record;
+            record.gameObject = owner;
+            if (!AssetReference(audioClips, "audio clip", description.clip, record.clip, reason))
+                return false;
+            record.playOnAwake = description.playOnAwake;
+            record.loop = description.loop;
+            record.volume = description.volume;
+            WriteAudioSource(record, false, out);
+            return true;
+        };
+        if (AddStoredComponent(&TypeOf::AudioSource, gameObject, write, error))
+            return true;
+        error = "\"" + name + "\" " + error;
+        return false;
+    }
+
     bool AddCollider(const BundleWriter::ColliderDescription& description, GameObject& gameObject, std::string& error)
     {
         const auto write = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string&)
@@ -1253,8 +1324,11 @@ struct SceneWriter
             error = "cannot parent " + description.name;
             return false;
         }
+        // A live scene holds only names, transforms and scripts: its sound sources are left out too.
         if (drawing && ((description.camera && !AddCamera(*description.camera, *gameObject, error)) ||
-                        !AddRenderingComponents(description, *gameObject, error)))
+                        !AddRenderingComponents(description, *gameObject, error) ||
+                        (description.audioSource &&
+                         !AddAudioSource(description.name, *description.audioSource, *gameObject, error))))
             return false;
         for (const BundleWriter::ScriptComponentDescription& component : description.components)
         {
@@ -1619,6 +1693,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     if (!ReadNamedList(document, "textures", m_Textures, ReadTexture, error) ||
         !ReadNamedList(document, "sprites", m_Sprites, ReadSprite, error) ||
         !ReadNamedList(document, "materials", m_Materials, ReadMaterial, error) ||
+        !ReadNamedList(document, "audioClips", m_AudioClips, ReadAudioClip, error) ||
         !ReadNamedList(document, "preloadedShaders", m_PreloadedShaders, ReadShaderVariantCollection, error))
         return false;
     const auto renderSettings = document.FindMember("renderSettings");
@@ -1660,6 +1735,51 @@ bool HasMeshRenderers(const std::vector<BundleWriter::GameObjectDescription>& ga
             return true;
     }
     return false;
+}
+
+// The clips' samples go one after the other into one resource file beside the assets, which each clip
+// names relative to the data folder.
+bool WriteSceneAudioClips(const std::vector<BundleWriter::AudioClipDescription>& descriptions,
+                          const fs::path& dataFolder, const std::string& resourceName, FileObjects& file,
+                          int64_t& nextPathID, std::map<std::string, int32_t>& out, std::string& error)
+{
+    if (descriptions.empty())
+        return true;
+    std::vector<uint8_t> resource;
+    for (const BundleWriter::AudioClipDescription& description : descriptions)
+    {
+        std::vector<int16_t> samples(size_t(description.seconds * float(kAudioClipFrequency)));
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            const double t = double(i) / kAudioClipFrequency;
+            const double fade = 1.0 - double(i) / double(samples.size());
+            samples[i] = int16_t(std::lround(16000.0 * fade * std::sin(2.0 * std::numbers::pi * description.tone * t)));
+        }
+        AudioClipRecord record;
+        record.name = description.name.c_str();
+        const std::vector<uint8_t> bytes = WriteAudioClipResource(record, samples, 1, kAudioClipFrequency);
+        record.resourcePath = resourceName.c_str();
+        record.resourceOffset = resource.size();
+        resource.insert(resource.end(), bytes.begin(), bytes.end());
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        WriteAudioClip(record, false, stored);
+        Object* clip =
+            file.MakeStored(&TypeOf::AudioClip, nextPathID++, std::vector<uint8_t>(stored.begin(), stored.end()));
+        if (clip == nullptr)
+        {
+            error = "the audio clip class cannot be produced";
+            return false;
+        }
+        out.emplace(description.name, clip->GetInstanceID());
+    }
+    std::ofstream written(dataFolder / resourceName, std::ios::binary | std::ios::trunc);
+    written.write(reinterpret_cast<const char*>(resource.data()), std::streamsize(resource.size()));
+    if (!written)
+    {
+        error = "cannot write " + resourceName;
+        return false;
+    }
+    return true;
 }
 
 bool WriteSceneTextures(const std::vector<BundleWriter::TextureDescription>& descriptions, FileObjects& file,
@@ -2213,14 +2333,18 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         return false;
     std::map<std::string, int32_t> textures;
     std::map<std::string, int32_t> materials;
+    std::map<std::string, int32_t> audioClips;
     if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
+        !WriteSceneAudioClips(m_AudioClips, data, "sharedassets0.resource", sharedAssets, nextAssetPathID, audioClips,
+                              error) ||
         !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
         !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
         !sharedAssets.Write(error))
         return false;
 
     FileObjects level((data / "level0").string());
-    const bool sceneAssets = !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty();
+    const bool sceneAssets =
+        !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
     if ((scripted && !level.ReferTo(managersAssets, error)) || (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
         (HasMeshRenderers(m_GameObjects) &&
          !level.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath, error)))
@@ -2228,6 +2352,7 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     SceneWriter scene(level, scripts, textAssets);
     scene.textures = std::move(textures);
     scene.materials = std::move(materials);
+    scene.audioClips = std::move(audioClips);
     for (const GameObjectDescription& description : m_GameObjects)
     {
         if (!scene.Add(description, nullptr, error))

@@ -8,9 +8,9 @@
 
 // The description's scene made in the running engine instead of written, so that tests and benchmarks
 // play a description in process: the game objects with their names, transforms and script components
-// (their fields set as BundleWriter::Write sets them) and the text assets they name; cameras, lights and
-// the other drawing components are left out. Made asleep; Activate wakes them as a scene load wakes what
-// it read. Destroying it destroys what it made.
+// (their fields set as BundleWriter::Write sets them) and the text assets they name; cameras, lights,
+// the other drawing components and audio sources are left out. Made asleep; Activate wakes them as a
+// scene load wakes what it read. Destroying it destroys what it made.
 class LiveScene
 {
 public:
@@ -192,6 +192,15 @@ public:
         bool isTrigger = false;
     };
 
+    // An audio source playing a clip of the description by name.
+    struct AudioSourceDescription
+    {
+        std::string clip;
+        bool playOnAwake = true;
+        bool loop = false;
+        float volume = 1.0f;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -206,6 +215,7 @@ public:
         std::optional<MeshRendererDescription> meshRenderer;
         std::optional<GUITextureDescription> guiTexture;
         std::optional<ColliderDescription> collider;
+        std::optional<AudioSourceDescription> audioSource;
         std::vector<GameObjectDescription> children;
     };
 
@@ -231,6 +241,14 @@ public:
         std::array<float, 4> border{0.0f, 0.0f, 0.0f, 0.0f}; // left, bottom, right, top
         uint32_t extrude = 0;
         int32_t meshType = 1; // 0 full rectangle, 1 tight
+    };
+
+    // A short mono effect of the scene's assets: a sine tone that fades out over its length.
+    struct AudioClipDescription
+    {
+        std::string name;
+        float tone = 440.0f;  // Hz
+        float seconds = 0.1f; // positive, at most a minute
     };
 
     struct MaterialDescription
@@ -292,6 +310,7 @@ private:
     std::vector<TextureDescription> m_Textures;
     std::vector<SpriteDescription> m_Sprites;
     std::vector<MaterialDescription> m_Materials;
+    std::vector<AudioClipDescription> m_AudioClips;
     std::optional<RenderSettingsDescription> m_RenderSettings;
     std::vector<ShaderVariantCollectionDescription> m_PreloadedShaders;
     std::string m_AssemblyFolder;

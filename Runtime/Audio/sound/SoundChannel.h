@@ -121,6 +121,8 @@ public:
     void SetPitch(float pitch);
     void SetDopplerPitch(float pitch);
     void SetPaused(bool paused);
+    // The pause its source asked for.
+    bool IsPaused() const { return m_Paused[0]; }
     void SetOwner(SoundChannelOwner* owner) { m_Owner = owner; }
     SoundChannelOwner* GetOwner() const { return m_Owner; }
     bool IsStopped() const { return m_Stopped; }

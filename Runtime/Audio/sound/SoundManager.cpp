@@ -83,7 +83,9 @@ audiokit::Result SoundManager::CreateSound(const char* name, unsigned mode, Samp
     }
     if (result != audiokit::kOk)
     {
-        ErrorString(Format("Error: Cannot create FMOD::Sound instance for resource %s, (%s)", name,
+        // A sound read through the caller's file callbacks is named by an object, not a text.
+        const char* shown = exInfo->userOpen != nullptr ? "(user stream)" : name;
+        ErrorString(Format("Error: Cannot create FMOD::Sound instance for resource %s, (%s)", shown,
                            audiokit::ErrorString(result))
                         .c_str());
         VantoDelete(created, kMemAudio);

@@ -39,6 +39,8 @@ public:
     void FlushDisposedSounds();
     void RegisterModifiedClip(SampleClip& clip);
     void UnloadClip(SampleClip& clip);
+    // Takes the clip off the modified-clip list (a clip that goes, or whose kit restarted).
+    void ForgetModifiedClip(SampleClip& clip);
 
     // Plays the loaded instance's sound paused on a new kit channel for `channel`; logs the kit's
     // refusal as channel creation does.
@@ -62,7 +64,6 @@ private:
                                  SoundHandle::Instance** instance);
     // Starts the instance's pending channels, dropping the stopped ones; false when none was tried.
     bool StartPendingChannels(SoundHandle::Instance& instance);
-    void ForgetModifiedClip(SampleClip& clip);
     void SetPrimedLoopPoints(SoundHandle::Instance& instance);
 
     audiokit::System& m_System;

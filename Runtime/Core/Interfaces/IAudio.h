@@ -4,7 +4,9 @@
 
 class AudioCustomFilter;
 class AudioDSP;
+class IWWWStream;
 class NovaBehaviour;
+class Object;
 
 // What the rest of the engine asks of the audio module; the module implements it and publishes it
 // through SetIAudio. Every call answers at once, doing nothing, while the project disables audio.
@@ -40,4 +42,13 @@ public:
     virtual void SetRequestedDeviceGUID(const uint8_t* /*deviceGUID*/) {}
     virtual int GetNumOutputDevices() { return 0; }
     virtual bool IsAudioDisabled() { return true; }
+    // A new audio clip reading its sound from the download stream, which it then owns; on failure the
+    // stream is destroyed and null answered.
+    virtual Object* CreateAudioClipFromWWW(IWWWStream* /*stream*/, const char* /*url*/, bool /*streamed*/,
+                                           bool /*compressed*/, int32_t /*audioType*/)
+    {
+        return nullptr;
+    }
+    // Whether the file name or URL names a type of sound the module plays.
+    virtual bool IsFormatSupported(const char* /*url*/) { return false; }
 };

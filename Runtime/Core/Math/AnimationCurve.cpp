@@ -32,6 +32,9 @@ bool IsStepped(const Keyframe& lhs, const Keyframe& rhs)
 
 void EraseKeys(dynamic_array<Keyframe>& keys, size_t first, size_t last)
 {
+    // An empty range may come with an empty array, whose data is null: memmove must not see it.
+    if (first == last)
+        return;
     std::memmove(static_cast<void*>(keys.data() + first), keys.data() + last, (keys.size() - last) * sizeof(Keyframe));
     keys.resize_uninitialized(keys.size() - (last - first));
 }

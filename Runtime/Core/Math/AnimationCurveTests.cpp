@@ -307,6 +307,10 @@ TEST(AnimationCurve, RemoveKeysErasesARange)
     EXPECT_EQ(curve.GetKeyCount(), 3);
     curve.RemoveKeys(0, 3);
     EXPECT_EQ(curve.GetKeyCount(), 0);
+    // An empty curve holds no key storage at all (the sanitizers' build sees a null copy otherwise).
+    AnimationCurve empty;
+    empty.RemoveKeys(0, 0);
+    EXPECT_EQ(empty.GetKeyCount(), 0);
 }
 
 TEST(AnimationCurve, RemoveNonFiniteKeysKeepsTheOthersInOrder)

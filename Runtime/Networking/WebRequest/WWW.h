@@ -8,7 +8,6 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Networking/WebRequest/IOSWebRequest.h"
 
-class AudioClip;
 class Object;
 
 // The engine's reference-counted web request: one object per download or upload of a URL. The
@@ -71,8 +70,9 @@ public:
     virtual bool IsCached() { return m_Cached; }
     virtual int32_t GetPriority() { return m_Priority; }
     virtual void SetPriority(int32_t priority) { m_Priority = priority; }
-    virtual AudioClip* GetAudioClip() { return m_AudioClip; }
-    virtual void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
+    // The audio clip reading this download, an engine object of the audio module.
+    virtual Object* GetAudioClip() { return m_AudioClip; }
+    virtual void SetAudioClip(Object* clip) { m_AudioClip = clip; }
     // The transfer has finished or been aborted.
     virtual bool IsTransferDone() = 0;
     // Main thread: waits for the download and its bundle load; the instance ID of the asset bundle
@@ -96,7 +96,7 @@ protected:
     EngineString m_ResponseHeaders;
 
 private:
-    AudioClip* m_AudioClip = nullptr;
+    Object* m_AudioClip = nullptr;
     EngineString m_Error;
     Mutex m_ErrorLock;
     bool m_Cached;

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture2DImageFile.h"
 #include "Runtime/Networking/WebRequest/WWW.h"
+#include "Runtime/Networking/WebRequest/WWWAudio.h"
 #include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NativeBindings.h"
 
@@ -151,6 +154,25 @@ ScriptingObject* WWW_CUSTOM_GetTexture(ScriptingObject* self, bool markNonReadab
     return GetOrCreateScriptingWrapper(texture);
 }
 
+// A clip that reads the download as it arrives; the three-dimensional flag has no part in it.
+ScriptingObject* WWW_CUSTOM_GetAudioClipInternal(ScriptingObject* self, bool /*threeD*/, bool stream, bool compressed,
+                                                 int32_t audioType)
+{
+    IAudio* audio = GetIAudio();
+    if (audio == nullptr)
+        return nullptr;
+    WWW& request = RequireWWW(self);
+    if (request.GetType() == WWW::kTypeCached)
+    {
+        ErrorString(kCachedDataMessage);
+        return nullptr;
+    }
+    auto* adapter = VANTO_NEW(WWWAudio, kMemAudio)(request);
+    Object* clip = audio->CreateAudioClipFromWWW(adapter, request.GetUrl(), stream, compressed, audioType);
+    request.SetAudioClip(clip);
+    return clip != nullptr ? GetOrCreateScriptingWrapper(clip) : nullptr;
+}
+
 ScriptingString* WWW_Get_Custom_PropError(ScriptingObject* self)
 {
     const EngineString error = RequireWWW(self).GetError();
@@ -175,6 +197,7 @@ const InternalCallEntry kWWWCalls[] = {
     {"get_responseHeadersString", reinterpret_cast<const void*>(&WWW_Get_Custom_PropResponseHeadersString)},
     {"get_bytes", reinterpret_cast<const void*>(&WWW_Get_Custom_PropBytes)},
     {"GetTexture", reinterpret_cast<const void*>(&WWW_CUSTOM_GetTexture)},
+    {"GetAudioClipInternal", reinterpret_cast<const void*>(&WWW_CUSTOM_GetAudioClipInternal)},
     {"get_error", reinterpret_cast<const void*>(&WWW_Get_Custom_PropError)},
     {"get_isDone", reinterpret_cast<const void*>(&WWW_Get_Custom_PropIsDone)},
     {"get_assetBundle", reinterpret_cast<const void*>(&WWW_Get_Custom_PropAssetBundle)},
