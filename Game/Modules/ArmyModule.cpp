@@ -554,9 +554,8 @@ WarActionState* ArmyModule::GetWarState(War* war)
              ++i)
             if (const WarAction* action = (*settings->warActions)[i])
                 actions.push_back(action->CloneSettings());
-        record->actionState =
-            WarActionState::New(owner, war, settings != nullptr ? settings->conditionLists : nullptr,
-                                settings != nullptr ? settings->conditionTexts : nullptr, actions);
+        record->actionState = WarActionState::New(owner, war, settings != nullptr ? settings->conditionLists : nullptr,
+                                                  settings != nullptr ? settings->conditionTexts : nullptr, actions);
     }
     return record->actionState;
 }

@@ -82,14 +82,15 @@ int32_t WarActionPlanner::GetThreshold(int32_t category) const
 
 float WarActionPlanner::GetWeight(WarAction& action, const WarActionState& state, int32_t category) const
 {
-    const float byAmount = CurveValueOrZero(PlannerAmountCurve(action, category), static_cast<float>(action.GetAmount()));
+    const float byAmount =
+        CurveValueOrZero(PlannerAmountCurve(action, category), static_cast<float>(action.GetAmount()));
     const WarFront* link = state.GetWar() != nullptr ? state.GetWar()->GetLink() : nullptr;
     const FrontSide* side = link != nullptr ? link->GetSideOf(state.GetNation()) : nullptr;
     const FrontSide* opponent = side != nullptr ? side->GetOpponent() : nullptr;
-    const float byFront = opponent != nullptr && opponent->GetForces() != nullptr
-                              ? CurveValueOrZero(action.weightByFrontStrength,
-                                                 static_cast<float>(opponent->GetForces()->total))
-                              : 0.0f;
+    const float byFront =
+        opponent != nullptr && opponent->GetForces() != nullptr
+            ? CurveValueOrZero(action.weightByFrontStrength, static_cast<float>(opponent->GetForces()->total))
+            : 0.0f;
     return (byAmount + byFront) * weightFactor;
 }
 

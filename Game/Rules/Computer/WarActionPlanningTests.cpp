@@ -121,8 +121,8 @@ TEST_F(WarActionPlanningTest, ThePlannerActsBelowItsCategorysThreshold)
         int32_t category;
         int32_t kind4;
         bool acts;
-    } cases[] = {{0, 9, true},  {0, 10, false}, {1, 2, true},   {1, 3, false},
-                 {2, 0, true},  {2, 1, false},  {7, 0, false},  {-3, 0, false}};
+    } cases[] = {{0, 9, true}, {0, 10, false}, {1, 2, true},  {1, 3, false},
+                 {2, 0, true}, {2, 1, false},  {7, 0, false}, {-3, 0, false}};
     for (const auto& c : cases)
     {
         SetCategory(c.category);
@@ -241,8 +241,8 @@ TEST_F(WarActionPlanningTest, CopiesCarryTheDesignerSettingsToTheirOwner)
 
 TEST_F(WarActionPlanningTest, PointsIncomeTopsUpTowardItsGoalAndNoFurther)
 {
-    auto* income = static_cast<Game::WarPointsIncome*>(
-        Make(Game::WarPointsIncome::StaticClass(), true, "Income").GetInstance());
+    auto* income =
+        static_cast<Game::WarPointsIncome*>(Make(Game::WarPointsIncome::StaticClass(), true, "Income").GetInstance());
     income->intervalDays = -1;
     income->Init(controller);
     ArmyModule* army = Army(N(0));

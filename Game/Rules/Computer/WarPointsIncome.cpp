@@ -47,9 +47,9 @@ void WarPointsIncome::OnDay()
     if (clock == nullptr || army == nullptr || economy == nullptr || !clock->IsEveryNthDay(intervalDays) ||
         !army->IsOperational())
         return;
-    const int64_t goal = int64_t{RoundHalfEvenToInt32(static_cast<double>(economyFactor) *
-                                                      static_cast<double>(economy->GetValue()))} +
-                         flatPoints;
+    const int64_t goal =
+        int64_t{RoundHalfEvenToInt32(static_cast<double>(economyFactor) * static_cast<double>(economy->GetValue()))} +
+        flatPoints;
     const int64_t shortfall = goal - army->GetPoints();
     if (shortfall > 0)
         army->OrderPoints(AddSaturated(0, shortfall));

@@ -277,8 +277,8 @@ scriptrt::String* ConditionTexts::FormatCondition(const ConditionToken& token)
 {
     const auto utf8 = [](scriptrt::String* text) { return text != nullptr ? scriptrt::StringToUTF8(text) : ""; };
     if (token.IsBoolKind())
-        return scriptrt::StringNew(FillTextSlot(FillTextSlot(utf8(boolFormat), "{0}", utf8(OperatorText(token))),
-                                                "{1}", utf8(SubjectText(token)))
+        return scriptrt::StringNew(FillTextSlot(FillTextSlot(utf8(boolFormat), "{0}", utf8(OperatorText(token))), "{1}",
+                                                utf8(SubjectText(token)))
                                        .c_str());
     return scriptrt::StringNew(
         FillTextSlot(FillTextSlot(FillTextSlot(utf8(valueFormat), "{0}", utf8(SubjectText(token))), "{1}",

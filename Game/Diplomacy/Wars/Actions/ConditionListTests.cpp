@@ -71,20 +71,19 @@ TEST_F(ConditionListTest, TheBracketWalkJoinsEachChildWithItsLeftNeighbour)
         const char* tokens;
         bool expected;
     } cases[] = {
-        {"", true},            // an empty list holds
-        {"(TF)", false},       // A and B
-        {"(T|F)", true},       // A or B
-        {"((T F)|T)", true},   // (A and B) or C
-        {"(FTT)", true},       // C joins B only, not the running total
-        {"T(F)", true},        // a list starting with a leaf is not evaluated
-        {"(T(F))", false},     // the inner bracket is a child joined by its own connector
-        {"(T|(F))", true},
-        {"((F))", false},      // a bracket whose only child is false
-        {"()", true},          // a bracket without children
-        {"(F)))(T)", true},    // stray close brackets are skipped; the last closed bracket decides
-        {"(F)T", false},       // a leaf outside every bracket is skipped
-        {"(T", false},         // no bracket ever closed
-        {"(7)", false},        // operator 7 is false
+        {"", true},                            // an empty list holds
+        {"(TF)", false},                       // A and B
+        {"(T|F)", true},                       // A or B
+        {"((T F)|T)", true},                   // (A and B) or C
+        {"(FTT)", true},                       // C joins B only, not the running total
+        {"T(F)", true},                        // a list starting with a leaf is not evaluated
+        {"(T(F))", false},                     // the inner bracket is a child joined by its own connector
+        {"(T|(F))", true},   {"((F))", false}, // a bracket whose only child is false
+        {"()", true},                          // a bracket without children
+        {"(F)))(T)", true},                    // stray close brackets are skipped; the last closed bracket decides
+        {"(F)T", false},                       // a leaf outside every bracket is skipped
+        {"(T", false},                         // no bracket ever closed
+        {"(7)", false},                        // operator 7 is false
         {"(T|7)", true},
     };
     for (const auto& c : cases)

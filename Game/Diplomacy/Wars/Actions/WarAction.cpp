@@ -170,8 +170,8 @@ int32_t WarAction::GetCost() const
     if (inDefenderBloc)
         cost += WarActionStep(baseCost, blocSurchargeFactor);
     if (last >= 0)
-        cost += WarActionStep(baseCost, CurveValueOrZero(costByDaysSinceAction,
-                                                         static_cast<float>(WarActionToday() - int64_t{last})));
+        cost += WarActionStep(
+            baseCost, CurveValueOrZero(costByDaysSinceAction, static_cast<float>(WarActionToday() - int64_t{last})));
     else if (!inDefenderBloc)
         return static_cast<int32_t>(std::clamp<int64_t>(cost, 0, std::numeric_limits<int32_t>::max()));
     const WarFront* link = war->GetLink();

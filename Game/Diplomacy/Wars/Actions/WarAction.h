@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "Shims/ScriptRuntime/Coroutine.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/Coroutine.h"
 
 namespace VantoEngine
 {

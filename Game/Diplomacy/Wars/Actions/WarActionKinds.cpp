@@ -79,8 +79,7 @@ int32_t KindFrontAmount(const War* war, const Nation* target, float factor)
     const FrontSide* side = KindTargetSide(war, target);
     if (side == nullptr || side->GetForces() == nullptr)
         return 0;
-    return KindAmount(
-        std::nearbyint(static_cast<double>(side->GetForces()->total) * static_cast<double>(factor)));
+    return KindAmount(std::nearbyint(static_cast<double>(side->GetForces()->total) * static_cast<double>(factor)));
 }
 
 ItemRegistryEntry* KindItemEntry(int32_t kind)
@@ -159,8 +158,8 @@ int32_t EconomicLossAction::GetAmount() const
         return 1;
     const double kind3 = RoundHalfEvenToInt32(static_cast<double>(KindModuleValue(target->GetKind3Module())) *
                                               static_cast<double>(amountFactor));
-    const double provinces = RoundHalfEvenToInt32(static_cast<double>(target->GetProvinces().size()) *
-                                                  static_cast<double>(provinceFactor));
+    const double provinces =
+        RoundHalfEvenToInt32(static_cast<double>(target->GetProvinces().size()) * static_cast<double>(provinceFactor));
     return KindAmount(kind3 + provinces);
 }
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
@@ -129,7 +129,7 @@ TEST_F(WarActionTest, EachArmyGetsItsOwnCopiesAimedAtTheOpposingSide)
 
 TEST_F(WarActionTest, TheCostCountsItsSurchargesInBaseCostSteps)
 {
-    template_->blocSurchargeFactor = 2.0f;    // + 10
+    template_->blocSurchargeFactor = 2.0f;         // + 10
     template_->costByModuleValue = Constant(1.0f); // + 5
     template_->costByBalance = Constant(0.5f);     // + floor(2.5)
     template_->costByDaysSinceAction = Constant(3.0f);
@@ -325,8 +325,8 @@ TEST_F(WarActionTest, TheOutcomeGoesToThePanelWhenThePlayerTakesPartElseToTheFee
     Game::SetSessionlessModuleWorld(
         {nullptr, nullptr, registry, nullptr, nullptr, relations, blocs, wars, nullptr, 0, notifications});
     g_Panels = 0;
-    WarManager::Screens.showWarActionResult = [](Game::Nation*, Game::Nation* target, int32_t, WarAction*, bool,
-                                                 scriptrt::List<scriptrt::String*>*, float)
+    WarManager::Screens.showWarActionResult =
+        [](Game::Nation*, Game::Nation* target, int32_t, WarAction*, bool, scriptrt::List<scriptrt::String*>*, float)
     {
         ++g_Panels;
         g_PanelTarget = target;
