@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/Actions/ConditionList.h"
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -549,6 +550,9 @@ WarActionState* ArmyModule::GetWarState(War* war)
         return nullptr;
     if (record->actionState == nullptr)
     {
+        // Scenario data that names no texts shows the default keys.
+        if (settings != nullptr && settings->conditionTexts == nullptr)
+            settings->conditionTexts = ConditionTexts::New();
         GameList<WarAction*> actions;
         for (int32_t i = 0; settings != nullptr && settings->warActions != nullptr && i < settings->warActions->Count();
              ++i)
