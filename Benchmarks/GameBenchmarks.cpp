@@ -54,6 +54,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -2093,10 +2094,16 @@ void BM_GameWarActionPlanningDay(benchmark::State& state)
         days.clock->AdvanceDay();
         fronts->Tick();
     }
-    // Every nation's category is its stage record's: stage 0, category 0.
-    auto* stages = static_cast<Game::NationStageTable*>(scriptrt::ObjectNew(Game::NationStageTable::StaticClass()));
+    // Every nation's category is its stage record's: category 0 at every stage.
+    auto* stages = engine.AddAwakeScripted<Game::NationStageTable>("Stages");
+    if (stages == nullptr)
+    {
+        state.SkipWithError("the stage table made no script instance");
+        return;
+    }
     stages->stages = scriptrt::List<Game::NationStage*>::New();
-    stages->stages->Add(Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent));
+    for (int32_t i = 0; i < 3; ++i)
+        stages->stages->Add(Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent));
     Game::SetSessionlessModuleWorld({stages, nullptr, engine.registry});
     Game::ArmySettings* settings = Game::ArmySettings::New();
     settings->conditionLists->Add(WarActionBenchConditions());
@@ -2128,7 +2135,8 @@ void BM_GameWarActionPlanningDay(benchmark::State& state)
         planner->threshold0 = 1000000000; // declaring the war raised the attackers' kind-4 value
         planner->Init(controller);
         planners.push_back(planner);
-        if (nation->GetWars().empty() || army->GetWarState(nation->GetWars()[0]) == nullptr || !army->CanStartAction())
+        if (nation->GetWars().empty() || army->GetWarState(nation->GetWars()[0]) == nullptr ||
+            !army->CanStartAction() || Game::WarActionState::CategoryOf(nation) != 0)
         {
             state.SkipWithError("a nation has no fighting war or cannot start an action");
             Game::SetSessionlessModuleWorld({});

@@ -127,7 +127,8 @@ void WarActionPlanner::OnDay()
     if (kind4->GetValue() >= GetThreshold(category))
         return;
     // The wars from the last, then the kept ones tried from the last kept: the nation's list order.
-    GameList<WarActionState*> kept;
+    GameList<WarActionState*>& kept = candidates;
+    kept.clear();
     const GameList<War*>& wars = nation->GetWars();
     for (size_t i = wars.size(); i-- > 0;)
     {
@@ -140,7 +141,8 @@ void WarActionPlanner::OnDay()
     }
     for (size_t i = kept.size(); i-- > 0;)
         if (TryWar(*kept[i], category))
-            return;
+            break;
+    kept.clear();
 }
 
 SCRIPTRT_CLASS(WarActionPlanner, "Game.dll", "Game", "WarActionPlanner", NationRule)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Computer/NationRule.h"
 
 namespace Game
@@ -51,5 +52,6 @@ private:
     IntValueModule* kind4 = nullptr;
     GameClock* clock = nullptr;
     ArmyModule* army = nullptr;
+    GameList<WarActionState*> candidates; // the day's wars whose conditions hold, kept to spare allocations
 };
 } // namespace Game
