@@ -122,6 +122,11 @@ TEST_F(WarActionTest, EachArmyGetsItsOwnCopiesAimedAtTheOpposingSide)
     EXPECT_EQ(action, Action(0)) << "made once per war";
     EXPECT_EQ(N(0), Action(2)->GetTarget());
     EXPECT_EQ(nullptr, Army(N(1))->GetWarState(war)) << "a nation outside the war";
+    // A refresh aims the actions at the opposing side's controller again.
+    action->SetTarget(N(1));
+    Army(N(0))->GetWarState(war)->Refresh();
+    EXPECT_EQ(N(2), action->GetTarget());
+    EXPECT_EQ(front->GetSideOf(N(2)), Army(N(0))->GetWarState(war)->GetRecord());
     war->SetRebellionWar(true);
     EXPECT_EQ(nullptr, Army(N(0))->GetWarState(war));
     EXPECT_FALSE(WarAction::CheckConditions(N(0), war));
