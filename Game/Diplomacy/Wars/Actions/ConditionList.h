@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"

@@ -138,12 +138,6 @@ scriptrt::String* WarAction::GetDescriptionFormat()
     return cachedDescriptionFormat;
 }
 
-ArmySettings* WarAction::GetSettings() const
-{
-    const ArmyModule* army = WarActionArmy(actor);
-    return army != nullptr ? army->settings : nullptr;
-}
-
 Nation* WarAction::LeaderOf(Nation* nation)
 {
     return War::GetBlocLeaderOrSelf(nation);
@@ -186,7 +180,7 @@ void WarAction::ApplyEffects(scriptrt::List<scriptrt::String*>* texts, float cha
 {
     static_cast<void>(chance);
     if (texts != nullptr)
-        texts->Add(WarActionText(effectTextKey != nullptr ? effectTextKey : scriptrt::StringNew("")));
+        texts->Add(WarActionText(effectTextKey));
 }
 
 bool WarAction::CheckConditions(Nation* nation, War* war)

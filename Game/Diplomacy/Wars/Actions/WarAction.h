@@ -20,8 +20,6 @@ struct Vector3;
 
 namespace Game
 {
-class ArmyModule;
-class ArmySettings;
 class Nation;
 class War;
 class WarAction;
@@ -133,7 +131,6 @@ public:
 protected:
     // Designer settings of the base into a fresh instance; each kind adds its own.
     virtual void CopySettingsTo(WarAction& copy) const;
-    ArmySettings* GetSettings() const;
 
     int32_t daysUntilResolution = 0;
     Nation* actor = nullptr;
