@@ -355,10 +355,15 @@ void ArmyModule::OnDay()
 {
     UpdateDay();
     ResolveSavedAction();
+    // The settings are scenario data without a day of their own: the records follow the army's day. An
+    // action whose war has just ended goes with its record before it could resolve.
+    UpdateWarRecords();
+    // One whose actor or target has left the world could never resolve and would hold the army back
+    // for good.
+    if (pendingAction != nullptr && !pendingAction->CanExecute())
+        pendingAction = nullptr;
     if (pendingAction != nullptr)
         pendingAction->OnDay();
-    // The settings are scenario data without a day of their own: the records follow the army's day.
-    UpdateWarRecords();
 }
 
 bool ArmyModule::IsPrerequisite(const NationItemEntry* state) const
@@ -524,7 +529,13 @@ void ArmyModule::UpdateWarRecords()
         if (war->IsDecided() || war->GetLink() == nullptr || war->GetLink()->GetState() == FrontState::Closed)
             ended.push_back(war);
     for (War* war : ended)
+    {
+        // The war's actions leave with its record: a pending one could neither resolve against an
+        // ended war nor be found again in a save.
+        if (pendingAction != nullptr && pendingAction->GetWar() == war)
+            pendingAction = nullptr;
         warRecords.Remove(war);
+    }
 }
 
 void ArmyModule::SpendPoints(int32_t points)
@@ -534,7 +545,9 @@ void ArmyModule::SpendPoints(int32_t points)
 
 bool ArmyModule::CanStartAction()
 {
-    return CanBeAssigned() && GetPendingAction() == nullptr;
+    // An operation in progress does not hold an action back, nor the reverse: they share only the
+    // points and the cooldown.
+    return IsOperational() && cooldown <= 0 && GetPendingAction() == nullptr;
 }
 
 WarAction* ArmyModule::GetPendingAction()

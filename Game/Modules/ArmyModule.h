@@ -162,7 +162,7 @@ public:
     void OrderPoints(int32_t points) { Order(points); }
     // Clamped to the points held.
     void SpendPoints(int32_t points);
-    // Operational, no cooldown, not assigned and no war action pending.
+    // Operational, no cooldown and no war action pending (an operation in progress does not matter).
     bool CanStartAction();
     WarAction* GetPendingAction();
     void SetPendingAction(WarAction* action) { pendingAction = action; }

@@ -37,6 +37,11 @@ ArmyModule* WarActionArmy(const Nation* nation)
     return nation != nullptr ? ArmyModule::Of(nation->GetKind24Module()) : nullptr;
 }
 
+bool WarActionPresent(const Nation* nation)
+{
+    return Nation::IsAlive(nation) && !nation->IsRemoved();
+}
+
 int32_t WarActionToday()
 {
     const GameClock* clock = TimeGroup::GetClock();
@@ -121,7 +126,8 @@ void WarAction::CopySettingsTo(WarAction& copy) const
 
 bool WarAction::CanExecute() const
 {
-    return actor != nullptr && target != nullptr && war != nullptr;
+    // A nation that has left the world counts as missing, from its removal on.
+    return WarActionPresent(actor) && WarActionPresent(target) && war != nullptr;
 }
 
 scriptrt::String* WarAction::GetName()

@@ -15,6 +15,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -186,6 +187,99 @@ TEST_F(WarActionTest, AStartPaysOnlyWhatItCanAndChangesNothingOtherwise)
     EXPECT_EQ(5, action->GetCommittedCost());
     EXPECT_EQ(5, action->GetDaysUntilResolution());
     EXPECT_FALSE(army->CanStartAction()) << "one pending action at a time";
+}
+
+TEST_F(WarActionTest, EveryCostIsCheckedBeforeAnyPointIsPaid)
+{
+    // A second action in the same war, started while the first prepares or with too few points left.
+    settings->warActions->Add(UnitLossAction::New());
+    Game::WarActionState* state = Army(N(0))->GetWarState(war);
+    ASSERT_EQ(2u, state->GetActions().size());
+    WarAction* first = state->GetActions()[0];
+    WarAction* second = state->GetActions()[1];
+    ArmyModule* army = Army(N(0));
+    army->SetUnitCount(12);
+    first->TryExecute();
+    ASSERT_EQ(first, army->GetPendingAction());
+    ASSERT_EQ(7, army->GetPoints());
+    second->TryExecute();
+    EXPECT_EQ(7, army->GetPoints()) << "affordable, but one action prepares already";
+    EXPECT_EQ(first, army->GetPendingAction());
+    EXPECT_EQ(0, second->GetCommittedCost());
+    army->ClearPendingAction();
+    army->SpendPoints(3);
+    second->baseCost = 5;
+    second->blocSurchargeFactor = 1.0f;
+    MakeBloc({2, 0}); // the actor joins the defender's bloc: 5 + 5 > 4 points
+    second->TryExecute();
+    EXPECT_EQ(4, army->GetPoints());
+    EXPECT_EQ(nullptr, army->GetPendingAction());
+}
+
+TEST_F(WarActionTest, AnActionAndAnOperationDoNotHoldEachOtherBackButShareTheCooldown)
+{
+    UnitLossAction* action = Action(0);
+    ArmyModule* army = Army(N(0));
+    army->SetUnitCount(5);
+    action->preparationDays = 0;
+    army->assignment = Game::WarOperation::NewEmpty();
+    EXPECT_TRUE(army->CanStartAction()) << "an operation in progress";
+    action->TryExecute();
+    ASSERT_EQ(action, army->GetPendingAction());
+    army->assignment = nullptr;
+    EXPECT_TRUE(army->CanBeAssigned()) << "an action in preparation";
+    army->OnDay();
+    EXPECT_EQ(nullptr, army->GetPendingAction());
+    EXPECT_FALSE(army->CanBeAssigned()) << "the resolved action's rest";
+    EXPECT_FALSE(army->CanStartAction());
+}
+
+TEST_F(WarActionTest, AnActionWhoseWarEndsDuringPreparationGoesWithItAndSavesNothing)
+{
+    UnitLossAction* action = Action(0);
+    ArmyModule* army = Army(N(0));
+    army->SetUnitCount(5);
+    action->rollRange = 0.0f; // would always succeed
+    action->preparationDays = 0;
+    action->TryExecute();
+    ASSERT_EQ(action, army->GetPendingAction());
+    const int32_t warmonger = Warmonger(N(0));
+    war->Finish(false, true);
+    wars->EndWar(war);
+    army->OnDay();
+    EXPECT_EQ(nullptr, army->GetPendingAction());
+    EXPECT_TRUE(army->CanStartAction()) << "no rest after an action that never resolved";
+    EXPECT_EQ(warmonger, Warmonger(N(0)));
+    EXPECT_FLOAT_EQ(0.0f, meter);
+    EXPECT_EQ(-1, Army(N(2))->lastAttackedDay);
+    // What the live army holds and what its saved form brings back agree.
+    const std::vector<uint8_t> saved = Bytes(*army);
+    ArmyModule* loaded = ArmyModule::New(ArmyModule::kKind, N(0));
+    loaded->settings = settings;
+    Game::BinaryReader reader(saved);
+    loaded->ReadBinary(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(saved, Bytes(*loaded));
+    EXPECT_EQ(nullptr, loaded->GetPendingAction());
+}
+
+TEST_F(WarActionTest, AnActionWhoseTargetLeavesTheWorldDuringPreparationIsDroppedUnresolved)
+{
+    UnitLossAction* action = Action(0);
+    ArmyModule* army = Army(N(0));
+    army->SetUnitCount(5);
+    action->rollRange = 0.0f; // would always succeed
+    action->preparationDays = 0;
+    action->TryExecute();
+    ASSERT_EQ(action, army->GetPendingAction());
+    const int32_t warmonger = Warmonger(N(0));
+    registry->RemoveNation(N(2));
+    EXPECT_EQ(0, action->GetCost());
+    army->OnDay();
+    EXPECT_EQ(nullptr, army->GetPendingAction());
+    EXPECT_TRUE(army->CanStartAction()) << "the army is free again, without a rest";
+    EXPECT_FLOAT_EQ(0.0f, meter);
+    EXPECT_EQ(warmonger, Warmonger(N(0)));
 }
 
 TEST_F(WarActionTest, PreparationThenOneRollWhoseSuccessTakesTheTargetsUnits)
