@@ -1,18 +1,15 @@
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionFacts.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Time/GameClock.h"
-#include "Game/Model/Time/TimeGroup.h"
-#include "Game/Modules/ArmyModule.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -31,15 +28,6 @@ bool ConditionJoin(int32_t connector, bool left, bool right)
     default:
         return false;
     }
-}
-
-float ConditionKind5Value(const Nation* nation)
-{
-    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
-    if (module == nullptr)
-        return 0.0f;
-    const MemberValue value = module->GetValueObject();
-    return value.type == MemberType::Float ? value.floatValue : static_cast<float>(value.intValue);
 }
 
 std::string ConditionNumberText(float value)
@@ -159,10 +147,9 @@ bool ConditionToken::Evaluate(Nation* nation, War* war) const
         return true;
     case kInDefenderBloc:
     {
-        if (war == nullptr || war->GetDefender() == nullptr)
+        if (war == nullptr)
             return false;
-        const GameList<Nation*>& bloc = war->GetDefender()->GetBlocMemberList();
-        const bool inBloc = std::find(bloc.begin(), bloc.end(), nation) != bloc.end();
+        const bool inBloc = IsInDefenderBloc(war, nation);
         if (op == 0)
             return expected == inBloc;
         if (op == 1)
@@ -171,16 +158,13 @@ bool ConditionToken::Evaluate(Nation* nation, War* war) const
     }
     case kDaysSinceLastAction:
     {
-        const ArmyModule* army = nation != nullptr ? ArmyModule::Of(nation->GetKind24Module()) : nullptr;
-        const int32_t last = army != nullptr ? army->lastAttackedDay : -1;
+        const int32_t last = LastActionDayOf(nation);
         if (last < 0)
             return false;
-        const GameClock* clock = TimeGroup::GetClock();
-        const int64_t today = clock != nullptr ? clock->GetDay() : 0;
-        return Compare(static_cast<float>(today - last), op, value);
+        return Compare(static_cast<float>(int64_t{WarActionToday()} - last), op, value);
     }
     case kKind5Value:
-        return Compare(ConditionKind5Value(nation), op, value);
+        return Compare(Kind5ValueOf(nation), op, value);
     case kWarBalance:
     {
         const WarFront* link = war != nullptr ? war->GetLink() : nullptr;

@@ -6,6 +6,7 @@
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionFacts.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -13,8 +14,6 @@
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Time/GameClock.h"
-#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/IntValueModule.h"
@@ -42,12 +41,6 @@ bool WarActionPresent(const Nation* nation)
     return Nation::IsAlive(nation) && !nation->IsRemoved();
 }
 
-int32_t WarActionToday()
-{
-    const GameClock* clock = TimeGroup::GetClock();
-    return clock != nullptr ? clock->GetDay() : 0;
-}
-
 // floor(base cost x factor), saturated: designer curves may answer anything.
 int64_t WarActionStep(int32_t baseCost, float factor)
 {
@@ -63,23 +56,6 @@ scriptrt::String* WarActionText(scriptrt::String* key)
         return scriptrt::StringNew("");
     TextTable* texts = TextTable::GetInstance();
     return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
-}
-
-bool WarActionInDefenderBloc(const War& war, const Nation* nation)
-{
-    if (war.GetDefender() == nullptr)
-        return false;
-    const GameList<Nation*>& bloc = war.GetDefender()->GetBlocMemberList();
-    return std::find(bloc.begin(), bloc.end(), nation) != bloc.end();
-}
-
-float WarActionKind5Value(const Nation* nation)
-{
-    NationModule* module = nation->GetKind5Module();
-    if (module == nullptr)
-        return 0.0f;
-    const MemberValue value = module->GetValueObject();
-    return value.type == MemberType::Float ? value.floatValue : static_cast<float>(value.intValue);
 }
 } // namespace
 
@@ -164,9 +140,8 @@ int32_t WarAction::GetCost() const
     if (!CanExecute())
         return 0;
     int64_t cost = baseCost;
-    const bool inDefenderBloc = WarActionInDefenderBloc(*war, actor);
-    const ArmyModule* army = WarActionArmy(actor);
-    const int32_t last = army != nullptr ? army->lastAttackedDay : -1;
+    const bool inDefenderBloc = IsInDefenderBloc(war, actor);
+    const int32_t last = LastActionDayOf(actor);
     if (inDefenderBloc)
         cost += WarActionStep(baseCost, blocSurchargeFactor);
     if (last >= 0)
@@ -177,7 +152,7 @@ int32_t WarAction::GetCost() const
     const WarFront* link = war->GetLink();
     const FrontSide* side = link != nullptr ? link->GetSideOf(actor) : nullptr;
     const float balance = side != nullptr ? static_cast<float>(link->GetBalanceFor(side)) : 0.0f;
-    cost += WarActionStep(baseCost, CurveValueOrZero(costByModuleValue, WarActionKind5Value(actor)));
+    cost += WarActionStep(baseCost, CurveValueOrZero(costByModuleValue, Kind5ValueOf(actor)));
     cost += side != nullptr ? WarActionStep(baseCost, CurveValueOrZero(costByBalance, balance)) : 0;
     return static_cast<int32_t>(std::clamp<int64_t>(cost, 0, std::numeric_limits<int32_t>::max()));
 }
