@@ -26,8 +26,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +52,9 @@
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/Actions/ConditionList.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -72,6 +77,8 @@
 #include "Game/Model/Time/TimedObject.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/ArmySettings.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
@@ -82,6 +89,8 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/StockRules.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/WarActionPlanner.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -92,11 +101,13 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Logging/Logger.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace
 {
@@ -2029,6 +2040,287 @@ BENCHMARK(BM_GameWarDays)
     ->ArgNames({"N", "W"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- War actions ---------------------------------------------------------------------------------------------
+// 500 nations in 250 fighting wars, each with three war actions and a seven-token condition list of its
+// category: one day of every nation's planner (conditions evaluated, each action's cost, weight and draw),
+// the weights 0 so that no action starts and every day does the same work. Beside it the same day written
+// as plain C++ (structs, a std::vector stack, std::function curves, the standard generator).
+constexpr int kWarActionBenchNations = 500;
+
+// ( balance >= -100 and kind-5 value >= -1 ( in the defender's bloc or days since the last action > 3 ) )
+Game::ConditionList* WarActionBenchConditions()
+{
+    using Game::ConditionToken;
+    Game::ConditionList* list = Game::ConditionList::New(0);
+    list->tokens->Add(ConditionToken::New(ConditionToken::kOpen, 0, 0.0f, false, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kWarBalance, 3, -100.0f, false, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kKind5Value, 3, -1.0f, false, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kOpen, 0, 0.0f, false, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kInDefenderBloc, 0, 0.0f, true, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kDaysSinceLastAction, 2, 3.0f, false, 1));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kClose, 0, 0.0f, false, 0));
+    list->tokens->Add(ConditionToken::New(ConditionToken::kClose, 0, 0.0f, false, 0));
+    return list;
+}
+
+void BM_GameWarActionPlanningDay(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(kWarActionBenchNations, 5));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* fronts = static_cast<Game::TimeGroup*>(scriptrt::ObjectNew(Game::TimeGroup::StaticClass()));
+    fronts->id = Game::WarManager::kTimeGroupId;
+    fronts->daily = true;
+    auto* wars = static_cast<Game::WarManager*>(scriptrt::ObjectNew(Game::WarManager::StaticClass()));
+    wars->BindWorld(engine.registry, nullptr, days.clock);
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    for (size_t i = 0; i + 1 < nations.size(); i += 2)
+    {
+        if (Game::War* war = wars->StartWar(nations[i], nations[i + 1], false, true))
+        {
+            Game::WarFront* front = war->CreateLink(0);
+            front->SetTransferDelay(1);
+            front->Start();
+            fronts->Add(front);
+        }
+    }
+    for (int32_t day = 0; day < 3; ++day)
+    {
+        days.clock->AdvanceDay();
+        fronts->Tick();
+    }
+    // Every nation's category is its stage record's: category 0 at every stage.
+    auto* stages = engine.AddAwakeScripted<Game::NationStageTable>("Stages");
+    if (stages == nullptr)
+    {
+        state.SkipWithError("the stage table made no script instance");
+        return;
+    }
+    stages->stages = scriptrt::List<Game::NationStage*>::New();
+    for (int32_t i = 0; i < 3; ++i)
+        stages->stages->Add(Game::NationStage::New(Game::NationStage::kAdvanceFirstEvent));
+    Game::SetSessionlessModuleWorld({stages, nullptr, engine.registry});
+    Game::ArmySettings* settings = Game::ArmySettings::New();
+    settings->conditionLists->Add(WarActionBenchConditions());
+    settings->warActions->Add(Game::UnitLossAction::New());
+    settings->warActions->Add(Game::EconomicLossAction::New());
+    settings->warActions->Add(Game::ItemEffectAction::New());
+    for (Game::WarAction* action : {(*settings->warActions)[0], (*settings->warActions)[1], (*settings->warActions)[2]})
+    {
+        action->weightByAmount0 = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 1000.0f, 0.0f);
+        action->costByModuleValue = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 1.0f);
+    }
+    std::vector<Game::WarActionPlanner*> planners;
+    for (Game::Nation* nation : nations)
+    {
+        auto* army = Game::ArmyModule::Of(nation->GetKind24Module());
+        army->settings = settings;
+        army->SetActive(true);
+        army->SetUnitCount(1000);
+        auto* controller = engine.AddAwakeScripted<Game::NationController>("Controller");
+        auto* planner = engine.AddAwakeScripted<Game::WarActionPlanner>("Planner");
+        if (controller == nullptr || planner == nullptr)
+        {
+            state.SkipWithError("a rule made no script instance");
+            Game::SetSessionlessModuleWorld({});
+            return;
+        }
+        controller->SetNation(nation);
+        planner->intervalDays = -1;       // every day
+        planner->threshold0 = 1000000000; // declaring the war raised the attackers' kind-4 value
+        planner->Init(controller);
+        planners.push_back(planner);
+        if (nation->GetWars().empty() || army->GetWarState(nation->GetWars()[0]) == nullptr ||
+            !army->CanStartAction() || Game::WarActionState::CategoryOf(nation) != 0)
+        {
+            state.SkipWithError("a nation has no fighting war or cannot start an action");
+            Game::SetSessionlessModuleWorld({});
+            return;
+        }
+    }
+    VantoEngine::Random::InitState(7);
+    for (auto _ : state)
+    {
+        for (Game::WarActionPlanner* planner : planners)
+            planner->OnDay();
+    }
+    for (Game::Nation* nation : nations)
+        if (Game::ArmyModule::Of(nation->GetKind24Module())->GetPendingAction() != nullptr || !nation->IsAtWar())
+            state.SkipWithError("a nation started an action or is not at war");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planners.size()));
+    Game::SetSessionlessModuleWorld({});
+}
+BENCHMARK(BM_GameWarActionPlanningDay)->Unit(benchmark::kMicrosecond);
+
+// ---- The reference: the same day in plain C++ ------------------------------------------------------------
+struct PlainWarToken
+{
+    PlainWarToken(int k, int o, float v, bool e, int c) : kind(k), op(o), value(v), expected(e), connector(c) {}
+
+    int kind;
+    int op;
+    float value;
+    bool expected;
+    int connector;
+    bool result = false;
+    std::vector<PlainWarToken*> children;
+};
+
+struct PlainWarNation
+{
+    int points = 1000;
+    int warmonger = 0;
+    int lastAction = -1;
+    float kind5 = 0.0f;
+    int balance = 0;
+    bool inDefenderBloc = false;
+    int strength = 20;
+    int kind3 = 100;
+    int provinces = 5;
+    std::vector<PlainWarToken> tokens;
+};
+
+struct PlainWarAction
+{
+    int baseCost = 5;
+    float amountFactor = 0.05f;
+    float provinceFactor = 0.0f;
+    std::function<float(float)> costByModuleValue;
+    std::function<float(float)> weightByAmount;
+    bool fromFront = true;
+};
+
+bool PlainWarCompare(float x, int op, float y)
+{
+    switch (op)
+    {
+    case 0:
+        return x == y;
+    case 1:
+        return x != y;
+    case 2:
+        return x > y;
+    case 3:
+        return x >= y;
+    case 4:
+        return x < y;
+    case 5:
+        return x <= y;
+    default:
+        return false;
+    }
+}
+
+bool PlainWarEvaluate(PlainWarNation& nation, int today)
+{
+    std::vector<PlainWarToken*> stack;
+    PlainWarToken* last = nullptr;
+    for (PlainWarToken& token : nation.tokens)
+    {
+        if (token.kind == 0)
+        {
+            token.children.clear();
+            if (!stack.empty())
+                stack.back()->children.push_back(&token);
+            stack.push_back(&token);
+        }
+        else if (stack.empty())
+            continue;
+        else if (token.kind == 1)
+        {
+            PlainWarToken& bracket = *stack.back();
+            bool result = true;
+            for (size_t i = 0; i < bracket.children.size(); ++i)
+            {
+                const bool left = i == 0 || bracket.children[i - 1]->result;
+                const bool right = bracket.children[i]->result;
+                result = bracket.children[i]->connector == 0 ? left && right : left || right;
+            }
+            bracket.result = result;
+            last = &bracket;
+            stack.pop_back();
+        }
+        else
+        {
+            switch (token.kind)
+            {
+            case 2:
+                token.result =
+                    token.op == 0 ? token.expected == nation.inDefenderBloc : token.expected != nation.inDefenderBloc;
+                break;
+            case 3:
+                token.result = nation.lastAction >= 0 &&
+                               PlainWarCompare(static_cast<float>(today - nation.lastAction), token.op, token.value);
+                break;
+            case 4:
+                token.result = PlainWarCompare(nation.kind5, token.op, token.value);
+                break;
+            default:
+                token.result = PlainWarCompare(static_cast<float>(nation.balance), token.op, token.value);
+            }
+            stack.back()->children.push_back(&token);
+        }
+    }
+    return last != nullptr && last->result;
+}
+
+void BM_GamePlainWarActionPlanningDay(benchmark::State& state)
+{
+    std::vector<PlainWarNation> nations(kWarActionBenchNations);
+    for (size_t i = 0; i < nations.size(); ++i)
+    {
+        nations[i].inDefenderBloc = i % 2 == 1;
+        nations[i].tokens = {{0, 0, 0.0f, false, 0}, {5, 3, -100.0f, false, 0}, {4, 3, -1.0f, false, 0},
+                             {0, 0, 0.0f, false, 0}, {2, 0, 0.0f, true, 0},     {3, 2, 3.0f, false, 1},
+                             {1, 0, 0.0f, false, 0}, {1, 0, 0.0f, false, 0}};
+    }
+    std::vector<PlainWarAction> actions(3);
+    for (PlainWarAction& action : actions)
+    {
+        action.costByModuleValue = [](float x) { return x / 100.0f; };
+        action.weightByAmount = [](float) { return 0.0f; };
+    }
+    actions[1].fromFront = false;
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<float> draw(0.0f, 1.0f);
+    int started = 0;
+    for (auto _ : state)
+    {
+        for (PlainWarNation& nation : nations)
+        {
+            if (nation.warmonger >= 10 || !PlainWarEvaluate(nation, 3))
+                continue;
+            for (const PlainWarAction& action : actions)
+            {
+                int cost = action.baseCost;
+                if (nation.inDefenderBloc)
+                    cost += static_cast<int>(std::floor(action.baseCost * action.costByModuleValue(nation.kind5)));
+                if (nation.points < cost)
+                    continue;
+                const double amount = action.fromFront ? std::nearbyint(nation.strength * action.amountFactor)
+                                                       : std::nearbyint(nation.kind3 * action.amountFactor) +
+                                                             std::nearbyint(nation.provinces * action.provinceFactor);
+                const float weight = action.weightByAmount(static_cast<float>(std::clamp(amount, 1.0, 2147483647.0)));
+                const float roll = draw(generator);
+                if (weight > 0.0f && weight >= roll)
+                {
+                    ++started;
+                    break;
+                }
+            }
+        }
+    }
+    if (started != 0)
+        state.SkipWithError("an action started");
+    state.SetItemsProcessed(state.iterations() * kWarActionBenchNations);
+}
+BENCHMARK(BM_GamePlainWarActionPlanningDay)->Unit(benchmark::kMicrosecond);
 
 // ---- Whole sessions ------------------------------------------------------------------------------------------
 // The sample world, and generated worlds of N nations with P provinces each (seed 7) in the sample's scene with

@@ -192,6 +192,29 @@ constexpr const char* kArmyStatNames[] = {"stat.armyMaintenance"};
 constexpr const char* kArmyRevokedItemKeys[] = {"army.recruitment", "army.training", "army.logistics"};
 // The player's notice of a recruitment order ({0}: the units, {1}: the days it takes).
 constexpr const char* kArmyOrderTextKey = "notification.armyOrder";
+// War-action condition lists: the subject keys (kind 4: the kind-5 module's value, kind 5: the war
+// balance, kind 2: the defender's bloc, kind 3: days since the last war action), the kind-2 words, the
+// words of operators 0 to 5, the connector words, and the value and kind-2 formats.
+constexpr const char* kConditionKind4SubjectKey = "warCondition.subject.peaceValue";
+constexpr const char* kConditionKind5SubjectKey = "warCondition.subject.balance";
+constexpr const char* kConditionKind2SubjectKey = "warCondition.subject.defenderBloc";
+constexpr const char* kConditionKind3SubjectKey = "warCondition.subject.daysSinceAction";
+constexpr const char* kConditionIsWordKey = "warCondition.word.is";
+constexpr const char* kConditionIsNotWordKey = "warCondition.word.isNot";
+constexpr const char* kConditionOperatorWordKeys[] = {"warCondition.op.equal",   "warCondition.op.notEqual",
+                                                      "warCondition.op.greater", "warCondition.op.greaterOrEqual",
+                                                      "warCondition.op.less",    "warCondition.op.lessOrEqual"};
+constexpr const char* kConditionAndWordKey = "warCondition.word.and";
+constexpr const char* kConditionOrWordKey = "warCondition.word.or";
+constexpr const char* kConditionValueFormat = "{0} {1} {2}";
+constexpr const char* kConditionBoolFormat = "{0} {1}";
+// A condition list of the army settings whose brackets do not pair (%s: the problem).
+constexpr const char* kConditionListBracketsText = "the brackets do not pair: ";
+// The two computer rules of war actions.
+constexpr const char* kWarActionPlannerRuleName = "WarActionPlannerRule";
+constexpr const char* kWarPointsIncomeRuleName = "WarPointsIncomeRule";
+// The fixed numeric format of war-action percentages and effect values.
+constexpr const char* kWarActionNumberFormat = "%.0f";
 // The player's notice of a construction started ({0}: the building's name).
 constexpr const char* kConstructionStartedTextKey = "notification.constructionStarted";
 // Logged each time a construction's alert is re-tested while the construction has days left but its

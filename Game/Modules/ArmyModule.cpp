@@ -7,8 +7,12 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/Actions/ConditionList.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
+#include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Conversions.h"
@@ -350,8 +354,16 @@ void ArmyModule::UpdateDay()
 void ArmyModule::OnDay()
 {
     UpdateDay();
-    // The settings are scenario data without a day of their own: the records follow the army's day.
+    ResolveSavedAction();
+    // The settings are scenario data without a day of their own: the records follow the army's day. An
+    // action whose war has just ended goes with its record before it could resolve.
     UpdateWarRecords();
+    // One whose actor or target has left the world could never resolve and would hold the army back
+    // for good.
+    if (pendingAction != nullptr && !pendingAction->CanExecute())
+        pendingAction = nullptr;
+    if (pendingAction != nullptr)
+        pendingAction->OnDay();
 }
 
 bool ArmyModule::IsPrerequisite(const NationItemEntry* state) const
@@ -517,7 +529,68 @@ void ArmyModule::UpdateWarRecords()
         if (war->IsDecided() || war->GetLink() == nullptr || war->GetLink()->GetState() == FrontState::Closed)
             ended.push_back(war);
     for (War* war : ended)
+    {
+        // The war's actions leave with its record: a pending one could neither resolve against an
+        // ended war nor be found again in a save.
+        if (pendingAction != nullptr && pendingAction->GetWar() == war)
+            pendingAction = nullptr;
         warRecords.Remove(war);
+    }
+}
+
+void ArmyModule::SpendPoints(int32_t points)
+{
+    SetUnitCount(unitCount - std::clamp(points, 0, std::max(unitCount, 0)));
+}
+
+bool ArmyModule::CanStartAction()
+{
+    // An operation in progress does not hold an action back, nor the reverse: they share only the
+    // points and the cooldown.
+    return IsOperational() && cooldown <= 0 && GetPendingAction() == nullptr;
+}
+
+WarAction* ArmyModule::GetPendingAction()
+{
+    ResolveSavedAction();
+    return pendingAction;
+}
+
+WarActionState* ArmyModule::GetWarState(War* war)
+{
+    ArmyWarRecord* record = GetWarRecord(war);
+    if (record == nullptr)
+        return nullptr;
+    if (record->actionState == nullptr)
+    {
+        // Scenario data that names no texts shows the default keys.
+        if (settings != nullptr && settings->conditionTexts == nullptr)
+            settings->conditionTexts = ConditionTexts::New();
+        GameList<WarAction*> actions;
+        for (int32_t i = 0; settings != nullptr && settings->warActions != nullptr && i < settings->warActions->Count();
+             ++i)
+            if (const WarAction* action = (*settings->warActions)[i])
+                actions.push_back(action->CloneSettings());
+        record->actionState = WarActionState::New(owner, war, settings != nullptr ? settings->conditionLists : nullptr,
+                                                  settings != nullptr ? settings->conditionTexts : nullptr, actions);
+    }
+    return record->actionState;
+}
+
+void ArmyModule::ResolveSavedAction()
+{
+    if (savedActionWar < 0)
+        return;
+    const WarManager* wars = GetSessionWarManager();
+    War* war = wars != nullptr && static_cast<size_t>(savedActionWar) < wars->GetWars().size()
+                   ? wars->GetWars()[static_cast<size_t>(savedActionWar)]
+                   : nullptr;
+    savedActionWar = -1;
+    WarActionState* state = GetWarState(war);
+    if (state == nullptr || static_cast<size_t>(savedActionIndex) >= state->GetActions().size())
+        return;
+    pendingAction = state->GetActions()[static_cast<size_t>(savedActionIndex)];
+    pendingAction->RestorePreparation(savedActionDays, savedActionCost);
 }
 
 void ArmyModule::OnCreated()
@@ -550,6 +623,7 @@ void ArmyModule::WriteBinary(BinaryWriter& writer)
         writer.WriteInt32(order->units);
         writer.WriteBool(order->cancelled);
     }
+    WriteActionBinary(writer);
 }
 
 void ArmyModule::ReadBinary(BinaryReader& reader)
@@ -583,8 +657,25 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
             reader.MarkFailed();
         read.push_back(ArmyOrder::New(owner, total, left, units, cancelled));
     }
+    const int32_t actionWar = reader.ReadInt32();
+    int32_t actionIndex = 0;
+    int32_t actionDays = 0;
+    int32_t actionCost = 0;
+    if (actionWar >= 0)
+    {
+        actionIndex = reader.ReadInt32();
+        actionDays = reader.ReadInt32();
+        actionCost = reader.ReadInt32();
+    }
+    if (actionWar < -1 || actionIndex < 0 || actionDays < 0 || actionCost < 0)
+        reader.MarkFailed();
     if (reader.Failed())
         return;
+    pendingAction = nullptr;
+    savedActionWar = actionWar;
+    savedActionIndex = actionIndex;
+    savedActionDays = actionDays;
+    savedActionCost = actionCost;
     SetUnitCount(count);
     maintenanceTotal = 0;
     AddMaintenance(maintenance);
@@ -606,6 +697,44 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     }
     SetActive(operational);
     RaiseProgressEvents();
+}
+
+void ArmyModule::WriteActionBinary(BinaryWriter& writer) const
+{
+    if (pendingAction == nullptr)
+    {
+        // Unresolved since the load: written back as it was read.
+        writer.WriteInt32(savedActionWar);
+        if (savedActionWar >= 0)
+        {
+            writer.WriteInt32(savedActionIndex);
+            writer.WriteInt32(savedActionDays);
+            writer.WriteInt32(savedActionCost);
+        }
+        return;
+    }
+    const WarManager* wars = GetSessionWarManager();
+    ArmyWarRecord* const* record = warRecords.Find(pendingAction->GetWar());
+    const WarActionState* state = record != nullptr ? (*record)->actionState : nullptr;
+    if (wars == nullptr || state == nullptr)
+    {
+        // A pending action whose war or place is unknown cannot be found again: none is written.
+        writer.WriteInt32(-1);
+        return;
+    }
+    const GameList<War*>& list = wars->GetWars();
+    const GameList<WarAction*>& actions = state->GetActions();
+    const auto war = std::find(list.begin(), list.end(), pendingAction->GetWar());
+    const auto action = std::find(actions.begin(), actions.end(), pendingAction);
+    if (war == list.end() || action == actions.end())
+    {
+        writer.WriteInt32(-1);
+        return;
+    }
+    writer.WriteInt32(static_cast<int32_t>(war - list.begin()));
+    writer.WriteInt32(static_cast<int32_t>(action - actions.begin()));
+    writer.WriteInt32(pendingAction->GetDaysUntilResolution());
+    writer.WriteInt32(pendingAction->GetCommittedCost());
 }
 
 void ArmyModule::AddToStateHash(StateHash& hash) const
@@ -630,6 +759,9 @@ void ArmyModule::AddToStateHash(StateHash& hash) const
         hash.AddInt(order->units);
         hash.AddBool(order->cancelled);
     }
+    hash.AddBool(pendingAction != nullptr || savedActionWar >= 0);
+    hash.AddInt(pendingAction != nullptr ? pendingAction->GetDaysUntilResolution() : savedActionDays);
+    hash.AddInt(pendingAction != nullptr ? pendingAction->GetCommittedCost() : savedActionCost);
 }
 
 const ModuleMemberTable& ArmyModule::GetMemberTable() const

@@ -5,6 +5,8 @@
 // number of days; the force works only while every prerequisite item of the army settings is
 // completed for the nation; it is assigned to one war operation at a time and then rests; it keeps
 // one record per war the nation fights. The per-unit numbers come from the scenario's ArmySettings.
+// Its units are also its war-action points: war actions spend them, and the army holds at most one
+// pending war action, which it drives day by day.
 
 #include <cstdint>
 
@@ -18,6 +20,8 @@ namespace Game
 class ArmySettings;
 class NationItemEntry;
 class War;
+class WarAction;
+class WarActionState;
 class WarOperation;
 
 // A recruitment order: its units join the force when its days have run out.
@@ -54,6 +58,7 @@ class ArmyWarRecord : public scriptrt::ManagedObject
 public:
     War* war = nullptr;
     GameList<ArmyAllyEntry*> allies;
+    WarActionState* actionState = nullptr; // made on first need
 };
 
 class ArmyModule : public NationModule
@@ -150,6 +155,21 @@ public:
     GameList<ArmyAllyEntry*>* GetWarAllies(War* war);
     // Drops the records of wars that have ended.
     void UpdateWarRecords();
+
+    // ---- War actions ----
+    int32_t GetPoints() const { return unitCount; }
+    // Up to that many points as the free budget allows (they arrive as an order does).
+    void OrderPoints(int32_t points) { Order(points); }
+    // Clamped to the points held.
+    void SpendPoints(int32_t points);
+    // Operational, no cooldown and no war action pending (an operation in progress does not matter).
+    bool CanStartAction();
+    WarAction* GetPendingAction();
+    void SetPendingAction(WarAction* action) { pendingAction = action; }
+    void ClearPendingAction() { pendingAction = nullptr; }
+    // The war's action bundle (made on first need with fresh copies of the settings' actions) for a
+    // running war the owner fights; none otherwise.
+    WarActionState* GetWarState(War* war);
     bool IsPrerequisite(const NationItemEntry* state) const;
     // The operation's target nation: the controller of the side it was launched against.
     static Nation* GetAssignmentTarget(const WarOperation* operation);
@@ -167,5 +187,17 @@ private:
     void AddMaintenance(int64_t amount);
     void RaiseCooldown();
     ArmyWarRecord* NewWarRecord(War* war);
+    // A pending action read from a save is found again once the wars are loaded; one that no longer
+    // resolves is dropped.
+    void ResolveSavedAction();
+    void WriteActionBinary(BinaryWriter& writer) const;
+
+    WarAction* pendingAction = nullptr;
+    // A saved pending action not yet found again: its war's place in the war manager's list (-1: none),
+    // its place among the war's actions, its days until resolution and its committed cost.
+    int32_t savedActionWar = -1;
+    int32_t savedActionIndex = 0;
+    int32_t savedActionDays = 0;
+    int32_t savedActionCost = 0;
 };
 } // namespace Game

@@ -284,9 +284,10 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_EQ(0, copy->GetUnitCount()) << cut;
         EXPECT_TRUE(copy->orders.empty()) << cut;
     }
-    // An order of fewer than no units (the last order's units end 1 byte before the end), and a force of
-    // fewer than no units (the count is 50 bytes from the end with one order).
-    for (size_t position : {bytes.size() - 5, bytes.size() - 50})
+    // An order of fewer than no units (the last order's units end 1 byte before the 4 bytes of no
+    // pending action), and a force of fewer than no units (the count is 54 bytes from the end with one
+    // order).
+    for (size_t position : {bytes.size() - 9, bytes.size() - 54})
     {
         std::vector<uint8_t> forged = bytes;
         forged[position + 3] = 0x80;
@@ -297,7 +298,7 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_EQ(0, copy->GetUnitCount()) << position;
     }
     // An order count far beyond the bytes left.
-    bytes[bytes.size() - 17] = 0xff;
+    bytes[bytes.size() - 21] = 0xff;
     ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
     Game::BinaryReader reader(bytes);
     copy->ReadBinary(reader);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Wars/Actions/ConditionList.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -11,6 +14,9 @@ ArmySettings* ArmySettings::New()
 {
     auto* settings = static_cast<ArmySettings*>(scriptrt::ObjectNew(StaticClass()));
     settings->prerequisiteKeys = scriptrt::List<scriptrt::String*>::New();
+    settings->conditionLists = scriptrt::List<ConditionList*>::New();
+    settings->conditionTexts = ConditionTexts::New();
+    settings->warActions = scriptrt::List<WarAction*>::New();
     return settings;
 }
 
@@ -25,6 +31,15 @@ void ArmySettings::Validate(const std::string& where, std::vector<std::string>& 
         if (value < 0)
             problems.push_back(where + "armySettings: " + name + " is " + std::to_string(value) +
                                "; it must not be negative");
+    // The run-time walk skips what does not pair; the designer learns of it here.
+    for (int32_t i = 0; conditionLists != nullptr && i < conditionLists->Count(); ++i)
+    {
+        const ConditionList* list = (*conditionLists)[i];
+        const std::string problem = list != nullptr ? list->CheckBrackets() : std::string();
+        if (!problem.empty())
+            problems.push_back(where + "armySettings: conditionLists[" + std::to_string(i) + "] (category " +
+                               std::to_string(list->category) + "): " + Keys::kConditionListBracketsText + problem);
+    }
 }
 
 bool ArmySettings::IsPrerequisite(const scriptrt::String* key) const
@@ -56,5 +71,10 @@ SCRIPTRT_CLASS(ArmySettings, "Game.dll", "Game", "ArmySettings", scriptrt::Manag
     c.AddField("orderDays", &ArmySettings::orderDays);
     c.AddField("cooldownDays", &ArmySettings::cooldownDays);
     c.AddField("prerequisiteKeys", &ArmySettings::prerequisiteKeys);
+    c.AddField("worldMeterFactor", &ArmySettings::worldMeterFactor);
+    c.AddField("worldMeterCap", &ArmySettings::worldMeterCap);
+    c.AddField("conditionLists", &ArmySettings::conditionLists);
+    c.AddField("conditionTexts", &ArmySettings::conditionTexts);
+    c.AddField("warActions", &ArmySettings::warActions);
 }
 } // namespace Game

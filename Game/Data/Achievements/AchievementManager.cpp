@@ -61,7 +61,7 @@ void Achievement::Unlock(AchievementManager* manager)
 void AchievementManager::Awake()
 {
     for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised,
-                               &resolutionPassed, &secessionSuppressed})
+                               &resolutionPassed, &secessionSuppressed, &warAction})
         if (*slot == nullptr)
             *slot = Achievement::New();
     for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements})
@@ -107,7 +107,7 @@ void AchievementManager::BuildAllList()
 {
     all.clear();
     for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised,
-                                     resolutionPassed, secessionSuppressed})
+                                     resolutionPassed, secessionSuppressed, warAction})
         if (achievement != nullptr)
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
@@ -164,6 +164,7 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("levelRaised", &AchievementManager::levelRaised);
     c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
     c.AddField("secessionSuppressed", &AchievementManager::secessionSuppressed);
+    c.AddField("warAction", &AchievementManager::warAction);
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);

@@ -55,6 +55,7 @@ public:
     Achievement* levelRaised = nullptr;          // the player's state set raised its level
     Achievement* resolutionPassed = nullptr;     // a resolution the player's nation proposed came into force
     Achievement* secessionSuppressed = nullptr;  // a secession chain's separatists beaten
+    Achievement* warAction = nullptr;            // a war action of the player's nation succeeded
     // Checked by the item module when items of the player's nation complete: the first only when one of
     // them is unique, after the second.
     scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets

@@ -14,6 +14,7 @@ namespace Game
 class Nation;
 class RebellionStartContext;
 class War;
+class WarAction;
 class WarFront;
 class WarOperation;
 class WarSideRecord;
@@ -86,5 +87,10 @@ struct WarScreens
     bool (*isBlockingPanelShown)() = nullptr;
     // The shown front screen shows the front again (a side's action was switched on).
     void (*refreshFrontScreen)(WarFront* front) = nullptr;
+
+    // ---- War actions ----
+    // The result panel of a war action the player's nation took part in.
+    void (*showWarActionResult)(Nation* actor, Nation* target, int32_t amount, WarAction* action, bool success,
+                                scriptrt::List<scriptrt::String*>* effectTexts, float value) = nullptr;
 };
 } // namespace Game

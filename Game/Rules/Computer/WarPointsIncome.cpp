@@ -1,0 +1,64 @@
+#include "Game/Rules/Computer/WarPointsIncome.h"
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+WarPointsIncome::WarPointsIncome()
+{
+    name = scriptrt::StringNew(Keys::kWarPointsIncomeRuleName);
+    kind = kKind;
+}
+
+void WarPointsIncome::Init(NationController* owner)
+{
+    SetController(owner);
+    clock = TimeGroup::GetClock();
+    const Nation* nation = GetNation();
+    army = nation != nullptr ? ArmyModule::Of(nation->GetKind24Module()) : nullptr;
+    economy = nation != nullptr && nation->GetStateSet() != nullptr
+                  ? EconomyModule::Of(nation->GetStateSet()->GetEconomyModule())
+                  : nullptr;
+}
+
+WarPointsIncome* WarPointsIncome::CreateFor(NationController* owner) const
+{
+    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
+    auto* copy = holder->AddComponent<WarPointsIncome>();
+    copy->intervalDays = intervalDays;
+    copy->flatPoints = flatPoints;
+    copy->economyFactor = economyFactor;
+    copy->Init(owner);
+    return copy;
+}
+
+void WarPointsIncome::OnDay()
+{
+    if (clock == nullptr || army == nullptr || economy == nullptr || !clock->IsEveryNthDay(intervalDays) ||
+        !army->IsOperational())
+        return;
+    const int64_t goal =
+        int64_t{RoundHalfEvenToInt32(static_cast<double>(economyFactor) * static_cast<double>(economy->GetValue()))} +
+        flatPoints;
+    const int64_t shortfall = goal - army->GetPoints();
+    if (shortfall > 0)
+        army->OrderPoints(AddSaturated(0, shortfall));
+}
+
+SCRIPTRT_CLASS(WarPointsIncome, "Game.dll", "Game", "WarPointsIncome", NationRule)
+{
+    c.AddField("intervalDays", &WarPointsIncome::intervalDays);
+    c.AddField("flatPoints", &WarPointsIncome::flatPoints);
+    c.AddField("economyFactor", &WarPointsIncome::economyFactor);
+}
+} // namespace Game
