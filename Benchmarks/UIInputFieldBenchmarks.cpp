@@ -11,15 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "Benchmarks/UIBenchFont.h"
 #include "Benchmarks/UICanvasBenchEngine.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Scripting/ScriptingObject.h"
-#include "Runtime/TextRendering/Font.h"
-#include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/Time/TimeManager.h"
 #include "ScriptingAPI/Binding/InternalCall.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -69,19 +66,6 @@ struct InputFieldBenchScene
         time = std::make_unique<TimeManager>(kMemDefault);
         SetManagerByIndex(ManagerContext::kTimeManager, time.get());
 
-        GetGraphicsCaps().maxTextureSize = 4096;
-        TextRendering::InitializeFontEngine();
-        texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
-        texture->Reset();
-        font = static_cast<TextRendering::Font*>(
-            Object::AssignNewInstanceID(VANTO_NEW(TextRendering::Font, kMemDefault)(kMemDefault)));
-        font->Reset();
-        font->m_FontSize = 16;
-        font->GetImpl().m_ConvertCase = TextRendering::kDynamicFontConvertCase;
-        font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
-        font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
-        font->AwakeFromLoad(2);
-
         GameObject& systemObject = CreateGameObject("EventSystem", {"RectTransform"});
         static_cast<void>(systemObject.QueryTransform()->SetParent(root->QueryTransform(), kLocalPositionStays));
         eventSystem = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&systemObject))
@@ -96,7 +80,7 @@ struct InputFieldBenchScene
         auto* managedHolder = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&holder));
         auto* managedLabel = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&label));
         text = managedLabel->AddComponent<VantoEngine::UI::Text>();
-        text->set_font(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(font)));
+        text->set_font(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(dejaVu.font)));
         text->set_fontSize(16);
         field = managedHolder->AddComponent<InputField>();
         field->set_enabled(false);
@@ -114,8 +98,6 @@ struct InputFieldBenchScene
     ~InputFieldBenchScene()
     {
         engine.DestroyCanvas(); // the texts before their font
-        DestroyAndFreeObject(font);
-        DestroyAndFreeObject(texture);
         SetManagerByIndex(ManagerContext::kTimeManager, nullptr);
         time.reset();
         SetManagerByIndex(ManagerContext::kInputManager, nullptr);
@@ -138,8 +120,7 @@ struct InputFieldBenchScene
     bool ownsKeyNames = false;
     std::unique_ptr<InputManager> input;
     std::unique_ptr<TimeManager> time; // the caret's blink clock
-    Texture2D* texture = nullptr;
-    TextRendering::Font* font = nullptr;
+    UIBenchFont dejaVu;                // after the engine: freed once the canvas is gone
     VantoEngine::UI::EventSystem* eventSystem = nullptr;
     VantoEngine::UI::Text* text = nullptr;
     InputField* field = nullptr;

@@ -10,13 +10,10 @@
 
 #include <string>
 
+#include "Benchmarks/UIBenchFont.h"
 #include "Benchmarks/UICanvasBenchEngine.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Scripting/ScriptingObject.h"
-#include "Runtime/TextRendering/Font.h"
-#include "Runtime/TextRendering/FontEngine.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "ScriptingAPI/Text/TextGenerator.h"
@@ -45,25 +42,13 @@ struct UITextBenchScene
 {
     UITextBenchScene()
     {
-        GetGraphicsCaps().maxTextureSize = 4096;
-        TextRendering::InitializeFontEngine();
-        texture = static_cast<Texture2D*>(Object::AssignNewInstanceID(VANTO_NEW(Texture2D, kMemDefault)(kMemDefault)));
-        texture->Reset();
-        font = static_cast<TextRendering::Font*>(
-            Object::AssignNewInstanceID(VANTO_NEW(TextRendering::Font, kMemDefault)(kMemDefault)));
-        font->Reset();
-        font->m_FontSize = 16;
-        font->GetImpl().m_ConvertCase = TextRendering::kDynamicFontConvertCase;
-        font->GetImpl().m_FontNames.emplace_back("DejaVu Sans");
-        font->m_Texture = PPtr<Texture>(texture->GetInstanceID());
-        font->AwakeFromLoad(2);
 
         GameObject& element = CreateGameObject("Text", {"RectTransform"});
         static_cast<void>(element.QueryTransform()->SetParent(root->QueryTransform(), kLocalPositionStays));
         static_cast<RectTransform*>(element.QueryTransform())->SetSizeDelta(Vector2f(800.0f, 600.0f));
         auto* managed = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&element));
         text = managed->AddComponent<Text>();
-        text->set_font(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(font)));
+        text->set_font(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(dejaVu.font)));
         text->set_text(scriptrt::StringNew(UITextBenchString(1000).c_str()));
         helper = VantoEngine::UI::VertexHelper::New();
         // Once, so that every glyph is in the font's texture before the timing.
@@ -73,14 +58,11 @@ struct UITextBenchScene
     {
         helper->Dispose();
         engine.DestroyCanvas(); // the text before its font
-        DestroyAndFreeObject(font);
-        DestroyAndFreeObject(texture);
     }
 
     UICanvasBenchEngine engine;
     GameObject* root = engine.root;
-    Texture2D* texture = nullptr;
-    TextRendering::Font* font = nullptr;
+    UIBenchFont dejaVu; // after the engine: freed once the canvas is gone
     Text* text = nullptr;
     VantoEngine::UI::VertexHelper* helper = nullptr;
 };
