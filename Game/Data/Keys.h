@@ -43,6 +43,10 @@ constexpr const char* kTemplateTextLineBreak = "\n";
 constexpr const char* kMissingNameText = "(unnamed)";
 constexpr const char* kNamePlaceholder = "{key}";
 constexpr const char* kEmptyRecordKeyText = "a definition record has an empty key";
+// Unit type checks at scenario load: prefix, the type's key, then one of the two texts.
+constexpr const char* kUnitTypeCheckPrefix = "unit type \"";
+constexpr const char* kUnitTypeNoModifiersText = "\" has no battle modifiers";
+constexpr const char* kUnitTypeNoComponentsText = "\" has no components";
 // Province definitions (each follows `province "<key>": `).
 constexpr const char* kUnknownCultureText = "its culture key names no culture; the first culture stands in";
 constexpr const char* kUnknownMajorityGroupText =

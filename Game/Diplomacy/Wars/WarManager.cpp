@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -36,6 +37,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/MessagePool.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -234,6 +236,8 @@ void WarManager::Awake()
         bandThresholds = scriptrt::List<int32_t>::New();
     if (operations == nullptr)
         operations = scriptrt::List<WarOperationDefinition*>::New();
+    if (battleTypes == nullptr)
+        battleTypes = scriptrt::List<BattleType*>::New();
     if (warmongerCurve == nullptr)
         warmongerCurve = VantoEngine::AnimationCurve::New();
     if (strengthTiers == nullptr)
@@ -258,6 +262,12 @@ void WarManager::Start()
     for (int32_t i = 0; i < peaceTerms->Count(); ++i)
         if (PeaceTerm* term = (*peaceTerms)[i])
             term->Localise();
+    for (int32_t i = 0; i < battleTypes->Count(); ++i)
+        if (BattleType* type = (*battleTypes)[i])
+        {
+            type->LocalizeName();
+            type->CollectMessages(MessagePool::GetInstance());
+        }
 }
 
 PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
@@ -997,6 +1007,21 @@ void WarManager::AddToStateHash(StateHash& hash) const
     hash.AddInt(static_cast<int32_t>(agreements->GetRecords().size()));
 }
 
+BattleType* WarManager::FindBattleType(const scriptrt::String* identifier) const
+{
+    BattleType* first = nullptr;
+    for (int32_t i = 0; battleTypes != nullptr && i < battleTypes->Count(); ++i)
+    {
+        BattleType* type = (*battleTypes)[i];
+        if (type == nullptr)
+            continue;
+        if (scriptrt::StringEquals(type->identifier, identifier))
+            return type;
+        first = first != nullptr ? first : type;
+    }
+    return first;
+}
+
 SCRIPTRT_CLASS(AgreementRecord, "Game.dll", "Game", "AgreementRecord", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(AgreementRegistry, "Game.dll", "Game", "AgreementRegistry", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(WarManagerSaveData, "Game.dll", "Game", "WarManagerSaveData", scriptrt::ManagedObject) {}
@@ -1010,6 +1035,10 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
+    c.AddField("battleTypes", &WarManager::battleTypes);
+    c.AddField("defaultModifier", &WarManager::defaultModifier);
+    c.AddField("forceBonus", &WarManager::forceBonus);
+    c.AddField("killScale", &WarManager::killScale);
     c.AddField("actionTemplate", &WarManager::actionTemplate);
     c.AddField("provinceScoreRules", &WarManager::provinceScoreRules);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);

@@ -21,6 +21,7 @@ class AnimationCurve;
 
 namespace Game
 {
+class BattleType;
 class BinaryReader;
 class BinaryWriter;
 class GameClock;
@@ -136,6 +137,13 @@ public:
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    // Battles: the kinds of engagement, a unit type's modifier against a type it does not list, the
+    // bonus of a force with free core units and no free special ones, and the range of the kill roll.
+    static constexpr float kDefaultKillScale = 100.0f;
+    scriptrt::List<BattleType*>* battleTypes = nullptr;
+    int32_t defaultModifier = 1;
+    int32_t forceBonus = 0;
+    float killScale = kDefaultKillScale;
     scriptrt::List<WarItemDefinition*>* itemDefinitions = nullptr;
     // One term may be marked as the default (the last marked one counts).
     scriptrt::List<PeaceTerm*>* peaceTerms = nullptr;
@@ -227,6 +235,8 @@ public:
     ProvinceScoreRules* GetProvinceScoreRules() const { return provinceScoreRules; }
     AgreementRegistry* GetAgreements() const { return agreements; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
+    // The battle type of the identifier; the first listed one when none has it; null without any.
+    BattleType* FindBattleType(const scriptrt::String* identifier) const;
 
     // ---- Strength ranking ----
     // All nations by descending main-state value; kept unless forced while it counts every nation.

@@ -441,8 +441,7 @@ protected:
         front = FightingFront(war);
         definition = Game::WarOperationDefinition::New("raid", 10);
         definition->displayName = scriptrt::StringNew("Raid");
-        definition->contestRate = 0.0f;
-        definition->contestSpread = 0.0f;
+        wars->battleTypes->Add(StillBattle());
         definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         wars->operations->Add(definition);

@@ -481,10 +481,13 @@ TEST_F(WarOperationTest, PreparationRunsFromNoneOnLaunchDayToAllOnTheEndDay)
     EXPECT_EQ(operation->GetPreparationFraction(), 1.0f);
 }
 
+// The contest now moves by battle exchanges: a fighting battle type in place of the fixture's still one.
 TEST_F(WarOperationTest, SeededContestsRepeat)
 {
-    definition->contestRate = 10.0f;
-    definition->contestSpread = 5.0f;
+    Game::BattleType* fighting = Game::BattleType::New("fighting");
+    fighting->chanceFactor = 20.0f;
+    wars->battleTypes->Add(fighting);
+    definition->battleTypeKey = fighting->identifier;
     std::vector<float> runs[2];
     for (std::vector<float>& run : runs)
     {
