@@ -148,6 +148,8 @@ private:
     int32_t savedDefenderIndex = -1;
     int32_t savedAttackerNextDay = 0;
     int32_t savedDefenderNextDay = 0;
+    // The side records as read, until RestoreAfterLoad hands them to the fresh records.
+    WarSideRecord* savedSides[2] = {nullptr, nullptr};
     WarManager* manager = nullptr;
 };
 } // namespace Game

@@ -3,7 +3,10 @@
 // What a war keeps per side between days: the side nation, the first day the side may act again, and
 // the side's peace state with the provinces its terms cede or release. State 1: the opposing side
 // gives provinces to this one; state 2: this side gives them; 0: no terms. Each of the two states has
-// its own cession list and release list. Main thread only.
+// its own cession list, release list and war item list. The binary form (saved with the war) holds the
+// state, then the two item lists by id and the four province lists by province key; a load reads it
+// into a record of its own and the war's fresh record takes it once the world is found again. Main
+// thread only.
 
 #include <cstdint>
 
@@ -12,9 +15,14 @@
 
 namespace Game
 {
+class BinaryReader;
+class BinaryWriter;
 class Nation;
 class Province;
 class War;
+class WarItemDefinition;
+class WarManager;
+class WorldRegistry;
 
 class WarSideRecord : public scriptrt::ManagedObject
 {
@@ -41,6 +49,8 @@ public:
     // Adds the province once to the state's list of the kind; false when it cannot be listed.
     bool AddTerm(Province* province, int32_t forState, bool release);
     void RemoveTerm(const Province* province, int32_t forState, bool release);
+    // The state's war items; null for a state without lists.
+    GameList<WarItemDefinition*>* GetItemList(int32_t forState);
     // Every list of both states emptied.
     void ClearTerms();
     // Whether the giver may hand the province to the receiver: the giver owns it and it is not the
@@ -58,6 +68,15 @@ public:
     scriptrt::String* claimMarkedKey = nullptr;
     scriptrt::String* claimOtherKey = nullptr;
 
+    // The list writers of the binary form: a count, then each item's id (each province's key).
+    static void WriteItemIds(BinaryWriter& writer, const GameList<WarItemDefinition*>& items);
+    static void WriteProvinceKeysBinary(BinaryWriter& writer, const GameList<Province*>& provinces);
+    void WriteTo(BinaryWriter& writer) const;
+    // Ids and keys as read; they name items and provinces once taken by a live record.
+    void ReadFrom(BinaryReader& reader);
+    // The saved state and lists: ids the manager lists and keys the registry finds; the rest are dropped.
+    void TakeSaved(const WarSideRecord& saved, const WarManager* manager, const WorldRegistry* registry);
+
 private:
     War* war = nullptr;
     Nation* nation = nullptr;
@@ -65,5 +84,9 @@ private:
     int32_t state = kNoTerms;
     GameList<Province*> cessions[2];
     GameList<Province*> releases[2];
+    GameList<WarItemDefinition*> items[2];
+    // Read from a save, waiting for TakeSaved: item ids per state, province keys per list.
+    GameList<int32_t> savedItemIds[2];
+    GameList<scriptrt::String*> savedKeys[4];
 };
 } // namespace Game
