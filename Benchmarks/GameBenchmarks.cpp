@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -50,10 +51,13 @@
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/BattleExchange.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/GameList.h"
@@ -2028,6 +2032,162 @@ BENCHMARK(BM_GameWarDays)
     ->ArgNames({"N", "W"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// One day of battle exchanges on ten fronts, each side with 50 stacks of its own unit type, every type
+// listing target preferences for ten others: the exchange as built (each defender's preference looked
+// up once per attacker) against the same exchange written plainly (the preference list searched by key
+// at every comparison of the sort and at every visit of the pick), same draws, same losses.
+// The plain exchange: the same steps and draws as BattleExchange::Exchange.
+float GameBenchPlainSide(std::vector<Game::BattleStack>& attackers, std::vector<Game::BattleStack>& defenders,
+                         int32_t sideFlag, const Game::OperationContest& contest, const Game::WarManager& manager,
+                         int32_t& pickCounter)
+{
+    const auto typeOf = [](const Game::BattleStack& stack) { return stack.assignment->entry->type; };
+    float sum = 0.0f;
+    for (Game::BattleStack& defender : defenders)
+        defender.timesTargeted = 0;
+    for (const Game::BattleStack& attacker : attackers)
+    {
+        Game::UnitType* type = typeOf(attacker);
+        if (attacker.assignment->committed <= 0)
+            continue;
+        std::vector<Game::BattleStack*> order;
+        for (Game::BattleStack& defender : defenders)
+            order.push_back(&defender);
+        const auto rank = [&](const Game::BattleStack* stack)
+        {
+            const Game::UnitModifier* entry = Game::UnitType::FindEntry(type->targetPreferences, typeOf(*stack)->key);
+            return entry != nullptr ? std::numeric_limits<int64_t>::max() - entry->value
+                                    : std::numeric_limits<int64_t>::min();
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Game::BattleStack* x, const Game::BattleStack* y) { return rank(x) < rank(y); });
+        Game::BattleStack* target = nullptr;
+        for (size_t tries = 0; target == nullptr && tries < order.size(); ++tries)
+        {
+            for (Game::BattleStack* defender : order)
+            {
+                const Game::UnitModifier* entry =
+                    Game::UnitType::FindEntry(type->targetPreferences, typeOf(*defender)->key);
+                if (entry != nullptr && entry->value < VantoEngine::Random::Range(0, 101))
+                    continue;
+                if (defender->assignment->committed <= 0)
+                    continue;
+                if (static_cast<int64_t>(defender->timesTargeted) * static_cast<int64_t>(order.size()) <= pickCounter)
+                {
+                    ++defender->timesTargeted;
+                    target = defender;
+                    break;
+                }
+            }
+            ++pickCounter;
+        }
+        const Game::Nation* nation = attacker.assignment->entry->GetController();
+        const Game::NationModuleHost* host = nation != nullptr ? nation->GetModuleHost() : nullptr;
+        if (target == nullptr || host == nullptr)
+            continue;
+        const Game::StockRecord* item = host->FindItem(type);
+        int64_t bonus = type->GetModifierAgainst(typeOf(*target), manager.defaultModifier);
+        if (item != nullptr)
+            bonus += static_cast<int64_t>(item->battleBonus) + item->GetBonusAgainst(typeOf(*target));
+        bonus += contest.GetUnitBonus(type, sideFlag);
+        const float b = static_cast<float>(std::max<int64_t>(bonus, 0));
+        const float reach = contest.battleType->chanceFactor * b;
+        if (VantoEngine::Random::Range(0.0f, manager.killScale) <= reach && reach > 0.0f)
+            target->assignment->TakeLosses(std::min(1, target->assignment->committed));
+        sum += b * static_cast<float>(attacker.assignment->committed);
+    }
+    return sum;
+}
+
+void BM_GameBattleExchangeDay(benchmark::State& state)
+{
+    constexpr int32_t kFronts = 10;
+    constexpr int32_t kStacks = 50;
+    constexpr int32_t kUnits = 1 << 24;
+    const bool plain = state.range(0) == 0;
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(2 * kFronts, 3));
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* wars = static_cast<Game::WarManager*>(scriptrt::ObjectNew(Game::WarManager::StaticClass()));
+    wars->BindWorld(engine.registry, nullptr, days.clock);
+    auto* types = scriptrt::List<Game::UnitType*>::New();
+    for (int32_t i = 0; i < 2 * kStacks; ++i)
+    {
+        auto* type = static_cast<Game::UnitType*>(scriptrt::ObjectNew(Game::UnitType::StaticClass()));
+        type->key = scriptrt::StringNew(("unit" + std::to_string(i)).c_str());
+        type->modifiers = scriptrt::List<Game::UnitModifier*>::New();
+        type->targetPreferences = scriptrt::List<Game::UnitModifier*>::New();
+        for (int32_t j = 1; j <= 10; ++j)
+        {
+            const std::string other = "unit" + std::to_string((i + 7 * j) % (2 * kStacks));
+            type->modifiers->Add(Game::UnitModifier::New(other.c_str(), j % 3));
+            type->targetPreferences->Add(Game::UnitModifier::New(other.c_str(), 10 * j));
+        }
+        types->Add(type);
+    }
+    wars->BindUnitTypes(types);
+    Game::BattleType* battle = Game::BattleType::New("bench");
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    std::vector<Game::BattleExchange*> exchanges;
+    for (int32_t i = 0; i < kFronts && static_cast<size_t>(2 * i + 1) < nations.size(); ++i)
+    {
+        Game::War* war =
+            wars->StartWar(nations[static_cast<size_t>(2 * i)], nations[static_cast<size_t>(2 * i + 1)], false, true);
+        if (war == nullptr)
+            continue;
+        Game::WarFront* front = war->CreateLink(0);
+        Game::WarOperation* operation = Game::WarOperation::NewEmpty();
+        operation->SetFront(front);
+        Game::OperationContest* contest = Game::OperationContest::New(operation, wars);
+        contest->battleType = battle;
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            Game::FrontSide* owner = side == 0 ? front->GetFirstSide() : front->GetSecondSide();
+            std::vector<Game::BattleStack>& stacks =
+                side == 0 ? contest->exchange->GetOwnUnits() : contest->exchange->GetEnemyUnits();
+            for (int32_t k = 0; k < kStacks; ++k)
+            {
+                Game::ForceEntry* entry = owner->GetForces()->FindEntry((*types)[side * kStacks + k]);
+                entry->count = kUnits;
+                Game::OperationAssignment* assignment = entry->FindAssignment(operation, true);
+                assignment->Commit(kUnits);
+                stacks.push_back(Game::BattleStack{assignment, 0});
+            }
+        }
+        exchanges.push_back(contest->exchange);
+    }
+    if (static_cast<int32_t>(exchanges.size()) != kFronts)
+    {
+        state.SkipWithError("a front was not made");
+        return;
+    }
+    VantoEngine::Random::InitState(17);
+    float total = 0.0f;
+    for (auto _ : state)
+    {
+        for (Game::BattleExchange* exchange : exchanges)
+        {
+            if (plain)
+            {
+                int32_t counter = 0;
+                const Game::OperationContest& contest = *exchange->GetEngagement();
+                const float a =
+                    GameBenchPlainSide(exchange->GetOwnUnits(), exchange->GetEnemyUnits(), 1, contest, *wars, counter);
+                counter = 0;
+                const float b =
+                    GameBenchPlainSide(exchange->GetEnemyUnits(), exchange->GetOwnUnits(), 0, contest, *wars, counter);
+                exchange->AddProgress((a - b) * battle->progressMultiplier);
+                total = exchange->totalProgress;
+            }
+            else
+                total = exchange->Exchange();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["stacks_per_side"] = kStacks;
+}
+BENCHMARK(BM_GameBattleExchangeDay)->Arg(0)->Arg(1)->ArgName("built")->Unit(benchmark::kMicrosecond);
 
 // ---- Whole sessions ------------------------------------------------------------------------------------------
 // The sample world, and generated worlds of N nations with P provinces each (seed 7) in the sample's scene with

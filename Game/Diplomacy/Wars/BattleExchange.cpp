@@ -75,44 +75,42 @@ float BattleExchange::SideDamage(std::vector<BattleStack>& attackers, std::vecto
     // Each firing starts the spread afresh.
     for (BattleStack& defender : defenders)
         defender.timesTargeted = 0;
-    std::vector<BattleStack*> order;
+    std::vector<BattleTarget> order;
     for (const BattleStack& attacker : attackers)
     {
         const UnitType* type = ExchangeType(attacker);
         if (ExchangeCount(attacker) <= 0 || type == nullptr)
             continue;
+        // Unlisted defenders first, then the listed ones by percent, highest first; each defender's
+        // entry is looked up once, not at every comparison.
         order.clear();
         for (BattleStack& defender : defenders)
-            order.push_back(&defender);
-        // Unlisted defenders first, then the listed ones by percent, highest first.
-        const auto rank = [type](const BattleStack* stack)
         {
-            const UnitType* defenderType = ExchangeType(*stack);
+            const UnitType* defenderType = ExchangeType(defender);
             const UnitModifier* entry =
                 defenderType != nullptr ? UnitType::FindEntry(type->targetPreferences, defenderType->key) : nullptr;
-            return entry != nullptr ? std::numeric_limits<int64_t>::max() - entry->value
-                                    : std::numeric_limits<int64_t>::min();
-        };
+            order.push_back(BattleTarget{&defender, entry,
+                                         entry != nullptr ? std::numeric_limits<int64_t>::max() - entry->value
+                                                          : std::numeric_limits<int64_t>::min()});
+        }
         std::stable_sort(order.begin(), order.end(),
-                         [&rank](const BattleStack* x, const BattleStack* y) { return rank(x) < rank(y); });
+                         [](const BattleTarget& x, const BattleTarget& y) { return x.rank < y.rank; });
         BattleStack* target = nullptr;
         for (size_t tries = 0; target == nullptr && tries < order.size(); ++tries)
-            target = PickTarget(order, *type);
+            target = PickTarget(order);
         if (target != nullptr)
             sum += Damage(sideFlag, attacker, *target);
     }
     return sum;
 }
 
-BattleStack* BattleExchange::PickTarget(const std::vector<BattleStack*>& defenders, const UnitType& attacker)
+BattleStack* BattleExchange::PickTarget(const std::vector<BattleTarget>& defenders)
 {
     const int64_t rounds = static_cast<int64_t>(defenders.size());
-    for (BattleStack* defender : defenders)
+    for (const BattleTarget& candidate : defenders)
     {
-        const UnitType* type = ExchangeType(*defender);
-        const UnitModifier* entry =
-            type != nullptr ? UnitType::FindEntry(attacker.targetPreferences, type->key) : nullptr;
-        if (entry != nullptr && entry->value < VantoEngine::Random::Range(0, 101))
+        BattleStack* defender = candidate.stack;
+        if (candidate.preference != nullptr && candidate.preference->value < VantoEngine::Random::Range(0, 101))
             continue;
         if (ExchangeCount(*defender) <= 0)
             continue;

@@ -17,12 +17,22 @@ class BinaryReader;
 class BinaryWriter;
 class OperationAssignment;
 class OperationContest;
+class UnitModifier;
 
 // The units one entry committed to the operation, and how often they were picked this firing.
 struct BattleStack
 {
     OperationAssignment* assignment = nullptr;
     int32_t timesTargeted = 0;
+};
+
+// A defender in one attacker's order: its stack, the attacker type's preference entry for it (null
+// when unlisted) and its place.
+struct BattleTarget
+{
+    BattleStack* stack = nullptr;
+    const UnitModifier* preference = nullptr;
+    int64_t rank = 0;
 };
 
 class BattleExchange : public scriptrt::ManagedObject
@@ -54,7 +64,7 @@ public:
 
 private:
     float SideDamage(std::vector<BattleStack>& attackers, std::vector<BattleStack>& defenders, int32_t sideFlag);
-    BattleStack* PickTarget(const std::vector<BattleStack*>& defenders, const class UnitType& attacker);
+    BattleStack* PickTarget(const std::vector<BattleTarget>& defenders);
     float Damage(int32_t sideFlag, const BattleStack& attacker, BattleStack& target) const;
 
     OperationContest* engagement = nullptr;

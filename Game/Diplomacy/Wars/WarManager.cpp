@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -202,6 +203,11 @@ WarManagerSaveData* WarManagerSaveData::New()
 {
     auto* data = static_cast<WarManagerSaveData*>(scriptrt::ObjectNew(StaticClass()));
     data->agreements = AgreementRegistry::New();
+    // The session's campaigns are saved with the wars even without a war manager.
+    const GameSession* session = GameSession::GetCurrent();
+    data->campaigns = session != nullptr && session->GetCampaignSaveSet() != nullptr
+                          ? session->GetCampaignSaveSet()
+                          : ProvinceCampaignSaveSet::New(nullptr);
     return data;
 }
 
@@ -211,16 +217,20 @@ void WarManagerSaveData::WriteTo(BinaryWriter& writer) const
     for (const War* war : wars)
         war->WriteTo(writer);
     agreements->WriteTo(writer);
+    campaigns->WriteTo(writer);
 }
 
 WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManager* manager)
 {
     WarManagerSaveData* data = New();
-    // A war's record without a front holds 36 bytes: its flags, distance, days and indices.
-    const int32_t count = ManagerReadCount(reader, 36);
+    // A war's record without a front holds 92 bytes: its flags, distance, days and indices (36) and its
+    // two side records with empty lists (28 each).
+    const int32_t count = ManagerReadCount(reader, 92);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         data->wars.push_back(War::ReadFrom(reader, manager));
     data->agreements = AgreementRegistry::ReadFrom(reader);
+    if (!reader.Failed())
+        data->campaigns = ProvinceCampaignSaveSet::ReadFrom(reader);
     return reader.Failed() ? nullptr : data;
 }
 
@@ -362,6 +372,14 @@ GameClock* WarManager::GetClock() const
         return boundClock;
     const GameSession* session = GameSession::GetCurrent();
     return session != nullptr ? session->GetClock() : nullptr;
+}
+
+ProvinceCampaignSaveSet* WarManager::GetCampaignSaveSet() const
+{
+    if (boundCampaignSaveSet != nullptr)
+        return boundCampaignSaveSet;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetCampaignSaveSet() : nullptr;
 }
 
 scriptrt::List<UnitType*>* WarManager::GetUnitTypes() const
@@ -920,6 +938,8 @@ WarManagerSaveData* WarManager::CreateSaveData() const
     WarManagerSaveData* data = WarManagerSaveData::New();
     data->wars = wars;
     data->agreements = agreements;
+    if (ProvinceCampaignSaveSet* set = GetCampaignSaveSet())
+        data->campaigns = set;
     return data;
 }
 
@@ -937,6 +957,8 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
 {
     ClearWars();
     WorldRegistry* registry = GetWorldRegistry();
+    if (const ProvinceCampaignSaveSet* set = GetCampaignSaveSet(); set != nullptr && data.campaigns != nullptr)
+        data.campaigns->Restore(set->campaigns, registry);
     for (War* war : data.wars)
     {
         war->SetManager(this);

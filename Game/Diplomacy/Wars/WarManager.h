@@ -27,6 +27,7 @@ class BinaryWriter;
 class GameClock;
 class Nation;
 class PeaceTerm;
+class ProvinceCampaignSaveSet;
 class ProvinceScoreRules;
 class SideAction;
 class Province;
@@ -89,6 +90,8 @@ public:
     static WarManagerSaveData* New();
     GameList<War*> wars;
     AgreementRegistry* agreements = nullptr;
+    // Written from the session's campaigns; read back as states to restore.
+    ProvinceCampaignSaveSet* campaigns = nullptr;
 
     void WriteTo(BinaryWriter& writer) const;
     // Null, with the reader failed, for a record that does not read whole.
@@ -173,6 +176,9 @@ public:
     // The unit types sides commit (the session's definitions unless bound).
     void BindUnitTypes(scriptrt::List<UnitType*>* types) { boundUnitTypes = types; }
     scriptrt::List<UnitType*>* GetUnitTypes() const;
+    // The campaigns saved with the wars: the session's save set unless one was bound (a test's).
+    void BindCampaignSaveSet(ProvinceCampaignSaveSet* set) { boundCampaignSaveSet = set; }
+    ProvinceCampaignSaveSet* GetCampaignSaveSet() const;
     NationRelations* GetRelations() const;
     GameClock* GetClock() const;
     int32_t Today() const;
@@ -281,6 +287,7 @@ private:
     NationRelations* boundRelations = nullptr;
     GameClock* boundClock = nullptr;
     scriptrt::List<UnitType*>* boundUnitTypes = nullptr;
+    ProvinceCampaignSaveSet* boundCampaignSaveSet = nullptr;
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
     GameList<WarFront*> linkQueue;

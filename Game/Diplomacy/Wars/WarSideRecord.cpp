@@ -180,11 +180,12 @@ void WarSideRecord::WriteTo(BinaryWriter& writer) const
 void WarSideRecord::ReadFrom(BinaryReader& reader)
 {
     state = reader.ReadInt32();
-    // A count the remaining bytes cannot hold fails the read instead of allocating for it.
-    const auto readCount = [&reader]()
+    // A count the remaining bytes cannot hold (an id takes 4 bytes, a key 1 at least) fails the read
+    // instead of allocating for it.
+    const auto readCount = [&reader](size_t least)
     {
         const int32_t count = reader.ReadInt32();
-        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / sizeof(int32_t))
+        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / least)
         {
             reader.MarkFailed();
             return 0;
@@ -192,10 +193,10 @@ void WarSideRecord::ReadFrom(BinaryReader& reader)
         return count;
     };
     for (GameList<int32_t>& ids : savedItemIds)
-        for (int32_t i = 0, count = readCount(); i < count && !reader.Failed(); ++i)
+        for (int32_t i = 0, count = readCount(sizeof(int32_t)); i < count && !reader.Failed(); ++i)
             ids.push_back(reader.ReadInt32());
     for (GameList<scriptrt::String*>& keys : savedKeys)
-        for (int32_t i = 0, count = readCount(); i < count && !reader.Failed(); ++i)
+        for (int32_t i = 0, count = readCount(1); i < count && !reader.Failed(); ++i)
             keys.push_back(reader.ReadText());
 }
 
