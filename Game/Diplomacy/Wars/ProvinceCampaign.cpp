@@ -255,6 +255,7 @@ SCRIPTRT_CLASS(CampaignProvince, "Game.dll", "Game", "CampaignProvince", scriptr
 SCRIPTRT_CLASS(ProvinceCampaign, "Game.dll", "Game", "ProvinceCampaign", VantoEngine::NovaBehaviour)
 {
     c.AddField("key", &ProvinceCampaign::key);
+    c.AddField("nameKey", &ProvinceCampaign::nameKey);
     c.AddField("texts", &ProvinceCampaign::texts);
     c.AddField("provinceKeys", &ProvinceCampaign::provinceKeys);
     c.AddField("startYear", &ProvinceCampaign::startYear);

@@ -75,6 +75,7 @@ public:
 
     // ---- Settings (scene data) ----
     scriptrt::String* key = nullptr;
+    scriptrt::String* nameKey = nullptr; // the name the war notices give the campaign's rebels
     CampaignTexts* texts = nullptr;
     scriptrt::List<scriptrt::String*>* provinceKeys = nullptr;
     int32_t startYear = 0;

@@ -358,8 +358,7 @@ void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByW
     const bool won = (player != nullptr && player == a) || winWatched;
     if (player == nullptr && !winWatched && !loseWatched)
         return;
-    Nation* opponent = won ? b : a;
-    const std::string name = OperationUtf8(opponent != nullptr ? opponent->GetDisplayName() : nullptr);
+    const std::string name = WarFront::GetOpponentName(won ? lose : win);
     std::string body = OperationUtf8(TextTable::LookUp(Keys::kOperationOutcomeKey)) + " " + name + " " +
                        OperationUtf8(definition->displayName);
     if (won && defeatedByWin)
