@@ -2034,46 +2034,45 @@ BENCHMARK(BM_GameWarDays)
     ->Unit(benchmark::kMillisecond);
 
 // One day of battle exchanges on ten fronts, each side with 50 stacks of its own unit type, every type
-// listing target preferences for ten others: the exchange as built (each defender's preference looked
-// up once per attacker) against the same exchange written plainly (the preference list searched by key
-// at every comparison of the sort and at every visit of the pick), same draws, same losses.
-// The plain exchange: the same steps and draws as BattleExchange::Exchange.
+// listing target preferences for ten others: BattleExchange::Exchange against the same day written as a
+// plain loop over the same stacks (each defender's preference looked up once per attacker, the same
+// order, draws and kills). Before timing, both sides run the same day from the same seed and must give
+// the same progress and losses.
 float GameBenchPlainSide(std::vector<Game::BattleStack>& attackers, std::vector<Game::BattleStack>& defenders,
-                         int32_t sideFlag, const Game::OperationContest& contest, const Game::WarManager& manager,
-                         int32_t& pickCounter)
+                         int32_t sideFlag, const Game::OperationContest& contest, const Game::WarManager& manager)
 {
     const auto typeOf = [](const Game::BattleStack& stack) { return stack.assignment->entry->type; };
     float sum = 0.0f;
+    int32_t pickCounter = 0;
     for (Game::BattleStack& defender : defenders)
         defender.timesTargeted = 0;
+    std::vector<std::pair<Game::BattleStack*, const Game::UnitModifier*>> order;
     for (const Game::BattleStack& attacker : attackers)
     {
         Game::UnitType* type = typeOf(attacker);
         if (attacker.assignment->committed <= 0)
             continue;
-        std::vector<Game::BattleStack*> order;
+        order.clear();
         for (Game::BattleStack& defender : defenders)
-            order.push_back(&defender);
-        const auto rank = [&](const Game::BattleStack* stack)
-        {
-            const Game::UnitModifier* entry = Game::UnitType::FindEntry(type->targetPreferences, typeOf(*stack)->key);
-            return entry != nullptr ? std::numeric_limits<int64_t>::max() - entry->value
-                                    : std::numeric_limits<int64_t>::min();
-        };
+            order.emplace_back(&defender, Game::UnitType::FindEntry(type->targetPreferences, typeOf(defender)->key));
+        // Unlisted defenders first, then by percent, highest first.
         std::stable_sort(order.begin(), order.end(),
-                         [&](const Game::BattleStack* x, const Game::BattleStack* y) { return rank(x) < rank(y); });
+                         [](const auto& x, const auto& y)
+                         {
+                             if (x.second == nullptr || y.second == nullptr)
+                                 return x.second == nullptr && y.second != nullptr;
+                             return x.second->value > y.second->value;
+                         });
+        const int64_t rounds = static_cast<int64_t>(order.size());
         Game::BattleStack* target = nullptr;
-        for (size_t tries = 0; target == nullptr && tries < order.size(); ++tries)
+        for (int64_t tries = 0; target == nullptr && tries < rounds; ++tries)
         {
-            for (Game::BattleStack* defender : order)
+            for (const auto& [defender, entry] : order)
             {
-                const Game::UnitModifier* entry =
-                    Game::UnitType::FindEntry(type->targetPreferences, typeOf(*defender)->key);
                 if (entry != nullptr && entry->value < VantoEngine::Random::Range(0, 101))
                     continue;
-                if (defender->assignment->committed <= 0)
-                    continue;
-                if (static_cast<int64_t>(defender->timesTargeted) * static_cast<int64_t>(order.size()) <= pickCounter)
+                if (defender->assignment->committed > 0 &&
+                    static_cast<int64_t>(defender->timesTargeted) * rounds <= pickCounter)
                 {
                     ++defender->timesTargeted;
                     target = defender;
@@ -2094,10 +2093,45 @@ float GameBenchPlainSide(std::vector<Game::BattleStack>& attackers, std::vector<
         const float b = static_cast<float>(std::max<int64_t>(bonus, 0));
         const float reach = contest.battleType->chanceFactor * b;
         if (VantoEngine::Random::Range(0.0f, manager.killScale) <= reach && reach > 0.0f)
-            target->assignment->TakeLosses(std::min(1, target->assignment->committed));
+            target->assignment->TakeLosses(1);
         sum += b * static_cast<float>(attacker.assignment->committed);
     }
     return sum;
+}
+
+float GameBenchPlainDay(Game::BattleExchange& exchange, const Game::WarManager& manager)
+{
+    const Game::OperationContest& contest = *exchange.GetEngagement();
+    const float a = GameBenchPlainSide(exchange.GetOwnUnits(), exchange.GetEnemyUnits(), 1, contest, manager);
+    const float b = GameBenchPlainSide(exchange.GetEnemyUnits(), exchange.GetOwnUnits(), 0, contest, manager);
+    exchange.AddProgress((a - b) * contest.battleType->progressMultiplier);
+    return exchange.totalProgress;
+}
+
+// The committed counts of every stack of the exchanges, and their progress.
+std::vector<double> GameBenchExchangeState(const std::vector<Game::BattleExchange*>& exchanges)
+{
+    std::vector<double> values;
+    for (Game::BattleExchange* exchange : exchanges)
+    {
+        values.push_back(exchange->totalProgress);
+        for (auto* stacks : {&exchange->GetOwnUnits(), &exchange->GetEnemyUnits()})
+            for (const Game::BattleStack& stack : *stacks)
+                values.push_back(stack.assignment->committed);
+    }
+    return values;
+}
+
+void GameBenchRestoreExchanges(const std::vector<Game::BattleExchange*>& exchanges, const std::vector<double>& values)
+{
+    size_t at = 0;
+    for (Game::BattleExchange* exchange : exchanges)
+    {
+        exchange->totalProgress = static_cast<float>(values[at++]);
+        for (auto* stacks : {&exchange->GetOwnUnits(), &exchange->GetEnemyUnits()})
+            for (Game::BattleStack& stack : *stacks)
+                stack.assignment->committed = static_cast<int32_t>(values[at++]);
+    }
 }
 
 void BM_GameBattleExchangeDay(benchmark::State& state)
@@ -2162,27 +2196,28 @@ void BM_GameBattleExchangeDay(benchmark::State& state)
         state.SkipWithError("a front was not made");
         return;
     }
+    // Same seed, same day: the plain loop must reach the built exchange's progress and losses.
+    const std::vector<double> before = GameBenchExchangeState(exchanges);
+    VantoEngine::Random::InitState(17);
+    for (Game::BattleExchange* exchange : exchanges)
+        exchange->Exchange();
+    const std::vector<double> built = GameBenchExchangeState(exchanges);
+    GameBenchRestoreExchanges(exchanges, before);
+    VantoEngine::Random::InitState(17);
+    for (Game::BattleExchange* exchange : exchanges)
+        GameBenchPlainDay(*exchange, *wars);
+    if (GameBenchExchangeState(exchanges) != built || built == before)
+    {
+        state.SkipWithError("the plain day differs from the exchange");
+        return;
+    }
+    GameBenchRestoreExchanges(exchanges, before);
     VantoEngine::Random::InitState(17);
     float total = 0.0f;
     for (auto _ : state)
     {
         for (Game::BattleExchange* exchange : exchanges)
-        {
-            if (plain)
-            {
-                int32_t counter = 0;
-                const Game::OperationContest& contest = *exchange->GetEngagement();
-                const float a =
-                    GameBenchPlainSide(exchange->GetOwnUnits(), exchange->GetEnemyUnits(), 1, contest, *wars, counter);
-                counter = 0;
-                const float b =
-                    GameBenchPlainSide(exchange->GetEnemyUnits(), exchange->GetOwnUnits(), 0, contest, *wars, counter);
-                exchange->AddProgress((a - b) * battle->progressMultiplier);
-                total = exchange->totalProgress;
-            }
-            else
-                total = exchange->Exchange();
-        }
+            total = plain ? GameBenchPlainDay(*exchange, *wars) : exchange->Exchange();
         benchmark::DoNotOptimize(total);
     }
     state.counters["stacks_per_side"] = kStacks;

@@ -286,9 +286,17 @@ TEST_F(BattleTest, KillsRemoveLossesPerKillAndNeverTakeAStackBelowZero)
         int32_t before;
         int32_t after;
     };
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     for (const Case& c :
-         {Case{1, 4, 3}, Case{3, 4, 1}, Case{3, 2, 0}, Case{std::numeric_limits<uint32_t>::max(), 7, 0}})
+         {Case{1, 4, 3}, Case{3, 4, 1}, Case{3, 2, 0}, Case{0, 4, 4}, Case{std::numeric_limits<uint32_t>::max(), 7, 0},
+          Case{std::numeric_limits<uint32_t>::max(), kMost, 0}, Case{1, kMost, kMost - 1}})
     {
+        // Fresh entries, so that counts up to the int maximum fit.
+        for (Game::ForceEntry* entry : {a->GetForces()->FindEntry(infantry), b->GetForces()->FindEntry(air)})
+        {
+            entry->count = 0;
+            entry->assignments.clear();
+        }
         BattleExchange* exchange = Exchange(type);
         exchange->lossesPerKill = c.lossesPerKill;
         exchange->GetOwnUnits().push_back(Stack(a, infantry, 1));
@@ -346,6 +354,58 @@ TEST_F(BattleTest, DamageIsTheBonusTimesTheUnitsAndNothingForAnEmptySideOrANegat
         EXPECT_EQ(weak->Exchange(), 0.0f);
     EXPECT_EQ(Count(weak->GetOwnUnits()[0]), 3);
     EXPECT_EQ(Count(weak->GetEnemyUnits()[0]), 6);
+}
+
+// A kill scale of 0 makes every kill draw exactly 0: a stack whose bonus sum is negative still kills
+// nothing, one with a bonus kills on every attack.
+TEST_F(BattleTest, ADrawOfZeroKillsOnlyForAStackThatDealsDamage)
+{
+    wars->killScale = 0.0f;
+    BattleType* type = BattleType::New("field");
+    type->chanceFactor = 1.0f;
+    infantry->modifiers = scriptrt::List<UnitModifier*>::New();
+    infantry->modifiers->Add(UnitModifier::New("armour", -5));
+    armour->modifiers = scriptrt::List<UnitModifier*>::New();
+    armour->modifiers->Add(UnitModifier::New("infantry", 2));
+    BattleExchange* exchange = Exchange(type);
+    exchange->GetOwnUnits().push_back(Stack(a, infantry, 10));
+    exchange->GetEnemyUnits().push_back(Stack(b, armour, 10));
+    for (int32_t day = 0; day < 3; ++day)
+        exchange->Exchange();
+    EXPECT_EQ(Count(exchange->GetEnemyUnits()[0]), 10) << "the infantry's bonus is negative";
+    EXPECT_EQ(Count(exchange->GetOwnUnits()[0]), 7) << "the armour kills on every draw of 0";
+}
+
+// Whichever stacks are dead, every attack of a living stack finds one of the living defenders, and the
+// attacks spread evenly over them.
+TEST_F(BattleTest, EveryAttackFindsALivingDefenderAndTheAttacksSpreadEvenly)
+{
+    BattleType* type = BattleType::New("field");
+    type->chanceFactor = 1000.0f;
+    for (int32_t defenders = 1; defenders <= 5; ++defenders)
+        for (uint32_t living = 1; living < (1u << defenders); ++living)
+        {
+            BattleExchange* exchange = Exchange(type);
+            for (int32_t i = 0; i < 7; ++i)
+                exchange->GetOwnUnits().push_back(Stack(a, infantry, 1));
+            for (int32_t i = 0; i < defenders; ++i)
+                exchange->GetEnemyUnits().push_back(Stack(b, armour, (living >> i) & 1u ? 100 : 0));
+            exchange->Exchange();
+            int32_t struck = 0;
+            int32_t least = 100;
+            int32_t most = 0;
+            for (int32_t i = 0; i < defenders; ++i)
+            {
+                const int32_t lost = ((living >> i) & 1u ? 100 : 0) - Count(exchange->GetEnemyUnits()[i]);
+                if (!((living >> i) & 1u))
+                    continue;
+                struck += lost;
+                least = std::min(least, lost);
+                most = std::max(most, lost);
+            }
+            EXPECT_EQ(struck, 7) << defenders << " defenders, living mask " << living;
+            EXPECT_LE(most - least, 1) << defenders << " defenders, living mask " << living;
+        }
 }
 
 TEST_F(BattleTest, AttacksCycleThroughTheDefendersAndASeedRepeatsTheLosses)
@@ -430,6 +490,26 @@ TEST_F(BattleOperationTest, TheContestRunsTheExchangeOfTheCommittedUnits)
     EXPECT_FLOAT_EQ(operation->GetProgressRate(), 60.0f);
     EXPECT_EQ(operation->GetContest()->exchange->GetOwnUnits().size(), 1u);
 }
+// The opponent's nation leaves the world while the contest runs: its stacks have no controller and
+// deal nothing (the launcher's still do), and the front closes on the next day.
+TEST_F(BattleOperationTest, AnOpponentLeavingTheWorldMidContestStopsItsFireAndClosesTheFront)
+{
+    Game::BattleType* type = Game::BattleType::New("field");
+    type->chanceFactor = 0.0f;
+    wars->battleTypes->Add(type);
+    definition->battleTypeKey = type->identifier;
+    Game::WarOperation* operation = Launch();
+    operation->DailyStep();
+    Game::BattleExchange* exchange = operation->GetContest()->exchange;
+    EXPECT_FLOAT_EQ(exchange->lastProgress, 0.0f) << "four units a side at the default modifier";
+    registry->RemoveNation(N(2));
+    operation->DailyStep();
+    EXPECT_FLOAT_EQ(exchange->lastProgress, 4.0f * 15.0f) << "only the launcher's four units fire";
+    NextDay();
+    EXPECT_EQ(front->GetState(), Game::FrontState::Closed);
+    EXPECT_TRUE(wars->GetWars().empty());
+}
+
 TEST_F(BattleOperationTest, TheExchangeIsSavedWithItsOperationAndLoadsToTheSameBytes)
 {
     Game::BattleType* type = Game::BattleType::New("field");

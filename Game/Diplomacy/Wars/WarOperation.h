@@ -17,10 +17,11 @@ class BattleType;
 class BinaryReader;
 class BinaryWriter;
 class FrontSide;
-class UnitType;
 class Province;
+class UnitType;
 class WarFront;
 class WarManager;
+class WarOperation;
 class WorldRegistry;
 
 // Units of one type an operation asks a side for.

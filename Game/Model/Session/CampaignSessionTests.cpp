@@ -1,8 +1,12 @@
 // Province campaigns in a played session: activation after the start date, progress to the outcome,
 // unknown province keys, and the campaigns' states saved with the war record.
 
+#include <algorithm>
 #include <string>
 
+#include "Game/Diplomacy/Wars/BattleExchange.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -160,6 +164,76 @@ TEST_F(CampaignSessionTest, ARunningCampaignIsSavedWithTheWarsAndLoadsToTheSameB
     EXPECT_TRUE(campaign->FindEntry(second)->secondFlag);
     EXPECT_EQ(campaign->FindEntry(second)->campaign, campaign);
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+// A running campaign and an operation whose exchange has fought for some days: the war record (which
+// carries the campaigns' states) reads back and writes the same bytes, the exchange's values with it.
+TEST_F(CampaignSessionTest, ACampaignAndAFightingExchangeInFlightReadBackToTheSameWarRecord)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->Tick();
+    Game::WarManager* wars = session->GetWarManager();
+    ASSERT_NE(wars, nullptr);
+    Game::War* war = wars->StartWar(registry->GetNationByIndex(1), registry->GetNationByIndex(2), true, false);
+    ASSERT_NE(war, nullptr);
+    Game::WarFront* front = war->CreateLink(0);
+    front->Start();
+    for (int32_t day = 0; day < 400 && front->GetState() == Game::FrontState::Mobilising; ++day)
+        PlayDays(1);
+    ASSERT_EQ(front->GetState(), Game::FrontState::Fighting);
+    ASSERT_GT(front->GetFirstSide()->GetForces()->entries.Count(), 0);
+    Game::UnitType* unit = (*front->GetFirstSide()->GetForces()->entries.begin()).second->type;
+    const std::string unitKey = scriptrt::StringToUTF8(unit->key);
+    Game::BattleType* battle = Game::BattleType::New("field");
+    battle->chanceFactor = 5.0f;
+    battle->progressMultiplier = 0.5f;
+    battle->attackEntries->Add(Game::BattleUnitEntry::New(unitKey.c_str(), 10, 2)); // the launcher's edge
+    Game::WarOperationDefinition* definition = Game::WarOperationDefinition::New("raid", 1);
+    definition->battleTypeKey = battle->identifier;
+    definition->launcherRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+    definition->opponentRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+    wars->battleTypes->Add(battle);
+    wars->operations->Add(definition);
+    for (Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
+        side->GetForces()->FindEntry(unit)->count = 1000;
+    Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+    ASSERT_NE(operation, nullptr);
+    VantoEngine::Random::InitState(4);
+    for (int32_t day = 0; day < 40 && !operation->IsFinished() && operation->GetContest() == nullptr; ++day)
+        operation->DailyStep();
+    ASSERT_NE(operation->GetContest(), nullptr);
+    operation->DailyStep();
+    operation->DailyStep();
+    ASSERT_FALSE(operation->IsFinished());
+    const float fought = operation->GetContest()->exchange->totalProgress;
+    ASSERT_NE(fought, 0.0f);
+
+    // Record 6 alone: operation definitions are not designer data the session's load could find again.
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    campaign->SetRunning(false);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = Game::WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(reader.Remaining(), 0u);
+    wars->RestoreFromSave(*data);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    const std::vector<uint8_t> before(first.Bytes().begin(), first.Bytes().end());
+    const std::vector<uint8_t> after(second.Bytes().begin(), second.Bytes().end());
+    const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    EXPECT_EQ(before, after) << "first difference at byte " << (differs.first - before.begin()) << " of "
+                             << before.size();
+    const Game::WarOperation* loaded = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetContest(), nullptr);
+    EXPECT_EQ(loaded->GetContest()->exchange->totalProgress, fought);
+    EXPECT_EQ(loaded->GetContest()->battleType, battle);
+    EXPECT_TRUE(campaign->IsRunning());
 }
 
 // States of campaigns the loading session does not have are read and skipped; two campaigns of one
