@@ -57,6 +57,7 @@ protected:
     {
         Game::ForceEntry* entry = side->GetForces()->FindEntry(type);
         entry->count += count;
+        side->GetForces()->total += count; // the side's total follows its entries
         Game::OperationAssignment* assignment = entry->FindAssignment(Game::WarOperation::NewEmpty(), true);
         assignment->Commit(count);
         return BattleStack{assignment, 0};
@@ -291,11 +292,12 @@ TEST_F(BattleTest, KillsRemoveLossesPerKillAndNeverTakeAStackBelowZero)
          {Case{1, 4, 3}, Case{3, 4, 1}, Case{3, 2, 0}, Case{0, 4, 4}, Case{std::numeric_limits<uint32_t>::max(), 7, 0},
           Case{std::numeric_limits<uint32_t>::max(), kMost, 0}, Case{1, kMost, kMost - 1}})
     {
-        // Fresh entries, so that counts up to the int maximum fit.
+        // Fresh entries and totals, so that counts up to the int maximum fit.
         for (Game::ForceEntry* entry : {a->GetForces()->FindEntry(infantry), b->GetForces()->FindEntry(air)})
         {
             entry->count = 0;
             entry->assignments.clear();
+            entry->forces->total = entry->count;
         }
         BattleExchange* exchange = Exchange(type);
         exchange->lossesPerKill = c.lossesPerKill;
