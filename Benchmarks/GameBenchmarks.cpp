@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -55,11 +56,14 @@
 #include "Game/Diplomacy/Wars/Actions/ConditionList.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionKinds.h"
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
+#include "Game/Diplomacy/Wars/BattleExchange.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/GameList.h"
@@ -2321,6 +2325,197 @@ void BM_GamePlainWarActionPlanningDay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWarActionBenchNations);
 }
 BENCHMARK(BM_GamePlainWarActionPlanningDay)->Unit(benchmark::kMicrosecond);
+
+// One day of battle exchanges on ten fronts, each side with 50 stacks of its own unit type, every type
+// listing target preferences for ten others: BattleExchange::Exchange against the same day written as a
+// plain loop over the same stacks (each defender's preference looked up once per attacker, the same
+// order, draws and kills). Before timing, both sides run the same day from the same seed and must give
+// the same progress and losses.
+float GameBenchPlainSide(std::vector<Game::BattleStack>& attackers, std::vector<Game::BattleStack>& defenders,
+                         int32_t sideFlag, const Game::OperationContest& contest, const Game::WarManager& manager)
+{
+    const auto typeOf = [](const Game::BattleStack& stack) { return stack.assignment->entry->type; };
+    float sum = 0.0f;
+    int32_t pickCounter = 0;
+    for (Game::BattleStack& defender : defenders)
+        defender.timesTargeted = 0;
+    std::vector<std::pair<Game::BattleStack*, const Game::UnitModifier*>> order;
+    for (const Game::BattleStack& attacker : attackers)
+    {
+        Game::UnitType* type = typeOf(attacker);
+        if (attacker.assignment->committed <= 0)
+            continue;
+        order.clear();
+        for (Game::BattleStack& defender : defenders)
+            order.emplace_back(&defender, Game::UnitType::FindEntry(type->targetPreferences, typeOf(defender)->key));
+        // Unlisted defenders first, then by percent, highest first.
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& x, const auto& y)
+                         {
+                             if (x.second == nullptr || y.second == nullptr)
+                                 return x.second == nullptr && y.second != nullptr;
+                             return x.second->value > y.second->value;
+                         });
+        const int64_t rounds = static_cast<int64_t>(order.size());
+        Game::BattleStack* target = nullptr;
+        for (int64_t tries = 0; target == nullptr && tries < rounds; ++tries)
+        {
+            for (const auto& [defender, entry] : order)
+            {
+                if (entry != nullptr && entry->value < VantoEngine::Random::Range(0, 101))
+                    continue;
+                if (defender->assignment->committed > 0 &&
+                    static_cast<int64_t>(defender->timesTargeted) * rounds <= pickCounter)
+                {
+                    ++defender->timesTargeted;
+                    target = defender;
+                    break;
+                }
+            }
+            ++pickCounter;
+        }
+        const Game::Nation* nation = attacker.assignment->entry->GetController();
+        const Game::NationModuleHost* host = nation != nullptr ? nation->GetModuleHost() : nullptr;
+        if (target == nullptr || host == nullptr)
+            continue;
+        const Game::StockRecord* item = host->FindItem(type);
+        int64_t bonus = type->GetModifierAgainst(typeOf(*target), manager.defaultModifier);
+        if (item != nullptr)
+            bonus += static_cast<int64_t>(item->battleBonus) + item->GetBonusAgainst(typeOf(*target));
+        bonus += contest.GetUnitBonus(type, sideFlag);
+        const float b = static_cast<float>(std::max<int64_t>(bonus, 0));
+        const float reach = contest.battleType->chanceFactor * b;
+        if (VantoEngine::Random::Range(0.0f, manager.killScale) <= reach && reach > 0.0f)
+            target->assignment->TakeLosses(1);
+        sum += b * static_cast<float>(attacker.assignment->committed);
+    }
+    return sum;
+}
+
+float GameBenchPlainDay(Game::BattleExchange& exchange, const Game::WarManager& manager)
+{
+    const Game::OperationContest& contest = *exchange.GetEngagement();
+    const float a = GameBenchPlainSide(exchange.GetOwnUnits(), exchange.GetEnemyUnits(), 1, contest, manager);
+    const float b = GameBenchPlainSide(exchange.GetEnemyUnits(), exchange.GetOwnUnits(), 0, contest, manager);
+    exchange.AddProgress((a - b) * contest.battleType->progressMultiplier);
+    return exchange.totalProgress;
+}
+
+// The committed counts of every stack of the exchanges, and their progress.
+std::vector<double> GameBenchExchangeState(const std::vector<Game::BattleExchange*>& exchanges)
+{
+    std::vector<double> values;
+    for (Game::BattleExchange* exchange : exchanges)
+    {
+        values.push_back(exchange->totalProgress);
+        for (auto* stacks : {&exchange->GetOwnUnits(), &exchange->GetEnemyUnits()})
+            for (const Game::BattleStack& stack : *stacks)
+                values.push_back(stack.assignment->committed);
+    }
+    return values;
+}
+
+void GameBenchRestoreExchanges(const std::vector<Game::BattleExchange*>& exchanges, const std::vector<double>& values)
+{
+    size_t at = 0;
+    for (Game::BattleExchange* exchange : exchanges)
+    {
+        exchange->totalProgress = static_cast<float>(values[at++]);
+        for (auto* stacks : {&exchange->GetOwnUnits(), &exchange->GetEnemyUnits()})
+            for (Game::BattleStack& stack : *stacks)
+                stack.assignment->committed = static_cast<int32_t>(values[at++]);
+    }
+}
+
+void BM_GameBattleExchangeDay(benchmark::State& state)
+{
+    constexpr int32_t kFronts = 10;
+    constexpr int32_t kStacks = 50;
+    constexpr int32_t kUnits = 1 << 24;
+    const bool plain = state.range(0) == 0;
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(2 * kFronts, 3));
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* wars = static_cast<Game::WarManager*>(scriptrt::ObjectNew(Game::WarManager::StaticClass()));
+    wars->BindWorld(engine.registry, nullptr, days.clock);
+    auto* types = scriptrt::List<Game::UnitType*>::New();
+    for (int32_t i = 0; i < 2 * kStacks; ++i)
+    {
+        auto* type = static_cast<Game::UnitType*>(scriptrt::ObjectNew(Game::UnitType::StaticClass()));
+        type->key = scriptrt::StringNew(("unit" + std::to_string(i)).c_str());
+        type->modifiers = scriptrt::List<Game::UnitModifier*>::New();
+        type->targetPreferences = scriptrt::List<Game::UnitModifier*>::New();
+        for (int32_t j = 1; j <= 10; ++j)
+        {
+            const std::string other = "unit" + std::to_string((i + 7 * j) % (2 * kStacks));
+            type->modifiers->Add(Game::UnitModifier::New(other.c_str(), j % 3));
+            type->targetPreferences->Add(Game::UnitModifier::New(other.c_str(), 10 * j));
+        }
+        types->Add(type);
+    }
+    wars->BindUnitTypes(types);
+    Game::BattleType* battle = Game::BattleType::New("bench");
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    std::vector<Game::BattleExchange*> exchanges;
+    for (int32_t i = 0; i < kFronts && static_cast<size_t>(2 * i + 1) < nations.size(); ++i)
+    {
+        Game::War* war =
+            wars->StartWar(nations[static_cast<size_t>(2 * i)], nations[static_cast<size_t>(2 * i + 1)], false, true);
+        if (war == nullptr)
+            continue;
+        Game::WarFront* front = war->CreateLink(0);
+        Game::WarOperation* operation = Game::WarOperation::NewEmpty();
+        operation->SetFront(front);
+        Game::OperationContest* contest = Game::OperationContest::New(operation, wars);
+        contest->battleType = battle;
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            Game::FrontSide* owner = side == 0 ? front->GetFirstSide() : front->GetSecondSide();
+            std::vector<Game::BattleStack>& stacks =
+                side == 0 ? contest->exchange->GetOwnUnits() : contest->exchange->GetEnemyUnits();
+            for (int32_t k = 0; k < kStacks; ++k)
+            {
+                Game::ForceEntry* entry = owner->GetForces()->FindEntry((*types)[side * kStacks + k]);
+                entry->count = kUnits;
+                Game::OperationAssignment* assignment = entry->FindAssignment(operation, true);
+                assignment->Commit(kUnits);
+                stacks.push_back(Game::BattleStack{assignment, 0});
+            }
+        }
+        exchanges.push_back(contest->exchange);
+    }
+    if (static_cast<int32_t>(exchanges.size()) != kFronts)
+    {
+        state.SkipWithError("a front was not made");
+        return;
+    }
+    // Same seed, same day: the plain loop must reach the built exchange's progress and losses.
+    const std::vector<double> before = GameBenchExchangeState(exchanges);
+    VantoEngine::Random::InitState(17);
+    for (Game::BattleExchange* exchange : exchanges)
+        exchange->Exchange();
+    const std::vector<double> built = GameBenchExchangeState(exchanges);
+    GameBenchRestoreExchanges(exchanges, before);
+    VantoEngine::Random::InitState(17);
+    for (Game::BattleExchange* exchange : exchanges)
+        GameBenchPlainDay(*exchange, *wars);
+    if (GameBenchExchangeState(exchanges) != built || built == before)
+    {
+        state.SkipWithError("the plain day differs from the exchange");
+        return;
+    }
+    GameBenchRestoreExchanges(exchanges, before);
+    VantoEngine::Random::InitState(17);
+    float total = 0.0f;
+    for (auto _ : state)
+    {
+        for (Game::BattleExchange* exchange : exchanges)
+            total = plain ? GameBenchPlainDay(*exchange, *wars) : exchange->Exchange();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["stacks_per_side"] = kStacks;
+}
+BENCHMARK(BM_GameBattleExchangeDay)->Arg(0)->Arg(1)->ArgName("built")->Unit(benchmark::kMicrosecond);
 
 // ---- Whole sessions ------------------------------------------------------------------------------------------
 // The sample world, and generated worlds of N nations with P provinces each (seed 7) in the sample's scene with

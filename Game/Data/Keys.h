@@ -43,6 +43,12 @@ constexpr const char* kTemplateTextLineBreak = "\n";
 constexpr const char* kMissingNameText = "(unnamed)";
 constexpr const char* kNamePlaceholder = "{key}";
 constexpr const char* kEmptyRecordKeyText = "a definition record has an empty key";
+// Unit type checks at scenario load: prefix, the type's key, then one of the two texts.
+constexpr const char* kUnitTypeCheckPrefix = "unit type \"";
+constexpr const char* kUnitTypeNoModifiersText = "\" has no battle modifiers";
+constexpr const char* kUnitTypeNoComponentsText = "\" has no components";
+// A campaign's listed province key that no province has (followed by the key); the entry is skipped.
+constexpr const char* kCampaignUnknownProvinceText = "no province has the key ";
 // Province definitions (each follows `province "<key>": `).
 constexpr const char* kUnknownCultureText = "its culture key names no culture; the first culture stands in";
 constexpr const char* kUnknownMajorityGroupText =

@@ -6,6 +6,7 @@
 #include "Game/Data/NationObjects/NationObject.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/ScenarioEnding.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Definitions/DefinitionRecord.h"
@@ -141,6 +142,11 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
             !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<SecessionChain>()))
             problems.push_back(self + "secessionChainPrefabs[" + std::to_string(i) +
                                "]: the entry is no prefab with a SecessionChain");
+    for (int32_t i = 0; campaignPrefabs != nullptr && i < campaignPrefabs->Count(); ++i)
+        if (VantoEngine::GameObject* prefab = (*campaignPrefabs)[i];
+            !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<ProvinceCampaign>()))
+            problems.push_back(self + "campaignPrefabs[" + std::to_string(i) +
+                               "]: the entry is no prefab with a ProvinceCampaign");
     if (itemData != nullptr)
     {
         std::vector<std::string> itemProblems;
@@ -409,6 +415,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
     c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
     c.AddField("secessionChainPrefabs", &ScenarioDefinition::secessionChainPrefabs);
+    c.AddField("campaignPrefabs", &ScenarioDefinition::campaignPrefabs);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);

@@ -188,6 +188,8 @@ public:
     VantoEngine::GameObject* separatismManagerPrefab = nullptr;
     // The prefabs of the scenario's secession chains, each with a SecessionChain (optional).
     scriptrt::List<VantoEngine::GameObject*>* secessionChainPrefabs = nullptr;
+    // The prefabs of the scenario's province campaigns, each with a ProvinceCampaign (optional).
+    scriptrt::List<VantoEngine::GameObject*>* campaignPrefabs = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).

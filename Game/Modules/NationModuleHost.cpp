@@ -193,6 +193,12 @@ int32_t StockRecord::GetComponentCount(UnitType* component) const
     return count != nullptr ? *count : 0;
 }
 
+int32_t StockRecord::GetBonusAgainst(UnitType* other) const
+{
+    const int32_t* bonusValue = other != nullptr ? bonusAgainst.Find(other) : nullptr;
+    return bonusValue != nullptr ? *bonusValue : 0;
+}
+
 void StockRecord::AddComponentCount(UnitType* component, int32_t count)
 {
     componentCounts.Set(component, StockClampToInt(static_cast<int64_t>(GetComponentCount(component)) + count));

@@ -48,6 +48,10 @@ public:
     int32_t bonus = 0;    // extra units granted by actions
     OrderedMap<UnitType*, int32_t> componentCounts;
     GameList<StockComponent> components;
+    // Battle bonuses the nation's items give the unit type: on every stack of it, and against stacks of
+    // another unit type.
+    int32_t battleBonus = 0;
+    OrderedMap<UnitType*, int32_t> bonusAgainst;
 
     void SetAssigned(int32_t count);
     // Commits the budget of the change at the host's nation (when there is a host), then stores.
@@ -56,6 +60,8 @@ public:
     int32_t GetAvailableBonus() const;
     int32_t GetComponentCount(UnitType* component) const;
     void AddComponentCount(UnitType* component, int32_t count);
+    // 0 for a unit type without an entry (or none).
+    int32_t GetBonusAgainst(UnitType* other) const;
 };
 
 // A pending order of units of one type.

@@ -25,6 +25,8 @@
 
 namespace
 {
+using diplomacytestsupport::Text;
+using diplomacytestsupport::Utf8;
 using Game::PeaceTerm;
 using Game::Province;
 using Game::WarSideRecord;
@@ -591,15 +593,13 @@ TEST_F(NegotiationTest, ACutOrForgedRecordFailsOrSkipsWhatItCannotFind)
         Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
         EXPECT_EQ(nullptr, WarManager::ReadSaveData(reader, wars)) << "cut at " << cut;
     }
-    // A province no world holds is left out, the rest reads.
+    // The negotiation's own form (the page and its provinces are the war's) reads whole.
     Game::BinaryWriter lone;
     own->WriteNegotiation(lone);
     Game::BinaryReader reader(lone.Bytes());
-    const WarSideRecord* read = WarSideRecord::ReadNegotiation(reader, nullptr, wars);
+    const WarSideRecord* read = WarSideRecord::ReadNegotiation(reader, wars);
     EXPECT_FALSE(reader.Failed());
     EXPECT_EQ(0u, reader.Remaining());
-    EXPECT_EQ(WarSideRecord::kOpponentGives, read->GetState());
-    EXPECT_FALSE(read->IsInCessionList(ProvinceOf("p3"), 1));
     EXPECT_FLOAT_EQ(own->GetCessionWorth(0), read->GetCessionWorth(0)) << "the totals as stored";
 }
 
@@ -621,21 +621,21 @@ TEST_F(NegotiationTest, ACountPastTheBytesLeftFailsTheRead)
             bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
         return bytes;
     };
-    // The offer count sits before the one offer's five bytes; a negotiation's demanded terms follow
-    // its page.
+    // The offer count sits before the one offer's five bytes; a negotiation starts with its demanded
+    // terms.
     const size_t offerCount = saved.size() - 9;
     for (int32_t count : {2, 0x7fffffff, -1})
     {
         const std::vector<uint8_t> bytes = forged(saved, offerCount, count);
         Game::BinaryReader reader(bytes);
         EXPECT_EQ(nullptr, WarManager::ReadSaveData(reader, wars)) << "offers " << count;
-        const std::vector<uint8_t> record = forged(negotiation, 4, count == 2 ? 1000 : count);
+        const std::vector<uint8_t> record = forged(negotiation, 0, count == 2 ? 1000 : count);
         Game::BinaryReader single(record);
-        WarSideRecord::ReadNegotiation(single, registry, wars);
+        WarSideRecord::ReadNegotiation(single, wars);
         EXPECT_TRUE(single.Failed()) << "terms " << count;
     }
     Game::BinaryReader empty(std::span<const uint8_t>{});
-    WarSideRecord::ReadNegotiation(empty, registry, wars);
+    WarSideRecord::ReadNegotiation(empty, wars);
     EXPECT_TRUE(empty.Failed());
 }
 } // namespace

@@ -668,6 +668,8 @@ void War::WriteTo(BinaryWriter& writer) const
         link->WriteTo(writer);
     writer.WriteInt32(attackerSide != nullptr ? attackerSide->GetNextAvailableDay() : 0);
     writer.WriteInt32(defenderSide != nullptr ? defenderSide->GetNextAvailableDay() : 0);
+    for (const WarSideRecord* side : {attackerSide, defenderSide})
+        (side != nullptr ? side : WarSideRecord::New(nullptr, nullptr))->WriteTo(writer);
     writer.WriteBool(false); // no selected war options
     writer.WriteBool(false);
 }
@@ -698,6 +700,11 @@ War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
     }
     war->savedAttackerNextDay = reader.ReadInt32();
     war->savedDefenderNextDay = reader.ReadInt32();
+    for (WarSideRecord*& side : war->savedSides)
+    {
+        side = WarSideRecord::New(nullptr, nullptr);
+        side->ReadFrom(reader);
+    }
     if (reader.ReadBool() || reader.ReadBool())
         reader.MarkFailed(); // war options are not part of this game
     return war;
@@ -752,6 +759,12 @@ void War::RestoreAfterLoad()
     defenderSide = WarSideRecord::New(this, defender);
     attackerSide->SetNextAvailableDay(savedAttackerNextDay);
     defenderSide->SetNextAvailableDay(savedDefenderNextDay);
+    const WorldRegistry* registry = manager != nullptr ? manager->GetWorldRegistry() : nullptr;
+    if (savedSides[0] != nullptr)
+        attackerSide->TakeSaved(*savedSides[0], manager, registry);
+    if (savedSides[1] != nullptr)
+        defenderSide->TakeSaved(*savedSides[1], manager, registry);
+    savedSides[0] = savedSides[1] = nullptr;
     ApplyHostilities(attacker, defender, true, false);
     ApplyAllyRelations(attacker, true);
     ApplyAllyRelations(defender, true);

@@ -13,6 +13,7 @@
 
 namespace Game
 {
+class CampaignProvince;
 class BinaryReader;
 class BinaryWriter;
 class Nation;
@@ -48,6 +49,9 @@ public:
     void SetRebellionWar(bool value) { rebellionWar = value; }
     bool IsSecessionWar() const { return secessionWar; }
     void SetSecessionWar(bool value) { secessionWar = value; }
+    // A campaign's war holds the campaign's entry of the province fought over (null for other wars).
+    CampaignProvince* GetCampaignProvince() const { return campaignProvince; }
+    void SetCampaignProvince(CampaignProvince* entry) { campaignProvince = entry; }
     // The record of the province that seceded (a secession war's; null in others).
     SecessionRecord* GetSecessionRecord() const { return secessionRecord; }
     void SetSecessionRecord(SecessionRecord* record) { secessionRecord = record; }
@@ -150,6 +154,9 @@ private:
     int32_t savedDefenderIndex = -1;
     int32_t savedAttackerNextDay = 0;
     int32_t savedDefenderNextDay = 0;
+    // The side records as read, until RestoreAfterLoad hands them to the fresh records.
+    WarSideRecord* savedSides[2] = {nullptr, nullptr};
     WarManager* manager = nullptr;
+    CampaignProvince* campaignProvince = nullptr;
 };
 } // namespace Game

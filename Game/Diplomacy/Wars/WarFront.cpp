@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -1426,13 +1427,29 @@ void WarFront::NotifyBalanceBand()
         BandAnnounced.Raise(band);
         if (WarManager::Screens.showMessage == nullptr)
             return;
-        const FrontSide* opponent = side->GetOpponent();
         const std::string text = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarBandMessageKey)) +
-                                 FrontName(opponent != nullptr ? opponent->GetEffectiveController() : nullptr) +
-                                 std::to_string(balanceForPlayer);
+                                 GetOpponentName(side->GetOpponent()) + std::to_string(balanceForPlayer);
         WarManager::Screens.showMessage(TextTable::LookUp(Keys::kWarBandTitleKey), scriptrt::StringNew(text.c_str()),
                                         kBandPopupStyle, kPopupFlag);
     }
+}
+
+std::string WarFront::GetOpponentName(const FrontSide* opponent)
+{
+    Nation* controller = opponent != nullptr ? opponent->GetEffectiveController() : nullptr;
+    const Nation* owner = opponent != nullptr ? opponent->GetOwner() : nullptr;
+    const WarFront* front = opponent != nullptr ? opponent->GetFront() : nullptr;
+    const CampaignProvince* entry =
+        front != nullptr && front->GetWar() != nullptr ? front->GetWar()->GetCampaignProvince() : nullptr;
+    const ProvinceCampaign* campaign =
+        entry != nullptr && VantoEngine::IsAlive(entry->campaign) ? entry->campaign : nullptr;
+    if (owner == nullptr || !owner->IsRebel() || controller == nullptr || controller->IsSpawned() ||
+        campaign == nullptr)
+        return FrontName(controller);
+    const Province* first = !controller->GetProvinces().empty() ? controller->GetProvinces()[0] : nullptr;
+    const scriptrt::String* province = first != nullptr ? first->GetName() : nullptr;
+    return scriptrt::StringToUTF8(TextTable::LookUp(campaign->nameKey)) +
+           (province != nullptr ? scriptrt::StringToUTF8(province) : std::string());
 }
 
 void WarFront::Conclude(FrontSide* winner)

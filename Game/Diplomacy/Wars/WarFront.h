@@ -6,6 +6,7 @@
 // and runs at most one operation at a time. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
@@ -305,6 +306,9 @@ public:
     void TickRebelAction();
     void RescaleRebelAction();
     static int32_t GetBalanceBand(int32_t balance, scriptrt::List<int32_t>* thresholds);
+    // How the player's notices name the side: its controller's name; for the rebels of a campaign's
+    // war, the campaign's name followed by the rebels' first province.
+    static std::string GetOpponentName(const FrontSide* opponent);
     FrontSide* GetSideOf(const Nation* nation) const;
     void StartOperation(WarOperationDefinition* operation, FrontSide* side);
     void ClearOperation(WarOperation* operation);

@@ -11,7 +11,9 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -36,6 +38,7 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Notifications/MessagePool.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -282,6 +285,11 @@ WarManagerSaveData* WarManagerSaveData::New()
 {
     auto* data = static_cast<WarManagerSaveData*>(scriptrt::ObjectNew(StaticClass()));
     data->agreements = AgreementRegistry::New();
+    // The session's campaigns are saved with the wars even without a war manager.
+    const GameSession* session = GameSession::GetCurrent();
+    data->campaigns = session != nullptr && session->GetCampaignSaveSet() != nullptr
+                          ? session->GetCampaignSaveSet()
+                          : ProvinceCampaignSaveSet::New(nullptr);
     return data;
 }
 
@@ -291,6 +299,7 @@ void WarManagerSaveData::WriteTo(BinaryWriter& writer) const
     for (const War* war : wars)
         war->WriteTo(writer);
     agreements->WriteTo(writer);
+    campaigns->WriteTo(writer);
     for (const War* war : wars)
         for (const WarSideRecord* side : {war->GetAttackerSideRecord(), war->GetDefenderSideRecord()})
             (side != nullptr ? side : WarSideRecord::New(nullptr, nullptr))->WriteNegotiation(writer);
@@ -310,14 +319,16 @@ void WarManagerSaveData::WriteTo(BinaryWriter& writer) const
 WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManager* manager)
 {
     WarManagerSaveData* data = New();
-    // A war's record without a front holds 36 bytes: its flags, distance, days and indices.
-    const int32_t count = ManagerReadCount(reader, 36);
+    // A war's record without a front holds 92 bytes: its flags, distance, days and indices (36) and its
+    // two side records with empty lists (28 each).
+    const int32_t count = ManagerReadCount(reader, 92);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         data->wars.push_back(War::ReadFrom(reader, manager));
     data->agreements = AgreementRegistry::ReadFrom(reader);
-    const WorldRegistry* registry = manager != nullptr ? manager->GetWorldRegistry() : nullptr;
+    if (!reader.Failed())
+        data->campaigns = ProvinceCampaignSaveSet::ReadFrom(reader);
     for (size_t i = 0; i < 2 * data->wars.size() && !reader.Failed(); ++i)
-        data->negotiations.push_back(WarSideRecord::ReadNegotiation(reader, registry, manager));
+        data->negotiations.push_back(WarSideRecord::ReadNegotiation(reader, manager));
     // An offer is a war index and a side flag.
     const int32_t offers = ManagerReadCount(reader, 5);
     for (int32_t i = 0; i < offers && !reader.Failed(); ++i)
@@ -344,6 +355,8 @@ void WarManager::Awake()
         bandThresholds = scriptrt::List<int32_t>::New();
     if (operations == nullptr)
         operations = scriptrt::List<WarOperationDefinition*>::New();
+    if (battleTypes == nullptr)
+        battleTypes = scriptrt::List<BattleType*>::New();
     if (warmongerCurve == nullptr)
         warmongerCurve = VantoEngine::AnimationCurve::New();
     if (strengthTiers == nullptr)
@@ -368,6 +381,12 @@ void WarManager::Start()
     for (int32_t i = 0; i < peaceTerms->Count(); ++i)
         if (PeaceTerm* term = (*peaceTerms)[i])
             term->Localise();
+    for (int32_t i = 0; i < battleTypes->Count(); ++i)
+        if (BattleType* type = (*battleTypes)[i])
+        {
+            type->LocalizeName();
+            type->CollectMessages(MessagePool::GetInstance());
+        }
 }
 
 PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
@@ -470,6 +489,14 @@ GameClock* WarManager::GetClock() const
         return boundClock;
     const GameSession* session = GameSession::GetCurrent();
     return session != nullptr ? session->GetClock() : nullptr;
+}
+
+ProvinceCampaignSaveSet* WarManager::GetCampaignSaveSet() const
+{
+    if (boundCampaignSaveSet != nullptr)
+        return boundCampaignSaveSet;
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetCampaignSaveSet() : nullptr;
 }
 
 scriptrt::List<UnitType*>* WarManager::GetUnitTypes() const
@@ -1040,6 +1067,8 @@ WarManagerSaveData* WarManager::CreateSaveData() const
     WarManagerSaveData* data = WarManagerSaveData::New();
     data->wars = wars;
     data->agreements = agreements;
+    if (ProvinceCampaignSaveSet* set = GetCampaignSaveSet())
+        data->campaigns = set;
     return data;
 }
 
@@ -1057,6 +1086,8 @@ void WarManager::RestoreFromSave(const WarManagerSaveData& data)
 {
     ClearWars();
     WorldRegistry* registry = GetWorldRegistry();
+    if (const ProvinceCampaignSaveSet* set = GetCampaignSaveSet(); set != nullptr && data.campaigns != nullptr)
+        data.campaigns->Restore(set->campaigns, registry);
     for (size_t at = 0; at < data.wars.size(); ++at)
     {
         War* war = data.wars[at];
@@ -1149,6 +1180,21 @@ void WarManager::AddToStateHash(StateHash& hash) const
     hash.AddInt(static_cast<int32_t>(agreements->GetOffers().size()));
 }
 
+BattleType* WarManager::FindBattleType(const scriptrt::String* identifier) const
+{
+    BattleType* first = nullptr;
+    for (int32_t i = 0; battleTypes != nullptr && i < battleTypes->Count(); ++i)
+    {
+        BattleType* type = (*battleTypes)[i];
+        if (type == nullptr)
+            continue;
+        if (scriptrt::StringEquals(type->identifier, identifier))
+            return type;
+        first = first != nullptr ? first : type;
+    }
+    return first;
+}
+
 SCRIPTRT_CLASS(AgreementRecord, "Game.dll", "Game", "AgreementRecord", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(AgreementRegistry, "Game.dll", "Game", "AgreementRegistry", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(WarManagerSaveData, "Game.dll", "Game", "WarManagerSaveData", scriptrt::ManagedObject) {}
@@ -1162,6 +1208,10 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
+    c.AddField("battleTypes", &WarManager::battleTypes);
+    c.AddField("defaultModifier", &WarManager::defaultModifier);
+    c.AddField("forceBonus", &WarManager::forceBonus);
+    c.AddField("killScale", &WarManager::killScale);
     c.AddField("actionTemplate", &WarManager::actionTemplate);
     c.AddField("provinceScoreRules", &WarManager::provinceScoreRules);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);

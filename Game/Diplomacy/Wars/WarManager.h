@@ -21,12 +21,14 @@ class AnimationCurve;
 
 namespace Game
 {
+class BattleType;
 class BinaryReader;
 class BinaryWriter;
 class Bloc;
 class GameClock;
 class Nation;
 class PeaceTerm;
+class ProvinceCampaignSaveSet;
 class ProvinceScoreRules;
 class SideAction;
 class Province;
@@ -121,6 +123,8 @@ public:
     // Per queued offer: the war's position in `wars` and whether it is the attacker side's.
     GameList<int32_t> offerWars;
     GameList<bool> offerSides;
+    // Written from the session's campaigns; read back as states to restore.
+    ProvinceCampaignSaveSet* campaigns = nullptr;
 
     void WriteTo(BinaryWriter& writer) const;
     // Null, with the reader failed, for a record that does not read whole.
@@ -169,6 +173,13 @@ public:
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    // Battles: the kinds of engagement, a unit type's modifier against a type it does not list, the
+    // bonus of a force with free core units and no free special ones, and the range of the kill roll.
+    static constexpr float kDefaultKillScale = 100.0f;
+    scriptrt::List<BattleType*>* battleTypes = nullptr;
+    int32_t defaultModifier = 1;
+    int32_t forceBonus = 0;
+    float killScale = kDefaultKillScale;
     scriptrt::List<WarItemDefinition*>* itemDefinitions = nullptr;
     // One term may be marked as the default (the last marked one counts).
     scriptrt::List<PeaceTerm*>* peaceTerms = nullptr;
@@ -210,6 +221,9 @@ public:
     // The unit types sides commit (the session's definitions unless bound).
     void BindUnitTypes(scriptrt::List<UnitType*>* types) { boundUnitTypes = types; }
     scriptrt::List<UnitType*>* GetUnitTypes() const;
+    // The campaigns saved with the wars: the session's save set unless one was bound (a test's).
+    void BindCampaignSaveSet(ProvinceCampaignSaveSet* set) { boundCampaignSaveSet = set; }
+    ProvinceCampaignSaveSet* GetCampaignSaveSet() const;
     NationRelations* GetRelations() const;
     GameClock* GetClock() const;
     int32_t Today() const;
@@ -275,6 +289,8 @@ public:
     ProvinceScoreRules* GetProvinceScoreRules() const { return provinceScoreRules; }
     AgreementRegistry* GetAgreements() const { return agreements; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
+    // The battle type of the identifier; the first listed one when none has it; null without any.
+    BattleType* FindBattleType(const scriptrt::String* identifier) const;
 
     // ---- Strength ranking ----
     // All nations by descending main-state value; kept unless forced while it counts every nation.
@@ -321,6 +337,7 @@ private:
     NationRelations* boundRelations = nullptr;
     GameClock* boundClock = nullptr;
     scriptrt::List<UnitType*>* boundUnitTypes = nullptr;
+    ProvinceCampaignSaveSet* boundCampaignSaveSet = nullptr;
     AgreementRegistry* agreements = nullptr;
     GameList<War*> wars;
     GameList<WarFront*> linkQueue;

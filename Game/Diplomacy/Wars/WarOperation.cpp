@@ -6,6 +6,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/BattleExchange.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -78,22 +80,37 @@ WarOperationDefinition* WarOperationDefinition::New(const char* key, int32_t poi
 
 // ---- Contest ----
 
-OperationContest* OperationContest::New(WarOperation* operation)
+OperationContest* OperationContest::New(WarOperation* operation, const WarManager* manager)
 {
     auto* contest = static_cast<OperationContest*>(scriptrt::ObjectNew(StaticClass()));
     contest->operation = operation;
+    const WarOperationDefinition* definition = operation->GetDefinition();
+    contest->battleType =
+        manager != nullptr && definition != nullptr ? manager->FindBattleType(definition->battleTypeKey) : nullptr;
+    if (contest->battleType == nullptr)
+        contest->battleType = BattleType::New("");
+    contest->exchange = BattleExchange::New(contest);
     return contest;
 }
 
 void OperationContest::Step()
 {
-    const WarOperationDefinition* definition = operation->GetDefinition();
-    const float ratio = operation->GetStrengthRatio(operation->GetLauncher());
-    const float spread = std::max(0.0f, definition->contestSpread);
-    const float draw = spread > 0.0f ? VantoEngine::Random::Range(-spread, spread) : 0.0f;
-    lastChange = (ratio - 1.0f) * definition->contestRate + draw;
+    exchange->BindUnits();
+    exchange->Exchange();
+    lastChange = exchange->lastProgress;
     total += lastChange;
     ++turn;
+}
+
+int32_t OperationContest::GetUnitBonus(const UnitType* type, int32_t sideFlag) const
+{
+    if (type == nullptr)
+        return 0;
+    if (sideFlag != 0)
+        return BattleType::ValueOf(battleType->attackEntries, type->key);
+    const int64_t bonus = static_cast<int64_t>(BattleType::ValueOf(battleType->defenceEntries, type->key)) +
+                          (battleType->countersEnabled ? BattleType::ValueOf(battleType->attackEntries, type->key) : 0);
+    return static_cast<int32_t>(std::clamp<int64_t>(bonus, INT32_MIN, INT32_MAX));
 }
 
 // ---- Operation ----
@@ -164,31 +181,6 @@ scriptrt::List<OperationRequirement*>* WarOperation::RequirementsOf(const FrontS
     return side == launcher ? definition->launcherRequirements : definition->opponentRequirements;
 }
 
-float WarOperation::GetFulfilment(const FrontSide* side) const
-{
-    scriptrt::List<OperationRequirement*>* requirements = RequirementsOf(side);
-    double sum = 0.0;
-    double total = 0.0;
-    for (int32_t i = 0; side != nullptr && requirements != nullptr && i < requirements->Count(); ++i)
-    {
-        const OperationRequirement* requirement = (*requirements)[i];
-        const double w = requirement->weight != 0 ? requirement->weight : 1;
-        ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey);
-        const OperationAssignment* assignment = entry != nullptr ? entry->FindAssignment(this, false) : nullptr;
-        sum += w * (assignment != nullptr ? assignment->committed : 0);
-        total += w * requirement->amount;
-    }
-    return total != 0.0 ? static_cast<float>(sum / total) : 0.0f;
-}
-
-float WarOperation::GetStrengthRatio(const FrontSide* side) const
-{
-    const FrontSide* other = side == launcher ? opponent : launcher;
-    const float b = GetFulfilment(side);
-    const float c = GetFulfilment(other);
-    return std::max(0.0f, c == 0.0f ? b : b / c);
-}
-
 int32_t WarOperation::GetCommittedTotal(const FrontSide* side) const
 {
     int64_t sum = 0;
@@ -255,7 +247,7 @@ void WarOperation::Start()
     }
     else
     {
-        contest = OperationContest::New(this);
+        contest = OperationContest::New(this, GetManager());
     }
     started = true;
 }
@@ -366,8 +358,7 @@ void WarOperation::ShowOutcome(FrontSide* win, FrontSide* lose, bool defeatedByW
     const bool won = (player != nullptr && player == a) || winWatched;
     if (player == nullptr && !winWatched && !loseWatched)
         return;
-    Nation* opponent = won ? b : a;
-    const std::string name = OperationUtf8(opponent != nullptr ? opponent->GetDisplayName() : nullptr);
+    const std::string name = WarFront::GetOpponentName(won ? lose : win);
     std::string body = OperationUtf8(TextTable::LookUp(Keys::kOperationOutcomeKey)) + " " + name + " " +
                        OperationUtf8(definition->displayName);
     if (won && defeatedByWin)
@@ -440,6 +431,7 @@ void WarOperation::WriteTo(BinaryWriter& writer) const
         writer.WriteFloat(contest->total);
         writer.WriteFloat(contest->lastChange);
         writer.WriteInt32(contest->turn);
+        contest->exchange->WriteTo(writer);
     }
     writer.WriteFloat(progress);
     writer.WriteFloat(progressRate);
@@ -460,10 +452,11 @@ void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry,
         reader.MarkFailed(); // an operation nothing defines cannot run
     if (reader.ReadBool())
     {
-        contest = OperationContest::New(this);
+        contest = OperationContest::New(this, manager);
         contest->total = reader.ReadFloat();
         contest->lastChange = reader.ReadFloat();
         contest->turn = reader.ReadInt32();
+        contest->exchange->ReadFrom(reader);
     }
     progress = reader.ReadFloat();
     progressRate = reader.ReadFloat();

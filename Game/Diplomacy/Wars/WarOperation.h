@@ -12,12 +12,16 @@
 
 namespace Game
 {
+class BattleExchange;
+class BattleType;
 class BinaryReader;
 class BinaryWriter;
 class FrontSide;
 class Province;
+class UnitType;
 class WarFront;
 class WarManager;
+class WarOperation;
 class WorldRegistry;
 
 // Units of one type an operation asks a side for.
@@ -53,27 +57,32 @@ public:
     scriptrt::String* consumedItemKey = nullptr;
     int32_t loserPenaltyWhenFirstWins = 0;
     int32_t loserPenaltyWhenSecondWins = 0;
-    // Progress per day of the contest at equal strength is the random spread only; each point of
-    // strength ratio above or below 1 moves it by this much.
-    float contestRate = 10.0f;
-    float contestSpread = 5.0f;
+    // The battle type the contest fights under; the war manager's first one when empty or unknown.
+    scriptrt::String* battleTypeKey = nullptr;
     scriptrt::List<OperationRequirement*>* launcherRequirements = nullptr;
     scriptrt::List<OperationRequirement*>* opponentRequirements = nullptr;
 };
 
-// The fight of a started operation: a running total moved each day by the two sides' committed
-// strength and a draw of the engine's generator.
+// The fight of a started operation: a running total moved each day by the battle exchange of the
+// units the two sides committed to it.
 class OperationContest : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(OperationContest)
 public:
-    static OperationContest* New(WarOperation* operation);
+    // Under the definition's battle type (a default one when the manager lists none).
+    static OperationContest* New(WarOperation* operation, const WarManager* manager);
     class WarOperation* operation = nullptr;
+    BattleType* battleType = nullptr;
+    BattleExchange* exchange = nullptr;
     float total = 0.0f;
     float lastChange = 0.0f;
     int32_t turn = 0;
 
     void Step();
+    // What the battle type adds to an attack of the unit type: its attack entry's value for the
+    // launcher's stacks (side flag 1); for the opponent's its defence entry's value, and with counters
+    // enabled the attack entry's value too.
+    int32_t GetUnitBonus(const UnitType* type, int32_t sideFlag) const;
 };
 
 class WarOperation : public scriptrt::ManagedObject
@@ -90,9 +99,6 @@ public:
     bool IsFinished() const { return winner != nullptr; }
     bool IsLauncherFirst() const;
     float GetPreparationFraction() const;
-    // Committed units over required units of the side's requirement list, weighted; 0 without any.
-    float GetFulfilment(const FrontSide* side) const;
-    float GetStrengthRatio(const FrontSide* side) const;
     int32_t GetCommittedTotal(const FrontSide* side) const;
     // Commits up to the requirement's amount of each required type from the side's forces.
     void CommitRequirements(FrontSide* side);

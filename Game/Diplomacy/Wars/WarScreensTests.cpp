@@ -9,6 +9,7 @@
 
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Nations/NationModuleIndex.h"
@@ -342,6 +343,40 @@ TEST_F(WarScreensTest, ABandReachedIsAPopupNamingTheOpponentAndTheBalance)
     N(0)->SetIsPlayer(false);
 }
 
+// The rebels of a campaign's war are named by the campaign and their first province; rebels of another
+// war, or spawned ones, by their nation's name.
+TEST_F(WarScreensTest, ABandNoticeNamesACampaignsRebelsByTheCampaignAndTheirFirstProvince)
+{
+    MakeWarWorld(3);
+    N(0)->SetIsPlayer(true);
+    wars->bandThresholds->Add(10);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    WarFront* front = war->CreateLink(0);
+    Game::FrontSide* rebels = front->GetSideOf(N(2));
+    auto* campaign = static_cast<Game::ProvinceCampaign*>(
+        Make(Game::ProvinceCampaign::StaticClass(), false, "Campaign").GetInstance());
+    campaign->nameKey = scriptrt::StringNew("Rebels of ");
+    Game::CampaignProvince* entry = Game::CampaignProvince::New(N(2)->GetProvinces()[0]);
+    entry->campaign = campaign;
+    const std::string nationName = Utf8(N(2)->GetDisplayName());
+    const std::string campaignName = "Rebels of " + Utf8(N(2)->GetProvinces()[0]->GetName());
+
+    EXPECT_EQ(WarFront::GetOpponentName(rebels), nationName) << "no campaign entry";
+    war->SetCampaignProvince(entry);
+    EXPECT_EQ(WarFront::GetOpponentName(rebels), nationName) << "not a rebel";
+    N(2)->SetIsRebel(true);
+    N(2)->SetIsSpawned(true);
+    EXPECT_EQ(WarFront::GetOpponentName(rebels), nationName) << "spawned rebels";
+    N(2)->SetIsSpawned(false);
+    EXPECT_EQ(WarFront::GetOpponentName(rebels), campaignName);
+
+    front->SetBalance(12);
+    ASSERT_EQ(Calls("showMessage"), 1);
+    EXPECT_NE(log.texts[0].find(campaignName + "12"), std::string::npos) << log.texts[0];
+    N(2)->SetIsRebel(false);
+    N(0)->SetIsPlayer(false);
+}
+
 TEST_F(WarScreensTest, TheOutcomeClosesTheFrontScreenShowsTheResultAndTheGameMusicReturns)
 {
     MakeWarWorld(4);
@@ -441,8 +476,7 @@ protected:
         front = FightingFront(war);
         definition = Game::WarOperationDefinition::New("raid", 10);
         definition->displayName = scriptrt::StringNew("Raid");
-        definition->contestRate = 0.0f;
-        definition->contestSpread = 0.0f;
+        wars->battleTypes->Add(StillBattle());
         definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         wars->operations->Add(definition);

@@ -420,16 +420,6 @@ void NegotiationWriteTerms(BinaryWriter& writer, const GameList<PeaceTerm*>& lis
         writer.WriteInt32(term != nullptr ? term->type : -1);
 }
 
-void NegotiationWriteProvinces(BinaryWriter& writer, const GameList<Province*>& list)
-{
-    writer.WriteInt32(static_cast<int32_t>(list.size()));
-    for (const Province* province : list)
-    {
-        const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
-        writer.WriteText(info != nullptr ? info->key : nullptr);
-    }
-}
-
 // A count whose entries take at least `minimumBytes` each: negative or past the bytes left fails.
 int32_t NegotiationReadCount(BinaryReader& reader, size_t minimumBytes)
 {
@@ -451,28 +441,12 @@ void NegotiationReadTerms(BinaryReader& reader, const WarManager* manager, GameL
             list.push_back(term);
 }
 
-void NegotiationReadProvinces(BinaryReader& reader, const WorldRegistry* registry, GameList<Province*>& list)
-{
-    // A text takes at least its length's four bytes.
-    const int32_t count = NegotiationReadCount(reader, 4);
-    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
-    {
-        const scriptrt::String* key = reader.ReadText();
-        if (Province* province = registry != nullptr && !reader.Failed() ? registry->FindProvince(key) : nullptr)
-            list.push_back(province);
-    }
-}
 } // namespace
 
 void WarSideRecord::WriteNegotiation(BinaryWriter& writer) const
 {
-    writer.WriteInt32(state);
     NegotiationWriteTerms(writer, terms[0]);
     NegotiationWriteTerms(writer, terms[1]);
-    NegotiationWriteProvinces(writer, cessions[0]);
-    NegotiationWriteProvinces(writer, cessions[1]);
-    NegotiationWriteProvinces(writer, releases[0]);
-    NegotiationWriteProvinces(writer, releases[1]);
     writer.WriteFloat(totalCost);
     for (int32_t who : {kOwn, kEnemy})
         writer.WriteInt32(termPoints[who]);
@@ -494,19 +468,11 @@ void WarSideRecord::WriteNegotiation(BinaryWriter& writer) const
         writer.WriteInt32(provinceAmount[who]);
 }
 
-WarSideRecord* WarSideRecord::ReadNegotiation(BinaryReader& reader, const WorldRegistry* registry,
-                                              const WarManager* manager)
+WarSideRecord* WarSideRecord::ReadNegotiation(BinaryReader& reader, const WarManager* manager)
 {
     WarSideRecord* record = New(nullptr, nullptr);
-    record->state = reader.ReadInt32();
-    if (NegotiationPageIndex(record->state) < 0)
-        record->state = kNoTerms;
     NegotiationReadTerms(reader, manager, record->terms[0]);
     NegotiationReadTerms(reader, manager, record->terms[1]);
-    NegotiationReadProvinces(reader, registry, record->cessions[0]);
-    NegotiationReadProvinces(reader, registry, record->cessions[1]);
-    NegotiationReadProvinces(reader, registry, record->releases[0]);
-    NegotiationReadProvinces(reader, registry, record->releases[1]);
     record->totalCost = reader.ReadFloat();
     for (int32_t who : {kOwn, kEnemy})
         record->termPoints[who] = reader.ReadInt32();
@@ -533,12 +499,9 @@ WarSideRecord* WarSideRecord::ReadNegotiation(BinaryReader& reader, const WorldR
 
 void WarSideRecord::TakeNegotiation(const WarSideRecord& saved)
 {
-    state = saved.state;
     for (int32_t i = 0; i < 2; ++i)
     {
         terms[i] = saved.terms[i];
-        cessions[i] = saved.cessions[i];
-        releases[i] = saved.releases[i];
         termPoints[i] = saved.termPoints[i];
         cessionPoints[i] = saved.cessionPoints[i];
         releasePoints[i] = saved.releasePoints[i];

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldRegistry.h"
 
 namespace Game
 {
@@ -82,6 +85,12 @@ void WarSideRecord::RemoveTerm(const Province* province, int32_t forState, bool 
         list->erase(found);
 }
 
+GameList<WarItemDefinition*>* WarSideRecord::GetItemList(int32_t forState)
+{
+    const int32_t at = WarSideStateIndex(forState);
+    return at < 0 ? nullptr : &items[at];
+}
+
 void WarSideRecord::ClearTerms()
 {
     if (proposalState != kEditing)
@@ -93,6 +102,7 @@ void WarSideRecord::ClearTerms()
         terms[i].clear();
         termPoints[i] = cessionPoints[i] = releasePoints[i] = termAmount[i] = provinceAmount[i] = 0;
         cessionWorth[i] = releaseWorth[i] = 0.0f;
+        items[i].clear();
     }
     totalCost = 0.0f;
 }
@@ -147,6 +157,73 @@ bool WarSideRecord::IsExcluded(const Province* province, bool release) const
         }
     }
     return false;
+}
+
+// ---- Binary form ----
+
+void WarSideRecord::WriteItemIds(BinaryWriter& writer, const GameList<WarItemDefinition*>& list)
+{
+    writer.WriteInt32(static_cast<int32_t>(list.size()));
+    for (const WarItemDefinition* item : list)
+        writer.WriteInt32(item != nullptr ? item->id : 0);
+}
+
+void WarSideRecord::WriteProvinceKeysBinary(BinaryWriter& writer, const GameList<Province*>& provinces)
+{
+    writer.WriteInt32(static_cast<int32_t>(provinces.size()));
+    for (const Province* province : provinces)
+        writer.WriteText(province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->key : nullptr);
+}
+
+void WarSideRecord::WriteTo(BinaryWriter& writer) const
+{
+    writer.WriteInt32(state);
+    for (const GameList<WarItemDefinition*>& list : items)
+        WriteItemIds(writer, list);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        WriteProvinceKeysBinary(writer, cessions[i]);
+        WriteProvinceKeysBinary(writer, releases[i]);
+    }
+}
+
+void WarSideRecord::ReadFrom(BinaryReader& reader)
+{
+    state = reader.ReadInt32();
+    // A count the remaining bytes cannot hold (an id takes 4 bytes, a key 1 at least) fails the read
+    // instead of allocating for it.
+    const auto readCount = [&reader](size_t least)
+    {
+        const int32_t count = reader.ReadInt32();
+        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / least)
+        {
+            reader.MarkFailed();
+            return 0;
+        }
+        return count;
+    };
+    for (GameList<int32_t>& ids : savedItemIds)
+        for (int32_t i = 0, count = readCount(sizeof(int32_t)); i < count && !reader.Failed(); ++i)
+            ids.push_back(reader.ReadInt32());
+    for (GameList<scriptrt::String*>& keys : savedKeys)
+        for (int32_t i = 0, count = readCount(1); i < count && !reader.Failed(); ++i)
+            keys.push_back(reader.ReadText());
+}
+
+void WarSideRecord::TakeSaved(const WarSideRecord& saved, const WarManager* manager, const WorldRegistry* registry)
+{
+    SetState(saved.state);
+    ClearTerms();
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        for (int32_t id : saved.savedItemIds[i])
+            if (WarItemDefinition* item = manager != nullptr ? manager->FindWarItemById(id) : nullptr)
+                items[i].push_back(item);
+        for (int32_t list = 0; list < 2; ++list)
+            for (scriptrt::String* key : saved.savedKeys[i * 2 + list])
+                if (Province* province = registry != nullptr ? registry->FindProvince(key) : nullptr)
+                    (list == 0 ? cessions[i] : releases[i]).push_back(province);
+    }
 }
 
 SCRIPTRT_CLASS(WarSideRecord, "Game.dll", "Game", "WarSideRecord", scriptrt::ManagedObject) {}

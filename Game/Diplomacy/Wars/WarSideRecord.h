@@ -3,9 +3,11 @@
 // What a war keeps per side between days: the side nation, the first day the side may act again, and
 // the side's peace negotiation. The state is the page of the proposal: 1 the opposing side gives (the
 // demands), 2 this side gives (the offers), 0 a white peace without terms. Each page has its own term,
-// cession and release lists, and the running totals say what the proposal is worth to each nation. The
-// proposal itself moves from editing (0) to proposed (1) and, while its answer is handled, answered (2).
-// Main thread only.
+// cession, release and war item lists, and the running totals say what the proposal is worth to each
+// nation. The proposal itself moves from editing (0) to proposed (1) and, while its answer is handled,
+// answered (2). The page and its lists are saved with the war (item ids, province keys); a load reads
+// them into a record of its own and the war's fresh record takes them once the world is found again.
+// The rest of the negotiation is saved after the agreements. Main thread only.
 
 #include <cstdint>
 
@@ -20,6 +22,7 @@ class Nation;
 class PeaceTerm;
 class Province;
 class War;
+class WarItemDefinition;
 class WarManager;
 class WorldRegistry;
 
@@ -52,6 +55,8 @@ public:
     // Adds the province once to the state's list of the kind; false when it cannot be listed.
     bool AddTerm(Province* province, int32_t forState, bool release);
     void RemoveTerm(const Province* province, int32_t forState, bool release);
+    // The state's war items; null for a state without lists.
+    GameList<WarItemDefinition*>* GetItemList(int32_t forState);
     // Every list of both states emptied and every total 0; nothing while a proposal is out.
     void ClearTerms();
     // Whether the giver may hand the province to the receiver: the giver owns it and it is not the
@@ -120,12 +125,11 @@ public:
     float GetCessionWorth(int32_t page) const { return cessionWorth[page]; }
     float GetReleaseWorth(int32_t page) const { return releaseWorth[page]; }
 
-    // The negotiation's saved form: the page, the term types, the province keys, the totals, the
-    // proposal state, the flags and the next proposal day. Terms and provinces not found on reading are
+    // The negotiation's saved form beside the war's (which holds the page and its lists): the term types,
+    // the totals, the proposal state, the flags and the next proposal day. Terms not found on reading are
     // left out.
     void WriteNegotiation(BinaryWriter& writer) const;
-    static WarSideRecord* ReadNegotiation(BinaryReader& reader, const WorldRegistry* registry,
-                                          const WarManager* manager);
+    static WarSideRecord* ReadNegotiation(BinaryReader& reader, const WarManager* manager);
     // A restored war's record takes the saved negotiation.
     void TakeNegotiation(const WarSideRecord& saved);
 
@@ -133,6 +137,15 @@ public:
     // definition has its marker flag, the second otherwise.
     scriptrt::String* claimMarkedKey = nullptr;
     scriptrt::String* claimOtherKey = nullptr;
+
+    // The list writers of the binary form: a count, then each item's id (each province's key).
+    static void WriteItemIds(BinaryWriter& writer, const GameList<WarItemDefinition*>& items);
+    static void WriteProvinceKeysBinary(BinaryWriter& writer, const GameList<Province*>& provinces);
+    void WriteTo(BinaryWriter& writer) const;
+    // Ids and keys as read; they name items and provinces once taken by a live record.
+    void ReadFrom(BinaryReader& reader);
+    // The saved state and lists: ids the manager lists and keys the registry finds; the rest are dropped.
+    void TakeSaved(const WarSideRecord& saved, const WarManager* manager, const WorldRegistry* registry);
 
 private:
     War* war = nullptr;
@@ -164,5 +177,9 @@ private:
     // The war is still running and both its sides are in play.
     bool IsWarStillOn() const;
     void NotifyPlayer();
+    GameList<WarItemDefinition*> items[2];
+    // Read from a save, waiting for TakeSaved: item ids per state, province keys per list.
+    GameList<int32_t> savedItemIds[2];
+    GameList<scriptrt::String*> savedKeys[4];
 };
 } // namespace Game

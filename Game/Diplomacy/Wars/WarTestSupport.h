@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -141,6 +142,16 @@ protected:
         return victory;
     }
 
+    // A battle type whose exchanges neither move a contest nor kill: the contest moves only as a test
+    // sets it.
+    static Game::BattleType* StillBattle()
+    {
+        Game::BattleType* still = Game::BattleType::New("still");
+        still->progressMultiplier = 0.0f;
+        still->chanceFactor = 0.0f;
+        return still;
+    }
+
     static Game::WarOperationDefinition* Worth(int32_t points)
     {
         return Game::WarOperationDefinition::New(("worth" + std::to_string(points)).c_str(), points);
@@ -155,7 +166,7 @@ protected:
 };
 
 // A fighting front between n0 and n2 whose sides each committed 6 infantry, and an operation "raid"
-// worth 10 that asks 4 of them of either side, decided by its progress alone (no rate, no spread).
+// worth 10 that asks 4 of them of either side, decided by its progress alone (a still battle type).
 class WarOperationTest : public WarTest
 {
 protected:
@@ -165,8 +176,7 @@ protected:
         MakeWarWorld(3);
         front = FightingFront(war);
         definition = Game::WarOperationDefinition::New("raid", 10);
-        definition->contestRate = 0.0f;
-        definition->contestSpread = 0.0f;
+        wars->battleTypes->Add(StillBattle());
         definition->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         definition->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
         wars->operations->Add(definition);

@@ -481,10 +481,13 @@ TEST_F(WarOperationTest, PreparationRunsFromNoneOnLaunchDayToAllOnTheEndDay)
     EXPECT_EQ(operation->GetPreparationFraction(), 1.0f);
 }
 
+// The contest now moves by battle exchanges: a fighting battle type in place of the fixture's still one.
 TEST_F(WarOperationTest, SeededContestsRepeat)
 {
-    definition->contestRate = 10.0f;
-    definition->contestSpread = 5.0f;
+    Game::BattleType* fighting = Game::BattleType::New("fighting");
+    fighting->chanceFactor = 20.0f;
+    wars->battleTypes->Add(fighting);
+    definition->battleTypeKey = fighting->identifier;
     std::vector<float> runs[2];
     for (std::vector<float>& run : runs)
     {
@@ -781,8 +784,9 @@ TEST_F(WarTest, ForgedSidesInASavedWarAreNotRestoredAndTheirFrontDoesNotTick)
     wars->WriteSave(writer);
     std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
     const int32_t two = 2;
-    // The count, the first war (36 bytes), then the second war up to its defender index.
-    std::memcpy(bytes.data() + 4 + 36 + 3 + 4 + 3 + 4 + 1 + 1 + 4 + 1, &two, 4);
+    // The count, the first war (36 bytes and its two side records of 28 each, empty), then the second
+    // war up to its defender index.
+    std::memcpy(bytes.data() + 4 + 36 + 2 * 28 + 3 + 4 + 3 + 4 + 1 + 1 + 4 + 1, &two, 4);
     Game::BinaryReader reader(bytes);
     Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
     ASSERT_NE(data, nullptr);

@@ -1,5 +1,10 @@
 #include "Game/Model/Definitions/UnitType.h"
 
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "ScriptingAPI/Logging/Debug.h"
+
 namespace Game
 {
 UnitCount* UnitCount::New(scriptrt::String* key, int32_t count)
@@ -8,6 +13,49 @@ UnitCount* UnitCount::New(scriptrt::String* key, int32_t count)
     entry->key = key;
     entry->count = count;
     return entry;
+}
+
+UnitModifier* UnitModifier::New(const char* name, int32_t value)
+{
+    auto* entry = static_cast<UnitModifier*>(scriptrt::ObjectNew(StaticClass()));
+    entry->name = scriptrt::StringNew(name);
+    entry->value = value;
+    return entry;
+}
+
+const UnitModifier* UnitType::FindEntry(scriptrt::List<UnitModifier*>* list, const scriptrt::String* name)
+{
+    for (int32_t i = 0; list != nullptr && name != nullptr && i < list->Count(); ++i)
+        if (const UnitModifier* entry = (*list)[i]; entry != nullptr && scriptrt::StringEquals(entry->name, name))
+            return entry;
+    return nullptr;
+}
+
+int32_t UnitType::GetModifierAgainst(const UnitType* other, int32_t fallback) const
+{
+    const UnitModifier* entry = other != nullptr ? FindEntry(modifiers, other->key) : nullptr;
+    return entry != nullptr ? entry->value : fallback;
+}
+
+void UnitType::Validate() const
+{
+    DefinitionRecord::Validate();
+    if (special)
+        return;
+    const std::string name = key != nullptr ? scriptrt::StringToUTF8(key) : std::string();
+    if (modifiers == nullptr || modifiers->Count() == 0)
+        VantoEngine::Debug::Log(
+            scriptrt::StringNew((Keys::kUnitTypeCheckPrefix + name + Keys::kUnitTypeNoModifiersText).c_str()));
+    if (components == nullptr || components->Count() == 0)
+        VantoEngine::Debug::Log(
+            scriptrt::StringNew((Keys::kUnitTypeCheckPrefix + name + Keys::kUnitTypeNoComponentsText).c_str()));
+}
+
+SCRIPTRT_CLASS(UnitModifier, "Game.dll", "Game", "UnitModifier", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("name", &UnitModifier::name);
+    c.AddField("value", &UnitModifier::value);
 }
 
 SCRIPTRT_CLASS(UnitCount, "Game.dll", "Game", "UnitCount", scriptrt::ManagedObject)
@@ -33,5 +81,7 @@ SCRIPTRT_CLASS(UnitType, "Game.dll", "Game", "UnitType", DefinitionRecord)
     c.AddField("components", &UnitType::components);
     c.AddField("itemNeeded", &UnitType::itemNeeded);
     c.AddField("itemKey", &UnitType::itemKey);
+    c.AddField("modifiers", &UnitType::modifiers);
+    c.AddField("targetPreferences", &UnitType::targetPreferences);
 }
 } // namespace Game

@@ -20,6 +20,18 @@ public:
     int32_t count = 0;
 };
 
+// A name-and-value entry of a unit type's lists: a modifier against the unit type named, or the percent
+// with which an attack of the owner picks a target of that type.
+class UnitModifier : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(UnitModifier)
+public:
+    static UnitModifier* New(const char* name, int32_t value);
+
+    scriptrt::String* name = nullptr;
+    int32_t value = 0;
+};
+
 class UnitType : public DefinitionRecord
 {
     SCRIPTRT_MANAGED_CLASS(UnitType)
@@ -38,8 +50,18 @@ public:
     int32_t budgetRequirement = 0; // budget committed per unit ordered or owned
     bool special = false;          // counted apart and spared by proportional cuts
     scriptrt::List<UnitCount*>* components = nullptr;
-    bool itemNeeded = false;             // a nation uses the type only with the item under itemKey
-    scriptrt::String* itemKey = nullptr; // the item registry's item
+    bool itemNeeded = false;                            // a nation uses the type only with the item under itemKey
+    scriptrt::String* itemKey = nullptr;                // the item registry's item
+    scriptrt::List<UnitModifier*>* modifiers = nullptr; // battle modifiers against other unit types
+    scriptrt::List<UnitModifier*>* targetPreferences = nullptr; // percent chance of attacking each listed type
+
+    // The first entry of the list named `name`; null when none.
+    static const UnitModifier* FindEntry(scriptrt::List<UnitModifier*>* list, const scriptrt::String* name);
+    // The listed modifier against `other`, else `fallback` (the war manager's default modifier).
+    int32_t GetModifierAgainst(const UnitType* other, int32_t fallback) const;
+    // The base record's check, then a line naming the type for an empty modifier list and one for an
+    // empty component list, unless the type is special.
+    void Validate() const;
 
     // displayName is the text of nameKey, whatever it is.
     void PrepareTexts(TextLookup text) override { displayName = LookUpText(text, nameKey); }

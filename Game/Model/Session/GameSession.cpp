@@ -14,6 +14,8 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
@@ -60,17 +62,17 @@
 // Steps of the session that wait for their managers' classes, in one place, with the open issue that
 // builds each class. Each joins where its number falls once its class exists (and its prefab joins
 // CheckStart):
-//   StartUp 6 ProvinceCampaign list and ProvinceCampaignSaveSet (177), 8 fonts from the TextTable's
+//   StartUp 8 fonts from the TextTable's
 //     language entry (194 gives the entry its font, flag and size factor), 13 FloatSettings or its
 //     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
 //     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
 //     from the session's councilPrefab.
 //   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (nothing specifies them
-//     beyond one line and no open issue names them), 13 ProvinceCampaign list (177), 19
+//     beyond one line and no open issue names them), 19
 //     NationEntryScheduler (the nation schedule manager of save record 7, 199).
 //   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
 //     (206).
-//   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 6 campaigns (177), 7
+//   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 7
 //     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
 //     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
 //   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
@@ -440,6 +442,8 @@ scriptrt::Enumerator GameSession::StartUp()
     LoadAutosaveOption();
     // 5. The save slots, and the auto-save in the clock's daily group.
     GetSaveGames();
+    // 6. The campaigns' save set, over the session's campaign list.
+    m_CampaignSaveSet = ProvinceCampaignSaveSet::New(&m_Campaigns);
     // 7. The interface (with the module templates) becomes an instance of its prefab.
     interfaceRoot = InstantiateAdopted(interfaceRoot);
     if (NationModuleTemplates* templates = GetModuleTemplates())
@@ -621,6 +625,25 @@ void GameSession::SetUp()
     for (int32_t i = 0; scenario->secessionChainPrefabs != nullptr && i < scenario->secessionChainPrefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*scenario->secessionChainPrefabs)[i]; VantoEngine::IsAlive(prefab))
             m_SecessionChains.push_back(InstantiateAdopted(prefab)->GetComponent<SecessionChain>());
+    // 13. The scenario's province campaigns, the old ones off the clock and destroyed first.
+    for (ProvinceCampaign* campaign : m_Campaigns)
+        if (VantoEngine::IsAlive(campaign))
+        {
+            campaign->OnDestroy();
+            VantoEngine::Object::Destroy(campaign->get_gameObject());
+        }
+    m_Campaigns.clear();
+    for (int32_t i = 0; scenario->campaignPrefabs != nullptr && i < scenario->campaignPrefabs->Count(); ++i)
+        if (VantoEngine::GameObject* prefab = (*scenario->campaignPrefabs)[i]; VantoEngine::IsAlive(prefab))
+            m_Campaigns.push_back(InstantiateAdopted(prefab)->GetComponent<ProvinceCampaign>());
+}
+
+ProvinceCampaign* GameSession::FindCampaign(const scriptrt::String* key) const
+{
+    for (ProvinceCampaign* campaign : m_Campaigns)
+        if (VantoEngine::IsAlive(campaign) && scriptrt::StringEquals(campaign->key, key))
+            return campaign;
+    return nullptr;
 }
 
 SecessionChain* GameSession::FindSecessionChain(const scriptrt::String* key) const
@@ -652,6 +675,10 @@ void GameSession::StartPlay(bool loaded)
     // 5.
     if (VantoEngine::IsAlive(m_NationObjectManager))
         m_NationObjectManager->StartPlay(GetCurrentScenario(), m_WorldRegistry, loaded);
+    // 6.
+    for (ProvinceCampaign* campaign : m_Campaigns)
+        if (VantoEngine::IsAlive(campaign))
+            campaign->StartPlay(m_PlayerNation);
     // 9. A new game's separatism records (a loaded game's come with its save).
     if (VantoEngine::IsAlive(m_ProvinceManager) && !loaded)
         m_ProvinceManager->Init(false);

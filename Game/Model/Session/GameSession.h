@@ -46,6 +46,8 @@ class Nation;
 class NationModuleTemplates;
 class NationObjectManager;
 class SeparatismManager;
+class ProvinceCampaign;
+class ProvinceCampaignSaveSet;
 class SecessionChain;
 class NationStateSet;
 class SaveGameManager;
@@ -161,6 +163,11 @@ public:
     const GameList<SecessionChain*>& GetSecessionChains() const { return m_SecessionChains; }
     // The first chain with the key; null without one.
     SecessionChain* FindSecessionChain(const scriptrt::String* key) const;
+    // The scenario's province campaigns and the set that saves their states with the wars.
+    const GameList<ProvinceCampaign*>& GetCampaigns() const { return m_Campaigns; }
+    ProvinceCampaignSaveSet* GetCampaignSaveSet() const { return m_CampaignSaveSet; }
+    // The first campaign whose key equals `key`; null when none.
+    ProvinceCampaign* FindCampaign(const scriptrt::String* key) const;
     // The current scenario's bloc scoring (null when the scenario has no bloc-scoring prefab).
     BlocScoring* GetBlocScoring() const { return m_BlocScoring; }
     // The council of nations (null when the scene has no council prefab).
@@ -275,6 +282,8 @@ private:
     NationObjectManager* m_NationObjectManager = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;
     GameList<SecessionChain*> m_SecessionChains;
+    GameList<ProvinceCampaign*> m_Campaigns;
+    ProvinceCampaignSaveSet* m_CampaignSaveSet = nullptr;
     BlocScoring* m_BlocScoring = nullptr;
     SaveGameManager* m_SaveGames = nullptr;
     ItemRegistry* m_ItemRegistry = nullptr;

@@ -44,6 +44,8 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
@@ -450,6 +452,15 @@ protected:
             scenario->secessionChainPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
             scenario->secessionChainPrefabs->Add(chain->get_gameObject());
         }
+        if (m_WithCampaign)
+        {
+            auto* campaign =
+                Instance<Game::ProvinceCampaign>(MakePrefab(Game::ProvinceCampaign::StaticClass(), "Campaign Prefab"));
+            campaign->key = StringNew("coast");
+            campaign->provinceKeys = scriptrt::List<scriptrt::String*>::New();
+            scenario->campaignPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+            scenario->campaignPrefabs->Add(campaign->get_gameObject());
+        }
         if (m_WithScoring)
             scenario->blocScoringPrefab =
                 Instance<Game::BlocScoring>(MakePrefab(Game::BlocScoring::StaticClass(), "Scoring Prefab"))
@@ -633,6 +644,7 @@ protected:
     bool m_WithNationObjects = false;
     int32_t m_SeparatismLevels = -1;   // at 0 or more: a separatism manager with that many levels
     bool m_WithSecessionChain = false; // one secession chain with the key "north", not started
+    bool m_WithCampaign = false;       // one province campaign with the key "coast" and no provinces
     bool m_WithScoring = false;
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;

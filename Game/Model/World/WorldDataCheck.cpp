@@ -226,6 +226,15 @@ bool CheckWorldData(const char* scenario, const WorldSources& sources, scriptrt:
             if (const UnitCount* component = (*type->components)[j])
                 problems.CheckReference(name, "components", component->key, unitTypeKeys, "a unit type");
         }
+        for (const auto& [field, list] :
+             {std::pair{"modifiers", type->modifiers}, std::pair{"targetPreferences", type->targetPreferences}})
+        {
+            for (int32_t j = 0; list != nullptr && j < list->Count(); ++j)
+                if (const UnitModifier* entry = (*list)[j])
+                    problems.CheckReference(name, field, entry->name, unitTypeKeys, "a unit type");
+        }
+        if (type->key != nullptr && type->key->Length() > 0)
+            type->Validate(); // its own lines (no modifiers, no components), which refuse nothing
     }
 
     problems.CheckList("buildings", database->buildings, false);

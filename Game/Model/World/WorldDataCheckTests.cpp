@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Game/Data/GeneratedDefinitions.h"
+#include "Game/Data/Keys.h"
 #include "Game/Data/WorldGenerator.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/World/WorldDataCheck.h"
@@ -43,12 +44,23 @@ protected:
     scriptrt::List<Game::NationDefinition*>* nations = nullptr;
 };
 
+// The lines the check logs besides the unit types' own notes (a type without battle modifiers or
+// components is noted, not refused).
+std::vector<std::string> ProblemLines(const LogCapture& log)
+{
+    std::vector<std::string> lines;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.rfind(Game::Keys::kUnitTypeCheckPrefix, 0) != 0)
+            lines.push_back(message.text);
+    return lines;
+}
+
 TEST_F(WorldDataCheckTest, AGeneratedWorldPasses)
 {
     Build();
     LogCapture log;
     EXPECT_TRUE(Check());
-    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(ProblemLines(log), std::vector<std::string>{});
     EXPECT_TRUE(Game::CheckWorldData("tiny", {&index->GetDatabase(), nullptr, nullptr, nullptr, nullptr}, nations,
                                      nullptr, nullptr))
         << "without a map";
@@ -105,8 +117,7 @@ TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)
         damage.apply();
         LogCapture log;
         EXPECT_FALSE(Check());
-        ASSERT_EQ(1u, log.Count()) << log.Messages().front().text;
-        EXPECT_EQ(damage.message, log.Messages().front().text);
+        EXPECT_EQ(ProblemLines(log), std::vector<std::string>{damage.message});
     }
 }
 } // namespace worlddatachecktests

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
 #include "Game/Model/Definitions/UnitType.h"
@@ -285,7 +286,12 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
         LogCapture log;
         EXPECT_TRUE(Game::CheckWorldData("sample", {clean, nullptr, nullptr, nullptr, nullptr}, nullptr,
                                          &index->GetMapModeController()->GetViews(), nullptr));
-        EXPECT_EQ(0u, log.Count());
+        // Only the unit type's notes, which refuse nothing: it lists no battle modifiers, no components.
+        ASSERT_EQ(2u, log.Count());
+        EXPECT_TRUE(log.Contains(std::string(Game::Keys::kUnitTypeCheckPrefix) + "infantry" +
+                                 Game::Keys::kUnitTypeNoModifiersText));
+        EXPECT_TRUE(log.Contains(std::string(Game::Keys::kUnitTypeCheckPrefix) + "infantry" +
+                                 Game::Keys::kUnitTypeNoComponentsText));
     }
 
     DefinitionDatabase* database = NewSmallDatabase();
@@ -302,6 +308,8 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
     infantry->upkeep = std::numeric_limits<float>::quiet_NaN();
     infantry->components = scriptrt::List<Game::UnitCount*>::New();
     infantry->components->Add(Game::UnitCount::New(Text("cavalry"), 1));
+    infantry->targetPreferences = scriptrt::List<Game::UnitModifier*>::New();
+    infantry->targetPreferences->Add(Game::UnitModifier::New("dragon", 50));
     Game::BuildingDefinition* mill = NewRecord<Game::BuildingDefinition>("mill");
     mill->buildDays = -3;
     database->buildings->Add(mill);
@@ -323,6 +331,7 @@ TEST_F(WorldIndexTest, TheWorldDataCheckNamesEveryProblemAndRefusesTheData)
              "scenario \"sample\": unit type \"infantry\": basePrice -1 is below 0",
              "scenario \"sample\": unit type \"infantry\": upkeep nan is outside 0 .. 1000000",
              "scenario \"sample\": unit type \"infantry\": components \"cavalry\" is not a unit type",
+             "scenario \"sample\": unit type \"infantry\": targetPreferences \"dragon\" is not a unit type",
              "scenario \"sample\": buildings: key \"mill\" is used twice",
              "scenario \"sample\": building \"mill\": buildDays -3 is below 0",
          })

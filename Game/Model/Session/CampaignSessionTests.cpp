@@ -1,0 +1,271 @@
+// Province campaigns in a played session: activation after the start date, progress to the outcome,
+// unknown province keys, and the campaigns' states saved with the war record.
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Diplomacy/Wars/BattleExchange.h"
+#include "Game/Diplomacy/Wars/BattleType.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
+
+namespace gamesessiontests
+{
+class CampaignSessionTest : public SaveGameSessionTest
+{
+protected:
+    // A session whose campaign "coast" lists two of the third nation's provinces and a key no province
+    // has; its start date long past, sure to activate on its first day, each day worth 40 progress.
+    void PrepareCampaign()
+    {
+        m_WithEvents = true;
+        m_WithRebellions = true;
+        m_WithCampaign = true;
+        session = PlayNewGame(1);
+        registry = session->GetWorldRegistry();
+        ASSERT_EQ(1u, session->GetCampaigns().size());
+        campaign = session->GetCampaigns()[0];
+        ASSERT_EQ(campaign, session->FindCampaign(StringNew("coast")));
+        const Game::Nation* owner = registry->GetNationByIndex(2);
+        first = owner->GetProvinces()[0];
+        second = owner->GetProvinces()[1];
+        campaign->provinceKeys->Add(first->GetKey());
+        campaign->provinceKeys->Add(StringNew("nowhere"));
+        campaign->provinceKeys->Add(second->GetKey());
+        campaign->startYear = 1;
+        campaign->activationChance = 1.0f;
+        campaign->dailyProgress = 40.0f;
+        campaign->outcomeEventKey = StringNew("campaign.won");
+    }
+
+    static size_t CountContaining(const LogCapture& log, const std::string& text)
+    {
+        size_t count = 0;
+        for (const LogCapture::Message& message : log.Messages())
+            count += message.text.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    GameSession* session = nullptr;
+    Game::WorldRegistry* registry = nullptr;
+    Game::ProvinceCampaign* campaign = nullptr;
+    Game::Province* first = nullptr;
+    Game::Province* second = nullptr;
+};
+
+TEST(CampaignProvince, CompleteWhenDoneOrAtOneHundred)
+{
+    struct Case
+    {
+        float progress;
+        bool done;
+        bool complete;
+    };
+    for (const Case& c : {Case{100.0f, false, true}, Case{0.0f, true, true}, Case{99.9f, false, false}})
+    {
+        Game::CampaignProvince* entry = Game::CampaignProvince::New();
+        entry->progress = c.progress;
+        entry->done = c.done;
+        EXPECT_EQ(entry->IsComplete(), c.complete) << c.progress << " " << c.done;
+    }
+}
+
+TEST_F(CampaignSessionTest, AnUnknownProvinceKeyIsSkippedWithAWarning)
+{
+    PrepareCampaign();
+    LogCapture log;
+    session->StartPlay(false);
+    EXPECT_EQ(campaign->GetEntries().Count(), 2);
+    EXPECT_NE(campaign->FindEntry(first), nullptr);
+    EXPECT_NE(campaign->FindEntry(second), nullptr);
+    EXPECT_EQ(CountContaining(log, std::string(Game::Keys::kCampaignUnknownProvinceText) + "nowhere"), 1u);
+    EXPECT_EQ(campaign->FindEntry(first)->campaign, campaign);
+}
+
+TEST_F(CampaignSessionTest, ItActivatesByChanceOnlyFromItsStartDate)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->startYear = 9999;
+    for (int32_t day = 0; day < 5; ++day)
+        campaign->Tick();
+    EXPECT_FALSE(campaign->IsStarted()) << "before its start date";
+    EXPECT_EQ(campaign->FindEntry(first)->progress, 0.0f);
+
+    campaign->startYear = 1;
+    campaign->activationChance = 0.25f;
+    VantoEngine::Random::InitState(21);
+    int32_t days = 0;
+    while (!campaign->IsStarted() && days < 1000)
+    {
+        campaign->Tick();
+        ++days;
+    }
+    EXPECT_TRUE(campaign->IsRunning());
+    EXPECT_GT(days, 1) << "a quarter chance a day (seeded) takes more than the first day";
+    EXPECT_FLOAT_EQ(campaign->FindEntry(first)->progress, 40.0f) << "the activating day already counts";
+}
+
+TEST_F(CampaignSessionTest, AProvinceReachingOneHundredRaisesTheOutcomeOnce)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->FindEntry(second)->progress = 50.0f;
+    LogCapture log;
+    const std::string raised = std::string(Game::Keys::kEventUnknownKeyWarning) + "campaign.won";
+    campaign->Tick(); // 40 and 90
+    EXPECT_EQ(CountContaining(log, raised), 0u);
+    campaign->Tick(); // 80 and 130: the second province is resolved
+    EXPECT_EQ(CountContaining(log, raised), 1u);
+    EXPECT_EQ(campaign->FindEntry(second), nullptr);
+    EXPECT_EQ(campaign->GetResolvedCount(), 1);
+    for (int32_t day = 0; day < 10; ++day)
+        campaign->Tick();
+    EXPECT_EQ(CountContaining(log, raised), 2u) << "each province once";
+    EXPECT_EQ(campaign->GetResolvedCount(), 2);
+    EXPECT_FALSE(campaign->IsRunning()) << "nothing left to campaign for";
+    EXPECT_TRUE(campaign->IsStarted());
+}
+
+TEST_F(CampaignSessionTest, ARunningCampaignIsSavedWithTheWarsAndLoadsToTheSameBytes)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->Tick();
+    campaign->FindEntry(first)->progress = 12.5f;
+    campaign->FindEntry(second)->secondFlag = true;
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+
+    campaign->SetRunning(false);
+    campaign->FindEntry(first)->progress = 0.0f;
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    campaign = session->FindCampaign(StringNew("coast"));
+    ASSERT_NE(campaign, nullptr);
+    EXPECT_TRUE(campaign->IsRunning());
+    EXPECT_EQ(campaign->GetDayCounter(), 1);
+    // The loaded world's provinces of the same keys.
+    first = session->GetWorldRegistry()->FindProvince(first->GetKey());
+    second = session->GetWorldRegistry()->FindProvince(second->GetKey());
+    ASSERT_NE(campaign->FindEntry(first), nullptr);
+    EXPECT_FLOAT_EQ(campaign->FindEntry(first)->progress, 12.5f);
+    ASSERT_NE(campaign->FindEntry(second), nullptr);
+    EXPECT_TRUE(campaign->FindEntry(second)->secondFlag);
+    EXPECT_EQ(campaign->FindEntry(second)->campaign, campaign);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+// A running campaign and an operation whose exchange has fought for some days: the war record (which
+// carries the campaigns' states) reads back and writes the same bytes, the exchange's values with it.
+TEST_F(CampaignSessionTest, ACampaignAndAFightingExchangeInFlightReadBackToTheSameWarRecord)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->Tick();
+    Game::WarManager* wars = session->GetWarManager();
+    ASSERT_NE(wars, nullptr);
+    Game::War* war = wars->StartWar(registry->GetNationByIndex(1), registry->GetNationByIndex(2), true, false);
+    ASSERT_NE(war, nullptr);
+    Game::WarFront* front = war->CreateLink(0);
+    front->Start();
+    for (int32_t day = 0; day < 400 && front->GetState() == Game::FrontState::Mobilising; ++day)
+        PlayDays(1);
+    ASSERT_EQ(front->GetState(), Game::FrontState::Fighting);
+    ASSERT_GT(front->GetFirstSide()->GetForces()->entries.Count(), 0);
+    Game::UnitType* unit = (*front->GetFirstSide()->GetForces()->entries.begin()).second->type;
+    const std::string unitKey = scriptrt::StringToUTF8(unit->key);
+    Game::BattleType* battle = Game::BattleType::New("field");
+    battle->chanceFactor = 5.0f;
+    battle->progressMultiplier = 0.5f;
+    battle->attackEntries->Add(Game::BattleUnitEntry::New(unitKey.c_str(), 10, 2)); // the launcher's edge
+    Game::WarOperationDefinition* definition = Game::WarOperationDefinition::New("raid", 1);
+    definition->battleTypeKey = battle->identifier;
+    definition->launcherRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+    definition->opponentRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+    wars->battleTypes->Add(battle);
+    wars->operations->Add(definition);
+    for (Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
+        side->GetForces()->FindEntry(unit)->count = 1000;
+    Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+    ASSERT_NE(operation, nullptr);
+    VantoEngine::Random::InitState(4);
+    for (int32_t day = 0; day < 40 && !operation->IsFinished() && operation->GetContest() == nullptr; ++day)
+        operation->DailyStep();
+    ASSERT_NE(operation->GetContest(), nullptr);
+    operation->DailyStep();
+    operation->DailyStep();
+    ASSERT_FALSE(operation->IsFinished());
+    const float fought = operation->GetContest()->exchange->totalProgress;
+    ASSERT_NE(fought, 0.0f);
+
+    // Record 6 alone: operation definitions are not designer data the session's load could find again.
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    campaign->SetRunning(false);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = Game::WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(reader.Remaining(), 0u);
+    wars->RestoreFromSave(*data);
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    const std::vector<uint8_t> before(first.Bytes().begin(), first.Bytes().end());
+    const std::vector<uint8_t> after(second.Bytes().begin(), second.Bytes().end());
+    const auto differs = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    EXPECT_EQ(before, after) << "first difference at byte " << (differs.first - before.begin()) << " of "
+                             << before.size();
+    const Game::WarOperation* loaded = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetContest(), nullptr);
+    EXPECT_EQ(loaded->GetContest()->exchange->totalProgress, fought);
+    EXPECT_EQ(loaded->GetContest()->battleType, battle);
+    EXPECT_TRUE(campaign->IsRunning());
+}
+
+// States of campaigns the loading session does not have are read and skipped; two campaigns of one
+// name: the state goes into the first.
+TEST_F(CampaignSessionTest, StatesGoToTheFirstCampaignOfTheirNameAndMissingOnesAreSkipped)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    campaign->Tick();
+    Game::BinaryWriter writer;
+    session->GetCampaignSaveSet()->WriteTo(writer);
+    writer.WriteInt32(77); // what follows the set in the record
+
+    Game::BinaryReader reader(writer.Bytes());
+    Game::ProvinceCampaignSaveSet* read = Game::ProvinceCampaignSaveSet::ReadFrom(reader);
+    ASSERT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.ReadInt32(), 77);
+    Game::GameList<Game::ProvinceCampaign*> none;
+    read->Restore(&none, registry);
+
+    auto* twinA = Instance<Game::ProvinceCampaign>(Make(Game::ProvinceCampaign::StaticClass(), false, "Twin A"));
+    auto* twinB = Instance<Game::ProvinceCampaign>(Make(Game::ProvinceCampaign::StaticClass(), false, "Twin B"));
+    twinA->key = twinB->key = StringNew("coast");
+    Game::GameList<Game::ProvinceCampaign*> twins{twinA, twinB};
+    read->Restore(&twins, registry);
+    EXPECT_TRUE(twinA->IsRunning());
+    EXPECT_EQ(twinA->GetEntries().Count(), 2);
+    EXPECT_NE(twinA->FindEntry(first), nullptr);
+    EXPECT_FALSE(twinB->IsRunning());
+    EXPECT_EQ(twinB->GetEntries().Count(), 0);
+}
+} // namespace gamesessiontests
