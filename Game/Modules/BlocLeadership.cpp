@@ -53,18 +53,6 @@ scriptrt::String* LeadershipText(scriptrt::String* key, const char* fallback, Na
                                    .c_str());
 }
 
-// A saved count: negative, or more entries than the bytes left could hold, fails the read.
-int32_t LeadershipReadCount(BinaryReader& reader, size_t bytesPerEntry)
-{
-    const int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) * bytesPerEntry > reader.Remaining())
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-
 } // namespace
 
 // The popup's button: the map looks at the founder's capital.
@@ -554,7 +542,7 @@ void BlocLeadership::ReadBinary(BinaryReader& reader)
     // A load leaves the bonus at 0 until it is set again.
     strengthBonus = 0.0f;
     slots.clear();
-    const int32_t slotCount = LeadershipReadCount(reader, sizeof(int32_t));
+    const int32_t slotCount = reader.ReadCount(sizeof(int32_t));
     // A saved leadership holds level + extra slots + 1 slots: a level above its slot count is no save's
     // (the extra slots are never negative), and the next refresh would make up billions of slots.
     if (level > slotCount)
@@ -562,14 +550,14 @@ void BlocLeadership::ReadBinary(BinaryReader& reader)
     for (int32_t i = reader.Failed() ? 0 : slotCount; i > 0; --i)
         slots.push_back(CandidateSlot::New(reader.ReadInt32()));
     savedMembers.clear();
-    for (int32_t i = LeadershipReadCount(reader, 4 * sizeof(int32_t)); i > 0; --i)
+    for (int32_t i = reader.ReadCount(4 * sizeof(int32_t)); i > 0; --i)
     {
         BlocCandidate* record = BlocCandidate::New();
         record->Read(reader);
         savedMembers.push_back(record);
     }
     savedPartnerIndices.clear();
-    for (int32_t i = LeadershipReadCount(reader, sizeof(int32_t)); i > 0; --i)
+    for (int32_t i = reader.ReadCount(sizeof(int32_t)); i > 0; --i)
         savedPartnerIndices.push_back(reader.ReadInt32());
     relinkPending = true;
 }

@@ -5,21 +5,6 @@
 
 namespace Game
 {
-namespace
-{
-// A count the remaining bytes cannot hold (each element takes at least `least` bytes) fails the read.
-int32_t CampaignReadCount(BinaryReader& reader, size_t least)
-{
-    const int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / least)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-} // namespace
-
 ProvinceCampaignState* ProvinceCampaignState::New()
 {
     return static_cast<ProvinceCampaignState*>(scriptrt::ObjectNew(StaticClass()));
@@ -45,7 +30,7 @@ void ProvinceCampaignState::ReadFrom(BinaryReader& reader)
     counterB = reader.ReadInt32();
     started = reader.ReadBool();
     // An entry holds two texts (a byte at least each), a float and two flags.
-    for (int32_t i = 0, count = CampaignReadCount(reader, 8); i < count && !reader.Failed(); ++i)
+    for (int32_t i = 0, count = reader.ReadCount(8); i < count && !reader.Failed(); ++i)
     {
         CampaignProvince* entry = CampaignProvince::New();
         entry->ReadFrom(reader);
@@ -75,7 +60,7 @@ ProvinceCampaignSaveSet* ProvinceCampaignSaveSet::ReadFrom(BinaryReader& reader)
 {
     ProvinceCampaignSaveSet* set = New(nullptr);
     // A state holds a text (a byte at least), two flags, two counters and its entry count.
-    for (int32_t i = 0, count = CampaignReadCount(reader, 15); i < count && !reader.Failed(); ++i)
+    for (int32_t i = 0, count = reader.ReadCount(15); i < count && !reader.Failed(); ++i)
     {
         ProvinceCampaignState* state = ProvinceCampaignState::New();
         state->ReadFrom(reader);

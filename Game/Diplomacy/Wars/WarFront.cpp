@@ -750,17 +750,6 @@ void SideForces::WriteTo(BinaryWriter& writer) const
 
 namespace
 {
-int32_t FrontReadCount(BinaryReader& reader, size_t minimumBytes)
-{
-    const int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-
 Nation* FrontNationByIndex(const WorldRegistry* registry, int32_t index)
 {
     return registry != nullptr && index >= 0 ? registry->GetNationByIndex(index) : nullptr;
@@ -776,7 +765,7 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
         if ((*unitTypes)[i] != nullptr && !entries.Contains((*unitTypes)[i]))
             entries.TryAdd((*unitTypes)[i], ForceEntry::New((*unitTypes)[i], this));
     // An entry: its key, four integers and at least its lenders' count; a lender: index, flag, amount.
-    const int32_t count = FrontReadCount(reader, 17);
+    const int32_t count = reader.ReadCount(17);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         scriptrt::String* key = reader.ReadText();
@@ -784,7 +773,7 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
         const int32_t pending = reader.ReadInt32();
         const int32_t requirement = reader.ReadInt32();
         ForceEntry* entry = FindEntryByKey(key);
-        const int32_t lenders = FrontReadCount(reader, 9);
+        const int32_t lenders = reader.ReadCount(9);
         for (int32_t j = 0; j < lenders && !reader.Failed(); ++j)
         {
             const int32_t index = reader.ReadInt32();
@@ -809,7 +798,7 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
             entry->UpdateKindTotals(committed);
         }
     }
-    const int32_t moving = FrontReadCount(reader, 13);
+    const int32_t moving = reader.ReadCount(13);
     for (int32_t i = 0; i < moving && !reader.Failed(); ++i)
     {
         scriptrt::String* key = reader.ReadText();
@@ -1116,7 +1105,7 @@ void FrontSide::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, co
         activeOperation = WarOperation::NewEmpty();
         activeOperation->ReadFrom(reader, registry, manager);
     }
-    const int32_t count = FrontReadCount(reader, 1);
+    const int32_t count = reader.ReadCount(1);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
         const scriptrt::String* key = reader.ReadText();

@@ -68,18 +68,6 @@ bool ManagerPair(const AgreementRecord* record, const Nation* a, const Nation* b
            ((record->first == a && record->second == b) || (record->first == b && record->second == a));
 }
 
-// A count of records that each take at least `minimumBytes`: negative or more than the bytes left
-// fail the read.
-int32_t ManagerReadCount(BinaryReader& reader, size_t minimumBytes)
-{
-    const int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
 } // namespace
 
 // ---- Agreements ----
@@ -252,7 +240,7 @@ AgreementRegistry* AgreementRegistry::ReadFrom(BinaryReader& reader)
     AgreementRegistry* registry = New();
     for (int32_t kind = 0; kind < 2 && !reader.Failed(); ++kind)
     {
-        const int32_t count = ManagerReadCount(reader, 16);
+        const int32_t count = reader.ReadCount(16);
         for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         {
             auto* record = static_cast<AgreementRecord*>(scriptrt::ObjectNew(AgreementRecord::StaticClass()));
@@ -321,7 +309,7 @@ WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManage
     WarManagerSaveData* data = New();
     // A war's record without a front holds 92 bytes: its flags, distance, days and indices (36) and its
     // two side records with empty lists (28 each).
-    const int32_t count = ManagerReadCount(reader, 92);
+    const int32_t count = reader.ReadCount(92);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         data->wars.push_back(War::ReadFrom(reader, manager));
     data->agreements = AgreementRegistry::ReadFrom(reader);
@@ -330,7 +318,7 @@ WarManagerSaveData* WarManagerSaveData::ReadFrom(BinaryReader& reader, WarManage
     for (size_t i = 0; i < 2 * data->wars.size() && !reader.Failed(); ++i)
         data->negotiations.push_back(WarSideRecord::ReadNegotiation(reader, manager));
     // An offer is a war index and a side flag.
-    const int32_t offers = ManagerReadCount(reader, 5);
+    const int32_t offers = reader.ReadCount(5);
     for (int32_t i = 0; i < offers && !reader.Failed(); ++i)
     {
         const int32_t at = reader.ReadInt32();

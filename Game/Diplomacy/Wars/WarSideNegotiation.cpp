@@ -420,21 +420,9 @@ void NegotiationWriteTerms(BinaryWriter& writer, const GameList<PeaceTerm*>& lis
         writer.WriteInt32(term != nullptr ? term->type : -1);
 }
 
-// A count whose entries take at least `minimumBytes` each: negative or past the bytes left fails.
-int32_t NegotiationReadCount(BinaryReader& reader, size_t minimumBytes)
-{
-    const int32_t count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-
 void NegotiationReadTerms(BinaryReader& reader, const WarManager* manager, GameList<PeaceTerm*>& list)
 {
-    const int32_t count = NegotiationReadCount(reader, 4);
+    const int32_t count = reader.ReadCount(4);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         if (PeaceTerm* term =
                 manager != nullptr ? manager->FindTerm(reader.ReadInt32()) : (reader.ReadInt32(), nullptr))

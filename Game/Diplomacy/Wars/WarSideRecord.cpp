@@ -190,23 +190,12 @@ void WarSideRecord::WriteTo(BinaryWriter& writer) const
 void WarSideRecord::ReadFrom(BinaryReader& reader)
 {
     state = reader.ReadInt32();
-    // A count the remaining bytes cannot hold (an id takes 4 bytes, a key 1 at least) fails the read
-    // instead of allocating for it.
-    const auto readCount = [&reader](size_t least)
-    {
-        const int32_t count = reader.ReadInt32();
-        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / least)
-        {
-            reader.MarkFailed();
-            return 0;
-        }
-        return count;
-    };
+    // An id takes 4 bytes, a key 1 at least.
     for (GameList<int32_t>& ids : savedItemIds)
-        for (int32_t i = 0, count = readCount(sizeof(int32_t)); i < count && !reader.Failed(); ++i)
+        for (int32_t i = 0, count = reader.ReadCount(sizeof(int32_t)); i < count && !reader.Failed(); ++i)
             ids.push_back(reader.ReadInt32());
     for (GameList<scriptrt::String*>& keys : savedKeys)
-        for (int32_t i = 0, count = readCount(1); i < count && !reader.Failed(); ++i)
+        for (int32_t i = 0, count = reader.ReadCount(1); i < count && !reader.Failed(); ++i)
             keys.push_back(reader.ReadText());
 }
 

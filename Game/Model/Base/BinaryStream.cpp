@@ -1,5 +1,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -79,6 +81,17 @@ int32_t BinaryReader::ReadInt32()
     const uint32_t bits = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     return static_cast<int32_t>(bits);
+}
+
+int32_t BinaryReader::ReadCount(size_t leastBytesEach)
+{
+    const int32_t count = ReadInt32();
+    if (m_Failed || count < 0 || static_cast<size_t>(count) > Remaining() / std::max<size_t>(leastBytesEach, 1))
+    {
+        MarkFailed();
+        return 0;
+    }
+    return count;
 }
 
 float BinaryReader::ReadFloat()

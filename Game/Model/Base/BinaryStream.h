@@ -59,6 +59,9 @@ public:
     explicit BinaryReader(std::span<const uint8_t> bytes) : m_Bytes(bytes) {}
 
     int32_t ReadInt32();
+    // A count of entries that take at least `leastBytesEach` each: negative, or more than the bytes left
+    // could hold, fails the read and answers 0, so no reader allocates for a count it cannot read.
+    int32_t ReadCount(size_t leastBytesEach);
     // The one float reader: a saved value that is NaN or infinite would spread through every sum it
     // enters (and the game's next save would hold it again), so such a float fails the read and
     // answers 0.

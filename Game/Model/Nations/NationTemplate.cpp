@@ -106,16 +106,6 @@ NationModule* TemplateLiveModule(const Nation& nation, int32_t kind)
     }
 }
 
-int32_t TemplateReadCount(BinaryReader& reader, size_t leastBytesEach)
-{
-    const int32_t count = reader.ReadInt32();
-    if (reader.Failed() || count < 0 || static_cast<size_t>(count) > reader.Remaining() / leastBytesEach)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
 } // namespace
 
 NationTemplate* NationTemplate::New()
@@ -246,7 +236,7 @@ void NationTemplate::ReadFrom(BinaryReader& reader, const WorldIndex* index)
     formerOwnerIndex = reader.ReadInt32();
     flagName = reader.ReadText();
     // A province takes far more than 16 bytes; the bound only keeps a forged count from sizing lists.
-    const int32_t provinceCount = TemplateReadCount(reader, 16);
+    const int32_t provinceCount = reader.ReadCount(16);
     provinces.clear();
     for (int32_t i = 0; i < provinceCount && !reader.Failed(); ++i)
     {

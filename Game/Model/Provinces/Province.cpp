@@ -323,29 +323,19 @@ void Province::ReadBinary(BinaryReader& reader)
     regionKey = reader.ReadText();
     cultureKey = reader.ReadText();
     // Every count is bounded by the bytes left (a text takes at least one byte).
-    const auto readCount = [&reader](size_t bytesPerItem)
-    {
-        const int32_t count = reader.ReadInt32();
-        if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / bytesPerItem)
-        {
-            reader.MarkFailed();
-            return 0;
-        }
-        return count;
-    };
     savedEventKeys.clear();
-    for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
+    for (int32_t i = reader.ReadCount(1); i > 0 && !reader.Failed(); --i)
         savedEventKeys.push_back(reader.ReadText());
     // Constructions (key, days left) and buildings (key), resolved when the province is restored.
     savedConstructionKeys.clear();
     savedConstructionDays.clear();
-    for (int32_t i = readCount(5); i > 0 && !reader.Failed(); --i)
+    for (int32_t i = reader.ReadCount(5); i > 0 && !reader.Failed(); --i)
     {
         savedConstructionKeys.push_back(reader.ReadText());
         savedConstructionDays.push_back(reader.ReadInt32());
     }
     savedBuildingKeys.clear();
-    for (int32_t i = readCount(1); i > 0 && !reader.Failed(); --i)
+    for (int32_t i = reader.ReadCount(1); i > 0 && !reader.Failed(); --i)
         savedBuildingKeys.push_back(reader.ReadText());
 }
 

@@ -41,17 +41,6 @@ constexpr size_t kSavedRankingEntryBytes = 4;
 // for every nation a loaded game can still make.
 constexpr int32_t kMostNationIndices = 1 << 30;
 
-int32_t SaveReadCount(BinaryReader& reader, size_t leastBytesEach)
-{
-    const int32_t count = reader.ReadInt32();
-    if (reader.Failed() || count < 0 || static_cast<size_t>(count) > reader.Remaining() / leastBytesEach)
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-
 void SaveWriteNations(BinaryWriter& writer, const GameList<Nation*>& list, int32_t counter)
 {
     int32_t live = 0;
@@ -71,7 +60,7 @@ void SaveWriteNations(BinaryWriter& writer, const GameList<Nation*>& list, int32
 
 void SaveReadNations(BinaryReader& reader, const WorldIndex* index, GameList<NationTemplate*>& into, int32_t& counter)
 {
-    const int32_t count = SaveReadCount(reader, kSavedNationLeastBytes);
+    const int32_t count = reader.ReadCount(kSavedNationLeastBytes);
     counter = reader.ReadInt32();
     into.clear();
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
@@ -176,11 +165,11 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     SaveReadNations(reader, index, record->savedNations, record->nextNationIndex);
     SaveReadNations(reader, index, record->savedRebelNations, record->nextRebelIndex);
     // A fresh list: a read never adds to hand-overs of an earlier game.
-    const int32_t transferCount = SaveReadCount(reader, kSavedTransferLeastBytes);
+    const int32_t transferCount = reader.ReadCount(kSavedTransferLeastBytes);
     for (int32_t i = 0; i < transferCount && !reader.Failed(); ++i)
         record->transfers.push_back(ProvinceTransfer::Read(reader));
     record->mapAnchorIndex = reader.ReadInt32();
-    const int32_t rankedCount = SaveReadCount(reader, kSavedRankingEntryBytes);
+    const int32_t rankedCount = reader.ReadCount(kSavedRankingEntryBytes);
     for (int32_t i = 0; i < rankedCount && !reader.Failed(); ++i)
         record->cycleRanking.push_back(reader.ReadInt32());
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||

@@ -21,18 +21,6 @@ constexpr int32_t kRebelKeyBase = 10000;
 // empty counts.
 constexpr size_t kSmallestSavedResolution = 1 + 4 + 1 + 1 + 4 + 4 + 4 * 4;
 
-// A count that the bytes left could hold at `each` bytes per entry; otherwise the read fails.
-int32_t CouncilReadCount(BinaryReader& reader, size_t each)
-{
-    const int32_t count = reader.ReadInt32();
-    if (reader.Failed() || count < 0 || static_cast<uint64_t>(count) * each > reader.Remaining())
-    {
-        reader.MarkFailed();
-        return 0;
-    }
-    return count;
-}
-
 void CouncilWriteKeys(BinaryWriter& writer, const GameList<Nation*>& nations)
 {
     writer.WriteInt32(static_cast<int32_t>(nations.size()));
@@ -42,7 +30,7 @@ void CouncilWriteKeys(BinaryWriter& writer, const GameList<Nation*>& nations)
 
 void CouncilReadKeys(BinaryReader& reader, GameList<int32_t>& keys)
 {
-    const int32_t count = CouncilReadCount(reader, 4);
+    const int32_t count = reader.ReadCount(4);
     keys.clear();
     keys.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -105,7 +93,7 @@ SavedResolution* SavedResolution::Read(BinaryReader& reader)
     CouncilReadKeys(reader, saved->candidateKeys);
     CouncilReadKeys(reader, saved->affectedKeys);
     CouncilReadKeys(reader, saved->yesKeys);
-    const int32_t bonuses = CouncilReadCount(reader, 8);
+    const int32_t bonuses = reader.ReadCount(8);
     for (int32_t i = 0; i < bonuses; ++i)
     {
         const int32_t nationKey = reader.ReadInt32();
@@ -149,12 +137,12 @@ ResolutionManagerSaveData* ResolutionManagerSaveData::FromReader(BinaryReader& r
     CouncilReadKeys(reader, data->memberKeys);
     for (GameList<SavedResolution*>* list : {&data->loadedInForce, &data->loadedOpenVotes})
     {
-        const int32_t count = CouncilReadCount(reader, kSmallestSavedResolution);
+        const int32_t count = reader.ReadCount(kSmallestSavedResolution);
         for (int32_t i = 0; i < count && !reader.Failed(); ++i)
             if (SavedResolution* saved = SavedResolution::Read(reader))
                 list->push_back(saved);
     }
-    const int32_t cooldowns = CouncilReadCount(reader, 8);
+    const int32_t cooldowns = reader.ReadCount(8);
     for (int32_t i = 0; i < cooldowns; ++i)
     {
         const int32_t key = reader.ReadInt32();
