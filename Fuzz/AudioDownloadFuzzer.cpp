@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Fuzz/AudioFuzzSystem.h"
 #include "Fuzz/FuzzEngine.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioClipDownload.h"
@@ -17,20 +18,6 @@
 
 namespace
 {
-audiokit::System* DownloadFuzzSystem()
-{
-    static audiokit::System* system = []
-    {
-        audiokit::System* made = nullptr;
-        if (audiokit::System_Create(&made) != audiokit::kOk || made->setRenderMode(audiokit::RenderMode::kManual) ||
-            made->setOutput(audiokit::kOutputNoSound) || made->setDSPBufferSize(1024, 2) ||
-            made->init(8, 0, nullptr) != audiokit::kOk)
-            std::abort();
-        return made;
-    }();
-    return system;
-}
-
 class ArrivingBytes final : public IWWWStream
 {
 public:
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    audiokit::System* system = DownloadFuzzSystem();
+    audiokit::System* system = AudioFuzzSystem();
     static const int32_t types[] = {kAudioTypeOGG, kAudioTypeWAV, kAudioTypeMPEG, kAudioTypeRaw};
     AudioClipDownload download;
     download.audioType = types[data[0] & 3];

@@ -5,27 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Fuzz/AudioFuzzSystem.h"
 #include "Fuzz/FuzzEngine.h"
 #include "Shims/AudioKit/Channel.h"
 #include "Shims/AudioKit/Sound.h"
 #include "Shims/AudioKit/System.h"
-
-namespace
-{
-audiokit::System* AudioFuzzSystem()
-{
-    static audiokit::System* system = []
-    {
-        audiokit::System* made = nullptr;
-        if (audiokit::System_Create(&made) != audiokit::kOk || made->setRenderMode(audiokit::RenderMode::kManual) ||
-            made->setOutput(audiokit::kOutputNoSound) || made->setDSPBufferSize(1024, 2) ||
-            made->init(8, 0, nullptr) != audiokit::kOk)
-            std::abort();
-        return made;
-    }();
-    return system;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
