@@ -1196,6 +1196,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("moduleValueCurve", &WarManager::moduleValueCurve);
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
+    c.AddField("operations", &WarManager::operations);
     c.AddField("battleTypes", &WarManager::battleTypes);
     c.AddField("defaultModifier", &WarManager::defaultModifier);
     c.AddField("forceBonus", &WarManager::forceBonus);

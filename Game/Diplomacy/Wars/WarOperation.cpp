@@ -475,8 +475,39 @@ void WarOperation::Relink(const WorldRegistry* registry)
         targetProvince = registry->FindProvince(savedTargetKey);
 }
 
-SCRIPTRT_CLASS(OperationRequirement, "Game.dll", "Game", "OperationRequirement", scriptrt::ManagedObject) {}
-SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefinition", scriptrt::ManagedObject) {}
+// Designer data of the war manager: a load's fresh manager copies them from the scenario's, so a saved
+// operation finds its definition again by key.
+SCRIPTRT_CLASS(OperationRequirement, "Game.dll", "Game", "OperationRequirement", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("itemKey", &OperationRequirement::itemKey);
+    c.AddField("amount", &OperationRequirement::amount);
+    c.AddField("weight", &OperationRequirement::weight);
+}
+
+SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefinition", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &WarOperationDefinition::key);
+    c.AddField("displayName", &WarOperationDefinition::displayName);
+    c.AddField("points", &WarOperationDefinition::points);
+    c.AddField("alwaysAvailable", &WarOperationDefinition::alwaysAvailable);
+    c.AddField("winningThreshold", &WarOperationDefinition::winningThreshold);
+    c.AddField("enemyCore", &WarOperationDefinition::enemyCore);
+    c.AddField("enemyType", &WarOperationDefinition::enemyType);
+    c.AddField("enemyTypeKey", &WarOperationDefinition::enemyTypeKey);
+    c.AddField("weight", &WarOperationDefinition::weight);
+    c.AddField("preparationDays", &WarOperationDefinition::preparationDays);
+    c.AddField("holdsStacks", &WarOperationDefinition::holdsStacks);
+    c.AddField("endsFront", &WarOperationDefinition::endsFront);
+    c.AddField("consumesLoserItem", &WarOperationDefinition::consumesLoserItem);
+    c.AddField("consumedItemKey", &WarOperationDefinition::consumedItemKey);
+    c.AddField("loserPenaltyWhenFirstWins", &WarOperationDefinition::loserPenaltyWhenFirstWins);
+    c.AddField("loserPenaltyWhenSecondWins", &WarOperationDefinition::loserPenaltyWhenSecondWins);
+    c.AddField("battleTypeKey", &WarOperationDefinition::battleTypeKey);
+    c.AddField("launcherRequirements", &WarOperationDefinition::launcherRequirements);
+    c.AddField("opponentRequirements", &WarOperationDefinition::opponentRequirements);
+}
 SCRIPTRT_CLASS(OperationContest, "Game.dll", "Game", "OperationContest", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(WarOperation, "Game.dll", "Game", "WarOperation", scriptrt::ManagedObject) {}
 } // namespace Game

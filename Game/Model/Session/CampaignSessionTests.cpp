@@ -38,6 +38,55 @@ protected:
         campaign->outcomeEventKey = StringNew("campaign.won");
     }
 
+    // A war between the second and third nations fighting on its front, with the operation "raid" under
+    // the battle type "field" launched by the first side and fought for some days. Both are listed by the
+    // scenario's war manager too (`authored`), as designer data is.
+    Game::WarOperation* LaunchFightingRaid(Game::WarManager* authored)
+    {
+        Game::WarManager* wars = session->GetWarManager();
+        Game::War* war = wars->StartWar(registry->GetNationByIndex(1), registry->GetNationByIndex(2), true, false);
+        if (war == nullptr)
+            return nullptr;
+        Game::WarFront* front = war->CreateLink(0);
+        front->Start();
+        for (int32_t day = 0; day < 400 && front->GetState() == Game::FrontState::Mobilising; ++day)
+            PlayDays(1);
+        if (front->GetState() != Game::FrontState::Fighting || front->GetFirstSide()->GetForces()->entries.Count() == 0)
+            return nullptr;
+        Game::UnitType* unit = (*front->GetFirstSide()->GetForces()->entries.begin()).second->type;
+        const std::string unitKey = scriptrt::StringToUTF8(unit->key);
+        Game::BattleType* battle = Game::BattleType::New("field");
+        battle->chanceFactor = 5.0f;
+        battle->progressMultiplier = 0.5f;
+        battle->attackEntries->Add(Game::BattleUnitEntry::New(unitKey.c_str(), 10, 2)); // the launcher's edge
+        Game::WarOperationDefinition* definition = Game::WarOperationDefinition::New("raid", 1);
+        definition->displayName = StringNew("Raid");
+        definition->loserPenaltyWhenFirstWins = 5;
+        definition->battleTypeKey = battle->identifier;
+        definition->launcherRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+        definition->opponentRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
+        for (Game::WarManager* manager : {wars, authored})
+        {
+            if (manager == nullptr || (manager != wars && manager->operations == wars->operations))
+                continue;
+            manager->battleTypes->Add(battle);
+            manager->operations->Add(definition);
+        }
+        for (Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
+            side->GetForces()->FindEntry(unit)->count = 1000;
+        Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+        if (operation == nullptr)
+            return nullptr;
+        VantoEngine::Random::InitState(4);
+        for (int32_t day = 0; day < 40 && !operation->IsFinished() && operation->GetContest() == nullptr; ++day)
+            operation->DailyStep();
+        if (operation->GetContest() == nullptr)
+            return nullptr;
+        operation->DailyStep();
+        operation->DailyStep();
+        return operation->IsFinished() ? nullptr : operation;
+    }
+
     static size_t CountContaining(const LogCapture& log, const std::string& text)
     {
         size_t count = 0;
@@ -178,41 +227,12 @@ TEST_F(CampaignSessionTest, ACampaignAndAFightingExchangeInFlightReadBackToTheSa
     campaign->Tick();
     Game::WarManager* wars = session->GetWarManager();
     ASSERT_NE(wars, nullptr);
-    Game::War* war = wars->StartWar(registry->GetNationByIndex(1), registry->GetNationByIndex(2), true, false);
-    ASSERT_NE(war, nullptr);
-    Game::WarFront* front = war->CreateLink(0);
-    front->Start();
-    for (int32_t day = 0; day < 400 && front->GetState() == Game::FrontState::Mobilising; ++day)
-        PlayDays(1);
-    ASSERT_EQ(front->GetState(), Game::FrontState::Fighting);
-    ASSERT_GT(front->GetFirstSide()->GetForces()->entries.Count(), 0);
-    Game::UnitType* unit = (*front->GetFirstSide()->GetForces()->entries.begin()).second->type;
-    const std::string unitKey = scriptrt::StringToUTF8(unit->key);
-    Game::BattleType* battle = Game::BattleType::New("field");
-    battle->chanceFactor = 5.0f;
-    battle->progressMultiplier = 0.5f;
-    battle->attackEntries->Add(Game::BattleUnitEntry::New(unitKey.c_str(), 10, 2)); // the launcher's edge
-    Game::WarOperationDefinition* definition = Game::WarOperationDefinition::New("raid", 1);
-    definition->battleTypeKey = battle->identifier;
-    definition->launcherRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
-    definition->opponentRequirements->Add(Game::OperationRequirement::New(unitKey.c_str(), 3, 1));
-    wars->battleTypes->Add(battle);
-    wars->operations->Add(definition);
-    for (Game::FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
-        side->GetForces()->FindEntry(unit)->count = 1000;
-    Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(definition);
+    Game::WarOperation* operation = LaunchFightingRaid(nullptr);
     ASSERT_NE(operation, nullptr);
-    VantoEngine::Random::InitState(4);
-    for (int32_t day = 0; day < 40 && !operation->IsFinished() && operation->GetContest() == nullptr; ++day)
-        operation->DailyStep();
-    ASSERT_NE(operation->GetContest(), nullptr);
-    operation->DailyStep();
-    operation->DailyStep();
-    ASSERT_FALSE(operation->IsFinished());
     const float fought = operation->GetContest()->exchange->totalProgress;
     ASSERT_NE(fought, 0.0f);
 
-    // Record 6 alone: operation definitions are not designer data the session's load could find again.
+    // Record 6 alone, read into the same manager.
     Game::BinaryWriter first;
     wars->WriteSave(first);
     campaign->SetRunning(false);
@@ -232,8 +252,42 @@ TEST_F(CampaignSessionTest, ACampaignAndAFightingExchangeInFlightReadBackToTheSa
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded->GetContest(), nullptr);
     EXPECT_EQ(loaded->GetContest()->exchange->totalProgress, fought);
-    EXPECT_EQ(loaded->GetContest()->battleType, battle);
+    EXPECT_EQ(loaded->GetContest()->battleType->identifier, operation->GetContest()->battleType->identifier);
     EXPECT_TRUE(campaign->IsRunning());
+}
+
+// The whole save loaded into the session: the war manager a load makes afresh from the scenario's copies
+// its operation definitions and battle types, so the running operation comes back under its own.
+TEST_F(CampaignSessionTest, ASaveWithARunningOperationLoadsIntoAFreshWarManager)
+{
+    PrepareCampaign();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    auto* authored = session->GetCurrentScenario()->warManagerPrefab->GetComponent<Game::WarManager>();
+    ASSERT_NE(authored, nullptr);
+    Game::WarOperation* operation = LaunchFightingRaid(authored);
+    ASSERT_NE(operation, nullptr);
+    const float fought = operation->GetContest()->exchange->totalProgress;
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    Game::WarManager* before = session->GetWarManager();
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    Game::WarManager* wars = session->GetWarManager();
+    ASSERT_NE(wars, before);
+    ASSERT_EQ(wars->GetWars().size(), 1u);
+    const Game::WarOperation* loaded = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetContest(), nullptr);
+    EXPECT_EQ(loaded->GetDefinition(), wars->FindOperation(StringNew("raid")));
+    EXPECT_EQ(scriptrt::StringToUTF8(loaded->GetDefinition()->displayName), "Raid");
+    EXPECT_EQ(loaded->GetDefinition()->loserPenaltyWhenFirstWins, 5);
+    EXPECT_EQ(loaded->GetContest()->battleType, wars->FindBattleType(StringNew("field")));
+    EXPECT_EQ(loaded->GetContest()->exchange->totalProgress, fought);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
 }
 
 // States of campaigns the loading session does not have are read and skipped; two campaigns of one
