@@ -1684,7 +1684,9 @@ void WarFront::PutPlayerFirst(const Nation* player)
 void WarFront::Attach(War* owner)
 {
     war = owner;
-    if (FrontIsPlayer(owner->GetAttacker()) || firstIsAttacker)
+    // The saved order decides, also when the player attacks: a front the player opened has the defender
+    // first, and handing the attacker the first side's saved forces would swap the two sides' states.
+    if (firstIsAttacker)
     {
         firstSide->SetOwner(owner->GetAttacker());
         secondSide->SetOwner(owner->GetDefender());

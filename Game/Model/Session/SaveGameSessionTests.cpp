@@ -65,6 +65,58 @@ TEST_F(SaveGameSessionTest, SaveLoadSaveIsByteIdenticalWithEventsRunningPendingA
     PlayDays(30); // the loaded events run on
 }
 
+// The player attacks and opens the front from the defender's side, as the declare button does: a load
+// gives each side back to the nation it was saved for, with its own forces.
+TEST_F(SaveGameSessionTest, AFrontThePlayerOpenedAsAttackerLoadsWithEachSideOnItsOwnNation)
+{
+    m_WithRebellions = true; // the scenario's war manager comes with them
+    GameSession* session = PlayNewGame(1);
+    Game::WarManager* wars = session->GetWarManager();
+    ASSERT_NE(nullptr, wars);
+    wars->alwaysAllowWar = true;
+    Game::Nation* player = session->GetPlayerNation();
+    Game::Nation* target = session->GetWorldRegistry()->GetNationByIndex(3);
+    ASSERT_NE(player, target);
+    Game::War* war = wars->StartWar(player, target, false, true);
+    ASSERT_NE(nullptr, war);
+    Game::WarFront* front = war->CreateLink(1);
+    front->Start();
+    for (int32_t day = 0; day < 400 && front->GetState() == Game::FrontState::Mobilising; ++day)
+        PlayDays(1);
+    ASSERT_EQ(front->GetState(), Game::FrontState::Fighting);
+    ASSERT_EQ(front->GetFirstSide()->GetOwner(), target);
+    std::vector<std::pair<Game::UnitType*, int32_t>> firstForces;
+    int32_t count = 100;
+    for (const auto [type, entry] : front->GetFirstSide()->GetForces()->entries)
+    {
+        entry->count = ++count;
+        firstForces.emplace_back(type, entry->count);
+    }
+    ASSERT_FALSE(firstForces.empty());
+    for (const auto [type, entry] : front->GetSecondSide()->GetForces()->entries)
+        entry->count = 7;
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    ASSERT_EQ(session->GetWarManager()->GetWars().size(), 1u);
+    const Game::WarFront* loaded = session->GetWarManager()->GetWars()[0]->GetLink();
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetFirstSide()->GetOwner());
+    EXPECT_EQ(loaded->GetFirstSide()->GetOwner()->GetIndex(), target->GetIndex());
+    EXPECT_EQ(loaded->GetSecondSide()->GetOwner(), session->GetPlayerNation());
+    for (const auto& [type, saved] : firstForces)
+    {
+        const Game::ForceEntry* entry = loaded->GetFirstSide()->GetForces()->FindEntryByKey(type->key);
+        ASSERT_NE(nullptr, entry);
+        EXPECT_EQ(entry->count, saved);
+    }
+    for (const auto& [type, entry] : loaded->GetSecondSide()->GetForces()->entries)
+        EXPECT_EQ(entry->count, 7);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
 TEST_F(SaveGameSessionTest, ConstructionsBuildingsAndArmyOrdersLoadBackAndSaveToTheSameBytes)
 {
     GameSession* session = PlayNewGame(5);
