@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Diplomacy/MapModeFilter.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -276,7 +279,7 @@ TEST_F(NationComponentTest, StartingUpTwiceLeavesOneFilterAndOneWindowEntry)
     EXPECT_EQ(0, window->items->Count()) << "detaching an unlisted component changes nothing";
 }
 
-TEST_F(NationComponentTest, AComponentShowsThePlayersNationAndWithoutAFocusAlsoWhenItFollowsTheMap)
+TEST_F(NationComponentTest, AComponentShowsThePlayersNationOrTheNationFocusedOnTheMap)
 {
     Game::GameSession* session = Session();
     Game::Nation* own = Nation("Own");
@@ -285,6 +288,24 @@ TEST_F(NationComponentTest, AComponentShowsThePlayersNationAndWithoutAFocusAlsoW
     EXPECT_EQ(own, widget->GetNation());
     widget->usePlayerNation = false;
     EXPECT_EQ(own, widget->GetNation()) << "no nation focused on the map";
+
+    // A camera whose selected view's province another nation owns: that nation, for this widget only.
+    Game::Nation* focused = Nation("Focused");
+    GameObject* viewObject = Keep(GameObject::New(scriptrt::StringNew("View")));
+    viewObject->SetActive(false);
+    auto* view = viewObject->AddComponent<Game::ProvinceView>();
+    view->SetProvince(Game::Province::New());
+    view->GetProvince()->SetOwner(focused);
+    GameObject* cameraObject = Keep(GameObject::New(scriptrt::StringNew("Camera")));
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<Game::MapCameraController>();
+    camera->selectedView = view;
+    session->SetMapCamera(camera);
+    EXPECT_EQ(focused, widget->GetNation());
+    EXPECT_EQ(own, Widget("Own", "")->GetNation()) << "a component showing the player's nation";
+    view->GetProvince()->SetOwner(nullptr);
+    EXPECT_EQ(own, widget->GetNation()) << "an ownerless province focuses nobody";
+    session->SetMapCamera(nullptr);
 }
 
 TEST_F(NationComponentTest, SplitLinesKeepsEmptyPiecesAtEitherEnd)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Text/TextTable.h"
 #include "Game/UI/Foundation/MultiLineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
@@ -216,6 +217,34 @@ TEST_F(TooltipPanelTest, AMultiLineTooltipPutsASeparatorForTheMarkerAfterAFirstL
         EXPECT_TRUE(panel->IsShown());
         EXPECT_FALSE(tooltip->usePlayerNation) << "it follows the focused nation";
     }
+}
+
+// The two-key tooltip takes its text from the current text table under the key its bool chooses, and
+// its lines follow.
+TEST_F(TooltipPanelTest, ATwoKeyTooltipShowsTheTextOfTheKeyItsBoolChooses)
+{
+    Session(true);
+    GameObject* tableObject = Keep(GameObject::New(scriptrt::StringNew("Texts")));
+    tableObject->SetActive(false); // not woken: it loads no language
+    auto* table = tableObject->AddComponent<Game::TextTable>();
+    table->texts = Game::TextDictionary::New();
+    table->texts->Add(scriptrt::StringNew("tip.on"), scriptrt::StringNew("Open\nNow"));
+    table->texts->Add(scriptrt::StringNew("tip.off"), scriptrt::StringNew("Closed"));
+    Game::TextTable* previous = Game::TextTable::GetInstance();
+    Game::TextTable::SetInstance(table);
+    GameObject* holder = Game::Authoring::RectObject("Switch", m_Canvas->get_transform());
+    auto* tooltip = holder->AddComponent<Game::TwoKeyTooltip>();
+    tooltip->keyWhenSet = scriptrt::StringNew("tip.on");
+    tooltip->keyWhenClear = scriptrt::StringNew("tip.off");
+    for (const bool set : {true, false, true})
+    {
+        tooltip->SelectKey(set);
+        EXPECT_EQ(scriptrt::StringToUTF8(tooltip->tooltipKey), set ? "tip.on" : "tip.off");
+        EXPECT_EQ(scriptrt::StringToUTF8(tooltip->GetTooltipText()), set ? "Open\nNow" : "Closed");
+        ASSERT_NE(tooltip->tooltipLines, nullptr);
+        EXPECT_EQ(tooltip->tooltipLines->Length(), set ? 2u : 1u) << "the lines follow the text";
+    }
+    Game::TextTable::SetInstance(previous);
 }
 
 TEST_F(TooltipPanelTest, AMultiLineTooltipScrolledOutOfItsViewportLosesTheTooltip)
