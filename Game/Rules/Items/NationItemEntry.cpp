@@ -118,6 +118,26 @@ scriptrt::String* NationItemEntry::GetDisplayName() const
     return data != nullptr ? data->name : name;
 }
 
+float NationItemEntry::GetProgressFraction() const
+{
+    if (status == kStatusCompleted)
+        return 1.0f;
+    if (status != kStatusRunning || operation == nullptr)
+        return 0.0f;
+    const int64_t length = static_cast<int64_t>(operation->startDay) - operation->orderedDay;
+    if (length <= 0 || operation->GetState() != ItemOrderState::Preparing)
+        return 1.0f;
+    const int64_t gone = static_cast<int64_t>(ItemOrder::Today()) - operation->orderedDay;
+    return std::clamp(static_cast<float>(gone) / static_cast<float>(length), 0.0f, 1.0f);
+}
+
+scriptrt::String* NationItemEntry::GetDescription() const
+{
+    if (data != nullptr && data->description != nullptr)
+        return data->description;
+    return scriptrt::StringNew("");
+}
+
 void NationItemEntry::SetStatus(int32_t newStatus)
 {
     status = newStatus;

@@ -68,6 +68,11 @@ public:
     int32_t GetDepth() const;
     bool HasParameterType(int32_t type) const;
     scriptrt::String* GetDisplayName() const;
+    // How far the item is on its way to completion, 0 to 1: 1 once completed; while it runs, the share
+    // of its order's preparation days gone by (1 when the order has none); 0 otherwise.
+    float GetProgressFraction() const;
+    // The node's prepared description text; the empty text without one.
+    scriptrt::String* GetDescription() const;
 
     // Raises the status handler with the new status.
     void SetStatus(int32_t newStatus);

@@ -2,6 +2,7 @@
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "ScriptingAPI/UI/RectTransformUtility.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Graphics/Image.h"
 
 namespace Game
 {
@@ -77,6 +79,27 @@ void TwoKeyTooltip::SelectKey(bool set)
     RefreshLines();
 }
 
+void ItemProgressTooltip::SetRecord(NationItemEntry* value)
+{
+    record = value;
+    Checked::Ref(bar, "the progress bar").set_fillAmount(1.0f - Checked::Ref(value, "the item").GetProgressFraction());
+}
+
+bool ItemProgressTooltip::FillTooltip()
+{
+    TooltipPanel& panel = Checked::Ref(GetTooltipPanel(), "the tooltip panel");
+    scriptrt::String* empty = scriptrt::StringNew("");
+    if (!AreTooltipsEnabled())
+    {
+        panel.ShowText(empty);
+        return false;
+    }
+    panel.Clear();
+    panel.ShowText(empty);
+    panel.AddLine(Checked::Ref(record, "the item").GetDescription(), nullptr, false);
+    return true;
+}
+
 SCRIPTRT_CLASS(MultiLineTooltip, "Game.dll", "Game", "MultiLineTooltip", NationComponent)
 {
     c.AddField("skipSetUp", &MultiLineTooltip::skipSetUp);
@@ -87,5 +110,10 @@ SCRIPTRT_CLASS(TwoKeyTooltip, "Game.dll", "Game", "TwoKeyTooltip", MultiLineTool
 {
     c.AddField("keyWhenSet", &TwoKeyTooltip::keyWhenSet);
     c.AddField("keyWhenClear", &TwoKeyTooltip::keyWhenClear);
+}
+
+SCRIPTRT_CLASS(ItemProgressTooltip, "Game.dll", "Game", "ItemProgressTooltip", MultiLineTooltip)
+{
+    c.AddField("bar", &ItemProgressTooltip::bar);
 }
 } // namespace Game

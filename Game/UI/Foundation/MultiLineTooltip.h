@@ -8,11 +8,14 @@
 
 namespace VantoEngine::UI
 {
+class Image;
 class ScrollRect;
 } // namespace VantoEngine::UI
 
 namespace Game
 {
+class NationItemEntry;
+
 class MultiLineTooltip : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(MultiLineTooltip)
@@ -45,5 +48,19 @@ public:
     scriptrt::String* keyWhenClear = nullptr;
 
     void SelectKey(bool set);
+};
+
+class ItemProgressTooltip : public MultiLineTooltip
+{
+    SCRIPTRT_MANAGED_CLASS(ItemProgressTooltip)
+public:
+    // Scene data.
+    VantoEngine::UI::Image* bar = nullptr;
+    // State.
+    NationItemEntry* record = nullptr;
+
+    // The bar fills with what is left of the item's way.
+    void SetRecord(NationItemEntry* value);
+    bool FillTooltip() override;
 };
 } // namespace Game

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/MultiLineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
@@ -245,6 +248,44 @@ TEST_F(TooltipPanelTest, ATwoKeyTooltipShowsTheTextOfTheKeyItsBoolChooses)
         EXPECT_EQ(tooltip->tooltipLines->Length(), set ? 2u : 1u) << "the lines follow the text";
     }
     Game::TextTable::SetInstance(previous);
+}
+
+// The item tooltip's bar holds what is left of the item's way (all of it before the start, half way
+// through the preparation, none once completed) and its tooltip is the item's description, one line.
+TEST_F(TooltipPanelTest, AnItemProgressTooltipShowsTheItemsRemainingWayAndItsDescription)
+{
+    Session(true);
+    TooltipPanel* panel = Panel();
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->description = scriptrt::StringNew("Roads across the north");
+    Game::NationItemEntry* item = Game::NationItemEntry::NewTemplate(node);
+    const int32_t today = Game::ItemOrder::Today();
+    Game::ItemOrder* order = Game::ItemOrder::New();
+    order->orderedDay = today - 2;
+    order->startDay = today + 2;
+    order->state = Game::ItemOrderState::Preparing;
+    GameObject* holder = Game::Authoring::RectObject("Item", m_Canvas->get_transform());
+    auto* tooltip = holder->AddComponent<Game::ItemProgressTooltip>();
+    tooltip->bar = Game::Authoring::Panel("Bar", holder->get_transform(), {0, 0, 50, 8}, {1, 1, 1, 1});
+    struct Case
+    {
+        int32_t status;
+        Game::ItemOrder* order;
+        float fill;
+    };
+    for (const Case& c : {Case{Game::NationItemEntry::kStatusIdle, nullptr, 1.0f},
+                          Case{Game::NationItemEntry::kStatusRunning, order, 0.5f},
+                          Case{Game::NationItemEntry::kStatusCompleted, nullptr, 0.0f}})
+    {
+        item->status = c.status;
+        item->SetOperation(c.order);
+        tooltip->SetRecord(item);
+        EXPECT_FLOAT_EQ(tooltip->bar->get_fillAmount(), c.fill) << "status " << c.status;
+    }
+    tooltip->ShowTooltip();
+    EXPECT_TRUE(panel->IsShown());
+    ASSERT_EQ(panel->GetLineCount(), 1);
+    EXPECT_EQ(Text((*panel->lines)[0]), "Roads across the north");
 }
 
 TEST_F(TooltipPanelTest, AMultiLineTooltipScrolledOutOfItsViewportLosesTheTooltip)
