@@ -64,16 +64,6 @@ void ItemModuleAddClamped(IntValueModule* module, int64_t amount)
             std::clamp<int64_t>(static_cast<int64_t>(module->GetValue()) + amount, INT32_MIN, INT32_MAX)));
 }
 
-bool ItemModuleReadCount(BinaryReader& reader, int32_t& count)
-{
-    count = reader.ReadInt32();
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining())
-    {
-        reader.MarkFailed();
-        return false;
-    }
-    return !reader.Failed();
-}
 } // namespace
 
 ItemEntryState* ItemEntryState::New(scriptrt::String* key, int32_t status, int32_t amountA, int32_t amountB)
@@ -111,8 +101,8 @@ void ItemEntryState::Read(BinaryReader& reader)
         reader.MarkFailed();
     monthlyAmountA = reader.ReadInt32();
     monthlyAmountB = reader.ReadInt32();
-    int32_t count = 0;
-    if (!ItemModuleReadCount(reader, count))
+    int32_t count = reader.ReadCount(1);
+    if (reader.Failed())
         return;
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
@@ -877,8 +867,8 @@ void NationItemModule::ReadBinary(BinaryReader& reader)
     NationModule::ReadBinary(reader);
     savedStates.clear();
     orders.clear();
-    int32_t count = 0;
-    if (!ItemModuleReadCount(reader, count))
+    int32_t count = reader.ReadCount(1);
+    if (reader.Failed())
         return;
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
@@ -886,7 +876,8 @@ void NationItemModule::ReadBinary(BinaryReader& reader)
         state->Read(reader);
         savedStates.push_back(state);
     }
-    if (!ItemModuleReadCount(reader, count))
+    count = reader.ReadCount(1);
+    if (reader.Failed())
         return;
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {

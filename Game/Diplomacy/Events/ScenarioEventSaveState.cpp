@@ -196,14 +196,13 @@ void EventSaveWriteRunning(BinaryWriter& writer, const SavedRunningEvent& runnin
 // A count that fits the bytes left (each entry takes at least `minimumBytes`); false marks the reader.
 bool EventSaveReadCount(BinaryReader& reader, int32_t& count, size_t minimumBytes)
 {
-    count = reader.ReadInt32();
-    if (reader.Failed() || count < 0 || count > ScenarioEventSaveState::kMaxEntries ||
-        static_cast<size_t>(count) * minimumBytes > reader.Remaining())
+    count = reader.ReadCount(minimumBytes);
+    if (count > ScenarioEventSaveState::kMaxEntries)
     {
         reader.MarkFailed();
-        return false;
+        count = 0;
     }
-    return true;
+    return !reader.Failed();
 }
 
 bool EventSaveReadDefinitions(BinaryReader& reader, GameList<SavedEventDefinition>& list)

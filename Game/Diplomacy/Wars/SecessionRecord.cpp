@@ -18,17 +18,6 @@ constexpr size_t kSecessionSavedChainBytes = 1 + 2 + 2 * 4 + 4;
 // A saved record: two texts of at least one byte, a float and two booleans.
 constexpr size_t kSecessionSavedRecordBytes = 2 + 4 + 2;
 
-bool SecessionReadCount(BinaryReader& reader, int32_t& count, size_t minimumBytes)
-{
-    count = reader.ReadInt32();
-    if (reader.Failed() || count < 0 || static_cast<size_t>(count) > reader.Remaining() / minimumBytes)
-    {
-        reader.MarkFailed();
-        return false;
-    }
-    return true;
-}
-
 scriptrt::String* SecessionTextOf(TextTable* table, scriptrt::String* key)
 {
     if (!VantoEngine::IsAlive(table) || IsEmptyText(key))
@@ -95,8 +84,8 @@ SecessionSaveData* SecessionSaveData::Read(BinaryReader& reader)
     data->unrestCounter = reader.ReadInt32();
     data->periodCounter = reader.ReadInt32();
     data->offeredOnce = reader.ReadBool();
-    int32_t count = 0;
-    if (!SecessionReadCount(reader, count, kSecessionSavedRecordBytes))
+    const int32_t count = reader.ReadCount(kSecessionSavedRecordBytes);
+    if (reader.Failed())
         return nullptr;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -126,8 +115,8 @@ void SecessionSaveData::WriteAll(BinaryWriter& writer, const GameList<SecessionC
 
 bool SecessionSaveData::ReadAll(BinaryReader& reader, GameList<SecessionSaveData*>& out)
 {
-    int32_t count = 0;
-    if (!SecessionReadCount(reader, count, kSecessionSavedChainBytes))
+    const int32_t count = reader.ReadCount(kSecessionSavedChainBytes);
+    if (reader.Failed())
         return false;
     for (int32_t i = 0; i < count; ++i)
     {
