@@ -58,7 +58,8 @@ public:
         handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformParentChanged, &OnParentChanged, nullptr);
         handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnBeforeTransformParentChanged, &OnBeforeParentChanged,
                                         nullptr);
-        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformChildrenChanged, &OnChildrenChanged, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformChildrenChanged, &OnChildrenChanged,
+                                        nullptr);
     }
 
 private:
