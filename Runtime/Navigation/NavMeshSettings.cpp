@@ -5,7 +5,9 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/ReadIntegrity.h"
 #include "Runtime/Serialize/StoredForms.h"
+#include "Runtime/Serialize/TransferKindTraits.h"
 
 namespace
 {
@@ -50,6 +52,13 @@ template <class TransferFunction> void NavMeshSettings::Transfer(TransferFunctio
     transfer.SetVersion(kNavMeshSettingsVersion);
     NavMeshDataReference data(m_NavMeshData);
     transfer.Transfer(data, "m_NavMeshData");
+    // Half a stored reference names some other object: a read cut short keeps the reference held before.
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        SetStoredFormDamaged(ReadRanPastData(transfer));
+        if (IsStoredFormDamaged())
+            return;
+    }
     m_NavMeshData = data.GetInstanceID();
 }
 

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Testing/LogCapture.h"
 #include "Tools/Serialize/NavigationSettingsWriter.h"
 
 namespace
@@ -94,5 +95,19 @@ TEST_F(NavMeshSettingsTest, DataNoObjectAnswersForIsNoNavigationData)
     // Any object answers, whatever its class, until the data class exists.
     settings.SetNavMeshData(settings.GetInstanceID());
     EXPECT_TRUE(settings.HasNavigationData());
+}
+TEST_F(NavMeshSettingsTest, AReferenceCutShortKeepsTheOneHeldBefore)
+{
+    NavMeshSettingsRecord record;
+    record.navMeshData = {12, 0};
+    dynamic_array<uint8_t> bytes(kMemTest);
+    WriteNavMeshSettings(record, false, bytes);
+    bytes.resize_uninitialized(6);
+    NavMeshSettings& settings = Make();
+    settings.SetNavMeshData(3);
+    LogCapture log; // the reader reports the damage
+    ReadObjectBytes(settings, bytes);
+    EXPECT_TRUE(settings.IsStoredFormDamaged());
+    EXPECT_EQ(3, settings.GetNavMeshData());
 }
 } // namespace
