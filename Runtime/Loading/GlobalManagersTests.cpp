@@ -385,7 +385,8 @@ TEST_F(GlobalManagersTest, TheDataToolsManagersLoadEachAtItsIndex)
         EXPECT_EQ(std::string::npos, message.text.find("Mismatched serialization")) << message.text;
 }
 
-// Settings cut short in the middle of their stored form, the last object of the file.
+// Settings cut short in the middle of their stored form, as the last object of the file, where the read runs
+// out of data, and before another object, whose bytes the read runs on into.
 TEST_F(GlobalManagersTest, ASettingsObjectCutShortLeavesItsSlotEmpty)
 {
     struct Case
@@ -409,46 +410,56 @@ TEST_F(GlobalManagersTest, ASettingsObjectCutShortLeavesItsSlotEmpty)
     WritePhysics2DSettings(Physics2DSettingsRecord(), false,
                            add(ManagerContext::kPhysics2DSettings, TypeOf::Physics2DSettings.persistentTypeID));
 
-    for (const Case& test : cases)
-    {
-        SCOPED_TRACE(GetManagerClassName(test.slot));
-        SerializedFileWriter writer(17, false);
-        writer.SetHasTypeTrees(false);
-        writer.SetEngineVersion(kEngineVersionText);
-        for (const StoredObject& stored : EarlyManagers())
+    for (const bool followed : {false, true})
+        for (const Case& test : cases)
         {
+            SCOPED_TRACE(std::string(GetManagerClassName(test.slot)) + (followed ? " before another object" : " last"));
+            SerializedFileWriter writer(17, false);
+            writer.SetHasTypeTrees(false);
+            writer.SetEngineVersion(kEngineVersionText);
+            for (const StoredObject& stored : EarlyManagers())
+            {
+                SerializedFileWriter::Type type;
+                type.classID = stored.object->GetType()->persistentTypeID;
+                writer.AddObject(stored.localIdentifier, writer.AddType(type), *stored.object);
+                VantoDelete(stored.object, kMemTest);
+            }
             SerializedFileWriter::Type type;
-            type.classID = stored.object->GetType()->persistentTypeID;
-            writer.AddObject(stored.localIdentifier, writer.AddType(type), *stored.object);
-            VantoDelete(stored.object, kMemTest);
-        }
-        SerializedFileWriter::Type type;
-        type.classID = test.classID;
-        const size_t kept = test.bytes.size() - 6;
-        writer.AddObject(test.slot + 1, writer.AddType(type), test.bytes.data(), kept);
-        const std::string path = m_Folder.GetPath() + "/cut" + std::to_string(test.slot);
-        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
-        m_Paths.push_back(path);
-        const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
+            type.classID = test.classID;
+            const size_t kept = test.bytes.size() - 6;
+            writer.AddObject(test.slot + 1, writer.AddType(type), test.bytes.data(), kept);
+            if (followed)
+            {
+                SerializedFileWriter::Type timeType;
+                timeType.classID = TypeOf::TimeManager.persistentTypeID;
+                Object* time = Make<TimeManager>();
+                writer.AddObject(ManagerContext::kTimeManager + 1, writer.AddType(timeType), *time);
+                VantoDelete(time, kMemTest);
+            }
+            const std::string path = m_Folder.GetPath() + "/cut" + std::to_string(test.slot);
+            ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+            m_Paths.push_back(path);
+            const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
 
-        LogCapture log;
-        ASSERT_EQ("", LoadEarlyGlobalManagers(path));
-        EXPECT_EQ("", LoadGlobalManagersAndPreloadData(path, assetsPath, 0xFFFFFFFFu));
-        EXPECT_FALSE(HasManagerByIndex(test.slot));
-        // The file reader's report: how far a read past the data reached is no measure.
-        const std::string mismatch =
-            std::string("Mismatched serialization in the builtin class '") + GetManagerClassName(test.slot) + "'.";
-        const std::string expected = " bytes but expected " + std::to_string(kept) + " bytes)";
-        size_t reports = 0;
-        for (const LogCapture::Message& message : log.Messages())
-            reports += message.text.rfind(mismatch, 0) == 0 && message.text.find(expected) != std::string::npos;
-        EXPECT_EQ(1u, reports);
-        EXPECT_EQ(1u, log.CountOf(std::string("Failed to load ") + GetManagerClassName(test.slot) +
-                                  " (internal index #" + std::to_string(test.slot) +
-                                  ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor "
-                                  "and platform support versions."));
-        UnloadWritten();
-    }
+            LogCapture log;
+            ASSERT_EQ("", LoadEarlyGlobalManagers(path));
+            EXPECT_EQ("", LoadGlobalManagersAndPreloadData(path, assetsPath, 0xFFFFFFFFu));
+            EXPECT_FALSE(HasManagerByIndex(test.slot));
+            EXPECT_EQ(followed, HasManagerByIndex(ManagerContext::kTimeManager));
+            // The file reader's report: how far a read past the data reached is no measure.
+            const std::string mismatch =
+                std::string("Mismatched serialization in the builtin class '") + GetManagerClassName(test.slot) + "'.";
+            const std::string expected = " bytes but expected " + std::to_string(kept) + " bytes)";
+            size_t reports = 0;
+            for (const LogCapture::Message& message : log.Messages())
+                reports += message.text.rfind(mismatch, 0) == 0 && message.text.find(expected) != std::string::npos;
+            EXPECT_EQ(1u, reports);
+            EXPECT_EQ(1u, log.CountOf(std::string("Failed to load ") + GetManagerClassName(test.slot) +
+                                      " (internal index #" + std::to_string(test.slot) +
+                                      ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor "
+                                      "and platform support versions."));
+            UnloadWritten();
+        }
 }
 
 TEST_F(GlobalManagersTest, PreloadDataMustBeThere)
