@@ -36,17 +36,6 @@ inline void ReadObjectBytes(Object& object, const dynamic_array<uint8_t>& bytes)
     object.TransferRead(reader);
 }
 
-// Reads `stored`'s stream form into `object` through `stored`'s generated type tree.
-inline bool SafeReadObject(Object& stored, Object& object)
-{
-    TypeTree tree(kMemTest);
-    GenerateTypeTree(stored, tree, 0);
-    const dynamic_array<uint8_t> bytes = WriteObjectBytes(stored);
-    MemoryCacheReader cache(bytes);
-    TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
-    return reader.ReadObject(object);
-}
-
 // Reads the stream form written in the other byte order into `object`.
 inline void ReadSwappedObjectBytes(Object& object, const dynamic_array<uint8_t>& bytes)
 {
@@ -62,6 +51,14 @@ inline bool SafeReadObjectBytes(const TypeTree& tree, const dynamic_array<uint8_
     MemoryCacheReader cache(bytes);
     TypeTreeSafeReader reader(0, kMemTest, cache, 0, bytes.size(), tree.Root());
     return reader.ReadObject(object);
+}
+
+// Reads `stored`'s stream form into `object` through `stored`'s generated type tree.
+inline bool SafeReadObject(Object& stored, Object& object)
+{
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(stored, tree, 0);
+    return SafeReadObjectBytes(tree, WriteObjectBytes(stored), object);
 }
 
 // Hands every reference of the object to `functor` and stores its answers.
