@@ -393,73 +393,79 @@ TEST_F(GlobalManagersTest, ASettingsObjectCutShortLeavesItsSlotEmpty)
     {
         int slot;
         int32_t classID;
-        dynamic_array<uint8_t> bytes;
+        void (*write)(bool bigEndian, dynamic_array<uint8_t>& bytes);
     };
-    std::vector<Case> cases;
-    auto add = [&cases](int slot, int32_t classID) -> dynamic_array<uint8_t>&
-    {
-        cases.push_back({slot, classID, dynamic_array<uint8_t>(kMemTest)});
-        return cases.back().bytes;
+    const Case cases[] = {
+        {ManagerContext::kNetworkManager, TypeOf::NetworkManager.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         {
+             NetworkManagerRecord network;
+             network.assetToPrefab.push_back({{1, 2, 3, 4}, {}});
+             WriteNetworkManager(network, bigEndian, bytes);
+         }},
+        {ManagerContext::kNavMeshProjectSettings, TypeOf::NavMeshProjectSettings.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         { WriteNavMeshProjectSettings(NavMeshProjectSettingsRecord(), bigEndian, bytes); }},
+        {ManagerContext::kPhysics2DSettings, TypeOf::Physics2DSettings.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         { WritePhysics2DSettings(Physics2DSettingsRecord(), bigEndian, bytes); }},
     };
-    NetworkManagerRecord network;
-    network.assetToPrefab.push_back({{1, 2, 3, 4}, {}});
-    WriteNetworkManager(network, false, add(ManagerContext::kNetworkManager, TypeOf::NetworkManager.persistentTypeID));
-    WriteNavMeshProjectSettings(
-        NavMeshProjectSettingsRecord(), false,
-        add(ManagerContext::kNavMeshProjectSettings, TypeOf::NavMeshProjectSettings.persistentTypeID));
-    WritePhysics2DSettings(Physics2DSettingsRecord(), false,
-                           add(ManagerContext::kPhysics2DSettings, TypeOf::Physics2DSettings.persistentTypeID));
 
-    for (const bool followed : {false, true})
-        for (const Case& test : cases)
-        {
-            SCOPED_TRACE(std::string(GetManagerClassName(test.slot)) + (followed ? " before another object" : " last"));
-            SerializedFileWriter writer(17, false);
-            writer.SetHasTypeTrees(false);
-            writer.SetEngineVersion(kEngineVersionText);
-            for (const StoredObject& stored : EarlyManagers())
+    for (const bool bigEndian : {false, true})
+        for (const bool followed : {false, true})
+            for (const Case& test : cases)
             {
+                SCOPED_TRACE(std::string(GetManagerClassName(test.slot)) +
+                             (followed ? " before another object" : " last") + (bigEndian ? ", big-endian" : ""));
+                SerializedFileWriter writer(17, bigEndian);
+                writer.SetHasTypeTrees(false);
+                writer.SetEngineVersion(kEngineVersionText);
+                for (const StoredObject& stored : EarlyManagers())
+                {
+                    SerializedFileWriter::Type type;
+                    type.classID = stored.object->GetType()->persistentTypeID;
+                    writer.AddObject(stored.localIdentifier, writer.AddType(type), *stored.object);
+                    VantoDelete(stored.object, kMemTest);
+                }
+                dynamic_array<uint8_t> bytes(kMemTest);
+                test.write(bigEndian, bytes);
                 SerializedFileWriter::Type type;
-                type.classID = stored.object->GetType()->persistentTypeID;
-                writer.AddObject(stored.localIdentifier, writer.AddType(type), *stored.object);
-                VantoDelete(stored.object, kMemTest);
-            }
-            SerializedFileWriter::Type type;
-            type.classID = test.classID;
-            const size_t kept = test.bytes.size() - 6;
-            writer.AddObject(test.slot + 1, writer.AddType(type), test.bytes.data(), kept);
-            if (followed)
-            {
-                SerializedFileWriter::Type timeType;
-                timeType.classID = TypeOf::TimeManager.persistentTypeID;
-                Object* time = Make<TimeManager>();
-                writer.AddObject(ManagerContext::kTimeManager + 1, writer.AddType(timeType), *time);
-                VantoDelete(time, kMemTest);
-            }
-            const std::string path = m_Folder.GetPath() + "/cut" + std::to_string(test.slot);
-            ASSERT_TRUE(writer.WriteToFile(path.c_str()));
-            m_Paths.push_back(path);
-            const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
+                type.classID = test.classID;
+                const size_t kept = bytes.size() - 6;
+                writer.AddObject(test.slot + 1, writer.AddType(type), bytes.data(), kept);
+                if (followed)
+                {
+                    SerializedFileWriter::Type timeType;
+                    timeType.classID = TypeOf::TimeManager.persistentTypeID;
+                    Object* time = Make<TimeManager>();
+                    writer.AddObject(ManagerContext::kTimeManager + 1, writer.AddType(timeType), *time);
+                    VantoDelete(time, kMemTest);
+                }
+                const std::string path = m_Folder.GetPath() + "/cut" + std::to_string(test.slot);
+                ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+                m_Paths.push_back(path);
+                const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
 
-            LogCapture log;
-            ASSERT_EQ("", LoadEarlyGlobalManagers(path));
-            EXPECT_EQ("", LoadGlobalManagersAndPreloadData(path, assetsPath, 0xFFFFFFFFu));
-            EXPECT_FALSE(HasManagerByIndex(test.slot));
-            EXPECT_EQ(followed, HasManagerByIndex(ManagerContext::kTimeManager));
-            // The file reader's report: how far a read past the data reached is no measure.
-            const std::string mismatch =
-                std::string("Mismatched serialization in the builtin class '") + GetManagerClassName(test.slot) + "'.";
-            const std::string expected = " bytes but expected " + std::to_string(kept) + " bytes)";
-            size_t reports = 0;
-            for (const LogCapture::Message& message : log.Messages())
-                reports += message.text.rfind(mismatch, 0) == 0 && message.text.find(expected) != std::string::npos;
-            EXPECT_EQ(1u, reports);
-            EXPECT_EQ(1u, log.CountOf(std::string("Failed to load ") + GetManagerClassName(test.slot) +
+                LogCapture log;
+                ASSERT_EQ("", LoadEarlyGlobalManagers(path));
+                EXPECT_EQ("", LoadGlobalManagersAndPreloadData(path, assetsPath, 0xFFFFFFFFu));
+                EXPECT_FALSE(HasManagerByIndex(test.slot));
+                EXPECT_EQ(followed, HasManagerByIndex(ManagerContext::kTimeManager));
+                // The file reader's report: how far a read past the data reached is no measure.
+                const std::string mismatch = std::string("Mismatched serialization in the builtin class '") +
+                                             GetManagerClassName(test.slot) + "'.";
+                const std::string expected = " bytes but expected " + std::to_string(kept) + " bytes)";
+                size_t reports = 0;
+                for (const LogCapture::Message& message : log.Messages())
+                    reports += message.text.rfind(mismatch, 0) == 0 && message.text.find(expected) != std::string::npos;
+                EXPECT_EQ(1u, reports);
+                EXPECT_EQ(1u,
+                          log.CountOf(std::string("Failed to load ") + GetManagerClassName(test.slot) +
                                       " (internal index #" + std::to_string(test.slot) +
                                       ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor "
                                       "and platform support versions."));
-            UnloadWritten();
-        }
+                UnloadWritten();
+            }
 }
 
 TEST_F(GlobalManagersTest, PreloadDataMustBeThere)
