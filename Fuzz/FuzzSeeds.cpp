@@ -63,6 +63,9 @@
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
 #include "Tools/Serialize/MuscleClipWriter.h"
+#include "Tools/Serialize/NavigationSettingsWriter.h"
+#include "Tools/Serialize/NetworkManagerWriter.h"
+#include "Tools/Serialize/Physics2DSettingsWriter.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -408,6 +411,26 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> capsuleBytes(kMemTempAlloc);
     WriteCapsuleCollider(capsule, false, capsuleBytes);
     seedRecord(TypeOf::CapsuleCollider.persistentTypeID, "capsule_collider_odd_axis", capsuleBytes);
+
+    // The settings of the modules the game does not run: a short 2D matrix, more areas than the table holds with
+    // the old first name, a repeated asset GUID.
+    Physics2DSettingsRecord physics2D;
+    physics2D.velocityIterations = -3;
+    physics2D.layerCollisionMatrix.assign(4, 0x00FF00FFu);
+    dynamic_array<uint8_t> physics2DBytes(kMemTempAlloc);
+    WritePhysics2DSettings(physics2D, false, physics2DBytes);
+    seedRecord(TypeOf::Physics2DSettings.persistentTypeID, "physics2d_settings_short_matrix", physics2DBytes);
+    NavMeshProjectSettingsRecord areas;
+    areas.areas.resize(40, {"Extra", 3.0f});
+    areas.areas[0].name = "Default";
+    dynamic_array<uint8_t> areaBytes(kMemTempAlloc);
+    WriteNavMeshProjectSettings(areas, false, areaBytes);
+    seedRecord(TypeOf::NavMeshProjectSettings.persistentTypeID, "navmesh_project_settings_40_areas", areaBytes);
+    NetworkManagerRecord network;
+    network.assetToPrefab = {{{2, 0, 0, 0}, {0, 3}}, {{1, 0, 0, 0}, {0, 4}}, {{2, 0, 0, 0}, {0, 5}}};
+    dynamic_array<uint8_t> networkBytes(kMemTempAlloc);
+    WriteNetworkManager(network, false, networkBytes);
+    seedRecord(TypeOf::NetworkManager.persistentTypeID, "network_manager_repeated_guid", networkBytes);
 }
 
 void WriteJSONSeeds()

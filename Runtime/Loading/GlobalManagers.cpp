@@ -3,8 +3,10 @@
 #include "Runtime/Settings/BuildSettings.h"
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RegisteredTypes.h"
@@ -73,7 +75,15 @@ EngineString LoadGlobalManagersAndPreloadData(const std::string& managersPath, c
             continue;
         Object* manager = LoadManager(managersPath, slot);
         // Code reaches a manager by a cast on its slot: an object of another class must not sit there.
-        SetManagerByIndex(slot, manager != nullptr && HoldsSlotClass(*manager, slot) ? manager : nullptr);
+        if (manager == nullptr || !HoldsSlotClass(*manager, slot))
+            manager = nullptr;
+        // Nor one whose stored form did not read whole: its module would run on values no file held.
+        else if (static_cast<GameManager*>(manager)->IsStoredFormDamaged())
+        {
+            ErrorString(FailedToLoadMessage(slot).c_str());
+            manager = nullptr;
+        }
+        SetManagerByIndex(slot, manager);
     }
 
     Object* preload = LoadStoredObject(assetsPath, 1);

@@ -11,12 +11,14 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Loading/GlobalManagers.h"
 #include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Navigation/NavMeshProjectSettings.h"
 #include "Runtime/Networking/MasterServerInterface.h"
 #include "Runtime/Networking/NetworkManager.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Serialize/LoadedFileTestSupport.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -25,6 +27,10 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
+#include "Tools/DataTool/BundleWriter.h"
+#include "Tools/Serialize/NavigationSettingsWriter.h"
+#include "Tools/Serialize/NetworkManagerWriter.h"
+#include "Tools/Serialize/Physics2DSettingsWriter.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
 
 namespace
@@ -324,6 +330,142 @@ TEST_F(GlobalManagersTest, MaskLeavesUnselectedSlotsAlone)
     EXPECT_FALSE(HasManagerByIndex(ManagerContext::kInputManager));
     // The unselected managers were never read.
     EXPECT_FALSE(IsLoaded(managersPath, 3));
+}
+
+// The slots of every manager class this program has, as the data tool writes them; a class that gains its code
+// adds its line.
+const int kWrittenManagerSlots[] = {
+    ManagerContext::kPlayerSettings,
+    ManagerContext::kInputManager,
+    ManagerContext::kTagManager,
+    ManagerContext::kAudioManager,
+    ManagerContext::kScriptMapper,
+    ManagerContext::kNovaManager,
+    ManagerContext::kGraphicsSettings,
+    ManagerContext::kTimeManager,
+    ManagerContext::kDelayedCallManager,
+    ManagerContext::kPhysicsManager,
+    ManagerContext::kBuildSettings,
+    ManagerContext::kQualitySettings,
+    ManagerContext::kResourceManager,
+    ManagerContext::kNetworkManager,
+    ManagerContext::kMasterServerInterface,
+    ManagerContext::kNavMeshProjectSettings,
+    ManagerContext::kPhysics2DSettings,
+    ManagerContext::kRuntimeInitializeOnLoadManager,
+};
+
+TEST_F(GlobalManagersTest, TheDataToolsManagersLoadEachAtItsIndex)
+{
+    BundleWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.ParseDescription("{}", error)) << error;
+    ASSERT_TRUE(writer.Write(m_Folder.GetPath() + "/bundle", error)) << error;
+    const std::string data = m_Folder.GetPath() + "/bundle/Data/";
+    m_Paths.push_back(data + "globalgamemanagers");
+    m_Paths.push_back(data + "globalgamemanagers.assets");
+
+    LogCapture log;
+    ASSERT_EQ("", LoadEarlyGlobalManagers(data + "globalgamemanagers"));
+    ASSERT_EQ("", LoadGlobalManagersAndPreloadData(data + "globalgamemanagers", data + "globalgamemanagers.assets",
+                                                   0xFFFFFFFFu));
+    for (const int slot : kWrittenManagerSlots)
+    {
+        const Object* manager = GetManagerByIndex(slot);
+        ASSERT_NE(nullptr, manager) << GetManagerClassName(slot);
+        EXPECT_EQ(GetManagerTable().types[slot], manager->GetType()) << slot;
+    }
+    // The settings of the modules the game does not run hold their defaults.
+    EXPECT_EQ(15.0f, GetNetworkManagerPtr()->GetSendRate());
+    EXPECT_EQ(2.0f, GetNavMeshProjectSettingsPtr()->GetAreaCost(2));
+    EXPECT_STREQ("Jump", GetNavMeshProjectSettingsPtr()->GetArea(2).name.c_str());
+    EXPECT_EQ(Vector2f(0.0f, -9.81f), GetPhysics2DSettingsPtr()->GetValues().gravity);
+    EXPECT_FALSE(GetPhysics2DSettingsPtr()->GetIgnoreLayerCollision(31, 31));
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find("Mismatched serialization")) << message.text;
+}
+
+// Settings cut short in the middle of their stored form, as the last object of the file, where the read runs
+// out of data, and before another object, whose bytes the read runs on into.
+TEST_F(GlobalManagersTest, ASettingsObjectCutShortLeavesItsSlotEmpty)
+{
+    struct Case
+    {
+        int slot;
+        int32_t classID;
+        void (*write)(bool bigEndian, dynamic_array<uint8_t>& bytes);
+    };
+    const Case cases[] = {
+        {ManagerContext::kNetworkManager, TypeOf::NetworkManager.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         {
+             NetworkManagerRecord network;
+             network.assetToPrefab.push_back({{1, 2, 3, 4}, {}});
+             WriteNetworkManager(network, bigEndian, bytes);
+         }},
+        {ManagerContext::kNavMeshProjectSettings, TypeOf::NavMeshProjectSettings.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         { WriteNavMeshProjectSettings(NavMeshProjectSettingsRecord(), bigEndian, bytes); }},
+        {ManagerContext::kPhysics2DSettings, TypeOf::Physics2DSettings.persistentTypeID,
+         [](bool bigEndian, dynamic_array<uint8_t>& bytes)
+         { WritePhysics2DSettings(Physics2DSettingsRecord(), bigEndian, bytes); }},
+    };
+
+    for (const bool bigEndian : {false, true})
+        for (const bool followed : {false, true})
+            for (const Case& test : cases)
+            {
+                SCOPED_TRACE(std::string(GetManagerClassName(test.slot)) +
+                             (followed ? " before another object" : " last") + (bigEndian ? ", big-endian" : ""));
+                SerializedFileWriter writer(17, bigEndian);
+                writer.SetHasTypeTrees(false);
+                writer.SetEngineVersion(kEngineVersionText);
+                for (const StoredObject& stored : EarlyManagers())
+                {
+                    SerializedFileWriter::Type type;
+                    type.classID = stored.object->GetType()->persistentTypeID;
+                    writer.AddObject(stored.localIdentifier, writer.AddType(type), *stored.object);
+                    VantoDelete(stored.object, kMemTest);
+                }
+                dynamic_array<uint8_t> bytes(kMemTest);
+                test.write(bigEndian, bytes);
+                SerializedFileWriter::Type type;
+                type.classID = test.classID;
+                const size_t kept = bytes.size() - 6;
+                writer.AddObject(test.slot + 1, writer.AddType(type), bytes.data(), kept);
+                if (followed)
+                {
+                    SerializedFileWriter::Type timeType;
+                    timeType.classID = TypeOf::TimeManager.persistentTypeID;
+                    Object* time = Make<TimeManager>();
+                    writer.AddObject(ManagerContext::kTimeManager + 1, writer.AddType(timeType), *time);
+                    VantoDelete(time, kMemTest);
+                }
+                const std::string path = m_Folder.GetPath() + "/cut" + std::to_string(test.slot);
+                ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+                m_Paths.push_back(path);
+                const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
+
+                LogCapture log;
+                ASSERT_EQ("", LoadEarlyGlobalManagers(path));
+                EXPECT_EQ("", LoadGlobalManagersAndPreloadData(path, assetsPath, 0xFFFFFFFFu));
+                EXPECT_FALSE(HasManagerByIndex(test.slot));
+                EXPECT_EQ(followed, HasManagerByIndex(ManagerContext::kTimeManager));
+                // The file reader's report: how far a read past the data reached is no measure.
+                const std::string mismatch = std::string("Mismatched serialization in the builtin class '") +
+                                             GetManagerClassName(test.slot) + "'.";
+                const std::string expected = " bytes but expected " + std::to_string(kept) + " bytes)";
+                size_t reports = 0;
+                for (const LogCapture::Message& message : log.Messages())
+                    reports += message.text.rfind(mismatch, 0) == 0 && message.text.find(expected) != std::string::npos;
+                EXPECT_EQ(1u, reports);
+                EXPECT_EQ(1u,
+                          log.CountOf(std::string("Failed to load ") + GetManagerClassName(test.slot) +
+                                      " (internal index #" + std::to_string(test.slot) +
+                                      ").\r\nMost likely data file is corrupted, or built with mismatching\r\neditor "
+                                      "and platform support versions."));
+                UnloadWritten();
+            }
 }
 
 TEST_F(GlobalManagersTest, PreloadDataMustBeThere)

@@ -9,6 +9,7 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/AssetBundles/AssetBundleMountPaths.h"
 #include "Runtime/Core/Callbacks/EngineCallbacks.h"
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/Core/Log/LogMessageStore.h"
 #include "Runtime/Core/Strings/Format.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
@@ -18,8 +19,10 @@
 #include "Runtime/Loading/LoadSceneOperation.h"
 #include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Loading/SceneLoadTestSupport.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/UnusedAssetCollection.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/DelayedCallManager.h"
@@ -522,6 +525,54 @@ TEST_F(SceneManagerTest, ScenesLoadOutOfABundle)
     static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(levelFile));
     GetAssetBundleFileSystem()->RemoveArchive(reader);
     reader->Release();
+}
+
+TEST_F(SceneManagerTest, ASceneWithNavigationSettingsLoadsAndUnloadsWithoutANavigationModule)
+{
+    ASSERT_EQ(nullptr, GetNavMeshSettingsHooks().initializeClass) << "no navigation module in this build";
+    {
+        // One game object and the scene's navigation settings, naming data the scene does not hold.
+        SerializedFileWriter writer(17, false);
+        writer.SetHasTypeTrees(false);
+        writer.SetEngineVersion(kEngineVersionText);
+        const auto add = [&writer](int64_t localIdentifier, int32_t classID, const Bytes& bytes)
+        {
+            SerializedFileWriter::Type type;
+            type.classID = classID;
+            writer.AddObject(localIdentifier, writer.AddType(type), bytes.Data().data(), bytes.Data().size());
+        };
+        add(1, kGameObjectClass, StoredGameObject({2}, "navigated"));
+        add(2, kTransformClass, StoredTransform(1, {}, 0));
+        add(3, TypeOf::NavMeshSettings.persistentTypeID, Bytes().Reference(40));
+        ASSERT_TRUE(writer.WriteToFile((m_Folder.GetPath() + "/level1").c_str()));
+    }
+    WriteBuildScene(2, "two", 1);
+    RuntimeSceneManager& manager = GetRuntimeSceneManager();
+    LogCapture capture;
+
+    LoadSceneOperation* operation = manager.LoadSceneByNameOrIndex("Scene1", -1, false, true);
+    ASSERT_NE(nullptr, operation);
+    EXPECT_TRUE(UpdateUntilDone(*operation));
+    operation->Release();
+    NavMeshSettings* settings = GetNavMeshSettingsPtr();
+    ASSERT_NE(nullptr, settings);
+    EXPECT_EQ(settings->GetInstanceID(), manager.GetActiveScene()->GetLevelManagerID(ManagerContext::kNavMeshSettings));
+    EXPECT_NE(0, settings->GetNavMeshData()) << "the scene's own settings, not ones made for it";
+    EXPECT_FALSE(settings->HasNavigationData()) << "nothing can read the data yet";
+    ASSERT_NE(nullptr, FindGameObject("navigated"));
+    const int32_t loaded = settings->GetInstanceID();
+
+    // The next single load unloads it; a scene without stored settings is given new ones.
+    operation = manager.LoadSceneByNameOrIndex("Scene2", -1, false, true);
+    ASSERT_NE(nullptr, operation);
+    EXPECT_TRUE(UpdateUntilDone(*operation));
+    operation->Release();
+    EXPECT_EQ(nullptr, FindObjectInRegistry(loaded));
+    ASSERT_NE(nullptr, GetNavMeshSettingsPtr());
+    EXPECT_EQ(0, GetNavMeshSettingsPtr()->GetNavMeshData());
+    EXPECT_EQ(nullptr, FindGameObject("navigated"));
+    for (const LogCapture::Message& message : capture.Messages())
+        EXPECT_EQ(0, message.mode & kLogModeError) << message.text;
 }
 
 // Stands for a scene's render settings as a level file holds them.

@@ -198,7 +198,7 @@ TEST_F(GameObjectUtilityTest, ClassNamesAndCreationFailures)
     } cases[] = {
         {"NoSuchClass", "Can't add component because class 'NoSuchClass' doesn't exist!"},
         {"VantoEngine.GameObject", "Can't add component because 'GameObject' is not derived from Component."},
-        {"NetworkView", "Failure to create component of type 'NetworkView' (0x00000094)"},
+        {"NavMeshAgent", "Failure to create component of type 'NavMeshAgent' (0x000000C3)"},
     };
     for (const auto& c : cases)
     {

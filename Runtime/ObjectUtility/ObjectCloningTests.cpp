@@ -281,7 +281,7 @@ TEST_F(ObjectCloningTest, AComponentWhoseClassCannotBeProducedIsLeftOutWithAnErr
     LogCapture log;
     GameObject& copy = Keep(CloneObject(source.GetGameObject()));
     EXPECT_EQ(1u, copy.GetComponentCount());
-    EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'NetworkView'."));
+    EXPECT_EQ(1u, log.CountOf("Could not clone an object of class 'NavMeshAgent'."));
 }
 
 TEST_F(ObjectCloningTest, AComponentWithoutSerializedDataOfItsOwnIsCloned)

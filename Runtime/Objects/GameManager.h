@@ -19,7 +19,17 @@ public:
     virtual void ShutdownOnQuit() {}
     virtual void FrameUpdate() {}
 
+    // True when the last read of a manager that reads whole ran out of stored data: it kept the values it
+    // held before, and the loaders leave it out of its slot.
+    bool IsStoredFormDamaged() const { return m_StoredFormDamaged; }
+
     VANTO_DECLARE_TRANSFERS;
+
+protected:
+    void SetStoredFormDamaged(bool damaged) { m_StoredFormDamaged = damaged; }
+
+private:
+    bool m_StoredFormDamaged = false;
 };
 
 // A project-wide manager, stored in the global managers file.

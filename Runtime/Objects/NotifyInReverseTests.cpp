@@ -20,7 +20,7 @@ protected:
         EnsureGameObjectClassesInitialized();
         MessageHandler& handler = GetMessageHandler();
         handler.Initialize(GetTypeRegistry(), &TypeOf::Object);
-        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformParentChanged, &OnNotified, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformParentChanged, &OnNotified, nullptr);
         handler.ResolveCallbacks();
         s_Visits.clear();
         s_OnVisit = nullptr;

@@ -36,7 +36,7 @@ class TransformMessageListener : public Vanto::Component
 {
 public:
     explicit TransformMessageListener(MemLabelIdentifier label) : Component(label) {}
-    const TypeRecord* GetType() const override { return &TypeOf::NetworkView; }
+    const TypeRecord* GetType() const override { return &TypeOf::NavMeshAgent; }
 
     static std::vector<std::string>& Log()
     {
@@ -54,11 +54,12 @@ public:
 
     static void RegisterCallbacks(MessageHandler& handler)
     {
-        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformChanged, &OnChanged, &TypeOf::Int);
-        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformParentChanged, &OnParentChanged, nullptr);
-        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnBeforeTransformParentChanged, &OnBeforeParentChanged,
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformChanged, &OnChanged, &TypeOf::Int);
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformParentChanged, &OnParentChanged, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnBeforeTransformParentChanged, &OnBeforeParentChanged,
                                         nullptr);
-        handler.RegisterMessageCallback(&TypeOf::NetworkView, kOnTransformChildrenChanged, &OnChildrenChanged, nullptr);
+        handler.RegisterMessageCallback(&TypeOf::NavMeshAgent, kOnTransformChildrenChanged, &OnChildrenChanged,
+                                        nullptr);
     }
 
 private:

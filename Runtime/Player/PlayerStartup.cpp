@@ -116,9 +116,17 @@ dynamic_array<int32_t> SnapshotInstanceIDs()
     return instanceIDs;
 }
 
-bool IsGlobalGameManager(const Object& object)
+// The managers in the table go last, from the highest slot down: the active scene's as well as the global ones.
+bool IsGlobalOrInstalledManager(const Object& object)
 {
-    return object.IsDerivedFrom(&TypeOf::GlobalGameManager);
+    if (object.IsDerivedFrom(&TypeOf::GlobalGameManager))
+        return true;
+    for (int slot = ManagerContext::kGlobalManagerCount; slot < ManagerContext::kManagerCount; ++slot)
+    {
+        if (GetManagerByIndex(slot) == &object)
+            return true;
+    }
+    return false;
 }
 
 bool IsRootGameObject(Object& object)
@@ -470,9 +478,9 @@ void DestroyAllObjects()
     if (RenderTexturePool* pool = GetRenderTexturePoolPtr())
         pool->DestroyAll();
     DeleteObjects([](Object& object)
-                  { return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !IsGlobalGameManager(object); });
+                  { return (object.GetHideFlags() & kHideFlagDontSave) == 0 && !IsGlobalOrInstalledManager(object); });
     GetEngineCallbacks().objectsDestroyed.Invoke();
-    DeleteObjects([](Object& object) { return !IsGlobalGameManager(object); });
+    DeleteObjects([](Object& object) { return !IsGlobalOrInstalledManager(object); });
     // The player settings answer questions other managers ask while they go: they go last.
     for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
         DestroyManager(slot);

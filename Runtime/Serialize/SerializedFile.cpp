@@ -837,6 +837,7 @@ void SerializedFile::ReadObject(int64_t pathID, ReadMode mode, bool persistent, 
     {
         SwappedStreamReader reader(flags, label);
         reader.GetCachedReader().InitRead(*m_Reader, start, m_DataEnd - start);
+        reader.SetObjectEnd(start + entry->byteSize);
         object.TransferSwappedRead(reader);
         const size_t read = reader.GetCachedReader().End() - start;
         if (read != entry->byteSize)
@@ -846,6 +847,7 @@ void SerializedFile::ReadObject(int64_t pathID, ReadMode mode, bool persistent, 
     {
         StreamReader reader(flags, label);
         reader.GetCachedReader().InitRead(*m_Reader, start, m_DataEnd - start);
+        reader.SetObjectEnd(start + entry->byteSize);
         object.TransferRead(reader);
         const size_t read = reader.GetCachedReader().End() - start;
         if (read != entry->byteSize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/MemLabel.h"
@@ -16,6 +17,12 @@ public:
 
     CachedReader& GetCachedReader() { return m_Cache; }
     MemLabelIdentifier GetMemLabel() const { return m_Label; }
+
+    // A file lets the read of an object run on past the object's stored bytes, so that a longer read is
+    // counted; the object's end tells a class that must read whole where its own bytes stop.
+    void SetObjectEnd(size_t position) { m_ObjectEnd = position; }
+    // Whether the read asked for bytes beyond the data or took bytes that follow the object's own.
+    bool RanPastObject() const { return m_Cache.IsOutOfData() || m_Cache.GetPosition() > m_ObjectEnd; }
 
     template <typename T> void Transfer(T& data, const char*, uint32_t = 0)
     {
@@ -106,4 +113,5 @@ private:
 
     CachedReader m_Cache;
     MemLabelIdentifier m_Label;
+    size_t m_ObjectEnd = SIZE_MAX;
 };

@@ -64,6 +64,9 @@
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/LightWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
+#include "Tools/Serialize/NavigationSettingsWriter.h"
+#include "Tools/Serialize/NetworkManagerWriter.h"
+#include "Tools/Serialize/Physics2DSettingsWriter.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RenderSettingsWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
@@ -2023,6 +2026,45 @@ bool WriteManagersAudioSettings(FileObjects& managers, std::string& error)
     return true;
 }
 
+// The managers' settings of the modules the game does not run (network, navigation areas, 2D physics), their
+// defaults. False (with `handled` false) for any other class.
+bool WriteManagersModuleSettings(FileObjects& managers, const TypeRecord* type, int64_t pathID, bool& handled,
+                                 std::string& error)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    handled = true;
+    if (type == &TypeOf::NetworkManager)
+        WriteNetworkManager(NetworkManagerRecord(), false, bytes);
+    else if (type == &TypeOf::NavMeshProjectSettings)
+        WriteNavMeshProjectSettings(NavMeshProjectSettingsRecord(), false, bytes);
+    else if (type == &TypeOf::Physics2DSettings)
+        WritePhysics2DSettings(Physics2DSettingsRecord(), false, bytes);
+    else
+    {
+        handled = false;
+        return true;
+    }
+    if (managers.MakeStored(type, pathID, std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = std::string("the ") + type->className + " class cannot be produced";
+        return false;
+    }
+    return true;
+}
+
+// The scene's navigation settings, without navigation data.
+bool WriteSceneNavMeshSettings(FileObjects& file, int64_t pathID, std::string& error)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteNavMeshSettings(NavMeshSettingsRecord(), false, bytes);
+    if (file.MakeStored(&TypeOf::NavMeshSettings, pathID, std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the navigation settings class cannot be produced";
+        return false;
+    }
+    return true;
+}
+
 // The scene's render settings (a manager of the scene's own, found by its class when the scene loads).
 bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& description, FileObjects& file,
                               int64_t pathID, std::string& error)
@@ -2227,6 +2269,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                     return false;
                 continue;
             }
+            bool moduleSettings = false;
+            if (!WriteManagersModuleSettings(*managers, type, index + 1, moduleSettings, error))
+                return false;
+            if (moduleSettings)
+                continue;
             Object* manager = managers->Make(type, index + 1);
             if (manager == nullptr)
                 continue; // a class without code yet: its entry stays null
@@ -2361,6 +2408,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     if (!scene.ApplyFields(error))
         return false;
     if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, scene.nextPathID++, error))
+        return false;
+    if (!WriteSceneNavMeshSettings(level, scene.nextPathID++, error))
         return false;
     // Stored with their flags (active unless the description says otherwise); only the flag, so no
     // behaviour wakes in the tool.

@@ -103,11 +103,12 @@ private:
 // shaders by name, a pass type by light-mode name ("Always" by default) and keyword names. The graphics settings name
 // the built-in resources' default sprite material.
 //
-// Physics: globalgamemanagers holds the default physics settings. "collider" adds a 3D collider to the game object:
-// a "box" (the default; "size" and "center"), a "sphere" ("radius" and "center") or a "capsule" ("radius", "height",
-// "direction" "x", "y" (the default) or "z", and "center"), in the game object's local space, a trigger when
-// "isTrigger" is true. Scene queries find the colliders by the game objects' layers; a live scene leaves them out
-// with the drawing components.
+// Physics: globalgamemanagers holds the default physics settings, and those of the modules the game does not run
+// (2D physics, navigation areas, legacy networking); level0 holds the scene's navigation settings, without data.
+// "collider" adds a 3D collider to the game object: a "box" (the default; "size" and "center"), a "sphere" ("radius"
+// and "center") or a "capsule" ("radius", "height", "direction" "x", "y" (the default) or "z", and "center"), in the
+// game object's local space, a trigger when "isTrigger" is true. Scene queries find the colliders by the game objects'
+// layers; a live scene leaves them out with the drawing components.
 class BundleWriter
 {
 public:
