@@ -33,9 +33,10 @@ void ParticleSystem::Play(bool allowPrewarm)
         if (settings.autoRandomSeed)
             settings.randomSeed = DrawRandomSeed();
         state.playState = kParticlePlaying;
-        // A prewarmed start fills the steady state instead of waiting out a delay; prewarming itself
-        // comes with emission.
-        if (!(settings.prewarm && allowPrewarm))
+        // A prewarmed start fills the steady state instead of waiting out a delay.
+        if (settings.prewarm && allowPrewarm)
+            Prewarm();
+        else
         {
             Rand delayRandom;
             SeedRandom(delayRandom, settings.randomSeed);
@@ -46,8 +47,7 @@ void ParticleSystem::Play(bool allowPrewarm)
         state.needsFullSimulation = false;
         state.keepRotation3D = false;
         state.keepSize3D = false;
-        // Closed-form simulation is not offered: every system simulates its particles step by step.
-        state.proceduralCapable = false;
+        state.proceduralCapable = IsProceduralCapable();
         state.pendingTime = 0.0f;
         state.emissionState = ParticleEmissionState();
         SeedRandom(state.emissionState.random, settings.randomSeed);
@@ -57,7 +57,12 @@ void ParticleSystem::Play(bool allowPrewarm)
     state.playState = kParticlePlaying;
     state.emissionStopped = false;
     state.firstUpdate = true;
-    if (!(state.culled && state.proceduralCapable && !state.needsFullSimulation))
+    if (state.culled && state.proceduralCapable && !state.needsFullSimulation)
+    {
+        UpdateTransformState();
+        Cull();
+    }
+    else
         AddToRegistry();
 }
 
@@ -76,6 +81,7 @@ void ParticleSystem::StopAndClear()
     ClearParticles();
     if (m_PlayState->emissionStopped)
         m_PlayState->playState = kParticleStopped;
+    ComputeBounds();
 }
 
 void ParticleSystem::ClearParticles()

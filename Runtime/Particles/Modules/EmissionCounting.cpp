@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Particles/Modules/ParticleModules.h"
+#include "Runtime/Particles/ParticleSystemPlayState.h"
+
+namespace
+{
+// The rate at cycle time s, as the curve's time s / duration gives it.
+float RateAt(const MinMaxCurve& rate, float s, float duration, float r)
+{
+    return std::max(rate.Evaluate(s / duration, r), 0.0f);
+}
+
+// A count and the fraction left over from n; the spacing of the new particles from the step's share e.
+uint32_t TakeWhole(ParticleEmissionState& state, float n, float e)
+{
+    // A count past what 32 bits hold is cut: the particle limit cuts it much further anyway.
+    const uint32_t count = n > 0.0f ? static_cast<uint32_t>(std::min(n, 4.0e9f)) : 0u;
+    state.accumulator = n - static_cast<float>(count);
+    state.spacing = e >= 0.0001f ? 1.0f / e : 1.0f;
+    return count;
+}
+} // namespace
+
+uint32_t EmissionModule::EmitBursts(ParticleEmissionState& state, float from, float to) const
+{
+    // A count written through a binding is not clamped: never read past the four slots.
+    const int bursts = std::clamp(burstCountInUse, 0, kMaxBursts);
+    int64_t total = 0;
+    for (int i = 0; i < bursts; ++i)
+    {
+        const float time = burstTime[i];
+        if (!(from <= time && time < to))
+            continue;
+        const int64_t lo = burstCount[i];
+        const int64_t hi = burstCountMax[i];
+        int64_t count = lo;
+        if (lo <= hi)
+            count = lo + static_cast<int64_t>(state.random.Get() % static_cast<uint64_t>(hi - lo + 1));
+        else if (hi + 1 < lo)
+            count = lo - static_cast<int64_t>(state.random.Get() % static_cast<uint64_t>(lo - hi - 1));
+        // Counts from a binding may be negative: such a burst adds nothing.
+        total += std::max<int64_t>(count, 0);
+    }
+    return static_cast<uint32_t>(std::min<int64_t>(total, std::numeric_limits<uint32_t>::max()));
+}
+
+uint32_t EmissionModule::EmitOverTime(ParticleEmissionState& state, uint32_t& spreadCount, float t0, float t1,
+                                      float duration) const
+{
+    const float r = state.random.GetFloat();
+    const float a = std::max(t0, 0.0f);
+    float b = std::max(t1, 0.0f);
+    float h = 0.0f;
+    if (rateOverTime.scalar > 0.0f)
+    {
+        float m = b;
+        if (b < a)
+        {
+            h = b * RateAt(rateOverTime, b, duration, r);
+            m = duration;
+        }
+        h += (m - a) * RateAt(rateOverTime, m, duration, r);
+    }
+    uint32_t bursts = 0;
+    if (b < a)
+    {
+        bursts += EmitBursts(state, 0.0f, b);
+        b = duration + 0.0001f;
+    }
+    bursts += EmitBursts(state, a, b);
+    spreadCount = TakeWhole(state, h + state.accumulator, h);
+    return spreadCount + bursts;
+}
+
+uint32_t EmissionModule::EmitOverDistance(ParticleEmissionState& state, const Vector3f& emitterVelocity, float time,
+                                          float step, float duration) const
+{
+    if (rateOverDistance.scalar == 0.0f)
+        return 0;
+    const float r = state.random.GetFloat();
+    const float d = RateAt(rateOverDistance, time, duration, r) * step * Magnitude(emitterVelocity);
+    return TakeWhole(state, state.accumulator + d, d);
+}
