@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -96,6 +97,21 @@ template <class TransferFunction> void InitialModule::Transfer(TransferFunction&
     transfer.Transfer(size3D, "size3D");
     transfer.Transfer(rotation3D, "rotation3D");
     transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+    {
+        if (transfer.IsVersionAtMost(1))
+            transfer.Transfer(inheritVelocity, "inheritVelocity");
+        if (transfer.IsVersionAtMost(2))
+        {
+            // Once a plain factor; old data without one had no gravity.
+            float modifier = 0.0f;
+            transfer.Transfer(modifier, "gravityModifier");
+            gravityModifier.minMaxState = kMinMaxCurveConstant;
+            gravityModifier.scalar = modifier;
+            gravityModifier.PrepareCurves();
+            return;
+        }
+    }
     transfer.Transfer(gravityModifier, "gravityModifier");
 }
 VANTO_PARTICLE_TRANSFER_KINDS(InitialModule);
@@ -222,6 +238,26 @@ template <class TransferFunction> void EmissionModule::Transfer(TransferFunction
         transfer.Transfer(burstTime[i], kTimeNames[i]);
     transfer.Transfer(burstCountInUse, "m_BurstCount");
     transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+    {
+        // Once one rate, by time or by distance as its type said.
+        if (transfer.IsVersionAtMost(2))
+        {
+            int32_t type = 0;
+            transfer.Transfer(type, "m_Type");
+            MinMaxCurve& kept = type != 0 ? rateOverDistance : rateOverTime;
+            MinMaxCurve& cleared = type != 0 ? rateOverTime : rateOverDistance;
+            transfer.Transfer(kept, "rate");
+            cleared.scalar = 0.0f;
+            cleared.PrepareCurves();
+            if (type != 0)
+                burstCountInUse = 0;
+        }
+        // Before maximum counts a burst emitted exactly its count.
+        if (transfer.IsVersionAtMost(1))
+            for (int i = 0; i < kMaxBursts; ++i)
+                burstCountMax[i] = burstCount[i];
+    }
 }
 VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
 
