@@ -28,6 +28,3 @@ struct MinMaxGradient
     // The colour at time t in [0, 1] with the random value r in [0, 1].
     ColorRGBA32 Evaluate(float t, float r) const;
 };
-
-// The 8-bit blend of a and b by r in [0, 1].
-ColorRGBA32 BlendColor32(const ColorRGBA32& a, const ColorRGBA32& b, float r);

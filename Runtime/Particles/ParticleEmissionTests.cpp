@@ -259,6 +259,39 @@ TEST_F(ParticleEmissionTest, WithoutPhysicsGravityIsTheDefaultAndAModifierOfZero
     EXPECT_LE(log.Count(), 1u);
 }
 
+TEST_F(ParticleEmissionTest, TheRotationShareTurnsSignsAndUnkeptAxesTakeNoDraws)
+{
+    ParticleSystem& system = MakeEmitter(0.0f);
+    InitialModule& initial = system.GetInitialModule();
+    initial.startRotation.SetConstant(1.0f);
+    for (const auto& [share, sign] : {std::pair{1.0f, -1.0f}, {0.0f, 1.0f}})
+    {
+        initial.randomizeRotationDirection = share;
+        system.ClearParticles();
+        system.Emit(0, 40, 0.0f, 0.0f, 0.0f);
+        for (size_t i = 0; i < system.GetParticleCount(); ++i)
+            ASSERT_EQ(system.GetStore().rotationZ[i], sign) << "share " << share;
+    }
+
+    // Separate axes asked for while the store keeps one size: the colour draws after the size stay the
+    // same as without them.
+    initial.startColor.minMaxState = kMinMaxGradientTwoColors;
+    initial.startColor.minColor = ColorRGBA32(0, 0, 0, 255);
+    std::vector<uint32_t> colours[2];
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        initial.size3D = pass == 1;
+        initial.startSizeY.SetConstant(7.0f);
+        initial.ResetSeed(99u);
+        system.ClearParticles();
+        system.Emit(0, 12, 0.0f, 0.0f, 0.0f);
+        ASSERT_FALSE(system.GetStore().hasSize3D);
+        colours[pass].assign(system.GetStore().color.begin(), system.GetStore().color.end());
+    }
+    EXPECT_EQ(colours[0], colours[1]);
+    EXPECT_NE(colours[0][0], colours[0][1]) << "each particle its own blend";
+}
+
 TEST_F(ParticleEmissionTest, SpreadParticlesAreAgedByTheirFractionOfTheStep)
 {
     ParticleSystem& system = MakeEmitter(0.0f);
@@ -312,6 +345,25 @@ TEST_F(ParticleEmissionTest, AFastWorldSpaceEmitterSpreadsItsParticlesAlongItsPa
     for (float x : store.positionX)
         cells.insert(static_cast<int>(x));
     EXPECT_GE(cells.size(), 9u) << "spread over the path, not clumped at its end";
+}
+TEST_F(ParticleEmissionTest, InWorldSpaceNewParticlesInheritTheEmittersVelocity)
+{
+    ParticleSystem& system = MakeEmitter(600.0f);
+    system.GetSettings().moveWithTransform = kParticleWorldSpace;
+    system.GetInitialModule().startSpeed.SetConstant(0.0f);
+    system.GetShapeModule().enabled = false;
+    InheritVelocityModule& inherit = system.GetInheritVelocityModule();
+    inherit.enabled = true;
+    inherit.curve.SetConstant(0.5f);
+    RunFrame(kTestFrame);
+    system.ClearParticles();
+    system.GetGameObject().QueryTransform()->SetPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    RunFrame(kTestFrame);
+    const ParticleStore& store = system.GetStore();
+    ASSERT_EQ(store.GetCount(), 20u);
+    // Half of 10 units in a thirtieth of a second.
+    for (size_t i = 0; i < store.GetCount(); ++i)
+        EXPECT_NEAR(store.velocityX[i], 150.0f, 0.05f) << i;
 }
 } // namespace
 } // namespace particletests

@@ -127,8 +127,9 @@ public:
     // over the part of the step since its birth; those already dead are dropped. Returns how many stay.
     size_t InitializeNewParticles(size_t first, size_t count, uint32_t spreadCount, float cycleTime, float step,
                                   float pendingSteps, const Matrix4x4f& emitter);
-    void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool applySpeed,
-                         bool worldSpace);
+    // Scales the new particles' unit velocities by the start speed and, in world space, adds the
+    // emitter's velocity the inherit-velocity module asks for.
+    void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool worldSpace);
 
     // Runs the system for t seconds and leaves it paused (scripting and prewarm); with
     // kParticleSimulateRestart it starts afresh and simulates only the window that can hold live

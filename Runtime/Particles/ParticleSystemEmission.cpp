@@ -33,7 +33,7 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(state, store, emitter, first, store.hasRotationAxis);
     const size_t end = first + count;
-    ApplyStartSpeed(first, end, state.emitterVelocity, cycleTime, true, worldSpace);
+    ApplyStartSpeed(first, end, state.emitterVelocity, cycleTime, worldSpace);
 
     // Each spread particle was born a fraction of the step ago: it is aged and moved over that part,
     // and placed back along the emitter's path in world space.
@@ -90,20 +90,17 @@ size_t ParticleSystem::InitializeNewParticles(size_t first, size_t count, uint32
 }
 
 void ParticleSystem::ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime,
-                                     bool applySpeed, bool worldSpace)
+                                     bool worldSpace)
 {
     ParticleStore& store = GetStore();
     const float u = cycleTime / m_Settings->lengthInSec;
-    if (applySpeed)
+    const MinMaxCurve& startSpeed = GetInitialModule().startSpeed;
+    for (size_t i = first; i < end; ++i)
     {
-        const MinMaxCurve& startSpeed = GetInitialModule().startSpeed;
-        for (size_t i = first; i < end; ++i)
-        {
-            const float speed = startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt));
-            store.velocityX[i] *= speed;
-            store.velocityY[i] *= speed;
-            store.velocityZ[i] *= speed;
-        }
+        const float speed = startSpeed.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleStartSpeedSalt));
+        store.velocityX[i] *= speed;
+        store.velocityY[i] *= speed;
+        store.velocityZ[i] *= speed;
     }
     const InheritVelocityModule& inherit = m_InheritVelocityModule;
     if (!worldSpace || !inherit.enabled || inherit.mode != 0)
