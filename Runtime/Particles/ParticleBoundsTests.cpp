@@ -102,6 +102,26 @@ TEST_F(ParticleBoundsTest, ALoopingSystemCulledForTwelveAndAHalfSecondsCatchesUp
     EXPECT_TRUE(system.IsInRegistry());
 }
 
+TEST_F(ParticleBoundsTest, ASystemStoppedWhileCulledEmitsOnlyUpToItsStop)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetInitialModule().startLifetime.SetConstant(1.5f);
+    RunFrame(kTestFrame);
+    system.Cull();
+    ParticleSystemPlayState& state = system.GetPlayState();
+    system.ClearParticles();
+    state.timeInCycle = 0.0f;
+    const double now = CurrentParticleTime();
+    state.cullTime = now - 3.0;
+    state.stopTime = now - 1.0;
+    state.emissionStopped = true;
+    system.OnBecameVisible();
+    // Two seconds of emission, then a second without: what was born in the last half second of it lives.
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 5.0f, 1.0f);
+    EXPECT_TRUE(state.emissionStopped);
+    EXPECT_EQ(state.stopTime, now - 1.0);
+}
+
 TEST_F(ParticleBoundsTest, ANonLoopingSystemThatExpiredWhileCulledIsStoppedWithoutSimulating)
 {
     ParticleSystem& system = MakeSystem();
