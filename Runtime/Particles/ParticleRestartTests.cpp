@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -109,6 +110,37 @@ TEST_F(ParticleRestartTest, AHugeDurationWithPrewarmReportsThePrecisionIssue)
         }
     }
     EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+// A local-space system restarts in closed form: each particle is where its start speed and gravity
+// take it in its age, remaking the batches gives the same particles, and the limit cuts the batches.
+TEST_F(ParticleRestartTest, ARestartInClosedFormPlacesEachParticleByItsAge)
+{
+    ParticleSystem& system = MakeRestartSystem(true, 2.0f);
+    system.GetInitialModule().gravityModifier.SetConstant(1.0f);
+    system.GetShapeModule().enabled = false;
+    system.GetSettings().prewarm = true;
+    system.Simulate(kParticleSimulateRestart | kParticleUseFixedStep, 0.0f);
+    ASSERT_FALSE(system.GetPlayState().proceduralBatches.empty());
+    const ParticleStore& store = system.GetStore();
+    EXPECT_NEAR(static_cast<float>(store.GetCount()), 20.0f, 1.0f);
+    for (size_t i = 0; i < store.GetCount(); ++i)
+    {
+        const float t = store.age[i] * 0.01f / store.lifetimeRate[i];
+        EXPECT_NEAR(store.positionZ[i], 5.0f * t, 1e-3f) << i;
+        EXPECT_NEAR(store.positionY[i], 0.5f * kTestGravity * t * t, 1e-3f) << i;
+        EXPECT_NEAR(store.velocityY[i], kTestGravity * t, 1e-3f) << i;
+    }
+    const std::vector<float> first(store.positionY.begin(), store.positionY.end());
+    system.SimulateProcedural();
+    EXPECT_EQ(std::vector<float>(store.positionY.begin(), store.positionY.end()), first);
+
+    system.GetInitialModule().maxNumParticles = 7;
+    system.Simulate(kParticleSimulateRestart | kParticleUseFixedStep, 0.0f);
+    int64_t recorded = 0;
+    for (const ParticleEmissionBatch& batch : system.GetPlayState().proceduralBatches)
+        recorded += batch.count;
+    EXPECT_LE(recorded, 7);
+    EXPECT_LE(store.GetCount(), 7u);
 }
 } // namespace
 } // namespace particletests

@@ -131,6 +131,11 @@ public:
     // emitter's velocity the inherit-velocity module asks for.
     void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool worldSpace);
 
+    // Procedural mode: an emission step recorded as a batch, and the particles of all batches remade
+    // in closed form.
+    void FastForwardEmission(uint32_t spreadCount, uint32_t count, float cycleTime, float step);
+    void SimulateProcedural();
+
     // Runs the system for t seconds and leaves it paused (scripting and prewarm); with
     // kParticleSimulateRestart it starts afresh and simulates only the window that can hold live
     // particles at t.

@@ -71,7 +71,8 @@ void ParticleSystem::Stop(int32_t behavior)
     m_PlayState->needsRestart = true;
     m_PlayState->emissionStopped = true;
     m_PlayState->stopTime = CurrentParticleTime();
-    if (behavior == kParticleStopEmitting && GetParticleCount() > 0)
+    // Recorded batches are particles too: a restart made in closed form stops at its length with them.
+    if (behavior == kParticleStopEmitting && (GetParticleCount() > 0 || !m_PlayState->proceduralBatches.empty()))
         return;
     StopAndClear();
 }
@@ -91,6 +92,7 @@ void ParticleSystem::ClearParticles()
     for (auto* list : {&store.triggerInside, &store.triggerOutside, &store.triggerEnter, &store.triggerExit})
         list->clear();
     store.auxiliaryBits.Clear();
+    m_PlayState->proceduralBatches.clear();
     m_PlayState->cullTime = 0.0;
     m_PlayState->stopTime = 0.0;
 }

@@ -47,7 +47,9 @@ void ParticleSystem::Simulate(int32_t flags, float t)
         StopAndClear();
         return;
     }
-    Step(fixedStep, simTime);
+    // The window is made in closed form where the modules allow it.
+    const bool procedural = state.proceduralCapable && !state.needsFullSimulation;
+    Step(fixedStep | (procedural ? kParticleProcedural : 0), simTime);
     if (!useWindow)
         Step(fixedStep, t);
     state.playState = kParticlePaused;

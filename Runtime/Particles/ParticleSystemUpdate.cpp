@@ -206,6 +206,8 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
             Emit(count, count, t, scaled, 0.0f);
         }
         StepSimulation(flags, step);
+        if ((flags & kParticleProcedural) != 0)
+            SimulateProcedural();
     }
     ComputeBounds();
 }
@@ -271,7 +273,11 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
         const float to = state.timeInCycle;
         if (to >= settings.lengthInSec && !settings.looping)
             Stop(kParticleStopEmitting);
-        if ((flags & kParticleProcedural) == 0)
+        const bool procedural = (flags & kParticleProcedural) != 0;
+        if (procedural)
+            for (ParticleEmissionBatch& batch : state.proceduralBatches)
+                batch.age += d;
+        else
             SimulateParticles(0, nullptr, d);
         if (!state.emissionStopped)
         {
@@ -281,7 +287,10 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
                 uint32_t spread = 0;
                 const uint32_t count =
                     m_EmissionModule.EmitOverTime(state.emissionState, spread, from, to, settings.lengthInSec);
-                Emit(spread, count, to, e, std::max(state.pendingTime / d - 1.0f, 0.0f));
+                if (procedural)
+                    FastForwardEmission(spread, count, to, e);
+                else
+                    Emit(spread, count, to, e, std::max(state.pendingTime / d - 1.0f, 0.0f));
             }
         }
         state.pendingTime -= d;

@@ -11,6 +11,7 @@
 #include "Runtime/Particles/Modules/ShapeModule.h"
 
 class Matrix4x4f;
+struct ParticleEmissionBatch;
 struct ParticleEmissionState;
 struct ParticleSystemSettings;
 struct ParticleSystemPlayState;
@@ -46,6 +47,10 @@ public:
     // column and a unit velocity along its third.
     void Start(const ParticleSystemSettings& settings, ParticleStore& store, const Matrix4x4f& emission, size_t first,
                float emissionTime);
+    // The particles of one recorded batch that are still alive, written in groups of four from counter,
+    // which advances past them; a group past its life writes nothing. No emit overrides apply.
+    void StartBatch(const ParticleSystemSettings& settings, ParticleStore& store, const Matrix4x4f& emission,
+                    const Vector3f& emitterVelocity, const ParticleEmissionBatch& batch, size_t& counter);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;
@@ -69,6 +74,11 @@ public:
     Vector3f emitSizeMultiplier = Vector3f::one;
     Vector3f emitRotationOffset = Vector3f::zero;
     Vector3f emitAxisOfRotation = Vector3f::zero;
+
+private:
+    // One group of four at index at: seeds and rotation signs, then sizes, rotations, colour and axis.
+    void DrawSeeds(ParticleStore& store, size_t at, float sign[4]);
+    void DrawLooks(ParticleStore& store, size_t at, float u, const float sign[4], bool overrides);
 };
 
 // Emission by rate over time, over distance and bursts (at most four).
