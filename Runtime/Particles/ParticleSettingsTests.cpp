@@ -155,6 +155,15 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     written.GetTrailModule().enabled = true;
     written.GetLightsModule().enabled = true;
     written.GetSizeModule().separateAxes = true;
+    ShapeModule& shape = written.GetShapeModule();
+    shape.type = ShapeModule::kBoxEdges;
+    shape.boxZ = 3.0f;
+    shape.arc = 90.0f;
+    shape.meshScale = 2.0f;
+    shape.useMeshColors = false;
+    shape.alignToDirection = true;
+    shape.randomDirectionAmount = 0.25f;
+    shape.sphericalDirectionAmount = 0.75f;
     const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
 
     ParticleSystem& read = MakeDetachedSystem();
@@ -173,6 +182,15 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     EXPECT_TRUE(read.GetLightsModule().enabled);
     EXPECT_TRUE(read.GetSizeModule().separateAxes);
     EXPECT_FALSE(read.GetNoiseModule().enabled);
+    const ShapeModule& readShape = read.GetShapeModule();
+    EXPECT_EQ(readShape.type, ShapeModule::kBoxEdges);
+    EXPECT_EQ(readShape.boxZ, 3.0f);
+    EXPECT_EQ(readShape.arc, 90.0f);
+    EXPECT_EQ(readShape.meshScale, 2.0f);
+    EXPECT_FALSE(readShape.useMeshColors);
+    EXPECT_TRUE(readShape.alignToDirection);
+    EXPECT_EQ(readShape.randomDirectionAmount, 0.25f);
+    EXPECT_EQ(readShape.sphericalDirectionAmount, 0.75f);
     EXPECT_TRUE(read.GetPlayState().needsFullSimulation);
 }
 
