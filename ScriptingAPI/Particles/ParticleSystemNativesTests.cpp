@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -180,5 +183,13 @@ TEST_F(ParticleSystemNativesTest, SimulateWithRestartLeavesTheSystemPausedAtTheT
     EXPECT_EQ(system.GetPlayState().playState, kParticlePaused);
     EXPECT_NEAR(system.GetPlayState().timeInCycle, 1.0f, 0.021f);
     EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 10.0f, 1.0f);
+}
+TEST_F(ParticleSystemNativesTest, AModuleWithoutItsSystemRaisesTheModuleMessage)
+{
+    const ApiParticleSystem::EmissionModule loose{};
+    const std::string raised = scriptingtests::Raised([&] { loose.set_enabled(true); });
+    EXPECT_NE(raised.find("Do not create your own module instances, get them from a ParticleSystem instance"),
+              std::string::npos)
+        << raised;
 }
 } // namespace particlenativetests
