@@ -25,6 +25,10 @@ struct MinMaxGradient
     ColorRGBA32 maxColor{255, 255, 255, 255};
     int16_t minMaxState = kMinMaxGradientConstantColor;
 
+    static const char* GetTypeString() { return "MinMaxGradient"; }
+    // The colours are bytes here and floats in the stream.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // The colour at time t in [0, 1] with the random value r in [0, 1].
     ColorRGBA32 Evaluate(float t, float r) const;
 };

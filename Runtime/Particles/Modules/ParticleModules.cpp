@@ -86,6 +86,7 @@ template <class TransferFunction> void InitialModule::Transfer(TransferFunction&
     TransferEnabled(transfer);
     transfer.Transfer(startLifetime, "startLifetime");
     transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startColor, "startColor");
     transfer.Transfer(startSize, "startSize");
     transfer.Transfer(startSizeY, "startSizeY");
     transfer.Transfer(startSizeZ, "startSizeZ");
