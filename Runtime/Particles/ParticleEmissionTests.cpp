@@ -134,13 +134,12 @@ TEST(EmissionModuleCounting, RateOverDistanceCountsTheDistanceMovedAndZeroLeaves
 TEST_F(ParticleEmissionTest, TenASecondForOneSecondEmitsTenWithTheCarriedFraction)
 {
     ParticleSystem& system = MakeEmitter(10.0f);
-    RunFrames(30);
-    // Sixty steps of a sixtieth of a second in single precision leave the tenth particle a hair short.
-    const ParticleSystemPlayState& state = system.GetPlayState();
-    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()) + state.emissionState.accumulator, 10.0f, 1e-4f);
-    EXPECT_GE(system.GetParticleCount(), 9u);
+    RunFrames(29);
+    EXPECT_EQ(system.GetParticleCount(), 9u);
+    // The clock reaches 0.9999997 s after sixty single-precision steps: the tenth particle is due, not short.
     RunFrame(kTestFrame);
     EXPECT_EQ(system.GetParticleCount(), 10u);
+    EXPECT_LT(system.GetPlayState().emissionState.accumulator, 0.001f);
 }
 
 TEST_F(ParticleEmissionTest, AThousandASecondForAHundredSecondsOverLoopingCyclesEmitsExactlyAThousand)

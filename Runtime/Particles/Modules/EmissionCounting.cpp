@@ -13,12 +13,17 @@ float RateAt(const MinMaxCurve& rate, float s, float duration, float r)
     return std::max(rate.Evaluate(s / duration, r), 0.0f);
 }
 
+// The step windows come from a clock summed in single precision (sixty steps of 1/60 s reach 0.9999997):
+// a count short of a whole particle by less than this is that rounding, not a fraction to carry.
+constexpr float kWholeParticleTolerance = 0.001f;
+
 // A count and the fraction left over from n; the spacing of the new particles from the step's share e.
 uint32_t TakeWhole(ParticleEmissionState& state, float n, float e)
 {
+    const float whole = n + kWholeParticleTolerance;
     // A count past what 32 bits hold is cut: the particle limit cuts it much further anyway.
-    const uint32_t count = n > 0.0f ? static_cast<uint32_t>(std::min(n, 4.0e9f)) : 0u;
-    state.accumulator = n - static_cast<float>(count);
+    const uint32_t count = whole >= 1.0f ? static_cast<uint32_t>(std::min(whole, 4.0e9f)) : 0u;
+    state.accumulator = std::max(n - static_cast<float>(count), 0.0f);
     state.spacing = e >= 0.0001f ? 1.0f / e : 1.0f;
     return count;
 }
