@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -129,6 +130,37 @@ TEST(EmissionModuleCounting, RateOverDistanceCountsTheDistanceMovedAndZeroLeaves
     // 5 units a second for 0.25 s at 2 a unit.
     EXPECT_EQ(module.EmitOverDistance(state, Vector3f(3.0f, 0.0f, 4.0f), 0.0f, 0.25f, 5.0f), 2u);
     EXPECT_NEAR(state.accumulator, 0.5f, 1e-5f);
+}
+
+// A step that moved the emitter endlessly far, or counted from a broken curve, leaves no carried
+// fraction behind: the next ordinary step counts as from a fresh state.
+TEST(EmissionModuleCounting, AnEndlessOrBrokenCountCarriesNothingIntoTheNextStep)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3f velocities[] = {Vector3f(infinity, 0.0f, 0.0f), Vector3f(nan, 0.0f, 0.0f),
+                                   Vector3f(3.0e38f, 3.0e38f, 0.0f)};
+    for (const Vector3f& velocity : velocities)
+    {
+        EmissionModule module;
+        module.rateOverDistance.SetConstant(2.0f);
+        module.rateOverTime.SetConstant(2.0f);
+        ParticleEmissionState state;
+        module.EmitOverDistance(state, velocity, 0.0f, 1.0f, 5.0f);
+        EXPECT_EQ(state.accumulator, 0.0f) << velocity.x;
+        uint32_t spread = 0;
+        EXPECT_EQ(module.EmitOverTime(state, spread, 0.0f, 0.25f, 5.0f), 0u) << velocity.x;
+        EXPECT_FLOAT_EQ(state.accumulator, 0.5f) << velocity.x;
+    }
+
+    EmissionModule broken;
+    broken.rateOverTime.minMaxState = kMinMaxCurveTwoConstants;
+    broken.rateOverTime.minCurve.MoveKey(0, Keyframe(0.0f, nan));
+    broken.rateOverTime.PrepareCurves();
+    ParticleEmissionState state;
+    uint32_t spread = 0;
+    broken.EmitOverTime(state, spread, 0.0f, 0.25f, 5.0f);
+    EXPECT_EQ(state.accumulator, 0.0f);
 }
 
 TEST_F(ParticleEmissionTest, TenASecondForOneSecondEmitsTenWithTheCarriedFraction)

@@ -10,7 +10,8 @@ namespace
 // The rate at cycle time s, as the curve's time s / duration gives it.
 float RateAt(const MinMaxCurve& rate, float s, float duration, float r)
 {
-    return std::max(rate.Evaluate(s / duration, r), 0.0f);
+    const float value = rate.Evaluate(s / duration, r);
+    return value > 0.0f ? value : 0.0f;
 }
 
 // The step windows come from a clock summed in single precision (sixty steps of 1/60 s reach 0.9999997):
@@ -23,7 +24,10 @@ uint32_t TakeWhole(ParticleEmissionState& state, float n, float e)
     const float whole = n + kWholeParticleTolerance;
     // A count past what 32 bits hold is cut: the particle limit cuts it much further anyway.
     const uint32_t count = whole >= 1.0f ? static_cast<uint32_t>(std::min(whole, 4.0e9f)) : 0u;
-    state.accumulator = std::max(n - static_cast<float>(count), 0.0f);
+    // Only a fraction is carried: what a cut count, an endless distance or a broken curve left over would
+    // otherwise be emitted again in every later step.
+    const float rest = n - static_cast<float>(count);
+    state.accumulator = rest > 0.0f && rest < 1.0f ? rest : 0.0f;
     state.spacing = e >= 0.0001f ? 1.0f / e : 1.0f;
     return count;
 }
