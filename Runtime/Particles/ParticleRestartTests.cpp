@@ -57,6 +57,26 @@ TEST_F(ParticleRestartTest, RestartingPastTheLastParticleLeavesTheSystemStoppedA
     EXPECT_EQ(log.Count(), 0u);
 }
 
+// A restart time a script got wrong leaves a system that plays normally afterwards.
+TEST_F(ParticleRestartTest, ARestartAtAnUnusableTimeLeavesASystemThatPlaysOn)
+{
+    const float times[] = {std::nanf(""), INFINITY, -1.0f, 1.0e30f};
+    for (const bool looping : {true, false})
+        for (const float t : times)
+        {
+            ParticleSystem& system = MakeRestartSystem(looping, 100.0f);
+            LogCapture log;
+            system.Simulate(kParticleSimulateRestart | kParticleUseFixedStep, t);
+            system.Stop(kParticleStopEmittingAndClear);
+            system.Play();
+            for (int i = 0; i < 15; ++i)
+                RunFrame(1.0f / 30.0f);
+            const ParticleSystemPlayState& state = system.GetPlayState();
+            EXPECT_TRUE(std::isfinite(state.timeInCycle)) << looping << " " << t;
+            EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 5.0f, 1.0f) << looping << " " << t;
+        }
+}
+
 TEST_F(ParticleRestartTest, TheWindowBeforeTheRestartTimeIsReplayedAsACounterOnly)
 {
     m_Time->SetFixedDeltaTime(0.02f);
