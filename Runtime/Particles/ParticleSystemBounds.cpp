@@ -156,10 +156,7 @@ void ParticleSystem::OnBecameVisible()
     const double now = CurrentParticleTime();
     if (!IsAliveByTime(now))
     {
-        state.needsRestart = true;
-        state.emissionStopped = true;
-        state.stopTime = now;
-        StopAndClear();
+        Stop(kParticleStopEmittingAndClear);
         return;
     }
     const bool emissionStopped = state.emissionStopped;

@@ -25,10 +25,7 @@ void ParticleSystem::Simulate(int32_t flags, float t)
         return;
     }
     ResetModules();
-    state.needsRestart = true;
-    state.emissionStopped = true;
-    state.stopTime = CurrentParticleTime();
-    StopAndClear();
+    Stop(kParticleStopEmittingAndClear);
     Play(false);
     const bool useWindow = t == 0.0f || !m_Settings->looping;
     float a = 0.0f;
@@ -41,10 +38,7 @@ void ParticleSystem::Simulate(int32_t flags, float t)
     float simTime = 0.0f;
     if (!PlanRestart(simTime, a))
     {
-        state.needsRestart = true;
-        state.emissionStopped = true;
-        state.stopTime = CurrentParticleTime();
-        StopAndClear();
+        Stop(kParticleStopEmittingAndClear);
         return;
     }
     // The window is made in closed form where the modules allow it.
