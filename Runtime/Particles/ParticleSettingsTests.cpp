@@ -148,6 +148,8 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     written.GetSettings().moveWithTransform = kParticleWorldSpace;
     written.GetInitialModule().maxNumParticles = 321;
     written.GetInitialModule().gravityModifier.SetConstant(0.5f);
+    written.GetInitialModule().startColor.maxColor = ColorRGBA32(1, 2, 3, 4);
+    written.GetInitialModule().startColor.minMaxState = kMinMaxGradientTwoColors;
     written.GetEmissionModule().burstCountInUse = 2;
     written.GetEmissionModule().burstTime[1] = 1.5f;
     written.GetCollisionModule().enabled = true;
@@ -174,6 +176,8 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     EXPECT_EQ(read.GetSettings().moveWithTransform, kParticleWorldSpace);
     EXPECT_EQ(read.GetInitialModule().maxNumParticles, 321);
     EXPECT_EQ(read.GetInitialModule().gravityModifier.scalar, 0.5f);
+    EXPECT_EQ(read.GetInitialModule().startColor.maxColor, ColorRGBA32(1, 2, 3, 4));
+    EXPECT_EQ(read.GetInitialModule().startColor.minMaxState, kMinMaxGradientTwoColors);
     EXPECT_EQ(read.GetEmissionModule().burstCountInUse, 2);
     EXPECT_EQ(read.GetEmissionModule().burstTime[1], 1.5f);
     EXPECT_TRUE(read.GetCollisionModule().enabled);
