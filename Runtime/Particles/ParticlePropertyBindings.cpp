@@ -55,8 +55,7 @@ const ParticleBoundValue kEmissionBindings[] = {
      [](ParticleSystem& s) -> void* { return &s.GetEmissionModule().burstCountInUse; }},
 };
 
-// The first three are the system's own settings, written without waiting for the jobs. Indices 11 to
-// 18 (the start colour's channels) answer 0 and take nothing until the start colour is kept.
+// The first three are the system's own settings, written without waiting for the jobs.
 const ParticleBoundValue kInitialBindings[] = {
     {"looping", kParticleBoundBool, [](ParticleSystem& s) -> void* { return &s.GetSettings().looping; }, false},
     {"simulationSpeed", kParticleBoundFloat,
@@ -78,52 +77,42 @@ const ParticleBoundValue kInitialBindings[] = {
      [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startRotationY; }},
     {"InitialModule.startRotation.scalar", kParticleBoundScalar,
      [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startRotation; }},
-};
-const ParticleBoundValue kInitialLateBindings[] = {
+    {"InitialModule.startColor.minColor.r", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.minColor.r; }},
+    {"InitialModule.startColor.minColor.g", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.minColor.g; }},
+    {"InitialModule.startColor.minColor.b", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.minColor.b; }},
+    {"InitialModule.startColor.minColor.a", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.minColor.a; }},
+    {"InitialModule.startColor.maxColor.r", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.maxColor.r; }},
+    {"InitialModule.startColor.maxColor.g", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.maxColor.g; }},
+    {"InitialModule.startColor.maxColor.b", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.maxColor.b; }},
+    {"InitialModule.startColor.maxColor.a", kParticleBoundColorChannel,
+     [](ParticleSystem& s) -> void* { return &s.GetInitialModule().startColor.maxColor.a; }},
     {"InitialModule.randomizeRotationDirection", kParticleBoundFloat,
      [](ParticleSystem& s) -> void* { return &s.GetInitialModule().randomizeRotationDirection; }},
     {"InitialModule.gravityModifier.scalar", kParticleBoundScalar,
      [](ParticleSystem& s) -> void* { return &s.GetInitialModule().gravityModifier; }},
 };
-constexpr int32_t kInitialLateFirstIndex = 19;
 
-// The Initial module's table has a gap where the colour channels go.
-class InitialModuleBindings final : public IParticleSystemModulePropertyBindings
-{
-public:
-    void AddBindings(dynamic_array<PropertyBindingEntry>& list) override
-    {
-        m_Early.AddBindings(list);
-        const size_t first = list.size();
-        m_Late.AddBindings(list);
-        for (size_t i = first; i < list.size(); ++i)
-        {
-            list[i].bindings = this;
-            list[i].index += kInitialLateFirstIndex;
-        }
-        for (size_t i = first - std::size(kInitialBindings); i < first; ++i)
-            list[i].bindings = this;
-    }
-    float GetFloatValue(ParticleSystem& system, int32_t index) override
-    {
-        return index >= kInitialLateFirstIndex ? m_Late.GetFloatValue(system, index - kInitialLateFirstIndex)
-                                               : m_Early.GetFloatValue(system, index);
-    }
-    void SetFloatValue(ParticleSystem& system, int32_t index, float value) override
-    {
-        if (index >= kInitialLateFirstIndex)
-            m_Late.SetFloatValue(system, index - kInitialLateFirstIndex, value);
-        else
-            m_Early.SetFloatValue(system, index, value);
-    }
-
-private:
-    ParticleModuleBindingTable m_Early{kInitialBindings};
-    ParticleModuleBindingTable m_Late{kInitialLateBindings};
+const ParticleBoundValue kShapeBindings[] = {
+    {"ShapeModule.m_MeshMaterialIndex", kParticleBoundInt,
+     [](ParticleSystem& s) -> void* { return &s.GetShapeModule().meshMaterialIndex; }},
 };
 
 ParticleModuleBindingTable s_EmissionModuleBindings(kEmissionBindings);
-InitialModuleBindings s_InitialModuleBindings;
+ParticleModuleBindingTable s_InitialModuleBindings(kInitialBindings);
+ParticleModuleBindingTable s_ShapeModuleBindings(kShapeBindings);
+
+// Out of the integer range (or not a number) nothing sensible is stored: the value is kept.
+bool FitsInteger(float value)
+{
+    return std::isfinite(value) && std::fabs(value) < 2147483520.0f;
+}
 } // namespace
 
 void AddPropertyBinding(dynamic_array<PropertyBindingEntry>& list, uint32_t nameHash,
@@ -153,6 +142,8 @@ float ParticleModuleBindingTable::GetFloatValue(ParticleSystem& system, int32_t 
         return BoundField<bool>(system, row) ? 1.0f : 0.0f;
     case kParticleBoundInt:
         return static_cast<float>(BoundField<int32_t>(system, row));
+    case kParticleBoundColorChannel:
+        return static_cast<float>(BoundField<uint8_t>(system, row));
     default:
         return BoundField<float>(system, row);
     }
@@ -178,9 +169,12 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t i
         BoundField<bool>(system, row) = value != 0.0f;
         break;
     case kParticleBoundInt:
-        // Out of the integer range (or not a number) nothing sensible is stored: keep the value.
-        if (std::isfinite(value) && std::fabs(value) < 2147483520.0f)
+        if (FitsInteger(value))
             BoundField<int32_t>(system, row) = static_cast<int32_t>(value);
+        break;
+    case kParticleBoundColorChannel:
+        if (FitsInteger(value))
+            BoundField<uint8_t>(system, row) = static_cast<uint8_t>(static_cast<int32_t>(value) & 0xFF);
         break;
     default:
         BoundField<float>(system, row) = value;
@@ -191,10 +185,12 @@ void ParticleModuleBindingTable::SetFloatValue(ParticleSystem& system, int32_t i
 ParticleSystemPropertyBinding::ParticleSystemPropertyBinding() : m_Entries(kMemParticles)
 {
     // Module order of the list: ClampVelocity, Collision, ColorBySpeed, Color, ExternalForces,
-    // Emission, Force, InheritVelocity, Initial, Lights, ... ; modules without bound values add none.
+    // Emission, Force, InheritVelocity, Initial, Lights, Noise, RotationBySpeed, Rotation, Shape, ... ;
+    // modules without bound values add none.
     for (IParticleSystemModulePropertyBindings* bindings :
          {static_cast<IParticleSystemModulePropertyBindings*>(&s_EmissionModuleBindings),
-          static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings)})
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_InitialModuleBindings),
+          static_cast<IParticleSystemModulePropertyBindings*>(&s_ShapeModuleBindings)})
         bindings->AddBindings(m_Entries);
     std::stable_sort(m_Entries.begin(), m_Entries.end(),
                      [](const PropertyBindingEntry& a, const PropertyBindingEntry& b)

@@ -47,7 +47,8 @@ enum ParticleBoundValueKind : int32_t
     kParticleBoundFloat,
     kParticleBoundScalar, // a MinMaxCurve's scalar: a write prepares the curve again
     kParticleBoundBool,
-    kParticleBoundInt, // written rounding toward zero
+    kParticleBoundInt,          // written rounding toward zero
+    kParticleBoundColorChannel, // one byte of a colour: written toward zero, its low 8 bits kept
 };
 
 // One row of a module's binding table.

@@ -89,7 +89,7 @@ TEST_F(ParticlePropertyBindingTest, UnknownIndicesReadZeroAndChangeNothing)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->index, 19);
     IParticleSystemModulePropertyBindings& initial = *entry->bindings;
-    for (const int32_t index : {-1, 11, 18, 21, 1000})
+    for (const int32_t index : {-1, 21, 1000})
     {
         EXPECT_EQ(initial.GetFloatValue(system, index), 0.0f) << index;
         initial.SetFloatValue(system, index, 7.0f);
@@ -99,10 +99,30 @@ TEST_F(ParticlePropertyBindingTest, UnknownIndicesReadZeroAndChangeNothing)
     // Every index reads back what it takes.
     for (int32_t index = 0; index <= 20; ++index)
     {
-        if (index >= 11 && index <= 18)
-            continue;
         initial.SetFloatValue(system, index, 1.0f);
         EXPECT_EQ(initial.GetFloatValue(system, index), 1.0f) << index;
     }
+}
+
+TEST_F(ParticlePropertyBindingTest, ColourChannelsKeepTheLowEightBitsAndTheMaterialIndexItsWholePart)
+{
+    ParticleSystem& system = MakeSystem();
+    const ParticleSystemPropertyBinding binding;
+    const BoundCurve alpha = ParticleBindName(binding, system, "InitialModule.startColor.maxColor.a");
+    binding.WriteFloat(alpha, 300.0f);
+    EXPECT_EQ(system.GetInitialModule().startColor.maxColor.a, 44);
+    EXPECT_EQ(binding.ReadFloat(alpha), 44.0f);
+    const BoundCurve red = ParticleBindName(binding, system, "InitialModule.startColor.minColor.r");
+    binding.WriteFloat(red, 12.9f);
+    EXPECT_EQ(system.GetInitialModule().startColor.minColor.r, 12);
+    EXPECT_EQ(system.GetInitialModule().startColor.maxColor.r, 255) << "one channel of one colour";
+    EXPECT_EQ(binding.Find(CRC32OfText("InitialModule.startColor.minColor.r"))->index, 11);
+    EXPECT_EQ(binding.Find(CRC32OfText("InitialModule.startColor.maxColor.a"))->index, 18);
+
+    const BoundCurve material = ParticleBindName(binding, system, "ShapeModule.m_MeshMaterialIndex");
+    binding.WriteFloat(material, 2.7f);
+    EXPECT_EQ(system.GetShapeModule().meshMaterialIndex, 2);
+    binding.WriteFloat(material, -4.0f);
+    EXPECT_EQ(system.GetShapeModule().meshMaterialIndex, -4) << "not clamped";
 }
 } // namespace

@@ -10,6 +10,7 @@
 inline constexpr uint32_t kParticleStartSpeedSalt = 0x96AA4DE3u;
 inline constexpr uint32_t kParticleInheritVelocitySalt = 3401255u;
 inline constexpr uint32_t kParticleGravitySalt = 0xE2B7C3C3u;
+inline constexpr uint32_t kParticleRotationDirectionSalt = 0xFF2BB1A4u;
 
 // The generator of one purpose of one particle, before its first step.
 inline Rand ParticleRandomState(uint32_t seed, uint32_t salt)

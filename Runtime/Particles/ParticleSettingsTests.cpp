@@ -148,6 +148,8 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     written.GetSettings().moveWithTransform = kParticleWorldSpace;
     written.GetInitialModule().maxNumParticles = 321;
     written.GetInitialModule().gravityModifier.SetConstant(0.5f);
+    written.GetInitialModule().startColor.maxColor = ColorRGBA32(1, 2, 3, 4);
+    written.GetInitialModule().startColor.minMaxState = kMinMaxGradientTwoColors;
     written.GetEmissionModule().burstCountInUse = 2;
     written.GetEmissionModule().burstTime[1] = 1.5f;
     written.GetCollisionModule().enabled = true;
@@ -155,6 +157,15 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     written.GetTrailModule().enabled = true;
     written.GetLightsModule().enabled = true;
     written.GetSizeModule().separateAxes = true;
+    ShapeModule& shape = written.GetShapeModule();
+    shape.type = ShapeModule::kBoxEdges;
+    shape.boxZ = 3.0f;
+    shape.arc = 90.0f;
+    shape.meshScale = 2.0f;
+    shape.useMeshColors = false;
+    shape.alignToDirection = true;
+    shape.randomDirectionAmount = 0.25f;
+    shape.sphericalDirectionAmount = 0.75f;
     const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
 
     ParticleSystem& read = MakeDetachedSystem();
@@ -165,6 +176,8 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     EXPECT_EQ(read.GetSettings().moveWithTransform, kParticleWorldSpace);
     EXPECT_EQ(read.GetInitialModule().maxNumParticles, 321);
     EXPECT_EQ(read.GetInitialModule().gravityModifier.scalar, 0.5f);
+    EXPECT_EQ(read.GetInitialModule().startColor.maxColor, ColorRGBA32(1, 2, 3, 4));
+    EXPECT_EQ(read.GetInitialModule().startColor.minMaxState, kMinMaxGradientTwoColors);
     EXPECT_EQ(read.GetEmissionModule().burstCountInUse, 2);
     EXPECT_EQ(read.GetEmissionModule().burstTime[1], 1.5f);
     EXPECT_TRUE(read.GetCollisionModule().enabled);
@@ -173,6 +186,15 @@ TEST_F(ParticleSettingsTest, AWrittenSystemReadsBackWithEveryModule)
     EXPECT_TRUE(read.GetLightsModule().enabled);
     EXPECT_TRUE(read.GetSizeModule().separateAxes);
     EXPECT_FALSE(read.GetNoiseModule().enabled);
+    const ShapeModule& readShape = read.GetShapeModule();
+    EXPECT_EQ(readShape.type, ShapeModule::kBoxEdges);
+    EXPECT_EQ(readShape.boxZ, 3.0f);
+    EXPECT_EQ(readShape.arc, 90.0f);
+    EXPECT_EQ(readShape.meshScale, 2.0f);
+    EXPECT_FALSE(readShape.useMeshColors);
+    EXPECT_TRUE(readShape.alignToDirection);
+    EXPECT_EQ(readShape.randomDirectionAmount, 0.25f);
+    EXPECT_EQ(readShape.sphericalDirectionAmount, 0.75f);
     EXPECT_TRUE(read.GetPlayState().needsFullSimulation);
 }
 

@@ -209,6 +209,7 @@ void ParticleSystem::ResetModules()
 {
     const uint32_t seed = m_Settings->randomSeed;
     GetInitialModule().ResetSeed(seed);
+    m_ShapeModule.ResetSeed(seed);
     SeedRandom4(m_ForceModule.random, seed);
     SeedRandom4(m_CollisionModule.random, seed);
 }
@@ -222,12 +223,9 @@ void ParticleSystem::AwakeFromLoad(int32_t awakeMode)
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || awakeMode == 0 || !gameObject->IsActive())
         return;
-    if (Transform* transform = gameObject->QueryTransform())
-    {
-        m_PlayState->localToWorld = transform->GetLocalToWorldMatrix();
-        if (!m_PlayState->localToWorld.InvertAffine(m_PlayState->worldToLocal))
-            m_PlayState->worldToLocal = Matrix4x4f::identity;
-    }
+    UpdateTransformState();
+    if (!m_PlayState->localToWorld.InvertAffine(m_PlayState->worldToLocal))
+        m_PlayState->worldToLocal = Matrix4x4f::identity;
     m_PlayState->needsFullSimulation = false;
     m_PlayState->keepRotation3D = false;
     m_PlayState->keepSize3D = false;

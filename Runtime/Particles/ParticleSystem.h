@@ -45,6 +45,9 @@ enum ParticleUpdateFlags : int32_t
     kParticleProcedural = 2,
 };
 
+// Flags of Simulate: bit 0 is kParticleUseFixedStep.
+inline constexpr int32_t kParticleSimulateRestart = 2;
+
 // One particle effect: its settings, its modules, its playback state and its particles. Playback and
 // every main-thread access first wait for the frame's update jobs (SyncJobs); each frame a job per
 // playing system ages and moves its particles on the job system's workers.
@@ -116,6 +119,45 @@ public:
     void AgeAndIntegrate(size_t first, size_t* counter, float d);
     void KillDeadParticles(size_t first, size_t* counter, bool spareTrails);
     void StepSimulation(int32_t flags, float step);
+
+    // count new particles at cycle time cycleTime, the first spreadCount of them born spread over the
+    // step (pendingSteps more steps are still to come this frame); cut by the particle limit.
+    void Emit(uint32_t spreadCount, uint32_t count, float cycleTime, float step, float pendingSteps);
+    // Start values, shape and start speed of new particles first .. first + count - 1, then each moved
+    // over the part of the step since its birth; those already dead are dropped. Returns how many stay.
+    size_t InitializeNewParticles(size_t first, size_t count, uint32_t spreadCount, float cycleTime, float step,
+                                  float pendingSteps, const Matrix4x4f& emitter);
+    // Scales the new particles' unit velocities by the start speed and, in world space, adds the
+    // emitter's velocity the inherit-velocity module asks for.
+    void ApplyStartSpeed(size_t first, size_t end, const Vector3f& emitterVelocity, float cycleTime, bool worldSpace);
+
+    // Procedural mode: an emission step recorded as a batch, and the particles of all batches remade
+    // in closed form.
+    void FastForwardEmission(uint32_t spreadCount, uint32_t count, float cycleTime, float step);
+    void SimulateProcedural();
+
+    // Runs the system for t seconds and leaves it paused (scripting and prewarm); with
+    // kParticleSimulateRestart it starts afresh and simulates only the window that can hold live
+    // particles at t.
+    void Simulate(int32_t flags, float t);
+    // The window to simulate to reach time t of a fresh start; false when nothing can be alive at t or
+    // the fixed step vanishes at this magnitude (logged).
+    bool PlanRestart(float& simTime, float t);
+    void Prewarm();
+
+    // The emitter's matrices and scales for this frame, and the rigid body it moves with.
+    void UpdateTransformState();
+    void UpdateRigidbodyVelocity();
+    // The particles' box in simulation space: exact from the particles, or conservative from the
+    // settings when the system may be culled.
+    void ComputeBounds();
+    // The box's centre and extents in world space.
+    void GetBoundsCentreExtents(Vector3f& centre, Vector3f& extents) const;
+    bool IsProceduralCapable() const;
+    void Cull();
+    // Called by the renderer while it is registered in the scene.
+    void OnBecameInvisible();
+    void OnBecameVisible();
 
     static uint32_t DrawRandomSeed();
     // Takes one reference for a renderer job; ReleaseShared drops it and frees the block on the last.

@@ -58,6 +58,13 @@ bool ParticleSystem_Internal_Stop(ScriptingObject* self, int32_t behavior)
     return false;
 }
 
+bool ParticleSystem_Internal_Simulate(ScriptingObject* self, float t, bool restart, bool fixedTimeStep)
+{
+    ParticleSelf(self)->Simulate((restart ? kParticleSimulateRestart : 0) | (fixedTimeStep ? kParticleUseFixedStep : 0),
+                                 t);
+    return false;
+}
+
 bool ParticleSystem_Internal_IsAlive(ScriptingObject* self)
 {
     return ParticleSelf(self)->IsAlive();
@@ -71,6 +78,7 @@ const InternalCallEntry kParticleSystemCalls[] = {
     {"GetParticles", reinterpret_cast<const void*>(&ParticleSystem_GetParticles)},
     {"Internal_Play", reinterpret_cast<const void*>(&ParticleSystem_Internal_Play)},
     {"Internal_Stop", reinterpret_cast<const void*>(&ParticleSystem_Internal_Stop)},
+    {"Internal_Simulate", reinterpret_cast<const void*>(&ParticleSystem_Internal_Simulate)},
     {"Internal_IsAlive", reinterpret_cast<const void*>(&ParticleSystem_Internal_IsAlive)},
 };
 const InternalCallRegistrar s_ParticleSystemCalls("VantoEngine.ParticleSystem", kParticleSystemCalls);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
@@ -23,6 +24,20 @@ struct ParticleEmissionState
     float spacing = 0.0f;
     float accumulator = 0.0f;
     Rand random{0u, 1u, 0x6C078966u, 0x714ACB3Fu};
+};
+
+// The particles of one emission step recorded instead of made, so that a restart can make them in closed
+// form later: the step's cycle time, the age of its first particle, its spacing (particle i below the
+// spaced count is older by spacing * (spacingOffset + i)), its count, and the seed its values come from.
+struct ParticleEmissionBatch
+{
+    float time = 0.0f;
+    float age = 0.0f;
+    float spacingOffset = 0.0f;
+    float spacing = 0.0f;
+    int32_t count = 0;
+    int64_t spacedCount = 0;
+    uint32_t seed = 0;
 };
 
 // A particle system's run-time playback state; never serialised.
@@ -66,4 +81,5 @@ struct ParticleSystemPlayState
                        -std::numeric_limits<float>::infinity()};
     float timeInCycle = 0.0f;
     ParticleEmissionState emissionState;
+    dynamic_array<ParticleEmissionBatch> proceduralBatches{kMemParticles};
 };

@@ -33,9 +33,10 @@ void ParticleSystem::Play(bool allowPrewarm)
         if (settings.autoRandomSeed)
             settings.randomSeed = DrawRandomSeed();
         state.playState = kParticlePlaying;
-        // A prewarmed start fills the steady state instead of waiting out a delay; prewarming itself
-        // comes with emission.
-        if (!(settings.prewarm && allowPrewarm))
+        // A prewarmed start fills the steady state instead of waiting out a delay.
+        if (settings.prewarm && allowPrewarm)
+            Prewarm();
+        else
         {
             Rand delayRandom;
             SeedRandom(delayRandom, settings.randomSeed);
@@ -46,8 +47,7 @@ void ParticleSystem::Play(bool allowPrewarm)
         state.needsFullSimulation = false;
         state.keepRotation3D = false;
         state.keepSize3D = false;
-        // Closed-form simulation is not offered: every system simulates its particles step by step.
-        state.proceduralCapable = false;
+        state.proceduralCapable = IsProceduralCapable();
         state.pendingTime = 0.0f;
         state.emissionState = ParticleEmissionState();
         SeedRandom(state.emissionState.random, settings.randomSeed);
@@ -57,7 +57,12 @@ void ParticleSystem::Play(bool allowPrewarm)
     state.playState = kParticlePlaying;
     state.emissionStopped = false;
     state.firstUpdate = true;
-    if (!(state.culled && state.proceduralCapable && !state.needsFullSimulation))
+    if (state.culled && state.proceduralCapable && !state.needsFullSimulation)
+    {
+        UpdateTransformState();
+        Cull();
+    }
+    else
         AddToRegistry();
 }
 
@@ -66,7 +71,8 @@ void ParticleSystem::Stop(int32_t behavior)
     m_PlayState->needsRestart = true;
     m_PlayState->emissionStopped = true;
     m_PlayState->stopTime = CurrentParticleTime();
-    if (behavior == kParticleStopEmitting && GetParticleCount() > 0)
+    // Recorded batches are particles too: a restart made in closed form stops at its length with them.
+    if (behavior == kParticleStopEmitting && (GetParticleCount() > 0 || !m_PlayState->proceduralBatches.empty()))
         return;
     StopAndClear();
 }
@@ -76,6 +82,7 @@ void ParticleSystem::StopAndClear()
     ClearParticles();
     if (m_PlayState->emissionStopped)
         m_PlayState->playState = kParticleStopped;
+    ComputeBounds();
 }
 
 void ParticleSystem::ClearParticles()
@@ -85,6 +92,7 @@ void ParticleSystem::ClearParticles()
     for (auto* list : {&store.triggerInside, &store.triggerOutside, &store.triggerEnter, &store.triggerExit})
         list->clear();
     store.auxiliaryBits.Clear();
+    m_PlayState->proceduralBatches.clear();
     m_PlayState->cullTime = 0.0;
     m_PlayState->stopTime = 0.0;
 }

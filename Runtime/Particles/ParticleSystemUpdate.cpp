@@ -153,11 +153,10 @@ void ParticleSystem::PrepareUpdate(float /*time*/)
 {
     ParticleSystemPlayState& state = *m_PlayState;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
-    if (GameObject* gameObject = GetGameObjectPtr())
-        if (Transform* transform = gameObject->QueryTransform())
-            state.localToWorld = transform->GetLocalToWorldMatrix();
+    UpdateTransformState();
     if (!state.localToWorld.InvertAffine(state.worldToLocal))
         state.worldToLocal = Matrix4x4f::identity;
+    UpdateRigidbodyVelocity();
 }
 
 void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float deltaTime)
@@ -179,9 +178,14 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
         state.firstUpdate = false;
     }
     if (deltaTime > 0.0001f && state.playState == kParticlePlaying)
-        state.emitterVelocity = settings.moveWithTransform == kParticleWorldSpace
-                                    ? (emitterPosition - state.previousEmitterPosition) / deltaTime
-                                    : Vector3f::zero;
+    {
+        Vector3f moved = emitterPosition - state.previousEmitterPosition;
+        if (state.hasRigidbody)
+            moved -= state.rigidbodyPosition - state.previousRigidbodyPosition;
+        state.emitterVelocity = Vector3f::zero;
+        if (settings.moveWithTransform == kParticleWorldSpace)
+            state.emitterVelocity = moved / deltaTime + (state.hasRigidbody ? state.rigidbodyVelocity : Vector3f::zero);
+    }
     store.collisionEvents.clear();
     EnsureArrays();
     const float scaled = std::max(settings.simulationSpeed, 0.0f) * deltaTime;
@@ -192,8 +196,20 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
     if (state.playState == kParticlePlaying)
     {
         state.pendingTime += scaled;
+        if (!state.emissionStopped && m_EmissionModule.enabled && m_EmissionModule.rateOverDistance.scalar > 0.0f)
+        {
+            const float ahead = state.pendingTime + state.timeInCycle;
+            const float t =
+                settings.looping ? std::fmod(ahead, settings.lengthInSec) : std::min(settings.lengthInSec, ahead);
+            const uint32_t count = m_EmissionModule.EmitOverDistance(state.emissionState, state.emitterVelocity, t,
+                                                                     scaled, settings.lengthInSec);
+            Emit(count, count, t, scaled, 0.0f);
+        }
         StepSimulation(flags, step);
+        if ((flags & kParticleProcedural) != 0)
+            SimulateProcedural();
     }
+    ComputeBounds();
 }
 
 void ParticleSystem::FinishUpdate()
@@ -251,14 +267,32 @@ void ParticleSystem::StepSimulation(int32_t flags, float step)
             state.pendingTime = 0.0f;
             break;
         }
+        const float from = state.timeInCycle;
         if (state.startDelayRemaining == 0.0f)
             state.AdvanceTime(settings, d);
-        if (state.timeInCycle >= settings.lengthInSec && !settings.looping)
+        const float to = state.timeInCycle;
+        if (to >= settings.lengthInSec && !settings.looping)
             Stop(kParticleStopEmitting);
-        if ((flags & kParticleProcedural) == 0)
+        const bool procedural = (flags & kParticleProcedural) != 0;
+        if (procedural)
+            for (ParticleEmissionBatch& batch : state.proceduralBatches)
+                batch.age += d;
+        else
             SimulateParticles(0, nullptr, d);
-        if (!state.emissionStopped && delayNotBegun)
-            ConsumeStartDelay(state.startDelayRemaining, d);
+        if (!state.emissionStopped)
+        {
+            const float e = delayNotBegun ? ConsumeStartDelay(state.startDelayRemaining, d) : d;
+            if (e > 0.0f && m_EmissionModule.enabled)
+            {
+                uint32_t spread = 0;
+                const uint32_t count =
+                    m_EmissionModule.EmitOverTime(state.emissionState, spread, from, to, settings.lengthInSec);
+                if (procedural)
+                    FastForwardEmission(spread, count, to, e);
+                else
+                    Emit(spread, count, to, e, std::max(state.pendingTime / d - 1.0f, 0.0f));
+            }
+        }
         state.pendingTime -= d;
     }
 }

@@ -101,6 +101,7 @@ TEST_F(ParticleUpdateTest, ANonLoopingSystemStopsAtItsLengthAndRetiresTheFrameIt
     ParticleSystem& system = MakeSystem();
     system.GetSettings().looping = false;
     system.GetSettings().lengthInSec = 1.0f;
+    system.GetEmissionModule().enabled = false;
     AddParticles(system, 3, 1.5f);
     for (int frame = 0; frame < 4; ++frame)
         RunFrame(0.25f);
@@ -251,6 +252,12 @@ protected:
             system.GetInitialModule().maxNumParticles = 5000;
             if (i % 3 == 0)
                 system.GetTriggerModule().enabled = true; // the group waited for inside the begin hook
+            // Half of them also emit, from a seed of their own so that both runs draw the same values.
+            system.GetEmissionModule().enabled = i % 2 == 1;
+            system.GetSettings().autoRandomSeed = false;
+            system.GetSettings().randomSeed = 100u + static_cast<uint32_t>(i);
+            system.Stop(kParticleStopEmittingAndClear);
+            system.Play();
             AddParticles(system, 500 + 250 * static_cast<size_t>(i), 0.4f + 0.1f * static_cast<float>(i));
             systems.push_back(&system);
         }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Scripting/ScriptingExceptionTestSupport.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/ScriptingApiEngineTestSupport.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -110,5 +113,83 @@ TEST_F(ParticleSystemNativesTest, SettingsAndParticleRecordsComeFromTheEngine)
     EXPECT_EQ(record.m_AxisOfRotation.y, 1.0f);
     EXPECT_EQ(record.m_RandomSeed, 7u);
     EXPECT_EQ(api->GetParticles(scriptrt::NewArray<ApiParticleSystem::Particle>(1)), 1);
+}
+// The three setters the game's effects use: the next step emits by the new rate, from the new radius,
+// or not at all; each marks the system as changed by a script.
+TEST_F(ParticleSystemNativesTest, TheEmissionAndShapeSettersChangeTheNextStep)
+{
+    ::ParticleSystem& system = MakeSystem("Effect");
+    system.GetInitialModule().startLifetime.SetConstant(100.0f);
+    system.GetShapeModule().type = ShapeModule::kSphereSurface;
+    system.Play();
+    ApiParticleSystem* api = Wrap(system);
+    ApiParticleSystem::MinMaxCurve rate;
+    rate.m_Mode = 0;
+    rate.set_constant(60.0f);
+    api->get_emission().set_rateOverTime(rate);
+    EXPECT_EQ(api->get_emission().get_rateOverTime().get_constant(), 60.0f);
+    EXPECT_TRUE(system.GetPlayState().needsFullSimulation);
+    system.Step(0, 0.5f);
+    // Half a second at 60 a second, give or take the carried fraction.
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 30.0f, 1.0f);
+
+    api->get_shape().set_radius(0.0f);
+    EXPECT_EQ(system.GetShapeModule().radius, 0.0f) << "stored unclamped";
+    ::ParticleSystem::SyncJobs(true);
+    system.GetInitialModule().startSpeed.SetConstant(0.0f);
+    system.ClearParticles();
+    system.Step(0, 0.5f);
+    const size_t count = system.GetParticleCount();
+    ASSERT_GE(count, 29u);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(
+            Vector3f(system.GetStore().positionX[i], system.GetStore().positionY[i], system.GetStore().positionZ[i]),
+            Vector3f::zero);
+
+    api->get_emission().set_enabled(false);
+    system.Step(0, 0.5f);
+    EXPECT_EQ(system.GetParticleCount(), count);
+}
+
+TEST_F(ParticleSystemNativesTest, TwoConstantsRoundTripThroughTheEngineCurve)
+{
+    ::ParticleSystem& system = MakeSystem("Particles");
+    ApiParticleSystem* api = Wrap(system);
+    ApiParticleSystem::MinMaxCurve rate;
+    rate.m_Mode = 3;
+    rate.m_ConstantMin = 2.0f;
+    rate.m_ConstantMax = 8.0f;
+    api->get_emission().set_rateOverTime(rate);
+    const MinMaxCurve& stored = system.GetEmissionModule().rateOverTime;
+    EXPECT_EQ(stored.scalar, 8.0f);
+    EXPECT_EQ(stored.minCurve.GetKey(0).value, 0.25f);
+    EXPECT_EQ(stored.maxCurve.GetKey(0).value, 1.0f);
+    const ApiParticleSystem::MinMaxCurve back = api->get_emission().get_rateOverTime();
+    EXPECT_EQ(back.m_Mode, 3);
+    EXPECT_EQ(back.m_ConstantMin, 2.0f);
+    EXPECT_EQ(back.m_ConstantMax, 8.0f);
+
+    rate.m_ConstantMin = rate.m_ConstantMax = 0.0f;
+    api->get_emission().set_rateOverTime(rate);
+    EXPECT_EQ(stored.scalar, 0.001f);
+    EXPECT_EQ(stored.maxCurve.GetKey(0).value, 0.0f);
+}
+
+TEST_F(ParticleSystemNativesTest, SimulateWithRestartLeavesTheSystemPausedAtTheTime)
+{
+    ::ParticleSystem& system = MakeSystem("Particles");
+    system.GetInitialModule().startLifetime.SetConstant(100.0f);
+    Wrap(system)->Simulate(1.0f, false, true);
+    EXPECT_EQ(system.GetPlayState().playState, kParticlePaused);
+    EXPECT_NEAR(system.GetPlayState().timeInCycle, 1.0f, 0.021f);
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 10.0f, 1.0f);
+}
+TEST_F(ParticleSystemNativesTest, AModuleWithoutItsSystemRaisesTheModuleMessage)
+{
+    const ApiParticleSystem::EmissionModule loose{};
+    const std::string raised = scriptingtests::Raised([&] { loose.set_enabled(true); });
+    EXPECT_NE(raised.find("Do not create your own module instances, get them from a ParticleSystem instance"),
+              std::string::npos)
+        << raised;
 }
 } // namespace particlenativetests

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -28,19 +29,6 @@ void ClampScalar(MinMaxCurve& curve, float lower, float upper)
 }
 
 std::atomic<bool> s_GravityFallbackWarned{false};
-
-void AddGravityGroups(ParticleStore& store, size_t first, size_t end, const Vector3f& step)
-{
-    float* vx = store.velocityX.data();
-    float* vy = store.velocityY.data();
-    float* vz = store.velocityZ.data();
-    for (size_t i = first; i < end; ++i)
-    {
-        vx[i] += step.x;
-        vy[i] += step.y;
-        vz[i] += step.z;
-    }
-}
 
 Vector3f IntoSimulationSpace(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
                              const Vector3f& vector)
@@ -72,6 +60,11 @@ void InitialModule::Reset()
     startRotationX.SetConstant(0.0f);
     startRotationY.SetConstant(0.0f);
     startRotation.SetConstant(0.0f);
+    startColor = MinMaxGradient();
+    emitColorMultiplier = ColorRGBA32(255, 255, 255, 255);
+    emitSizeMultiplier = Vector3f::one;
+    emitRotationOffset = Vector3f::zero;
+    emitAxisOfRotation = Vector3f::zero;
 }
 
 void InitialModule::CheckConsistency()
@@ -93,6 +86,7 @@ template <class TransferFunction> void InitialModule::Transfer(TransferFunction&
     TransferEnabled(transfer);
     transfer.Transfer(startLifetime, "startLifetime");
     transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startColor, "startColor");
     transfer.Transfer(startSize, "startSize");
     transfer.Transfer(startSizeY, "startSizeY");
     transfer.Transfer(startSizeZ, "startSizeZ");
@@ -104,6 +98,21 @@ template <class TransferFunction> void InitialModule::Transfer(TransferFunction&
     transfer.Transfer(size3D, "size3D");
     transfer.Transfer(rotation3D, "rotation3D");
     transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+    {
+        if (transfer.IsVersionAtMost(1))
+            transfer.Transfer(inheritVelocity, "inheritVelocity");
+        if (transfer.IsVersionAtMost(2))
+        {
+            // Once a plain factor; old data without one had no gravity.
+            float modifier = 0.0f;
+            transfer.Transfer(modifier, "gravityModifier");
+            gravityModifier.minMaxState = kMinMaxCurveConstant;
+            gravityModifier.scalar = modifier;
+            gravityModifier.PrepareCurves();
+            return;
+        }
+    }
     transfer.Transfer(gravityModifier, "gravityModifier");
 }
 VANTO_PARTICLE_TRANSFER_KINDS(InitialModule);
@@ -123,14 +132,25 @@ Vector3f InitialModule::GetGravity() const
 void InitialModule::Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
                            ParticleStore& store, size_t first, size_t end, float dt, bool rotationModulesEnabled) const
 {
-    const size_t groupEnd = RoundUpToGroup(end);
+    const float steps[4] = {dt, dt, dt, dt};
+    Update(settings, state, store, first, end, steps, rotationModulesEnabled);
+}
+
+void InitialModule::Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state,
+                           ParticleStore& store, size_t first, size_t end, const float laneSteps[4],
+                           bool rotationModulesEnabled) const
+{
+    const size_t groupEnd = first + RoundUpToGroup(end > first ? end - first : 0);
     const Vector3f gravity = GetGravity();
     const float u = state.timeInCycle / settings.lengthInSec;
+    Vector3f laneGravity[4];
     if (gravityModifier.minMaxState == kMinMaxCurveTwoCurves || gravityModifier.minMaxState == kMinMaxCurveTwoConstants)
     {
-        const Vector3f step = IntoSimulationSpace(settings, state, gravity * dt);
+        for (int lane = 0; lane < 4; ++lane)
+            laneGravity[lane] = IntoSimulationSpace(settings, state, gravity * laneSteps[lane]);
         for (size_t i = first; i < groupEnd; ++i)
         {
+            const Vector3f& step = laneGravity[(i - first) & 3];
             const float k = gravityModifier.Evaluate(u, ParticleRandom01(store.randomSeed[i], kParticleGravitySalt));
             store.velocityX[i] += step.x * k;
             store.velocityY[i] += step.y * k;
@@ -140,7 +160,15 @@ void InitialModule::Update(const ParticleSystemSettings& settings, const Particl
     else if (Dot(gravity, gravity) > 9.999999e-9f)
     {
         const float k = gravityModifier.Evaluate(u, 0.0f);
-        AddGravityGroups(store, first, groupEnd, IntoSimulationSpace(settings, state, gravity * (dt * k)));
+        for (int lane = 0; lane < 4; ++lane)
+            laneGravity[lane] = IntoSimulationSpace(settings, state, gravity * (laneSteps[lane] * k));
+        for (size_t i = first; i < groupEnd; ++i)
+        {
+            const Vector3f& step = laneGravity[(i - first) & 3];
+            store.velocityX[i] += step.x;
+            store.velocityY[i] += step.y;
+            store.velocityZ[i] += step.z;
+        }
     }
     std::fill(store.animatedVelocityX.data() + first, store.animatedVelocityX.data() + groupEnd, 0.0f);
     std::fill(store.animatedVelocityY.data() + first, store.animatedVelocityY.data() + groupEnd, 0.0f);
@@ -211,38 +239,28 @@ template <class TransferFunction> void EmissionModule::Transfer(TransferFunction
         transfer.Transfer(burstTime[i], kTimeNames[i]);
     transfer.Transfer(burstCountInUse, "m_BurstCount");
     transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+    {
+        // Once one rate, by time or by distance as its type said.
+        if (transfer.IsVersionAtMost(2))
+        {
+            int32_t type = 0;
+            transfer.Transfer(type, "m_Type");
+            MinMaxCurve& kept = type != 0 ? rateOverDistance : rateOverTime;
+            MinMaxCurve& cleared = type != 0 ? rateOverTime : rateOverDistance;
+            transfer.Transfer(kept, "rate");
+            cleared.scalar = 0.0f;
+            cleared.PrepareCurves();
+            if (type != 0)
+                burstCountInUse = 0;
+        }
+        // Before maximum counts a burst emitted exactly its count.
+        if (transfer.IsVersionAtMost(1))
+            for (int i = 0; i < kMaxBursts; ++i)
+                burstCountMax[i] = burstCount[i];
+    }
 }
 VANTO_PARTICLE_TRANSFER_KINDS(EmissionModule);
-
-ShapeModule::ShapeModule()
-{
-    Reset();
-}
-
-void ShapeModule::Reset()
-{
-    enabled = true;
-    type = 4;
-    radius = 1.0f;
-    alignToDirection = false;
-}
-
-void ShapeModule::CheckConsistency()
-{
-    type = std::clamp(type, 0, 16);
-    if (!(radius > 0.01f))
-        radius = 0.01f;
-}
-
-template <class TransferFunction> void ShapeModule::Transfer(TransferFunction& transfer)
-{
-    TransferEnabled(transfer);
-    transfer.Transfer(type, "type");
-    transfer.Transfer(radius, "radius");
-    transfer.Transfer(alignToDirection, "alignToDirection");
-    transfer.Align();
-}
-VANTO_PARTICLE_TRANSFER_KINDS(ShapeModule);
 
 #define VANTO_SEPARATE_AXES_MODULE(Class)                                                                              \
     void Class::Reset()                                                                                                \

@@ -2,11 +2,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Random.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
 
+class Matrix4x4f;
+struct ParticleEmissionBatch;
+struct ParticleEmissionState;
 struct ParticleSystemSettings;
 struct ParticleSystemPlayState;
 class ParticleStore;
@@ -32,9 +38,23 @@ public:
     // writes them this step.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
                 size_t first, size_t end, float dt, bool rotationModulesEnabled) const;
+    // The same with one step per lane of each group (first a multiple of four): new particles simulated
+    // over the part of the step since their birth.
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemPlayState& state, ParticleStore& store,
+                size_t first, size_t end, const float laneSteps[4], bool rotationModulesEnabled) const;
+    // The start values of particles first .. the end of the padded arrays for an emission at cycle time
+    // emissionTime: seed, lifetime, size, rotation and colour, the position from the matrix's fourth
+    // column and a unit velocity along its third.
+    void Start(const ParticleSystemSettings& settings, ParticleStore& store, const Matrix4x4f& emission, size_t first,
+               float emissionTime);
+    // The particles of one recorded batch that are still alive, written in groups of four from counter,
+    // which advances past them; a group past its life writes nothing. No emit overrides apply.
+    void StartBatch(const ParticleSystemSettings& settings, ParticleStore& store, const Matrix4x4f& emission,
+                    const Vector3f& emitterVelocity, const ParticleEmissionBatch& batch, size_t& counter);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
     MinMaxCurve startSize;
     MinMaxCurve startSizeY;
     MinMaxCurve startSizeZ;
@@ -48,6 +68,17 @@ public:
     bool rotation3D = false;
     MinMaxCurve gravityModifier;
     Rand4 random{};
+    // The neutral emit overrides: a triggered emission that carries its own colour, size, rotation or
+    // axis replaces them for that emission.
+    ColorRGBA32 emitColorMultiplier{255, 255, 255, 255};
+    Vector3f emitSizeMultiplier = Vector3f::one;
+    Vector3f emitRotationOffset = Vector3f::zero;
+    Vector3f emitAxisOfRotation = Vector3f::zero;
+
+private:
+    // One group of four at index at: seeds and rotation signs, then sizes, rotations, colour and axis.
+    void DrawSeeds(ParticleStore& store, size_t at, float sign[4]);
+    void DrawLooks(ParticleStore& store, size_t at, float u, const float sign[4], bool overrides);
 };
 
 // Emission by rate over time, over distance and bursts (at most four).
@@ -63,33 +94,23 @@ public:
     void CheckConsistency();
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
+    // The particles of the step from cycle time t0 to t1 (t1 < t0: the cycle wrapped): the rate's
+    // count with the carried fraction, written to spreadCount, plus the bursts in the step.
+    uint32_t EmitOverTime(ParticleEmissionState& state, uint32_t& spreadCount, float t0, float t1,
+                          float duration) const;
+    // The particles for the distance the emitter moved in the step; 0 without touching the state when
+    // the rate's scalar is 0.
+    uint32_t EmitOverDistance(ParticleEmissionState& state, const Vector3f& emitterVelocity, float time, float step,
+                              float duration) const;
+    // The summed counts of the bursts in use whose time lies in [from, to).
+    uint32_t EmitBursts(ParticleEmissionState& state, float from, float to) const;
+
     MinMaxCurve rateOverTime;
     MinMaxCurve rateOverDistance;
     float burstTime[kMaxBursts] = {};
     int32_t burstCount[kMaxBursts] = {};
     int32_t burstCountMax[kMaxBursts] = {};
     int32_t burstCountInUse = 0; // "m_BurstCount"
-};
-
-// The emission shape. Its placement of new particles comes with emission.
-class ShapeModule : public ParticleSystemModule
-{
-public:
-    enum : int32_t
-    {
-        kMeshRendererShape = 13,
-        kSkinnedMeshRendererShape = 14,
-    };
-
-    ShapeModule();
-    static const char* GetTypeString() { return "ShapeModule"; }
-    void Reset();
-    void CheckConsistency();
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
-
-    int32_t type = 0;
-    float radius = 1.0f;
-    bool alignToDirection = false;
 };
 
 // The modules whose own settings the core reads, beyond the flag.

@@ -26,6 +26,8 @@
 namespace particletests
 {
 inline constexpr float kTestGravity = -10.0f;
+// The fixed frame the emission tests run at.
+inline constexpr float kTestFrame = 1.0f / 30.0f;
 
 class ParticleTestPhysics final : public IPhysics
 {

@@ -1,0 +1,68 @@
+#include "Runtime/Particles/MinMaxGradient.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "Runtime/Particles/ParticleTransfer.h"
+
+namespace
+{
+// The 8-bit blend of a and b by r in [0, 1].
+ColorRGBA32 BlendColor32(const ColorRGBA32& a, const ColorRGBA32& b, float r)
+{
+    const uint32_t weight = static_cast<uint32_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const auto channel = [weight](uint8_t from, uint8_t to)
+    { return static_cast<uint8_t>((from * (255u - weight) + to * weight + 127u) / 255u); };
+    return ColorRGBA32(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
+}
+
+template <class TransferFunction>
+void TransferAsFloats(TransferFunction& transfer, ColorRGBA32& color, const char* name)
+{
+    ColorRGBAf channels = color.ToColorRGBAf();
+    transfer.Transfer(channels, name);
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+        color = ColorRGBA32(channels);
+}
+} // namespace
+
+template <class TransferFunction> void MinMaxGradient::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(maxGradient, "maxGradient");
+    transfer.Transfer(minGradient, "minGradient");
+    // The first version stored the colours as bytes.
+    bool asBytes = false;
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+        asBytes = transfer.IsVersionAtMost(1);
+    if (asBytes)
+    {
+        transfer.Transfer(minColor, "minColor");
+        transfer.Transfer(maxColor, "maxColor");
+    }
+    else
+    {
+        TransferAsFloats(transfer, minColor, "minColor");
+        TransferAsFloats(transfer, maxColor, "maxColor");
+    }
+    transfer.Transfer(minMaxState, "minMaxState");
+    transfer.Align();
+}
+VANTO_PARTICLE_TRANSFER_KINDS(MinMaxGradient);
+
+ColorRGBA32 MinMaxGradient::Evaluate(float t, float r) const
+{
+    switch (minMaxState)
+    {
+    case kMinMaxGradientConstantColor:
+        return maxColor;
+    case kMinMaxGradientSingleGradient:
+        return maxGradient.Evaluate(t);
+    case kMinMaxGradientTwoColors:
+        return BlendColor32(minColor, maxColor, r);
+    case kMinMaxGradientTwoGradients:
+        return BlendColor32(minGradient.Evaluate(t), maxGradient.Evaluate(t), r);
+    default:
+        return maxGradient.Evaluate(r);
+    }
+}
