@@ -376,6 +376,12 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
         {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.trade\"): Key: is used by an earlier "
          "definition",
          startRefused, [](SampleWorldEdit& edit) { edit.Council(1)["Key"] = "resolution.trade"; }},
+        {"ResolutionManager \"Council\": Definitions: entry 0 (\"resolution.trade\"): TargetFilters: entry 1: kind 3 "
+         "is not a filter kind",
+         startRefused, [](SampleWorldEdit& edit) { edit.Council(0)["TargetFilters"][1]["FilterKind"] = 3; }},
+        {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.embargo\"): Effects: entry 0: kind 9 is "
+         "not an effect kind of this game",
+         startRefused, [](SampleWorldEdit& edit) { edit.Council(1)["Effects"][0]["EffectKind"] = 9; }},
     };
     for (const Damage& damage : damages)
     {

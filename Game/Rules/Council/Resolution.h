@@ -188,7 +188,8 @@ public:
 
     ResolutionManager* GetManager();
     VoteScoring* GetScoring();
-    // The scoring, chance lists and curves scene data left out, made with zero weights.
+    // The scoring, chance lists and curves scene data left out, made with zero weights; the effect and
+    // filter records scene data gave become the classes of their kinds.
     void FillLeftOut();
     // The problems of the kind's scene data, each naming `owner` (the manager and this entry) and the field.
     void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
