@@ -442,11 +442,11 @@ void ResolutionDefinition::FillLeftOut()
     // Scene data holds each effect and filter as a record of the base class with its kind and settings;
     // a kind the game does not know becomes a missing entry, which the resolution skips (and
     // CheckSceneData reports).
-    for (int32_t i = 0; Effects != nullptr && i < Effects->Count(); ++i)
+    for (int32_t i = 0; i < Effects->Count(); ++i)
         if (ResolutionEffect* record = (*Effects)[i];
             record != nullptr && scriptrt::ObjectGetClass(record) == ResolutionEffect::StaticClass())
             (*Effects)[i] = ResolutionManager::CreateEffect(record->EffectKind);
-    for (int32_t i = 0; TargetFilters != nullptr && i < TargetFilters->Count(); ++i)
+    for (int32_t i = 0; i < TargetFilters->Count(); ++i)
         if (ResolutionTargetFilter* record = (*TargetFilters)[i];
             record != nullptr && scriptrt::ObjectGetClass(record) == ResolutionTargetFilter::StaticClass())
         {
