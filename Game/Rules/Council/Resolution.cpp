@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -748,6 +749,12 @@ void Resolution::Revert(const GameList<Nation*>& nations, bool keepActive, bool 
         // Each effect gets a list of its own: the empty effect empties the list it is given, and a
         // shared list would leave every later effect nothing to revert. The nations leave Affected below.
         const GameList<Nation*> copy = nations;
+        struct RevertingScope
+        {
+            const GameList<Nation*>*& slot;
+            const GameList<Nation*>* outer;
+            ~RevertingScope() { slot = outer; }
+        } reverting{m_Reverting, std::exchange(m_Reverting, &copy)};
         bool marks = false;
         for (int32_t i = 0; i < Effects->Count(); ++i)
         {
@@ -787,7 +794,8 @@ void Resolution::RevertAll()
 
 void Resolution::Recheck(Nation* nation)
 {
-    if (nation == nullptr || (!IncludesProposer && nation == Proposer))
+    if (nation == nullptr || (!IncludesProposer && nation == Proposer) ||
+        (m_Reverting != nullptr && CouncilContains(*m_Reverting, nation)))
         return;
     GameList<Nation*> single;
     single.push_back(nation);

@@ -270,5 +270,8 @@ public:
 
 private:
     GameList<Nation*> m_OwnAffected;
+    // The nations whose effects are being reverted: an effect that makes them be rechecked meanwhile
+    // would revert them again, without end.
+    const GameList<Nation*>* m_Reverting = nullptr;
 };
 } // namespace Game

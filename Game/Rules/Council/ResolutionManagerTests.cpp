@@ -2285,5 +2285,64 @@ TEST_F(CouncilSaveTest, TwoResolutionsInForceWithVotesAndCooldownsSaveAlikeAndTh
     EXPECT_EQ((std::vector<int32_t>{1, 2, 103, 4, 5}), Strengths(nations));
 }
 
+// Changes the kind-4 value as StrengthEffect does, then asks for the nations' resolutions to be rechecked,
+// as a change to a module that resolutions watch does. It stops asking after a few nested calls, so that
+// a recheck loop shows as extra changes rather than as a stack overflow.
+class RecheckingEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(RecheckingEffect)
+public:
+    static RecheckingEffect* New()
+    {
+        auto* effect = static_cast<RecheckingEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = 1;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>& nations) override { Change(nations, 7); }
+    void RevertFrom(GameList<Nation*>& nations) override { Change(nations, -7); }
+
+private:
+    void Change(const GameList<Nation*>& nations, int32_t by)
+    {
+        const GameList<Nation*> changed = nations;
+        for (Nation* nation : changed)
+            Game::IntValueModule::Of(nation->GetKind4Module())->SetValue(Strength(nation) + by);
+        if (m_Depth >= 4)
+            return;
+        ++m_Depth;
+        for (Nation* nation : changed)
+            nation->RecheckResolutions();
+        --m_Depth;
+    }
+
+    int32_t m_Depth = 0;
+};
+
+// A nation leaving a resolution is reverted once, also when the revert itself makes its resolutions be
+// rechecked; a resolution ending the same way takes out only what it put in.
+TEST_F(CouncilInForceTest, AnEffectWhoseRevertRechecksTheNationIsRevertedOnce)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    SetStrengths(nations, {10, 20, 30});
+    nations[1]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+    ResolutionDefinition* definition = ResolutionDefinition::New("watched");
+    definition->Effects->Add(RecheckingEffect::New());
+    auto* stageOne = Game::GroupTargetFilter::New();
+    stageOne->SetThreshold(1);
+    definition->TargetFilters->Add(stageOne);
+    Resolution* resolution = Enacted(definition, nations[0], nations);
+    ASSERT_EQ((std::vector<int32_t>{10, 27, 37}), Strengths(nations));
+
+    nations[1]->SetTierIndex(0);
+    EXPECT_EQ((std::vector<int32_t>{10, 20, 37}), Strengths(nations));
+    EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(resolution->Affected()));
+    nations[1]->SetTierIndex(1);
+    EXPECT_EQ((std::vector<int32_t>{10, 27, 37}), Strengths(nations)) << "it joins again once";
+    resolution->RevertAll();
+    EXPECT_EQ((std::vector<int32_t>{10, 20, 30}), Strengths(nations));
+}
+
 SCRIPTRT_CLASS(StrengthEffect, "GameTests.dll", "GameTests", "CouncilStrengthEffect", Game::ResolutionEffect) {}
+SCRIPTRT_CLASS(RecheckingEffect, "GameTests.dll", "GameTests", "CouncilRecheckingEffect", Game::ResolutionEffect) {}
 } // namespace resolutionmanagertests
