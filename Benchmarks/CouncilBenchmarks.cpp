@@ -1,12 +1,14 @@
 // One council day (term countdown, cooldowns, the re-vote of every open vote by every computer-led
 // member, the proposal countdown, the resolutions in force) with 15 seats, 5 open votes and 500 nations, beside the
 // same day done the way a plain C++ program would (members and votes in std::vector, weights in std::unordered_map by
-// category).
+// category). The argument is the number of resolutions in force: 0, or 3 with their effects applied to every
+// nation (a marking one without filters, one behind a group filter, one behind a strength filter).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 
@@ -74,24 +77,52 @@ void BM_CouncilDay(benchmark::State& state)
         state.SkipWithError("the votes did not open");
         return;
     }
+    std::vector<Game::Resolution*> inForce;
+    for (int64_t i = 0; i < state.range(0); ++i)
+    {
+        const std::string key = "inForce" + std::to_string(i);
+        Game::ResolutionDefinition* definition = Game::ResolutionDefinition::New(key.c_str());
+        definition->HasDuration = true;
+        definition->Effects->Add(
+            Game::ResolutionManager::CreateEffect(i == 0 ? Game::ResolutionEffect::kMarkingKind : 0));
+        if (i > 0)
+            definition->TargetFilters->Add(Game::ResolutionManager::CreateTargetFilter(i == 1 ? 1 : 0));
+        Game::Resolution* resolution = definition->CreateResolution();
+        resolution->Proposer = manager->Members[static_cast<size_t>(i)];
+        resolution->Candidates.assign(engine.nations.begin(), engine.nations.end());
+        resolution->Enact();
+        manager->InForce.push_back(resolution);
+        inForce.push_back(resolution);
+        keep->Add(resolution);
+    }
     for (auto _ : state)
     {
         manager->TermDaysLeft = 50;
         for (Game::Resolution* resolution : votes)
             resolution->VoteDaysLeft = 10;
+        for (Game::Resolution* resolution : inForce)
+            resolution->DaysLeft = 100;
         manager->OnDay();
     }
+    if (manager->InForce.size() != inForce.size())
+        state.SkipWithError("a resolution in force ended");
     Game::WorldCycleManager::SetRankingInputs({});
     s_CouncilBenchNations.clear();
     state.SetItemsProcessed(state.iterations() * kCouncilBenchVotes * kCouncilBenchSeats);
 }
-BENCHMARK(BM_CouncilDay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CouncilDay)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same day over plain records.
 struct PlainCouncilNation
 {
     int category = 0;
     int index = 0;
+};
+
+struct PlainCouncilInForce
+{
+    std::vector<const PlainCouncilNation*> affected;
+    int daysLeft = 100;
 };
 
 struct PlainCouncilVote
@@ -131,7 +162,11 @@ void BM_CouncilDayPlain(benchmark::State& state)
     }
     int termDaysLeft = 50;
     int proposalCountdown = 100;
-    std::vector<PlainCouncilVote*> inForce; // nothing passes while the votes are held open
+    std::vector<bool> present(kCouncilBenchNations, true);
+    std::vector<PlainCouncilInForce> inForce(static_cast<size_t>(state.range(0)));
+    for (PlainCouncilInForce& resolution : inForce)
+        for (const PlainCouncilNation& nation : nations)
+            resolution.affected.push_back(&nation);
     for (auto _ : state)
     {
         termDaysLeft = std::max(termDaysLeft - 1, 1);
@@ -157,14 +192,26 @@ void BM_CouncilDayPlain(benchmark::State& state)
             }
             --vote.daysLeft;
         }
-        // The proposal countdown and the walk over the resolutions in force.
+        // The proposal countdown and the walk over the resolutions in force: each ends once no nation it
+        // affects is present or its days are out, else one day is counted.
         proposalCountdown = proposalCountdown <= 0 ? 100 : proposalCountdown - 1;
         for (size_t i = inForce.size(); i-- > 0;)
-            --inForce[i]->daysLeft;
+        {
+            PlainCouncilInForce& resolution = inForce[i];
+            resolution.daysLeft = 100;
+            const bool anyPresent = std::any_of(resolution.affected.begin(), resolution.affected.end(),
+                                                [&present](const PlainCouncilNation* nation)
+                                                { return present[static_cast<size_t>(nation->index)]; });
+            if (!resolution.affected.empty() && (!anyPresent || resolution.daysLeft < 1))
+                inForce.erase(inForce.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                --resolution.daysLeft;
+        }
         benchmark::DoNotOptimize(votes.data());
         benchmark::DoNotOptimize(proposalCountdown);
+        benchmark::DoNotOptimize(inForce.data());
     }
     state.SetItemsProcessed(state.iterations() * kCouncilBenchVotes * kCouncilBenchSeats);
 }
-BENCHMARK(BM_CouncilDayPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CouncilDayPlain)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 } // namespace

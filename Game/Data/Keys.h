@@ -132,6 +132,10 @@ constexpr const char* kNationNoHomeProvinces = "lists no home province";
 constexpr const char* kNationNoTraits = "lists no trait";
 constexpr const char* kNationNoModuleEntries = "has no module entries";
 constexpr const char* kNationCapitalNotHome = "is not a home province; the first home province is the capital";
+// The council's saved record: a nation key that names no nation of the loaded game is dropped, with
+// "<prefix><key><middle><what held it>".
+constexpr const char* kCouncilUnknownNationPrefix = "record 5 (ResolutionManager): nation key ";
+constexpr const char* kCouncilUnknownNationMiddle = " names no nation; dropped from ";
 // A nation module's record of another nation whose capital has no view (the definition's name follows).
 constexpr const char* kFactorRecordWithoutCapital = "nation record: no capital province view for ";
 // The fixed name of the computer rule of kind 7.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <string>
 #include <type_traits>
 
 #include <rapidjson/document.h>
@@ -1562,8 +1563,48 @@ struct SceneWriter
                 error = "the fields of " + script + " cannot be set: " + reason.c_str();
                 return false;
             }
+            // A record nested in a field (an entry of a list of records, say) takes only the keys its class
+            // has; any other key would be dropped unseen, so it is named as the top-level ones are.
+            rapidjson::Document written;
+            written.Parse(SerializeManagedObjectToJSON(instance, false).c_str());
+            for (const auto& member : fields.GetObject())
+                if (const auto kept = written.FindMember(member.name); kept != written.MemberEnd())
+                    if (const std::string unknown =
+                            UnknownNestedKey(member.value, kept->value, member.name.GetString());
+                        !unknown.empty())
+                    {
+                        error = "unknown field \"" + unknown + "\" of script " + script;
+                        return false;
+                    }
         }
         return true;
+    }
+
+    // The path of the first key of `given` that the managed JSON transfer did not keep in `written`
+    // (empty when it kept them all), looking into records and lists of records.
+    static std::string UnknownNestedKey(const rapidjson::Value& given, const rapidjson::Value& written,
+                                        const std::string& path)
+    {
+        if (given.IsArray() && written.IsArray())
+        {
+            for (rapidjson::SizeType i = 0; i < given.Size() && i < written.Size(); ++i)
+                if (std::string unknown = UnknownNestedKey(given[i], written[i], path + "[" + std::to_string(i) + "]");
+                    !unknown.empty())
+                    return unknown;
+            return {};
+        }
+        if (!given.IsObject() || !written.IsObject() || written.HasMember("m_FileID"))
+            return {};
+        for (const auto& member : given.GetObject())
+        {
+            const std::string inner = path + "." + member.name.GetString();
+            const auto kept = written.FindMember(member.name);
+            if (kept == written.MemberEnd())
+                return inner;
+            if (std::string unknown = UnknownNestedKey(member.value, kept->value, inner); !unknown.empty())
+                return unknown;
+        }
+        return {};
     }
 };
 } // namespace

@@ -23,6 +23,7 @@
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -249,6 +250,33 @@ TEST_F(SampleGameTest, TenYearsTheCouncilVotes)
     EXPECT_GE(played.othersYesVotes, 1) << "yes votes of members other than the sponsor";
     EXPECT_GE(played.votesPassed, 1);
     EXPECT_GE(played.votesFailed, 1);
+}
+
+// The kinds' effects and target filters are scene data records: the running council holds each as the
+// class of its kind, with the record's settings.
+TEST_F(SampleGameTest, TheCouncilsEffectAndFilterRecordsBecomeTheirKindsClasses)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ResolutionManager* council = m_Session->GetResolutionManager();
+    Game::ResolutionDefinition* trade = council->FindDefinition(scriptrt::StringNew("resolution.trade"));
+    Game::ResolutionDefinition* embargo = council->FindDefinition(scriptrt::StringNew("resolution.embargo"));
+    ASSERT_NE(nullptr, trade);
+    ASSERT_NE(nullptr, embargo);
+    ASSERT_EQ(1, trade->Effects->Count());
+    EXPECT_NE(nullptr, dynamic_cast<Game::EmptyResolutionEffect*>((*trade->Effects)[0]));
+    ASSERT_EQ(2, trade->TargetFilters->Count());
+    auto* group = dynamic_cast<Game::GroupTargetFilter*>((*trade->TargetFilters)[0]);
+    auto* strength = dynamic_cast<Game::StrengthTargetFilter*>((*trade->TargetFilters)[1]);
+    ASSERT_NE(nullptr, group);
+    ASSERT_NE(nullptr, strength);
+    EXPECT_EQ(0, group->GetThreshold());
+    EXPECT_FALSE(group->GetIgnoresLimit());
+    EXPECT_TRUE(strength->GetIgnoresLimit());
+    ASSERT_EQ(1, embargo->Effects->Count());
+    EXPECT_NE(nullptr, dynamic_cast<Game::MarkingEffect*>((*embargo->Effects)[0]));
+    EXPECT_EQ(0, embargo->TargetFilters->Count()) << "left out: the chosen targets themselves";
 }
 
 // The player plays the same ten years with one job worker and with four.

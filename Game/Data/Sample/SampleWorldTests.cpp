@@ -73,6 +73,8 @@ public:
         ADD_FAILURE() << "no reference to " << gameObject;
     }
 
+    rapidjson::Document::AllocatorType& Allocator() { return m_Document.GetAllocator(); }
+
     std::string Text() const
     {
         rapidjson::StringBuffer text;
@@ -376,6 +378,12 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
         {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.trade\"): Key: is used by an earlier "
          "definition",
          startRefused, [](SampleWorldEdit& edit) { edit.Council(1)["Key"] = "resolution.trade"; }},
+        {"ResolutionManager \"Council\": Definitions: entry 0 (\"resolution.trade\"): TargetFilters: entry 1: kind 3 "
+         "is not a filter kind",
+         startRefused, [](SampleWorldEdit& edit) { edit.Council(0)["TargetFilters"][1]["FilterKind"] = 3; }},
+        {"ResolutionManager \"Council\": Definitions: entry 1 (\"resolution.embargo\"): Effects: entry 0: kind 9 is "
+         "not an effect kind of this game",
+         startRefused, [](SampleWorldEdit& edit) { edit.Council(1)["Effects"][0]["EffectKind"] = 9; }},
     };
     for (const Damage& damage : damages)
     {
@@ -443,5 +451,36 @@ TEST(SampleWorldText, EveryTextKeyTheDescriptionNamesHasItsTextInEnglishAndGerma
     EXPECT_EQ(english, german) << "both languages have the same keys";
     for (const std::string& key : named)
         EXPECT_TRUE(english.count(key) != 0) << key;
+}
+} // namespace sampleworldtests
+
+namespace sampleworldtests
+{
+// A key that no field of a nested record has (a misspelt filter setting, say) would be dropped and the
+// setting left at its default: the description is refused, naming the path to the key.
+TEST_F(SampleWorldTest, AnUnknownKeyInACouncilRecordIsRefusedNamingItsPath)
+{
+    struct Case
+    {
+        const char* list;
+        const char* key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TargetFilters", "Treshold",
+         "unknown field \"Definitions[0].TargetFilters[1].Treshold\" of script Game.ResolutionManager"},
+        {"Effects", "Kind", "unknown field \"Definitions[0].Effects[0].Kind\" of script Game.ResolutionManager"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        SampleWorldEdit edit;
+        rapidjson::Value& list = edit.Council(0)[c.list];
+        list[list.Size() - 1].AddMember(rapidjson::StringRef(c.key), 2, edit.Allocator());
+        const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                       WriteDescription(edit.Text()), m_Folder.GetPath() + "/bundle"});
+        EXPECT_NE(0, written.exitCode);
+        EXPECT_NE(std::string::npos, written.err.find(c.message)) << written.err;
+    }
 }
 } // namespace sampleworldtests

@@ -3,6 +3,8 @@
 // start of play; the scene flow that starts the session; the scene singleton.
 
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Rules/Notifications/NotificationTicker.h"
+#include "Game/Rules/Ranking/RankingTestInputs.h"
 
 namespace gamesessiontests
 {
@@ -1126,6 +1128,46 @@ TEST_F(GameSessionTest, ACouncilDayThatEndsTheSessionFinishesWithoutAFault)
     EXPECT_FALSE(VantoEngine::IsAlive(council));
     clock->AdvanceDay();
     EXPECT_EQ(std::vector<std::string>{}, SessionTestLogLines(log)) << "no member fault";
+}
+
+// A membership notice's title is the text already looked up for it: the feed shows it as it is, without
+// taking it for a key a second time.
+TEST_F(GameSessionTest, ACouncilMembershipNoticeShowsItsLookedUpTitleAsItIs)
+{
+    MakeSceneFlow();
+    m_ClockGroupIds = {0};
+    GameSession* session = MakeSession();
+    session->worldCyclePrefab =
+        Instance<Game::WorldCycleManager>(MakePrefab(Game::WorldCycleManager::StaticClass(), "Cycle"))
+            ->get_gameObject();
+    NovaBehaviour& prefab = MakePrefab(Game::ResolutionManager::StaticClass(), "CouncilPrefab", false);
+    session->councilPrefab = Instance<Game::ResolutionManager>(prefab)->get_gameObject();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    Game::ResolutionManager* council = session->GetResolutionManager();
+    ASSERT_TRUE(VantoEngine::IsAlive(council));
+    gametestsupport::RankingTestInputs ranking;
+    ranking.Add(MakeNation("First"), 2.0f);
+    ranking.Add(MakeNation("Second"), 1.0f);
+    council->SeatCount = 1;
+    council->JoinedTitleKey = scriptrt::StringNew("key"); // the session's table: "key" is "text"
+    council->Elect(false);                                // the first election reports nothing
+    ASSERT_EQ(1u, council->Members.size());
+    council->SeatCount = 2;
+    council->Elect(false);
+    ASSERT_EQ(2u, council->Members.size());
+    auto* notice =
+        dynamic_cast<Game::DatedNotification*>(session->GetNotifications()->GetNewest(Game::kNotificationReport));
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ("text", gametestsupport::Utf8(notice->GetTitle()));
+    EXPECT_TRUE(notice->IsTitleText());
+
+    auto* ticker = Instance<Game::NotificationTicker>(MakeBehaviour(Game::NotificationTicker::StaticClass(), "Ticker"));
+    LogCapture log;
+    const std::string shown = gametestsupport::Utf8(ticker->FormatText(notice));
+    EXPECT_EQ(0u, shown.find("text")) << shown;
+    for (const LogCapture::Message& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.text.find(Game::Keys::kTextTableMissingKeyLog)) << message.text;
 }
 
 } // namespace gamesessiontests

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -435,6 +436,29 @@ void ResolutionDefinition::FillLeftOut()
         Chances = ProposalChanceTable::New();
     ProposalChanceTable::FillCategories(Chances->proposalChances);
     ProposalChanceTable::FillCategories(Chances->repealChances);
+    if (Effects == nullptr)
+        Effects = scriptrt::List<ResolutionEffect*>::New();
+    if (TargetFilters == nullptr)
+        TargetFilters = scriptrt::List<ResolutionTargetFilter*>::New();
+    // Scene data holds each effect and filter as a record of the base class with its kind and settings;
+    // a kind the game does not know becomes a missing entry, which the resolution skips (and
+    // CheckSceneData reports).
+    for (int32_t i = 0; i < Effects->Count(); ++i)
+        if (ResolutionEffect* record = (*Effects)[i];
+            record != nullptr && scriptrt::ObjectGetClass(record) == ResolutionEffect::StaticClass())
+            (*Effects)[i] = ResolutionManager::CreateEffect(record->EffectKind);
+    for (int32_t i = 0; i < TargetFilters->Count(); ++i)
+        if (ResolutionTargetFilter* record = (*TargetFilters)[i];
+            record != nullptr && scriptrt::ObjectGetClass(record) == ResolutionTargetFilter::StaticClass())
+        {
+            ResolutionTargetFilter* filter = ResolutionManager::CreateTargetFilter(record->FilterKind);
+            if (filter != nullptr)
+            {
+                filter->Threshold = record->Threshold;
+                filter->IgnoresLimit = record->IgnoresLimit;
+            }
+            (*TargetFilters)[i] = filter;
+        }
 }
 
 void ResolutionDefinition::CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const
@@ -443,6 +467,16 @@ void ResolutionDefinition::CheckSceneData(const std::string& owner, std::vector<
         Scoring->CheckSceneData(owner + "Scoring.", problems);
     if (Chances != nullptr)
         Chances->CheckSceneData(owner + "Chances.", problems);
+    for (int32_t i = 0; Effects != nullptr && i < Effects->Count(); ++i)
+        if (const ResolutionEffect* effect = (*Effects)[i];
+            effect != nullptr && ResolutionManager::CreateEffect(effect->EffectKind) == nullptr)
+            problems.push_back(owner + "Effects: entry " + std::to_string(i) + ": kind " +
+                               std::to_string(effect->EffectKind) + " is not an effect kind of this game");
+    for (int32_t i = 0; TargetFilters != nullptr && i < TargetFilters->Count(); ++i)
+        if (const ResolutionTargetFilter* filter = (*TargetFilters)[i];
+            filter != nullptr && ResolutionManager::CreateTargetFilter(filter->FilterKind) == nullptr)
+            problems.push_back(owner + "TargetFilters: entry " + std::to_string(i) + ": kind " +
+                               std::to_string(filter->FilterKind) + " is not a filter kind");
 }
 
 int32_t ResolutionDefinition::GetTreasuryCost()
@@ -715,6 +749,12 @@ void Resolution::Revert(const GameList<Nation*>& nations, bool keepActive, bool 
         // Each effect gets a list of its own: the empty effect empties the list it is given, and a
         // shared list would leave every later effect nothing to revert. The nations leave Affected below.
         const GameList<Nation*> copy = nations;
+        struct RevertingScope
+        {
+            const GameList<Nation*>*& slot;
+            const GameList<Nation*>* outer;
+            ~RevertingScope() { slot = outer; }
+        } reverting{m_Reverting, std::exchange(m_Reverting, &copy)};
         bool marks = false;
         for (int32_t i = 0; i < Effects->Count(); ++i)
         {
@@ -754,7 +794,8 @@ void Resolution::RevertAll()
 
 void Resolution::Recheck(Nation* nation)
 {
-    if (nation == nullptr || (!IncludesProposer && nation == Proposer))
+    if (nation == nullptr || (!IncludesProposer && nation == Proposer) ||
+        (m_Reverting != nullptr && CouncilContains(*m_Reverting, nation)))
         return;
     GameList<Nation*> single;
     single.push_back(nation);

@@ -188,7 +188,8 @@ public:
 
     ResolutionManager* GetManager();
     VoteScoring* GetScoring();
-    // The scoring, chance lists and curves scene data left out, made with zero weights.
+    // The scoring, chance lists and curves scene data left out, made with zero weights; the effect and
+    // filter records scene data gave become the classes of their kinds.
     void FillLeftOut();
     // The problems of the kind's scene data, each naming `owner` (the manager and this entry) and the field.
     void CheckSceneData(const std::string& owner, std::vector<std::string>& problems) const;
@@ -269,5 +270,8 @@ public:
 
 private:
     GameList<Nation*> m_OwnAffected;
+    // The nations whose effects are being reverted: an effect that makes them be rechecked meanwhile
+    // would revert them again, without end.
+    const GameList<Nation*>* m_Reverting = nullptr;
 };
 } // namespace Game

@@ -184,12 +184,15 @@ void ResolutionNotification::Update()
 
 SCRIPTRT_CLASS(ResolutionEffect, "Game.dll", "Game", "ResolutionEffect", scriptrt::ManagedObject)
 {
+    // Scene data writes effects and filters in place, as records of the base class with their kind.
+    c.Serializable();
     c.AddField("EffectKind", &ResolutionEffect::EffectKind);
 }
 SCRIPTRT_CLASS(EmptyResolutionEffect, "Game.dll", "Game", "EmptyResolutionEffect", ResolutionEffect) {}
 SCRIPTRT_CLASS(MarkingEffect, "Game.dll", "Game", "MarkingEffect", ResolutionEffect) {}
 SCRIPTRT_CLASS(ResolutionTargetFilter, "Game.dll", "Game", "ResolutionTargetFilter", scriptrt::ManagedObject)
 {
+    c.Serializable();
     c.AddField("FilterKind", &ResolutionTargetFilter::FilterKind);
     c.AddField("IgnoresLimit", &ResolutionTargetFilter::IgnoresLimit);
     c.AddField("Threshold", &ResolutionTargetFilter::Threshold);

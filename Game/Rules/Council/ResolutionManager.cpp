@@ -13,6 +13,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -324,7 +325,10 @@ void ResolutionManager::NotifyMembership(Nation* nation, bool joined)
         if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
             today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
         scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
-        notifications->Post(DatedNotification::New(title, name, nullptr, today));
+        DatedNotification* notice = DatedNotification::New(title, name, nullptr, today);
+        // The title was looked up here already: the feed must not look it up as a key again.
+        notice->SetTitleIsText(true);
+        notifications->Post(notice);
     }
     if (Nation::IsAlive(nation) && nation->IsPlayer())
     {
@@ -918,6 +922,10 @@ ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
         return MarkingEffect::New();
     case ScenarioEventItem::kKind:
         return ScenarioEventItem::New();
+    case ResolutionEffectKind6::kKind:
+        return ResolutionEffectKind6::New();
+    case ResolutionEffectKind7::kKind:
+        return ResolutionEffectKind7::New();
     default:
         // The other kinds belong to the modules they change and are not in this game yet.
         return nullptr;

@@ -1,8 +1,11 @@
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -37,14 +40,32 @@ void CouncilReadKeys(BinaryReader& reader, GameList<int32_t>& keys)
         keys.push_back(reader.ReadInt32());
 }
 
+// The nation of a saved key; a key that names no nation (other than -1, which names none) is dropped
+// with a warning saying what held it.
+Nation* CouncilFindSaved(int32_t key, const WorldRegistry* registry, const std::string& what)
+{
+    Nation* nation = ResolutionManager::FindNationByKey(key, registry);
+    if (nation == nullptr && key != -1)
+        GameLog::Warning(Keys::kCouncilUnknownNationPrefix + std::to_string(key) + Keys::kCouncilUnknownNationMiddle +
+                         what);
+    return nation;
+}
+
 // Keys naming no nation are dropped, and so are repeats: a nation holds one seat, says yes once and is
 // named or affected once, whatever the bytes say.
-void CouncilResolveKeys(const GameList<int32_t>& keys, GameList<Nation*>& nations, const WorldRegistry* registry)
+void CouncilResolveKeys(const GameList<int32_t>& keys, GameList<Nation*>& nations, const WorldRegistry* registry,
+                        const std::string& what)
 {
     for (const int32_t key : keys)
-        if (Nation* nation = ResolutionManager::FindNationByKey(key, registry);
+        if (Nation* nation = CouncilFindSaved(key, registry, what);
             nation != nullptr && std::find(nations.begin(), nations.end(), nation) == nations.end())
             nations.push_back(nation);
+}
+
+std::string CouncilSavedName(const SavedResolution& saved, const char* part)
+{
+    return std::string(part) + " of resolution \"" + (saved.key != nullptr ? scriptrt::StringToUTF8(saved.key) : "") +
+           "\"";
 }
 } // namespace
 
@@ -212,26 +233,30 @@ Resolution* ResolutionManager::RestoreResolution(const SavedResolution& saved, c
         return nullptr;
     Resolution* resolution = definition->CreateResolution();
     resolution->Manager = this;
-    resolution->Proposer = FindNationByKey(saved.proposerKey, registry);
+    resolution->Proposer = CouncilFindSaved(saved.proposerKey, registry, CouncilSavedName(saved, "the proposer"));
     if (saved.hasSponsor)
-        resolution->RepealSponsor = FindNationByKey(saved.sponsorKey, registry);
+        resolution->RepealSponsor =
+            CouncilFindSaved(saved.sponsorKey, registry, CouncilSavedName(saved, "the repeal sponsor"));
     resolution->IsRepealVote = saved.isRepealVote;
     resolution->VoteDaysLeft = saved.voteDaysLeft;
     resolution->DaysLeft = saved.daysLeft;
-    CouncilResolveKeys(saved.yesKeys, resolution->YesVotes, registry);
-    CouncilResolveKeys(saved.candidateKeys, resolution->Candidates, registry);
+    CouncilResolveKeys(saved.yesKeys, resolution->YesVotes, registry, CouncilSavedName(saved, "the yes votes"));
+    CouncilResolveKeys(saved.candidateKeys, resolution->Candidates, registry,
+                       CouncilSavedName(saved, "the candidates"));
     // A resolution without filters affects its candidates themselves, as it did before the save.
     if (resolution->TargetFilters != nullptr && resolution->TargetFilters->Count() == 0 &&
         saved.affectedKeys == saved.candidateKeys)
         resolution->AffectedIsCandidates = true;
     else
-        CouncilResolveKeys(saved.affectedKeys, resolution->Affected(), registry);
+        CouncilResolveKeys(saved.affectedKeys, resolution->Affected(), registry,
+                           CouncilSavedName(saved, "the affected nations"));
     // The bonuses belong to the kind's scoring: the last loaded resolution of a kind decides them.
     VoteScoring* scoring = resolution->GetScoring();
     scoring->lobbyNations.clear();
     scoring->lobbyBonuses.clear();
     for (const auto& [key, bonus] : saved.lobbyBonuses)
-        if (Nation* nation = FindNationByKey(key, registry); nation != nullptr)
+        if (Nation* nation = CouncilFindSaved(key, registry, CouncilSavedName(saved, "the lobby bonuses"));
+            nation != nullptr)
         {
             scoring->lobbyNations.push_back(nation);
             scoring->lobbyBonuses.push_back({bonus, 0.0f});
@@ -265,7 +290,7 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
     InForce.clear();
     OpenVotes.clear();
     Members.clear();
-    CouncilResolveKeys(data.memberKeys, Members, registry);
+    CouncilResolveKeys(data.memberKeys, Members, registry, "the members");
     for (const SavedResolution* saved : data.loadedInForce)
         if (saved != nullptr)
             if (Resolution* resolution = RestoreResolution(*saved, registry))
@@ -320,7 +345,7 @@ void ResolutionManager::LoadSaveData(const ResolutionManagerSaveData& data, cons
             resolution->IsRepealVote = false;
     Cooldowns.clear();
     for (const auto& [key, days] : data.cooldowns)
-        if (Nation* nation = FindNationByKey(key, registry); nation != nullptr)
+        if (Nation* nation = CouncilFindSaved(key, registry, "the cooldowns"); nation != nullptr)
             Cooldowns.push_back({nation, days});
     LobbyCooldown = data.savedLobbyCooldown;
     m_Loaded = true;

@@ -22,7 +22,9 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
@@ -32,6 +34,7 @@
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/LogCapture.h"
 
 namespace resolutionmanagertests
 {
@@ -1377,7 +1380,17 @@ TEST_F(CouncilSaveTest, KeysAndKindsThatNoLongerResolveAreDroppedAndTheLastKinds
     loaded->Definitions->Add(tax);
     tax->GetScoring()->lobbyNations.clear();
     tax->GetScoring()->lobbyBonuses.clear();
+    LogCapture log;
     loaded->LoadSaveData(*data, registry);
+    // Each dropped reference is named with the record and what held it.
+    for (const char* warning :
+         {"record 5 (ResolutionManager): nation key 55 names no nation; dropped from the members",
+          "record 5 (ResolutionManager): nation key 77 names no nation; dropped from the affected nations of "
+          "resolution \"tax\"",
+          "record 5 (ResolutionManager): nation key 99 names no nation; dropped from the lobby bonuses of resolution "
+          "\"tax\""})
+        EXPECT_EQ(1u, log.CountOf(warning)) << warning;
+    EXPECT_EQ(3u, log.Count()) << "a proposer of none (-1) is no reference";
     EXPECT_EQ(3u, loaded->Members.size());
     ASSERT_EQ(2u, loaded->InForce.size()); // the kind "gone" is not offered
     EXPECT_EQ(std::vector<Nation*>({nations[0]}), AsVector(loaded->InForce[1]->Affected()));
@@ -1914,4 +1927,422 @@ TEST_F(ResolutionManagerTest, AWeightThatIsNotFiniteIsRefusedNamingTheManagerDef
     definition->FillLeftOut();
     EXPECT_EQ(4, definition->Chances->repealChances->Count()) << "a list left out has a zero chance per category";
 }
+} // namespace resolutionmanagertests
+
+// What resolutions in force do to module values, the filter kinds, the named effect kinds, the chance
+// tables of computer-led proposals and a council saved with two resolutions in force.
+namespace resolutionmanagertests
+{
+// Adds its amount to each nation's kind-4 value and takes the same amount out again: each application
+// shows as a value, as with the kinds that change module values.
+class StrengthEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(StrengthEffect)
+public:
+    static StrengthEffect* New(int32_t amount)
+    {
+        auto* effect = static_cast<StrengthEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = 1;
+        effect->amount = amount;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>& nations) override { Add(nations, amount); }
+    void RevertFrom(GameList<Nation*>& nations) override { Add(nations, -amount); }
+
+    int32_t amount = 0;
+
+private:
+    static void Add(const GameList<Nation*>& nations, int32_t by)
+    {
+        for (Nation* nation : nations)
+            if (Game::IntValueModule* module = Game::IntValueModule::Of(nation->GetKind4Module()))
+                module->SetValue(module->GetValue() + by);
+    }
+};
+
+int32_t Strength(const Nation* nation)
+{
+    return Game::IntValueModule::Of(nation->GetKind4Module())->GetValue();
+}
+
+std::vector<int32_t> Strengths(const std::vector<Nation*>& nations)
+{
+    std::vector<int32_t> values;
+    for (const Nation* nation : nations)
+        values.push_back(Strength(nation));
+    return values;
+}
+
+void SetStrengths(const std::vector<Nation*>& nations, const std::vector<int32_t>& values)
+{
+    for (size_t i = 0; i < nations.size(); ++i)
+        Game::IntValueModule::Of(nations[i]->GetKind4Module())->SetValue(values[i]);
+}
+
+// Every computer-led member of category 0 votes yes on proposals and on repeals of the kind.
+ResolutionDefinition* FriendlyKind(const char* key, Game::ResolutionEffect* effect)
+{
+    ResolutionDefinition* definition = ResolutionDefinition::New(key);
+    definition->Effects->Add(effect);
+    VoteScoring::SetWeight(definition->GetScoring()->proposalAttitude, 0, 10.0f);
+    VoteScoring::SetWeight(definition->GetScoring()->repealAttitude, 0, 10.0f);
+    return definition;
+}
+
+TEST_F(CouncilInForceTest, ModuleValuesComeBackExactlyOnExpiryAndRepealAndALateJoinerIsChangedOnce)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    manager->SeatCount = 3;
+    manager->VoteDuration = 1;
+    manager->OnDay();
+    const std::vector<int32_t> before = {5, 11, 23, 40};
+    SetStrengths(nations, before);
+    nations[1]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+
+    // A levy on the stage-1 nations for three days, and a toll on one named nation until repealed.
+    ResolutionDefinition* levy = FriendlyKind("levy", StrengthEffect::New(7));
+    auto* stageOne = Game::GroupTargetFilter::New();
+    stageOne->SetThreshold(1);
+    levy->TargetFilters->Add(stageOne);
+    levy->HasDuration = true;
+    levy->Duration = 3;
+    ResolutionDefinition* toll = FriendlyKind("toll", StrengthEffect::New(100));
+    toll->ChosenTargets = true; // without filters any rechecked nation would join it
+    Resolution* levied = levy->CreateResolution();
+    levied->Proposer = nations[0];
+    for (Nation* nation : nations)
+        levied->Candidates.push_back(nation);
+    Resolution* tolled = toll->CreateResolution();
+    tolled->Proposer = nations[1];
+    tolled->Candidates.push_back(nations[3]);
+    manager->Propose(levied, false);
+    manager->Propose(tolled, false);
+    manager->OnDay();
+    EXPECT_EQ(before, Strengths(nations)) << "nothing while the votes run";
+    manager->OnDay();
+    ASSERT_EQ(2u, manager->InForce.size());
+    EXPECT_EQ((std::vector<int32_t>{5, 18, 30, 140}), Strengths(nations));
+
+    // A nation reaching stage 1 joins the levy once, however often it is rechecked; one leaving it loses it.
+    nations[3]->SetTierIndex(1);
+    manager->RecheckNation(nations[3]);
+    manager->RecheckNation(nations[3]);
+    EXPECT_EQ((std::vector<int32_t>{5, 18, 30, 147}), Strengths(nations));
+    nations[2]->SetTierIndex(0);
+    EXPECT_EQ((std::vector<int32_t>{5, 18, 23, 147}), Strengths(nations));
+
+    // Three days counted from the passing cycle: it ends on the fourth.
+    manager->OnDay();
+    manager->OnDay();
+    EXPECT_EQ(2u, manager->InForce.size());
+    manager->OnDay();
+    ASSERT_EQ(1u, manager->InForce.size());
+    EXPECT_EQ((std::vector<int32_t>{5, 11, 23, 140}), Strengths(nations));
+
+    ASSERT_TRUE(manager->ProposeRepeal(tolled, nations[2]));
+    manager->OnDay();
+    manager->OnDay();
+    EXPECT_TRUE(manager->InForce.empty());
+    EXPECT_EQ(before, Strengths(nations));
+}
+
+// The three filter kinds made by kind, each with its threshold, over one set of nations; the empty
+// effect they carry changes no value and leaves the candidates as they were.
+TEST_F(CouncilInForceTest, EachFilterKindAffectsTheNationsItsThresholdSelects)
+{
+    std::vector<Nation*> nations = AddNations(4);
+    const std::vector<int32_t> strengths = {5, 30, 20, 30};
+    SetStrengths(nations, strengths);
+    const int32_t stages[] = {0, 2, 2, 1};
+    const int32_t tiers[] = {1, 1, 0, 2};
+    for (size_t i = 0; i < nations.size(); ++i)
+    {
+        nations[i]->SetTierIndex(stages[i]);
+        auto* tier = Game::EconomicTierModule::Of(nations[i]->GetStateSet()->GetEconomicTier());
+        ASSERT_NE(nullptr, tier);
+        tier->tier = tiers[i];
+    }
+    struct Case
+    {
+        int32_t kind;
+        int32_t threshold;
+        std::vector<Nation*> expected;
+    };
+    const Case cases[] = {
+        {0, 20, {nations[1], nations[2], nations[3]}}, // strength: at least the threshold
+        {0, 30, {nations[1], nations[3]}},
+        {0, 31, {}},
+        {1, 2, {nations[1], nations[2]}}, // group: the stage equals it
+        {1, 1, {nations[3]}},
+        {2, 1, {nations[0], nations[1]}}, // ranking: the economic tier equals it
+        {2, 3, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", threshold " + std::to_string(c.threshold));
+        ResolutionDefinition* definition = ResolutionDefinition::New("filtered");
+        Game::ResolutionTargetFilter* filter = ResolutionManager::CreateTargetFilter(c.kind);
+        ASSERT_NE(nullptr, filter);
+        EXPECT_EQ(c.kind, filter->GetKind());
+        filter->SetThreshold(c.threshold);
+        definition->TargetFilters->Add(filter);
+        definition->Effects->Add(ResolutionManager::CreateEffect(0));
+        Resolution* resolution = Enacted(definition, nations[0], nations);
+        EXPECT_EQ(c.expected, AsVector(resolution->Affected()));
+        EXPECT_EQ(nations, AsVector(resolution->Candidates));
+        EXPECT_EQ(strengths, Strengths(nations));
+        resolution->RevertAll();
+        EXPECT_TRUE(resolution->Affected().empty());
+        EXPECT_EQ(nations, AsVector(resolution->Candidates)) << "only the affected list is reverted";
+    }
+}
+
+// Kinds 6 and 7 are named with one setting each and no behaviour: a resolution carrying one passes and
+// ends without changing its nations.
+TEST_F(CouncilInForceTest, EffectKindsSixAndSevenAreMadeByKindAndChangeNothing)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    const std::vector<int32_t> strengths = {4, 8, 12};
+    SetStrengths(nations, strengths);
+    for (const int32_t kind : {6, 7})
+    {
+        SCOPED_TRACE(kind);
+        Game::ResolutionEffect* effect = ResolutionManager::CreateEffect(kind);
+        ASSERT_NE(nullptr, effect);
+        EXPECT_EQ(kind, effect->EffectKind);
+        if (auto* six = dynamic_cast<Game::ResolutionEffectKind6*>(effect))
+        {
+            EXPECT_EQ(nullptr, six->GetReference());
+            six->SetReference(nations[0]);
+            EXPECT_EQ(nations[0], six->GetReference());
+        }
+        else
+        {
+            auto* seven = dynamic_cast<Game::ResolutionEffectKind7*>(effect);
+            ASSERT_NE(nullptr, seven);
+            EXPECT_FALSE(seven->GetFlag());
+        }
+        ResolutionDefinition* definition = ResolutionDefinition::New("named");
+        definition->Effects->Add(effect);
+        Resolution* resolution = Enacted(definition, nations[0], {nations[1], nations[2]});
+        EXPECT_TRUE(effect->Applied);
+        EXPECT_EQ(std::vector<Nation*>({nations[1], nations[2]}), AsVector(resolution->Affected()));
+        resolution->RevertAll();
+        EXPECT_FALSE(effect->Applied);
+        EXPECT_EQ(strengths, Strengths(nations));
+    }
+}
+
+// Scene data gives effects and filters as records of the base classes with their kinds: they become
+// the kinds' classes with the records' settings, and a kind the game does not know is reported.
+TEST_F(ResolutionManagerTest, EffectAndFilterRecordsBecomeTheirKindsAndUnknownKindsAreReported)
+{
+    ResolutionDefinition* definition = ResolutionDefinition::New("records");
+    const auto effectRecord = [](int32_t kind)
+    {
+        auto* record = static_cast<Game::ResolutionEffect*>(scriptrt::ObjectNew(Game::ResolutionEffect::StaticClass()));
+        record->EffectKind = kind;
+        return record;
+    };
+    const auto filterRecord = [](int32_t kind, int32_t threshold, bool ignoresLimit)
+    {
+        auto* record = static_cast<Game::ResolutionTargetFilter*>(
+            scriptrt::ObjectNew(Game::ResolutionTargetFilter::StaticClass()));
+        record->FilterKind = kind;
+        record->Threshold = threshold;
+        record->IgnoresLimit = ignoresLimit;
+        return record;
+    };
+    definition->Effects->Add(effectRecord(2));
+    definition->Effects->Add(effectRecord(12));
+    definition->TargetFilters->Add(filterRecord(1, 3, true));
+    definition->TargetFilters->Add(filterRecord(5, 0, false));
+    manager->Definitions->Add(definition);
+    std::vector<std::string> problems;
+    manager->CheckSceneData(problems);
+    const std::string owner = "ResolutionManager \"Council\": Definitions: entry 0 (\"records\"): ";
+    EXPECT_EQ((std::vector<std::string>{owner + "Effects: entry 1: kind 12 is not an effect kind of this game",
+                                        owner + "TargetFilters: entry 1: kind 5 is not a filter kind"}),
+              problems);
+
+    definition->FillLeftOut();
+    EXPECT_NE(nullptr, dynamic_cast<Game::MarkingEffect*>((*definition->Effects)[0]));
+    EXPECT_EQ(nullptr, (*definition->Effects)[1]) << "an unknown kind is a missing entry";
+    auto* group = dynamic_cast<Game::GroupTargetFilter*>((*definition->TargetFilters)[0]);
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(3, group->GetThreshold());
+    EXPECT_TRUE(group->GetIgnoresLimit());
+    EXPECT_EQ(nullptr, (*definition->TargetFilters)[1]);
+
+    // A definition whose lists scene data left out gets empty ones: it affects its candidates.
+    definition->Effects = nullptr;
+    definition->TargetFilters = nullptr;
+    definition->FillLeftOut();
+    ASSERT_NE(nullptr, definition->TargetFilters);
+    EXPECT_EQ(0, definition->TargetFilters->Count());
+    ASSERT_NE(nullptr, definition->Effects);
+}
+
+// The chance of a member's category index decides: weight 0 never over many attempts, weight 1 at the
+// first attempt the member gets, in member order; the proposer pays the kind's costs. An open vote that
+// is not in force is never put to a repeal vote.
+TEST_F(CouncilProposalsTest, AChanceOfZeroNeverProposesAChanceOfOneAlwaysAndTheProposerPays)
+{
+    std::vector<Nation*> nations = AddNations(5);
+    manager->OnDay();
+    manager->ProposalSupportCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    ResolutionDefinition* stageOne = ResolutionDefinition::New("stageOne");
+    VoteScoring::SetWeight(stageOne->Chances->proposalChances, 1, 1.0f);
+    VoteScoring::SetWeight(stageOne->Chances->repealChances, 1, 1.0f);
+    manager->Definitions->Add(stageOne);
+    gametestsupport::SeedEngineRandom(11);
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        manager->ProposalCountdown = 0;
+        manager->TickProposals();
+    }
+    EXPECT_TRUE(manager->OpenVotes.empty()) << "every member has category index 0, whose chance is 0";
+
+    nations[3]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    ASSERT_EQ(1u, manager->OpenVotes.size());
+    EXPECT_EQ(nations[2], manager->OpenVotes[0].sponsor) << "the first member in order with the chance";
+    EXPECT_EQ(800, Treasury(nations[2]));
+    EXPECT_EQ(95, Primary(nations[2]));
+    EXPECT_EQ(1000, Treasury(nations[3]));
+
+    // nations[3] would repeal the kind with certainty, but the kind's resolution is only put to the vote.
+    manager->ProposalCountdown = 0;
+    manager->TickProposals();
+    EXPECT_EQ(1u, manager->OpenVotes.size());
+    EXPECT_FALSE(manager->OpenVotes[0].resolution->IsRepealVote);
+}
+
+TEST_F(CouncilSaveTest, TwoResolutionsInForceWithVotesAndCooldownsSaveAlikeAndTheLoadedCouncilSitsOn)
+{
+    std::vector<Nation*> nations = Registered(5);
+    manager->SeatCount = 3;
+    manager->OnDay();
+    SetStrengths(nations, {1, 2, 3, 4, 5});
+    nations[3]->SetTierIndex(1);
+    nations[4]->SetTierIndex(1);
+    ResolutionDefinition* levy = FriendlyKind("levy", StrengthEffect::New(7));
+    auto* stageOne = Game::GroupTargetFilter::New();
+    stageOne->SetThreshold(1);
+    levy->TargetFilters->Add(stageOne);
+    levy->HasDuration = true;
+    levy->Duration = 30;
+    ResolutionDefinition* toll = FriendlyKind("toll", StrengthEffect::New(100));
+    toll->ChosenTargets = true; // without filters any rechecked nation would join it
+    ResolutionDefinition* trade = ResolutionDefinition::New("trade");
+    for (ResolutionDefinition* definition : {levy, toll, trade})
+        manager->Definitions->Add(definition);
+    Resolution* levied = levy->CreateResolution();
+    levied->Proposer = nations[0];
+    for (Nation* nation : nations)
+        levied->Candidates.push_back(nation);
+    levied->Enact();
+    manager->InForce.push_back(levied);
+    Resolution* tolled = toll->CreateResolution();
+    tolled->Proposer = nations[1];
+    tolled->Candidates.push_back(nations[2]);
+    tolled->Enact();
+    manager->InForce.push_back(tolled);
+    Resolution* vote = trade->CreateResolution();
+    vote->Proposer = nations[2];
+    manager->Propose(vote, false);
+    ASSERT_TRUE(manager->ProposeRepeal(tolled, nations[0]));
+    manager->StartCooldown(nations[1]);
+    manager->OnDay();
+    const std::vector<int32_t> inForceValues = {1, 2, 103, 11, 12};
+    ASSERT_EQ(inForceValues, Strengths(nations));
+
+    std::vector<uint8_t> bytes;
+    ResolutionManager* loaded = RoundTrip(&bytes);
+    EXPECT_EQ(inForceValues, Strengths(nations)) << "a load applies nothing again";
+    ASSERT_EQ(2u, loaded->InForce.size());
+    EXPECT_EQ(std::vector<Nation*>({nations[3], nations[4]}), AsVector(loaded->InForce[0]->Affected()));
+    EXPECT_EQ(2u, loaded->OpenVotes.size());
+    EXPECT_EQ(manager->ProposalCooldownDays - 1, loaded->GetCooldown(nations[1]));
+    Game::BinaryWriter again;
+    loaded->Save(again);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()));
+
+    // The next day the same council sits on: no election, one day less of its term.
+    const int32_t termDaysLeft = loaded->TermDaysLeft;
+    loaded->OnDay();
+    EXPECT_EQ(AsVector(manager->Members), AsVector(loaded->Members));
+    EXPECT_EQ(termDaysLeft - 1, loaded->TermDaysLeft);
+    EXPECT_EQ(0, loaded->MembershipNotices);
+    EXPECT_EQ(0, loaded->TermNotices);
+    // A nation joining the loaded levy is changed once, and its end takes out exactly what was put in.
+    nations[2]->SetTierIndex(1);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 110, 11, 12}), Strengths(nations));
+    loaded->InForce[0]->RevertAll();
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 103, 4, 5}), Strengths(nations));
+}
+
+// Changes the kind-4 value as StrengthEffect does, then asks for the nations' resolutions to be rechecked,
+// as a change to a module that resolutions watch does. It stops asking after a few nested calls, so that
+// a recheck loop shows as extra changes rather than as a stack overflow.
+class RecheckingEffect final : public Game::ResolutionEffect
+{
+    SCRIPTRT_MANAGED_CLASS(RecheckingEffect)
+public:
+    static RecheckingEffect* New()
+    {
+        auto* effect = static_cast<RecheckingEffect*>(scriptrt::ObjectNew(StaticClass()));
+        effect->EffectKind = 1;
+        return effect;
+    }
+    void ApplyTo(GameList<Nation*>& nations) override { Change(nations, 7); }
+    void RevertFrom(GameList<Nation*>& nations) override { Change(nations, -7); }
+
+private:
+    void Change(const GameList<Nation*>& nations, int32_t by)
+    {
+        const GameList<Nation*> changed = nations;
+        for (Nation* nation : changed)
+            Game::IntValueModule::Of(nation->GetKind4Module())->SetValue(Strength(nation) + by);
+        if (m_Depth >= 4)
+            return;
+        ++m_Depth;
+        for (Nation* nation : changed)
+            nation->RecheckResolutions();
+        --m_Depth;
+    }
+
+    int32_t m_Depth = 0;
+};
+
+// A nation leaving a resolution is reverted once, also when the revert itself makes its resolutions be
+// rechecked; a resolution ending the same way takes out only what it put in.
+TEST_F(CouncilInForceTest, AnEffectWhoseRevertRechecksTheNationIsRevertedOnce)
+{
+    std::vector<Nation*> nations = AddNations(3);
+    SetStrengths(nations, {10, 20, 30});
+    nations[1]->SetTierIndex(1);
+    nations[2]->SetTierIndex(1);
+    ResolutionDefinition* definition = ResolutionDefinition::New("watched");
+    definition->Effects->Add(RecheckingEffect::New());
+    auto* stageOne = Game::GroupTargetFilter::New();
+    stageOne->SetThreshold(1);
+    definition->TargetFilters->Add(stageOne);
+    Resolution* resolution = Enacted(definition, nations[0], nations);
+    ASSERT_EQ((std::vector<int32_t>{10, 27, 37}), Strengths(nations));
+
+    nations[1]->SetTierIndex(0);
+    EXPECT_EQ((std::vector<int32_t>{10, 20, 37}), Strengths(nations));
+    EXPECT_EQ(std::vector<Nation*>({nations[2]}), AsVector(resolution->Affected()));
+    nations[1]->SetTierIndex(1);
+    EXPECT_EQ((std::vector<int32_t>{10, 27, 37}), Strengths(nations)) << "it joins again once";
+    resolution->RevertAll();
+    EXPECT_EQ((std::vector<int32_t>{10, 20, 30}), Strengths(nations));
+}
+
+SCRIPTRT_CLASS(StrengthEffect, "GameTests.dll", "GameTests", "CouncilStrengthEffect", Game::ResolutionEffect) {}
+SCRIPTRT_CLASS(RecheckingEffect, "GameTests.dll", "GameTests", "CouncilRecheckingEffect", Game::ResolutionEffect) {}
 } // namespace resolutionmanagertests

@@ -25,6 +25,7 @@ void Notification::Init(int32_t notificationKind, int32_t notificationCategory, 
     category = notificationCategory;
     typeId = notificationTypeId;
     title = nullptr;
+    titleIsText = false;
     detail = nullptr;
     isPinned = false;
     isTimed = false;

@@ -80,6 +80,9 @@ public:
     void SetCategory(int32_t value) { category = value; }
     scriptrt::String* GetTitle() const { return title; }
     void SetTitle(scriptrt::String* value) { title = value; }
+    // The title is already the text to show, not a text key (the feed then shows it as it is).
+    bool IsTitleText() const { return titleIsText; }
+    void SetTitleIsText(bool value) { titleIsText = value; }
     scriptrt::String* GetDetail() const { return detail; }
     void SetDetail(scriptrt::String* value) { detail = value; }
     bool IsPinned() const { return isPinned; }
@@ -113,6 +116,7 @@ public:
     int32_t kind = 0;
     int32_t category = 0;
     scriptrt::String* title = nullptr;
+    bool titleIsText = false;
     scriptrt::String* detail = nullptr;
     bool isPinned = false;
     bool isTimed = false;

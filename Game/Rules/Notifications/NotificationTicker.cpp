@@ -41,8 +41,9 @@ void NotificationTicker::Update()
 
 scriptrt::String* NotificationTicker::FormatText(Notification* notification)
 {
-    scriptrt::String* title =
-        VantoEngine::IsAlive(textTable) ? textTable->Get(notification->GetTitle()) : notification->GetTitle();
+    scriptrt::String* title = VantoEngine::IsAlive(textTable) && !notification->IsTitleText()
+                                  ? textTable->Get(notification->GetTitle())
+                                  : notification->GetTitle();
     auto* dated = dynamic_cast<DatedNotification*>(notification);
     if (dated == nullptr)
         return title;
