@@ -65,7 +65,8 @@ void ReserveSpendingBehaviour::Step()
     const bool withIncome = income > 0;
     const double base = withIncome ? static_cast<double>(income) : static_cast<double>(economy->GetValue());
     const double fraction = withIncome ? fractionWithIncome : fractionWithoutIncome;
-    const int32_t amount = LimitToReserve(ReserveFloor(fraction * base));
+    // No more than the debt: the repayment takes nothing when asked for more than is owed.
+    const int32_t amount = std::min(LimitToReserve(ReserveFloor(fraction * base)), debt->GetValue());
     debt->Repay(amount);
 }
 
