@@ -154,7 +154,7 @@ ControllerTemplate* NationControllerBuilder::GetDefaultTemplate() const
     return templates[static_cast<size_t>(defaultTemplateIndex)];
 }
 
-void NationControllerBuilder::CreateControllers(ScenarioDefinition* current, WorldRegistry* registry, bool)
+void NationControllerBuilder::CreateControllers(ScenarioDefinition* current, WorldRegistry* registry, bool restoring)
 {
     if (current != nullptr)
         scenario = current;
@@ -199,8 +199,18 @@ void NationControllerBuilder::CreateControllers(ScenarioDefinition* current, Wor
         }
     }
     if (ControllerTemplate* defaults = GetDefaultTemplate(); useDefaultTemplate && defaults != nullptr)
+    {
         for (scriptrt::String* name : GameList<scriptrt::String*>(names))
             CreateController(name, *defaults, true, nullptr);
+        // A saved game's nations made during play (rebels among them) had theirs from the default
+        // template when they were made.
+        for (const GameList<Nation*>* made : {registry != nullptr ? &registry->GetNations() : nullptr,
+                                              registry != nullptr ? &registry->GetRebelNations() : nullptr})
+            for (size_t i = 0; restoring && made != nullptr && i < made->size(); ++i)
+                if (Nation* nation = (*made)[i];
+                    Nation::IsAlive(nation) && nation != player && !VantoEngine::IsAlive(nation->GetController()))
+                    CreateController(BuilderNationName(nation), *defaults, true, nation);
+    }
     for (int32_t i = 0; Nation::IsAlive(player) && playerTemplates != nullptr && i < playerTemplates->Count(); ++i)
     {
         ControllerTemplate* made = (*playerTemplates)[i];
