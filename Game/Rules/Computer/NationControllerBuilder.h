@@ -64,8 +64,9 @@ public:
     // The templates again, one per definition in order (the scene's set-up; nothing runs it in play).
     void BuildTemplates();
 
-    // Once, when play starts (Algorithms of the start: templates in order, then the default template for
-    // the rest, then the player templates).
+    // When play starts, and when a load has made the saved nations: the templates claim the scenario's
+    // nations in order (a name once), the default template takes the rest (restoring: also the nations
+    // made during play), then the player templates. A world whose controllers exist keeps them.
     void CreateControllers(ScenarioDefinition* scenario, WorldRegistry* registry, bool restoring);
     // Bound to the nation (none: the registry's nation of the name), the rules of both lists made and
     // parented, registered when asked, listed. None when no nation could be bound.
