@@ -1961,7 +1961,8 @@ TEST_F(SeparatismSessionTest, RecordsComeBackFromASaveAndSaveTheSameBytes)
 }
 
 // A rebel nation made during play gets a controller from the builder's default template, and a load
-// gives it one again, its rules' state as saved.
+// gives it one again, its rules' state as saved: not the state of the nation sharing its index, whose
+// controller was made after the rebel's (rebel indices are counted apart).
 TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
 {
     auto* builder = Instance<Game::NationControllerBuilder>(
@@ -1986,15 +1987,31 @@ TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
         rebel->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind));
     ASSERT_NE(nullptr, rule);
     rule->SetInvitePeriod(17);
+    const int32_t rebelIndex = rebel->GetIndex();
+    Game::Nation* namesake = registry->GetNationByIndex(rebelIndex);
+    ASSERT_NE(nullptr, namesake);
+    ASSERT_FALSE(namesake->IsPlayer());
+    Game::NationControllerBuilder* made = session->GetControllerBuilder();
+    made->RemoveController(namesake->GetController());
+    ASSERT_NE(nullptr,
+              made->CreateController(namesake->GetDefinition()->key, *made->GetDefaultTemplate(), true, namesake));
+    static_cast<Game::ComputerBlocBehaviour*>(
+        namesake->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind))
+        ->SetInvitePeriod(29);
     const std::vector<uint8_t> saved = SessionTestSave(*session);
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
     registry = session->GetWorldRegistry();
     ASSERT_EQ(1u, registry->GetRebelNations().size());
-    Game::Nation* loaded = registry->GetRebelNations()[0];
-    ASSERT_NE(nullptr, loaded->GetController());
-    auto* restored = static_cast<Game::ComputerBlocBehaviour*>(
-        loaded->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind));
-    ASSERT_NE(nullptr, restored);
-    EXPECT_EQ(17, restored->GetInvitePeriod());
+    const auto invitePeriodOf = [](Game::Nation* nation)
+    {
+        EXPECT_NE(nullptr, nation->GetController());
+        auto* restored = nation->GetController() != nullptr
+                             ? static_cast<Game::ComputerBlocBehaviour*>(
+                                   nation->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind))
+                             : nullptr;
+        return restored != nullptr ? restored->GetInvitePeriod() : -1;
+    };
+    EXPECT_EQ(17, invitePeriodOf(registry->GetRebelNations()[0]));
+    EXPECT_EQ(29, invitePeriodOf(registry->GetNationByIndex(rebelIndex)));
 }
 } // namespace gamesessiontests

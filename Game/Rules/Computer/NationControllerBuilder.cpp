@@ -1,6 +1,7 @@
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
@@ -27,8 +28,8 @@ namespace Game
 {
 namespace
 {
-// A nation index and a rule count.
-constexpr size_t kSavedControllerLeastBytes = 8;
+// A nation index, its rebel flag and a rule count.
+constexpr size_t kSavedControllerLeastBytes = 9;
 
 scriptrt::String* BuilderNationName(const Nation* nation)
 {
@@ -274,11 +275,15 @@ GameList<ControllerState*> NationControllerBuilder::SaveStates() const
             live.push_back(controller);
     std::stable_sort(live.begin(), live.end(),
                      [](const NationController* a, const NationController* b)
-                     { return a->GetNation()->GetIndex() < b->GetNation()->GetIndex(); });
+                     {
+                         return std::pair(a->GetNation()->IsRebel(), a->GetNation()->GetIndex()) <
+                                std::pair(b->GetNation()->IsRebel(), b->GetNation()->GetIndex());
+                     });
     GameList<ControllerState*> states;
     for (NationController* controller : live)
     {
-        ControllerState* state = ControllerState::New(controller->GetNation()->GetIndex());
+        ControllerState* state =
+            ControllerState::New(controller->GetNation()->GetIndex(), controller->GetNation()->IsRebel());
         for (const GameList<NationRule*>* rules : {&controller->GetFirstRules(), &controller->GetSecondRules()})
             for (NationRule* rule : *rules)
             {
@@ -303,7 +308,10 @@ void NationControllerBuilder::ApplyStates(const GameList<ControllerState*>& stat
     {
         const auto found = std::find_if(unmatched.begin(), unmatched.end(),
                                         [state](const NationController* controller)
-                                        { return controller->GetNation()->GetIndex() == state->nationIndex; });
+                                        {
+                                            return controller->GetNation()->GetIndex() == state->nationIndex &&
+                                                   controller->GetNation()->IsRebel() == state->rebel;
+                                        });
         if (found == unmatched.end())
             continue;
         NationController* controller = *found;
@@ -323,6 +331,7 @@ void NationControllerBuilder::AddToStateHash(StateHash& hash) const
     for (const ControllerState* state : states)
     {
         hash.AddInt(state->nationIndex);
+        hash.AddBool(state->rebel);
         hash.AddInt(static_cast<int64_t>(state->rules.size()));
         for (const NationRuleState* rule : state->rules)
             rule->AddToStateHash(hash);

@@ -1,7 +1,7 @@
 // The controllers' builder over a generated new game of four nations (n1 the player's): templates claim
 // their nations in order, the default template takes the rest, the player gets only its own templates'
 // controllers, a nation leaving play loses its controller, a refused factory makes nothing, and a saved
-// game keeps the rules' state.
+// game keeps the rules' state and refuses a damaged block of it whole.
 
 #include <gtest/gtest.h>
 
@@ -277,5 +277,73 @@ TEST_F(NationControllerBuilderTest, ASavedGameKeepsTheRulesState)
     EXPECT_EQ(restoredPlanner->candidates2, restoredPlanner->GetCurrentCandidates());
     ASSERT_EQ(1, restoredPlanner->taken2->Count());
     EXPECT_EQ((*restoredPlanner->candidates2)[0], (*restoredPlanner->taken2)[0]) << "the same candidate";
+}
+
+// The rules' block ends the registry's record. Cut short anywhere, or forged to a count past the bytes
+// left, a kind outside the rule kinds or a ratio that is no number, the whole file is refused and the
+// game is as it was; the file as saved loads.
+TEST_F(NationControllerBuilderTest, ADamagedRulesBlockRefusesTheWholeSave)
+{
+    MakeBuilder();
+    builderPrefab->definitions->Add(Definition(
+        "default", {}, {Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind, Game::RateBehaviour::kKind}));
+    {
+        LogCapture quiet;
+        Start();
+    }
+    auto* planner = static_cast<Game::ItemPlanner*>(N("n0")->GetController()->FindBehaviour(9));
+    planner->candidates1->Add(Game::ItemPlannerCandidate::New(StringNew("roads")));
+    PlayDays(2);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    const uint64_t hash = SavedStateHashOf(*session);
+    Game::BinaryWriter block;
+    NationControllerBuilder::WriteStates(block, builder->SaveStates());
+    const size_t end = gamesessiontests::SessionTestOffsetsOf(saved, session->GetWorldIndex(),
+                                                              session->GetRelations()->GetPairs().Count())
+                           .blocs;
+    ASSERT_GT(end, block.Bytes().size());
+    const size_t start = end - block.Bytes().size();
+    ASSERT_TRUE(
+        std::equal(block.Bytes().begin(), block.Bytes().end(), saved.begin() + static_cast<std::ptrdiff_t>(start)))
+        << "the block lies where the registry's record ends";
+    // The first controller is n0's: its index, rebel flag and rule count, then the bloc rule (kind and
+    // two periods), then the planner (kind, pair, net, ratio and its first list's count).
+    const size_t firstRule = start + 4 + 9;
+    const size_t plannerAt = firstRule + 12;
+    struct Case
+    {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"a controller count past the bytes left", start, 0x7F000001},
+        {"a rule count past the bytes left", start + 4 + 5, 0x7F000001},
+        {"a candidate count past the bytes left", plannerAt + 16, 0x7F000001},
+        {"a negative candidate count", plannerAt + 16, -1},
+        {"a kind outside the rule kinds", firstRule, 17},
+        {"a ratio that is no number", plannerAt + 12, 0x7FC00000},
+    };
+    LogCapture quiet;
+    for (const Case& forged : cases)
+    {
+        std::vector<uint8_t> changed = saved;
+        for (size_t i = 0; i < 4; ++i)
+            changed[forged.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(forged.value) >> (8 * i));
+        ASSERT_TRUE(Game::SaveGameFile::Seal(changed));
+        EXPECT_EQ("record 2 (WorldRegistry) cannot be read", gamesessiontests::SessionTestLoad(*session, changed))
+            << forged.what;
+        EXPECT_EQ(hash, SavedStateHashOf(*session)) << forged.what;
+    }
+    for (size_t kept = 0; kept < block.Bytes().size(); ++kept)
+    {
+        std::vector<uint8_t> cut = saved;
+        cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(start + kept),
+                  cut.begin() + static_cast<std::ptrdiff_t>(end));
+        ASSERT_TRUE(Game::SaveGameFile::Seal(cut));
+        EXPECT_NE("", gamesessiontests::SessionTestLoad(*session, cut)) << kept << " bytes of the block kept";
+    }
+    EXPECT_EQ(hash, SavedStateHashOf(*session));
+    EXPECT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
 }
 } // namespace nationcontrollerbuildertests

@@ -117,16 +117,18 @@ void NationRuleState::AddToStateHash(StateHash& hash) const
     }
 }
 
-ControllerState* ControllerState::New(int32_t nationIndex)
+ControllerState* ControllerState::New(int32_t nationIndex, bool rebel)
 {
     auto* state = static_cast<ControllerState*>(scriptrt::ObjectNew(StaticClass()));
     state->nationIndex = nationIndex;
+    state->rebel = rebel;
     return state;
 }
 
 void ControllerState::Write(BinaryWriter& writer) const
 {
     writer.WriteInt32(nationIndex);
+    writer.WriteBool(rebel);
     writer.WriteInt32(static_cast<int32_t>(rules.size()));
     for (const NationRuleState* rule : rules)
         rule->Write(writer);
@@ -134,7 +136,8 @@ void ControllerState::Write(BinaryWriter& writer) const
 
 ControllerState* ControllerState::Read(BinaryReader& reader)
 {
-    ControllerState* state = New(reader.ReadInt32());
+    const int32_t nationIndex = reader.ReadInt32();
+    ControllerState* state = New(nationIndex, reader.ReadBool());
     const int32_t count = reader.ReadCount(kSavedRuleLeastBytes);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         if (NationRuleState* rule = NationRuleState::Read(reader))

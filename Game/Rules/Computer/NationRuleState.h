@@ -1,6 +1,7 @@
 #pragma once
 
-// What a saved game keeps of the computer nations' rules: per controller its nation's index and, per
+// What a saved game keeps of the computer nations' rules: per controller its nation's index (and whether
+// it is a rebel nation) and, per
 // rule in list order, the kind and the rule's own numbers, fractions and candidate lists. How many of
 // each a kind keeps is fixed by the kind, so the record carries no lengths; a rule without state keeps
 // none.
@@ -48,9 +49,11 @@ class ControllerState : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ControllerState)
 public:
-    static ControllerState* New(int32_t nationIndex);
+    static ControllerState* New(int32_t nationIndex, bool rebel = false);
 
+    // Rebel nations count their indices apart from the others, so the index alone names two nations.
     int32_t nationIndex = -1;
+    bool rebel = false;
     GameList<NationRuleState*> rules; // the first list's, then the second's
 
     void Write(BinaryWriter& writer) const;
