@@ -11,7 +11,8 @@
 //   border provinces, distances between every pair of capitals and the claims bound again;
 // - one day of N nations' stock (N = 50 and 500): each nation orders, its day delivers and walks its
 //   standing orders, and a small loss walks its records;
-// - whole sessions of the sample and of generated worlds: their start and their days with every manager.
+// - whole sessions of the sample and of generated worlds: their start and their days with every manager;
+// - one day of N computer nations' controllers (N = 50, 250 and 500).
 
 #include <benchmark/benchmark.h>
 #include <gc/gc.h>
@@ -93,7 +94,12 @@
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/StockRules.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ItemPlanner.h"
+#include "Game/Rules/Computer/LevelUpBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/RateBehaviour.h"
+#include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
@@ -3058,3 +3064,180 @@ void BM_GamePlainCedeTenProvinces(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_GamePlainCedeTenProvinces)->Unit(benchmark::kMillisecond);
+
+// ---- Computer nations' controllers ----------------------------------------------------------------------
+// N nations of 5 provinces, each with a controller carrying the five rules of the sample's template (bloc
+// behaviour, item planner over three candidates, reserve spending, level-up, rate), every interval 1 so
+// that each day does every rule's work: one day of every controller, reported per nation. Beside it the
+// same steps in plain C++ (a heap object per rule behind a virtual call, std::string keys looked up in a
+// std::unordered_map, the standard generator for the periods).
+void BM_GameControllerDay(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), 5));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    GameBenchSetUpNewGame(engine, *days.nations);
+    auto* bloc = engine.AddAwakeScripted<Game::ComputerBlocBehaviour>("Bloc Template");
+    auto* planner = engine.AddAwakeScripted<Game::ItemPlanner>("Planner Template");
+    auto* reserve = engine.AddAwakeScripted<Game::ReserveSpendingBehaviour>("Reserve Template");
+    auto* levelUp = engine.AddAwakeScripted<Game::LevelUpBehaviour>("Level Template");
+    auto* rate = engine.AddAwakeScripted<Game::RateBehaviour>("Rate Template");
+    if (bloc == nullptr || planner == nullptr || reserve == nullptr || levelUp == nullptr || rate == nullptr)
+    {
+        state.SkipWithError("a rule made no script instance");
+        return;
+    }
+    bloc->inviteDays = 1;
+    bloc->inviteDaysRandom = 0;
+    bloc->leaveCheckDays = 1;
+    bloc->leaveCheckDaysRandom = 0;
+    planner->interval = 1;
+    for (const char* key : {"roads", "harbours", "census"})
+        planner->candidates1->Add(Game::ItemPlannerCandidate::New(scriptrt::StringNew(key)));
+    reserve->intervalDays = 1;
+    levelUp->intervalDays = 1;
+    rate->period = 1;
+    std::vector<Game::NationController*> controllers;
+    for (Game::Nation* nation : engine.registry->GetNations())
+    {
+        auto* controller = engine.AddAwakeScripted<Game::NationController>("Controller");
+        if (controller == nullptr)
+        {
+            state.SkipWithError("a controller made no script instance");
+            return;
+        }
+        controller->SetNation(nation);
+        for (const Game::NationRule* source :
+             std::initializer_list<const Game::NationRule*>{bloc, planner, reserve, levelUp, rate})
+            controller->GetFirstRules().push_back(source->CreateFor(controller));
+        controller->Register();
+        controllers.push_back(controller);
+    }
+    VantoEngine::Random::InitState(7);
+    days.clock->AdvanceDay();
+    for (auto _ : state)
+        for (Game::NationController* controller : controllers)
+            controller->Tick();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(controllers.size()));
+}
+BENCHMARK(BM_GameControllerDay)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+struct PlainControllerNation
+{
+    int income = 120;
+    int expenses = 100;
+    int cash = 500;
+    int debt = 50;
+    int economy = 1000;
+    int level = 0;
+    float rateLow = 0.0f;
+    float rateHigh = 1.0f;
+    float rate = 0.0f;
+    int day = 1;
+    std::unordered_map<std::string, int> items; // item key -> status
+};
+
+struct PlainControllerRule
+{
+    virtual ~PlainControllerRule() = default;
+    virtual void Execute(PlainControllerNation& nation) = 0;
+};
+
+struct PlainBlocRule final : PlainControllerRule
+{
+    std::mt19937* draws = nullptr;
+    int invitePeriod = 1;
+    int leavePeriod = 1;
+    void Execute(PlainControllerNation& nation) override
+    {
+        if (nation.day % leavePeriod == 0)
+            leavePeriod = 1 + std::uniform_int_distribution<int>(0, 0)(*draws);
+        if (nation.day % invitePeriod == 0)
+        {
+            invitePeriod = 1 + std::uniform_int_distribution<int>(0, 0)(*draws);
+            const float ratio = nation.expenses > 0 ? static_cast<float>(nation.income) / nation.expenses : 0.0f;
+            benchmark::DoNotOptimize(ratio);
+        }
+    }
+};
+
+struct PlainPlannerRule final : PlainControllerRule
+{
+    std::vector<std::string> candidates{"roads", "harbours", "census"};
+    std::vector<std::string> taken;
+    void Execute(PlainControllerNation& nation) override
+    {
+        const int net = nation.income - nation.expenses;
+        const float ratio = nation.income > 0 ? static_cast<float>(net) / nation.income : 0.0f;
+        if (net <= 2 || ratio < 0.2f)
+            return;
+        for (const std::string& key : candidates)
+        {
+            if (std::find(taken.begin(), taken.end(), key) != taken.end())
+                continue;
+            if (nation.items.find(key) == nation.items.end())
+                continue;
+            return;
+        }
+    }
+};
+
+struct PlainReserveRule final : PlainControllerRule
+{
+    void Execute(PlainControllerNation& nation) override
+    {
+        if (nation.debt <= 0)
+            return;
+        const int reserve = static_cast<int>(std::floor(0.1 * nation.economy));
+        const int above = nation.cash > reserve ? nation.cash - reserve : 0;
+        const int amount = std::min({above, static_cast<int>(std::floor(0.2 * nation.economy)), nation.debt});
+        benchmark::DoNotOptimize(amount);
+    }
+};
+
+struct PlainLevelRule final : PlainControllerRule
+{
+    std::unordered_map<int, int> costs{{0, 100}, {1, 200}, {2, 400}};
+    void Execute(PlainControllerNation& nation) override
+    {
+        const auto entry = costs.find(nation.level);
+        const bool affordable = entry != costs.end() && nation.cash >= entry->second;
+        benchmark::DoNotOptimize(affordable);
+    }
+};
+
+struct PlainRateRule final : PlainControllerRule
+{
+    void Execute(PlainControllerNation& nation) override
+    {
+        nation.rate = nation.rateLow + (nation.rateHigh - nation.rateLow) * 0.5f;
+    }
+};
+
+void BM_GamePlainControllerDay(benchmark::State& state)
+{
+    std::mt19937 draws(7);
+    const auto count = static_cast<size_t>(state.range(0));
+    std::vector<PlainControllerNation> nations(count);
+    std::vector<std::vector<std::unique_ptr<PlainControllerRule>>> rules(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto blocRule = std::make_unique<PlainBlocRule>();
+        blocRule->draws = &draws;
+        rules[i].push_back(std::move(blocRule));
+        rules[i].push_back(std::make_unique<PlainPlannerRule>());
+        rules[i].push_back(std::make_unique<PlainReserveRule>());
+        rules[i].push_back(std::make_unique<PlainLevelRule>());
+        rules[i].push_back(std::make_unique<PlainRateRule>());
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < count; ++i)
+            for (const std::unique_ptr<PlainControllerRule>& rule : rules[i])
+                rule->Execute(nations[i]);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(BM_GamePlainControllerDay)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);

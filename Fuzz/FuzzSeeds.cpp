@@ -21,6 +21,11 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ItemPlanner.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Computer/NationRuleState.h"
+#include "Game/Rules/Computer/RateBehaviour.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
@@ -1271,10 +1276,38 @@ std::vector<uint8_t> SaveSeedNations()
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
+// The end of record 2 as the controllers' builder writes it: nation 1 with a bloc rule mid-period and
+// an item planner on its second pair (a candidate in its first list and taken from it), nation 2 with a
+// rule that keeps no state.
+std::vector<uint8_t> SaveSeedControllers()
+{
+    Game::ControllerState* first = Game::ControllerState::New(1);
+    Game::NationRuleState* bloc = Game::NationRuleState::New(Game::ComputerBlocBehaviour::kKind);
+    bloc->numbers = {12, 30};
+    first->rules.push_back(bloc);
+    Game::NationRuleState* planner = Game::NationRuleState::New(Game::ItemPlanner::kKind);
+    planner->numbers = {1, -40};
+    planner->fractions = {0.5f};
+    Game::ItemPlannerCandidate* roads = Game::ItemPlannerCandidate::New(scriptrt::StringNew("roads"));
+    roads->fourthFlag = true;
+    for (int32_t list = 0; list < 6; ++list)
+    {
+        planner->candidateLists.push_back(Game::NationRuleState::CandidateList::New());
+        if (list == 0 || list == 3)
+            planner->candidateLists.back()->Add(roads);
+    }
+    first->rules.push_back(planner);
+    Game::ControllerState* second = Game::ControllerState::New(2);
+    second->rules.push_back(Game::NationRuleState::New(Game::RateBehaviour::kKind));
+    Game::BinaryWriter writer;
+    Game::NationControllerBuilder::WriteStates(writer, {first, second});
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
 // The save-file target: a whole saved game of a scenario without nations (header, clock, registry,
 // blocs, the empty records of the owners still to come, relations), the same with two template alerts
-// showing, the same with two hand-overs and a relation record, one with three nations' snapshots, and
-// one cut short.
+// showing, the same with two hand-overs and a relation record, one with three nations' snapshots, the
+// same with two of them controlled, and one cut short.
 void WriteSaveFileSeeds()
 {
     std::vector<uint8_t> header;
@@ -1290,7 +1323,8 @@ void WriteSaveFileSeeds()
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
                                 const std::vector<uint8_t>& nations,
-                                const std::vector<const char*>& templateAlerts = {})
+                                const std::vector<const char*>& templateAlerts = {},
+                                const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0))
     {
         std::vector<uint8_t> bytes = header;
         for (int32_t value : {59, 2, 1, 3, 1900, 1}) // day, months, day of month, month, year, speed
@@ -1307,6 +1341,7 @@ void WriteSaveFileSeeds()
         }
         AppendSeedInt(bytes, 0); // the map anchor
         AppendSeedInt(bytes, 0); // the world cycle's ranking
+        bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects
         // Records 4 to 12 as their owners write them empty, the template alerts showing (13), record 14.
@@ -1347,6 +1382,8 @@ void WriteSaveFileSeeds()
     const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true, noNations);
     Seed("save_file", "hand_overs_and_a_relation", handed);
     Seed("save_file", "three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));
+    Seed("save_file", "three_nations_controlled",
+         body({{0, 1}, {2, -1}}, true, SaveSeedNations(), {}, SaveSeedControllers()));
     Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
 }
 } // namespace

@@ -666,4 +666,18 @@ constexpr const char* kTweenEventIconName = "TweenEventIcon.png";
 constexpr const char* kTweenEventNameSeparator = "#";
 // GetNodes of a name under which no path is registered (the name follows, then a full stop).
 constexpr const char* kTweenPathNotFoundText = "No tween path is registered under the name ";
+// The nations' controllers: a template's nation name without a nation (the name follows), a rule kind
+// outside 0 to 16 (the kind follows), a kind whose rule class does not exist (its name follows), and
+// the end of a refused factory's problem.
+constexpr const char* kControllerWithoutNationText = "nation controller: no nation is named ";
+constexpr const char* kRuleKindOutOfRangeText = "nation rule factory: not a rule kind: ";
+constexpr const char* kRuleKindWithoutClassText = "nation rule factory: no rule class of kind ";
+constexpr const char* kControllerFactoryDroppedText = "; the factory is dropped";
+// The fixed names of the computer rules of this set.
+constexpr const char* kBlocBehaviourRuleName = "BlocBehaviourRule";
+constexpr const char* kReserveSpendingRuleName = "ReserveSpendingRule";
+constexpr const char* kItemPlannerRuleName = "ItemPlannerRule";
+constexpr const char* kLevelUpRuleName = "LevelUpRule";
+constexpr const char* kBlocBuildingRuleName = "BlocBuildingRule";
+constexpr const char* kRateRuleName = "RateRule";
 } // namespace Game::Keys

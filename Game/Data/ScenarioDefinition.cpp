@@ -14,6 +14,7 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -133,6 +134,15 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
             problems.push_back(self + "nationObjectManagerPrefab: the prefab has no NationObjectManager");
         else if (!VantoEngine::IsAlive(objects->prefab))
             problems.push_back(self + "nationObjectManagerPrefab: its NationObjectManager has no object prefab");
+    }
+    if (VantoEngine::IsAlive(controllerBuilderPrefab))
+    {
+        const NationControllerBuilder* builder = controllerBuilderPrefab->GetComponent<NationControllerBuilder>();
+        if (!VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder)))
+            problems.push_back(self + "controllerBuilderPrefab: the prefab has no NationControllerBuilder");
+        else
+            for (const std::string& problem : builder->Check())
+                problems.push_back(self + "controllerBuilderPrefab: " + problem);
     }
     if (VantoEngine::IsAlive(separatismManagerPrefab) &&
         !VantoEngine::IsAlive(separatismManagerPrefab->GetComponent<SeparatismManager>()))
@@ -413,6 +423,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("warManagerPrefab", &ScenarioDefinition::warManagerPrefab);
     c.AddField("rebellionManagerPrefab", &ScenarioDefinition::rebellionManagerPrefab);
     c.AddField("nationObjectManagerPrefab", &ScenarioDefinition::nationObjectManagerPrefab);
+    c.AddField("controllerBuilderPrefab", &ScenarioDefinition::controllerBuilderPrefab);
     c.AddField("separatismManagerPrefab", &ScenarioDefinition::separatismManagerPrefab);
     c.AddField("secessionChainPrefabs", &ScenarioDefinition::secessionChainPrefabs);
     c.AddField("campaignPrefabs", &ScenarioDefinition::campaignPrefabs);

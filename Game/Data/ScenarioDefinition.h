@@ -183,6 +183,9 @@ public:
     // The prefab of the scenario's nation-object manager (optional: without it nations have no scene
     // objects).
     VantoEngine::GameObject* nationObjectManagerPrefab = nullptr;
+    // The prefab of the scenario's builder of the nations' controllers (optional: without it computer
+    // nations have no controllers).
+    VantoEngine::GameObject* controllerBuilderPrefab = nullptr;
     // The prefab of the scenario's separatism manager (optional: without it provinces have no
     // separatism).
     VantoEngine::GameObject* separatismManagerPrefab = nullptr;

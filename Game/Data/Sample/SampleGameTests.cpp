@@ -1,5 +1,6 @@
 // The sample world played in the test's own process: it starts and plays as the player plays its
-// bundle, and ten years of it with seed 7 make the built rules act (read from the model day by day).
+// bundle, and ten years of it with seed 7 make the built rules act (read from the model day by day);
+// its computer nations are controlled.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,13 @@
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/PolicyRateModule.h"
+#include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ItemPlanner.h"
+#include "Game/Rules/Computer/LevelUpBehaviour.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/RateBehaviour.h"
+#include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
@@ -373,5 +381,57 @@ TEST_F(SampleSavedGameTest, ASavedCycleRankingOfNoSavedNationOrOneTwiceIsRefused
         EXPECT_EQ(hash, gamesessiontests::SessionTestSavedStateHash(*m_Session));
     }
     EXPECT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved)) << "the file as it was saved loads";
+}
+} // namespace samplegametests
+
+namespace samplegametests
+{
+using SampleControlledGameTest = describedgametestsupport::DescribedGameTest;
+
+// Every computer nation of the sample gets the default template's controller (the player's none), and
+// a year of play makes its rules act: the policy rates sit at the rule's point, planners take items.
+TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNationControlled)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
+    const std::vector<int32_t> kinds{Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,
+                                     Game::ReserveSpendingBehaviour::kKind, Game::LevelUpBehaviour::kKind,
+                                     Game::RateBehaviour::kKind};
+    for (Game::Nation* nation : nations)
+    {
+        const std::string key = scriptrt::StringToUTF8(nation->GetDefinition()->key);
+        if (nation->IsPlayer())
+        {
+            EXPECT_EQ(nullptr, nation->GetController()) << key;
+            continue;
+        }
+        Game::NationController* controller = nation->GetController();
+        ASSERT_NE(nullptr, controller) << key;
+        EXPECT_TRUE(controller->IsRegistered());
+        std::vector<int32_t> found;
+        for (const Game::NationRule* rule : controller->GetFirstRules())
+            found.push_back(rule->GetKind());
+        EXPECT_EQ(kinds, found) << key;
+    }
+    PlayDays(kSampleGameYear);
+    int32_t taken = 0;
+    for (Game::Nation* nation : nations)
+    {
+        if (nation->IsPlayer())
+            continue;
+        auto* planner =
+            static_cast<Game::ItemPlanner*>(nation->GetController()->FindBehaviour(Game::ItemPlanner::kKind));
+        for (Game::ItemPlanner::CandidateList* list : {planner->taken1, planner->taken2, planner->taken3})
+            taken += list->Count();
+        auto* rate = Game::PolicyRateModule::Of(nation->GetStateSet()->GetPolicyRate());
+        auto* rule =
+            static_cast<Game::RateBehaviour*>(nation->GetController()->FindBehaviour(Game::RateBehaviour::kKind));
+        EXPECT_NEAR(rate->GetMinimum() + (rate->GetMaximum() - rate->GetMinimum()) * rule->targetFraction,
+                    rate->GetLevel(), 1.0e-3f)
+            << scriptrt::StringToUTF8(nation->GetDefinition()->key);
+    }
+    EXPECT_GT(taken, 0) << "the planners took items";
 }
 } // namespace samplegametests

@@ -22,6 +22,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -174,6 +175,13 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
         if (Nation* player =
                 registry != nullptr ? registry->GetNationByIndex(parsed.contents->world->playerNationIndex) : nullptr)
             session.SetPlayerNation(player);
+        // The controllers of the loaded nations, their rules as they were saved; the start of play
+        // that follows keeps them.
+        if (NationControllerBuilder* builder = session.GetControllerBuilder(); VantoEngine::IsAlive(builder))
+        {
+            builder->CreateControllers(session.GetCurrentScenario(), registry, true);
+            builder->ApplyStates(parsed.contents->world->controllerStates);
+        }
         return true;
     }
     catch (const scriptrt::ManagedException& raised)

@@ -80,11 +80,10 @@ void EventTargetSelector::Evaluate(Nation* nation)
         PickOneAtRandom();
 }
 
-bool EventTargetSelector::TestCandidate(Nation*, Nation* candidate)
+bool EventTargetSelector::TestCandidate(Nation* nation, Nation* candidate)
 {
     lastConditionOutput = EventTargetEmptyText();
-    // No nation keeps a list of linked nations yet: a linked-only event passes no candidate.
-    if (linkedOnly)
+    if (linkedOnly && (nation == nullptr || !nation->IsLinkedTo(candidate)))
         return false;
     return ModuleCondition::EvaluateAll(conditions, candidate, lastConditionOutput);
 }

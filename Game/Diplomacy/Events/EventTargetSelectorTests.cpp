@@ -83,7 +83,27 @@ TEST_F(EventTargetSelectorTest, ConditionsSelectTheCandidatesAndTheEvaluatedNati
     selector->withinBloc = false;
     selector->linkedOnly = true;
     selector->Evaluate(a);
-    EXPECT_EQ("", Targets(*selector)) << "no nation is linked to another";
+    EXPECT_EQ("", Targets(*selector)) << "no nation is linked to a yet";
+}
+
+// Linked-only passes exactly the evaluated nation's linked nations that meet the conditions; a link is
+// one way.
+TEST_F(EventTargetSelectorTest, LinkedOnlyPassesExactlyTheLinkedNations)
+{
+    EventTargetSelector* selector = EventTargetSelector::New();
+    selector->conditions->Add(AtLeastFive());
+    selector->linkedOnly = true;
+    a->GetLinkedNations().push_back(NationOf("c"));
+    a->GetLinkedNations().push_back(NationOf("d"));
+    NationOf("b")->GetLinkedNations().push_back(a);
+    selector->Evaluate(a);
+    EXPECT_EQ("c", Targets(*selector)) << "d fails the condition; b links to a, not a to b";
+    EXPECT_TRUE(a->IsLinkedTo(NationOf("c")));
+    EXPECT_FALSE(a->IsLinkedTo(NationOf("b")));
+    EXPECT_FALSE(a->IsLinkedTo(nullptr));
+    selector->includeSelf = true;
+    selector->Evaluate(a);
+    EXPECT_EQ("c", Targets(*selector)) << "a nation is not linked to itself";
 }
 
 TEST_F(EventTargetSelectorTest, EveryConditionRunsForEveryCandidate)

@@ -220,6 +220,7 @@ void RebellionManager::StartRebellion(Nation* owner, Province* province)
     if (GameSession* current = GameSession::GetCurrent(); current != nullptr)
         if (NationObjectManager* objects = current->GetNationObjectManager(); VantoEngine::IsAlive(objects))
             objects->SpawnFromEntry(rebel->get_gameObject()->get_name(), objects->rebelEntry, true, rebel);
+    rebel->CreateDefaultController();
     // 8.
     EquipRebels(rebel, owner);
     // 9.-10.

@@ -573,6 +573,7 @@ War* SecessionChain::StartSecessionWar(Nation* acting, SecessionRecord* record)
     rebel->AddProvince(province);
     if (NationObjectManager* objects = current->GetNationObjectManager(); VantoEngine::IsAlive(objects))
         objects->SpawnFromEntry(rebel->get_gameObject()->get_name(), objects->rebelEntry, true, rebel);
+    rebel->CreateDefaultController();
     // 5.
     GrantStartingItems(rebel);
     // 6.

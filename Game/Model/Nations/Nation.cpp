@@ -37,6 +37,9 @@
 #include "Game/Modules/NationRateModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Rules/Computer/ControllerTemplate.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
@@ -296,6 +299,27 @@ Nation* Nation::GetBlocLeader() const
 bool Nation::IsBlocLeader() const
 {
     return bloc != nullptr && bloc->IsLedBy(this);
+}
+
+bool Nation::HasLinkedNation(const Nation* other) const
+{
+    return other != nullptr && std::find(linkedNations.begin(), linkedNations.end(), other) != linkedNations.end();
+}
+
+void Nation::CreateDefaultController()
+{
+    GameSession* session = GameSession::GetCurrent();
+    // Before play starts the builder's start makes every nation's controller at once.
+    if (session == nullptr || session->GetGameState() != GameSession::kStatePlaying || isPlayer ||
+        VantoEngine::IsAlive(controller))
+        return;
+    NationControllerBuilder* builder = session->GetControllerBuilder();
+    if (!VantoEngine::IsAlive(builder) || !builder->GetUseDefaultTemplate())
+        return;
+    const ControllerTemplate* defaults = builder->GetDefaultTemplate();
+    if (defaults == nullptr || definition == nullptr)
+        return;
+    builder->CreateController(definition->key, defaults->firstFactories, defaults->secondFactories, true, this);
 }
 
 float Nation::GetRelationTo(const Nation* other) const
@@ -871,6 +895,7 @@ void Nation::CopyFrom(Nation& source)
     // 7.
     GrantStartingItems();
     SpawnNationObject();
+    CreateDefaultController();
 }
 
 void Nation::ApplyTemplate(const NationSetupRecord* setup)
@@ -902,6 +927,7 @@ void Nation::ApplyTemplate(const NationSetupRecord* setup)
     }
     GrantStartingItems();
     SpawnNationObject();
+    CreateDefaultController();
 }
 
 bool Nation::SharesProvinceCulture(const Province* province) const

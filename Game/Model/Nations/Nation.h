@@ -26,6 +26,7 @@ class NationDefinition;
 class NationModule;
 class NationModuleHost;
 class NationModuleIndex;
+class NationController;
 class NationObject;
 class NationStage;
 class NationStageTable;
@@ -211,6 +212,16 @@ public:
     GameList<War*>& GetWars() { return wars; }
     // At war with at least one nation (the enemy list holds every nation a running war opposes).
     bool IsAtWar() const { return !enemies.empty(); }
+    // The nations this one is linked to (created empty with the nation); item actions and event targets
+    // may require a link.
+    GameList<Nation*>& GetLinkedNations() { return linkedNations; }
+    bool HasLinkedNation(const Nation* other) const;
+    bool IsLinkedTo(const Nation* other) const { return HasLinkedNation(other); }
+    // The computer controller deciding for this nation (none for the player's and before play starts).
+    NationController* GetController() const { return controller; }
+    void SetController(NationController* value) { controller = value; }
+    // A controller from the session's builder's default template, when the builder uses it.
+    void CreateDefaultController();
     // Two set-up choices the nation's snapshot carries; the drift components' targets read them.
     bool GetSetupFlag() const { return setupFlag; }
     void SetSetupFlag(bool value) { setupFlag = value; }
@@ -444,6 +455,8 @@ private:
     bool hasUnheldClaims = false;
     bool hasClaimsHeldByOthers = false;
     GameList<Nation*> enemies;
+    GameList<Nation*> linkedNations;
+    NationController* controller = nullptr;
     GameList<War*> wars;
     bool setupFlag = false;
     bool secondSetupFlag = false;

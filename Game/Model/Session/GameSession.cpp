@@ -33,6 +33,8 @@
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -174,6 +176,7 @@ std::vector<TimeGroupJoiner> SessionTimeGroupJoiners(GameSession& session)
         join(scenario->blocManagerPrefab, BlocManager::kTimeGroup);
         join(scenario->blocScoringPrefab, BlocScoring::kTimeGroup);
         join(scenario->warManagerPrefab, WarManager::kTimeGroupId);
+        join(scenario->controllerBuilderPrefab, NationController::s_TimeGroup);
         const int32_t nations = scenario->nationDefinitions != nullptr ? scenario->nationDefinitions->Count() : 0;
         if (nations > 0 && Nation::IsAlive(session.nationPrefab))
             join(session.nationPrefab->get_gameObject(), Nation::TimeGroupId);
@@ -516,6 +519,16 @@ void GameSession::SetUp()
             InstantiateAdopted(scenario->nationObjectManagerPrefab)->GetComponent<NationObjectManager>();
         m_NationObjectManager->SetScenario(scenario);
     }
+    // The scenario's builder of the nations' controllers, handed the scenario (optional: without it no
+    // computer nation decides anything of its own).
+    RetireManager(m_ControllerBuilder);
+    m_ControllerBuilder = nullptr;
+    if (VantoEngine::IsAlive(scenario->controllerBuilderPrefab))
+    {
+        m_ControllerBuilder =
+            InstantiateAdopted(scenario->controllerBuilderPrefab)->GetComponent<NationControllerBuilder>();
+        m_ControllerBuilder->SetScenario(scenario);
+    }
     // 5. The relations, a fresh copy that joins time group 2 when it starts (and leaves it when destroyed).
     RetireManager(m_Relations);
     m_Relations = nullptr;
@@ -675,6 +688,9 @@ void GameSession::StartPlay(bool loaded)
     // 5.
     if (VantoEngine::IsAlive(m_NationObjectManager))
         m_NationObjectManager->StartPlay(GetCurrentScenario(), m_WorldRegistry, loaded);
+    // The computer nations' controllers, the player's own templates among them.
+    if (VantoEngine::IsAlive(m_ControllerBuilder))
+        m_ControllerBuilder->CreateControllers(GetCurrentScenario(), m_WorldRegistry, loaded);
     // 6.
     for (ProvinceCampaign* campaign : m_Campaigns)
         if (VantoEngine::IsAlive(campaign))
@@ -1018,6 +1034,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(Nation::IsAlive(m_PlayerNation));
     if (Nation::IsAlive(m_PlayerNation))
         m_PlayerNation->AddModulesToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ControllerBuilder));
+    if (VantoEngine::IsAlive(m_ControllerBuilder))
+        m_ControllerBuilder->AddToStateHash(hash);
 }
 
 void GameSession::OnDestroy()

@@ -45,6 +45,7 @@ class WorldCycleManager;
 class Nation;
 class NationModuleTemplates;
 class NationObjectManager;
+class NationControllerBuilder;
 class SeparatismManager;
 class ProvinceCampaign;
 class ProvinceCampaignSaveSet;
@@ -157,6 +158,7 @@ public:
     GoalManager* GetGoals() const { return m_Goals; }
     // The scenario's manager of the nations' scene objects (null when the scenario has no prefab for it).
     NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
+    NationControllerBuilder* GetControllerBuilder() const { return m_ControllerBuilder; }
     // The scenario's separatism manager (null when the scenario has no prefab for it).
     SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
     // The current scenario's secession chains, in the scenario's order (empty without any).
@@ -280,6 +282,7 @@ private:
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
     NationObjectManager* m_NationObjectManager = nullptr;
+    NationControllerBuilder* m_ControllerBuilder = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;
     GameList<SecessionChain*> m_SecessionChains;
     GameList<ProvinceCampaign*> m_Campaigns;

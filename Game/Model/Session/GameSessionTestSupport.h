@@ -431,6 +431,7 @@ protected:
             AddRebellions(*scenario);
         if (m_WithNationObjects)
             AddNationObjects(*scenario);
+        scenario->controllerBuilderPrefab = m_ControllerBuilderPrefab;
         if (m_SeparatismLevels >= 0)
         {
             auto* separatism = Instance<Game::SeparatismManager>(
@@ -646,6 +647,7 @@ protected:
     bool m_WithSecessionChain = false; // one secession chain with the key "north", not started
     bool m_WithCampaign = false;       // one province campaign with the key "coast" and no provinces
     bool m_WithScoring = false;
+    VantoEngine::GameObject* m_ControllerBuilderPrefab = nullptr; // the scenario's, when set
     bool m_WithSavingProbe = false;
     std::optional<Game::DayDriver> m_Driver;
 };

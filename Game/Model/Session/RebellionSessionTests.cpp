@@ -4,6 +4,10 @@
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/NationScriptModule.h"
+#include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ControllerTemplate.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Separatism/CultureConversion.h"
 #include "Game/Rules/Separatism/SeparatismNotification.h"
 
@@ -1954,5 +1958,60 @@ TEST_F(SeparatismSessionTest, RecordsComeBackFromASaveAndSaveTheSameBytes)
     EXPECT_TRUE(loadedConverting->GetConversion()->IsRunning());
     EXPECT_EQ(convertingDays, loadedConverting->GetConversion()->GetDaysLeft());
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+// A rebel nation made during play gets a controller from the builder's default template, and a load
+// gives it one again, its rules' state as saved: not the state of the nation sharing its index, whose
+// controller was made after the rebel's (rebel indices are counted apart).
+TEST_F(RebellionSessionTest, ARebelNationIsControlledFromItsRisingAndAfterALoad)
+{
+    auto* builder = Instance<Game::NationControllerBuilder>(
+        MakePrefab(Game::NationControllerBuilder::StaticClass(), "Controller Builder Prefab"));
+    builder->definitions = scriptrt::List<Game::ControllerTemplateDefinition*>::New();
+    Game::ControllerTemplateDefinition* defaults = Game::ControllerTemplateDefinition::New(StringNew("default"));
+    defaults->firstFactories->Add(Game::ControllerBehaviourFactory::New(Game::ComputerBlocBehaviour::kKind, nullptr));
+    builder->definitions->Add(defaults);
+    m_ControllerBuilderPrefab = builder->get_gameObject();
+    Prepare();
+    {
+        LogCapture quiet;
+        session->StartPlay(false);
+    }
+    Frame();
+    PlayDays(1);
+    Game::Nation* rebel = owner->GetRebelNation();
+    ASSERT_NE(nullptr, rebel);
+    ASSERT_NE(nullptr, rebel->GetController());
+    EXPECT_TRUE(rebel->GetController()->IsRegistered());
+    auto* rule = static_cast<Game::ComputerBlocBehaviour*>(
+        rebel->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind));
+    ASSERT_NE(nullptr, rule);
+    rule->SetInvitePeriod(17);
+    const int32_t rebelIndex = rebel->GetIndex();
+    Game::Nation* namesake = registry->GetNationByIndex(rebelIndex);
+    ASSERT_NE(nullptr, namesake);
+    ASSERT_FALSE(namesake->IsPlayer());
+    Game::NationControllerBuilder* made = session->GetControllerBuilder();
+    made->RemoveController(namesake->GetController());
+    ASSERT_NE(nullptr,
+              made->CreateController(namesake->GetDefinition()->key, *made->GetDefaultTemplate(), true, namesake));
+    static_cast<Game::ComputerBlocBehaviour*>(
+        namesake->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind))
+        ->SetInvitePeriod(29);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    registry = session->GetWorldRegistry();
+    ASSERT_EQ(1u, registry->GetRebelNations().size());
+    const auto invitePeriodOf = [](Game::Nation* nation)
+    {
+        EXPECT_NE(nullptr, nation->GetController());
+        auto* restored = nation->GetController() != nullptr
+                             ? static_cast<Game::ComputerBlocBehaviour*>(
+                                   nation->GetController()->FindBehaviour(Game::ComputerBlocBehaviour::kKind))
+                             : nullptr;
+        return restored != nullptr ? restored->GetInvitePeriod() : -1;
+    };
+    EXPECT_EQ(17, invitePeriodOf(registry->GetRebelNations()[0]));
+    EXPECT_EQ(29, invitePeriodOf(registry->GetNationByIndex(rebelIndex)));
 }
 } // namespace gamesessiontests

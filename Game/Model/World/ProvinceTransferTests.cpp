@@ -219,6 +219,7 @@ std::vector<uint8_t> RecordWith(Nation& model, const std::vector<int32_t>& mains
     writer.WriteInt32(0); // hand-overs
     writer.WriteInt32(0); // map anchor
     writer.WriteInt32(0); // the world cycle's ranking
+    writer.WriteInt32(0); // the computer nations' controllers
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 

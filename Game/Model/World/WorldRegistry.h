@@ -16,6 +16,7 @@
 
 namespace Game
 {
+class ControllerState;
 class BinaryReader;
 class BinaryWriter;
 class Nation;
@@ -46,6 +47,8 @@ public:
     int32_t mapAnchorIndex = 0;
     // The world cycle's ranking, by nation index: sorted only on ranking days, so a load cannot sort it again.
     GameList<int32_t> cycleRanking;
+    // The computer nations' rules, applied once the load has built their controllers.
+    GameList<ControllerState*> controllerStates;
 };
 
 class WorldRegistry : public scriptrt::ManagedObject, public TimedObject

@@ -18,6 +18,7 @@
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -155,6 +156,11 @@ void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptr
     writer.WriteInt32(static_cast<int32_t>(ranking.size()));
     for (const int32_t index : ranking)
         writer.WriteInt32(index);
+    GameSession* session = GameSession::GetCurrent();
+    const NationControllerBuilder* builder = session != nullptr ? session->GetControllerBuilder() : nullptr;
+    NationControllerBuilder::WriteStates(writer, VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder))
+                                                     ? builder->SaveStates()
+                                                     : GameList<ControllerState*>());
 }
 
 WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex* index)
@@ -172,6 +178,7 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     const int32_t rankedCount = reader.ReadCount(kSavedRankingEntryBytes);
     for (int32_t i = 0; i < rankedCount && !reader.Failed(); ++i)
         record->cycleRanking.push_back(reader.ReadInt32());
+    NationControllerBuilder::ReadStates(reader, record->controllerStates);
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
         !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex) ||
         !SaveRankingIsSound(record->cycleRanking, record->savedNations))

@@ -9,8 +9,10 @@
 
 namespace Game
 {
+class GameClock;
 class Nation;
 class NationController;
+class NationRuleState;
 
 // also called NationAIBehaviour, NationBehaviour
 class NationRule : public VantoEngine::NovaBehaviour
@@ -21,8 +23,20 @@ public:
     NationController* GetController() const { return controller; }
     // Rules that cache what they read often extend it.
     virtual void SetController(NationController* value) { controller = value; }
+    // Made ready for the owner: the controller stored, then what the rule caches.
+    virtual void Init(NationController* owner) { SetController(owner); }
+    // The rule's daily decision, run by its controller's list.
+    virtual void Execute() {}
+    // A copy on a new game object with this rule's designer settings, made ready for the owner. The
+    // base copies no settings: a rule of the kind with its constructor's defaults.
+    virtual NationRule* CreateFor(NationController* owner) const;
+    // What a saved game keeps of the rule (the kind's layout); a rule without state keeps nothing.
+    virtual void SaveState(NationRuleState&) const {}
+    virtual void RestoreState(const NationRuleState&) {}
     // The controller's nation; null without a live controller.
     Nation* GetNation() const;
+    // The clock's every-n-th-day test with an interval below 1 taken as 1: a rule acts at most once a day.
+    static bool IsDueEvery(const GameClock* clock, int32_t intervalDays);
     int32_t GetKind() const { return kind; }
     void SetKind(int32_t value) { kind = value; }
     bool GetFlag() const { return flag; }

@@ -27,10 +27,11 @@ public:
     WarActionPlanner();
 
     // The owner, its clock, its kind-4 module and its army.
-    void Init(NationController* owner);
+    void Init(NationController* owner) override;
     void OnDay();
+    void Execute() override { OnDay(); }
     // A copy on a new game object with every designer setting, made ready for the owner.
-    WarActionPlanner* CreateFor(NationController* owner) const;
+    WarActionPlanner* CreateFor(NationController* owner) const override;
 
     // The kind-4 value a nation of the category stays below to act; -1 outside categories 0..2.
     int32_t GetThreshold(int32_t category) const;

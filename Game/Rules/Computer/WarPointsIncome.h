@@ -24,10 +24,11 @@ public:
     WarPointsIncome();
 
     // The owner, its clock, its army and its economy.
-    void Init(NationController* owner);
+    void Init(NationController* owner) override;
     // round(economy factor x economy) + flat points is the goal; the shortfall is ordered.
     void OnDay();
-    WarPointsIncome* CreateFor(NationController* owner) const;
+    void Execute() override { OnDay(); }
+    WarPointsIncome* CreateFor(NationController* owner) const override;
 
     // Designer data.
     int32_t intervalDays = 30;

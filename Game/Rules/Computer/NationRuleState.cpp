@@ -1,0 +1,150 @@
+#include "Game/Rules/Computer/NationRuleState.h"
+
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ItemPlanner.h"
+#include "Game/Rules/Computer/NationRuleFactory.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+// A kind.
+constexpr size_t kSavedRuleLeastBytes = 4;
+// A text's byte count and four flags.
+constexpr size_t kSavedCandidateLeastBytes = 5;
+} // namespace
+
+NationRuleState* NationRuleState::New(int32_t kind)
+{
+    auto* state = static_cast<NationRuleState*>(scriptrt::ObjectNew(StaticClass()));
+    state->kind = kind;
+    return state;
+}
+
+NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
+{
+    switch (kind)
+    {
+    case ComputerBlocBehaviour::kKind:
+        return {2, 0, 0}; // the invitation and leave periods
+    case ItemPlanner::kKind:
+        return {2, 1, 6}; // the current pair and the last net, the last ratio, three candidate and three taken lists
+    default:
+        return {};
+    }
+}
+
+void NationRuleState::Write(BinaryWriter& writer) const
+{
+    writer.WriteInt32(kind);
+    const Layout layout = LayoutOf(kind);
+    for (int32_t i = 0; i < layout.numbers; ++i)
+        writer.WriteInt32(static_cast<size_t>(i) < numbers.size() ? numbers[static_cast<size_t>(i)] : 0);
+    for (int32_t i = 0; i < layout.fractions; ++i)
+        writer.WriteFloat(static_cast<size_t>(i) < fractions.size() ? fractions[static_cast<size_t>(i)] : 0.0f);
+    for (int32_t i = 0; i < layout.candidateLists; ++i)
+    {
+        CandidateList* list =
+            static_cast<size_t>(i) < candidateLists.size() ? candidateLists[static_cast<size_t>(i)] : nullptr;
+        const int32_t count = list != nullptr ? list->Count() : 0;
+        writer.WriteInt32(count);
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const ItemPlannerCandidate* candidate = (*list)[k];
+            writer.WriteText(candidate != nullptr ? candidate->key : nullptr);
+            writer.WriteBool(candidate != nullptr && candidate->forClass0);
+            writer.WriteBool(candidate != nullptr && candidate->forClass1);
+            writer.WriteBool(candidate != nullptr && candidate->forClass2);
+            writer.WriteBool(candidate != nullptr && candidate->fourthFlag);
+        }
+    }
+}
+
+NationRuleState* NationRuleState::Read(BinaryReader& reader)
+{
+    const int32_t kind = reader.ReadInt32();
+    if (reader.Failed() || !NationRuleFactory::IsKind(kind))
+    {
+        reader.MarkFailed();
+        return nullptr;
+    }
+    NationRuleState* state = New(kind);
+    const Layout layout = LayoutOf(kind);
+    for (int32_t i = 0; i < layout.numbers; ++i)
+        state->numbers.push_back(reader.ReadInt32());
+    for (int32_t i = 0; i < layout.fractions; ++i)
+        state->fractions.push_back(reader.ReadFloat());
+    for (int32_t i = 0; i < layout.candidateLists && !reader.Failed(); ++i)
+    {
+        CandidateList* list = CandidateList::New();
+        const int32_t count = reader.ReadCount(kSavedCandidateLeastBytes);
+        for (int32_t k = 0; k < count && !reader.Failed(); ++k)
+        {
+            ItemPlannerCandidate* candidate = ItemPlannerCandidate::New(reader.ReadText());
+            candidate->forClass0 = reader.ReadBool();
+            candidate->forClass1 = reader.ReadBool();
+            candidate->forClass2 = reader.ReadBool();
+            candidate->fourthFlag = reader.ReadBool();
+            list->Add(candidate);
+        }
+        state->candidateLists.push_back(list);
+    }
+    return reader.Failed() ? nullptr : state;
+}
+
+void NationRuleState::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(kind);
+    for (const int32_t number : numbers)
+        hash.AddInt(number);
+    for (const float fraction : fractions)
+        hash.AddFloat(fraction);
+    for (CandidateList* list : candidateLists)
+    {
+        hash.AddInt(list != nullptr ? list->Count() : 0);
+        for (int32_t k = 0; list != nullptr && k < list->Count(); ++k)
+        {
+            const ItemPlannerCandidate* candidate = (*list)[k];
+            hash.AddText(candidate != nullptr ? candidate->key : nullptr);
+            hash.AddBool(candidate != nullptr && candidate->forClass0);
+            hash.AddBool(candidate != nullptr && candidate->forClass1);
+            hash.AddBool(candidate != nullptr && candidate->forClass2);
+            hash.AddBool(candidate != nullptr && candidate->fourthFlag);
+        }
+    }
+}
+
+ControllerState* ControllerState::New(int32_t nationIndex, bool rebel)
+{
+    auto* state = static_cast<ControllerState*>(scriptrt::ObjectNew(StaticClass()));
+    state->nationIndex = nationIndex;
+    state->rebel = rebel;
+    return state;
+}
+
+void ControllerState::Write(BinaryWriter& writer) const
+{
+    writer.WriteInt32(nationIndex);
+    writer.WriteBool(rebel);
+    writer.WriteInt32(static_cast<int32_t>(rules.size()));
+    for (const NationRuleState* rule : rules)
+        rule->Write(writer);
+}
+
+ControllerState* ControllerState::Read(BinaryReader& reader)
+{
+    const int32_t nationIndex = reader.ReadInt32();
+    ControllerState* state = New(nationIndex, reader.ReadBool());
+    const int32_t count = reader.ReadCount(kSavedRuleLeastBytes);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        if (NationRuleState* rule = NationRuleState::Read(reader))
+            state->rules.push_back(rule);
+    return state;
+}
+
+SCRIPTRT_CLASS(NationRuleState, "Game.dll", "Game", "NationRuleState", scriptrt::ManagedObject) {}
+SCRIPTRT_CLASS(ControllerState, "Game.dll", "Game", "ControllerState", scriptrt::ManagedObject) {}
+} // namespace Game
