@@ -45,4 +45,7 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
 // An image with a button over it, the image as the button's target graphic.
 VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Color colour);
+// The button's click calls the target's method of that name (no arguments) through a stored listener,
+// written with the scene as the button's own data; the screen data check resolves it.
+void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
 } // namespace Game::Authoring
