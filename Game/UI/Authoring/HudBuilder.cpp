@@ -11,6 +11,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
@@ -156,6 +158,33 @@ void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Spri
     backdrop->root = root;
 }
 
+void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    // The line and separator templates sleep beside the panel, which copies them as it needs.
+    VantoEngine::GameObject* linePrefab = RectObject("TooltipLine", canvas);
+    Place(linePrefab, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    auto* line = linePrefab->AddComponent<TooltipLine>();
+    line->SetLabel(Label(
+        "Text", linePrefab->get_transform(),
+        {Theme::kTooltipLineHeight, 0.0f, Theme::kTooltipWidth - Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
+        ""));
+    line->icon =
+        Panel("Icon", linePrefab->get_transform(), {0.0f, 0.0f, Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
+              {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    linePrefab->SetActive(false);
+    VantoEngine::GameObject* separator =
+        Panel("TooltipSeparator", canvas, {0.0f, 0.0f, Theme::kTooltipWidth, 2.0f}, Theme::kTextColour, sprite)
+            ->get_gameObject();
+    separator->SetActive(false);
+    VantoEngine::GameObject* holder = RectObject("TooltipPanel", canvas);
+    Place(holder, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    holder->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* panel = holder->AddComponent<TooltipPanel>();
+    panel->linePrefab = line;
+    panel->headerPrefab = line;
+    panel->separatorPrefab = separator;
+}
+
 PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::PopupRect();
@@ -199,8 +228,11 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
 {
     const VantoEngine::Rect area = Theme::WindowRect();
     const VantoEngine::Color colour = Theme::kWindowColour;
-    // The windows the time bar asks about; their content comes with their own screens.
-    WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
+    // The windows the time bar asks about; their content comes with their own screens. The item window
+    // waits its turn in the queue and stops the game while it is up.
+    auto* item = WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
+    item->queueMode = 1;
+    item->pausesGame = true;
     WindowWithRoot<ProvinceChoiceWindow>("ProvinceChoiceWindow", canvas, area, colour, sprite);
     WindowWithRoot<ProvincePickerWindow>("ProvincePickerWindow", canvas, area, colour, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
@@ -223,6 +255,7 @@ HudObjects HudBuilder::Build()
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
+    BuildTooltipPanel(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

@@ -46,6 +46,9 @@ constexpr VantoEngine::Rect PopupRect()
     return {(kReferenceWidth - kPopupWidth) / 2.0f, (kReferenceHeight - kPopupHeight) / 2.0f, kPopupWidth,
             kPopupHeight};
 }
+// The tooltip panel's lines.
+constexpr float kTooltipWidth = 240.0f;
+constexpr float kTooltipLineHeight = 20.0f;
 // A queued window's panel, centred.
 constexpr VantoEngine::Rect WindowRect()
 {
