@@ -18,6 +18,8 @@ namespace Game::Authoring
 {
 namespace
 {
+constexpr VantoEngine::RenderMode kScreenSpaceOverlay{0};
+
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
 {
     return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
@@ -56,7 +58,10 @@ void Stretch(VantoEngine::GameObject* gameObject)
 VantoEngine::GameObject* Canvas(const char* name)
 {
     VantoEngine::GameObject* gameObject = RectObject(name, nullptr);
-    gameObject->AddComponent<VantoEngine::Canvas>();
+    // The mode before the canvas wakes: the canvas registers for drawing by its mode when it does.
+    gameObject->SetActive(false);
+    gameObject->AddComponent<VantoEngine::Canvas>()->set_renderMode(kScreenSpaceOverlay);
+    gameObject->SetActive(true);
     gameObject->AddComponent<VantoEngine::UI::CanvasScaler>();
     gameObject->AddComponent<VantoEngine::UI::GraphicRaycaster>();
     return gameObject;

@@ -28,7 +28,7 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
-// A root canvas with a canvas scaler and a graphic raycaster.
+// A root screen-overlay canvas with a canvas scaler and a graphic raycaster.
 VantoEngine::GameObject* Canvas(const char* name);
 // A window root: an object stretched over the parent, carrying the window class. The class's Awake runs
 // while the object is made, so its settings are given to the returned window before anything shows it.

@@ -31,10 +31,11 @@ void WaitForCanvasBatches(::UI::Canvas& canvas)
         WaitForCanvasBatches(*child);
 }
 
-// The frame's canvas rebuild and batching, as the player draws: graphics get their draw depths, which
-// the raycast of the next frame's input reads.
+// The frame's canvas layout (root canvases over the screen), rebuild and batching, as the player draws:
+// graphics get their places and draw depths, which the raycast of the next frame's input reads.
 void DrawCanvases()
 {
+    ::UI::GetCanvasManagerPtr()->UpdateLayout();
     VantoEngine::Canvas::SendWillRenderCanvases();
     ::UI::GetCanvasManagerPtr()->WillRenderCanvases();
     for (::UI::Canvas* canvas : ::UI::GetCanvasManagerPtr()->GetCanvases())
