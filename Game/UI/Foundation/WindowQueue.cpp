@@ -210,11 +210,15 @@ void WindowQueue::ShowNextMessage()
     if (waitingMessages->Count() == 0)
         return;
     PopupMessage* message = (*waitingMessages)[0];
-    waitingMessages->RemoveAt(0);
     if (message == nullptr)
+    {
+        waitingMessages->RemoveAt(0);
         return;
+    }
     message->wasPaused = QueueClock().IsPaused() ? 1 : 0;
+    // Taken from the line only once shown: a frame that fails on a missing popup window keeps it waiting.
     Checked::Ref(GetPopupWindow(), "the popup window").Display(message, MessageClosedCallback());
+    waitingMessages->RemoveAt(0);
     currentMessage = message;
     if (message->pausesGame != 0)
     {

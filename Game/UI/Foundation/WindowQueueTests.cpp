@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/GameTestSupport.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -190,6 +191,22 @@ TEST_F(WindowQueueTest, MessagesOfOneFrameShowOldestFirstEachAfterTheAnswer)
     Popup()->ChooseFirst();
     EXPECT_EQ((std::vector<std::string>{"answer 1", "answer 2"}), s_Answers);
     EXPECT_TRUE(Queue()->IsIdle());
+}
+
+TEST_F(WindowQueueTest, AMessageWaitsThroughFramesThatFindNoPopupWindow)
+{
+    StartHud();
+    Game::PopupMessage* message = Message(Answer<1>());
+    PopupWindow* popup = Popup();
+    Panels()->SetPopupWindow(nullptr);
+    EXPECT_EQ("NullReferenceException: the popup window is null.", gametestsupport::RaisedBy([&] { Driver().Frame(); }))
+        << "the frame's step fails on the missing reference";
+    EXPECT_EQ(1, Queue()->WaitingMessageCount()) << "the queue keeps its state";
+    EXPECT_FALSE(Queue()->HasCurrentMessage());
+    Panels()->SetPopupWindow(popup);
+    Driver().Frame();
+    EXPECT_EQ(message, popup->GetShownMessage());
+    EXPECT_EQ(0, Queue()->WaitingMessageCount());
 }
 
 TEST_F(WindowQueueTest, EscapeAnswersAPlainPopupAndLeavesAChoiceOrALockedPopupOpen)
