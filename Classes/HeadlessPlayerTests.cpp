@@ -600,6 +600,7 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {R"({"scenes": [{"name": "Menu"}]})", "\"scenes\" must hold the scene \"Sample\" that \"scene\" names"},
         {R"({"scenes": [{"name": "Sample"}, {"name": "Sample"}]})", "two scenes are named \"Sample\""},
         {R"({"scenes": [{"name": "../Sample"}]})", "scene name \"../Sample\" must be a plain file name"},
+        {R"({"scenes": [{"name": "Sample", "objects": {}}]})", "the \"objects\" of scene \"Sample\" must be an array"},
         {R"({"scenes": [{"name": "Sample", "build": ["Hud"]}]})",
          "scene \"Sample\" names the builder \"Hud\", which this tool does not hold"},
         {R"({"time": {"fixedTimestep": 0}})", "time steps must be positive"},

@@ -1626,6 +1626,11 @@ bool ReadScenes(const rapidjson::Value& document, const std::string& mainPath,
         else
             scene.path = (main.parent_path() / (scene.name + ".vanto")).generic_string();
         const auto objects = entry.FindMember("objects");
+        if (objects != entry.MemberEnd() && !objects->value.IsArray())
+        {
+            error = "the \"objects\" of scene \"" + scene.name + "\" must be an array";
+            return false;
+        }
         if (objects != entry.MemberEnd() && !ReadGameObjects(objects->value, scene.objects, 0, error))
             return false;
     }
