@@ -34,6 +34,14 @@ template <int N> Game::PopupAction* Answer()
         scriptrt::DelegateFromFunction<&Answered<N>>(Game::PopupAction::StaticClass()));
 }
 
+// An answer that asks for the next popup itself, as the model's answers do.
+void AskAgain()
+{
+    s_Answers.push_back("asked again");
+    PopupWindow::ShowMessage(Answer<2>(), scriptrt::StringNew("Again"), scriptrt::StringNew("Text"), 0, true, nullptr,
+                             nullptr);
+}
+
 class WindowQueueTest : public hudtestsupport::HudTest
 {
 protected:
@@ -191,6 +199,28 @@ TEST_F(WindowQueueTest, MessagesOfOneFrameShowOldestFirstEachAfterTheAnswer)
     Popup()->ChooseFirst();
     EXPECT_EQ((std::vector<std::string>{"answer 1", "answer 2"}), s_Answers);
     EXPECT_TRUE(Queue()->IsIdle());
+}
+
+TEST_F(WindowQueueTest, APopupAnAnswerAsksForComesInALaterFrameWithTheClockPausedAgain)
+{
+    StartHud();
+    Message(
+        static_cast<Game::PopupAction*>(scriptrt::DelegateFromFunction<&AskAgain>(Game::PopupAction::StaticClass())));
+    Driver().Frame();
+    ASSERT_TRUE(Popup()->IsShown());
+    Popup()->ChooseFirst();
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the first popup's close ran before its answer";
+    EXPECT_EQ(1, Queue()->WaitingMessageCount());
+    Popup()->ChooseFirst(); // a second tap on the closed popup
+    EXPECT_EQ((std::vector<std::string>{"asked again"}), s_Answers) << "the closed popup answers once";
+    Driver().Frame();
+    ASSERT_TRUE(Popup()->IsShown());
+    EXPECT_EQ("Again", scriptrt::StringToUTF8(Popup()->GetShownMessage()->GetTitle()));
+    EXPECT_TRUE(Clock()->IsPaused());
+    Popup()->ChooseFirst();
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_EQ((std::vector<std::string>{"asked again", "answer 2"}), s_Answers);
 }
 
 TEST_F(WindowQueueTest, AMessageWaitsThroughFramesThatFindNoPopupWindow)
