@@ -19,15 +19,18 @@
 #include "Runtime/Time/DelayedCallManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Runtime/UI/CanvasClassesForTests.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/BehaviourFrame.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/UIAssembly.h"
 
 class GameSessionBenchEngine
 {
 public:
-    GameSessionBenchEngine()
+    // With `withScreens`, the UI library's assembly and the canvas classes too, for the game's screens.
+    explicit GameSessionBenchEngine(bool withScreens = false)
     {
         ready = m_Folder.Create("gamesessionbench");
         m_Config.Set(m_Folder.GetPath().c_str());
@@ -35,6 +38,8 @@ public:
         EnsureGameObjectClassesInitialized();
         if (TransformChangeDispatch::Get() == nullptr)
             TransformChangeDispatch::InitializeClass();
+        if (withScreens)
+            InitializeCanvasClassesForTests();
         scriptrt::Initialize();
         GetMessageHandler().Initialize(GetTypeRegistry(), &TypeOf::Object);
         NovaBehaviour::InitializeClass();
@@ -48,6 +53,9 @@ public:
         m_Manager =
             static_cast<NovaManager*>(Object::Produce(&TypeOf::NovaManager, 0, kMemDefault, kCreateObjectDefault));
         m_Manager->GetAssemblyNames() = {EngineString("VantoEngine.dll"), EngineString("Game.dll")};
+        if (withScreens)
+            m_Manager->GetAssemblyNames().insert(m_Manager->GetAssemblyNames().begin() + 1,
+                                                 EngineString(VantoEngine::UI::kUIAssembly));
         m_Manager->AwakeFromLoad(0);
         m_SavedScreen = GetScreenManagerPtr();
         SetScreenManager(&m_Screen);

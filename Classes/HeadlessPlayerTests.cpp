@@ -415,6 +415,44 @@ TEST_F(EndToEndPlayerTest, StoredListenersOfTheBundleCallGameMethodsByName)
     EXPECT_EQ(expected, called) << played.out;
 }
 
+// Each scene of the list is a level file of its own with its own assets, the build settings list them in order
+// (the player starts in the first), and "scene"'s entry holds "gameObjects" before its own objects.
+TEST_F(EndToEndPlayerTest, EachSceneOfTheListIsALevelTheBuildSettingsLoadByName)
+{
+    const std::string description = WriteDescription(
+        R"({"assemblies": [{"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+            "textAssets": [{"name": "Note", "text": "a"}],
+            "gameObjects": [{"name": "Designer", "components": [{"script": "EndToEnd.Listener",
+                                                                 "fields": {"volume": 9}}]}],
+            "scenes": [{"name": "Start", "objects": [{"name": "Loader", "components": [
+                           {"script": "EndToEnd.SceneLoader", "fields": {"scene": "Sample"}}]}]},
+                       {"name": "Sample", "objects": [{"name": "Own", "components": [
+                           {"script": "EndToEnd.Listener", "fields": {"volume": 4}}]}]}]})");
+    const RunResult written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    for (const char* file : {"level0", "sharedassets0.assets", "level1", "sharedassets1.assets"})
+        EXPECT_TRUE(std::ifstream(Bundle() + "/Data/" + file).good()) << file;
+    EXPECT_FALSE(std::ifstream(Bundle() + "/Data/level2").good());
+
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "6", "--step", "0.03125"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_EQ("", played.err);
+    // The first scene's loader runs at once; the player reports the scene active once frames ran: the loaded one,
+    // holding "gameObjects" and its own objects.
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 2 root game objects\n"))
+        << played.out;
+    std::vector<std::string> lines;
+    for (const std::string& line : EndToEndLines(played.out))
+        if (line.find(" Awake ") != std::string::npos || line.rfind("SceneLoader ", 0) == 0)
+            lines.push_back(line.substr(0, line.find(" at frame ")));
+    ASSERT_EQ(3u, lines.size()) << played.out;
+    EXPECT_EQ("SceneLoader loads Sample", lines[0]);
+    std::sort(lines.begin() + 1, lines.end());
+    EXPECT_EQ("Listener Awake volume=4", lines[1]);
+    EXPECT_EQ("Listener Awake volume=9", lines[2]);
+}
+
 TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)
 {
     struct Case
@@ -558,6 +596,13 @@ TEST_F(HeadlessPlayerTest, ToolRefusesBrokenDescriptions)
         {hugeNesting.c_str(), "the description must be a JSON object"},
         {"[1, 2]", "the description must be a JSON object"},
         {R"({"scene": 3})", "\"scene\" must be a string"},
+        {R"({"scenes": []})", "\"scenes\" must be an array of at least one scene"},
+        {R"({"scenes": [{"name": "Menu"}]})", "\"scenes\" must hold the scene \"Sample\" that \"scene\" names"},
+        {R"({"scenes": [{"name": "Sample"}, {"name": "Sample"}]})", "two scenes are named \"Sample\""},
+        {R"({"scenes": [{"name": "../Sample"}]})", "scene name \"../Sample\" must be a plain file name"},
+        {R"({"scenes": [{"name": "Sample", "objects": {}}]})", "the \"objects\" of scene \"Sample\" must be an array"},
+        {R"({"scenes": [{"name": "Sample", "build": ["Hud"]}]})",
+         "scene \"Sample\" names the builder \"Hud\", which this tool does not hold"},
         {R"({"time": {"fixedTimestep": 0}})", "time steps must be positive"},
         {R"({"gameObjects": [{"position": [1, 2]}]})", "\"position\" must be an array of three numbers"},
         {R"({"tags": ["a", 1]})", "\"tags\" must be an array of strings"},

@@ -648,6 +648,21 @@ void WriteWorldDescriptionSeeds()
         Seed("world_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
 
+// The data tool's descriptions: one scene, and a list of scenes with the description's objects in the one
+// "scene" names.
+void WriteDataDescriptionSeeds()
+{
+    const std::pair<const char*, const char*> descriptions[] = {
+        {"one_scene", R"({"scene": "Assets/Scenes/A.vanto", "tags": ["Player"],
+          "textAssets": [{"name": "T", "text": "a\tb\n"}],
+          "gameObjects": [{"name": "Root", "position": [1, 2, 3], "children": [{"name": "Leaf", "active": false}]}]})"},
+        {"scenes", R"({"gameObjects": [{"name": "Designer"}],
+          "scenes": [{"name": "Menu", "objects": [{"name": "Title"}]}, {"name": "Sample", "build": []}]})"},
+    };
+    for (const auto& [name, text] : descriptions)
+        Seed("data_description", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
+
 // Shader text: a symbol line, then a program text with nested and look-alike conditionals; and a property
 // sheet's stream form as the engine writes it.
 void WriteShaderTextSeeds()
@@ -1621,6 +1636,7 @@ int main(int argc, char** argv)
     WriteDiplomacySeeds();
     WriteSaveFileSeeds();
     WriteWorldDescriptionSeeds();
+    WriteDataDescriptionSeeds();
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteClipRecordsSeeds();

@@ -3,7 +3,7 @@
 // the calls, the fields read from the bundle, the timing of a coroutine and a delayed call, a message
 // between objects, and shutdown. A third casts rays into the scene's colliders and logs what they hit; a fourth
 // invokes an event whose stored listeners the bundle carries; a fifth copies a hierarchy and logs the behaviours of
-// the original and of the copy.
+// the original and of the copy; a sixth loads another scene of the build settings by name.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Events/CallbackEvent.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Scenes/SceneManager.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
@@ -196,6 +197,20 @@ private:
     }
 };
 
+// Loads the named scene in its Start.
+class SceneLoader : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(SceneLoader)
+public:
+    scriptrt::String* scene = nullptr;
+
+    void Start()
+    {
+        Say("SceneLoader", "loads " + scriptrt::StringToUTF8(scene));
+        VantoEngine::SceneManagement::SceneManager::LoadScene(scene);
+    }
+};
+
 SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::NovaBehaviour)
 {
     c.AddField("volume", &Listener::volume);
@@ -251,5 +266,10 @@ SCRIPTRT_CLASS(Copier, "EndToEnd.dll", "EndToEnd", "Copier", VantoEngine::NovaBe
 {
     c.AddField("original", &Copier::original);
     c.AddMethod<&Copier::Start>("Start");
+}
+SCRIPTRT_CLASS(SceneLoader, "EndToEnd.dll", "EndToEnd", "SceneLoader", VantoEngine::NovaBehaviour)
+{
+    c.AddField("scene", &SceneLoader::scene);
+    c.AddMethod<&SceneLoader::Start>("Start");
 }
 } // namespace endtoend

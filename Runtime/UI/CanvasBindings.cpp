@@ -19,6 +19,10 @@ int32_t Canvas_get_renderMode(ScriptingObject* self)
 {
     return CanvasSelf(self)->GetRenderMode();
 }
+void Canvas_set_renderMode(ScriptingObject* self, int32_t mode)
+{
+    CanvasSelf(self)->SetStoredRenderMode(static_cast<UI::RenderMode>(mode));
+}
 bool Canvas_get_isRootCanvas(ScriptingObject* self)
 {
     return CanvasSelf(self)->IsRootCanvas();
@@ -103,6 +107,7 @@ ScriptingObject* Canvas_GetETC1SupportedCanvasMaterial()
 
 const InternalCallEntry kCanvasCalls[] = {
     {"get_renderMode", reinterpret_cast<const void*>(&Canvas_get_renderMode)},
+    {"set_renderMode", reinterpret_cast<const void*>(&Canvas_set_renderMode)},
     {"get_isRootCanvas", reinterpret_cast<const void*>(&Canvas_get_isRootCanvas)},
     {"get_worldCamera", reinterpret_cast<const void*>(&Canvas_get_worldCamera)},
     {"set_worldCamera", reinterpret_cast<const void*>(&Canvas_set_worldCamera)},

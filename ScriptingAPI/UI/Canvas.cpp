@@ -11,6 +11,7 @@ template <class T> using CanvasGetter = Binding::InternalCall<T(Canvas*)>;
 template <class T> using CanvasSetter = Binding::InternalCall<void(Canvas*, T)>;
 
 const CanvasGetter<RenderMode> s_CanvasGetRenderMode("VantoEngine.Canvas::get_renderMode()");
+const CanvasSetter<RenderMode> s_CanvasSetRenderMode("VantoEngine.Canvas::set_renderMode(VantoEngine.RenderMode)");
 const CanvasGetter<bool> s_CanvasGetIsRootCanvas("VantoEngine.Canvas::get_isRootCanvas()");
 const CanvasGetter<Camera*> s_CanvasGetWorldCamera("VantoEngine.Canvas::get_worldCamera()");
 const CanvasSetter<Camera*> s_CanvasSetWorldCamera("VantoEngine.Canvas::set_worldCamera(VantoEngine.Camera)");
@@ -60,6 +61,7 @@ void Canvas::ForceUpdateCanvases()
 
 // clang-format off
 RenderMode Canvas::get_renderMode() { return s_CanvasGetRenderMode(this); }
+void Canvas::set_renderMode(RenderMode value) { s_CanvasSetRenderMode(this, value); }
 bool Canvas::get_isRootCanvas() { return s_CanvasGetIsRootCanvas(this); }
 Camera* Canvas::get_worldCamera() { return s_CanvasGetWorldCamera(this); }
 void Canvas::set_worldCamera(Camera* value) { s_CanvasSetWorldCamera(this, value); }
@@ -100,6 +102,7 @@ SCRIPTRT_CLASS(Canvas, "VantoEngine.dll", "VantoEngine", "Canvas", Behaviour)
     c.AddMethod<&Self::SendWillRenderCanvases>("SendWillRenderCanvases");
     c.AddMethod<&Self::ForceUpdateCanvases>("ForceUpdateCanvases");
     c.AddMethod<&Self::get_renderMode>("get_renderMode");
+    c.AddMethod<&Self::set_renderMode>("set_renderMode");
     c.AddMethod<&Self::get_isRootCanvas>("get_isRootCanvas");
     c.AddMethod<&Self::get_worldCamera>("get_worldCamera");
     c.AddMethod<&Self::set_worldCamera>("set_worldCamera");

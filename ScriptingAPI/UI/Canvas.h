@@ -37,6 +37,7 @@ public:
     static void ForceUpdateCanvases();
 
     RenderMode get_renderMode();
+    void set_renderMode(RenderMode value);
     bool get_isRootCanvas();
     Camera* get_worldCamera();
     void set_worldCamera(Camera* value);

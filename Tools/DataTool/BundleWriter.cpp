@@ -1607,6 +1607,84 @@ struct SceneWriter
         return {};
     }
 };
+
+// The "scenes" list, or the description's one scene: every name a plain file stem, each once, the
+// scene "scene" names among them holding "gameObjects" first.
+bool ReadScenes(const rapidjson::Value& document, const std::string& mainPath,
+                std::vector<BundleWriter::GameObjectDescription> mainObjects,
+                std::vector<BundleWriter::SceneDescription>& scenes, size_t& mainScene, std::string& error)
+{
+    const fs::path main(mainPath);
+    const std::string mainName = main.stem().string();
+    const auto list = document.FindMember("scenes");
+    if (list == document.MemberEnd())
+    {
+        scenes.push_back({mainName, mainPath, std::move(mainObjects), {}});
+        mainScene = 0;
+        return true;
+    }
+    if (!list->value.IsArray() || list->value.Empty())
+    {
+        error = "\"scenes\" must be an array of at least one scene";
+        return false;
+    }
+    bool foundMain = false;
+    for (const rapidjson::Value& entry : list->value.GetArray())
+    {
+        if (!entry.IsObject())
+        {
+            error = "a scene must be a JSON object";
+            return false;
+        }
+        BundleWriter::SceneDescription& scene = scenes.emplace_back();
+        if (!ReadString(entry, "name", scene.name, error) || !ReadStringList(entry, "build", scene.builders, error))
+            return false;
+        // The name becomes the scene's file name in the build settings: nothing that could lead out of its folder.
+        if (scene.name.empty() || scene.name.find_first_of("/\\") != std::string::npos || scene.name[0] == '.')
+        {
+            error = "scene name \"" + scene.name + "\" must be a plain file name";
+            return false;
+        }
+        for (size_t i = 0; i + 1 < scenes.size(); ++i)
+        {
+            if (scenes[i].name == scene.name)
+            {
+                error = "two scenes are named \"" + scene.name + "\"";
+                return false;
+            }
+        }
+        // No builder is linked into the tool yet: a scene that asks for one cannot be written as asked.
+        if (!scene.builders.empty())
+        {
+            error = "scene \"" + scene.name + "\" names the builder \"" + scene.builders.front() +
+                    "\", which this tool does not hold";
+            return false;
+        }
+        if (scene.name == mainName)
+        {
+            foundMain = true;
+            mainScene = scenes.size() - 1;
+            scene.path = mainPath;
+            scene.objects = std::move(mainObjects);
+        }
+        else
+            scene.path = (main.parent_path() / (scene.name + ".vanto")).generic_string();
+        const auto objects = entry.FindMember("objects");
+        if (objects != entry.MemberEnd() && !objects->value.IsArray())
+        {
+            error = "the \"objects\" of scene \"" + scene.name + "\" must be an array";
+            return false;
+        }
+        if (objects != entry.MemberEnd() && !ReadGameObjects(objects->value, scene.objects, 0, error))
+            return false;
+    }
+    if (!foundMain)
+    {
+        error = "\"scenes\" must hold the scene \"" + mainName + "\" that \"scene\" names";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
@@ -1744,10 +1822,12 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     if (renderSettings != document.MemberEnd() &&
         !ReadRenderSettings(renderSettings->value, *(m_RenderSettings = RenderSettingsDescription{}), error))
         return false;
+    std::vector<GameObjectDescription> mainObjects;
     const auto gameObjects = document.FindMember("gameObjects");
-    if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, m_GameObjects, 0, error))
+    if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, mainObjects, 0, error))
         return false;
-    return true;
+    m_Scenes.clear();
+    return ReadScenes(document, m_ScenePath, std::move(mainObjects), m_Scenes, m_MainScene, error);
 }
 
 namespace
@@ -2190,8 +2270,9 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
 {
     static int s_LiveScenes = 0;
     auto parts = std::make_unique<LiveScene::Parts>(++s_LiveScenes);
+    const std::vector<GameObjectDescription>& gameObjects = m_Scenes[m_MainScene].objects;
     std::map<std::string, int32_t> scripts;
-    if (HasScriptComponents(m_GameObjects) && !MakeScripts(m_GameObjects, m_Assemblies, parts->scripts, scripts, error))
+    if (HasScriptComponents(gameObjects) && !MakeScripts(gameObjects, m_Assemblies, parts->scripts, scripts, error))
         return false;
     std::map<std::string, int32_t> textAssets;
     int64_t nextAssetPathID = 1;
@@ -2199,7 +2280,7 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
         return false;
     SceneWriter writer(parts->objects, scripts, textAssets);
     writer.drawing = false;
-    for (const GameObjectDescription& description : m_GameObjects)
+    for (const GameObjectDescription& description : gameObjects)
     {
         if (!writer.Add(description, nullptr, error))
             return false;
@@ -2250,7 +2331,9 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         }
     }
 
-    const bool scripted = !m_Assemblies.empty() || HasScriptComponents(m_GameObjects);
+    const bool scripted = !m_Assemblies.empty() ||
+                          std::any_of(m_Scenes.begin(), m_Scenes.end(),
+                                      [](const SceneDescription& scene) { return HasScriptComponents(scene.objects); });
     if (scripted && m_Assemblies.empty())
     {
         error = "script components need the \"assemblies\" that hold their classes";
@@ -2330,7 +2413,8 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             else if (type == &TypeOf::BuildSettings)
             {
                 BuildSettings& build = *static_cast<BuildSettings*>(manager);
-                build.scenes.push_back(MakeScenePath(m_ScenePath.c_str()));
+                for (const SceneDescription& scene : m_Scenes)
+                    build.scenes.push_back(MakeScenePath(scene.path.c_str()));
                 build.m_Version =
                     m_Faults.buildSettingsVersion.empty() ? kEngineVersionText : m_Faults.buildSettingsVersion.c_str();
             }
@@ -2391,8 +2475,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     }
     std::map<std::string, int32_t> scripts; // full class name to script instance
     std::vector<int32_t> preloaded;
-    if ((scripted && !MakeScripts(m_GameObjects, m_Assemblies, managersAssets, scripts, error)) ||
-        !WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets,
+    for (const SceneDescription& scene : m_Scenes)
+    {
+        if (scripted && !MakeScripts(scene.objects, m_Assemblies, managersAssets, scripts, error))
+            return false;
+    }
+    if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets,
                                kFirstScriptPathID + static_cast<int64_t>(scripts.size()), preloaded, error))
         return false;
     if (managers != nullptr)
@@ -2407,54 +2495,67 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     if (!managersAssets.Write(error))
         return false;
 
-    // The first scene's assets: its preload data, then the text assets. Kept until the scene is written,
-    // so that the scene's references into it are written as references into that file.
-    FileObjects sharedAssets((data / "sharedassets0.assets").string());
-    if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+    // One scene of the build settings: level<index> and its assets.
+    const auto writeScene = [&](size_t index, const SceneDescription& scene) -> bool
     {
-        error = "the preload data class cannot be produced";
-        return false;
-    }
-    std::map<std::string, int32_t> textAssets; // name to instance
-    int64_t nextAssetPathID = 2;
-    if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, nextAssetPathID, textAssets, error))
-        return false;
-    std::map<std::string, int32_t> textures;
-    std::map<std::string, int32_t> materials;
-    std::map<std::string, int32_t> audioClips;
-    if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
-        !WriteSceneAudioClips(m_AudioClips, data, "sharedassets0.resource", sharedAssets, nextAssetPathID, audioClips,
-                              error) ||
-        !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
-        !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
-        !sharedAssets.Write(error))
-        return false;
+        // The scene's assets: its preload data, then the text assets. Kept until the scene is written,
+        // so that the scene's references into it are written as references into that file. Every scene has
+        // the description's assets in its own file, so that it loads without another scene's.
+        const std::string number = std::to_string(index);
+        FileObjects sharedAssets((data / ("sharedassets" + number + ".assets")).string());
+        if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+        {
+            error = "the preload data class cannot be produced";
+            return false;
+        }
+        std::map<std::string, int32_t> textAssets; // name to instance
+        int64_t nextAssetPathID = 2;
+        if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, nextAssetPathID, textAssets, error))
+            return false;
+        std::map<std::string, int32_t> textures;
+        std::map<std::string, int32_t> materials;
+        std::map<std::string, int32_t> audioClips;
+        if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
+            !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
+                                  nextAssetPathID, audioClips, error) ||
+            !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
+            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
+            !sharedAssets.Write(error))
+            return false;
 
-    FileObjects level((data / "level0").string());
-    const bool sceneAssets =
-        !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
-    if ((scripted && !level.ReferTo(managersAssets, error)) || (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
-        (HasMeshRenderers(m_GameObjects) &&
-         !level.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath, error)))
-        return false;
-    SceneWriter scene(level, scripts, textAssets);
-    scene.textures = std::move(textures);
-    scene.materials = std::move(materials);
-    scene.audioClips = std::move(audioClips);
-    for (const GameObjectDescription& description : m_GameObjects)
+        FileObjects level((data / ("level" + number)).string());
+        const bool sceneAssets =
+            !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
+        if ((scripted && !level.ReferTo(managersAssets, error)) ||
+            (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
+            (HasMeshRenderers(scene.objects) && !level.ReferTo(BuiltinResourceManager::kResourceFilePath,
+                                                               BuiltinResourceManager::kResourceFilePath, error)))
+            return false;
+        SceneWriter writer(level, scripts, textAssets);
+        writer.textures = std::move(textures);
+        writer.materials = std::move(materials);
+        writer.audioClips = std::move(audioClips);
+        for (const GameObjectDescription& description : scene.objects)
+        {
+            if (!writer.Add(description, nullptr, error))
+                return false;
+        }
+        if (!writer.ApplyFields(error))
+            return false;
+        if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, writer.nextPathID++, error))
+            return false;
+        if (!WriteSceneNavMeshSettings(level, writer.nextPathID++, error))
+            return false;
+        // Stored with their flags (active unless the description says otherwise); only the flag, so no
+        // behaviour wakes in the tool.
+        for (const auto& [gameObject, active] : writer.activeFlags)
+            gameObject->SetSelfActiveFlag(active);
+        return level.Write(error);
+    };
+    for (size_t index = 0; index < m_Scenes.size(); ++index)
     {
-        if (!scene.Add(description, nullptr, error))
+        if (!writeScene(index, m_Scenes[index]))
             return false;
     }
-    if (!scene.ApplyFields(error))
-        return false;
-    if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, scene.nextPathID++, error))
-        return false;
-    if (!WriteSceneNavMeshSettings(level, scene.nextPathID++, error))
-        return false;
-    // Stored with their flags (active unless the description says otherwise); only the flag, so no
-    // behaviour wakes in the tool.
-    for (const auto& [gameObject, active] : scene.activeFlags)
-        gameObject->SetSelfActiveFlag(active);
-    return level.Write(error);
+    return true;
 }

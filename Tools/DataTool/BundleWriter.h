@@ -29,9 +29,9 @@ private:
 
 // Writes a complete bundle folder for the player from a small JSON description, with the engine's
 // own classes and writers: Info.json, Data/globalgamemanagers, Data/globalgamemanagers.assets (its
-// preload data), Data/level0 and Data/sharedassets0.assets (the first scene and its preload data),
-// and the empty Data/Managed and Data/Raw folders. The engine's classes must be registered first
-// (InitializeEngine).
+// preload data), Data/level<i> and Data/sharedassets<i>.assets for each scene i of the build settings
+// (the scene and its preload data and assets), and the empty Data/Managed and Data/Raw folders. The
+// engine's classes must be registered first (InitializeEngine).
 //
 // The description (every member optional):
 //   { "productName": "Sample", "companyName": "Vanto", "bundleIdentifier": "org.vanto.sample",
@@ -69,7 +69,12 @@ private:
 //                                        "pixelInset": [-16, -16, 32, 32], "border": [0, 0, 0, 0] },
 //                        "collider": { "type": "box", "size": [1, 1, 1], "center": [0, 0, 0], "radius": 0.5,
 //                                      "height": 1, "direction": "y", "isTrigger": false },
-//                        "children": [ ... ] } ] }
+//                        "children": [ ... ] } ] },
+//     "scenes": [ { "name": "Menu", "objects": [ ... ] }, { "name": "Sample", "build": [] } ] }
+// Without "scenes" the bundle has one scene, "scene", holding "gameObjects". With it, the build settings list its
+// scenes in order (the player starts in the first), each at "<name>.vanto" in the folder of "scene"; the entry
+// named as "scene" is that scene, holding "gameObjects" and then its own "objects". "build" names the scene
+// builders that fill a scene while the bundle is written.
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
@@ -287,6 +292,15 @@ public:
         std::string text; // the text itself, when the description gives it instead of a file
     };
 
+    // A scene of the build settings, written as level<i> beside its assets, sharedassets<i>.assets.
+    struct SceneDescription
+    {
+        std::string name;
+        std::string path; // "Assets/Scenes/<name>.vanto"
+        std::vector<GameObjectDescription> objects;
+        std::vector<std::string> builders;
+    };
+
     struct AssemblyDescription
     {
         std::string name;    // "Game.dll"
@@ -305,7 +319,8 @@ private:
     float m_TimeScale = 1.0f;
     bool m_ShowSplashScreen = false;
     std::vector<std::string> m_Tags;
-    std::vector<GameObjectDescription> m_GameObjects;
+    std::vector<SceneDescription> m_Scenes{{"Sample", m_ScenePath, {}, {}}}; // in build order, never empty
+    size_t m_MainScene = 0; // the scene "scene" names, which a live scene makes
     std::vector<AssemblyDescription> m_Assemblies;
     std::vector<TextAssetDescription> m_TextAssets;
     std::vector<TextureDescription> m_Textures;

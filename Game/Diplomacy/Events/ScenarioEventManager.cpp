@@ -21,6 +21,7 @@
 #include "Game/Modules/DateCondition.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -589,6 +590,9 @@ void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int
 
 void ScenarioEventManager::AnswerStalledEvent(int32_t today)
 {
+    // With the screens up the player answers the event's popup instead.
+    if (PopupScreens::Hooks.showMessage != nullptr)
+        return;
     if (m_CurrentEvent != nullptr && today > m_CurrentShownDay)
         ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
 }

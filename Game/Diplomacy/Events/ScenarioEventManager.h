@@ -122,7 +122,8 @@ public:
     // `option` is a stage of the definition (null: none, recorded as index -1).
     void ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation, bool force);
     // The headless day driver's rule: a player event shown on an earlier day is answered with stage 0,
-    // so that a run without a player does not stall. Not game behaviour.
+    // so that a run without a player does not stall. Off while the screens' popup hook is set. Not game
+    // behaviour.
     void AnswerStalledEvent(int32_t today);
 
     // A nation out of play: its running events end, their effects taken back, and its starts and the

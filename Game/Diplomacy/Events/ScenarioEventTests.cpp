@@ -26,6 +26,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -389,6 +390,11 @@ TEST_F(ScenarioEventTest, AComputerTargetResolvesAtOnceAndThePlayersIsQueuedForT
     EXPECT_EQ(a, manager->GetCurrentNation());
     EXPECT_EQ(1, manager->GetPopupCount());
     EXPECT_EQ(1u, manager->GetRunningEvents().size());
+    // With the screens' popup up, the player answers it: the rule leaves it.
+    Game::PopupScreens::Hooks.showMessage = [](scriptrt::String*, scriptrt::String*) {};
+    manager->AnswerStalledEvent(clock->GetDay() + 1);
+    Game::PopupScreens::Hooks.showMessage = nullptr;
+    EXPECT_NE(nullptr, manager->GetCurrentEvent());
     // Headless, the driver's rule answers it with stage 0 once a day has passed.
     manager->AnswerStalledEvent(clock->GetDay());
     EXPECT_NE(nullptr, manager->GetCurrentEvent());

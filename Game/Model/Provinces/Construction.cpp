@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Provinces/Province.h"
 
 namespace Game
 {

@@ -200,6 +200,8 @@ public:
     VantoEngine::Component* GetAuxiliaryObject() const { return m_AuxiliaryObject; }
     VantoEngine::Component* GetInputController() const { return m_InputController; }
     int32_t GetGameState() const { return m_GameState; }
+    // The screens' tests run their windows in a phase without starting a game.
+    void SetGameState(int32_t state) { m_GameState = state; }
     AutosaveOption* GetAutosaveOption() const { return m_AutosaveOption; }
     void SetAutosaveOption(AutosaveOption* option) { m_AutosaveOption = option; }
     int32_t GetAutosaveOptionIndex() const { return m_AutosaveOptionIndex; }

@@ -13,6 +13,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
 
 namespace Game
 {
@@ -59,7 +60,9 @@ void DayDriver::AdvanceDay()
     // A run has no player at the popups: a player event left open since an earlier day is answered with
     // its first stage, and the front of a war declared on the player is started as the link panel would,
     // before the next day begins, so that the run does not stall on them.
-    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
+    // With the screens up the player answers the event's popup instead.
+    if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+        events != nullptr && PopupScreens::Hooks.showMessage == nullptr)
         events->AnswerStalledEvent(m_Clock->GetDay() + 1);
     if (WarManager* wars = WarManager::Current())
     {

@@ -2,7 +2,9 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
@@ -64,6 +66,49 @@ PopupMessage* PopupMessage::New(scriptrt::String* messageTitle, scriptrt::String
     return made;
 }
 
+PopupMessage* PopupMessage::Make(scriptrt::String* messageTitle, scriptrt::String* messageText, PopupAction* confirm,
+                                 PopupAction* second, bool choice, bool pauses, VantoEngine::Sprite* messagePicture,
+                                 int32_t iconNumber, scriptrt::ManagedObject* messageDetail, scriptrt::String* caption,
+                                 scriptrt::List<NationActionDefinition*>* messageEffects, Nation* nation,
+                                 scriptrt::String* messageSound)
+{
+    auto* made = static_cast<PopupMessage*>(scriptrt::ObjectNew(StaticClass()));
+    made->title = messageTitle;
+    made->text = messageText;
+    made->confirmAction = confirm;
+    made->secondAction = second;
+    made->isChoice = choice ? 1 : 0;
+    made->pausesGame = pauses ? 1 : 0;
+    made->picture = messagePicture;
+    if (iconNumber != 0)
+    {
+        VantoEngine::Sprite* icon =
+            Checked::Ref(PopupIconLibrary::GetInstance(), "the popup icon library").Find(iconNumber);
+        if (icon != nullptr && messagePicture == nullptr)
+            made->picture = icon;
+    }
+    made->detail = messageDetail;
+    made->secondCaption = caption;
+    made->effects = messageEffects;
+    made->effectNation = nation;
+    made->sound = messageSound;
+    return made;
+}
+
+void PopupMessage::RunConfirm() const
+{
+    if (confirmAction != nullptr)
+        scriptrt::DelegateCall(confirmAction);
+    else if (callback != nullptr)
+        callback->Open();
+}
+
+void PopupMessage::RunSecond() const
+{
+    if (secondAction != nullptr)
+        scriptrt::DelegateCall(secondAction);
+}
+
 void Notification::SetTimeLeft(int32_t days)
 {
     if (isTimed)
@@ -121,6 +166,12 @@ SCRIPTRT_CLASS(NotificationHandler, "Game.dll", "Game", "NotificationHandler", s
 {
     c.Sealed();
     scriptrt::DelegateSignature<void(Notification*)>::Add(c);
+}
+
+SCRIPTRT_CLASS(PopupAction, "Game.dll", "Game", "PopupAction", scriptrt::Delegate)
+{
+    c.Sealed();
+    scriptrt::DelegateSignature<void()>::Add(c);
 }
 
 SCRIPTRT_CLASS(PopupMessage, "Game.dll", "Game", "PopupMessage", scriptrt::ManagedObject) {}

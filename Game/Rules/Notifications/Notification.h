@@ -8,9 +8,15 @@
 
 #include "Shims/ScriptRuntime/Delegates.h"
 
+namespace VantoEngine
+{
+class Sprite;
+} // namespace VantoEngine
+
 namespace Game
 {
 class Nation;
+class NationActionDefinition;
 class Notification;
 class TextTable;
 
@@ -44,17 +50,81 @@ class NotificationHandler final : public scriptrt::Delegate
     SCRIPTRT_MANAGED_CLASS(NotificationHandler)
 };
 
-// A message for the player with one button that runs its callback; a notification can carry one, and
-// the popup window shows it when the player opens the notification.
+// An answer of a popup message, run after the popup has closed.
+class PopupAction final : public scriptrt::Delegate
+{
+    SCRIPTRT_MANAGED_CLASS(PopupAction)
+};
+
+// A message for the player: a title and a text, an optional picture, one answer or a choice of two,
+// optional extras (a detail item, an extra button, effect rows, a sound), and whether the clock stands
+// still while it is up. A notification can carry one; the popup window shows it through the window
+// queue. Screens-side records that a rule creates with New carry the notification action as their
+// first answer.
 class PopupMessage : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(PopupMessage)
 public:
     static PopupMessage* New(scriptrt::String* title, scriptrt::String* text, NotificationAction* callback,
                              int32_t style, scriptrt::String* buttonText);
+    // The popup window's record. A non-zero icon number looks its sprite up in the scene's icon library
+    // (which must exist then) unless a picture is passed: the passed picture wins.
+    static PopupMessage* Make(scriptrt::String* title, scriptrt::String* text, PopupAction* confirm,
+                              PopupAction* second, bool isChoice, bool pausesGame, VantoEngine::Sprite* picture,
+                              int32_t iconNumber, scriptrt::ManagedObject* detail, scriptrt::String* secondCaption,
+                              scriptrt::List<NationActionDefinition*>* effects, Nation* effectNation,
+                              scriptrt::String* sound);
 
+    // The clock runs again when this message closes.
+    bool ShouldResumeClock() const { return pausesGame != 0 && wasPaused == 0; }
+    // The first answer: its action, or the notification action's screen.
+    void RunConfirm() const;
+    void RunSecond() const;
+
+    int32_t GetWasPaused() const { return wasPaused; }
+    void SetWasPaused(int32_t value) { wasPaused = value; }
+    scriptrt::String* GetTitle() const { return title; }
+    void SetTitle(scriptrt::String* value) { title = value; }
+    scriptrt::String* GetText() const { return text; }
+    void SetText(scriptrt::String* value) { text = value; }
+    VantoEngine::Sprite* GetPicture() const { return picture; }
+    void SetPicture(VantoEngine::Sprite* value) { picture = value; }
+    int32_t GetPausesGame() const { return pausesGame; }
+    void SetPausesGame(int32_t value) { pausesGame = value; }
+    PopupAction* GetConfirmAction() const { return confirmAction; }
+    void SetConfirmAction(PopupAction* value) { confirmAction = value; }
+    PopupAction* GetSecondAction() const { return secondAction; }
+    void SetSecondAction(PopupAction* value) { secondAction = value; }
+    int32_t GetIsChoice() const { return isChoice; }
+    void SetIsChoice(int32_t value) { isChoice = value; }
+    scriptrt::ManagedObject* GetDetail() const { return detail; }
+    void SetDetail(scriptrt::ManagedObject* value) { detail = value; }
+    scriptrt::String* GetSecondCaption() const { return secondCaption; }
+    void SetSecondCaption(scriptrt::String* value) { secondCaption = value; }
+    scriptrt::List<NationActionDefinition*>* GetEffects() const { return effects; }
+    void SetEffects(scriptrt::List<NationActionDefinition*>* value) { effects = value; }
+    Nation* GetEffectNation() const { return effectNation; }
+    void SetEffectNation(Nation* value) { effectNation = value; }
+    scriptrt::String* GetSound() const { return sound; }
+    void SetSound(scriptrt::String* value) { sound = value; }
+    scriptrt::String* GetEffectText() const { return effectText; }
+    void SetEffectText(scriptrt::String* value) { effectText = value; }
+
+    int32_t wasPaused = 0;
     scriptrt::String* title = nullptr;
     scriptrt::String* text = nullptr;
+    VantoEngine::Sprite* picture = nullptr;
+    int32_t pausesGame = 0;
+    PopupAction* confirmAction = nullptr;
+    PopupAction* secondAction = nullptr;
+    int32_t isChoice = 0;
+    scriptrt::ManagedObject* detail = nullptr;
+    scriptrt::String* secondCaption = nullptr;
+    scriptrt::List<NationActionDefinition*>* effects = nullptr;
+    Nation* effectNation = nullptr;
+    scriptrt::String* sound = nullptr;
+    scriptrt::String* effectText = nullptr;
+    // The rules' form: the notification action its button opens, its style and button text.
     NotificationAction* callback = nullptr;
     int32_t style = 0;
     scriptrt::String* buttonText = nullptr;

@@ -3,6 +3,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Events/CallbackEvent.h"
+#include "ScriptingAPI/Events/SerializedListener.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -16,6 +18,8 @@ namespace Game::Authoring
 {
 namespace
 {
+constexpr VantoEngine::RenderMode kScreenSpaceOverlay{0};
+
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
 {
     return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
@@ -54,7 +58,10 @@ void Stretch(VantoEngine::GameObject* gameObject)
 VantoEngine::GameObject* Canvas(const char* name)
 {
     VantoEngine::GameObject* gameObject = RectObject(name, nullptr);
-    gameObject->AddComponent<VantoEngine::Canvas>();
+    // The mode before the canvas wakes: the canvas registers for drawing by its mode when it does.
+    gameObject->SetActive(false);
+    gameObject->AddComponent<VantoEngine::Canvas>()->set_renderMode(kScreenSpaceOverlay);
+    gameObject->SetActive(true);
     gameObject->AddComponent<VantoEngine::UI::CanvasScaler>();
     gameObject->AddComponent<VantoEngine::UI::GraphicRaycaster>();
     return gameObject;
@@ -88,5 +95,18 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
     auto* button = image->get_gameObject()->AddComponent<VantoEngine::UI::Button>();
     button->set_targetGraphic(image);
     return button;
+}
+
+void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method)
+{
+    VantoEngine::UI::ButtonClickedEvent* click = button->get_onClick();
+    auto* listener = VantoEngine::SerializedListener::New();
+    listener->target = target;
+    listener->methodName = scriptrt::StringNew(method);
+    listener->mode = VantoEngine::ListenerMode::Void;
+    if (click->listenerGroup->calls == nullptr)
+        click->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
+    click->listenerGroup->calls->Add(listener);
+    click->DirtySerializedCalls();
 }
 } // namespace Game::Authoring

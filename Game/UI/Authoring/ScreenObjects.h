@@ -28,7 +28,7 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
-// A root canvas with a canvas scaler and a graphic raycaster.
+// A root screen-overlay canvas with a canvas scaler and a graphic raycaster.
 VantoEngine::GameObject* Canvas(const char* name);
 // A window root: an object stretched over the parent, carrying the window class. The class's Awake runs
 // while the object is made, so its settings are given to the returned window before anything shows it.
@@ -45,4 +45,7 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
 // An image with a button over it, the image as the button's target graphic.
 VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Color colour);
+// The button's click calls the target's method of that name (no arguments) through a stored listener,
+// written with the scene as the button's own data; the screen data check resolves it.
+void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
 } // namespace Game::Authoring

@@ -13,6 +13,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
@@ -279,8 +280,8 @@ TEST_F(GameWindowBaseTest, OnlyTheThreeNamedWindowsOpenTheBackdropForAWindow)
     backdrop->HideRoot();
     GameObject* barObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("TimeBar")));
     auto* bar = barObject->AddComponent<Game::TimeControlBar>();
-    bar->buttons = scriptrt::List<VantoEngine::UI::Button*>::New();
-    bar->buttons->Add(Game::Authoring::PushButton("Fast", m_Canvas->get_transform(), {0, 0, 20, 20}, {1, 1, 1, 1}));
+    auto* fast = Game::Authoring::PushButton("Fast", m_Canvas->get_transform(), {0, 0, 20, 20}, {1, 1, 1, 1});
+    bar->fastToggle = fast->get_gameObject()->AddComponent<Game::StateToggle>();
     auto* other = Window("Other");
     auto* event = Window("Event");
     panels->SetEventWindow(event);
@@ -288,12 +289,12 @@ TEST_F(GameWindowBaseTest, OnlyTheThreeNamedWindowsOpenTheBackdropForAWindow)
     backdrop->OpenForWindow(other);
     EXPECT_EQ(0, backdrop->GetOpenCount());
     EXPECT_FALSE(backdrop->IsShown());
-    EXPECT_TRUE((*bar->buttons)[0]->get_interactable()) << "the time buttons untouched";
+    EXPECT_TRUE(fast->get_enabled()) << "the time buttons untouched";
 
     backdrop->OpenForWindow(event);
     EXPECT_EQ(1, backdrop->GetOpenCount());
     EXPECT_TRUE(backdrop->IsShown());
-    EXPECT_FALSE((*bar->buttons)[0]->get_interactable());
+    EXPECT_FALSE(fast->get_enabled());
 }
 
 TEST_F(GameWindowBaseTest, AWindowJoinsTheTimeGroupAtStartOnlyWhenItFollowsGameTime)

@@ -53,20 +53,21 @@ void ModalBackdrop::Close()
         Hide();
 }
 
-void ModalBackdrop::OpenForWindow(GameWindowBase* window)
+bool ModalBackdrop::OpenForWindow(GameWindowBase* window)
 {
     BeforeOpen();
     PanelManager* panels = PanelManager::GetInstance();
     if (!VantoEngine::IsAlive(panels) || !VantoEngine::IsAlive(window))
-        return;
+        return false;
     if (window != panels->GetEventWindow() && window != panels->GetNationRecordWindow() &&
         window != panels->GetWarNoticeWindow())
-        return;
+        return false;
     ++openCount;
     if (!IsShown())
         ShowWithCallback(nullptr);
     if (TimeControlBar* bar = TimeControlBar::GetInstance())
         bar->SetButtonsEnabled(false);
+    return true;
 }
 
 SCRIPTRT_CLASS(ModalBackdrop, "Game.dll", "Game", "ModalBackdrop", GameWindowBase) {}

@@ -30,8 +30,8 @@ public:
     // At a count of 0 or less only hides; else counts down and hides at 0.
     void Close();
     // Opens by count only for the event, nation record and war notice windows (and switches the time
-    // buttons off); any other window only hides the tooltip.
-    void OpenForWindow(GameWindowBase* window);
+    // buttons off); any other window only hides the tooltip. True when it counted.
+    bool OpenForWindow(GameWindowBase* window);
     int32_t GetOpenCount() const { return openCount; }
 };
 } // namespace Game

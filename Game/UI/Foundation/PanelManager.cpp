@@ -15,6 +15,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/WindowCatalog.h"
+#include "Game/UI/ScreenHooks.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -32,6 +33,8 @@ VantoEngine::GameObject* InstantiateCanvas(VantoEngine::GameObject* prefab, Vant
     if (!VantoEngine::IsAlive(prefab))
         return nullptr;
     auto* instance = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
+    // A prefab kept in the scene sleeps; its copy is the live canvas.
+    instance->SetActive(true);
     scaler = instance->GetComponent<VantoEngine::UI::CanvasScaler>();
     return instance;
 }
@@ -56,6 +59,7 @@ PanelManager* PanelManager::GetInstance()
 void PanelManager::Awake()
 {
     s_Instance = this;
+    ScreenHooks::Install();
     if (VantoEngine::GameObject* main = InstantiateCanvas(mainCanvasPrefab, mainCanvasScaler))
         mainCanvas = main->GetComponent<WindowCatalog>();
     secondCanvas = InstantiateCanvas(secondCanvasPrefab, secondCanvasScaler);
@@ -66,6 +70,14 @@ void PanelManager::Awake()
         if (VantoEngine::IsAlive(queue))
             windowQueue = queue;
     }
+}
+
+void PanelManager::OnDestroy()
+{
+    if (s_Instance != this)
+        return;
+    ScreenHooks::Clear();
+    s_Instance = nullptr;
 }
 
 void PanelManager::Start()
@@ -161,5 +173,6 @@ SCRIPTRT_CLASS(PanelManager, "Game.dll", "Game", "PanelManager", VantoEngine::No
 #undef GAME_PANEL_SLOT_REGISTRATION
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::Start>("Start");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

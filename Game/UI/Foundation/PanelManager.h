@@ -4,7 +4,8 @@
 // from their prefabs at wake (the main canvas with the window catalogue and the window queue), holds
 // one slot per window or panel (filled by each window as it wakes), parents windows under the second
 // or third canvas, fits the canvases to touch input and the HUD canvas to the map camera at start,
-// switches the catalogue to its second set when play starts, and shows the nation context menu.
+// switches the catalogue to its second set when play starts, and shows the nation context menu. The
+// model's screen hooks are installed while it lives.
 // Main thread only.
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class ModalBackdrop;
 class Nation;
 class NationComponent;
 class PointerMenu;
+class PopupWindow;
 class TooltipPanel;
 class WindowCatalog;
 class WindowQueue;
@@ -73,6 +75,8 @@ public:
     // Engine messages.
     void Awake();
     void Start();
+    // The model's screen hooks go with the registry.
+    void OnDestroy();
 
     // The registry or none.
     static PanelManager* GetInstance();

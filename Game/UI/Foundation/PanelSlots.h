@@ -11,7 +11,7 @@
     X(SelectionListWindow, GameWindowBase)                                                                             \
     X(BlocMapWindow, GameWindowBase)                                                                                   \
     X(EventTriggerWindow, GameWindowBase)                                                                              \
-    X(PopupWindow, GameWindowBase)                                                                                     \
+    X(PopupWindow, PopupWindow)                                                                                        \
     X(ListRecordWindow, GameWindowBase)                                                                                \
     X(TooltipPanel, TooltipPanel)                                                                                      \
     X(MapModeWindow, GameWindowBase)                                                                                   \

@@ -1,26 +1,253 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 
+#include <string>
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/ManagedListEdit.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenKeys.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Input/Input.h"
+#include "UILibrary/Controls/Button.h"
 
 namespace Game
 {
+namespace
+{
+GameClock& QueueClock()
+{
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    return Checked::Ref(VantoEngine::IsAlive(session.GetClock()) ? session.GetClock() : nullptr, "the game clock");
+}
+
+bool QueueShown(GameWindowBase* window)
+{
+    return VantoEngine::IsAlive(window) && window->IsShown();
+}
+
+ModalBackdrop* QueueBackdrop()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    ModalBackdrop* backdrop = panels != nullptr ? panels->GetModalBackdrop() : nullptr;
+    return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
+}
+
+std::string QueuedWindowName(GameWindowBase* window)
+{
+    if (!VantoEngine::IsAlive(window))
+        return "no window";
+    scriptrt::String* name = window->get_gameObject()->get_name();
+    return name != nullptr ? scriptrt::StringToUTF8(name) : std::string("a window");
+}
+} // namespace
+
 void WindowQueue::Awake()
+{
+    EnsureLines();
+}
+
+void WindowQueue::Start()
+{
+    panelManager = PanelManager::GetInstance();
+}
+
+void WindowQueue::EnsureLines()
 {
     if (waiting == nullptr)
         waiting = scriptrt::List<GameWindowBase*>::New();
+    if (waitingMessages == nullptr)
+        waitingMessages = scriptrt::List<PopupMessage*>::New();
+}
+
+WindowCloseCallback* WindowQueue::WindowClosedCallback()
+{
+    if (m_WindowClosed == nullptr)
+        m_WindowClosed = static_cast<WindowCloseCallback*>(
+            scriptrt::DelegateFromFunction<&WindowQueue::WindowClosed>(WindowCloseCallback::StaticClass(), this));
+    return m_WindowClosed;
+}
+
+WindowCloseCallback* WindowQueue::MessageClosedCallback()
+{
+    if (m_MessageClosed == nullptr)
+        m_MessageClosed = static_cast<WindowCloseCallback*>(
+            scriptrt::DelegateFromFunction<&WindowQueue::MessageClosed>(WindowCloseCallback::StaticClass(), this));
+    return m_MessageClosed;
 }
 
 void WindowQueue::AddWindow(GameWindowBase* window)
 {
-    if (waiting == nullptr)
-        waiting = scriptrt::List<GameWindowBase*>::New();
-    waiting->Add(window);
+    EnsureLines();
+    if (isLocked)
+    {
+        // Dropped, not deferred: a locked window asks to be alone until it closes.
+        GameLog::Warning(std::string("WindowQueue: locked, the request to show ") + QueuedWindowName(window) +
+                         " is dropped");
+        return;
+    }
+    const bool hasCurrent = HasCurrentWindow();
+    if (hasCurrent && VantoEngine::IsAlive(window) && window->GetMayOverlay())
+    {
+        window->ShowWithCallback(nullptr);
+        return;
+    }
+    if (!hasCurrent)
+    {
+        waiting->Add(window);
+        return;
+    }
+    const int32_t currentMode = current->GetQueueMode();
+    const int32_t newMode = VantoEngine::IsAlive(window) ? window->GetQueueMode() : 0;
+    if (newMode == 1)
+    {
+        waiting->Add(window);
+        return;
+    }
+    if (currentMode == 3)
+    {
+        if (newMode == 3)
+            InsertListItemAt(*waiting, 0, window);
+        else
+            waiting->Add(window);
+        return;
+    }
+    GameWindowBase* replaced = current;
+    if (newMode == 3)
+        InsertListItemAt(*waiting, 0, replaced); // comes back right after the interrupting window
+    // Its close callback clears the current window at once; the next one shows in the next frame step.
+    replaced->Hide();
+    InsertListItemAt(*waiting, 0, window);
+}
+
+void WindowQueue::AddMessage(PopupMessage* message)
+{
+    EnsureLines();
+    waitingMessages->Add(message);
+}
+
+void WindowQueue::CloseWaitingWindows()
+{
+    EnsureLines();
+    while (waiting->Count() > 0)
+    {
+        GameWindowBase* window = (*waiting)[waiting->Count() - 1];
+        waiting->RemoveAt(waiting->Count() - 1);
+        if (VantoEngine::IsAlive(window))
+            window->Hide();
+    }
 }
 
 void WindowQueue::NotifyWindowHidden(GameWindowBase* window)
 {
     if (window == current)
-        current = nullptr;
+        OnWindowClosed();
+}
+
+void WindowQueue::PauseFor()
+{
+    QueueClock().Pause();
+    if (TimeControlBar* bar = TimeControlBar::GetInstance())
+        bar->SetButtonsEnabled(false);
+}
+
+void WindowQueue::ResumeAfter(bool resume)
+{
+    if (resume)
+        QueueClock().Resume();
+    if (TimeControlBar* bar = TimeControlBar::GetInstance())
+        bar->SetButtonsEnabled(true);
+}
+
+void WindowQueue::ShowNextWindow()
+{
+    EnsureLines();
+    if (waiting->Count() == 0)
+        return;
+    GameWindowBase* window = (*waiting)[0];
+    if (VantoEngine::IsAlive(window))
+    {
+        window->ShowWithCallback(WindowClosedCallback());
+        current = window;
+        isLocked = window->GetLocksQueue();
+        currentOpenedBackdrop = false;
+        if (window->GetQueueMode() != 0 && window->GetPausesGame())
+        {
+            PauseFor();
+            if (ModalBackdrop* backdrop = QueueBackdrop())
+                currentOpenedBackdrop = backdrop->OpenForWindow(window);
+        }
+    }
+    waiting->RemoveAt(0);
+}
+
+void WindowQueue::OnWindowClosed()
+{
+    if (current == nullptr)
+        return;
+    GameWindowBase* closed = current;
+    const bool alive = VantoEngine::IsAlive(closed);
+    ResumeAfter(alive && closed->ResumesOnClose());
+    if (alive && closed->GetPausesGame() && currentOpenedBackdrop)
+        if (ModalBackdrop* backdrop = QueueBackdrop())
+            backdrop->Close();
+    current = nullptr;
+    currentOpenedBackdrop = false;
+    isLocked = false;
+}
+
+void WindowQueue::ShowNextMessage()
+{
+    EnsureLines();
+    if (waitingMessages->Count() == 0)
+        return;
+    PopupMessage* message = (*waitingMessages)[0];
+    if (message == nullptr)
+    {
+        waitingMessages->RemoveAt(0);
+        return;
+    }
+    message->wasPaused = QueueClock().IsPaused() ? 1 : 0;
+    // Taken from the line only once shown: a frame that fails on a missing popup window keeps it waiting.
+    Checked::Ref(GetPopupWindow(), "the popup window").Display(message, MessageClosedCallback());
+    waitingMessages->RemoveAt(0);
+    currentMessage = message;
+    if (message->pausesGame != 0)
+    {
+        PauseFor();
+        if (ModalBackdrop* backdrop = QueueBackdrop())
+            backdrop->Open();
+    }
+}
+
+void WindowQueue::OnMessageClosed()
+{
+    PopupMessage* message = currentMessage;
+    if (message == nullptr)
+        return;
+    ResumeAfter(message->ShouldResumeClock());
+    if (message->pausesGame != 0)
+        if (ModalBackdrop* backdrop = QueueBackdrop())
+            backdrop->Close();
+    currentMessage = nullptr;
+}
+
+bool WindowQueue::IsIdle() const
+{
+    return currentMessage == nullptr && WaitingMessageCount() == 0;
+}
+
+bool WindowQueue::IsNextWindow(GameWindowBase* window) const
+{
+    return window != nullptr && WaitingWindowCount() > 0 && (*waiting)[0] == window;
 }
 
 bool WindowQueue::HasCurrentWindow() const
@@ -28,9 +255,136 @@ bool WindowQueue::HasCurrentWindow() const
     return VantoEngine::IsAlive(current);
 }
 
+bool WindowQueue::IsInterruptShown() const
+{
+    return HasCurrentWindow() && current->GetQueueMode() == 3;
+}
+
+bool WindowQueue::IsFree() const
+{
+    if (!HasCurrentWindow())
+        return true;
+    PanelManager* panels = PanelManager::GetInstance();
+    return panels != nullptr && current == panels->GetWarRecordWindow() && QueueShown(panels->GetWarSettlementWindow());
+}
+
+int32_t WindowQueue::WaitingWindowCount() const
+{
+    return waiting != nullptr ? waiting->Count() : 0;
+}
+
+int32_t WindowQueue::WaitingMessageCount() const
+{
+    return waitingMessages != nullptr ? waitingMessages->Count() : 0;
+}
+
+PopupWindow* WindowQueue::GetPopupWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    PopupWindow* popup = panels != nullptr ? panels->GetPopupWindow() : nullptr;
+    return VantoEngine::IsAlive(popup) ? popup : nullptr;
+}
+
+void WindowQueue::Update()
+{
+    EnsureLines();
+    PanelManager* panels = PanelManager::GetInstance();
+    bool gaveWay = false;
+    if (panels != nullptr && waiting->Count() > 0 && HasCurrentWindow() && current == panels->GetWarWindow())
+    {
+        GameWindowBase* last = (*waiting)[waiting->Count() - 1];
+        if (VantoEngine::IsAlive(last) &&
+            (last == panels->GetEventReportWindow() || last == panels->GetEventDetailWindow()))
+        {
+            // An event report takes the screen from the war window, which comes back after it.
+            GameWindowBase* war = current;
+            war->Hide();
+            ShowNextWindow();
+            AddWindow(war);
+            gaveWay = true;
+        }
+    }
+    if (!gaveWay)
+    {
+        if (!HasCurrentWindow() && waiting->Count() > 0)
+            ShowNextWindow();
+        if (panelManager != nullptr && currentMessage == nullptr && waitingMessages->Count() > 0)
+        {
+            GameWindowBase* event = panelManager->GetEventWindow();
+            if (!VantoEngine::IsAlive(event) || current != event)
+                ShowNextMessage();
+        }
+    }
+    HandlePauseKey();
+    HandleEscapeKey();
+    HandleMenuKey();
+}
+
+bool WindowQueue::CanTogglePause() const
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    if (panels == nullptr)
+        return true;
+    return !QueueShown(panels->GetItemWindow()) && !QueueShown(panels->GetGameMenuWindow()) &&
+           !QueueShown(panels->GetSaveLoadWindow()) && !QueueShown(panels->GetModalBackdrop());
+}
+
+void WindowQueue::HandlePauseKey()
+{
+    if (!VantoEngine::Input::GetKeyDown(VantoEngine::KeyCode{ScreenKeys::kSpace}))
+        return;
+    TimeControlBar* bar = TimeControlBar::GetInstance();
+    if (bar == nullptr || !VantoEngine::IsAlive(bar->GetPauseToggle()))
+        return;
+    VantoEngine::UI::Button* first = bar->GetPauseToggle()->GetButton();
+    if (!VantoEngine::IsAlive(first) || !first->get_enabled() || !CanTogglePause())
+        return;
+    GameClock& clock = QueueClock();
+    if (clock.IsPaused())
+        clock.Resume();
+    else
+        clock.Pause();
+}
+
+void WindowQueue::HandleEscapeKey()
+{
+    if (!VantoEngine::Input::GetKeyUp(VantoEngine::KeyCode{ScreenKeys::kEscape}))
+        return;
+    PopupWindow* popup = GetPopupWindow();
+    if (popup != nullptr && popup->IsShown())
+    {
+        if (!popup->IsChoiceShown() && !popup->IsEscapeLocked())
+            popup->ChooseFirst();
+        return;
+    }
+    if (HasCurrentWindow() && current->GetClosesOnEscape())
+        current->Hide();
+}
+
+void WindowQueue::HandleMenuKey()
+{
+    if (!VantoEngine::Input::GetKeyDown(VantoEngine::KeyCode{ScreenKeys::kF1}))
+        return;
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* menu = panels != nullptr ? panels->GetGameMenuWindow() : nullptr;
+    if (!VantoEngine::IsAlive(menu))
+        return;
+    if (menu->IsShown())
+    {
+        if (!QueueShown(panels->GetOptionsWindow()))
+            menu->Hide();
+        return;
+    }
+    if (!QueueShown(panels->GetEventWindow()) && !QueueShown(panels->GetPopupWindow()) &&
+        !QueueShown(panels->GetWarNoticeWindow()))
+        menu->Show();
+}
+
 SCRIPTRT_CLASS(WindowQueue, "Game.dll", "Game", "WindowQueue", VantoEngine::NovaBehaviour)
 {
     c.AddField("scrollSensitivity", &WindowQueue::scrollSensitivity);
     c.AddMethod<&WindowQueue::Awake>("Awake");
+    c.AddMethod<&WindowQueue::Start>("Start");
+    c.AddMethod<&WindowQueue::Update>("Update");
 }
 } // namespace Game

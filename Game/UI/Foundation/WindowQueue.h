@@ -1,14 +1,23 @@
 #pragma once
 
-// The one line of modal windows on the main canvas, in its first form: windows handed to it wait in
-// order, one is current, and a hidden current window leaves the line; its scroll sensitivity is the
-// one every window's scroll views take. Main thread only.
+// The one line of modal windows and the one line of popup messages on the main canvas: a window is
+// shown when the screen is free (or replaces or interrupts the current one, by its queue mode), a
+// message is shown when none is up, and while a pausing window or message is up the clock stands
+// still, the time bar's buttons are off and (for messages and the three windows that ask for it) the
+// backdrop dims the screen. Its frame step also answers Space (pause), Escape and F1 (game menu).
+// Main thread only.
+
+#include <cstdint>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace Game
 {
 class GameWindowBase;
+class PanelManager;
+class PopupMessage;
+class PopupWindow;
+class WindowCloseCallback;
 
 class WindowQueue : public VantoEngine::NovaBehaviour
 {
@@ -19,15 +28,62 @@ public:
     // State.
     scriptrt::List<GameWindowBase*>* waiting = nullptr;
     GameWindowBase* current = nullptr;
+    scriptrt::List<PopupMessage*>* waitingMessages = nullptr;
+    PopupMessage* currentMessage = nullptr;
+    PanelManager* panelManager = nullptr;
+    bool isLocked = false;
+    // Whether showing the current window opened the backdrop (only three windows do), so that its
+    // close closes exactly what it opened.
+    bool currentOpenedBackdrop = false;
 
+    // Engine messages.
     void Awake();
+    void Start();
+    void Update();
 
     void AddWindow(GameWindowBase* window);
+    void AddMessage(PopupMessage* message);
+    void CloseWaitingWindows();
     // The current window leaves the line when it is the one hidden.
     void NotifyWindowHidden(GameWindowBase* window);
+    void OnWindowClosed();
+    void OnMessageClosed();
+    void ShowNextWindow();
+    void ShowNextMessage();
+
+    bool IsIdle() const;
+    bool IsNextWindow(GameWindowBase* window) const;
     bool HasCurrentWindow() const;
+    bool HasCurrentMessage() const { return currentMessage != nullptr; }
+    bool IsInterruptShown() const;
+    bool IsFree() const;
+    bool CanTogglePause() const;
     GameWindowBase* GetCurrentWindow() const { return current; }
     void SetCurrentWindow(GameWindowBase* window) { current = window; }
+    PopupMessage* GetCurrentMessage() const { return currentMessage; }
+    void SetCurrentMessage(PopupMessage* message) { currentMessage = message; }
+    bool IsLocked() const { return isLocked; }
+    void SetLocked(bool value) { isLocked = value; }
+    int32_t WaitingWindowCount() const;
+    int32_t WaitingMessageCount() const;
     float ScrollSensitivity() const { return scrollSensitivity; }
+
+    static PopupWindow* GetPopupWindow();
+
+    void HandlePauseKey();
+    void HandleEscapeKey();
+    void HandleMenuKey();
+
+private:
+    void EnsureLines();
+    void PauseFor();
+    void ResumeAfter(bool resume);
+    WindowCloseCallback* WindowClosedCallback();
+    WindowCloseCallback* MessageClosedCallback();
+    static void WindowClosed(WindowQueue* queue) { queue->OnWindowClosed(); }
+    static void MessageClosed(WindowQueue* queue) { queue->OnMessageClosed(); }
+
+    WindowCloseCallback* m_WindowClosed = nullptr;
+    WindowCloseCallback* m_MessageClosed = nullptr;
 };
 } // namespace Game

@@ -1,0 +1,283 @@
+#include "Game/UI/Authoring/HudBuilder.h"
+
+#include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/BlocEditWindow.h"
+#include "Game/UI/Diplomacy/BlocMapWindow.h"
+#include "Game/UI/Diplomacy/DeclareWarWindow.h"
+#include "Game/UI/Diplomacy/WarSettlementWindow.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Nation/NationDetailWindow.h"
+#include "Game/UI/Nation/NationEditWindow.h"
+#include "Game/UI/Nation/StoredNationEditWindow.h"
+#include "Game/UI/Nation/WindowCatalog.h"
+#include "Game/UI/Windows/ItemWindow.h"
+#include "Game/UI/Windows/ProvinceChoiceWindow.h"
+#include "Game/UI/Windows/ProvincePickerWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/StandaloneInputModule.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+constexpr int32_t kFlatSpriteSize = 4;
+
+VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject)
+{
+    gameObject->SetActive(false);
+    return gameObject;
+}
+
+VantoEngine::GameObject* ScaledCanvas(const char* name, int order)
+{
+    VantoEngine::GameObject* canvas = Asleep(Canvas(name));
+    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
+    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    return canvas;
+}
+
+// A window object stretched over the canvas, its shown state on a child root (hidden), so that the
+// window wakes and registers while it is not shown.
+template <class Window>
+Window* WindowWithRoot(const char* name, VantoEngine::Transform* canvas, VantoEngine::Rect panel,
+                       VantoEngine::Color colour, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<Window>(name, canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    Panel("Panel", root->get_transform(), panel, colour, sprite);
+    root->SetActive(false);
+    window->root = root;
+    return window;
+}
+
+VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                      PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button =
+        PushButton(name, parent, {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(button, popup, method);
+    return button;
+}
+} // namespace
+
+void HudObjects::Activate() const
+{
+    for (VantoEngine::GameObject* root : roots)
+        root->SetActive(true);
+}
+
+void HudObjects::Destroy() const
+{
+    if (VantoEngine::IsAlive(panels))
+        for (VantoEngine::GameObject* made :
+             {panels->GetMainCanvas() != nullptr ? panels->GetMainCanvas()->get_gameObject() : nullptr,
+              panels->GetSecondCanvas(), panels->GetThirdCanvas()})
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
+    for (const std::vector<VantoEngine::GameObject*>* list : {&roots, &prefabs})
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+}
+
+VantoEngine::Sprite* HudBuilder::FlatSprite()
+{
+    VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(kFlatSpriteSize, kFlatSpriteSize);
+    const auto count = static_cast<size_t>(kFlatSpriteSize * kFlatSpriteSize);
+    scriptrt::TypedArray<VantoEngine::Color>* pixels = scriptrt::NewArray<VantoEngine::Color>(count);
+    for (size_t i = 0; i < count; ++i)
+        (*pixels)[i] = VantoEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    texture->SetPixels(pixels);
+    texture->Apply();
+    VantoEngine::Sprite* sprite =
+        VantoEngine::Sprite::Create(texture, VantoEngine::Rect::New(0.0f, 0.0f, kFlatSpriteSize, kFlatSpriteSize),
+                                    VantoEngine::Vector2{0.5f, 0.5f});
+    sprite->set_name(scriptrt::StringNew("Flat"));
+    return sprite;
+}
+
+TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject("TimeBar", hudCanvas);
+    Stretch(holder);
+    auto* bar = holder->AddComponent<TimeControlBar>();
+    static constexpr const char* kNames[] = {"Pause", "Normal", "Fast"};
+    static constexpr const char* kClicks[] = {"OnSpeedButtonA", "OnSpeedButtonB", "OnSpeedButtonC"};
+    StateToggle* toggles[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        VantoEngine::UI::Button* button =
+            PushButton(kNames[i], holder->get_transform(), Theme::SpeedToggleRect(i), Theme::kToggleOffColour);
+        button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+        VantoEngine::Transform* place = button->get_transform();
+        const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kSpeedToggleSize, Theme::kSpeedToggleSize};
+        toggles[i] = button->get_gameObject()->AddComponent<StateToggle>();
+        toggles[i]->onObject = Panel("On", place, whole, Theme::kToggleOnColour, sprite)->get_gameObject();
+        toggles[i]->offObject = Panel("Off", place, whole, Theme::kToggleOffColour, sprite)->get_gameObject();
+        Bind(button, bar, kClicks[i]);
+    }
+    bar->pauseToggle = toggles[0];
+    bar->normalToggle = toggles[1];
+    bar->fastToggle = toggles[2];
+    return bar;
+}
+
+void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", backdrop->get_transform());
+    Stretch(root);
+    VantoEngine::UI::Image* dim = Panel("Dim", root->get_transform(), {0, 0, 0, 0}, Theme::kBackdropColour, sprite);
+    Stretch(dim->get_gameObject());
+    root->SetActive(false);
+    backdrop->root = root;
+}
+
+void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    // The line and separator templates sleep beside the panel, which copies them as it needs.
+    VantoEngine::GameObject* linePrefab = RectObject("TooltipLine", canvas);
+    Place(linePrefab, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    auto* line = linePrefab->AddComponent<TooltipLine>();
+    line->SetLabel(Label(
+        "Text", linePrefab->get_transform(),
+        {Theme::kTooltipLineHeight, 0.0f, Theme::kTooltipWidth - Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
+        ""));
+    line->icon =
+        Panel("Icon", linePrefab->get_transform(), {0.0f, 0.0f, Theme::kTooltipLineHeight, Theme::kTooltipLineHeight},
+              {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    linePrefab->SetActive(false);
+    VantoEngine::GameObject* separator =
+        Panel("TooltipSeparator", canvas, {0.0f, 0.0f, Theme::kTooltipWidth, 2.0f}, Theme::kTextColour, sprite)
+            ->get_gameObject();
+    separator->SetActive(false);
+    VantoEngine::GameObject* holder = RectObject("TooltipPanel", canvas);
+    Place(holder, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
+    holder->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* panel = holder->AddComponent<TooltipPanel>();
+    panel->linePrefab = line;
+    panel->headerPrefab = line;
+    panel->separatorPrefab = separator;
+}
+
+PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::PopupRect();
+    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kWindowColour, sprite);
+    VantoEngine::Transform* panel = popup->root->get_transform()->Find(scriptrt::StringNew("Panel"));
+    const float width = Theme::kPopupWidth;
+    const float height = Theme::kPopupHeight;
+    popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
+    popup->textArea = RectObject("TextArea", panel);
+    Place(popup->textArea, {16.0f, 120.0f, width - 32.0f, height - 176.0f});
+    popup->textLabel = Label("Text", popup->textArea->get_transform(), {0, 0, width - 32.0f, height - 176.0f}, "");
+    popup->pictureArea = RectObject("PictureArea", panel);
+    Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
+    popup->picture =
+        Panel("Picture", popup->pictureArea->get_transform(), {0, 0, 80.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    popup->detailArea = RectObject("DetailArea", panel);
+    Place(popup->detailArea, {16.0f, 64.0f, 120.0f, 48.0f});
+    popup->effectsArea = RectObject("EffectsArea", panel);
+    Place(popup->effectsArea, {144.0f, 64.0f, width - 160.0f, 48.0f});
+    popup->effectRowTemplate =
+        Label("EffectRow", popup->effectsArea->get_transform(), {0, 0, width - 160.0f, 16.0f}, "");
+    popup->effectRowTemplate->get_gameObject()->SetActive(false);
+
+    VantoEngine::GameObject* options = RectObject("Options", panel);
+    Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupCellHeight});
+    popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
+    popup->optionGrid->set_spacing({16.0f, 0.0f});
+    AnswerButton("First", options->get_transform(), sprite, popup, "ChooseFirst");
+    popup->secondAnswerButton =
+        AnswerButton("Second", options->get_transform(), sprite, popup, "ChooseSecond")->get_gameObject();
+    popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
+    VantoEngine::UI::Button* extra =
+        AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
+    popup->extraButtonLabel =
+        Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
+    return popup;
+}
+
+void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::WindowRect();
+    const VantoEngine::Color colour = Theme::kWindowColour;
+    // The windows the time bar asks about; their content comes with their own screens. The item window
+    // waits its turn in the queue and stops the game while it is up.
+    auto* item = WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
+    item->queueMode = 1;
+    item->pausesGame = true;
+    WindowWithRoot<ProvinceChoiceWindow>("ProvinceChoiceWindow", canvas, area, colour, sprite);
+    WindowWithRoot<ProvincePickerWindow>("ProvincePickerWindow", canvas, area, colour, sprite);
+    WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
+    WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
+    WindowWithRoot<DeclareWarWindow>("DeclareWarWindow", canvas, area, colour, sprite);
+    WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
+    WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+}
+
+HudObjects HudBuilder::Build()
+{
+    HudObjects made;
+    made.flatSprite = FlatSprite();
+
+    VantoEngine::GameObject* main = ScaledCanvas("MainCanvas", Theme::kMainCanvasOrder);
+    main->AddComponent<WindowCatalog>();
+    main->AddComponent<WindowQueue>();
+    BuildBackdrop(main->get_transform(), made.flatSprite);
+    BuildQueuedWindows(main->get_transform(), made.flatSprite);
+    BuildPopupWindow(main->get_transform(), made.flatSprite);
+    BuildTooltipPanel(main->get_transform(), made.flatSprite);
+    made.mainCanvasPrefab = main;
+
+    VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
+    made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite);
+
+    VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
+    made.panels = ui->AddComponent<PanelManager>();
+    made.panels->mainCanvasPrefab = main;
+    made.panels->secondCanvasPrefab = ScaledCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);
+    made.panels->thirdCanvasPrefab = ScaledCanvas("ThirdCanvas", Theme::kMainCanvasOrder + 2);
+    made.panels->hudCanvas = hud->GetComponent<VantoEngine::Canvas>();
+
+    VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
+    events->AddComponent<VantoEngine::UI::EventSystem>();
+    events->AddComponent<VantoEngine::UI::StandaloneInputModule>();
+
+    VantoEngine::GameObject* icons = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("PopupIcons")));
+    icons->AddComponent<PopupIconLibrary>();
+
+    // The registry wakes first: the windows of its main canvas register with it as they wake.
+    made.roots = {ui, hud, events, icons};
+    made.prefabs = {main, made.panels->secondCanvasPrefab, made.panels->thirdCanvasPrefab};
+    return made;
+}
+} // namespace Game::Authoring

@@ -1,0 +1,58 @@
+#pragma once
+
+// The game scene's HUD and windows, built as live objects: the UI object with the panel registry and
+// its three canvas prefabs (the main one with the window catalogue, the window queue, the backdrop,
+// the popup window and the queued windows), the HUD canvas with the time bar, the event system with
+// the standalone input module, and the popup icon library. Objects are made asleep under an inactive
+// holder; Activate wakes them as a scene load does. One function per screen area, so a later screen
+// adds its own beside them.
+
+#include <vector>
+
+namespace VantoEngine
+{
+class GameObject;
+class Sprite;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class PanelManager;
+class PopupWindow;
+class TimeControlBar;
+} // namespace Game
+
+namespace Game::Authoring
+{
+struct HudObjects
+{
+    // The scene's root objects, in waking order, and the canvas prefabs kept asleep beside them.
+    std::vector<VantoEngine::GameObject*> roots;
+    std::vector<VantoEngine::GameObject*> prefabs;
+    PanelManager* panels = nullptr;
+    TimeControlBar* timeBar = nullptr;
+    VantoEngine::GameObject* mainCanvasPrefab = nullptr;
+    // The flat sprite every panel is drawn with, tinted from the palette.
+    VantoEngine::Sprite* flatSprite = nullptr;
+
+    // Wakes the roots (the panel registry first, so windows find it).
+    void Activate() const;
+    // Destroys the roots and what the registry instantiated from them.
+    void Destroy() const;
+};
+
+class HudBuilder
+{
+public:
+    static HudObjects Build();
+
+    // The areas, each under the given parent.
+    static TimeControlBar* BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static PopupWindow* BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static VantoEngine::Sprite* FlatSprite();
+};
+} // namespace Game::Authoring

@@ -1,0 +1,222 @@
+// The built HUD passes the screen data check, and the check names the object and the field of a
+// listener without its method, an empty reference and a slot no window fills.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenDataCheck.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/SerializationAttributes.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/Metadata.h"
+#include "UILibrary/Controls/Button.h"
+
+namespace hudbuildertests
+{
+namespace
+{
+// Compares a copied hierarchy with its original object by object and field: names, active flags,
+// component classes, and every instance field of every component: values by their bytes, texts by
+// their characters, references into the hierarchy to the counterpart in the copy, lists element by
+// element, any other reference to the same object.
+class HierarchyComparison
+{
+public:
+    std::vector<std::string> differences;
+
+    void Map(VantoEngine::GameObject* original, VantoEngine::GameObject* copy)
+    {
+        m_Pairs.emplace_back(original, copy);
+        m_Map[original] = copy;
+        scriptrt::TypedArray<VantoEngine::Component*>* a = original->GetComponents<VantoEngine::Component>();
+        scriptrt::TypedArray<VantoEngine::Component*>* b = copy->GetComponents<VantoEngine::Component>();
+        for (size_t i = 0; i < a->Length() && i < b->Length(); ++i)
+            m_Map[(*a)[i]] = (*b)[i];
+        VantoEngine::Transform* from = original->get_transform();
+        VantoEngine::Transform* to = copy->get_transform();
+        for (int32_t i = 0; i < from->get_childCount() && i < to->get_childCount(); ++i)
+            Map(from->GetChild(i)->get_gameObject(), to->GetChild(i)->get_gameObject());
+    }
+
+    void Compare()
+    {
+        for (const auto& [original, copy] : m_Pairs)
+        {
+            const std::string path = scriptrt::StringToUTF8(original->get_name());
+            if (scriptrt::StringToUTF8(copy->get_name()).rfind(path, 0) != 0)
+                differences.push_back(path + ": name");
+            if (original->get_activeSelf() != copy->get_activeSelf())
+                differences.push_back(path + ": active flag");
+            if (original->get_transform()->get_childCount() != copy->get_transform()->get_childCount())
+                differences.push_back(path + ": children");
+            scriptrt::TypedArray<VantoEngine::Component*>* a = original->GetComponents<VantoEngine::Component>();
+            scriptrt::TypedArray<VantoEngine::Component*>* b = copy->GetComponents<VantoEngine::Component>();
+            if (a->Length() != b->Length())
+            {
+                differences.push_back(path + ": components");
+                continue;
+            }
+            for (size_t i = 0; i < a->Length(); ++i)
+                Fields(path, (*a)[i], (*b)[i]);
+        }
+    }
+
+private:
+    void Fields(const std::string& path, scriptrt::ManagedObject* a, scriptrt::ManagedObject* b)
+    {
+        const scriptrt::Class* klass = scriptrt::ObjectGetClass(a);
+        if (klass != scriptrt::ObjectGetClass(b))
+        {
+            differences.push_back(path + ": " + klass->name + ": class");
+            return;
+        }
+        for (; klass != nullptr; klass = klass->parent)
+            for (const scriptrt::Field* field : klass->fields)
+                if (Serialized(*field))
+                    if (!Same(field->type->klass, reinterpret_cast<char*>(a) + field->offset,
+                              reinterpret_cast<char*>(b) + field->offset))
+                        differences.push_back(path + ": " + klass->name + "." + field->name);
+    }
+
+    // What a scene stores of a component: its public fields not marked otherwise, and the private ones
+    // marked serialized; state the class keeps for itself is not compared.
+    static bool Serialized(const scriptrt::Field& field)
+    {
+        if ((field.flags & (scriptrt::kFieldStatic | scriptrt::kFieldNotSerialized)) != 0 || field.type == nullptr ||
+            field.type->klass == nullptr)
+            return false;
+        constexpr uint32_t kVisibility = 0x7;
+        return (field.flags & kVisibility) == scriptrt::kFieldPublic ||
+               scriptrt::FieldHasAttribute(&field, VantoEngine::SerializeField::StaticClass());
+    }
+
+    bool Same(const scriptrt::Class* type, const void* a, const void* b)
+    {
+        if (type->IsValueType())
+            return std::memcmp(a, b, type->ValueSize()) == 0;
+        return SameReference(*static_cast<scriptrt::ManagedObject* const*>(a),
+                             *static_cast<scriptrt::ManagedObject* const*>(b));
+    }
+
+    // A scene stores no null text or list: it reads back empty.
+    static bool Empty(scriptrt::ManagedObject* value)
+    {
+        if (value == nullptr)
+            return true;
+        if (auto* text = dynamic_cast<scriptrt::String*>(value))
+            return text->Length() == 0;
+        if (auto* list = dynamic_cast<scriptrt::GenericList*>(value))
+            return list->Count() == 0;
+        return false;
+    }
+
+    bool SameReference(scriptrt::ManagedObject* a, scriptrt::ManagedObject* b)
+    {
+        if (a == nullptr || b == nullptr)
+            return Empty(a) && Empty(b);
+        if (const auto found = m_Map.find(a); found != m_Map.end())
+            return found->second == b;
+        if (auto* text = dynamic_cast<scriptrt::String*>(a))
+            return dynamic_cast<scriptrt::String*>(b) != nullptr &&
+                   scriptrt::StringToUTF8(text) == scriptrt::StringToUTF8(static_cast<scriptrt::String*>(b));
+        if (auto* list = dynamic_cast<scriptrt::GenericList*>(a))
+        {
+            auto* other = dynamic_cast<scriptrt::GenericList*>(b);
+            if (other == nullptr || other->Count() != list->Count())
+                return false;
+            const scriptrt::Class* element = list->ElementClass();
+            for (int32_t i = 0; i < list->Count(); ++i)
+                if (!Same(element, list->ElementAddress(i), other->ElementAddress(i)))
+                    return false;
+            return true;
+        }
+        if (dynamic_cast<VantoEngine::Object*>(a) != nullptr)
+            return a == b; // an asset outside the hierarchy
+        return true;       // a plain record of the component: copied by its class, compared through its owner's use
+    }
+
+    std::vector<std::pair<VantoEngine::GameObject*, VantoEngine::GameObject*>> m_Pairs;
+    std::map<scriptrt::ManagedObject*, scriptrt::ManagedObject*> m_Map;
+};
+} // namespace
+
+using Game::Authoring::HudBuilder;
+using Game::Authoring::HudObjects;
+
+class HudBuilderTest : public screentestsupport::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Hud = HudBuilder::Build();
+    }
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        ScreenTest::TearDown();
+    }
+
+    std::vector<std::string> Problems() const
+    {
+        std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
+        all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
+        return Game::Authoring::ScreenDataCheck::Check(all);
+    }
+    static bool Has(const std::vector<std::string>& problems, const std::string& problem)
+    {
+        return std::find(problems.begin(), problems.end(), problem) != problems.end();
+    }
+
+    HudObjects m_Hud;
+};
+
+TEST_F(HudBuilderTest, TheBuiltHudPassesTheCheck)
+{
+    const std::vector<std::string> problems = Problems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(HudBuilderTest, ACopyOfTheBuiltScreensKeepsEveryObjectAndField)
+{
+    // One holder, so that references between the roots stay inside what is copied.
+    VantoEngine::GameObject* scene = Keep(Game::Authoring::RectObject("Scene", nullptr));
+    scene->SetActive(false);
+    for (const std::vector<VantoEngine::GameObject*>* list : {&m_Hud.roots, &m_Hud.prefabs})
+        for (VantoEngine::GameObject* root : *list)
+            root->get_transform()->SetParent(scene->get_transform(), false);
+    VantoEngine::GameObject* copy = Keep(VantoEngine::Object::Instantiate<VantoEngine::GameObject>(scene));
+    HierarchyComparison comparison;
+    comparison.Map(scene, copy);
+    comparison.Compare();
+    EXPECT_TRUE(comparison.differences.empty()) << testing::PrintToString(comparison.differences);
+}
+
+TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
+{
+    VantoEngine::UI::Button* fast = m_Hud.timeBar->fastToggle->GetComponent<VantoEngine::UI::Button>();
+    Game::Authoring::Bind(fast, m_Hud.timeBar, "OnSpeedButtonD");
+    m_Hud.timeBar->normalToggle = nullptr;
+    VantoEngine::Object::DestroyImmediate(
+        m_Hud.mainCanvasPrefab->get_transform()->Find(scriptrt::StringNew("BlocEditWindow"))->get_gameObject());
+
+    const std::vector<std::string> problems = Problems();
+    EXPECT_TRUE(Has(problems, "HudCanvas/TimeBar/Fast: Button.onClick: no method OnSpeedButtonD on TimeControlBar"))
+        << testing::PrintToString(problems);
+    EXPECT_TRUE(Has(problems, "HudCanvas/TimeBar: TimeControlBar.normalToggle: empty"))
+        << testing::PrintToString(problems);
+    EXPECT_TRUE(Has(problems, "UI: PanelManager.BlocEditWindow: no object of the main canvas fills the slot"))
+        << testing::PrintToString(problems);
+    EXPECT_EQ(3u, problems.size()) << testing::PrintToString(problems);
+}
+} // namespace hudbuildertests

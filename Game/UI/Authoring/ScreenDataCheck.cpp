@@ -1,0 +1,167 @@
+#include "Game/UI/Authoring/ScreenDataCheck.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "ScriptingAPI/Core/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Events/SerializedListener.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring::ScreenDataCheck
+{
+namespace
+{
+// The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
+// component's tooltip panel), by the class that fills each.
+constexpr const char* kReachedSlots[] = {
+    "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
+    "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
+    "BlocEditWindow",     "PopupWindow",   "TooltipPanel"};
+
+std::string PathOf(VantoEngine::GameObject* gameObject)
+{
+    std::string path = scriptrt::StringToUTF8(gameObject->get_name());
+    for (VantoEngine::Transform* parent = gameObject->get_transform()->get_parent(); parent != nullptr;
+         parent = parent->get_parent())
+        path = scriptrt::StringToUTF8(parent->get_gameObject()->get_name()) + "/" + path;
+    return path;
+}
+
+std::string ClassName(const scriptrt::ManagedObject* object)
+{
+    return scriptrt::ObjectGetClass(object)->name;
+}
+
+class Checker
+{
+public:
+    std::vector<std::string> problems;
+
+    void Object(VantoEngine::GameObject* gameObject)
+    {
+        scriptrt::TypedArray<VantoEngine::Component*>* components = gameObject->GetComponents<VantoEngine::Component>();
+        for (size_t i = 0; i < components->Length(); ++i)
+            Component(gameObject, (*components)[i]);
+        VantoEngine::Transform* transform = gameObject->get_transform();
+        for (int32_t i = 0; i < transform->get_childCount(); ++i)
+            Object(transform->GetChild(i)->get_gameObject());
+    }
+
+private:
+    void Report(VantoEngine::GameObject* gameObject, const scriptrt::ManagedObject* component, const char* field,
+                const std::string& what)
+    {
+        problems.push_back(PathOf(gameObject) + ": " + ClassName(component) + "." + field + ": " + what);
+    }
+
+    void Require(VantoEngine::GameObject* gameObject, const scriptrt::ManagedObject* component,
+                 std::initializer_list<std::pair<const char*, VantoEngine::Object*>> fields)
+    {
+        for (const auto& [name, value] : fields)
+            if (!VantoEngine::IsAlive(value))
+                Report(gameObject, component, name, "empty");
+    }
+
+    void Listeners(VantoEngine::GameObject* gameObject, VantoEngine::UI::Button* button)
+    {
+        VantoEngine::UI::ButtonClickedEvent* click = button->get_onClick();
+        scriptrt::List<VantoEngine::SerializedListener*>* calls =
+            click != nullptr && click->listenerGroup != nullptr ? click->listenerGroup->calls : nullptr;
+        for (int32_t i = 0; calls != nullptr && i < calls->Count(); ++i)
+        {
+            VantoEngine::SerializedListener* listener = (*calls)[i];
+            const std::string method = scriptrt::StringToUTF8(listener->methodName);
+            if (!VantoEngine::IsAlive(listener->target))
+                Report(gameObject, button, "onClick", "the listener of " + method + " has no target");
+            else if (click->FindMethod(listener) == nullptr)
+                Report(gameObject, button, "onClick", "no method " + method + " on " + ClassName(listener->target));
+        }
+    }
+
+    void Slots(VantoEngine::GameObject* gameObject, PanelManager* panels)
+    {
+        if (!VantoEngine::IsAlive(panels->mainCanvasPrefab))
+            return;
+        for (const char* slot : kReachedSlots)
+        {
+            bool found = false;
+            scriptrt::TypedArray<VantoEngine::Component*>* components =
+                panels->mainCanvasPrefab->GetComponentsInChildren<VantoEngine::Component>(true);
+            for (size_t i = 0; i < components->Length() && !found; ++i)
+                found = ClassName((*components)[i]) == slot;
+            if (!found)
+                Report(gameObject, panels, slot, "no object of the main canvas fills the slot");
+        }
+    }
+
+    void Component(VantoEngine::GameObject* gameObject, VantoEngine::Component* component)
+    {
+        if (auto* button = dynamic_cast<VantoEngine::UI::Button*>(component))
+            Listeners(gameObject, button);
+        if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))
+            Require(gameObject, image, {{"sprite", image->get_sprite()}});
+        if (auto* panels = dynamic_cast<PanelManager*>(component))
+        {
+            Require(gameObject, panels,
+                    {{"mainCanvasPrefab", panels->mainCanvasPrefab},
+                     {"secondCanvasPrefab", panels->secondCanvasPrefab},
+                     {"thirdCanvasPrefab", panels->thirdCanvasPrefab},
+                     {"hudCanvas", panels->hudCanvas}});
+            Slots(gameObject, panels);
+        }
+        if (auto* bar = dynamic_cast<TimeControlBar*>(component))
+            Require(gameObject, bar,
+                    {{"pauseToggle", bar->pauseToggle},
+                     {"normalToggle", bar->normalToggle},
+                     {"fastToggle", bar->fastToggle}});
+        if (auto* toggle = dynamic_cast<StateToggle*>(component))
+            Require(gameObject, toggle, {{"onObject", toggle->onObject}, {"offObject", toggle->offObject}});
+        if (auto* window = dynamic_cast<GameWindowBase*>(component))
+            Require(gameObject, window, {{"root", window->root}});
+        if (auto* popup = dynamic_cast<PopupWindow*>(component))
+            Require(gameObject, popup,
+                    {{"optionGrid", popup->optionGrid},
+                     {"titleLabel", popup->titleLabel},
+                     {"textLabel", popup->textLabel},
+                     {"textArea", popup->textArea},
+                     {"picture", popup->picture},
+                     {"pictureArea", popup->pictureArea},
+                     {"secondAnswerButton", popup->secondAnswerButton},
+                     {"extraButtonArea", popup->extraButtonArea},
+                     {"extraButtonLabel", popup->extraButtonLabel},
+                     {"detailArea", popup->detailArea},
+                     {"effectsArea", popup->effectsArea},
+                     {"effectRowTemplate", popup->effectRowTemplate}});
+        if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
+            Require(gameObject, tooltip,
+                    {{"linePrefab", tooltip->linePrefab},
+                     {"headerPrefab", tooltip->headerPrefab},
+                     {"separatorPrefab", tooltip->separatorPrefab}});
+    }
+};
+} // namespace
+
+std::vector<std::string> Check(const std::vector<VantoEngine::GameObject*>& roots)
+{
+    Checker checker;
+    for (VantoEngine::GameObject* root : roots)
+        if (VantoEngine::IsAlive(root))
+            checker.Object(root);
+    return checker.problems;
+}
+} // namespace Game::Authoring::ScreenDataCheck

@@ -1,0 +1,16 @@
+#pragma once
+
+// The declare-war window, in its first form: a window that holds its panel registry slot, so that the
+// screens which ask whether it is shown find it. Its content comes with its own screen.
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+
+namespace Game
+{
+class DeclareWarWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(DeclareWarWindow)
+public:
+    void RegisterWithPanelManager() override;
+};
+} // namespace Game

@@ -1,0 +1,14 @@
+#include "Game/UI/Nation/StoredNationEditWindow.h"
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/UI/Foundation/PanelManager.h"
+
+namespace Game
+{
+void StoredNationEditWindow::RegisterWithPanelManager()
+{
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetStoredNationEditWindow(this);
+}
+
+SCRIPTRT_CLASS(StoredNationEditWindow, "Game.dll", "Game", "StoredNationEditWindow", GameWindowBase) {}
+} // namespace Game

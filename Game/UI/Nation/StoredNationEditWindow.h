@@ -1,0 +1,16 @@
+#pragma once
+
+// The stored nation edit window, in its first form: a window that holds its panel registry slot, so that the
+// screens which ask whether it is shown find it. Its content comes with its own screen.
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+
+namespace Game
+{
+class StoredNationEditWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(StoredNationEditWindow)
+public:
+    void RegisterWithPanelManager() override;
+};
+} // namespace Game

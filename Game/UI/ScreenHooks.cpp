@@ -1,0 +1,168 @@
+#include "Game/UI/ScreenHooks.h"
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
+#include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+
+namespace Game::ScreenHooks
+{
+namespace
+{
+// Every message the model posts stops the clock while it is up.
+constexpr bool kModelMessagesPause = true;
+
+template <auto Function, class Target> PopupAction* Action(Target* target)
+{
+    return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), target));
+}
+
+void AnswerYes(NotificationAction* asker)
+{
+    asker->Answer(true);
+}
+void AnswerNo(NotificationAction* asker)
+{
+    asker->Answer(false);
+}
+void OpenLink(War* war)
+{
+    WarManager* wars = WarManager::Current();
+    if (VantoEngine::IsAlive(wars))
+        wars->OpenPlayerLink(war);
+}
+void OpenFront(WarFront* front)
+{
+    if (WarManager::Screens.openFrontScreen != nullptr)
+        WarManager::Screens.openFrontScreen(front);
+}
+void ReleaseWindow(WarOperation* operation)
+{
+    operation->ReleaseWarWindow();
+}
+void ShowInWindow(WarOperation* operation)
+{
+    operation->ShowInWarWindow();
+}
+void ConfirmRebellion(RebellionStartContext* context)
+{
+    context->Confirm();
+}
+void AcceptProposal(ProposalAnswer* answer)
+{
+    answer->Accept();
+}
+void DeclineProposal(ProposalAnswer* answer)
+{
+    answer->Decline();
+}
+void FocusOrder(ItemOrder* order)
+{
+    ItemRegistryEntry::FocusResult(order);
+}
+
+PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
+{
+    return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
+}
+
+void InstallPopups()
+{
+    PopupScreens::Hooks.showMessage = [](scriptrt::String* title, scriptrt::String* message)
+    { Message(nullptr, title, message, 0); };
+    PopupScreens::Hooks.showChoice =
+        [](scriptrt::String* title, scriptrt::String* message, int32_t, bool choice, NotificationAction* asker)
+    {
+        if (choice)
+            PopupWindow::ShowChoice(Action<&AnswerYes>(asker), Action<&AnswerNo>(asker), title, message, 0,
+                                    kModelMessagesPause, nullptr);
+        else
+            Message(Action<&AnswerYes>(asker), title, message, 0);
+    };
+}
+
+void InstallWars()
+{
+    WarScreens& hooks = WarManager::Screens;
+    hooks.showMessage = [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t)
+    { Message(nullptr, title, text, style); };
+    hooks.showDeclaredOnPlayer = [](War* war, scriptrt::String* title, scriptrt::String* text, int32_t style)
+    { Message(Action<&OpenLink>(war), title, text, style); };
+    hooks.showFrontMessage = [](WarFront* front, scriptrt::String* title, scriptrt::String* text, int32_t style,
+                                int32_t) { Message(Action<&OpenFront>(front), title, text, style); };
+    hooks.showOperationOutcome = [](WarOperation* operation, scriptrt::String* title, scriptrt::String* text,
+                                    scriptrt::String* resourceKey, int32_t style, bool offerShow)
+    {
+        PopupMessage* message =
+            PopupWindow::ShowMessage(Action<&ReleaseWindow>(operation), title, text, style, kModelMessagesPause,
+                                     nullptr, offerShow ? TextTable::LookUp(resourceKey) : nullptr);
+        if (offerShow)
+            message->SetSecondAction(Action<&ShowInWindow>(operation));
+    };
+    hooks.showRebellionConfirmation =
+        [](RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text, int32_t style)
+    { Message(Action<&ConfirmRebellion>(context), title, text, style); };
+}
+
+void InstallBlocsCouncilItems()
+{
+    BlocManager::Screens.showMessage =
+        [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t, VantoEngine::Object* image)
+    {
+        PopupWindow::ShowMessage(nullptr, title, text, style, kModelMessagesPause,
+                                 dynamic_cast<VantoEngine::Sprite*>(image), nullptr);
+    };
+    BlocManager::Screens.showChoice =
+        [](scriptrt::String* title, scriptrt::String* text, int32_t style, int32_t, ProposalAnswer* answer)
+    {
+        PopupWindow::ShowChoice(Action<&AcceptProposal>(answer), Action<&DeclineProposal>(answer), title, text, style,
+                                kModelMessagesPause, nullptr);
+    };
+    ResolutionManager::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, int32_t,
+                                                int32_t icon) { Message(nullptr, title, message, icon); };
+    ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
+                                           scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
+    {
+        if (PopupWindow* popup = WindowQueue::GetPopupWindow())
+            popup->SetNextEffects(effects, nullptr, nullptr);
+        Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
+    };
+}
+} // namespace
+
+void Install()
+{
+    InstallPopups();
+    InstallWars();
+    InstallBlocsCouncilItems();
+}
+
+void Clear()
+{
+    PopupScreens::Hooks.showMessage = nullptr;
+    PopupScreens::Hooks.showChoice = nullptr;
+    WarScreens& hooks = WarManager::Screens;
+    hooks.showMessage = nullptr;
+    hooks.showDeclaredOnPlayer = nullptr;
+    hooks.showFrontMessage = nullptr;
+    hooks.showOperationOutcome = nullptr;
+    hooks.showRebellionConfirmation = nullptr;
+    BlocManager::Screens.showMessage = nullptr;
+    BlocManager::Screens.showChoice = nullptr;
+    ResolutionManager::Screens.showMessage = nullptr;
+    ItemRegistry::Screens.showMessage = nullptr;
+}
+} // namespace Game::ScreenHooks

@@ -1,0 +1,57 @@
+// The model's popup hooks while the panel registry lives: a message the war code posts is shown by the
+// popup window and stops the clock, a question of a notification action is a two-answer choice, and
+// once the registry goes the hooks are unset again, so the model is headless as before.
+
+#include <gtest/gtest.h>
+
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+
+namespace screenhookstests
+{
+class ScreenHooksTest : public hudtestsupport::HudTest
+{
+};
+
+TEST_F(ScreenHooksTest, TheModelsMessagesReachThePopupWindowWhileTheRegistryLives)
+{
+    StartHud();
+    ASSERT_NE(nullptr, Game::WarManager::Screens.showMessage);
+    Game::WarManager::Screens.showMessage(scriptrt::StringNew("War"), scriptrt::StringNew("Text"), 0, 1);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the war message shown"));
+    EXPECT_EQ("War", scriptrt::StringToUTF8(Popup()->titleLabel->get_text()));
+    EXPECT_TRUE(Clock()->IsPaused()) << "the model's messages stop the clock";
+    Popup()->ChooseFirst();
+    EXPECT_FALSE(Clock()->IsPaused());
+
+    auto* asker = static_cast<Game::NotificationAction*>(scriptrt::ObjectNew(Game::NotificationAction::StaticClass()));
+    Game::PopupScreens::Hooks.showChoice(scriptrt::StringNew("Q"), scriptrt::StringNew("Sure?"), 0, true, asker);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the question shown"));
+    EXPECT_TRUE(Popup()->IsChoiceShown());
+    Popup()->ChooseSecond();
+    EXPECT_FALSE(Popup()->IsShown());
+}
+
+TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
+{
+    StartHud();
+    EXPECT_NE(nullptr, Game::PopupScreens::Hooks.showMessage);
+    EXPECT_NE(nullptr, Game::WarManager::Screens.showDeclaredOnPlayer);
+    EXPECT_NE(nullptr, Game::BlocManager::Screens.showChoice);
+    EXPECT_NE(nullptr, Game::ResolutionManager::Screens.showMessage);
+    EXPECT_NE(nullptr, Game::ItemRegistry::Screens.showMessage);
+    EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer) << "a window not built yet leaves its hook unset";
+    m_Hud.Destroy();
+    EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showMessage);
+    EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showChoice);
+    EXPECT_EQ(nullptr, Game::WarManager::Screens.showMessage);
+    EXPECT_EQ(nullptr, Game::WarManager::Screens.showDeclaredOnPlayer);
+    EXPECT_EQ(nullptr, Game::BlocManager::Screens.showMessage);
+    EXPECT_EQ(nullptr, Game::ItemRegistry::Screens.showMessage);
+}
+} // namespace screenhookstests

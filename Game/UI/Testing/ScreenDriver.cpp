@@ -1,0 +1,164 @@
+#include "Game/UI/Testing/ScreenDriver.h"
+
+#include <SDL2/SDL_events.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Classes/WindowInput.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/TimeControlBar.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Platform/TouchTable.h"
+#include "Runtime/UI/CanvasBatching.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+
+namespace Game::Testing
+{
+namespace
+{
+void WaitForCanvasBatches(::UI::Canvas& canvas)
+{
+    ::UI::WaitForBatches(canvas.GetBatchData());
+    for (::UI::Canvas* child : canvas.GetChildCanvases())
+        WaitForCanvasBatches(*child);
+}
+
+// The frame's canvas layout (root canvases over the screen), rebuild and batching, as the player draws:
+// graphics get their places and draw depths, which the raycast of the next frame's input reads.
+void DrawCanvases()
+{
+    ::UI::GetCanvasManagerPtr()->UpdateLayout();
+    VantoEngine::Canvas::SendWillRenderCanvases();
+    ::UI::GetCanvasManagerPtr()->WillRenderCanvases();
+    for (::UI::Canvas* canvas : ::UI::GetCanvasManagerPtr()->GetCanvases())
+        WaitForCanvasBatches(*canvas);
+}
+} // namespace
+
+ScreenDriver::ScreenDriver(std::function<void()> engineFrame, InputManager& input, int width, int height)
+    : m_EngineFrame(std::move(engineFrame)), m_Input(input), m_Width(width), m_Height(height)
+{
+    ResetTouchTable();
+    ConnectWindowInput(width, height);
+}
+
+ScreenDriver::~ScreenDriver()
+{
+    DisconnectWindowInput();
+    ResetTouchTable();
+}
+
+void ScreenDriver::Frame()
+{
+    // The touches that came since the last frame are this frame's, as the player's input step makes them.
+    EndTouchFrame();
+    m_EngineFrame();
+    if (VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current())
+        events->Update();
+    if (PanelManager* panels = PanelManager::GetInstance(); panels != nullptr && panels->GetWindowQueue() != nullptr)
+        panels->GetWindowQueue()->Update();
+    if (TimeControlBar* bar = TimeControlBar::GetInstance())
+        bar->Update();
+    DrawCanvases();
+    m_Input.ClearFrameState();
+}
+
+void ScreenDriver::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+void ScreenDriver::SendKey(int sdlKey, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = sdlKey;
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::Key(int sdlKey)
+{
+    KeysTogether({sdlKey});
+}
+
+void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)
+{
+    for (int key : sdlKeys)
+        SendKey(key, true);
+    Frame();
+    for (int key : sdlKeys)
+        SendKey(key, false);
+    Frame();
+}
+
+void ScreenDriver::SendButton(VantoEngine::Vector2 point, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.which = 0;
+    // SDL counts window points from the top left.
+    event.button.x = static_cast<int>(point.x);
+    event.button.y = static_cast<int>(static_cast<float>(m_Height) - point.y);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::Tap(VantoEngine::GameObject* target)
+{
+    ASSERT_NE(nullptr, target) << "nothing to tap";
+    const VantoEngine::Vector2 point = ScreenCentre(target);
+    SendButton(point, true);
+    Frame();
+    SendButton(point, false);
+    Frame();
+}
+
+void ScreenDriver::Tap(const char* path)
+{
+    VantoEngine::GameObject* target = Find(path);
+    ASSERT_NE(nullptr, target) << "no object at " << path;
+    Tap(target);
+}
+
+bool ScreenDriver::RunUntil(const std::function<bool()>& condition, int frames, const char* what)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        if (condition())
+            return true;
+        Frame();
+    }
+    if (condition())
+        return true;
+    ADD_FAILURE() << "not within " << frames << " frames: " << what;
+    return false;
+}
+
+VantoEngine::GameObject* ScreenDriver::Find(const char* path)
+{
+    const char* slash = std::strchr(path, '/');
+    const std::string first = slash != nullptr ? std::string(path, slash) : std::string(path);
+    VantoEngine::GameObject* root = VantoEngine::GameObject::Find(scriptrt::StringNew(first.c_str()));
+    if (root == nullptr || slash == nullptr)
+        return root;
+    VantoEngine::Transform* found = root->get_transform()->Find(scriptrt::StringNew(slash + 1));
+    return found != nullptr ? found->get_gameObject() : nullptr;
+}
+
+VantoEngine::Vector2 ScreenDriver::ScreenCentre(VantoEngine::GameObject* target)
+{
+    auto* rect = static_cast<VantoEngine::RectTransform*>(target->get_transform());
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    rect->GetWorldCorners(corners);
+    return {((*corners)[0].x + (*corners)[2].x) / 2.0f, ((*corners)[0].y + (*corners)[2].y) / 2.0f};
+}
+} // namespace Game::Testing

@@ -1,0 +1,60 @@
+#pragma once
+
+// Drives the screens in the test's process as a person would: keys and taps become synthetic SDL
+// events through the window's input hook (the input manager and the touch table), and each frame of
+// fixed length runs the engine's frame, then the event system (its raycast turns touches into
+// clicks), the window queue and the time bar, then ends the frame's input. Waits are conditions with
+// a frame budget, so a broken screen fails naming the step instead of hanging. Objects are found by
+// path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input hook.
+
+#include <functional>
+#include <string>
+
+#include "ScriptingAPI/Math/Vector2.h"
+
+namespace VantoEngine
+{
+class GameObject;
+} // namespace VantoEngine
+
+class InputManager;
+
+namespace Game::Testing
+{
+class ScreenDriver
+{
+public:
+    // `engineFrame` runs one engine frame of the driver's fixed length; the window is width × height
+    // points, as the screen is.
+    ScreenDriver(std::function<void()> engineFrame, InputManager& input, int width, int height);
+    ~ScreenDriver();
+    ScreenDriver(const ScreenDriver&) = delete;
+    ScreenDriver& operator=(const ScreenDriver&) = delete;
+
+    void Frame();
+    void Frames(int count);
+    // Down in one frame, up in the next (an SDL key code such as SDLK_1).
+    void Key(int sdlKey);
+    // Several keys down in the same frame, all up in the next.
+    void KeysTogether(std::initializer_list<int> sdlKeys);
+    // The left button down and up over the centre of the object's rectangle, a frame each.
+    void Tap(VantoEngine::GameObject* target);
+    void Tap(const char* path);
+    // False with a test failure naming `what` when the condition does not hold within `frames` frames.
+    bool RunUntil(const std::function<bool()>& condition, int frames, const char* what);
+
+    // The active object at the path ("Root/Child/Leaf"), or none.
+    static VantoEngine::GameObject* Find(const char* path);
+    // The centre of the object's rectangle in screen pixels (origin at the bottom left).
+    static VantoEngine::Vector2 ScreenCentre(VantoEngine::GameObject* target);
+
+private:
+    void SendKey(int sdlKey, bool down);
+    void SendButton(VantoEngine::Vector2 point, bool down);
+
+    std::function<void()> m_EngineFrame;
+    InputManager& m_Input;
+    int m_Width;
+    int m_Height;
+};
+} // namespace Game::Testing
