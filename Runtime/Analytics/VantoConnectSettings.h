@@ -9,7 +9,7 @@
 // connect switches and test endpoints and one record per service; no connect client reads the
 // endpoints in this build, and the analytics record's switch only decides whether accepted events
 // are also kept in a file.
-class VantoConnectSettings final : public GlobalGameManager
+class VantoConnectSettings : public GlobalGameManager
 {
 public:
     explicit VantoConnectSettings(MemLabelIdentifier label);
