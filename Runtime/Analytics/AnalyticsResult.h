@@ -5,7 +5,7 @@
 namespace VantoEngine::Analytics
 {
 // What a scripted analytics request answers; scripts see the numbers.
-enum AnalyticsResult : int32_t
+enum AnalyticsResultCode : int32_t
 {
     ResultOk = 0,
     ResultNoService = 1,

@@ -11,6 +11,7 @@
 
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
 {
