@@ -7,6 +7,7 @@
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -469,5 +470,52 @@ TEST_F(CanvasElementsTest, GroupLayoutStoresItsFieldsAfterTheEnabledFlag)
     const std::vector<std::string> expected = {"m_Alpha:float", "m_Interactable:bool", "m_BlocksRaycasts:bool",
                                                "m_IgnoreParentGroups:bool"};
     EXPECT_EQ(expected, tail);
+}
+// A group stored before "m_IgnoreParentGroups" existed.
+class CanvasGroupWithoutIgnoreFlag : public CanvasGroup
+{
+public:
+    using CanvasGroup::CanvasGroup;
+    void TransferTypeTree(TypeTreeGenerator& transfer) override
+    {
+        transfer.BeginTransfer("Base", "CanvasGroup", this, 0);
+        WriteFields(transfer);
+        transfer.EndTransfer();
+    }
+    void TransferWrite(StreamWriter& transfer) override { WriteFields(transfer); }
+
+private:
+    template <typename TransferFunction> void WriteFields(TransferFunction& transfer)
+    {
+        Behaviour::Transfer(transfer);
+        float alpha = 0.25f;
+        bool interactable = false, blocks = false;
+        transfer.Transfer(alpha, "m_Alpha");
+        transfer.Transfer(interactable, "m_Interactable");
+        transfer.Transfer(blocks, "m_BlocksRaycasts");
+        transfer.Align();
+    }
+};
+
+TEST_F(CanvasElementsTest, GroupStreamsRoundTripAndAnOlderLayoutKeepsTheMissingFlag)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    GameObject& holder = MakeNode("Holder", *canvas.GetRectTransform());
+    CanvasGroup& source = AddGroup(holder, 0.5f, true);
+    source.SetInteractable(false);
+    source.SetStoredBlocksRaycasts(false);
+    GameObject& other = MakeNode("Other", *canvas.GetRectTransform());
+    CanvasGroup& target = AddGroup(other, 1.0f, false);
+    ReadObjectBytes(target, WriteObjectBytes(source));
+    EXPECT_EQ(0.5f, target.GetAlpha());
+    EXPECT_FALSE(target.GetInteractable());
+    EXPECT_FALSE(target.GetBlocksRaycasts());
+    EXPECT_TRUE(target.GetIgnoreParentGroups());
+
+    CanvasGroupWithoutIgnoreFlag old(kMemTest);
+    ASSERT_TRUE(SafeReadObject(old, target));
+    EXPECT_EQ(0.25f, target.GetAlpha());
+    EXPECT_FALSE(target.GetInteractable());
+    EXPECT_TRUE(target.GetIgnoreParentGroups()); // not in the stored data: kept
 }
 } // namespace
