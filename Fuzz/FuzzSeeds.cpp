@@ -59,6 +59,7 @@
 #include "Tools/Serialize/AnimationCurveWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
+#include "Tools/Serialize/ConnectSettingsWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
@@ -408,6 +409,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> capsuleBytes(kMemTempAlloc);
     WriteCapsuleCollider(capsule, false, capsuleBytes);
     seedRecord(TypeOf::CapsuleCollider.persistentTypeID, "capsule_collider_odd_axis", capsuleBytes);
+    // Cloud-service settings with every text and switch set.
+    ConnectSettingsRecord connect;
+    connect.enabled = true;
+    connect.testEventUrl = "https://events.example/";
+    connect.crashReporting.eventUrl = "https://crash.example/";
+    connect.analytics.enabled = true;
+    connect.ads.enabledPlatforms = 6;
+    connect.ads.iosGameId = "12345";
+    dynamic_array<uint8_t> connectBytes(kMemTempAlloc);
+    WriteConnectSettings(connect, false, connectBytes);
+    seedRecord(TypeOf::VantoConnectSettings.persistentTypeID, "connect_settings", connectBytes);
 }
 
 void WriteJSONSeeds()
