@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
@@ -162,6 +163,24 @@ void AppendTransaction(std::string& out, const TransactionRecord& record)
     out += '}';
 }
 
+void AppendScenePerformance(std::string& out, const ScenePerformanceRecord& record)
+{
+    out += "{\"type\":\"sceneLoadingTime\",";
+    AppendKey(out, "scene_name");
+    AppendJsonString(out, record.sceneName);
+    const std::pair<const char*, uint64_t> times[] = {{"background_time", record.backgroundTime},
+                                                      {"integrate_time", record.integrateTime},
+                                                      {"ts_integrate_time", record.threadedIntegrateTime},
+                                                      {"total_time", record.totalTime}};
+    for (const auto& [key, value] : times)
+    {
+        out += ',';
+        AppendKey(out, key);
+        AppendInteger(out, static_cast<int64_t>(value));
+    }
+    out += '}';
+}
+
 bool AppendToFile(const EngineString& path, const std::string& bytes)
 {
     FileAccessor accessor;
@@ -178,8 +197,10 @@ std::string FormatAnalyticsEventLine(const AcceptedAnalyticsEvent& event)
     std::string line;
     if (const auto* custom = std::get_if<UserCustomEvent>(&event))
         AppendCustom(line, *custom);
+    else if (const auto* transaction = std::get_if<TransactionRecord>(&event))
+        AppendTransaction(line, *transaction);
     else
-        AppendTransaction(line, std::get<TransactionRecord>(event));
+        AppendScenePerformance(line, std::get<ScenePerformanceRecord>(event));
     return line;
 }
 

@@ -27,11 +27,21 @@ struct TransactionRecord
     EngineString receiptSignature;
 };
 
-using AcceptedAnalyticsEvent = std::variant<UserCustomEvent, TransactionRecord>;
+// One completed scene load's timings, in nanoseconds.
+struct ScenePerformanceRecord
+{
+    EngineString sceneName;
+    uint64_t backgroundTime = 0;
+    uint64_t integrateTime = 0;
+    uint64_t threadedIntegrateTime = 0;
+    uint64_t totalTime = 0;
+};
+
+using AcceptedAnalyticsEvent = std::variant<UserCustomEvent, TransactionRecord, ScenePerformanceRecord>;
 
 // One compact JSON line (without its line break): "custom" events with "name" and, when there are
 // parameters, "custom_params" in the order they were added; "transaction" events with their members,
-// "receipt" only when it carries something.
+// "receipt" only when it carries something; "sceneLoadingTime" events with the scene and its timings.
 std::string FormatAnalyticsEventLine(const AcceptedAnalyticsEvent& event);
 
 class IAnalyticsEventSink

@@ -1,6 +1,7 @@
 #include "Runtime/Analytics/VantoAnalytics.h"
 
 #include <chrono>
+#include <cstdint>
 #include <new>
 #include <random>
 
@@ -13,6 +14,17 @@ namespace
 EngineString Text(std::string_view text)
 {
     return EngineString(text.data(), text.size());
+}
+
+// Milliseconds as whole nanoseconds; negative and NaN times give 0.
+uint64_t Nanoseconds(float milliseconds)
+{
+    const double nanoseconds = static_cast<double>(milliseconds) * 1000000.0;
+    if (!(nanoseconds > 0.0))
+        return 0;
+    if (nanoseconds >= 18446744073709551615.0)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(nanoseconds);
 }
 
 // A transaction's own number; it identifies the purchase record, never the device or the player.
@@ -74,6 +86,30 @@ int32_t VantoAnalytics::Transaction(std::string_view productId, std::string_view
     record.receiptSignature = Text(signature);
     m_Sink.Accept(AcceptedAnalyticsEvent(std::move(record)));
     return ResultOk;
+}
+
+void VantoAnalytics::OnScenePerformance(const float* timingsMs, std::string_view sceneName)
+{
+    if (!IsEnabled())
+        return;
+    ScenePerformanceRecord record;
+    record.sceneName = Text(sceneName);
+    record.backgroundTime = Nanoseconds(timingsMs[0]);
+    record.integrateTime = Nanoseconds(timingsMs[1]);
+    record.threadedIntegrateTime = Nanoseconds(timingsMs[2]);
+    record.totalTime = Nanoseconds(timingsMs[3]);
+    m_Sink.Accept(AcceptedAnalyticsEvent(std::move(record)));
+}
+
+void VantoAnalytics::OnSceneLoaded(std::string_view sceneName, int32_t buildIndex, uint32_t totalLevels)
+{
+    if (!IsEnabled() || buildIndex < 0 || sceneName.empty())
+        return;
+    UserCustomEvent event("vanto.sceneLoad");
+    event.AddString("level_name", sceneName);
+    event.AddInt32("level_num", buildIndex);
+    event.AddUInt32("total_levels", totalLevels);
+    m_Sink.Accept(AcceptedAnalyticsEvent(std::move(event)));
 }
 
 int32_t VantoAnalytics::SendCustomEventName(std::string_view name)

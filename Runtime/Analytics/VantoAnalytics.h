@@ -45,6 +45,12 @@ public:
     // Checks the name length, the parameter count and size, then the hourly count, in that order.
     int32_t SendCustomEvent(const UserCustomEvent& event);
 
+    // The automatic scene events; neither passes the custom-event limits or the hourly count. Timings are
+    // the loader's milliseconds (background, integration, threaded integration, total).
+    void OnScenePerformance(const float* timingsMs, std::string_view sceneName);
+    // "vanto.sceneLoad" for a scene of the build (build index 0 or more) with a name.
+    void OnSceneLoaded(std::string_view sceneName, int32_t buildIndex, uint32_t totalLevels);
+
 private:
     VantoAnalytics() : m_Sink(m_LocalSink), m_Periods(m_RunPeriods), m_Clock(&GetTimeMs) {}
     VantoAnalytics(IAnalyticsEventSink& sink, ICustomEventPeriodStore& periods, Clock clock)

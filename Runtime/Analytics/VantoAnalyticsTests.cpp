@@ -147,3 +147,32 @@ TEST(VantoAnalyticsService, SharedReferencesKeepItUntilTheLastRelease)
     service->Release();
 }
 } // namespace
+
+namespace
+{
+TEST_F(VantoAnalyticsTest, SceneEventsPassNoLimitAndSkipScenesOutsideTheBuild)
+{
+    m_Service->GetConfig().maxEventsPerHour = 0;
+    const float timings[4] = {1.5f, 0.25f, -3.0f, 2.0f};
+    m_Service->OnScenePerformance(timings, "Loading level1");
+    m_Service->OnSceneLoaded("Menu", 0, 3);
+    m_Service->OnSceneLoaded("Streamed", -1, 3);
+    m_Service->OnSceneLoaded("", 2, 3);
+    ASSERT_EQ(2u, m_Ring.GetEvents().size());
+    const auto& performance = std::get<ScenePerformanceRecord>(m_Ring.GetEvents()[0]);
+    EXPECT_EQ(performance.sceneName, "Loading level1");
+    EXPECT_EQ(1500000u, performance.backgroundTime);
+    EXPECT_EQ(250000u, performance.integrateTime);
+    EXPECT_EQ(0u, performance.threadedIntegrateTime); // negative times give 0
+    EXPECT_EQ(2000000u, performance.totalTime);
+    EXPECT_EQ(FormatAnalyticsEventLine(m_Ring.GetEvents()[1]),
+              R"({"type":"custom","name":"vanto.sceneLoad","custom_params":{"level_name":"Menu","level_num":0,)"
+              R"("total_levels":3}})");
+    EXPECT_EQ(0u, m_Periods.ReadCustomEventPeriod().count);
+
+    m_Service->GetConfig().enabled = false;
+    m_Service->OnScenePerformance(timings, "Loading level1");
+    m_Service->OnSceneLoaded("Menu", 0, 3);
+    EXPECT_EQ(2u, m_Ring.GetEvents().size());
+}
+} // namespace
