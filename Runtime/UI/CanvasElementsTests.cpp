@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -517,5 +520,30 @@ TEST_F(CanvasElementsTest, GroupStreamsRoundTripAndAnOlderLayoutKeepsTheMissingF
     EXPECT_EQ(0.25f, target.GetAlpha());
     EXPECT_FALSE(target.GetInteractable());
     EXPECT_TRUE(target.GetIgnoreParentGroups()); // not in the stored data: kept
+}
+TEST_F(CanvasElementsTest, GroupReadsFromBigEndianData)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    GameObject& holder = MakeNode("Holder", *canvas.GetRectTransform());
+    CanvasGroup& source = AddGroup(holder, 0.375f, true);
+    source.SetStoredBlocksRaycasts(false);
+    dynamic_array<uint8_t> bytes = WriteObjectBytes(source);
+    // The base's game object reference (4-byte identifier, 8-byte path identifier) and enabled flag, then
+    // the alpha and the three flags.
+    ASSERT_EQ(24u, bytes.size());
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 12);
+    std::reverse(bytes.begin() + 16, bytes.begin() + 20);
+
+    GameObject& other = MakeNode("Other", *canvas.GetRectTransform());
+    CanvasGroup& target = AddGroup(other, 1.0f, false);
+    MemoryCacheReader cache(bytes);
+    SwappedStreamReader reader(TransferFlags::SwapEndianness, kMemTest);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    target.TransferSwappedRead(reader);
+    EXPECT_EQ(0.375f, target.GetAlpha());
+    EXPECT_TRUE(target.GetInteractable());
+    EXPECT_FALSE(target.GetBlocksRaycasts());
+    EXPECT_TRUE(target.GetIgnoreParentGroups());
 }
 } // namespace
