@@ -89,6 +89,16 @@ void GameAnalytics::SendGameStart(const GameSession* session)
     Send(kGameStartEvent, &parameters);
 }
 
+void GameAnalytics::SendWarEventA()
+{
+    Send(kSecessionSuppressedEvent, nullptr);
+}
+
+void GameAnalytics::SendWarEventB()
+{
+    Send(kReinforcedRebelsWonEvent, nullptr);
+}
+
 void GameAnalytics::SendRunTimes()
 {
     const auto seconds = static_cast<int64_t>(VantoEngine::Time::get_realtimeSinceStartup());

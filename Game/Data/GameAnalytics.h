@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's analytics events, handed to the engine's analytics service (which keeps them on the
-// machine): the start of play with the chosen nation and scenario, and at the application's end its
-// running time and the time spent playing each nation. Every event is also written to the log.
+// machine): the start of play with the chosen nation and scenario, the two war events, and at the
+// application's end its running time and the time spent playing each nation. Every event is also
+// written to the log.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,8 @@ public:
     static constexpr const char* kGameStartEvent = "gameStart";
     static constexpr const char* kRunTimeEvent = "runTime";
     static constexpr const char* kNationTimesEvent = "nationTimes";
+    static constexpr const char* kSecessionSuppressedEvent = "secessionSuppressed";
+    static constexpr const char* kReinforcedRebelsWonEvent = "reinforcedRebelsWon";
     static constexpr const char* kNationKey = "nation";
     static constexpr const char* kScenarioKey = "scenario";
     static constexpr const char* kNationScenarioKey = "nationScenario";
@@ -37,6 +40,10 @@ public:
     static void BeginNationTime(const std::string& name);
     // Nothing without a session.
     static void SendGameStart(const GameSession* session);
+    // The war logic's event: a secession chain's separatists were beaten.
+    static void SendWarEventA();
+    // The war outcome's event: rebels who fought with their action enabled won their war.
+    static void SendWarEventB();
     // The running time, then, when any nation was timed, every nation's time in the order first timed.
     static void SendRunTimes();
 
