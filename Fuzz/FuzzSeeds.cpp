@@ -64,6 +64,7 @@
 #include "Tools/Serialize/AnimationCurveWriter.h"
 #include "Tools/Serialize/ClipBindingWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
+#include "Tools/Serialize/ConnectSettingsWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/MeshWriter.h"
@@ -436,6 +437,17 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     dynamic_array<uint8_t> networkBytes(kMemTempAlloc);
     WriteNetworkManager(network, false, networkBytes);
     seedRecord(TypeOf::NetworkManager.persistentTypeID, "network_manager_repeated_guid", networkBytes);
+    // Cloud-service settings with every text and switch set.
+    ConnectSettingsRecord connect;
+    connect.enabled = true;
+    connect.testEventUrl = "https://events.example/";
+    connect.crashReporting.eventUrl = "https://crash.example/";
+    connect.analytics.enabled = true;
+    connect.ads.enabledPlatforms = 6;
+    connect.ads.iosGameId = "12345";
+    dynamic_array<uint8_t> connectBytes(kMemTempAlloc);
+    WriteConnectSettings(connect, false, connectBytes);
+    seedRecord(TypeOf::VantoConnectSettings.persistentTypeID, "connect_settings", connectBytes);
 }
 
 void WriteJSONSeeds()

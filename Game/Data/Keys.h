@@ -168,10 +168,9 @@ constexpr const char* kProvinceNationObjectPrefix = "Province Nation ";
 constexpr const char* kRebellionNamePrefix = "Rebels of ";
 constexpr const char* kRebellionTitleKey = "rebellion_title";
 // Secession chains: the rebel nation's name prefix, the common notice title of the chain's end
-// message, the analytics event of a suppressed secession, and the built-in keys of a chain's settings.
+// message, and the built-in keys of a chain's settings.
 constexpr const char* kSecessionNamePrefix = "Separatists of ";
 constexpr const char* kSecessionNoticeTitleKey = "notice_title";
-constexpr const char* kSecessionSuppressedEvent = "secession_suppressed";
 constexpr const char* kSecessionOfferDescriptionKey = "secession_offer_description";
 constexpr const char* kSecessionEndMessageKey = "secession_end_message";
 constexpr const char* kSecessionProvinceDescriptionKey = "secession_province_description";

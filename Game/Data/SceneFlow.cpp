@@ -1,5 +1,6 @@
 #include "Game/Data/SceneFlow.h"
 
+#include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -73,6 +74,8 @@ void SceneFlow::OnDestroy()
 
 void SceneFlow::GoToMenu()
 {
+    // The nation left for the menu stops being timed here, or its last period would be lost at quit.
+    GameAnalytics::BeginNationTime(std::string());
     LoadScene(menuScene);
 }
 

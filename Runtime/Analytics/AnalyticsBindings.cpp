@@ -1,9 +1,10 @@
 // The natives of the scripting API's analytics classes (VantoEngine.Analytics.CustomEventData and
 // VantoAnalyticsHandler) and of VRSettings.enabled. A CustomEventData owns one UserCustomEvent
-// through its pointer field. A handler would hold a counted reference to the analytics service,
-// but this engine has no analytics service (no manager fills its slot), so a handler never holds
-// one and every send answers "no service object".
+// through its pointer field; a handler holds one counted reference to the analytics service of
+// manager 21, or nothing when the global managers hold no analytics manager.
 #include "Runtime/Analytics/UserCustomEvent.h"
+#include "Runtime/Analytics/VantoAnalytics.h"
+#include "Runtime/Analytics/VantoAnalyticsManager.h"
 #include "Runtime/Core/Interfaces/IVRDevice.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -11,10 +12,9 @@
 
 namespace
 {
+using VantoEngine::Analytics::ResultNoService;
 using VantoEngine::Analytics::UserCustomEvent;
-
-// Analytics result codes handed back to scripts.
-constexpr int32_t kAnalyticsResultNotInitialized = 1;
+using VantoEngine::Analytics::VantoAnalytics;
 
 std::string_view View(const EngineString& text)
 {
@@ -116,41 +116,68 @@ const InternalCallRegistrar s_CustomEventDataCalls("VantoEngine.Analytics.Custom
 
 // ---- VantoAnalyticsHandler ------------------------------------------------------------------------------
 
-void Handler_InternalCreate(ScriptingObject*)
+VantoAnalytics* ServiceOf(ScriptingObject* self)
 {
-    // The service object comes from the analytics manager's slot, which nothing fills in this
-    // engine: nothing is stored and the handler answers "no service object".
+    return self != nullptr ? static_cast<VantoAnalytics*>(GetScriptingWrapperPointer(self)) : nullptr;
+}
+
+void Handler_InternalCreate(ScriptingObject* self)
+{
+    RaiseIfNull(self);
+    VantoAnalyticsManager* manager = GetVantoAnalyticsManagerPtr();
+    if (manager == nullptr)
+        return;
+    VantoAnalytics& service = manager->GetAnalytics();
+    service.Retain();
+    // A second create gives back the reference the first one took.
+    if (VantoAnalytics* previous = ServiceOf(self))
+        previous->Release();
+    SetScriptingWrapperPointer(self, &service);
 }
 
 void Handler_InternalDestroy(ScriptingObject* self)
 {
-    if (self != nullptr)
-        SetScriptingWrapperPointer(self, nullptr);
+    VantoAnalytics* service = ServiceOf(self);
+    if (service == nullptr)
+        return;
+    SetScriptingWrapperPointer(self, nullptr);
+    service->Release();
 }
 
-int32_t Handler_InternalTransaction(ScriptingObject*, ICallString productId, double, ICallString currency, ICallString,
-                                    ICallString, bool)
+int32_t Handler_InternalTransaction(ScriptingObject* self, ICallString productId, double amount, ICallString currency,
+                                    ICallString receiptData, ICallString signature, bool usesPurchasingService)
 {
     // Both checks come first, whether or not the handler has a service object.
     if (productId.IsNull())
         RaiseNullException("productId is null");
     if (currency.IsNull())
         RaiseNullException("currency is null");
-    return kAnalyticsResultNotInitialized;
+    VantoAnalytics* service = ServiceOf(self);
+    if (service == nullptr)
+        return ResultNoService;
+    return service->Transaction(View(productId.ToUTF8()), View(currency.ToUTF8()), View(receiptData.ToUTF8()),
+                                View(signature.ToUTF8()), usesPurchasingService, amount);
 }
 
-int32_t Handler_SendCustomEventName(ScriptingObject*, ICallString name)
+int32_t Handler_SendCustomEventName(ScriptingObject* self, ICallString name)
 {
     if (name.IsNull())
         RaiseNullException("customEventName is null");
-    return kAnalyticsResultNotInitialized;
+    VantoAnalytics* service = ServiceOf(self);
+    if (service == nullptr)
+        return ResultNoService;
+    return service->SendCustomEventName(View(name.ToUTF8()));
 }
 
-int32_t Handler_SendCustomEvent(ScriptingObject*, ScriptingObject* eventData)
+int32_t Handler_SendCustomEvent(ScriptingObject* self, ScriptingObject* eventData)
 {
-    if (EventOf(eventData) == nullptr)
+    const UserCustomEvent* event = EventOf(eventData);
+    if (event == nullptr)
         RaiseNullException("UserCustomEvent is null");
-    return kAnalyticsResultNotInitialized;
+    VantoAnalytics* service = ServiceOf(self);
+    if (service == nullptr)
+        return ResultNoService;
+    return service->SendCustomEvent(*event);
 }
 
 const InternalCallEntry kHandlerCalls[] = {

@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "Runtime/Analytics/UserCustomEvent.h"
+#include "Runtime/Analytics/VantoAnalytics.h"
+#include "Runtime/Analytics/VantoAnalyticsManager.h"
+#include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Scripting/NativeBindings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -58,6 +63,7 @@ SCRIPTRT_CLASS(VantoAnalyticsHandler, "AnalyticsTests.dll", "VantoEngine.Analyti
     using Self = scriptrt::ManagedObject*;
     c.AddField("analyticsPtr", &VantoAnalyticsHandler::analyticsPtr, scriptrt::kFieldPrivate);
     c.AddInternalCall<void (*)(Self)>("InternalCreate", ANALYTICS_HANDLER_NATIVE("InternalCreate()"));
+    c.AddInternalCall<void (*)(Self)>("InternalDestroy", ANALYTICS_HANDLER_NATIVE("InternalDestroy()"));
     c.AddInternalCall<int32_t (*)(Self, ICallString, double, ICallString, ICallString, ICallString, bool)>(
         "InternalTransaction",
         ANALYTICS_HANDLER_NATIVE("InternalTransaction(string,double,string,string,string,bool)"));
@@ -179,6 +185,105 @@ TEST_F(AnalyticsBindings, HandlersWithoutAServiceRefuseOrRaise)
     CustomEventData* event = NewEvent("e");
     EXPECT_EQ(Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEvent", {handler, event})), 1);
     Call(CustomEventData::StaticClass(), "InternalDestroy", {event});
+}
+
+// Manager 21 in its slot for the test's length, as the global managers file would put it there.
+class AnalyticsBindingsWithManager : public AnalyticsBindings
+{
+protected:
+    void SetUp() override
+    {
+        AnalyticsBindings::SetUp();
+        EnsureAllTypesInitialized();
+        m_Manager = VANTO_NEW(VantoAnalyticsManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(m_Manager);
+        SetManagerByIndex(ManagerContext::kVantoAnalyticsManager, m_Manager);
+    }
+    void TearDown() override
+    {
+        SetManagerByIndex(ManagerContext::kVantoAnalyticsManager, nullptr);
+        DestroyAndFreeObject(m_Manager);
+    }
+
+    VantoAnalyticsHandler* NewHandler()
+    {
+        auto* handler = static_cast<VantoAnalyticsHandler*>(scriptrt::ObjectNew(VantoAnalyticsHandler::StaticClass()));
+        Call(VantoAnalyticsHandler::StaticClass(), "InternalCreate", {handler});
+        return handler;
+    }
+    int32_t Send(VantoAnalyticsHandler* handler, CustomEventData* event)
+    {
+        return Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEvent", {handler, event}));
+    }
+
+    VantoAnalyticsManager* m_Manager = nullptr;
+};
+
+TEST_F(AnalyticsBindingsWithManager, ScriptedEventIsAcceptedOnceAndKeptLocally)
+{
+    VantoAnalyticsHandler* handler = NewHandler();
+    ASSERT_EQ(handler->analyticsPtr, m_Manager->GetAnalyticsIfCreated());
+    ASSERT_NE(handler->analyticsPtr, nullptr);
+    VantoEngine::Analytics::VantoAnalytics& service = m_Manager->GetAnalytics();
+    EXPECT_EQ(2, service.GetReferenceCount());
+
+    CustomEventData* event = NewEvent("game_start");
+    int32_t year = 1936;
+    bool loaded = false;
+    Call(CustomEventData::StaticClass(), "AddString",
+         {event, scriptrt::StringNew("nation"), scriptrt::StringNew("Aurelia")});
+    Call(CustomEventData::StaticClass(), "AddString",
+         {event, scriptrt::StringNew("scenario"), scriptrt::StringNew("Grand Campaign")});
+    Call(CustomEventData::StaticClass(), "AddInt32", {event, scriptrt::StringNew("year"), &year});
+    Call(CustomEventData::StaticClass(), "AddBool", {event, scriptrt::StringNew("loaded"), &loaded});
+    EXPECT_EQ(0, Send(handler, event));
+
+    const auto& kept = service.GetLocalSink().GetRing().GetEvents();
+    ASSERT_EQ(1u, kept.size());
+    const auto& accepted = std::get<UserCustomEvent>(kept.front());
+    EXPECT_EQ(accepted.GetName(), "game_start");
+    EXPECT_EQ(accepted.Find("scenario")->text, "Grand Campaign");
+    EXPECT_EQ(accepted.Find("year")->integer, 1936);
+    EXPECT_EQ(accepted.Find("loaded")->kind, UserCustomEvent::ValueKind::Bool);
+
+    // A name of 101 characters is refused with its code and kept nowhere.
+    EXPECT_EQ(4, Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEventName",
+                                      {handler, scriptrt::StringNew(std::string(101, 'n').c_str())})));
+    scriptrt::String* empty = scriptrt::StringNew("");
+    double amount = 1.0;
+    bool usedStore = false;
+    EXPECT_EQ(
+        6, Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "InternalTransaction",
+                                {handler, empty, &amount, scriptrt::StringNew("EUR"), nullptr, nullptr, &usedStore})));
+    EXPECT_EQ(1u, kept.size());
+
+    Call(CustomEventData::StaticClass(), "InternalDestroy", {event});
+    std::string raised;
+    Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEvent", {handler, event}, &raised);
+    EXPECT_EQ(raised, "UserCustomEvent is null");
+
+    Call(VantoAnalyticsHandler::StaticClass(), "InternalDestroy", {handler});
+    EXPECT_EQ(handler->analyticsPtr, nullptr);
+    EXPECT_EQ(1, service.GetReferenceCount());
+    EXPECT_EQ(1, Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEventName",
+                                      {handler, scriptrt::StringNew("after")})));
+}
+
+TEST_F(AnalyticsBindingsWithManager, AHandlerKeepsTheServiceAfterTheManagerIsGone)
+{
+    VantoAnalyticsHandler* handler = NewHandler();
+    SetManagerByIndex(ManagerContext::kVantoAnalyticsManager, nullptr);
+    DestroyAndFreeObject(m_Manager);
+    m_Manager = VANTO_NEW(VantoAnalyticsManager, kMemBaseObject)(kMemBaseObject);
+    Object::AssignNewInstanceID(m_Manager);
+    SetManagerByIndex(ManagerContext::kVantoAnalyticsManager, m_Manager);
+
+    const auto* service = static_cast<VantoEngine::Analytics::VantoAnalytics*>(handler->analyticsPtr);
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(1, service->GetReferenceCount());
+    EXPECT_EQ(0, Result<int32_t>(Call(VantoAnalyticsHandler::StaticClass(), "SendCustomEventName",
+                                      {handler, scriptrt::StringNew("late")})));
+    Call(VantoAnalyticsHandler::StaticClass(), "InternalDestroy", {handler});
 }
 
 TEST_F(AnalyticsBindings, VRIsNotEnabledWithoutADevice)

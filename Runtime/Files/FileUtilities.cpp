@@ -1,6 +1,7 @@
 #include "Runtime/Files/FileUtilities.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
@@ -35,6 +36,62 @@ bool IsFileCreated(const EngineString& path)
         return false;
     FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
     return entry.Exists();
+}
+
+bool IsFile(const EngineString& path)
+{
+    if (path.empty() || HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.Exists() && !entry.IsDir();
+}
+
+uint64_t GetFileLength(const EngineString& path)
+{
+    if (HoldsNul(path))
+        return 0;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    return entry.GetFileLength();
+}
+
+bool CreateDirectory(const EngineString& path)
+{
+    if (HoldsNul(path))
+        return false;
+    FileSystem& fileSystem = GetFileSystem();
+    const EngineString absolute = fileSystem.ToAbsolute(path.c_str());
+    FileSystemEntry entry(absolute.c_str());
+    if (entry.Exists())
+        return entry.IsDir();
+    if (entry.CreateAsDirectory())
+        return true;
+    std::printf("CreateDirectory '%s' failed: %s (current dir: %s)\n", absolute.c_str(),
+                fileSystem.GetLastErrorText().c_str(), FileSystem::GetCurrentDirectory().c_str());
+    return false;
+}
+
+bool ReadStringFromFile(std::string& text, const EngineString& path)
+{
+    // The largest length a text is made for; beyond it the read is refused.
+    constexpr uint64_t kLargestText = 0x7FFFFFEF;
+    text.clear();
+    if (HoldsNul(path))
+        return false;
+    FileSystemEntry entry(GetFileSystem().ToAbsolute(path.c_str()).c_str());
+    const uint64_t length = entry.GetFileLength();
+    FileAccessor accessor;
+    if (length > kLargestText || !accessor.Open(entry, kReadPermission))
+        return false;
+    text.resize(static_cast<size_t>(length));
+    uint64_t bytesRead = 0;
+    const bool read = length == 0 || accessor.Read(length, text.data(), &bytesRead);
+    static_cast<void>(accessor.Close());
+    if (!read || (length != 0 && bytesRead != length))
+    {
+        text.clear();
+        return false;
+    }
+    return true;
 }
 
 bool IsFileLockedAtPath(const EngineString& path)
@@ -132,7 +189,7 @@ EngineString CreateUniqueTemporaryCacheFolder(const EngineString& base, int atte
         }
         if (entry.CreateAsDirectory())
             return path;
-        ErrorString(Format("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
+        WarningString(Format("Failed to create temporary cache directory '%s'", path.c_str()).c_str());
     }
     return EngineString();
 }

@@ -13,8 +13,18 @@
 [[nodiscard]] bool SetFileFlags(const EngineString& path, uint32_t mask, uint32_t flags);
 // False for an empty path.
 bool IsFileCreated(const EngineString& path);
+// The path exists and is not a folder.
+bool IsFile(const EngineString& path);
+// The file's length through its handler; 0 without one.
+uint64_t GetFileLength(const EngineString& path);
+// An existing path answers whether it is a folder (an existing file gives false, silently). Otherwise the
+// folder is made; a failure prints "CreateDirectory '<absolute path>' failed: <reason> (current dir: <dir>)".
+bool CreateDirectory(const EngineString& path);
 // For a folder: whether any file in it is locked by someone else.
 bool IsFileLockedAtPath(const EngineString& path);
+// The whole file as text; on any failure (no file, a short read, a file too large for a text) the text
+// is left empty and the answer is false. An empty file reads as success.
+bool ReadStringFromFile(std::string& text, const EngineString& path);
 // True only when all `length` bytes at `position` were read.
 [[nodiscard]] bool ReadFromFile(const EngineString& path, void* buffer, uint64_t position, uint64_t length);
 // Creates or truncates the file and writes the bytes; false when it cannot be opened or a write or the close

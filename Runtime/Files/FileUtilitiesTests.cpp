@@ -159,3 +159,57 @@ TEST_F(FileUtilitiesTest, PathsHoldingANulAreRefused)
     EXPECT_FALSE(IsFileLockedAtPath(cut));
     EXPECT_TRUE(IsFileCreated(PathOf("data.bin")));
 }
+
+TEST_F(FileUtilitiesTest, CreateDirectoryMakesOneFolderAndRefusesAnExistingFileSilently)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(CreateDirectory(PathOf("data.bin")));
+    EXPECT_TRUE(testing::internal::GetCapturedStdout().empty());
+
+    EXPECT_TRUE(CreateDirectory(PathOf("made")));
+    EXPECT_TRUE(std::filesystem::is_directory(m_Folder + "/made"));
+    EXPECT_TRUE(CreateDirectory(PathOf("made")));
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(CreateDirectory(PathOf("missing/child")));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0u, printed.find("CreateDirectory '" + m_Folder + "/missing/child' failed: ")) << printed;
+    EXPECT_NE(std::string::npos, printed.find(" (current dir: ")) << printed;
+}
+
+TEST_F(FileUtilitiesTest, IsFileAndLengthTellFilesFromFolders)
+{
+    std::filesystem::create_directory(m_Folder + "/folder");
+    EXPECT_TRUE(IsFile(PathOf("data.bin")));
+    EXPECT_FALSE(IsFile(PathOf("folder")));
+    EXPECT_FALSE(IsFile(PathOf("none")));
+    EXPECT_EQ(10u, GetFileLength(PathOf("data.bin")));
+    EXPECT_EQ(0u, GetFileLength(PathOf("none")));
+}
+
+TEST_F(FileUtilitiesTest, ReadStringFromFileReadsAllOrLeavesTheTextEmpty)
+{
+    std::string text = "stale";
+    EXPECT_TRUE(ReadStringFromFile(text, PathOf("data.bin")));
+    EXPECT_EQ("0123456789", text);
+
+    std::ofstream(m_Folder + "/empty.bin", std::ios::binary).close();
+    text = "stale";
+    EXPECT_TRUE(ReadStringFromFile(text, PathOf("empty.bin")));
+    EXPECT_EQ("", text);
+
+    LogCapture quiet;
+    text = "stale";
+    EXPECT_FALSE(ReadStringFromFile(text, PathOf("none")));
+    EXPECT_EQ("", text);
+}
+
+TEST_F(FileUtilitiesTest, TemporaryCacheFolderWithoutAttemptsIsEmptyAtOnce)
+{
+    EXPECT_EQ("", CreateUniqueTemporaryCacheFolder(PathOf("cache-"), 0));
+    const EngineString made = CreateUniqueTemporaryCacheFolder(PathOf("cache-"), 100);
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(made.c_str()));
+    // The base is followed directly by the UUID's 32 hexadecimal digits.
+    EXPECT_EQ(PathOf("cache-").size() + 32, made.size());
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Utilities/HashString32.h"
 
 class InputManager;
 
@@ -12,9 +13,6 @@ enum InputAxisType : int32_t
     kAxisMouseMovement = 1,
     kAxisJoystick = 2,
 };
-
-// The hash that speeds up axis-name comparisons; names are always compared in full as well.
-uint32_t HashAxisName(const char* name);
 
 // A named virtual axis that turns keys, pointer movement or a joystick axis into a smoothed value
 // between -1 and 1. Several axes may share a name.
@@ -57,7 +55,7 @@ public:
 
 private:
     EngineString m_Name;
-    uint32_t m_NameHash = HashAxisName("");
+    uint32_t m_NameHash = HashString32("");
     float m_Value = 0.0f;
     float m_RawValue = 0.0f;
 };

@@ -196,25 +196,12 @@ int GetJoystickButtonKeyCode(int joystick, int button)
     return StringToKeyCode(GetJoystickButtonName(joystick, button).c_str());
 }
 
-uint32_t HashAxisName(const char* name)
-{
-    uint32_t hash = 0x811c9dc5u;
-    for (const char* c = name; *c != '\0'; ++c)
-        hash = (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*c)))) * 0x01000193u;
-    hash += hash << 13;
-    hash ^= hash >> 7;
-    hash += hash << 3;
-    hash ^= hash >> 17;
-    hash += hash << 5;
-    return hash;
-}
-
-InputAxis::InputAxis(const char* name) : m_Name(name), m_NameHash(HashAxisName(name)) {}
+InputAxis::InputAxis(const char* name) : m_Name(name), m_NameHash(HashString32(name)) {}
 
 void InputAxis::SetName(const char* name)
 {
     m_Name = name;
-    m_NameHash = HashAxisName(name);
+    m_NameHash = HashString32(name);
 }
 
 void InputAxis::ApplyGravity(float dt)
@@ -344,7 +331,7 @@ template <class TransferFunction> void InputAxis::Transfer(TransferFunction& tra
     transfer.Transfer(type, "type");
     transfer.Transfer(axis, "axis");
     transfer.Transfer(joystickNumber, "joyNum");
-    m_NameHash = HashAxisName(m_Name.c_str());
+    m_NameHash = HashString32(m_Name.c_str());
 }
 
 InputManager::InputManager(MemLabelIdentifier label) : GlobalGameManager(label)
@@ -487,7 +474,7 @@ void InputManager::ResetInputState()
 
 template <class Value> float InputManager::FindAxis(const char* name, Value value) const
 {
-    const uint32_t hash = HashAxisName(name);
+    const uint32_t hash = HashString32(name);
     float best = 0.0f;
     for (const InputAxis& axis : m_Axes)
     {
@@ -513,7 +500,7 @@ float InputManager::GetAxisRaw(const char* name) const
 
 template <class Keys> bool InputManager::AnyButtonOf(const char* name, const Keys& keys) const
 {
-    const uint32_t hash = HashAxisName(name);
+    const uint32_t hash = HashString32(name);
     for (const InputAxis& axis : m_Axes)
     {
         if (axis.type != kAxisKeyOrMouseButton || axis.GetNameHash() != hash || axis.GetName() != name)

@@ -80,13 +80,6 @@ TEST_F(InputManagerTest, KeyNamesAndCodes)
     EXPECT_EQ(350 + 2 * 20 + 5, GetJoystickButtonKeyCode(3, 5));
 }
 
-TEST_F(InputManagerTest, AxisNameHashMatchesAnIndependentComputation)
-{
-    EXPECT_EQ(0xf9ffccc3u, HashAxisName("Horizontal"));
-    EXPECT_EQ(0x5902879eu, HashAxisName(""));
-    EXPECT_EQ(0x4aca278eu, HashAxisName("\xc3\xa9")); // bytes above 127 count as negative
-}
-
 TEST_F(InputManagerTest, HeldKeyRampsUpInTwentyFramesAndGravityBringsItBack)
 {
     InputAxis& horizontal = Axis("Horizontal", kAxisKeyOrMouseButton);
@@ -200,7 +193,7 @@ TEST_F(InputManagerTest, AxesRoundTripWithButtonsStoredByName)
         ASSERT_EQ(1u, read->GetAxes().size());
         const InputAxis& result = read->GetAxes().front();
         EXPECT_EQ("Throttle", result.GetName());
-        EXPECT_EQ(HashAxisName("Throttle"), result.GetNameHash());
+        EXPECT_EQ(HashString32("Throttle"), result.GetNameHash());
         EXPECT_EQ(StringToKeyCode("joystick 2 button 3"), result.positiveButton);
         EXPECT_EQ(7.0f, result.gravity);
         EXPECT_TRUE(result.invert);

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Analytics/CloudWebServicesManager.h"
+#include "Runtime/Analytics/VantoAnalyticsManager.h"
+#include "Runtime/Analytics/VantoConnectSettings.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Graphics/GraphicsSettings.h"
@@ -481,5 +484,34 @@ TEST_F(GlobalManagersTest, PreloadDataMustBeThere)
                   LoadGlobalManagersAndPreloadData(managersPath, assetsPath, 0xFFFFFFFFu))
             << assetsPath;
     }
+}
+TEST_F(GlobalManagersTest, CloudServiceManagersLoadIntoTheirSlots)
+{
+    std::vector<StoredObject> managers = EarlyManagers();
+    VantoConnectSettings* connect = VANTO_NEW(VantoConnectSettings, kMemTest)(kMemTest);
+    connect->m_TestMode = true;
+    connect->m_VantoAnalyticsSettings.m_Enabled = true;
+    connect->m_VantoAdsSettings.m_IosGameId = "1234567";
+    managers.push_back({ManagerContext::kCloudWebServicesManager + 1, Make<CloudWebServicesManager>()});
+    managers.push_back({ManagerContext::kVantoAnalyticsManager + 1, Make<VantoAnalyticsManager>()});
+    managers.push_back({ManagerContext::kVantoConnectSettings + 1, connect});
+    const std::string managersPath = Write("globalgamemanagers", managers);
+    const std::string assetsPath = WriteAssets({{1, PreloadBytes({})}}, {});
+
+    ASSERT_EQ("", LoadEarlyGlobalManagers(managersPath));
+    EXPECT_EQ("", LoadGlobalManagersAndPreloadData(managersPath, assetsPath, 0xFFFFFFFFu));
+
+    ASSERT_TRUE(HasManagerByIndex(ManagerContext::kCloudWebServicesManager));
+    EXPECT_TRUE(
+        GetManagerByIndex(ManagerContext::kCloudWebServicesManager)->IsDerivedFrom(&TypeOf::CloudWebServicesManager));
+    ASSERT_NE(nullptr, GetVantoAnalyticsManagerPtr());
+    EXPECT_EQ(nullptr, GetVantoAnalyticsManagerPtr()->GetAnalyticsIfCreated());
+    const VantoConnectSettings* read = GetVantoConnectSettingsPtr();
+    ASSERT_NE(nullptr, read);
+    EXPECT_TRUE(read->m_TestMode);
+    EXPECT_FALSE(read->m_Enabled);
+    EXPECT_TRUE(read->m_VantoAnalyticsSettings.m_Enabled);
+    EXPECT_EQ(read->m_VantoAdsSettings.m_IosGameId, "1234567");
+    EXPECT_EQ(VantoAdsSettings::kAllPlatforms, read->m_VantoAdsSettings.m_EnabledPlatforms);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Loading/SceneAnalytics.h"
 
 #include <algorithm>
 
@@ -128,6 +129,8 @@ RuntimeSceneManager::RuntimeSceneManager()
     callbacks.sceneLoaded.Register(&ForwardSceneLoaded);
     callbacks.sceneUnloaded.Register(&ForwardSceneUnloaded);
     callbacks.activeSceneChanged.Register(&ForwardActiveSceneChanged);
+    callbacks.sceneLoaded.Register(&ReportSceneLoadedToAnalytics);
+    callbacks.sceneLoadTimings.Register(&ReportSceneTimingsToAnalytics);
     GetEngineCallbacks().unusedAssetCollection.Register(&MarkLevelManagersOfLoadedScenes);
 }
 
@@ -138,6 +141,8 @@ RuntimeSceneManager::~RuntimeSceneManager()
     callbacks.sceneLoaded.Unregister(&ForwardSceneLoaded);
     callbacks.sceneUnloaded.Unregister(&ForwardSceneUnloaded);
     callbacks.activeSceneChanged.Unregister(&ForwardActiveSceneChanged);
+    callbacks.sceneLoaded.Unregister(&ReportSceneLoadedToAnalytics);
+    callbacks.sceneLoadTimings.Unregister(&ReportSceneTimingsToAnalytics);
     GetEngineCallbacks().unusedAssetCollection.Unregister(&MarkLevelManagersOfLoadedScenes);
 }
 

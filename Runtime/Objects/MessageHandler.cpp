@@ -7,6 +7,7 @@
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Init/RuntimeStatic.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Utilities/BitWordCount.h"
 #include "Runtime/Objects/TypeRegistry.h"
 
 namespace
@@ -181,7 +182,7 @@ void MessageHandler::ResolveCallbacks()
     m_ClassCount = static_cast<uint32_t>(m_Classes.size());
     const size_t messageCount = m_Messages.size();
     m_SupportBitCount = static_cast<size_t>(m_ClassCount) * messageCount;
-    m_SupportBits.resize_initialized((m_SupportBitCount + 31) / 32, 0u, true);
+    m_SupportBits.resize_initialized(BitWordCount(m_SupportBitCount), 0u, true);
     std::fill(m_SupportBits.begin(), m_SupportBits.end(), 0u);
 
     for (uint32_t classIndex = 0; classIndex < m_ClassCount; ++classIndex)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/BitWordCount.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
 
@@ -33,7 +34,7 @@ size_t LayOutArrays(TransformHierarchy* hierarchy, char* base, uint32_t capacity
     TransformHierarchy scratch;
     TransformHierarchy& h = hierarchy != nullptr ? *hierarchy : scratch;
     size_t offset = sizeof(TransformHierarchy);
-    const size_t optInWords = (size_t(capacity) + 31) / 32;
+    const size_t optInWords = BitWordCount(size_t(capacity));
     h.localTransforms = Carve<TransformTRS>(base, offset, capacity, 16);
     h.parentIndices = Carve<int32_t>(base, offset, capacity);
     h.deepChildCounts = Carve<uint32_t>(base, offset, capacity);
@@ -82,7 +83,7 @@ TransformHierarchy* CreateTransformHierarchy(uint32_t capacity)
     hierarchy->dispatchQueueIndex = -1;
     hierarchy->combinedChangedSystems = 0;
     // Opt-in bits are set one by one, so the words must start clear.
-    std::memset(hierarchy->changeMessageOptIn, 0, sizeof(uint32_t) * ((size_t(capacity) + 31) / 32));
+    std::memset(hierarchy->changeMessageOptIn, 0, sizeof(uint32_t) * (BitWordCount(size_t(capacity))));
     for (uint32_t i = 0; i < capacity; ++i)
     {
         hierarchy->nextIndices[i] = i + 1 < capacity ? static_cast<int32_t>(i + 1) : -1;

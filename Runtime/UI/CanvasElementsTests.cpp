@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "Runtime/Core/Jobs/JobSystem.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Serialize/SwappedStreamReader.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/UI/CanvasGeometryTestSupport.h"
 #include "Testing/LogCapture.h"
 
@@ -469,5 +473,77 @@ TEST_F(CanvasElementsTest, GroupLayoutStoresItsFieldsAfterTheEnabledFlag)
     const std::vector<std::string> expected = {"m_Alpha:float", "m_Interactable:bool", "m_BlocksRaycasts:bool",
                                                "m_IgnoreParentGroups:bool"};
     EXPECT_EQ(expected, tail);
+}
+// A group stored before "m_IgnoreParentGroups" existed.
+class CanvasGroupWithoutIgnoreFlag : public CanvasGroup
+{
+public:
+    using CanvasGroup::CanvasGroup;
+    void TransferTypeTree(TypeTreeGenerator& transfer) override
+    {
+        transfer.BeginTransfer("Base", "CanvasGroup", this, 0);
+        WriteFields(transfer);
+        transfer.EndTransfer();
+    }
+    void TransferWrite(StreamWriter& transfer) override { WriteFields(transfer); }
+
+private:
+    template <typename TransferFunction> void WriteFields(TransferFunction& transfer)
+    {
+        Behaviour::Transfer(transfer);
+        float alpha = 0.25f;
+        bool interactable = false, blocks = false;
+        transfer.Transfer(alpha, "m_Alpha");
+        transfer.Transfer(interactable, "m_Interactable");
+        transfer.Transfer(blocks, "m_BlocksRaycasts");
+        transfer.Align();
+    }
+};
+
+TEST_F(CanvasElementsTest, GroupStreamsRoundTripAndAnOlderLayoutKeepsTheMissingFlag)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    GameObject& holder = MakeNode("Holder", *canvas.GetRectTransform());
+    CanvasGroup& source = AddGroup(holder, 0.5f, true);
+    source.SetInteractable(false);
+    source.SetStoredBlocksRaycasts(false);
+    GameObject& other = MakeNode("Other", *canvas.GetRectTransform());
+    CanvasGroup& target = AddGroup(other, 1.0f, false);
+    ReadObjectBytes(target, WriteObjectBytes(source));
+    EXPECT_EQ(0.5f, target.GetAlpha());
+    EXPECT_FALSE(target.GetInteractable());
+    EXPECT_FALSE(target.GetBlocksRaycasts());
+    EXPECT_TRUE(target.GetIgnoreParentGroups());
+
+    CanvasGroupWithoutIgnoreFlag old(kMemTest);
+    ASSERT_TRUE(SafeReadObject(old, target));
+    EXPECT_EQ(0.25f, target.GetAlpha());
+    EXPECT_FALSE(target.GetInteractable());
+    EXPECT_TRUE(target.GetIgnoreParentGroups()); // not in the stored data: kept
+}
+TEST_F(CanvasElementsTest, GroupReadsFromBigEndianData)
+{
+    Canvas& canvas = MakeCanvas("Root");
+    GameObject& holder = MakeNode("Holder", *canvas.GetRectTransform());
+    CanvasGroup& source = AddGroup(holder, 0.375f, true);
+    source.SetStoredBlocksRaycasts(false);
+    dynamic_array<uint8_t> bytes = WriteObjectBytes(source);
+    // The base's game object reference (4-byte identifier, 8-byte path identifier) and enabled flag, then
+    // the alpha and the three flags.
+    ASSERT_EQ(24u, bytes.size());
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 12);
+    std::reverse(bytes.begin() + 16, bytes.begin() + 20);
+
+    GameObject& other = MakeNode("Other", *canvas.GetRectTransform());
+    CanvasGroup& target = AddGroup(other, 1.0f, false);
+    MemoryCacheReader cache(bytes);
+    SwappedStreamReader reader(TransferFlags::SwapEndianness, kMemTest);
+    reader.GetCachedReader().InitRead(cache, 0, bytes.size());
+    target.TransferSwappedRead(reader);
+    EXPECT_EQ(0.375f, target.GetAlpha());
+    EXPECT_TRUE(target.GetInteractable());
+    EXPECT_FALSE(target.GetBlocksRaycasts());
+    EXPECT_TRUE(target.GetIgnoreParentGroups());
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "Runtime/Objects/TransformChangeDispatch.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasModule.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -319,6 +321,40 @@ TEST_F(CanvasTest, StoredLayoutNamesItsFieldsInOrderAndReadsBack)
     EXPECT_EQ(UI::kScreenSpaceCamera, target.GetStoredRenderMode());
     EXPECT_EQ(42.0f, target.GetPlaneDistance());
     EXPECT_EQ(3, target.GetTargetDisplay());
+}
+
+TEST_F(CanvasTest, CameraIsStoredAsItsInstanceIdentifierAndRemapped)
+{
+    Canvas& source = MakeCanvas("Source", UI::kScreenSpaceCamera);
+    const dynamic_array<uint8_t> without = WriteObjectBytes(source);
+    constexpr int32_t kCameraID = 0x01020304;
+    source.SetWorldCamera(kCameraID);
+    const dynamic_array<uint8_t> with = WriteObjectBytes(source);
+    ASSERT_EQ(without.size(), with.size());
+    // Without file-relative references: the 4-byte identifier, then 8 zero bytes of path identifier.
+    size_t at = 0;
+    while (at < with.size() && with[at] == without[at])
+        ++at;
+    ASSERT_LE(at + 12, with.size());
+    int32_t stored = 0;
+    std::memcpy(&stored, with.data() + at, 4);
+    EXPECT_EQ(kCameraID, stored);
+    for (size_t i = at + 4; i < at + 12; ++i)
+        EXPECT_EQ(0, with[i]) << i;
+    EXPECT_TRUE(std::equal(with.begin() + static_cast<std::ptrdiff_t>(at + 4), with.end(),
+                           without.begin() + static_cast<std::ptrdiff_t>(at + 4)));
+
+    Canvas& target = MakeCanvas("Target", UI::kScreenSpaceCamera);
+    ReadObjectBytes(target, with);
+    EXPECT_EQ(kCameraID, target.GetWorldCamera());
+
+    dynamic_array<TempRemapEntry> table(kMemTest);
+    table.push_back({kCameraID, 77});
+    RemapFunctorTempRemapTable remap(table);
+    ReferenceRemapper remapper(0, true);
+    remapper.SetGenerateIDFunctor(&remap);
+    target.TransferRemap(remapper);
+    EXPECT_EQ(77, target.GetWorldCamera());
 }
 
 TEST_F(CanvasTest, FrameSlotsLayOutThenUpdateInListOrder)

@@ -60,6 +60,7 @@
 #include "Tools/Serialize/AudioClipWriter.h"
 #include "Tools/Serialize/AudioManagerWriter.h"
 #include "Tools/Serialize/ColliderWriter.h"
+#include "Tools/Serialize/ConnectSettingsWriter.h"
 #include "Tools/Serialize/GUILayerWriter.h"
 #include "Tools/Serialize/GUITextureWriter.h"
 #include "Tools/Serialize/GraphicsSettingsWriter.h"
@@ -2186,6 +2187,20 @@ bool WriteSceneNavMeshSettings(FileObjects& file, int64_t pathID, std::string& e
     return true;
 }
 
+// The managers' cloud-service settings, their defaults: every service off, nothing sent anywhere.
+bool WriteManagersConnectSettings(FileObjects& managers, std::string& error)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteConnectSettings(ConnectSettingsRecord(), false, bytes);
+    if (managers.MakeStored(&TypeOf::VantoConnectSettings, ManagerContext::kVantoConnectSettings + 1,
+                            std::vector<uint8_t>(bytes.begin(), bytes.end())) == nullptr)
+    {
+        error = "the connect settings class cannot be produced";
+        return false;
+    }
+    return true;
+}
+
 // The scene's render settings (a manager of the scene's own, found by its class when the scene loads).
 bool WriteSceneRenderSettings(const BundleWriter::RenderSettingsDescription& description, FileObjects& file,
                               int64_t pathID, std::string& error)
@@ -2398,6 +2413,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 return false;
             if (moduleSettings)
                 continue;
+            if (type == &TypeOf::VantoConnectSettings)
+            {
+                if (!WriteManagersConnectSettings(*managers, error))
+                    return false;
+                continue;
+            }
             Object* manager = managers->Make(type, index + 1);
             if (manager == nullptr)
                 continue; // a class without code yet: its entry stays null

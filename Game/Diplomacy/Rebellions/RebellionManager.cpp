@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -43,7 +44,7 @@
 // Steps that wait for their classes, in one place:
 //   StartRebellion 5: the database's default texture (its settings record holds none); 14: the
 //     rebellion sound (float settings).
-//   Settlements: the war panel's update (screens) and the reinforced outcome's analytics event.
+//   Settlements: the war panel's update (screens).
 
 namespace Game
 {
@@ -438,6 +439,7 @@ void RebellionManager::SettleReinforcedRebelsWon(War* war)
         events->ShowEvent(event, owner);
     if (AchievementManager* achievements = AchievementManager::GetInstance())
         achievements->CheckAchievement(achievements->warOutcomeReinforced);
+    GameAnalytics::SendWarEventB();
 }
 
 void RebellionManager::ReleaseProvinces(Nation* nation)

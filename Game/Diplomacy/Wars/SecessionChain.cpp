@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Text/TextSlot.h"
@@ -548,6 +549,7 @@ void SecessionChain::OnSecessionSuppressed(Province* province)
     if (AchievementManager* achievements = AchievementManager::GetInstance();
         achievements != nullptr && achievementEnabled)
         achievements->CheckAchievement(achievements->secessionSuppressed);
+    GameAnalytics::SendWarEventA();
 }
 
 War* SecessionChain::StartSecessionWar(Nation* acting, SecessionRecord* record)

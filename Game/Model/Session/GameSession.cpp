@@ -1,5 +1,6 @@
 #include "Game/Model/Session/GameSession.h"
 
+#include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Saves/SaveGameManager.h"
@@ -74,12 +75,11 @@
 //     NationEntryScheduler (the nation schedule manager of save record 7, 199).
 //   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
 //     (206).
-//   StartPlay 2 and 24 analytics (187), 3 and 13 display and ladder (as above), 7
+//   StartPlay 3 and 13 display and ladder (as above), 7
 //     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
 //     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
 //   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
-//   OnApplicationPause (autosave on touch devices, which this build never is), OnApplicationQuit's
-//     analytics event (187).
+//   OnApplicationPause (autosave on touch devices, which this build never is).
 
 namespace Game
 {
@@ -682,6 +682,8 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
+    // 2.
+    GameAnalytics::SendGameStart(this);
     // 4. Once per scoring object; it also runs a full relations pass.
     if (VantoEngine::IsAlive(m_BlocScoring))
         m_BlocScoring->Start(loaded);
@@ -734,6 +736,10 @@ void GameSession::StartPlay(bool loaded)
     // 22. A new game's scripted starts (a loaded game has its events from the save).
     if (!loaded && VantoEngine::IsAlive(m_EventManager))
         m_EventManager->StartAutoStartEvents();
+    // 24. The player's nation is timed from here.
+    const NationDefinition* definition = m_PlayerNation->GetDefinition();
+    GameAnalytics::BeginNationTime(definition != nullptr ? scriptrt::StringToUTF8(definition->GetOriginalKey())
+                                                         : std::string());
 }
 
 void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::String* scenarioKey)
@@ -1070,6 +1076,7 @@ void GameSession::OnApplicationQuit()
 {
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAnalyticsSessionFlagA), 0);
     VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kAnalyticsSessionFlagB), 0);
+    GameAnalytics::SendRunTimes();
 }
 
 SCRIPTRT_CLASS(AutosaveOption, "Game.dll", "Game", "AutosaveOption", scriptrt::ManagedObject)

@@ -1,6 +1,8 @@
 // Rebellions, nation objects and separatism in a played session: starting, fighting and settling
 // rebellions with their screens, the rebels' nation objects, separatist provinces.
 
+#include "Game/Data/GameAnalytics.h"
+#include "Game/Data/GameAnalyticsTestSupport.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/ActionParameter.h"
 #include "Game/Modules/NationScriptModule.h"
@@ -160,6 +162,7 @@ TEST_F(RebellionSessionTest, TheStartOfPlaySetsUpTheWarSourceAndAnnouncesTheRunn
 
 TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
 {
+    gametestsupport::AnalyticsCapture analytics;
     Prepare();
     PlayDays(1);
     Game::Nation* rebel = owner->GetRebelNation();
@@ -176,6 +179,8 @@ TEST_F(RebellionSessionTest, CrushedRebelsLeavePlayAndGiveTheOwnerItsGraceDays)
     ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
     EXPECT_EQ("crushed", gametestsupport::Utf8(rebellions->GetOutcomeEvents()[0]->title));
     EXPECT_EQ(owner, rebellions->GetOutcomeEvents()[0]->nation);
+    EXPECT_EQ(0u, analytics.CountNamed(Game::GameAnalytics::kReinforcedRebelsWonEvent))
+        << "only reinforced rebels' win is the war outcome's event";
 
     // Grace: 30 days without a test, then the province may rise again.
     PlayDays(30);
@@ -375,6 +380,7 @@ TEST_F(RebellionSessionTest, ThePlayersRebellionWaitsForItsConfirmationAndItsBlo
 
 TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEconomy)
 {
+    gametestsupport::AnalyticsCapture analytics;
     Prepare();
     Game::RebellionEventTemplate* eventTemplate = Game::RebellionEventTemplate::New();
     eventTemplate->titleKey = StringNew("{0} held");
@@ -400,6 +406,7 @@ TEST_F(RebellionSessionTest, TheReinforcedOutcomeSizesItsActionsFromTheOwnersEco
     front->Conclude(rebels);
     front->Close();
     EXPECT_EQ(nullptr, RebelWar()) << "the closed front ends the war";
+    EXPECT_EQ(1u, analytics.CountNamed(Game::GameAnalytics::kReinforcedRebelsWonEvent));
     ASSERT_EQ(1u, rebellions->GetOutcomeEvents().size());
     const Game::ScenarioEventDefinition* outcome = rebellions->GetOutcomeEvents()[0];
     const float economy = static_cast<float>(Game::Nation::GetEconomicValue(owner->GetStateSet()->GetEconomyModule()));

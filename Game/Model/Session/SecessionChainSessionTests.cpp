@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "Game/Data/GameAnalytics.h"
+#include "Game/Data/GameAnalyticsTestSupport.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -227,6 +229,7 @@ TEST_F(SecessionChainSessionTest, BorderCandidatesAppearOncePerBorderWithThePlay
 // of that war is tracked no more.
 TEST_F(SecessionChainSessionTest, FightingTheSeparatistsStartsTheSecessionWar)
 {
+    gametestsupport::AnalyticsCapture analytics;
     PrepareChain();
     StartChain();
     Game::Province* province = nullptr;
@@ -265,6 +268,7 @@ TEST_F(SecessionChainSessionTest, FightingTheSeparatistsStartsTheSecessionWar)
         war->GetLink()->Conclude(war->GetLink()->GetSideOf(player));
     }
     EXPECT_EQ(shown + 1, chain->GetShownEvents().size()) << "the suppressed event";
+    EXPECT_EQ(1u, analytics.CountNamed(Game::GameAnalytics::kSecessionSuppressedEvent));
     EXPECT_EQ(0, chain->GetTrackedProvinces().Count());
     chain->TrackProvince(province, false);
     EXPECT_EQ(0, chain->GetTrackedProvinces().Count()) << "the running secession war's province";

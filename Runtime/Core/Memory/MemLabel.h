@@ -60,7 +60,8 @@ enum : MemLabelIdentifier
     kMemWebRequest = 86,
     kMemSceneManager = 88,
     kMemTest = 92,
-    kMemGUI = 93, // the immediate-mode GUI's state, events and clips
+    kMemGUI = 93,          // the immediate-mode GUI's state, events and clips
+    kMemCloudService = 94, // the analytics service and its local event records
 
     kMemLabelCount = 128,
     kMemFirstCustomLabel = 128,

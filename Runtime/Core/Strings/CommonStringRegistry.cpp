@@ -10,13 +10,16 @@ namespace
 constexpr uint32_t kBucketCount = 20;
 constexpr uint16_t kNoEntry = 0xFFFF;
 
+// The ELF symbol hash, except that bytes from 128 up count as negative values.
 uint32_t HashText(const char* text)
 {
-    uint32_t hash = 2166136261u;
+    uint32_t hash = 0;
     for (; *text != '\0'; ++text)
     {
-        hash ^= static_cast<uint8_t>(*text);
-        hash *= 16777619u;
+        hash = (hash << 4) + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*text)));
+        const uint32_t top = hash & 0xF0000000u;
+        hash ^= top >> 24;
+        hash &= 0x0FFFFFFFu;
     }
     return hash;
 }
@@ -53,6 +56,12 @@ const Registry& GetRegistry()
 
 const char* CommonStringRegistry::Find(const char* text)
 {
+    if (text == nullptr)
+        return nullptr;
+    // A text of the buffer itself is its own entry: no hashing needed.
+    const uintptr_t start = reinterpret_cast<uintptr_t>(GetCommonStringBuffer());
+    if (reinterpret_cast<uintptr_t>(text) - start < kCommonStringBufferSize)
+        return text;
     const Registry& registry = GetRegistry();
     for (uint16_t i = registry.heads[HashText(text) % kBucketCount]; i != kNoEntry; i = registry.next[i])
     {

@@ -5,6 +5,7 @@
 class CommonStringRegistry
 {
 public:
-    // The entry of the common buffer equal to text, else null.
+    // The entry of the common buffer equal to text, else null (also for null). A pointer into the buffer
+    // is answered unchanged.
     static const char* Find(const char* text);
 };

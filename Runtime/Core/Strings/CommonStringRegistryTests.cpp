@@ -49,3 +49,13 @@ TEST(CommonStrings, OtherTextsAreNotCommon)
     for (const char* text : {"Arr", "Arrays", "array", "m_name", "AABB ", "PPtr<Mesh>", "SInt32x"})
         EXPECT_EQ(nullptr, CommonStringRegistry::Find(text)) << text;
 }
+
+TEST(CommonStrings, NullAndPointersIntoTheBufferNeedNoLookup)
+{
+    EXPECT_EQ(nullptr, CommonStringRegistry::Find(nullptr));
+    const char* buffer = GetCommonStringBuffer();
+    // "ABB" starting one byte into "AABB" is no entry of its own, yet it is the buffer's text.
+    EXPECT_EQ(buffer + 1, CommonStringRegistry::Find(buffer + 1));
+    // Texts with bytes from 128 up hash without trouble and are not common.
+    EXPECT_EQ(nullptr, CommonStringRegistry::Find("m_N\xe9me"));
+}

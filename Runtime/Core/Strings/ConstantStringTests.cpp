@@ -118,3 +118,18 @@ TEST(ConstantString, ConcurrentCopiesKeepTheCountExact)
     EXPECT_EQ(1, RefCountOf(shared));
     EXPECT_STREQ("Shared Name", shared.c_str());
 }
+
+TEST(ConstantString, PoolTextsAreKeptAsTheyAreAndOtherCasesAreCopied)
+{
+    // A pointer into the pool, even into the middle of an entry, is kept as it is.
+    const char* inside = CommonStringRegistry::Find("m_Name") + 2;
+    ConstantString name(inside, kMemTest);
+    EXPECT_EQ(inside, name.c_str());
+    EXPECT_TRUE(name.IsCommon());
+
+    ConstantString other("m_name", kMemTest);
+    EXPECT_FALSE(other.IsCommon());
+    EXPECT_EQ(1, RefCountOf(other));
+    other.Assign("", kMemTest);
+    EXPECT_EQ(CommonStringRegistry::Find(""), other.c_str());
+}

@@ -1,0 +1,54 @@
+#include "Runtime/Analytics/VantoAnalyticsManager.h"
+
+#include "Runtime/Analytics/VantoAnalytics.h"
+#include "Runtime/Analytics/VantoConnectSettings.h"
+#include "Runtime/Files/ApplicationFolders.h"
+#include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+
+using VantoEngine::Analytics::kAnalyticsEventFileName;
+using VantoEngine::Analytics::VantoAnalytics;
+
+VantoAnalyticsManager::~VantoAnalyticsManager()
+{
+    // Scripting handlers may still hold the service; it lives until they release it.
+    if (m_Service != nullptr)
+        m_Service->Release();
+}
+
+const TypeRecord* VantoAnalyticsManager::GetType() const
+{
+    return &TypeOf::VantoAnalyticsManager;
+}
+
+VantoAnalytics& VantoAnalyticsManager::GetAnalytics()
+{
+    if (m_Service == nullptr)
+    {
+        m_Service = VantoAnalytics::Create();
+        const VantoConnectSettings* settings = GetVantoConnectSettingsPtr();
+        if (settings != nullptr && settings->m_VantoAnalyticsSettings.m_Enabled)
+        {
+            const EngineString folder = GetPersistentDataPath();
+            if (!folder.empty())
+                m_Service->GetLocalSink().SetFilePath(folder + "/" + kAnalyticsEventFileName);
+        }
+    }
+    return *m_Service;
+}
+
+template <class TransferFunction> void VantoAnalyticsManager::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+}
+
+VANTO_IMPLEMENT_TRANSFERS(VantoAnalyticsManager);
+
+VantoAnalyticsManager* GetVantoAnalyticsManagerPtr()
+{
+    return static_cast<VantoAnalyticsManager*>(GetManagerByIndex(ManagerContext::kVantoAnalyticsManager));
+}
+
+VANTO_REGISTER_CLASS(VantoAnalyticsManager, VantoAnalyticsManager);

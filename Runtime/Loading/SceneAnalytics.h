@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+class AwakeFromLoadQueue;
+
+// The analytics service's scene events, reached from the scene lists: each does nothing until a script
+// made the service. The scene manager registers them with its other scene callbacks.
+void ReportSceneLoadedToAnalytics(int32_t sceneHandle, const AwakeFromLoadQueue& queue, int32_t mode);
+void ReportSceneTimingsToAnalytics(const float* timingsMs, const char* operationName);
