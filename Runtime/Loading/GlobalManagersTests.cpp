@@ -356,6 +356,9 @@ const int kWrittenManagerSlots[] = {
     ManagerContext::kNavMeshProjectSettings,
     ManagerContext::kPhysics2DSettings,
     ManagerContext::kRuntimeInitializeOnLoadManager,
+    ManagerContext::kCloudWebServicesManager,
+    ManagerContext::kVantoAnalyticsManager,
+    ManagerContext::kVantoConnectSettings,
 };
 
 TEST_F(GlobalManagersTest, TheDataToolsManagersLoadEachAtItsIndex)
@@ -485,6 +488,7 @@ TEST_F(GlobalManagersTest, PreloadDataMustBeThere)
             << assetsPath;
     }
 }
+
 TEST_F(GlobalManagersTest, CloudServiceManagersLoadIntoTheirSlots)
 {
     std::vector<StoredObject> managers = EarlyManagers();
