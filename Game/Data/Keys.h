@@ -419,6 +419,8 @@ constexpr const char* kTreatyConcludedReportKey = "notification.treaty.concluded
 constexpr const char* kTreatyEndedReportKey = "notification.treaty.ended.report";
 // The alert of a war of the player: the words between the attacker's name and the defender's.
 constexpr const char* kWarNotificationJoinKey = "notification.war.front.join";
+// The label of a balance value that no band of the war balance scale holds.
+constexpr const char* kWarBalanceFallbackLabel = "Undecided";
 // War popups: the player declared on (title, text after the attacker's name, second text), a balance
 // band reached, a front's outcome (victory, defeat, their rebellion forms, the words before the
 // name) and an operation's outcome (title, body, won and lost lines, the suffix of a win that also

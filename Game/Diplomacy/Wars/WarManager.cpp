@@ -17,6 +17,7 @@
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarBalanceScale.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
@@ -357,6 +358,8 @@ void WarManager::Awake()
         actionTemplate = SideAction::New();
     if (provinceScoreRules == nullptr)
         provinceScoreRules = ProvinceScoreRules::New();
+    if (balanceScale == nullptr)
+        balanceScale = WarBalanceScale::New();
 }
 
 void WarManager::Start()
@@ -375,6 +378,7 @@ void WarManager::Start()
             type->LocalizeName();
             type->CollectMessages(MessagePool::GetInstance());
         }
+    balanceScale->ResolveTexts();
 }
 
 PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
@@ -1202,6 +1206,7 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("killScale", &WarManager::killScale);
     c.AddField("actionTemplate", &WarManager::actionTemplate);
     c.AddField("provinceScoreRules", &WarManager::provinceScoreRules);
+    c.AddField("balanceScale", &WarManager::balanceScale);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);

@@ -38,6 +38,7 @@ class UnitType;
 class War;
 class WarManager;
 class WarFront;
+class WarBalanceScale;
 class WarItemDefinition;
 class WarOperationDefinition;
 class WarSideRecord;
@@ -189,6 +190,8 @@ public:
     scriptrt::List<float>* strengthTiers = nullptr;
     // What a province is worth to a nation: the price of provinces claimed in a war.
     ProvinceScoreRules* provinceScoreRules = nullptr;
+    // The label and colour the war screens show beside a war's balance.
+    WarBalanceScale* balanceScale = nullptr;
     // Peace: the share of its capacity a disarmed nation loses and for how many days; the points a
     // ceded core province (one the receiver's definition lists) and any other earns; the days a side
     // waits after a proposal (the player's, a computer's); the white peace's curves by economic size
@@ -288,6 +291,7 @@ public:
     const GameList<War*>& GetWars() const { return wars; }
     ProvinceScoreRules* GetProvinceScoreRules() const { return provinceScoreRules; }
     AgreementRegistry* GetAgreements() const { return agreements; }
+    WarBalanceScale* GetBalanceScale() const { return balanceScale; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
     // The battle type of the identifier; the first listed one when none has it; null without any.
     BattleType* FindBattleType(const scriptrt::String* identifier) const;

@@ -13,6 +13,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Council/ModulePenaltyEffect.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -914,6 +915,8 @@ ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
     {
     case 0:
         return EmptyResolutionEffect::New();
+    case ModulePenaltyEffect::kKind:
+        return ModulePenaltyEffect::New();
     case ResolutionEffect::kMarkingKind:
         return MarkingEffect::New();
     case ScenarioEventItem::kKind:
