@@ -40,6 +40,7 @@ class WarManager;
 class WarFront;
 class WarBalanceScale;
 class WarItemDefinition;
+class WarOption;
 class WarOperationDefinition;
 class WarSideRecord;
 class WorldRegistry;
@@ -192,6 +193,8 @@ public:
     ProvinceScoreRules* provinceScoreRules = nullptr;
     // The label and colour the war screens show beside a war's balance.
     WarBalanceScale* balanceScale = nullptr;
+    // The options every nation's war-option module copies for each of its wars.
+    scriptrt::List<WarOption*>* warOptions = nullptr;
     // Peace: the share of its capacity a disarmed nation loses and for how many days; the points a
     // ceded core province (one the receiver's definition lists) and any other earns; the days a side
     // waits after a proposal (the player's, a computer's); the white peace's curves by economic size
@@ -320,6 +323,10 @@ public:
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
     static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
+    // The wars' six-value summaries: a count, then each war's summary. The reader answers new wars that
+    // hold only those values (no sides, no front) in `out`; the live war list is never touched.
+    void WriteWars(BinaryWriter& writer) const;
+    bool ReadWars(BinaryReader& reader, GameList<War*>& out) const;
     // The saved wars again, then RelinkPlayerWars.
     void RestoreFromSave(const WarManagerSaveData& data);
     // Each player's war whose front was made but not started keeps that front, the player's side

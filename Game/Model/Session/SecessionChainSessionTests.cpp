@@ -357,4 +357,59 @@ TEST_F(SecessionChainSessionTest, ASaveWithARebellionSeparatismAndARunningChainL
     EXPECT_EQ(1, s_Raised) << "announced again half a second after the load";
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
 }
+
+// A running secession war saved and loaded: the war takes its record back from the chain, which the
+// load restores first, and the front's end still settles the chain's province.
+TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheChain)
+{
+    PrepareChain();
+    StartChain();
+    Game::Province* province = nullptr;
+    for (Game::Province* candidate : player->GetProvinces())
+        if (!candidate->IsCapital())
+            province = candidate;
+    ASSERT_NE(nullptr, province);
+    chain->TrackProvince(province, true);
+    Game::SecessionRecord* record = *chain->GetTrackedProvinces().Find(province);
+    record->decided = true;
+    Game::War* war = nullptr;
+    {
+        LogCapture quiet;
+        war = chain->StartSecessionWar(player, record);
+    }
+    ASSERT_NE(nullptr, war);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    chain = session->GetSecessionChains()[0];
+    Game::War* loaded = nullptr;
+    for (Game::War* candidate : session->GetWarManager()->GetWars())
+        if (candidate->IsSecessionWar())
+            loaded = candidate;
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(war, loaded);
+    const std::string key = gametestsupport::Utf8(province->GetKey());
+    province = session->GetWorldRegistry()->FindProvince(StringNew(key.c_str()));
+    Game::SecessionRecord* const* tracked = chain->GetTrackedProvinces().Find(province);
+    ASSERT_NE(nullptr, tracked) << key;
+    EXPECT_EQ(*tracked, loaded->GetSecessionRecord()) << "the chain's own record, not the placeholder";
+    EXPECT_EQ(chain, loaded->GetSecessionRecord()->chain);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+
+    chain = session->GetSecessionChains()[0];
+    loaded = nullptr;
+    for (Game::War* candidate : session->GetWarManager()->GetWars())
+        if (candidate->IsSecessionWar())
+            loaded = candidate;
+    ASSERT_NE(nullptr, loaded);
+    const size_t shown = chain->GetShownEvents().size();
+    {
+        LogCapture quiet;
+        loaded->GetLink()->Conclude(loaded->GetLink()->GetSideOf(session->GetPlayerNation()));
+    }
+    EXPECT_EQ(shown + 1, chain->GetShownEvents().size()) << "the suppressed event";
+    EXPECT_EQ(0, chain->GetTrackedProvinces().Count());
+}
 } // namespace gamesessiontests
