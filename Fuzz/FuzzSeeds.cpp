@@ -1071,6 +1071,15 @@ void WriteDiplomacySeeds()
     AppendSeedInt(war, 0);
     war.push_back(1);
     Seed("war_record", "one_war", war);
+    // The same war with a secession record naming the chain "north" and the province "p3" (after the
+    // war count, six flags, the distance and the start day).
+    const size_t secessionFlag = 4 + 3 + 4 + 3 + 4;
+    std::vector<uint8_t> seceding(war.begin(), war.begin() + secessionFlag);
+    seceding.push_back(1);
+    AppendSeedText(seceding, "north");
+    AppendSeedText(seceding, "p3");
+    seceding.insert(seceding.end(), war.begin() + secessionFlag + 1, war.end());
+    Seed("war_record", "secession_war", seceding);
 
     // The council: two members, a resolution in force under a repeal vote by nation 1 (saved in force and
     // again as an open vote), a lobby bonus, the cooldowns; and the record of a game without a council.

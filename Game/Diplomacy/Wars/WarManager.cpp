@@ -1084,7 +1084,7 @@ void WarManager::WriteWars(BinaryWriter& writer) const
         war->WriteSummary(writer);
 }
 
-bool WarManager::ReadWars(BinaryReader& reader, GameList<War*>& out) const
+bool WarManager::ReadWars(BinaryReader& reader, GameList<War*>& out, WarManager* manager)
 {
     // Five one-byte flags and a four-byte float each.
     constexpr size_t kSummaryBytes = 9;
@@ -1092,7 +1092,7 @@ bool WarManager::ReadWars(BinaryReader& reader, GameList<War*>& out) const
     const int32_t count = reader.ReadCount(kSummaryBytes);
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
     {
-        War* war = War::New(const_cast<WarManager*>(this));
+        War* war = War::New(manager);
         war->ReadSummary(reader);
         out.push_back(war);
     }

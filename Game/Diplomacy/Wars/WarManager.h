@@ -45,8 +45,8 @@ class WarOperationDefinition;
 class WarSideRecord;
 class WorldRegistry;
 
-// A timed agreement between two nations (a treaty): kind 0 a truce (made when a war ends), kind 1 a
-// pact. The pair's order does not matter. The end day is the clock day shown as its end.
+// (also called a pair record) A timed agreement between two nations (a treaty): kind 0 a truce (made
+// when a war ends), kind 1 a pact. The pair's order does not matter. The end day is the clock day shown as its end.
 class AgreementRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRecord)
@@ -64,8 +64,8 @@ public:
     bool InvolvesBloc(const Bloc* bloc) const;
 };
 
-// The agreements in force and the queue of computer nations' peace offers to the player; the clock's
-// daily group 0 counts the agreements down and shows the next offer.
+// (also called PairRecordList) The agreements in force and the queue of computer nations' peace offers
+// to the player; the clock's daily group 0 counts the agreements down and shows the next offer.
 class AgreementRegistry : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRegistry)
@@ -323,10 +323,11 @@ public:
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
     static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
-    // The wars' six-value summaries: a count, then each war's summary. The reader answers new wars that
-    // hold only those values (no sides, no front) in `out`; the live war list is never touched.
+    // The wars' six-value summaries: a count, then each war's summary. The reader answers new wars of the
+    // manager that hold only those values (no sides, no front) in `out`, apart from its live war list;
+    // false, with `out` empty, for a record that does not read whole.
     void WriteWars(BinaryWriter& writer) const;
-    bool ReadWars(BinaryReader& reader, GameList<War*>& out) const;
+    static bool ReadWars(BinaryReader& reader, GameList<War*>& out, WarManager* manager);
     // The saved wars again, then RelinkPlayerWars.
     void RestoreFromSave(const WarManagerSaveData& data);
     // Each player's war whose front was made but not started keeps that front, the player's side

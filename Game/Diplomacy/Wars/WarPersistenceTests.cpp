@@ -200,7 +200,7 @@ TEST_F(WarPersistenceTest, TheSummaryListComesBackApartFromTheLiveWars)
     const std::vector<War*> live(wars->GetWars().begin(), wars->GetWars().end());
     BinaryReader reader(writer.Bytes());
     Game::GameList<War*> summaries;
-    ASSERT_TRUE(wars->ReadWars(reader, summaries));
+    ASSERT_TRUE(WarManager::ReadWars(reader, summaries, wars));
     EXPECT_EQ(0u, reader.Remaining());
     EXPECT_EQ(live, std::vector<War*>(wars->GetWars().begin(), wars->GetWars().end())) << "the live list as it was";
     ASSERT_EQ(2u, summaries.size());
@@ -213,8 +213,8 @@ TEST_F(WarPersistenceTest, TheSummaryListComesBackApartFromTheLiveWars)
     // A count past the bytes left reads nothing.
     BinaryWriter forged;
     forged.WriteInt32(1000);
-    BinaryReader short_reader(forged.Bytes());
-    EXPECT_FALSE(wars->ReadWars(short_reader, summaries));
+    BinaryReader shortReader(forged.Bytes());
+    EXPECT_FALSE(WarManager::ReadWars(shortReader, summaries, wars));
     EXPECT_TRUE(summaries.empty());
 }
 } // namespace wartests

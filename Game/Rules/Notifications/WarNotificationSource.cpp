@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/SecessionNotifications.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -30,14 +34,79 @@ float WarSourceModuleValue(const Nation* nation)
     NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
     return module != nullptr ? module->GetValueNumber() : 0.0f;
 }
+void WarSourceProvinceTracked(scriptrt::ManagedObject* listener, SecessionRecord* record)
+{
+    static_cast<WarNotificationSource*>(listener)->OnProvinceTracked(record);
+}
+
+void WarSourceChainActiveChanged(scriptrt::ManagedObject* listener, SecessionChain* chain)
+{
+    static_cast<WarNotificationSource*>(listener)->OnChainActiveChanged(chain);
+}
 } // namespace
 
 WarNotificationSource* WarNotificationSource::New(NotificationManager* notifications, Nation* playerNation,
-                                                  WorldRegistry* world)
+                                                  WorldRegistry* world, const GameList<SecessionChain*>* chains)
 {
     auto* source = static_cast<WarNotificationSource*>(scriptrt::ObjectNew(StaticClass()));
     source->Bind(notifications, playerNation, world);
+    const GameSession* session = GameSession::GetCurrent();
+    if (chains == nullptr && session != nullptr)
+        chains = &session->GetSecessionChains();
+    if (chains != nullptr)
+        source->Subscribe(*chains);
     return source;
+}
+
+void WarNotificationSource::Subscribe(const GameList<SecessionChain*>& sessionChains)
+{
+    for (SecessionChain* chain : sessionChains)
+    {
+        if (!VantoEngine::IsAlive(chain))
+            continue;
+        chains.push_back(chain);
+        chain->ProvinceTracked.Add(this, &WarSourceProvinceTracked);
+        chain->ActiveChanged.Add(this, &WarSourceChainActiveChanged);
+        // Provinces tracked before the source existed get their alerts now.
+        chain->AnnounceTrackedProvinces();
+    }
+}
+
+void WarNotificationSource::Unsubscribe()
+{
+    for (SecessionChain* chain : chains)
+    {
+        if (!VantoEngine::IsAlive(chain))
+            continue;
+        chain->ProvinceTracked.Remove(this, &WarSourceProvinceTracked);
+        chain->ActiveChanged.Remove(this, &WarSourceChainActiveChanged);
+    }
+}
+
+void WarNotificationSource::OnChainActiveChanged(SecessionChain* chain)
+{
+    if (chain == nullptr)
+        return;
+    if (Notification** present = chainNotifications.Find(chain))
+    {
+        if (chain->IsActive())
+            return;
+        (*present)->MarkDone(true);
+        chainNotifications.Remove(chain);
+        return;
+    }
+    if (!chain->IsActive())
+        return;
+    Notification* made = SecessionChainNotification::New(chain);
+    Checked::Ref(manager, "the notification manager").Post(made);
+    chainNotifications.Set(chain, made);
+}
+
+void WarNotificationSource::OnProvinceTracked(SecessionRecord* record)
+{
+    Notification* made = SecessionProvinceNotification::New(record);
+    provinceNotifications.Set(record, made);
+    Checked::Ref(manager, "the notification manager").Post(made);
 }
 
 void WarNotificationSource::RefreshWarNotifications()
@@ -76,6 +145,13 @@ void WarNotificationSource::RefreshWarNotifications()
 void WarNotificationSource::Withdraw()
 {
     NotificationSource::Withdraw();
+    Unsubscribe();
+    for (const auto& [record, notification] : provinceNotifications)
+        notification->SetDismissed(true);
+    for (const auto& [chain, notification] : chainNotifications)
+        notification->SetDismissed(true);
+    provinceNotifications.Clear();
+    chainNotifications.Clear();
     for (WarNotification* notification : warNotifications)
         notification->SetDismissed(true);
     for (NationThresholdNotification* notification : warmongerNotifications)
@@ -128,9 +204,24 @@ bool WarNotificationSource::IsPlayerModuleAboveThreshold() const
                static_cast<float>(Checked::Ref(thresholds, "the thresholds").moduleThreshold);
 }
 
+bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
+{
+    return Nation::IsAlive(player) &&
+           WarSourceWarmongerPoints(player) >= Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
+}
+
+bool WarNotificationSource::IsAnyChainActive() const
+{
+    for (SecessionChain* chain : chains)
+        if (VantoEngine::IsAlive(chain) && chain->IsActive())
+            return true;
+    return false;
+}
+
 void WarNotificationSource::RefreshWarmongerNotifications()
 {
-    SyncKind(kModuleAlertTypeId, IsPlayerModuleAboveThreshold());
+    SyncKind(kModuleAlertTypeId, IsPlayerWarmongerAboveThreshold());
+    SyncKind(kChainAlertTypeId, IsAnyChainActive());
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();
     for (Nation* nation : nations)
