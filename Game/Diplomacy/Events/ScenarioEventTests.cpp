@@ -1277,4 +1277,28 @@ TEST_F(EventChainTest, TheDaysChainStepNeedsTheDebugFlagAndARegistryNotSuspended
     EXPECT_TRUE(manager->GetDirectChainEvents().empty());
 }
 
+TEST_F(EventChainTest, ALoadTakesTheChainListsBackOnlyUnderTheChainFlag)
+{
+    ScenarioEventDefinition* direct = ChainEvent("direct", nullptr);
+    direct->conditionOverride = &AlwaysFalse;
+    ScenarioEventDefinition* random = ChainEvent("random", "c");
+    Register({});
+    manager->AddChainEvent(direct);
+    manager->AddRandomChainEvent(random);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    for (const int32_t mask : {0, Game::DebugOptions::kChainEvents})
+    {
+        Game::DebugOptions::SetMask(mask);
+        manager->ClearChainEvents();
+        Game::BinaryReader reader(bytes);
+        Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+        ASSERT_NE(nullptr, state);
+        manager->RestoreSaveState(*state);
+        const size_t expected = mask != 0 ? 1u : 0u;
+        EXPECT_EQ(expected, manager->GetDirectChainEvents().size()) << mask;
+        EXPECT_EQ(expected, manager->GetRandomChainEvents().size()) << mask;
+    }
+    EXPECT_EQ(direct, manager->GetDirectChainEvents()[0]);
+}
+
 } // namespace scenarioeventtests

@@ -13,6 +13,7 @@
 #include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Provinces/Province.h"
 
 namespace wartests
@@ -96,6 +97,19 @@ TEST_F(WarPersistenceTest, TheOptionBlockHoldsASelectionOfThisWarOnly)
     EXPECT_EQ(std::vector<uint8_t>(expected.Bytes().begin(), expected.Bytes().end()), OptionBlock(first, N(0)));
     EXPECT_EQ(&OptionsOf(N(0))->GetOptionsFor(first), &OptionsOf(N(0))->GetOptionsFor(first))
         << "the war's list is made once";
+
+    // The state hash carries the selection as the save does.
+    const auto hashOf = [this]
+    {
+        Game::StateHash hash;
+        wars->AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t selected = hashOf();
+    OptionsOf(N(0))->SelectOption(nullptr);
+    EXPECT_NE(selected, hashOf());
+    OptionsOf(N(0))->SelectOption(siege);
+    EXPECT_EQ(selected, hashOf());
 }
 
 TEST_F(WarPersistenceTest, ASelectedOptionIsSelectedAgainWithItsValuesAndSavesTheSameBytes)
