@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,67 @@ TEST_F(WarPersistenceTest, AKeyLongerThanTheBytesLeftFailsTheRead)
     BinaryReader reader(bytes);
     War::ReadFrom(reader, wars);
     EXPECT_TRUE(reader.Failed());
+}
+
+// The wars of a save made before secession records and war options were kept: one war of nations 0
+// and 2 without a front, row 14 and both option flags written false, every list empty. It reads as it
+// always did and is written back byte for byte.
+TEST_F(WarPersistenceTest, AnOlderSaveWithTheseRowsFalseReadsAndSavesUnchanged)
+{
+    MakeWarWorld(3);
+    std::vector<uint8_t> older = {1, 0, 0, 0,                    // one war
+                                  0, 0, 0,                       // player involved, sides adjacent, both marked
+                                  0, 0, 0, 64,                   // front distance 2.0
+                                  0, 0, 0,                       // decided, rebellion war, secession war
+                                  0, 0, 0, 0,                    // start day
+                                  0,                             // no secession record
+                                  0, 0, 0, 0,  0, 0, 2, 0, 0, 0, // attacker 0, defender 2
+                                  0};                            // no front
+    older.resize(older.size() + 2 * 4 + 2 * 28, 0);              // next-available days, two empty side records
+    older.push_back(0);                                          // no attacker option
+    older.push_back(0);                                          // no defender option
+    // No agreements or campaigns, two empty negotiations (80 bytes each), no offers.
+    older.resize(older.size() + 4 + 4 + 2 * 80 + 4, 0);
+    ASSERT_EQ(268u, older.size());
+    Load(older);
+    ASSERT_EQ(1u, wars->GetWars().size());
+    const War* war = wars->GetWars()[0];
+    EXPECT_EQ(N(0), war->GetAttacker());
+    EXPECT_EQ(N(2), war->GetDefender());
+    EXPECT_EQ(2.0f, war->GetFrontDistance());
+    EXPECT_EQ(nullptr, war->GetSecessionRecord());
+    for (const Nation* side : {N(0), N(2)})
+        EXPECT_TRUE(side->FindWarOptionModule() == nullptr ||
+                    side->FindWarOptionModule()->GetSelectedOption() == nullptr);
+    EXPECT_EQ(older, Saved());
+}
+
+// A war with both new parts written (row 14 with its two keys, both option blocks): a record cut at
+// any byte is refused whole, never read as a war with half its rows.
+TEST_F(WarPersistenceTest, EveryCutOfASecessionWarWithOptionsFailsTheWholeRead)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(2), false, true);
+    war->CreateLink(0)->Start();
+    auto* chain =
+        static_cast<Game::SecessionChain*>(Make(Game::SecessionChain::StaticClass(), true, "Chain").GetInstance());
+    chain->key = scriptrt::StringNew("north");
+    war->SetSecessionWar(true);
+    war->SetSecessionRecord(Game::SecessionRecord::New(N(2)->GetProvinces()[0], false, chain, chain->key));
+    OptionsOf(N(0))->SelectOption(Option(N(0), war, "raid"));
+    OptionsOf(N(2))->SelectOption(Option(N(2), war, "siege"));
+    const std::vector<uint8_t> bytes = Saved();
+    {
+        BinaryReader whole(bytes);
+        ASSERT_NE(nullptr, WarManager::ReadSaveData(whole, wars));
+        ASSERT_EQ(0u, whole.Remaining());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        BinaryReader reader(std::span<const uint8_t>(bytes.data(), cut));
+        EXPECT_EQ(nullptr, WarManager::ReadSaveData(reader, wars)) << "cut at " << cut << " of " << bytes.size();
+    }
+    EXPECT_EQ(1u, wars->GetWars().size()) << "no read touches the live list";
 }
 
 TEST_F(WarPersistenceTest, TheSummaryListComesBackApartFromTheLiveWars)

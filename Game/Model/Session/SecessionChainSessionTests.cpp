@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -362,6 +363,7 @@ TEST_F(SecessionChainSessionTest, ASaveWithARebellionSeparatismAndARunningChainL
 // load restores first, and the front's end still settles the chain's province.
 TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheChain)
 {
+    m_WarOptionKey = "levy";
     PrepareChain();
     StartChain();
     Game::Province* province = nullptr;
@@ -378,7 +380,15 @@ TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheCh
         war = chain->StartSecessionWar(player, record);
     }
     ASSERT_NE(nullptr, war);
+    // Both sides chose the scenario's war option for this war (the separatists, a nation made by an
+    // uprising, found again by index): the choices travel with the secession record.
+    Game::WarOption* chosen = player->GetWarOptionModule()->GetOptionsFor(war)[0];
+    chosen->SetFirstValue(11);
+    player->GetWarOptionModule()->SelectOption(chosen);
+    Game::WarOptionModule* separatists = war->GetDefender()->GetWarOptionModule();
+    separatists->SelectOption(separatists->GetOptionsFor(war)[0]);
     const std::vector<uint8_t> saved = SessionTestSave(*session);
+    player->GetWarOptionModule()->SelectOption(nullptr);
     {
         LogCapture quiet;
         ASSERT_EQ("", SessionTestLoad(*session, saved));
@@ -390,6 +400,18 @@ TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheCh
             loaded = candidate;
     ASSERT_NE(nullptr, loaded);
     ASSERT_NE(war, loaded);
+    player = session->GetPlayerNation();
+    const Game::WarOption* selected = player->GetWarOptionModule()->GetSelectedOption();
+    ASSERT_NE(nullptr, selected);
+    EXPECT_EQ(loaded, selected->GetWar());
+    EXPECT_EQ("levy", gametestsupport::Utf8(selected->GetKey()));
+    EXPECT_EQ(11, selected->GetFirstValue());
+    EXPECT_EQ(4, selected->GetSecondValue());
+    ASSERT_NE(nullptr, loaded->GetDefender());
+    const Game::WarOption* theirs = loaded->GetDefender()->GetWarOptionModule()->GetSelectedOption();
+    ASSERT_NE(nullptr, theirs);
+    EXPECT_EQ(loaded, theirs->GetWar());
+    EXPECT_EQ(0, theirs->GetFirstValue());
     const std::string key = gametestsupport::Utf8(province->GetKey());
     province = session->GetWorldRegistry()->FindProvince(StringNew(key.c_str()));
     Game::SecessionRecord* const* tracked = chain->GetTrackedProvinces().Find(province);

@@ -11,7 +11,6 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
@@ -29,11 +28,6 @@ int32_t WarSourceWarmongerPoints(const Nation* nation)
     return points != nullptr ? points->GetValue() : 0;
 }
 
-float WarSourceModuleValue(const Nation* nation)
-{
-    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
-    return module != nullptr ? module->GetValueNumber() : 0.0f;
-}
 void WarSourceProvinceTracked(scriptrt::ManagedObject* listener, SecessionRecord* record)
 {
     static_cast<WarNotificationSource*>(listener)->OnProvinceTracked(record);
@@ -87,15 +81,17 @@ void WarNotificationSource::OnChainActiveChanged(SecessionChain* chain)
 {
     if (chain == nullptr)
         return;
+    // A chain a listener destroyed during the event is over: its alert ends, and none is made for it.
+    const bool active = VantoEngine::IsAlive(chain) && chain->IsActive();
     if (Notification** present = chainNotifications.Find(chain))
     {
-        if (chain->IsActive())
+        if (active)
             return;
         (*present)->MarkDone(true);
         chainNotifications.Remove(chain);
         return;
     }
-    if (!chain->IsActive())
+    if (!active)
         return;
     Notification* made = SecessionChainNotification::New(chain);
     Checked::Ref(manager, "the notification manager").Post(made);
@@ -197,13 +193,6 @@ NationThresholdNotification* WarNotificationSource::FindWarmongerNotification(co
     return nullptr;
 }
 
-bool WarNotificationSource::IsPlayerModuleAboveThreshold() const
-{
-    return Nation::IsAlive(player) &&
-           WarSourceModuleValue(player) >=
-               static_cast<float>(Checked::Ref(thresholds, "the thresholds").moduleThreshold);
-}
-
 bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
 {
     return Nation::IsAlive(player) &&
@@ -220,7 +209,7 @@ bool WarNotificationSource::IsAnyChainActive() const
 
 void WarNotificationSource::RefreshWarmongerNotifications()
 {
-    SyncKind(kModuleAlertTypeId, IsPlayerWarmongerAboveThreshold());
+    SyncKind(kOwnAlertTypeId, IsPlayerWarmongerAboveThreshold());
     SyncKind(kChainAlertTypeId, IsAnyChainActive());
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();

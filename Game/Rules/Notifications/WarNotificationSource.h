@@ -28,9 +28,9 @@ class WarNotificationSource : public NotificationSource
 public:
     // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold and
     // IsAnyChainActive.
-    static constexpr int32_t kModuleAlertTypeId = 1;
+    static constexpr int32_t kOwnAlertTypeId = 1;
     static constexpr int32_t kChainAlertTypeId = 2;
-    static constexpr int32_t kModuleAlertCategory = 1;
+    static constexpr int32_t kOwnAlertCategory = 1;
 
     // Listens to the secession chains (null: the current session's) and announces the provinces they
     // track already.
@@ -50,10 +50,8 @@ public:
     WarNotification* FindWarNotification(const War* war) const;
     WarNotification* CreateWarNotification(War* war);
     NationThresholdNotification* FindWarmongerNotification(const Nation* nation) const;
-    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kModuleAlertCategory, typeId, holds); }
+    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds); }
 
-    // The player's kind-5 value is at least the module threshold.
-    bool IsPlayerModuleAboveThreshold() const;
     // The player's warmonger points are at least the player's threshold.
     bool IsPlayerWarmongerAboveThreshold() const;
     // Some chain the source was set up with is active.

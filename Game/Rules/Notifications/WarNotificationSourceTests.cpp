@@ -21,7 +21,6 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
@@ -34,6 +33,7 @@
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Notifications/WarOptionNotification.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace wartests
 {
@@ -409,21 +409,13 @@ TEST_F(WarNotificationSourceTest, WarmongersGetOneAlertAtTheirThresholdAndAgainA
 }
 
 // The source's alert of type id 1 stands while the player's warmonger points are at the player's own
-// threshold, once, and goes when they fall below it; a swept one is posted anew. The kind-5 test is
-// the module threshold's.
+// threshold, once, and goes when they fall below it; a swept one is posted anew.
 TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
 {
     MakeAlertWorld(3);
-    Game::FloatValueModule* value = Game::FloatValueModule::Of(N(0)->GetKind5Module());
-    ASSERT_NE(value, nullptr);
-    notifications->GetThresholds()->moduleThreshold = 10;
-    value->SetValue(9.5f);
-    EXPECT_FALSE(source->IsPlayerModuleAboveThreshold());
-    value->SetValue(10.0f);
-    EXPECT_TRUE(source->IsPlayerModuleAboveThreshold());
     notifications->GetThresholds()->playerWarmongerThreshold = 10;
     notifications->GetThresholds()->warmongerThreshold = 1;
-    const int32_t id = WarNotificationSource::kModuleAlertTypeId;
+    const int32_t id = WarNotificationSource::kOwnAlertTypeId;
     SetWarmonger(N(0), 9);
     source->RefreshWarmongerNotifications();
     EXPECT_EQ(AlertsOfType(id), 0) << "above every other nation's threshold, below the player's";
@@ -436,7 +428,7 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
     EXPECT_EQ(AlertsOfType(id), 1);
     Game::Notification* own = source->FindKindNotification(id);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->GetCategory(), WarNotificationSource::kModuleAlertCategory);
+    EXPECT_EQ(own->GetCategory(), WarNotificationSource::kOwnAlertCategory);
 
     own->SetDismissed(true);
     notifications->Update();
@@ -461,7 +453,7 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
     MakeAlertWorld(3);
     SetWarmonger(N(0), 1);
     notifications->GetThresholds()->playerWarmongerThreshold = 1;
-    const int32_t id = WarNotificationSource::kModuleAlertTypeId;
+    const int32_t id = WarNotificationSource::kOwnAlertTypeId;
     source->RefreshWarmongerNotifications();
     ASSERT_EQ(AlertsOfType(id), 1);
 
@@ -820,6 +812,34 @@ TEST_F(SecessionAlertTest, AfterUnsubscribeTheChainsEventsChangeNothing)
     chain->SetActive(false);
     chain->SetActive(true);
     EXPECT_EQ(0, held->GetChainNotifications().Count());
+}
+
+// Listeners of a chain that run before the source may end the source or the chain itself while the
+// chain raises its event: a withdrawn source is not reached, and a chain gone mid-event gets no alert.
+TEST_F(SecessionAlertTest, ASourceOrChainEndedMidEventTakesNoAlert)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    static WarNotificationSource* ended = nullptr;
+    chain->ActiveChanged.Add(N(1), [](scriptrt::ManagedObject*, Game::SecessionChain*) { ended->Withdraw(); });
+    ended = ChainSource(chains);
+    const size_t alerts = notifications->GetList(Game::kNotificationAlert).size();
+    chain->SetActive(true);
+    EXPECT_EQ(0, ended->GetChainNotifications().Count());
+    EXPECT_EQ(alerts, notifications->GetList(Game::kNotificationAlert).size());
+
+    chain->SetActive(false);
+    Game::SecessionChain* doomed = MakeChain(chains, "south");
+    doomed->ActiveChanged.Add(N(1), [](scriptrt::ManagedObject*, Game::SecessionChain* raised)
+                              { VantoEngine::Object::DestroyImmediate(raised->get_gameObject()); });
+    WarNotificationSource* watching = ChainSource(chains);
+    doomed->SetActive(true);
+    EXPECT_EQ(0, watching->GetChainNotifications().Count());
+    EXPECT_EQ(alerts, notifications->GetList(Game::kNotificationAlert).size());
+    EXPECT_FALSE(watching->IsAnyChainActive());
+    watching->Unsubscribe();
+    ended = nullptr;
 }
 
 // A secession war's alert names the seceded province through its chain's war text; a defender without
