@@ -209,7 +209,7 @@ bool WarNotificationSource::IsAnyChainActive() const
 
 void WarNotificationSource::RefreshWarmongerNotifications()
 {
-    SyncKind(kOwnAlertTypeId, IsPlayerWarmongerAboveThreshold());
+    SyncKind(kWarmongerAlertTypeId, IsPlayerWarmongerAboveThreshold());
     SyncKind(kChainAlertTypeId, IsAnyChainActive());
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();

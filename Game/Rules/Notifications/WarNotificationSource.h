@@ -28,7 +28,7 @@ class WarNotificationSource : public NotificationSource
 public:
     // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold and
     // IsAnyChainActive.
-    static constexpr int32_t kOwnAlertTypeId = 1;
+    static constexpr int32_t kWarmongerAlertTypeId = 1;
     static constexpr int32_t kChainAlertTypeId = 2;
     static constexpr int32_t kOwnAlertCategory = 1;
 

@@ -415,7 +415,7 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
     MakeAlertWorld(3);
     notifications->GetThresholds()->playerWarmongerThreshold = 10;
     notifications->GetThresholds()->warmongerThreshold = 1;
-    const int32_t id = WarNotificationSource::kOwnAlertTypeId;
+    const int32_t id = WarNotificationSource::kWarmongerAlertTypeId;
     SetWarmonger(N(0), 9);
     source->RefreshWarmongerNotifications();
     EXPECT_EQ(AlertsOfType(id), 0) << "above every other nation's threshold, below the player's";
@@ -453,7 +453,7 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
     MakeAlertWorld(3);
     SetWarmonger(N(0), 1);
     notifications->GetThresholds()->playerWarmongerThreshold = 1;
-    const int32_t id = WarNotificationSource::kOwnAlertTypeId;
+    const int32_t id = WarNotificationSource::kWarmongerAlertTypeId;
     source->RefreshWarmongerNotifications();
     ASSERT_EQ(AlertsOfType(id), 1);
 
