@@ -822,7 +822,12 @@ TEST_F(SecessionAlertTest, ASourceOrChainEndedMidEventTakesNoAlert)
     Chains chains;
     Game::SecessionChain* chain = MakeChain(chains, "north");
     static WarNotificationSource* ended = nullptr;
-    chain->ActiveChanged.Add(N(1), [](scriptrt::ManagedObject*, Game::SecessionChain*) { ended->Withdraw(); });
+    chain->ActiveChanged.Add(N(1),
+                             [](scriptrt::ManagedObject*, Game::SecessionChain*)
+                             {
+                                 if (ended != nullptr)
+                                     ended->Withdraw();
+                             });
     ended = ChainSource(chains);
     const size_t alerts = notifications->GetList(Game::kNotificationAlert).size();
     chain->SetActive(true);
