@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1116,7 +1117,8 @@ void WriteDiplomacySeeds()
     war.push_back(0); // no front
     AppendSeedInt(war, 0);
     AppendSeedInt(war, 0);
-    war.push_back(0);
+    war.insert(war.end(), 2 * 28, 0); // two side records with empty lists
+    war.push_back(0);                 // no selected war options
     war.push_back(0);
     AppendSeedInt(war, 0);
     AppendSeedInt(war, 0);
@@ -1126,6 +1128,28 @@ void WriteDiplomacySeeds()
     AppendSeedInt(war, 0);
     war.push_back(1);
     Seed("war_record", "one_war", war);
+    // The same war with a secession record naming the chain "north" and the province "p3" (after the
+    // war count, six flags, the distance and the start day).
+    const size_t secessionFlag = 4 + 3 + 4 + 3 + 4;
+    std::vector<uint8_t> seceding(war.begin(), war.begin() + secessionFlag);
+    seceding.push_back(1);
+    AppendSeedText(seceding, "north");
+    AppendSeedText(seceding, "p3");
+    seceding.insert(seceding.end(), war.begin() + secessionFlag + 1, war.end());
+    Seed("war_record", "secession_war", seceding);
+    // The secession war with both sides' selected options ("raid" 1, 2 and "levy" -3, 0) after the
+    // side records.
+    const size_t optionFlags = secessionFlag + 1 + 6 + 3 + 1 + 4 + 1 + 4 + 1 + 2 * 4 + 2 * 28;
+    std::vector<uint8_t> choosing(seceding.begin(), seceding.begin() + optionFlags);
+    for (const auto& [key, first, second] : {std::tuple{"raid", 1, 2}, std::tuple{"levy", -3, 0}})
+    {
+        choosing.push_back(1);
+        AppendSeedText(choosing, key);
+        AppendSeedInt(choosing, first);
+        AppendSeedInt(choosing, second);
+    }
+    choosing.insert(choosing.end(), seceding.begin() + optionFlags + 2, seceding.end());
+    Seed("war_record", "secession_war_with_options", choosing);
 
     // The council: two members, a resolution in force under a repeal vote by nation 1 (saved in force and
     // again as an open vote), a lobby bonus, the cooldowns; and the record of a game without a council.

@@ -1,6 +1,6 @@
 // Reads the input as the war manager's saved wars, as a save file's sixth body record is read: any bytes
 // either read into wars that name their sides only by saved index, two side negotiations per war and
-// offers that each name a read war, or fail the reader, never more.
+// offers that each name a read war, or fail the reader, never more; and as the wars' summary list.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +19,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The same bytes as the wars' summary list: each read summary took its nine bytes.
+    Game::BinaryReader summaryReader(std::span<const uint8_t>(data, size));
+    Game::GameList<Game::War*> summaries;
+    if (Game::WarManager::ReadWars(summaryReader, summaries, nullptr) && 4 + summaries.size() * 9 > size)
+        std::abort();
     Game::BinaryReader reader(std::span<const uint8_t>(data, size));
     Game::WarManagerSaveData* saved = Game::WarManager::ReadSaveData(reader, nullptr);
     if (saved == nullptr)

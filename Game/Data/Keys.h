@@ -420,8 +420,13 @@ constexpr const char* kWarEndedReportKey = "notification.war.ended.report";
 constexpr const char* kTruceReportKey = "notification.war.truce.report";
 constexpr const char* kTreatyConcludedReportKey = "notification.treaty.concluded.report";
 constexpr const char* kTreatyEndedReportKey = "notification.treaty.ended.report";
+// The player's alert of a running treaty ({0} the other nation, {1} the days left): a truce, a pact.
+constexpr const char* kTruceNotificationKey = "notification.treaty.truce";
+constexpr const char* kPactNotificationKey = "notification.treaty.pact";
 // The alert of a war of the player: the words between the attacker's name and the defender's.
 constexpr const char* kWarNotificationJoinKey = "notification.war.front.join";
+// The label of a balance value that no band of the war balance scale holds.
+constexpr const char* kWarBalanceFallbackLabel = "Undecided";
 // War popups: the player declared on (title, text after the attacker's name, second text), a balance
 // band reached, a front's outcome (victory, defeat, their rebellion forms, the words before the
 // name) and an operation's outcome (title, body, won and lost lines, the suffix of a win that also

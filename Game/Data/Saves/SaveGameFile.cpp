@@ -594,6 +594,16 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(16);
     if (VantoEngine::IsAlive(owners.relations) && contents.relations != nullptr)
         owners.relations->ApplySaveData(contents.relations);
+    // The chains by key; a saved chain the scenario no longer has is dropped. Before the wars: a secession
+    // war takes its record back from its chain's tracked provinces.
+    SaveApplyStep(4);
+    for (SecessionSaveData* saved : contents.chains)
+        for (SecessionChain* chain : owners.chains != nullptr ? *owners.chains : GameList<SecessionChain*>())
+            if (VantoEngine::IsAlive(chain) && scriptrt::StringEquals(chain->GetKey(), saved->key))
+            {
+                chain->LoadFrom(*saved);
+                break;
+            }
     // The wars last: their sides are the loaded nations and their relation factors go over the loaded ones.
     SaveApplyStep(6);
     if (VantoEngine::IsAlive(owners.wars) && contents.wars != nullptr)
@@ -612,15 +622,6 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.separatism->Init(true);
         owners.separatism->ApplySaveData(*contents.separatism);
     }
-    // The chains by key; a saved chain the scenario no longer has is dropped.
-    SaveApplyStep(4);
-    for (SecessionSaveData* saved : contents.chains)
-        for (SecessionChain* chain : owners.chains != nullptr ? *owners.chains : GameList<SecessionChain*>())
-            if (VantoEngine::IsAlive(chain) && scriptrt::StringEquals(chain->GetKey(), saved->key))
-            {
-                chain->LoadFrom(*saved);
-                break;
-            }
 }
 } // namespace SaveGameFile
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Events/EventChainRegistry.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
@@ -14,6 +15,7 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -684,9 +686,10 @@ void ScenarioEventManager::ProcessDay()
     {
         CountDownPool(m_PoolC);
     }
-    // Step 7.6, the chain events, runs only under the debug options' chain flag with the chain registry
-    // not suspended: EventChainRegistry, and DebugOptions with it, are issue 180's (also AddChainEvents'
-    // caller, the registry's set-up).
+    // The chain events run only under the debug options' chain flag, and not while the registry is
+    // suspended.
+    if (DebugOptions::HasFlag(DebugOptions::kChainEvents) && !EventChainRegistry::IsSuspended())
+        RunChainEvents(day);
     if (day != 0 && (poolPeriod == 0 || day % poolPeriod == 0))
     {
         CountDownPool(m_PoolA);
@@ -742,6 +745,8 @@ void ScenarioEventManager::AddToStateHash(StateHash& hash) const
     addDefinitions(m_PoolC);
     addDefinitions(m_DirectChainEvents);
     addDefinitions(m_RandomChainEvents);
+    if (const EventChainRegistry* chains = EventChainRegistry::GetInstance())
+        chains->AddToStateHash(hash);
     const auto addStarts = [&hash](const GameList<PendingEventStart*>& list)
     {
         hash.AddInt(static_cast<int64_t>(list.size()));

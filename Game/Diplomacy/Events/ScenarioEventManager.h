@@ -147,6 +147,8 @@ public:
     bool StepPoolBSearch(PoolBSearch& search, bool honourYields);
     // Every unfinished search runs to its end now.
     void FinishPoolBSearches();
+    // The direct chain events, then on the chain registry's period a roll for one allowed random one.
+    void RunChainEvents(int32_t day);
     void ProcessChainEvents();
     void AddChainEvent(ScenarioEventDefinition* definition);
     void AddRandomChainEvent(ScenarioEventDefinition* definition);
@@ -188,6 +190,8 @@ public:
     const GameList<ScenarioEventDefinition*>& GetAutoStartList() const { return m_AutoStart; }
     const GameList<ScenarioEventDefinition*>& GetDirectChainEvents() const { return m_DirectChainEvents; }
     const GameList<ScenarioEventDefinition*>& GetRandomChainEvents() const { return m_RandomChainEvents; }
+    GameList<ScenarioEventDefinition*>& GetDirectChainEvents() { return m_DirectChainEvents; }
+    GameList<ScenarioEventDefinition*>& GetRandomChainEvents() { return m_RandomChainEvents; }
     const GameList<PendingEventStart*>& GetStartQueue() const { return m_StartQueue; }
     const GameList<PendingEventStart*>& GetPendingStarts() const { return m_PendingStarts; }
     const GameList<RunningEvent*>& GetRunningEvents() const { return m_RunningEvents; }

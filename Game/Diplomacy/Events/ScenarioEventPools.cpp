@@ -1,8 +1,9 @@
 // The event manager's random starts: the three pools with their per-definition countdowns, the pool B
-// search that spans frames, and the direct chain events.
+// search that spans frames, and the chain events.
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Events/EventChainRegistry.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
@@ -169,17 +170,47 @@ void ScenarioEventManager::FinishPoolBSearches()
     m_Searches.clear();
 }
 
+void ScenarioEventManager::RunChainEvents(int32_t day)
+{
+    ProcessChainEvents();
+    EventChainRegistry* registry = EventChainRegistry::GetInstance();
+    if (registry == nullptr || registry->period == 0 || day % registry->period != 0)
+        return;
+    if (VantoEngine::Random::Range(0, 100) < registry->GetChanceFromCurve() + registry->bonus)
+    {
+        GameList<ScenarioEventDefinition*> allowed;
+        for (ScenarioEventDefinition* definition : m_RandomChainEvents)
+            if (registry->AllowsRandomEvent(definition))
+                allowed.push_back(definition);
+        ScenarioEventDefinition* started = StartRandomFromPool(allowed);
+        if (started != nullptr && started->oneShot)
+            RemoveFrom(m_RandomChainEvents, started);
+        registry->missCounter = 0;
+    }
+    else
+    {
+        CountDownPool(m_RandomChainEvents);
+        ++registry->missCounter;
+    }
+}
+
 void ScenarioEventManager::ProcessChainEvents()
 {
+    EventChainRegistry* registry = EventChainRegistry::GetInstance();
     for (int32_t i = static_cast<int32_t>(m_DirectChainEvents.size()) - 1; i >= 0; --i)
     {
         ScenarioEventDefinition* definition = m_DirectChainEvents[static_cast<size_t>(i)];
         if (definition == nullptr || definition->excludedFromRandomPools || !definition->CheckConditions(nullptr))
             continue;
+        if (registry != nullptr &&
+            EventChainRegistry::GetChainState(registry->FindChain(definition->chainKey)) == EventChainEntry::kPast)
+            continue;
         if (definition->chainStartDelay >= 1)
             QueueEvent(definition, definition->chainStartDelay);
         else if (!StartChainEventForPlayer(definition))
             continue;
+        if (registry != nullptr)
+            registry->missCounter = 0;
         m_DirectChainEvents.erase(m_DirectChainEvents.begin() + i);
     }
 }

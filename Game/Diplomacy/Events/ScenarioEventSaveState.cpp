@@ -10,6 +10,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/NationActionRecord.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
@@ -571,11 +572,13 @@ void ScenarioEventManager::RestoreSaveState(const ScenarioEventSaveState& state)
     restore(state.poolA, m_PoolA, false);
     restore(state.poolB, m_PoolB, false);
     restore(state.poolC, m_PoolC, false);
-    // The chain lists are taken over only under the debug options' chain flag, which this game does not
-    // have: they stay as they are, the unknown keys still reported.
-    GameList<ScenarioEventDefinition*> ignoredChains;
-    restore(state.directChainEvents, ignoredChains, true);
-    restore(state.randomChainEvents, ignoredChains, true);
+    // The chain lists are taken over only under the debug options' chain flag; otherwise they stay as
+    // they are, the unknown keys still reported.
+    const bool takeChains = DebugOptions::HasFlag(DebugOptions::kChainEvents);
+    GameList<ScenarioEventDefinition*> ignoredDirect;
+    GameList<ScenarioEventDefinition*> ignoredRandom;
+    restore(state.directChainEvents, takeChains ? m_DirectChainEvents : ignoredDirect, true);
+    restore(state.randomChainEvents, takeChains ? m_RandomChainEvents : ignoredRandom, true);
     for (const SavedEventDefinition& entry : state.oneShotDefinitions)
         if (ScenarioEventDefinition* definition = LookupDefinition(entry.key))
             definition->used = entry.used;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Diplomacy/Events/EventChainRegistry.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
@@ -19,6 +20,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/NationTestSupport.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -29,6 +31,7 @@
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -1084,4 +1087,224 @@ TEST_F(ScenarioEventTest, ScrambledEventRecordsFailOrReadWithinTheirBytes)
             }
         }
 }
+
+// ---- Event chains ----
+
+// A chain registry in the scene and the debug options' chain flag on for the test.
+class EventChainTest : public ScenarioEventTest
+{
+protected:
+    void SetUp() override
+    {
+        ScenarioEventTest::SetUp();
+        m_SavedMask = Game::DebugOptions::GetMask();
+        Game::DebugOptions::SetMask(Game::DebugOptions::kChainEvents);
+        registry = static_cast<Game::EventChainRegistry*>(
+            MakeBehaviour(Game::EventChainRegistry::StaticClass(), "Chains").GetInstance());
+    }
+    void TearDown() override
+    {
+        Game::DebugOptions::SetMask(m_SavedMask);
+        Game::EventChainRegistry::SetSuspended(false);
+        ScenarioEventTest::TearDown();
+    }
+
+    Game::EventChainEntry* Chain(const char* key, int32_t state, bool random = true)
+    {
+        Game::EventChainEntry* entry = Game::EventChainEntry::New(key, state);
+        entry->random = random;
+        registry->chains->Add(entry);
+        return entry;
+    }
+    static ScenarioEventDefinition* ChainEvent(const char* key, const char* chainKey)
+    {
+        ScenarioEventDefinition* definition = Event(key);
+        definition->chainKey = chainKey != nullptr ? Text(chainKey) : nullptr;
+        definition->conditionOverride = &AlwaysTrue;
+        return definition;
+    }
+
+    Game::EventChainRegistry* registry = nullptr;
+
+private:
+    int32_t m_SavedMask = 0;
+};
+
+TEST_F(EventChainTest, TheRegistryFeedsItsChainsDefinitionsToTheManagersTwoLists)
+{
+    ScenarioEventDefinition* opening = ChainEvent("opening", "plot");
+    ScenarioEventDefinition* sequel = ChainEvent("sequel", "plot");
+    ScenarioEventDefinition* direct = ChainEvent("direct", "court");
+    Game::EventChainEntry* plot = Chain("plot", 0, true);
+    plot->ownDefinition = opening;
+    plot->followUps->Add(sequel);
+    Chain("court", 0, false)->ownDefinition = direct;
+    EXPECT_EQ(Game::EventChainRegistry::GetInstance(), registry);
+    registry->SetUp(*manager);
+    EXPECT_EQ((std::vector<ScenarioEventDefinition*>{opening, sequel}),
+              std::vector<ScenarioEventDefinition*>(manager->GetRandomChainEvents().begin(),
+                                                    manager->GetRandomChainEvents().end()));
+    ASSERT_EQ(1u, manager->GetDirectChainEvents().size());
+    EXPECT_EQ(direct, manager->GetDirectChainEvents()[0]);
+    registry->SetUp(*manager);
+    EXPECT_EQ(2u, manager->GetRandomChainEvents().size()) << "a second set-up replaces, not appends";
+    EXPECT_EQ(plot, registry->FindChain(Text("plot")));
+    EXPECT_EQ(nullptr, registry->FindChain(Text("none")));
+}
+
+TEST_F(EventChainTest, WhichRandomChainEventsAChainAllows)
+{
+    ScenarioEventDefinition* own = ChainEvent("own", "c");
+    ScenarioEventDefinition* followUp = ChainEvent("follow", "c");
+    ScenarioEventDefinition* stranger = ChainEvent("stranger", "c");
+    ScenarioEventDefinition* orphan = ChainEvent("orphan", "nobody");
+    Game::EventChainEntry* chain = Chain("c", 0);
+    chain->ownDefinition = own;
+    chain->followUps->Add(followUp);
+    struct Case
+    {
+        int32_t state;
+        ScenarioEventDefinition* definition;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {1, own, true},       {1, stranger, true}, {0, own, true},     {0, followUp, false},
+        {0, stranger, false}, {2, followUp, true}, {2, own, false},    {2, stranger, false},
+        {0, orphan, false},   {1, orphan, true},   {2, orphan, false},
+    };
+    for (const Case& c : cases)
+    {
+        chain->state = c.state;
+        EXPECT_EQ(c.allowed, registry->AllowsRandomEvent(c.definition))
+            << "state " << c.state << ", " << scriptrt::StringToUTF8(c.definition->eventKey);
+    }
+    chain->state = 1;
+    EXPECT_TRUE(registry->HasActiveChain());
+    chain->state = 2;
+    EXPECT_FALSE(registry->HasActiveChain());
+}
+
+TEST_F(EventChainTest, ARollBelowTheChanceStartsAnAllowedEventAndAMissCountsDown)
+{
+    ScenarioEventDefinition* allowed = ChainEvent("allowed", "c");
+    allowed->oneShot = true;
+    ScenarioEventDefinition* barred = ChainEvent("barred", "c");
+    barred->nextDay = 3;
+    Game::EventChainEntry* chain = Chain("c", 0);
+    chain->ownDefinition = allowed;
+    chain->followUps->Add(barred);
+    registry->SetUp(*manager);
+    barred->nextDay = 3;
+    registry->period = 5;
+    registry->missCounter = 4;
+
+    // No curve: chance 0, so without a bonus every roll misses.
+    manager->RunChainEvents(10);
+    EXPECT_EQ(5, registry->missCounter);
+    EXPECT_EQ(2, barred->nextDay) << "a miss counts the random chain events down";
+    manager->RunChainEvents(11);
+    EXPECT_EQ(5, registry->missCounter) << "not a period day";
+    EXPECT_EQ(2, barred->nextDay);
+
+    registry->bonus = 100;
+    barred->nextDay = 0;
+    manager->RunChainEvents(15);
+    EXPECT_EQ(0, registry->missCounter);
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    EXPECT_EQ("allowed", scriptrt::StringToUTF8(manager->GetStartQueue()[0]->definition->eventKey));
+    EXPECT_EQ((std::vector<ScenarioEventDefinition*>{barred}),
+              std::vector<ScenarioEventDefinition*>(manager->GetRandomChainEvents().begin(),
+                                                    manager->GetRandomChainEvents().end()))
+        << "the one-shot event leaves the random chain events; the barred one was never tried";
+    EXPECT_EQ(0, barred->nextDay);
+
+    registry->period = 0;
+    registry->bonus = 0;
+    registry->missCounter = 2;
+    manager->RunChainEvents(0);
+    manager->RunChainEvents(20);
+    EXPECT_EQ(2, registry->missCounter) << "period 0 never rolls";
+}
+
+TEST_F(EventChainTest, TheChanceCurveIsReadAtTheMissCounterAndTruncated)
+{
+    registry->chanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 10.0f, 10.0f, 60.0f);
+    registry->missCounter = 3;
+    EXPECT_EQ(25, registry->GetChanceFromCurve()) << "10 + 3 x 5";
+    registry->chanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.9f, 1.0f, 0.9f);
+    EXPECT_EQ(0, registry->GetChanceFromCurve());
+}
+
+TEST_F(EventChainTest, DirectChainEventsQueueWithADelayStartAtOnceOrStayWhenTheStartFails)
+{
+    ScenarioEventDefinition* delayed = ChainEvent("delayed", nullptr);
+    delayed->chainStartDelay = 4;
+    ScenarioEventDefinition* now = ChainEvent("now", nullptr);
+    ScenarioEventDefinition* failing = ChainEvent("failing", nullptr);
+    failing->requiresTargets = true; // no selector finds any
+    ScenarioEventDefinition* waiting = ChainEvent("waiting", nullptr);
+    waiting->conditionOverride = &AlwaysFalse;
+    ScenarioEventDefinition* past = ChainEvent("past", "done");
+    Chain("done", 2);
+    for (ScenarioEventDefinition* definition : {delayed, now, failing, waiting, past})
+        manager->AddChainEvent(definition);
+    registry->missCounter = 6;
+    manager->ProcessChainEvents();
+    EXPECT_EQ(0, registry->missCounter);
+    EXPECT_EQ((std::vector<ScenarioEventDefinition*>{failing, waiting, past}),
+              std::vector<ScenarioEventDefinition*>(manager->GetDirectChainEvents().begin(),
+                                                    manager->GetDirectChainEvents().end()));
+    ASSERT_EQ(1u, manager->GetPendingStarts().size());
+    EXPECT_EQ(delayed, manager->GetPendingStarts()[0]->definition);
+    EXPECT_EQ(4, manager->GetPendingStarts()[0]->delay);
+    ASSERT_EQ(1u, manager->GetStartQueue().size());
+    EXPECT_EQ(a, manager->GetStartQueue()[0]->nation);
+
+    registry->missCounter = 6;
+    manager->ProcessChainEvents();
+    EXPECT_EQ(6, registry->missCounter) << "nothing started";
+    EXPECT_EQ(3u, manager->GetDirectChainEvents().size()) << "the failed start is tried again";
+}
+
+TEST_F(EventChainTest, TheDaysChainStepNeedsTheDebugFlagAndARegistryNotSuspended)
+{
+    Register({});
+    ScenarioEventDefinition* direct = ChainEvent("direct", nullptr);
+    manager->AddChainEvent(direct);
+    Game::DebugOptions::SetMask(0);
+    RunDay(1);
+    EXPECT_EQ(1u, manager->GetDirectChainEvents().size()) << "no chain flag";
+    Game::DebugOptions::SetMask(Game::DebugOptions::kChainEvents | 4);
+    Game::EventChainRegistry::SetSuspended(true);
+    RunDay(2);
+    EXPECT_EQ(1u, manager->GetDirectChainEvents().size()) << "suspended";
+    Game::EventChainRegistry::SetSuspended(false);
+    RunDay(3);
+    EXPECT_TRUE(manager->GetDirectChainEvents().empty());
+}
+
+TEST_F(EventChainTest, ALoadTakesTheChainListsBackOnlyUnderTheChainFlag)
+{
+    ScenarioEventDefinition* direct = ChainEvent("direct", nullptr);
+    direct->conditionOverride = &AlwaysFalse;
+    ScenarioEventDefinition* random = ChainEvent("random", "c");
+    Register({});
+    manager->AddChainEvent(direct);
+    manager->AddRandomChainEvent(random);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    for (const int32_t mask : {0, Game::DebugOptions::kChainEvents})
+    {
+        Game::DebugOptions::SetMask(mask);
+        manager->ClearChainEvents();
+        Game::BinaryReader reader(bytes);
+        Game::ScenarioEventSaveState* state = ScenarioEventManager::ReadSaveState(reader);
+        ASSERT_NE(nullptr, state);
+        manager->RestoreSaveState(*state);
+        const size_t expected = mask != 0 ? 1u : 0u;
+        EXPECT_EQ(expected, manager->GetDirectChainEvents().size()) << mask;
+        EXPECT_EQ(expected, manager->GetRandomChainEvents().size()) << mask;
+    }
+    EXPECT_EQ(direct, manager->GetDirectChainEvents()[0]);
+}
+
 } // namespace scenarioeventtests

@@ -7,10 +7,14 @@
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Diplomacy/Relations/RelationFactor.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -658,7 +662,16 @@ void War::WriteTo(BinaryWriter& writer) const
     writer.WriteBool(rebellionWar);
     writer.WriteBool(secessionWar);
     writer.WriteInt32(startDay);
-    writer.WriteBool(false); // no secession record
+    // A record without a chain (one whose chain the scenario lost) cannot be found again: not written.
+    const bool hasSecession = secessionRecord != nullptr && secessionRecord->chain != nullptr;
+    writer.WriteBool(hasSecession);
+    if (hasSecession)
+    {
+        const Province* province = secessionRecord->GetProvince();
+        writer.WriteText(secessionRecord->chain->GetKey());
+        writer.WriteText(province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->key
+                                                                               : secessionRecord->savedProvinceKey);
+    }
     writer.WriteBool(attacker != nullptr && attacker->IsRebel());
     writer.WriteInt32(attacker != nullptr ? attacker->GetIndex() : -1);
     writer.WriteBool(defender != nullptr && defender->IsRebel());
@@ -670,8 +683,8 @@ void War::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(defenderSide != nullptr ? defenderSide->GetNextAvailableDay() : 0);
     for (const WarSideRecord* side : {attackerSide, defenderSide})
         (side != nullptr ? side : WarSideRecord::New(nullptr, nullptr))->WriteTo(writer);
-    writer.WriteBool(false); // no selected war options
-    writer.WriteBool(false);
+    WriteOptionState(writer, attacker);
+    WriteOptionState(writer, defender);
 }
 
 War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
@@ -686,7 +699,12 @@ War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
     war->secessionWar = reader.ReadBool();
     war->startDay = reader.ReadInt32();
     if (reader.ReadBool())
-        reader.MarkFailed(); // secession records are not part of this game
+    {
+        war->secessionPlaceholder = SecessionRecord::New(nullptr, false, nullptr, nullptr);
+        war->secessionRecord = war->secessionPlaceholder;
+        war->savedChainKey = reader.ReadText();
+        war->secessionPlaceholder->savedProvinceKey = reader.ReadText();
+    }
     war->savedAttackerIsRebel = reader.ReadBool();
     war->savedAttackerIndex = reader.ReadInt32();
     war->savedDefenderIsRebel = reader.ReadBool();
@@ -705,9 +723,69 @@ War* War::ReadFrom(BinaryReader& reader, WarManager* manager)
         side = WarSideRecord::New(nullptr, nullptr);
         side->ReadFrom(reader);
     }
-    if (reader.ReadBool() || reader.ReadBool())
-        reader.MarkFailed(); // war options are not part of this game
+    war->savedAttackerOption = ReadOptionState(reader);
+    war->savedDefenderOption = ReadOptionState(reader);
     return war;
+}
+
+void War::WriteOptionState(BinaryWriter& writer, const Nation* side) const
+{
+    const WarOptionModule* module = side != nullptr ? side->FindWarOptionModule() : nullptr;
+    const WarOption* option = module != nullptr ? module->GetSelectedOption() : nullptr;
+    const bool has = option != nullptr && option->GetWar() == this;
+    writer.WriteBool(has);
+    if (!has)
+        return;
+    writer.WriteText(option->GetKey());
+    writer.WriteInt32(option->GetFirstValue());
+    writer.WriteInt32(option->GetSecondValue());
+}
+
+WarOptionState* War::ReadOptionState(BinaryReader& reader)
+{
+    if (!reader.ReadBool())
+        return nullptr;
+    scriptrt::String* key = reader.ReadText();
+    const int32_t first = reader.ReadInt32();
+    const int32_t second = reader.ReadInt32();
+    return reader.Failed() ? nullptr : WarOptionState::New(key, first, second);
+}
+
+void War::RestoreOptionState(Nation* side, const WarOptionState* state)
+{
+    if (state == nullptr || side == nullptr)
+        return;
+    WarOptionModule* module = side->GetWarOptionModule();
+    for (WarOption* option : module->GetOptionsFor(this))
+        if (option != nullptr && scriptrt::StringEquals(option->GetKey(), state->GetKey()))
+        {
+            option->SetFirstValue(state->GetFirstValue());
+            option->SetSecondValue(state->GetSecondValue());
+            module->SelectOption(option);
+            return;
+        }
+}
+
+void War::RestoreSecessionRecord()
+{
+    if (secessionPlaceholder == nullptr || secessionRecord != secessionPlaceholder)
+        return;
+    const GameSession* session = GameSession::GetCurrent();
+    SecessionChain* chain = nullptr;
+    for (SecessionChain* candidate : session != nullptr ? session->GetSecessionChains() : GameList<SecessionChain*>())
+        if (VantoEngine::IsAlive(candidate) && scriptrt::StringEquals(candidate->GetKey(), savedChainKey))
+        {
+            chain = candidate;
+            break;
+        }
+    secessionPlaceholder->chain = chain;
+    secessionPlaceholder->chainKey = chain != nullptr ? chain->GetKey() : nullptr;
+    const WorldRegistry* registry = manager != nullptr ? manager->GetWorldRegistry() : nullptr;
+    Province* province = chain != nullptr && registry != nullptr
+                             ? registry->FindProvince(secessionPlaceholder->savedProvinceKey)
+                             : nullptr;
+    if (SecessionRecord* const* tracked = province != nullptr ? chain->GetTrackedProvinces().Find(province) : nullptr)
+        secessionRecord = *tracked;
 }
 
 void War::WriteSummary(BinaryWriter& writer) const
@@ -754,7 +832,11 @@ void War::RestoreAfterLoad()
     {
         link->SetWar(this);
         link->Attach(this);
+        RestoreOptionState(attacker, savedAttackerOption);
+        RestoreOptionState(defender, savedDefenderOption);
     }
+    savedAttackerOption = savedDefenderOption = nullptr;
+    RestoreSecessionRecord();
     attackerSide = WarSideRecord::New(this, attacker);
     defenderSide = WarSideRecord::New(this, defender);
     attackerSide->SetNextAvailableDay(savedAttackerNextDay);

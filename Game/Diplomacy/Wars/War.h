@@ -22,6 +22,7 @@ class PeaceTerm;
 class SecessionRecord;
 class WarFront;
 class WarManager;
+class WarOptionState;
 class WorldRegistry;
 
 class War : public scriptrt::ManagedObject
@@ -112,8 +113,9 @@ public:
     static void SetEnemyMark(Nation* a, Nation* b, bool add);
 
     // ---- Saved forms ----
-    // The binary record: the flags and geography, the sides as registry indices, the front's own
-    // record, the side records' next days and two empty option blocks.
+    // The binary record: the flags and geography, the secession record as its chain's and province's
+    // keys, the sides as registry indices, the front's own record, the side records' next days and
+    // each side's selected war option.
     void WriteTo(BinaryWriter& writer) const;
     static War* ReadFrom(BinaryReader& reader, WarManager* manager);
     void WriteSummary(BinaryWriter& writer) const;
@@ -121,8 +123,16 @@ public:
     // Sides found again by index; false when a side is missing or both sides are one nation or one
     // bloc (a forged record): such a war cannot run.
     bool RestoreSides(const WorldRegistry* registry);
-    // The front re-attached, side records made, relations applied again: only after RestoreSides held.
+    // The front re-attached with the sides' options selected again, the secession record found again
+    // in its chain, side records made, relations applied again: only after RestoreSides held.
     void RestoreAfterLoad();
+    // A flag, then (when the side's selected option is one of this war's) its key and two values.
+    void WriteOptionState(BinaryWriter& writer, const Nation* side) const;
+    // Null for a false flag.
+    static WarOptionState* ReadOptionState(BinaryReader& reader);
+    // The side's option of this war with the saved key selected, with the saved values; nothing for a
+    // null state or a key no option has.
+    void RestoreOptionState(Nation* side, const WarOptionState* state);
 
 private:
     NationRelations* GetRelations() const;
@@ -133,6 +143,7 @@ private:
     void RemoveFromSideRecord(Nation* nation, Nation* side);
     void JoinSide(Nation* nation, bool attackerSideJoined);
     void LeaveSide(Nation* nation, bool attackerSideLeft);
+    void RestoreSecessionRecord();
 
     bool playerInvolved = false;
     bool sidesAdjacent = false;
@@ -154,6 +165,11 @@ private:
     int32_t savedDefenderIndex = -1;
     int32_t savedAttackerNextDay = 0;
     int32_t savedDefenderNextDay = 0;
+    // A secession record read from a save, until RestoreAfterLoad finds the chain's own record.
+    SecessionRecord* secessionPlaceholder = nullptr;
+    scriptrt::String* savedChainKey = nullptr;
+    WarOptionState* savedAttackerOption = nullptr;
+    WarOptionState* savedDefenderOption = nullptr;
     // The side records as read, until RestoreAfterLoad hands them to the fresh records.
     WarSideRecord* savedSides[2] = {nullptr, nullptr};
     WarManager* manager = nullptr;

@@ -17,10 +17,12 @@
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
 #include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarBalanceScale.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarItemDefinition.h"
 #include "Game/Diplomacy/Wars/WarNotices.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -357,6 +359,10 @@ void WarManager::Awake()
         actionTemplate = SideAction::New();
     if (provinceScoreRules == nullptr)
         provinceScoreRules = ProvinceScoreRules::New();
+    if (balanceScale == nullptr)
+        balanceScale = WarBalanceScale::New();
+    if (warOptions == nullptr)
+        warOptions = scriptrt::List<WarOption*>::New();
 }
 
 void WarManager::Start()
@@ -375,6 +381,7 @@ void WarManager::Start()
             type->LocalizeName();
             type->CollectMessages(MessagePool::GetInstance());
         }
+    balanceScale->ResolveTexts();
 }
 
 PeaceTerm* WarManager::FindPeaceTerm(const scriptrt::String* identifier) const
@@ -1070,6 +1077,30 @@ WarManagerSaveData* WarManager::ReadSaveData(BinaryReader& reader, WarManager* m
     return WarManagerSaveData::ReadFrom(reader, manager);
 }
 
+void WarManager::WriteWars(BinaryWriter& writer) const
+{
+    writer.WriteInt32(static_cast<int32_t>(wars.size()));
+    for (const War* war : wars)
+        war->WriteSummary(writer);
+}
+
+bool WarManager::ReadWars(BinaryReader& reader, GameList<War*>& out, WarManager* manager)
+{
+    // Five one-byte flags and a four-byte float each.
+    constexpr size_t kSummaryBytes = 9;
+    out.clear();
+    const int32_t count = reader.ReadCount(kSummaryBytes);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        War* war = War::New(manager);
+        war->ReadSummary(reader);
+        out.push_back(war);
+    }
+    if (reader.Failed())
+        out.clear();
+    return !reader.Failed();
+}
+
 void WarManager::RestoreFromSave(const WarManagerSaveData& data)
 {
     ClearWars();
@@ -1154,6 +1185,13 @@ void WarManager::AddToStateHash(StateHash& hash) const
         }
         else
             hash.AddInt(-1);
+        // Each side's selected war option as it is saved.
+        {
+            BinaryWriter options;
+            war->WriteOptionState(options, war->GetAttacker());
+            war->WriteOptionState(options, war->GetDefender());
+            hash.AddBytes(options.Bytes());
+        }
         // Each side's negotiation as it is saved.
         for (const WarSideRecord* side : {war->GetAttackerSideRecord(), war->GetDefenderSideRecord()})
         {
@@ -1203,6 +1241,8 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("killScale", &WarManager::killScale);
     c.AddField("actionTemplate", &WarManager::actionTemplate);
     c.AddField("provinceScoreRules", &WarManager::provinceScoreRules);
+    c.AddField("balanceScale", &WarManager::balanceScale);
+    c.AddField("warOptions", &WarManager::warOptions);
     c.AddField("victoryEventKey", &WarManager::victoryEventKey);
     c.AddField("daysPerDistanceUnit", &WarManager::daysPerDistanceUnit);
     c.AddField("cashPerDistanceUnit", &WarManager::cashPerDistanceUnit);

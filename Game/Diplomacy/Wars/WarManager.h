@@ -38,13 +38,15 @@ class UnitType;
 class War;
 class WarManager;
 class WarFront;
+class WarBalanceScale;
 class WarItemDefinition;
+class WarOption;
 class WarOperationDefinition;
 class WarSideRecord;
 class WorldRegistry;
 
-// A timed agreement between two nations (a treaty): kind 0 a truce (made when a war ends), kind 1 a
-// pact. The pair's order does not matter. The end day is the clock day shown as its end.
+// (also called a pair record) A timed agreement between two nations (a treaty): kind 0 a truce (made
+// when a war ends), kind 1 a pact. The pair's order does not matter. The end day is the clock day shown as its end.
 class AgreementRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRecord)
@@ -62,8 +64,8 @@ public:
     bool InvolvesBloc(const Bloc* bloc) const;
 };
 
-// The agreements in force and the queue of computer nations' peace offers to the player; the clock's
-// daily group 0 counts the agreements down and shows the next offer.
+// (also called PairRecordList) The agreements in force and the queue of computer nations' peace offers
+// to the player; the clock's daily group 0 counts the agreements down and shows the next offer.
 class AgreementRegistry : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(AgreementRegistry)
@@ -189,6 +191,10 @@ public:
     scriptrt::List<float>* strengthTiers = nullptr;
     // What a province is worth to a nation: the price of provinces claimed in a war.
     ProvinceScoreRules* provinceScoreRules = nullptr;
+    // The label and colour the war screens show beside a war's balance.
+    WarBalanceScale* balanceScale = nullptr;
+    // The options every nation's war-option module copies for each of its wars.
+    scriptrt::List<WarOption*>* warOptions = nullptr;
     // Peace: the share of its capacity a disarmed nation loses and for how many days; the points a
     // ceded core province (one the receiver's definition lists) and any other earns; the days a side
     // waits after a proposal (the player's, a computer's); the white peace's curves by economic size
@@ -288,6 +294,7 @@ public:
     const GameList<War*>& GetWars() const { return wars; }
     ProvinceScoreRules* GetProvinceScoreRules() const { return provinceScoreRules; }
     AgreementRegistry* GetAgreements() const { return agreements; }
+    WarBalanceScale* GetBalanceScale() const { return balanceScale; }
     WarOperationDefinition* FindOperation(const scriptrt::String* key) const;
     // The battle type of the identifier; the first listed one when none has it; null without any.
     BattleType* FindBattleType(const scriptrt::String* identifier) const;
@@ -316,6 +323,11 @@ public:
     WarManagerSaveData* CreateSaveData() const;
     void WriteSave(BinaryWriter& writer) const;
     static WarManagerSaveData* ReadSaveData(BinaryReader& reader, WarManager* manager);
+    // The wars' six-value summaries: a count, then each war's summary. The reader answers new wars of the
+    // manager that hold only those values (no sides, no front) in `out`, apart from its live war list;
+    // false, with `out` empty, for a record that does not read whole.
+    void WriteWars(BinaryWriter& writer) const;
+    static bool ReadWars(BinaryReader& reader, GameList<War*>& out, WarManager* manager);
     // The saved wars again, then RelinkPlayerWars.
     void RestoreFromSave(const WarManagerSaveData& data);
     // Each player's war whose front was made but not started keeps that front, the player's side

@@ -25,6 +25,7 @@ class Civilisation;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
+class WarOptionModule;
 class NationModuleIndex;
 class NationController;
 class NationObject;
@@ -120,6 +121,10 @@ public:
     NationModuleHost* GetModuleHost() const { return moduleHost; }
     // Another host (a test's, built over its own unit types).
     void SetModuleHost(NationModuleHost* host) { moduleHost = host; }
+    // The nation's choices in its wars (made on first use).
+    WarOptionModule* GetWarOptionModule();
+    // Null until first used.
+    WarOptionModule* FindWarOptionModule() const { return warOptionModule; }
     // The value of a value module (its value operation); a null module is a null-reference error.
     static int32_t GetEconomicValue(NationModule* module);
 
@@ -463,6 +468,7 @@ private:
     NationModule* module27 = nullptr;
     NationStateSet* stateSet = nullptr;
     NationModuleHost* moduleHost = nullptr;
+    WarOptionModule* warOptionModule = nullptr;
     int32_t rebellionCooldown = 0;
     bool isPlayer = false;
     bool isRebel = false;

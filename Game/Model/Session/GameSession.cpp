@@ -10,6 +10,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
+#include "Game/Diplomacy/Events/EventChainRegistry.h"
 #include "Game/Diplomacy/Events/ScenarioEventDriver.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
@@ -603,6 +604,9 @@ void GameSession::SetUp()
     {
         m_EventManager = InstantiateAdopted(eventManagerPrefab)->GetComponent<ScenarioEventManager>();
         m_EventManager->Initialize();
+        // The scene's event chains hand the fresh manager their chain events.
+        if (EventChainRegistry* chains = EventChainRegistry::GetInstance())
+            chains->SetUp(*m_EventManager);
     }
     // 8. The stage table, a fresh copy of the scene's (checked at the start).
     if (VantoEngine::IsAlive(m_StageTable))

@@ -52,6 +52,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Diplomacy/Wars/WarScreens.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/GameTestSupport.h"
@@ -577,8 +578,15 @@ protected:
 
     void AddRebellions(ScenarioDefinition& scenario)
     {
-        scenario.warManagerPrefab =
-            Instance<Game::WarManager>(MakePrefab(Game::WarManager::StaticClass(), "War Prefab"))->get_gameObject();
+        auto* wars = Instance<Game::WarManager>(MakePrefab(Game::WarManager::StaticClass(), "War Prefab"));
+        if (m_WarOptionKey != nullptr)
+        {
+            Game::WarOption* option = Game::WarOption::New(m_WarOptionKey);
+            option->secondValue = 4;
+            wars->warOptions = scriptrt::List<Game::WarOption*>::New();
+            wars->warOptions->Add(option);
+        }
+        scenario.warManagerPrefab = wars->get_gameObject();
         auto* rebellions =
             Instance<Game::RebellionManager>(MakePrefab(Game::RebellionManager::StaticClass(), "Rebellion Prefab"));
         rebellions->checkIntervalDays = 1;
@@ -643,9 +651,10 @@ protected:
     bool m_WithGoals = false;
     bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
-    int32_t m_SeparatismLevels = -1;   // at 0 or more: a separatism manager with that many levels
-    bool m_WithSecessionChain = false; // one secession chain with the key "north", not started
-    bool m_WithCampaign = false;       // one province campaign with the key "coast" and no provinces
+    int32_t m_SeparatismLevels = -1;      // at 0 or more: a separatism manager with that many levels
+    bool m_WithSecessionChain = false;    // one secession chain with the key "north", not started
+    const char* m_WarOptionKey = nullptr; // with rebellions: the war manager's one war option (values 0, 4)
+    bool m_WithCampaign = false;          // one province campaign with the key "coast" and no provinces
     bool m_WithScoring = false;
     VantoEngine::GameObject* m_ControllerBuilderPrefab = nullptr; // the scenario's, when set
     bool m_WithSavingProbe = false;

@@ -5,6 +5,7 @@
 
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/GameAnalyticsTestSupport.h"
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
 namespace gamesessiontests
@@ -360,5 +361,81 @@ TEST_F(SecessionChainSessionTest, ASaveWithARebellionSeparatismAndARunningChainL
     }
     EXPECT_EQ(1, s_Raised) << "announced again half a second after the load";
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+// A running secession war saved and loaded: the war takes its record back from the chain, which the
+// load restores first, and the front's end still settles the chain's province.
+TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheChain)
+{
+    m_WarOptionKey = "levy";
+    PrepareChain();
+    StartChain();
+    Game::Province* province = nullptr;
+    for (Game::Province* candidate : player->GetProvinces())
+        if (!candidate->IsCapital())
+            province = candidate;
+    ASSERT_NE(nullptr, province);
+    chain->TrackProvince(province, true);
+    Game::SecessionRecord* record = *chain->GetTrackedProvinces().Find(province);
+    record->decided = true;
+    Game::War* war = nullptr;
+    {
+        LogCapture quiet;
+        war = chain->StartSecessionWar(player, record);
+    }
+    ASSERT_NE(nullptr, war);
+    // Both sides chose the scenario's war option for this war (the separatists, a nation made by an
+    // uprising, found again by index): the choices travel with the secession record.
+    Game::WarOption* chosen = player->GetWarOptionModule()->GetOptionsFor(war)[0];
+    chosen->SetFirstValue(11);
+    player->GetWarOptionModule()->SelectOption(chosen);
+    Game::WarOptionModule* separatists = war->GetDefender()->GetWarOptionModule();
+    separatists->SelectOption(separatists->GetOptionsFor(war)[0]);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    player->GetWarOptionModule()->SelectOption(nullptr);
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", SessionTestLoad(*session, saved));
+    }
+    chain = session->GetSecessionChains()[0];
+    Game::War* loaded = nullptr;
+    for (Game::War* candidate : session->GetWarManager()->GetWars())
+        if (candidate->IsSecessionWar())
+            loaded = candidate;
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(war, loaded);
+    player = session->GetPlayerNation();
+    const Game::WarOption* selected = player->GetWarOptionModule()->GetSelectedOption();
+    ASSERT_NE(nullptr, selected);
+    EXPECT_EQ(loaded, selected->GetWar());
+    EXPECT_EQ("levy", gametestsupport::Utf8(selected->GetKey()));
+    EXPECT_EQ(11, selected->GetFirstValue());
+    EXPECT_EQ(4, selected->GetSecondValue());
+    ASSERT_NE(nullptr, loaded->GetDefender());
+    const Game::WarOption* theirs = loaded->GetDefender()->GetWarOptionModule()->GetSelectedOption();
+    ASSERT_NE(nullptr, theirs);
+    EXPECT_EQ(loaded, theirs->GetWar());
+    EXPECT_EQ(0, theirs->GetFirstValue());
+    const std::string key = gametestsupport::Utf8(province->GetKey());
+    province = session->GetWorldRegistry()->FindProvince(StringNew(key.c_str()));
+    Game::SecessionRecord* const* tracked = chain->GetTrackedProvinces().Find(province);
+    ASSERT_NE(nullptr, tracked) << key;
+    EXPECT_EQ(*tracked, loaded->GetSecessionRecord()) << "the chain's own record, not the placeholder";
+    EXPECT_EQ(chain, loaded->GetSecessionRecord()->chain);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+
+    chain = session->GetSecessionChains()[0];
+    loaded = nullptr;
+    for (Game::War* candidate : session->GetWarManager()->GetWars())
+        if (candidate->IsSecessionWar())
+            loaded = candidate;
+    ASSERT_NE(nullptr, loaded);
+    const size_t shown = chain->GetShownEvents().size();
+    {
+        LogCapture quiet;
+        loaded->GetLink()->Conclude(loaded->GetLink()->GetSideOf(session->GetPlayerNation()));
+    }
+    EXPECT_EQ(shown + 1, chain->GetShownEvents().size()) << "the suppressed event";
+    EXPECT_EQ(0, chain->GetTrackedProvinces().Count());
 }
 } // namespace gamesessiontests

@@ -133,7 +133,7 @@ public:
 
     // The first main nation whose own index is `index`; null when none.
     Nation* GetNationByIndex(int32_t index) const;
-    // The first rebel nation whose own index is `index`; null when none.
+    // (also called FindUprisingNation) The first rebel nation whose own index is `index`; null when none.
     Nation* FindRebelNationByIndex(int32_t index) const;
     NationDefinition* FindDefinition(scriptrt::String* key) const;
     // The first main nation whose definition has the key; null when none.

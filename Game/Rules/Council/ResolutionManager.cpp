@@ -13,6 +13,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Council/ModulePenaltyEffect.h"
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
@@ -918,6 +919,8 @@ ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
     {
     case 0:
         return EmptyResolutionEffect::New();
+    case ModulePenaltyEffect::kKind:
+        return ModulePenaltyEffect::New();
     case ResolutionEffect::kMarkingKind:
         return MarkingEffect::New();
     case ScenarioEventItem::kKind:

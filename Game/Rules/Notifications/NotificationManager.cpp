@@ -11,6 +11,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/PairRecordWatcher.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 
 namespace Game
@@ -98,6 +99,14 @@ void NotificationManager::OnTick()
         warSource->Refresh();
         warSource->RefreshWarmongerNotifications();
     }
+    if (pairWatcher != nullptr)
+        pairWatcher->Check();
+}
+
+void NotificationManager::OnDestroy()
+{
+    if (warSource != nullptr)
+        warSource->Unsubscribe();
 }
 
 bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry)
@@ -109,7 +118,10 @@ bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldR
     // The alerts of the game played before would stand beside the new source's own.
     if (warSource != nullptr)
         warSource->Withdraw();
+    if (pairWatcher != nullptr)
+        pairWatcher->Withdraw();
     warSource = WarNotificationSource::New(this, player, registry);
+    pairWatcher = PairRecordWatcher::New(this, player, registry);
     return true;
 }
 
@@ -329,6 +341,7 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");
+    c.AddMethod<&NotificationManager::OnDestroy>("OnDestroy");
     c.AddMethod<&NotificationManager::Post>("Post");
     c.AddMethod<&NotificationManager::PostFromTemplate>("PostFromTemplate");
     c.AddMethod<&NotificationManager::DismissTemplate>("DismissTemplate");

@@ -23,6 +23,7 @@ class BinaryReader;
 class BinaryWriter;
 class Nation;
 class NotificationThresholds;
+class PairRecordWatcher;
 class WarNotificationSource;
 class WorldRegistry;
 
@@ -46,6 +47,8 @@ public:
     // Joins the time group on the first frame, then sweeps the lists of kind 2, 0 and 1: each record
     // re-tests itself (Notification::Update), then goes when it has expired or was dismissed.
     void Update();
+    // The war source stops listening to the secession chains.
+    void OnDestroy();
     // Time group 0: every timed record loses one day, then the sources refresh their alerts.
     void OnTick();
     void Tick() override { OnTick(); }
@@ -80,6 +83,7 @@ public:
     bool SetUpSources(int32_t gameState, Nation* player, WorldRegistry* registry);
     // Null before the sources are set up.
     WarNotificationSource* GetWarSource() const { return warSource; }
+    PairRecordWatcher* GetPairRecordWatcher() const { return pairWatcher; }
     NotificationThresholds* GetThresholds() const { return thresholds; }
 
     void LocalizeTemplates();
@@ -121,6 +125,7 @@ private:
     NotificationList m_Spare;   // what GetList gives for any other kind; nothing is filed there
     GameList<TemplateNotification*> m_ActiveTemplates;
     WarNotificationSource* warSource = nullptr;
+    PairRecordWatcher* pairWatcher = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
 };

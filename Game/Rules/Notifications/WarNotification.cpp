@@ -3,11 +3,16 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -19,6 +24,21 @@ std::string WarNotificationName(Nation* nation)
 {
     scriptrt::String* name = nation->GetDisplayName();
     return name != nullptr ? scriptrt::StringToUTF8(name) : std::string();
+}
+// The chain's war text with the seceded province's name (the defender's first province; empty without
+// one); empty for a war without a secession record or chain.
+std::string WarNotificationSecessionPart(const War& war)
+{
+    const SecessionRecord* record = war.GetSecessionRecord();
+    const SecessionChain* chain = record != nullptr ? record->chain : nullptr;
+    if (chain == nullptr || chain->warNotificationKey == nullptr)
+        return std::string();
+    const GameList<Province*>& provinces = war.GetDefender()->GetProvinces();
+    const Province* first = provinces.empty() ? nullptr : provinces[0];
+    const ProvinceInfo* info = first != nullptr ? first->GetInfo() : nullptr;
+    const std::string name =
+        info != nullptr && info->displayName != nullptr ? scriptrt::StringToUTF8(info->displayName) : std::string();
+    return FillEveryTextSlot(scriptrt::StringToUTF8(TextTable::LookUp(chain->warNotificationKey)), "{0}", name);
 }
 } // namespace
 
@@ -80,7 +100,8 @@ void WarNotification::BuildText()
 {
     if (war == nullptr || war->GetAttacker() == nullptr || war->GetDefender() == nullptr)
         return;
-    const std::string second = war->IsSecessionWar() ? std::string() : WarNotificationName(war->GetDefender());
+    const std::string second =
+        war->IsSecessionWar() ? WarNotificationSecessionPart(*war) : WarNotificationName(war->GetDefender());
     const std::string join = scriptrt::StringToUTF8(TextTable::LookUp(Keys::kWarNotificationJoinKey));
     const std::string text = WarNotificationName(war->GetAttacker()) + " " + join + " " + second;
     SetTitle(scriptrt::StringNew(text.c_str()));

@@ -39,8 +39,9 @@ public:
     static WarNotification* New(War* war, int32_t typeId);
 
     void Init(War* war, int32_t typeId);
-    // "attacker joined-by defender". A secession war names no defender: no chain gives its province's
-    // text, so its second part is empty. Nothing without the war or either side.
+    // "attacker joined-by defender". A secession war's second part is its chain's war text naming the
+    // defender's first province (empty without a secession record). Nothing without the war or either
+    // side.
     void BuildText();
     // Done without the war or its front; for a war the player is not in whose defender is gone or not
     // spawned; for a decided secession war; for a rebellion war whose front has closed or concluded.

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/SecessionNotifications.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -25,19 +28,81 @@ int32_t WarSourceWarmongerPoints(const Nation* nation)
     return points != nullptr ? points->GetValue() : 0;
 }
 
-float WarSourceModuleValue(const Nation* nation)
+void WarSourceProvinceTracked(scriptrt::ManagedObject* listener, SecessionRecord* record)
 {
-    NationModule* module = nation != nullptr ? nation->GetKind5Module() : nullptr;
-    return module != nullptr ? module->GetValueNumber() : 0.0f;
+    static_cast<WarNotificationSource*>(listener)->OnProvinceTracked(record);
+}
+
+void WarSourceChainActiveChanged(scriptrt::ManagedObject* listener, SecessionChain* chain)
+{
+    static_cast<WarNotificationSource*>(listener)->OnChainActiveChanged(chain);
 }
 } // namespace
 
 WarNotificationSource* WarNotificationSource::New(NotificationManager* notifications, Nation* playerNation,
-                                                  WorldRegistry* world)
+                                                  WorldRegistry* world, const GameList<SecessionChain*>* chains)
 {
     auto* source = static_cast<WarNotificationSource*>(scriptrt::ObjectNew(StaticClass()));
     source->Bind(notifications, playerNation, world);
+    const GameSession* session = GameSession::GetCurrent();
+    if (chains == nullptr && session != nullptr)
+        chains = &session->GetSecessionChains();
+    if (chains != nullptr)
+        source->Subscribe(*chains);
     return source;
+}
+
+void WarNotificationSource::Subscribe(const GameList<SecessionChain*>& sessionChains)
+{
+    for (SecessionChain* chain : sessionChains)
+    {
+        if (!VantoEngine::IsAlive(chain))
+            continue;
+        chains.push_back(chain);
+        chain->ProvinceTracked.Add(this, &WarSourceProvinceTracked);
+        chain->ActiveChanged.Add(this, &WarSourceChainActiveChanged);
+        // Provinces tracked before the source existed get their alerts now.
+        chain->AnnounceTrackedProvinces();
+    }
+}
+
+void WarNotificationSource::Unsubscribe()
+{
+    for (SecessionChain* chain : chains)
+    {
+        if (!VantoEngine::IsAlive(chain))
+            continue;
+        chain->ProvinceTracked.Remove(this, &WarSourceProvinceTracked);
+        chain->ActiveChanged.Remove(this, &WarSourceChainActiveChanged);
+    }
+}
+
+void WarNotificationSource::OnChainActiveChanged(SecessionChain* chain)
+{
+    if (chain == nullptr)
+        return;
+    // A chain a listener destroyed during the event is over: its alert ends, and none is made for it.
+    const bool active = VantoEngine::IsAlive(chain) && chain->IsActive();
+    if (Notification** present = chainNotifications.Find(chain))
+    {
+        if (active)
+            return;
+        (*present)->MarkDone(true);
+        chainNotifications.Remove(chain);
+        return;
+    }
+    if (!active)
+        return;
+    Notification* made = SecessionChainNotification::New(chain);
+    Checked::Ref(manager, "the notification manager").Post(made);
+    chainNotifications.Set(chain, made);
+}
+
+void WarNotificationSource::OnProvinceTracked(SecessionRecord* record)
+{
+    Notification* made = SecessionProvinceNotification::New(record);
+    provinceNotifications.Set(record, made);
+    Checked::Ref(manager, "the notification manager").Post(made);
 }
 
 void WarNotificationSource::RefreshWarNotifications()
@@ -76,6 +141,13 @@ void WarNotificationSource::RefreshWarNotifications()
 void WarNotificationSource::Withdraw()
 {
     NotificationSource::Withdraw();
+    Unsubscribe();
+    for (const auto& [record, notification] : provinceNotifications)
+        notification->SetDismissed(true);
+    for (const auto& [chain, notification] : chainNotifications)
+        notification->SetDismissed(true);
+    provinceNotifications.Clear();
+    chainNotifications.Clear();
     for (WarNotification* notification : warNotifications)
         notification->SetDismissed(true);
     for (NationThresholdNotification* notification : warmongerNotifications)
@@ -121,16 +193,24 @@ NationThresholdNotification* WarNotificationSource::FindWarmongerNotification(co
     return nullptr;
 }
 
-bool WarNotificationSource::IsPlayerModuleAboveThreshold() const
+bool WarNotificationSource::IsPlayerWarmongerAboveThreshold() const
 {
     return Nation::IsAlive(player) &&
-           WarSourceModuleValue(player) >=
-               static_cast<float>(Checked::Ref(thresholds, "the thresholds").moduleThreshold);
+           WarSourceWarmongerPoints(player) >= Checked::Ref(thresholds, "the thresholds").GetPlayerWarmongerThreshold();
+}
+
+bool WarNotificationSource::IsAnyChainActive() const
+{
+    for (SecessionChain* chain : chains)
+        if (VantoEngine::IsAlive(chain) && chain->IsActive())
+            return true;
+    return false;
 }
 
 void WarNotificationSource::RefreshWarmongerNotifications()
 {
-    SyncKind(kModuleAlertTypeId, IsPlayerModuleAboveThreshold());
+    SyncKind(kWarmongerAlertTypeId, IsPlayerWarmongerAboveThreshold());
+    SyncKind(kChainAlertTypeId, IsAnyChainActive());
     const NotificationThresholds& limits = Checked::Ref(thresholds, "the thresholds");
     const GameList<Nation*> nations = Checked::Ref(registry, "the world registry").GetNations();
     for (Nation* nation : nations)

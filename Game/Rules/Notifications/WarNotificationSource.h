@@ -1,18 +1,24 @@
 #pragma once
 
 // The notification source of wars: one alert per war of the player's nation (made again while the war
-// lasts once the last one expired), one per nation whose warmonger points reached its threshold, and
-// the source's own alert (type id 1) while the player's kind-5 value is at its threshold. Set up at
-// the start of play and refreshed by the notification manager's daily tick.
+// lasts once the last one expired), one per province a secession chain starts to track, one per active
+// secession chain, one per nation whose warmonger points reached its threshold, and the source's own
+// alerts: type id 1 while the player's warmonger points are at the player's threshold, type id 2 while
+// some secession chain is active. Set up at the start of play (it then listens to the session's
+// chains until Unsubscribe) and refreshed by the notification manager's daily tick.
 
 #include <cstdint>
 
 #include "Game/Model/Base/GameList.h"
+#include "Game/Model/Base/OrderedMap.h"
 #include "Game/Rules/Notifications/NotificationSource.h"
 
 namespace Game
 {
 class NationThresholdNotification;
+class Notification;
+class SecessionChain;
+class SecessionRecord;
 class War;
 class WarNotification;
 
@@ -20,11 +26,16 @@ class WarNotificationSource : public NotificationSource
 {
     SCRIPTRT_MANAGED_CLASS(WarNotificationSource)
 public:
-    // The type id of the source's own alert, kept in step with IsPlayerModuleAboveThreshold.
-    static constexpr int32_t kModuleAlertTypeId = 1;
-    static constexpr int32_t kModuleAlertCategory = 1;
+    // The type ids of the source's own alerts, kept in step with IsPlayerWarmongerAboveThreshold and
+    // IsAnyChainActive.
+    static constexpr int32_t kWarmongerAlertTypeId = 1;
+    static constexpr int32_t kChainAlertTypeId = 2;
+    static constexpr int32_t kOwnAlertCategory = 1;
 
-    static WarNotificationSource* New(NotificationManager* manager, Nation* player, WorldRegistry* registry);
+    // Listens to the secession chains (null: the current session's) and announces the provinces they
+    // track already.
+    static WarNotificationSource* New(NotificationManager* manager, Nation* player, WorldRegistry* registry,
+                                      const GameList<SecessionChain*>* chains = nullptr);
 
     void Refresh() override { RefreshWarNotifications(); }
     void Withdraw() override;
@@ -39,16 +50,36 @@ public:
     WarNotification* FindWarNotification(const War* war) const;
     WarNotification* CreateWarNotification(War* war);
     NationThresholdNotification* FindWarmongerNotification(const Nation* nation) const;
-    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kModuleAlertCategory, typeId, holds); }
+    void SyncKind(int32_t typeId, bool holds) { NotificationSource::SyncKind(kOwnAlertCategory, typeId, holds); }
 
-    // The player's kind-5 value is at least the module threshold.
-    bool IsPlayerModuleAboveThreshold() const;
+    // The player's warmonger points are at least the player's threshold.
+    bool IsPlayerWarmongerAboveThreshold() const;
+    // Some chain the source was set up with is active.
+    bool IsAnyChainActive() const;
+
+    // The chains' events: an active chain gets one alert, which is done once the chain is not active;
+    // a tracked province gets an alert of its own.
+    void OnChainActiveChanged(SecessionChain* chain);
+    void OnProvinceTracked(SecessionRecord* record);
+    // The chains' events reach the source no more.
+    void Unsubscribe();
+
+    const OrderedMap<SecessionRecord*, Notification*>& GetProvinceNotifications() const
+    {
+        return provinceNotifications;
+    }
+    const OrderedMap<SecessionChain*, Notification*>& GetChainNotifications() const { return chainNotifications; }
 
     const GameList<WarNotification*>& GetWarNotifications() const { return warNotifications; }
     const GameList<NationThresholdNotification*>& GetWarmongerNotifications() const { return warmongerNotifications; }
 
 private:
+    void Subscribe(const GameList<SecessionChain*>& sessionChains);
+
     GameList<WarNotification*> warNotifications;
+    OrderedMap<SecessionRecord*, Notification*> provinceNotifications;
+    OrderedMap<SecessionChain*, Notification*> chainNotifications;
     GameList<NationThresholdNotification*> warmongerNotifications;
+    GameList<SecessionChain*> chains;
 };
 } // namespace Game

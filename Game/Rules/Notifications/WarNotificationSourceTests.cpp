@@ -1,6 +1,7 @@
 // The war source of the notification list: one alert per war of the player with a front (a rebellion
 // war's only while its front fights, made again after it expired), the warmonger alerts at each
-// nation's threshold, its own alert in step with the player's kind-5 value; the war alert's text, its
+// nation's threshold, its own alerts in step with the player's warmonger points and the active chains;
+// the secession chains' province and chain alerts; the war alert's text, its
 // end and its click; the announcement of the running wars at the start of play; and a side whose
 // special action is switched on showing its war's alert.
 
@@ -10,19 +11,29 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
+#include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/GameTestSupport.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Modules/FloatValueModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Notifications/PairRecordWatcher.h"
+#include "Game/Rules/Notifications/SecessionNotifications.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Game/Rules/Notifications/WarOptionNotification.h"
 #include "Runtime/Scripting/Serialization/ManagedJSONTransfer.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace wartests
 {
@@ -185,11 +196,11 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     War* war = wars->StartWar(N(0), N(1), false, true);
     war->CreateLink(0);
     notifications->GetThresholds()->warmongerThreshold = 1;
-    notifications->GetThresholds()->moduleThreshold = 0;
+    notifications->GetThresholds()->playerWarmongerThreshold = 0;
     SetWarmonger(N(2), 1);
     notifications->OnTick();
     const size_t made = notifications->GetList(Game::kNotificationAlert).size();
-    ASSERT_EQ(made, 3u) << "the war's, n2's warmonger alert and the source's own";
+    ASSERT_EQ(made, 4u) << "the war's, n2's and the player's warmonger alerts and the source's own";
 
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     notifications->Update();
@@ -397,25 +408,27 @@ TEST_F(WarNotificationSourceTest, WarmongersGetOneAlertAtTheirThresholdAndAgainA
     EXPECT_EQ(AlertsOfType(Game::NationThresholdNotification::kTypeId), 3);
 }
 
-// The source's alert of type id 1 stands while the player's kind-5 value is at the threshold, once,
-// and goes when the value falls below it; a swept one is posted anew.
-TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersKindFiveValue)
+// The source's alert of type id 1 stands while the player's warmonger points are at the player's own
+// threshold, once, and goes when they fall below it; a swept one is posted anew.
+TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersWarmongerPoints)
 {
     MakeAlertWorld(3);
-    Game::FloatValueModule* value = Game::FloatValueModule::Of(N(0)->GetKind5Module());
-    ASSERT_NE(value, nullptr);
-    notifications->GetThresholds()->moduleThreshold = 10;
-    const int32_t id = WarNotificationSource::kModuleAlertTypeId;
-    value->SetValue(9.5f);
+    notifications->GetThresholds()->playerWarmongerThreshold = 10;
+    notifications->GetThresholds()->warmongerThreshold = 1;
+    const int32_t id = WarNotificationSource::kWarmongerAlertTypeId;
+    SetWarmonger(N(0), 9);
     source->RefreshWarmongerNotifications();
-    EXPECT_EQ(AlertsOfType(id), 0);
-    value->SetValue(10.0f);
+    EXPECT_EQ(AlertsOfType(id), 0) << "above every other nation's threshold, below the player's";
+    EXPECT_EQ(nullptr, source->FindWarmongerNotification(N(0)));
+    SetWarmonger(N(0), 10);
+    EXPECT_TRUE(source->IsPlayerWarmongerAboveThreshold());
     source->RefreshWarmongerNotifications();
+    EXPECT_NE(nullptr, source->FindWarmongerNotification(N(0))) << "the player's own, like any nation's";
     source->RefreshWarmongerNotifications();
     EXPECT_EQ(AlertsOfType(id), 1);
     Game::Notification* own = source->FindKindNotification(id);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->GetCategory(), WarNotificationSource::kModuleAlertCategory);
+    EXPECT_EQ(own->GetCategory(), WarNotificationSource::kOwnAlertCategory);
 
     own->SetDismissed(true);
     notifications->Update();
@@ -426,7 +439,7 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersKindFiveValue)
     EXPECT_EQ(AlertsOfType(id), 1) << "posted anew";
     EXPECT_NE(source->FindKindNotification(id), own);
 
-    value->SetValue(3.0f);
+    SetWarmonger(N(0), 3);
     source->RefreshWarmongerNotifications();
     notifications->Update();
     EXPECT_EQ(AlertsOfType(id), 0);
@@ -438,9 +451,9 @@ TEST_F(WarNotificationSourceTest, ItsOwnAlertFollowsThePlayersKindFiveValue)
 TEST_F(WarNotificationSourceTest, ItsOwnAlertIsKeptOnlyWhileItsTypeIsEnabled)
 {
     MakeAlertWorld(3);
-    Game::FloatValueModule::Of(N(0)->GetKind5Module())->SetValue(1.0f);
-    notifications->GetThresholds()->moduleThreshold = 1;
-    const int32_t id = WarNotificationSource::kModuleAlertTypeId;
+    SetWarmonger(N(0), 1);
+    notifications->GetThresholds()->playerWarmongerThreshold = 1;
+    const int32_t id = WarNotificationSource::kWarmongerAlertTypeId;
     source->RefreshWarmongerNotifications();
     ASSERT_EQ(AlertsOfType(id), 1);
 
@@ -692,5 +705,264 @@ TEST_F(WarNotificationSourceTest, AnEnemyRemovedWhileItsWarsAlertIsUpEndsTheAler
     notifications->Update();
     EXPECT_TRUE(WarAlerts().empty());
     EXPECT_TRUE(source->GetWarNotifications().empty());
+}
+
+// ---- Secession chains ----
+
+// The chain lists live on the test's stack: a fixture member's storage would not be seen by the
+// collector.
+class SecessionAlertTest : public WarNotificationSourceTest
+{
+protected:
+    using Chains = Game::GameList<Game::SecessionChain*>;
+
+    Game::SecessionChain* MakeChain(Chains& chains, const char* key)
+    {
+        auto* chain =
+            static_cast<Game::SecessionChain*>(Make(Game::SecessionChain::StaticClass(), true, key).GetInstance());
+        chain->key = scriptrt::StringNew(key);
+        chain->provinceNotificationTextKey = scriptrt::StringNew("unrest in {0}");
+        chain->chainNotificationTextKey = scriptrt::StringNew("separatists stir");
+        chain->warNotificationKey = scriptrt::StringNew("the separatists of {0}");
+        chains.push_back(chain);
+        return chain;
+    }
+    WarNotificationSource* ChainSource(const Chains& chains)
+    {
+        return WarNotificationSource::New(notifications, N(0), registry, &chains);
+    }
+    static Game::Province* Named(Nation* nation, size_t at, const char* name)
+    {
+        Game::Province* province = nation->GetProvinces()[at];
+        province->GetInfo()->displayName = scriptrt::StringNew(name);
+        return province;
+    }
+};
+
+// Provinces a chain tracked before the source existed are announced when it is made; later ones as
+// they are tracked, each with the chain's text naming the province and a click that looks at it.
+TEST_F(SecessionAlertTest, TrackedProvincesAreAnnouncedAtConstructionAndAsTheyAreTracked)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    chain->TrackProvince(Named(N(0), 0, "Aster Vale"), false);
+    WarNotificationSource* watching = ChainSource(chains);
+    ASSERT_EQ(1, watching->GetProvinceNotifications().Count());
+    chain->TrackProvince(Named(N(1), 0, "Brin"), false);
+    ASSERT_EQ(2, watching->GetProvinceNotifications().Count());
+    EXPECT_EQ(2, AlertsOfType(Game::SecessionProvinceNotification::kTypeId));
+    const Game::Notification* first = (*watching->GetProvinceNotifications().begin()).second;
+    EXPECT_EQ("unrest in Aster Vale", gametestsupport::Utf8(first->GetTitle()));
+    EXPECT_EQ(Game::SecessionProvinceNotification::kCategory, first->GetCategory());
+    ASSERT_NE(nullptr, dynamic_cast<Game::SecessionProvinceAction*>(first->GetAction()));
+}
+
+// Active twice in a row: one alert; no longer active: the alert is done and the chain's entry goes; the
+// source's own type-2 alert follows whether some chain is active.
+TEST_F(SecessionAlertTest, AnActiveChainHasOneAlertUntilItIsNoLongerActive)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    MakeChain(chains, "south");
+    WarNotificationSource* watching = ChainSource(chains);
+    EXPECT_FALSE(watching->IsAnyChainActive());
+    chain->SetActive(true);
+    chain->SetActive(true);
+    ASSERT_EQ(1, watching->GetChainNotifications().Count());
+    Game::Notification* alert = *watching->GetChainNotifications().Find(chain);
+    EXPECT_EQ("separatists stir", gametestsupport::Utf8(alert->GetTitle()));
+    EXPECT_EQ(Game::SecessionChainNotification::kTypeId, alert->GetTypeId());
+    EXPECT_TRUE(watching->IsAnyChainActive());
+    watching->RefreshWarmongerNotifications();
+    EXPECT_NE(nullptr, watching->FindKindNotification(WarNotificationSource::kChainAlertTypeId));
+
+    chain->SetActive(false);
+    EXPECT_TRUE(alert->IsDone());
+    EXPECT_EQ(0, watching->GetChainNotifications().Count());
+    watching->RefreshWarmongerNotifications();
+    EXPECT_EQ(nullptr, watching->FindKindNotification(WarNotificationSource::kChainAlertTypeId));
+    chain->SetActive(true);
+    EXPECT_EQ(1, watching->GetChainNotifications().Count()) << "active again: a new alert";
+    EXPECT_NE(alert, *watching->GetChainNotifications().Find(chain));
+}
+
+// Unsubscribed (the notification manager goes, or a new game replaces the source), the chains' events
+// reach it no more.
+TEST_F(SecessionAlertTest, AfterUnsubscribeTheChainsEventsChangeNothing)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    WarNotificationSource* watching = ChainSource(chains);
+    watching->Unsubscribe();
+    watching->Unsubscribe();
+    const size_t alerts = notifications->GetList(Game::kNotificationAlert).size();
+    chain->SetActive(true);
+    chain->TrackProvince(N(0)->GetProvinces()[0], false);
+    EXPECT_EQ(0, watching->GetChainNotifications().Count());
+    EXPECT_EQ(0, watching->GetProvinceNotifications().Count());
+    EXPECT_EQ(alerts, notifications->GetList(Game::kNotificationAlert).size());
+
+    // The manager's own source, made in a session without chains, is unsubscribed when it goes.
+    WarNotificationSource* held = ChainSource(chains);
+    ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
+    held->Withdraw();
+    chain->SetActive(false);
+    chain->SetActive(true);
+    EXPECT_EQ(0, held->GetChainNotifications().Count());
+}
+
+// Listeners of a chain that run before the source may end the source or the chain itself while the
+// chain raises its event: a withdrawn source is not reached, and a chain gone mid-event gets no alert.
+TEST_F(SecessionAlertTest, ASourceOrChainEndedMidEventTakesNoAlert)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    static WarNotificationSource* ended = nullptr;
+    chain->ActiveChanged.Add(N(1),
+                             [](scriptrt::ManagedObject*, Game::SecessionChain*)
+                             {
+                                 if (ended != nullptr)
+                                     ended->Withdraw();
+                             });
+    ended = ChainSource(chains);
+    const size_t alerts = notifications->GetList(Game::kNotificationAlert).size();
+    chain->SetActive(true);
+    EXPECT_EQ(0, ended->GetChainNotifications().Count());
+    EXPECT_EQ(alerts, notifications->GetList(Game::kNotificationAlert).size());
+
+    chain->SetActive(false);
+    Game::SecessionChain* doomed = MakeChain(chains, "south");
+    doomed->ActiveChanged.Add(N(1), [](scriptrt::ManagedObject*, Game::SecessionChain* raised)
+                              { VantoEngine::Object::DestroyImmediate(raised->get_gameObject()); });
+    WarNotificationSource* watching = ChainSource(chains);
+    doomed->SetActive(true);
+    EXPECT_EQ(0, watching->GetChainNotifications().Count());
+    EXPECT_EQ(alerts, notifications->GetList(Game::kNotificationAlert).size());
+    EXPECT_FALSE(watching->IsAnyChainActive());
+    watching->Unsubscribe();
+    ended = nullptr;
+}
+
+// A secession war's alert names the seceded province through its chain's war text; a defender without
+// provinces gives an empty name, a war without a secession record an empty second part.
+TEST_F(SecessionAlertTest, ASecessionWarsAlertNamesTheDefendersFirstProvince)
+{
+    MakeAlertWorld(3);
+    Chains chains;
+    Game::SecessionChain* chain = MakeChain(chains, "north");
+    const std::string join = gametestsupport::Utf8(N(0)->GetDisplayName()) + " " +
+                             gametestsupport::Utf8(Game::TextTable::LookUp(Game::Keys::kWarNotificationJoinKey));
+    Named(N(1), 0, "Brin");
+    struct Case
+    {
+        Nation* defender;
+        bool withRecord;
+        std::string expected;
+    };
+    Nation* landless = MakeNation("landless");
+    const Case cases[] = {
+        {N(1), true, join + " the separatists of Brin"},
+        {landless, true, join + " the separatists of "},
+        {N(1), false, join + " "},
+    };
+    for (const Case& c : cases)
+    {
+        War* war = War::New(wars);
+        war->SetAttacker(N(0));
+        war->SetDefender(c.defender);
+        war->SetSecessionWar(true);
+        if (c.withRecord)
+            war->SetSecessionRecord(Game::SecessionRecord::New(N(1)->GetProvinces()[0], false, chain, chain->key));
+        WarNotification* alert = WarNotification::New(war, WarNotification::TypeIdFor(*war));
+        EXPECT_EQ(c.expected, gametestsupport::Utf8(alert->GetTitle()));
+    }
+}
+
+// A war-option entry's alert is done once the entry is gone, finished or its count has run out.
+TEST_F(SecessionAlertTest, AWarOptionAlertIsDoneWithItsEntry)
+{
+    MakeAlertWorld(2);
+    struct Case
+    {
+        int32_t count;
+        bool finished;
+        bool done;
+    };
+    for (const Case& c : {Case{3, false, false}, Case{0, false, true}, Case{-1, false, true}, Case{5, true, true}})
+    {
+        Game::WarOptionEntry* entry = Game::WarOptionEntry::New(N(0), c.count);
+        entry->finished = c.finished;
+        Game::WarOptionNotification* alert = Game::WarOptionNotification::New(entry);
+        EXPECT_EQ(Game::WarOptionNotification::kTypeId, alert->GetTypeId());
+        alert->Update();
+        EXPECT_EQ(c.done, alert->IsDone()) << c.count << " " << c.finished;
+        auto* action = dynamic_cast<Game::WarOptionAction*>(alert->GetAction());
+        ASSERT_NE(nullptr, action);
+        EXPECT_EQ(N(0)->GetWarOptionModule(), action->module);
+    }
+    Game::WarOptionNotification* orphan = Game::WarOptionNotification::New(nullptr);
+    orphan->Update();
+    EXPECT_TRUE(orphan->IsDone());
+}
+
+// ---- Treaties of the player ----
+
+// A running treaty of the player is announced once however many checks run (a pact as type 36, a
+// truce as 0); treaties between other nations are not the player's.
+TEST_F(WarNotificationSourceTest, ARunningTreatyOfThePlayerIsAnnouncedOnce)
+{
+    MakeAlertWorld(4);
+    Game::PairRecordWatcher* watcher = notifications->GetPairRecordWatcher();
+    ASSERT_NE(nullptr, watcher);
+    wars->GetAgreements()->MakeOrRenew(N(0), N(1), 1, 12);
+    wars->GetAgreements()->MakeOrRenew(N(2), N(0), 0, 30);
+    wars->GetAgreements()->MakeOrRenew(N(2), N(3), 1, 30);
+    for (int32_t check = 0; check < 5; ++check)
+        watcher->Check();
+    EXPECT_EQ(2, watcher->GetShown().Count());
+    EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId));
+    EXPECT_EQ(1, AlertsOfType(0));
+    const Game::Notification* pact = *watcher->GetShown().Find(wars->GetAgreements()->Find(N(0), N(1), 1));
+    const std::string title = gametestsupport::Utf8(pact->GetTitle());
+    EXPECT_EQ(Game::Keys::kPactNotificationKey, title) << "no table: the key; its slots are filled when it has them";
+    notifications->OnTick();
+    EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId)) << "the daily tick checks too";
+}
+
+// A record at duration 0 leaves the watcher at the next check and its alert ends; the same record
+// running again is announced again. A record that ran out and left the list leaves the watcher too.
+TEST_F(WarNotificationSourceTest, ATreatyThatRunsOutLeavesTheWatcherAndIsAnnouncedAgainIfItRunsAgain)
+{
+    MakeAlertWorld(3);
+    Game::PairRecordWatcher* watcher = notifications->GetPairRecordWatcher();
+    Game::AgreementRecord* record = wars->GetAgreements()->MakeOrRenew(N(0), N(1), 1, 12);
+    watcher->Check();
+    Game::Notification* first = *watcher->GetShown().Find(record);
+    record->daysLeft = 0;
+    watcher->Check();
+    EXPECT_EQ(nullptr, watcher->GetShown().Find(record));
+    notifications->Update();
+    EXPECT_EQ(0, AlertsOfType(Game::PairRecordNotification::kPactTypeId)) << "its alert ends with it";
+    record->daysLeft = 5;
+    watcher->Check();
+    ASSERT_NE(nullptr, watcher->GetShown().Find(record));
+    EXPECT_NE(first, *watcher->GetShown().Find(record));
+    EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId));
+
+    Game::AgreementRecord* truce = wars->GetAgreements()->MakeOrRenew(N(0), N(2), 0, 1);
+    watcher->Check();
+    ASSERT_NE(nullptr, watcher->GetShown().Find(truce));
+    {
+        LogCapture quiet;
+        for (int32_t day = 0; day < 3; ++day)
+            wars->GetAgreements()->Tick();
+    }
+    ASSERT_EQ(nullptr, wars->GetAgreements()->Find(N(0), N(2), 0));
+    watcher->Check();
+    EXPECT_EQ(nullptr, watcher->GetShown().Find(truce));
 }
 } // namespace wartests

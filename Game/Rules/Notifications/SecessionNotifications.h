@@ -1,0 +1,54 @@
+#pragma once
+
+// The player's alerts about its secession chains (kind 0, category 1): one per province a chain starts
+// to track (type id 18), whose click looks at the province on the map, and one per chain while it is
+// active (type id 2). The war source keeps them.
+
+#include <cstdint>
+
+#include "Game/Rules/Notifications/Notification.h"
+
+namespace Game
+{
+class SecessionChain;
+class SecessionRecord;
+
+class SecessionProvinceAction : public NotificationAction
+{
+    SCRIPTRT_MANAGED_CLASS(SecessionProvinceAction)
+public:
+    static SecessionProvinceAction* New(SecessionRecord* record);
+    // The record's province selected and looked at; false without the province or its view.
+    bool Open() override;
+
+    SecessionRecord* record = nullptr;
+};
+
+class SecessionProvinceNotification : public Notification
+{
+    SCRIPTRT_MANAGED_CLASS(SecessionProvinceNotification)
+public:
+    static constexpr int32_t kCategory = 1;
+    static constexpr int32_t kTypeId = 18;
+
+    // Titled with the chain's province notice text, the province's name in its "{0}".
+    static SecessionProvinceNotification* New(SecessionRecord* record);
+    SecessionRecord* GetRecord() const { return record; }
+
+    SecessionRecord* record = nullptr;
+};
+
+class SecessionChainNotification : public Notification
+{
+    SCRIPTRT_MANAGED_CLASS(SecessionChainNotification)
+public:
+    static constexpr int32_t kCategory = 1;
+    static constexpr int32_t kTypeId = 2;
+
+    // Titled with the chain's notice text.
+    static SecessionChainNotification* New(SecessionChain* chain);
+    SecessionChain* GetChain() const { return chain; }
+
+    SecessionChain* chain = nullptr;
+};
+} // namespace Game
