@@ -111,6 +111,9 @@ public:
 
     // ---- Queries (0 / none for a unit type without record) ----
     StockRecord* FindItem(UnitType* type) const;
+    // The record of the unit type under the key: through the session's index, without one among the
+    // host's records; none for an unknown key.
+    StockRecord* FindItem(scriptrt::String* key) const;
     int32_t GetTotal(UnitType* type) const;
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;

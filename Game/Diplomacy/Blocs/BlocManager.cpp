@@ -830,13 +830,13 @@ void BlocManager::RefreshBlocModules(Nation* nation)
         economy->RecalculateBlocShare();
     if (CapabilityModule* capability = CapabilityModule::Of(set->GetCapability()))
         capability->RecalculateBlocShare();
-    if (TreasuryModule* treasury = TreasuryModule::Of(set->GetTreasury()))
-        treasury->RecalculateCombinedRate();
     if (BudgetModule* budget = BudgetModule::Of(set->GetBudget()))
     {
         budget->UpdateMemberContributions();
         budget->Recalculate();
     }
+    if (TreasuryModule* treasury = TreasuryModule::Of(set->GetTreasury()))
+        treasury->RecalculateCombinedRate();
 }
 
 // ---- Saved game ----

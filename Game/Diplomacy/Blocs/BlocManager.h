@@ -295,7 +295,11 @@ public:
     void ShowIntegrationCancelled() const;
     // The bloc popup with a title and text from the text table, the manager's icon.
     void ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const;
-    // The nation's modules take their tribute, bloc shares, rates and contributions afresh.
+    // The nation's modules take their tribute, bloc shares, rates and contributions afresh, in this
+    // order: the score module's tribute (the bloc value module), the economy's and the capability's (the
+    // secondary module's) bloc shares, the budget's contributions and lines, then the treasury's
+    // combined rate (the bloc income module). The primary module reads its bloc figures when asked and
+    // the main state recomputes its leader bonus when its share changes, so neither has a step here.
     static void RefreshBlocModules(Nation* nation);
 
     // ---- Bloc projects (all serve the player's bloc) ----

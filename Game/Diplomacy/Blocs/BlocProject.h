@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace VantoEngine

@@ -15,6 +15,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
+#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -1048,6 +1049,7 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("LobbyCooldownDays", &ResolutionManager::LobbyCooldownDays);
     c.AddField("LobbyBonusAmount", &ResolutionManager::LobbyBonusAmount);
     c.AddField("LobbyChance", &ResolutionManager::LobbyChance);
+    c.AddField("ReasonLabels", &ResolutionManager::ReasonLabels);
     c.AddField("JoinedTitleKey", &ResolutionManager::JoinedTitleKey);
     c.AddField("LeftTitleKey", &ResolutionManager::LeftTitleKey);
     c.AddField("Definitions", &ResolutionManager::Definitions);
