@@ -34,6 +34,7 @@ public:
     float baseIncome = 0.0f;
 
     // fixedAmount + floor(baseIncome) + leader share + contributions (while memberRate is not 0).
+    // (also called GetIncome)
     int32_t GetTotal() const;
     // GetTotal less the four commitments; may be negative.
     int32_t GetFree() const;

@@ -33,7 +33,7 @@ struct StockComponent
     int32_t count = 0;
 };
 
-// A nation's counts of one unit type.
+// A nation's counts of one unit type. (also called HostItemRecord)
 class StockRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StockRecord)
@@ -43,6 +43,8 @@ public:
 
     NationModuleHost* host = nullptr;
     UnitType* definition = nullptr;
+    // The two counts the bloc sums read: total is also called HostItemRecord::Amount, assigned
+    // HostItemRecord::BaseAmount.
     int32_t assigned = 0; // the part of total in use
     int32_t total = 0;    // units owned
     int32_t bonus = 0;    // extra units granted by actions
