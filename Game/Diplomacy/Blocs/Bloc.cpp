@@ -141,22 +141,32 @@ int32_t Bloc::GetEffectiveStrength() const
     return AddSaturated(0, sum);
 }
 
-int32_t Bloc::GetMemberIncome(float factor) const
+template <typename TotalOf> int32_t Bloc::SumMemberIncome(float factor, TotalOf totalOf) const
 {
     float sum = 0.0f;
     for (const Nation* member : members)
     {
         if (!Nation::IsAlive(member) || member == leader || member->GetStateSet() == nullptr)
             continue;
-        if (const BudgetModule* budget = BudgetModule::Of(member->GetStateSet()->GetBudget()))
-            sum += factor * static_cast<float>(budget->GetTotal());
+        if (BudgetModule* budget = BudgetModule::Of(member->GetStateSet()->GetBudget()))
+            sum += factor * static_cast<float>(totalOf(*budget));
     }
     return VantoEngine::Mathf::RoundToInt(sum);
+}
+
+int32_t Bloc::GetMemberIncome(float factor) const
+{
+    return SumMemberIncome(factor, [](const BudgetModule& budget) { return budget.GetTotal(); });
 }
 
 int32_t Bloc::GetMemberIncomeShare() const
 {
     return GetMemberIncome(GetMemberShareFactor());
+}
+
+int32_t Bloc::GetRecalculatedMemberIncomeShare() const
+{
+    return SumMemberIncome(GetMemberShareFactor(), [](BudgetModule& budget) { return budget.GetRecalculatedTotal(); });
 }
 
 int32_t Bloc::GetItemAmount(scriptrt::String* key) const

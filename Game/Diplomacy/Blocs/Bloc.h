@@ -79,6 +79,9 @@ public:
     // GetMemberIncome with the manager's member income factor (0 without a manager): the share the
     // leader's budget receives.
     int32_t GetMemberIncomeShare() const;
+    // GetMemberIncomeShare over the members' totals as their budgets' recalculation would give them:
+    // what the leader's recalculation reads once a saved game is back.
+    int32_t GetRecalculatedMemberIncomeShare() const;
     // The members' totals of the unit type under the key (0 where a member has no record of it).
     int32_t GetItemAmount(scriptrt::String* key) const;
     // Per member, the nation skipped when excludeNation is set: total - assigned with difference, else
@@ -133,6 +136,7 @@ public:
 
 private:
     NationRelations* GetRelations() const;
+    template <typename TotalOf> int32_t SumMemberIncome(float factor, TotalOf totalOf) const;
     // The cancelled-integration popup, then the leader's item module stops the project.
     void CancelIntegrationProject(ItemOrder& project) const;
     void RefreshLeaderBudget();

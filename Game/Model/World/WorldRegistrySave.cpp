@@ -11,6 +11,7 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -18,6 +19,7 @@
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -332,6 +334,12 @@ void WorldRegistry::ApplySavedNations()
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.
     RefreshBordersAndFronts();
+    // A restored budget ends with its recalculation, once what it reads is back: every nation's items,
+    // army and budget, and the blocs the save restored before the nations.
+    for (Nation* nation : nations)
+        if (Nation::IsAlive(nation) && nation->GetStateSet() != nullptr)
+            if (NationModule* budget = nation->GetStateSet()->GetBudget())
+                budget->Refresh();
 }
 
 SCRIPTRT_CLASS(WorldSaveRecord, "Game.dll", "Game", "WorldSaveRecord", scriptrt::ManagedObject) {}
