@@ -334,8 +334,10 @@ void WorldRegistry::ApplySavedNations()
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.
     RefreshBordersAndFronts();
-    // A restored budget ends with its recalculation, once what it reads is back: every nation's items,
-    // army and budget, and the blocs the save restored before the nations.
+}
+
+void WorldRegistry::RecalculateRestoredBudgets()
+{
     for (Nation* nation : nations)
         if (Nation::IsAlive(nation) && nation->GetStateSet() != nullptr)
             if (NationModule* budget = nation->GetStateSet()->GetBudget())
