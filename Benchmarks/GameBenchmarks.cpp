@@ -3065,6 +3065,76 @@ void BM_GamePlainCedeTenProvinces(benchmark::State& state)
 }
 BENCHMARK(BM_GamePlainCedeTenProvinces)->Unit(benchmark::kMillisecond);
 
+// The war planner's daily read of every bloc's strength and effective strength at N = 250 (blocs of
+// eight nations), beside the same two sums over plain vectors of the members' values and capacities.
+struct GameBlocSumsBench
+{
+    explicit GameBlocSumsBench(int64_t nations) : engine(GameBenchWorldOf(nations, 5))
+    {
+        GameBenchSetUpNewGame(engine, *days.nations);
+        const Game::GameList<Game::Nation*>& all = engine.registry->GetNations();
+        for (size_t first = 0; first < all.size(); first += 8)
+        {
+            Game::Bloc* bloc = Game::Bloc::New();
+            bloc->AssignLeader(all[first]);
+            for (size_t i = first + 1; i < std::min(first + 8, all.size()); ++i)
+                bloc->AddMember(all[i], true);
+            blocs.push_back(bloc);
+            std::vector<PlainStrength>& members = plain.emplace_back();
+            for (Game::Nation* member : bloc->GetMembers())
+            {
+                Game::MainStateModule* state = member->GetModuleHost()->GetMainState();
+                members.push_back({state->GetValue(), state->GetCapacity()});
+            }
+        }
+    }
+
+    struct PlainStrength
+    {
+        int32_t value, capacity;
+    };
+    GameBenchClock days;
+    GameNationWorldBenchEngine engine;
+    Game::GameList<Game::Bloc*> blocs;
+    std::vector<std::vector<PlainStrength>> plain;
+};
+
+void BM_GameBlocStrengthSums(benchmark::State& state)
+{
+    GameBlocSumsBench bench(state.range(0));
+    int64_t total = 0;
+    for (auto _ : state)
+    {
+        for (const Game::Bloc* bloc : bench.blocs)
+            total += static_cast<int64_t>(bloc->GetStrength()) + bloc->GetEffectiveStrength();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["blocs"] = static_cast<double>(bench.blocs.size());
+}
+BENCHMARK(BM_GameBlocStrengthSums)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+void BM_GamePlainBlocStrengthSums(benchmark::State& state)
+{
+    GameBlocSumsBench bench(state.range(0));
+    int64_t total = 0;
+    for (auto _ : state)
+    {
+        for (const std::vector<GameBlocSumsBench::PlainStrength>& members : bench.plain)
+        {
+            int64_t strength = 0;
+            int64_t effective = 0;
+            for (const GameBlocSumsBench::PlainStrength& member : members)
+            {
+                strength += member.value;
+                effective += member.capacity;
+            }
+            total += strength + effective;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["blocs"] = static_cast<double>(bench.plain.size());
+}
+BENCHMARK(BM_GamePlainBlocStrengthSums)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
 // ---- Computer nations' controllers ----------------------------------------------------------------------
 // N nations of 5 provinces, each with a controller carrying the five rules of the sample's template (bloc
 // behaviour, item planner over three candidates, reserve spending, level-up, rate), every interval 1 so

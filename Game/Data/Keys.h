@@ -670,6 +670,12 @@ constexpr const char* kTweenEventIconName = "TweenEventIcon.png";
 constexpr const char* kTweenEventNameSeparator = "#";
 // GetNodes of a name under which no path is registered (the name follows, then a full stop).
 constexpr const char* kTweenPathNotFoundText = "No tween path is registered under the name ";
+// Council: the default text keys of the vote-score reason lines, in the order of the score's terms
+// (attitude, affinity, relation, target relation, same bloc, target, lobby, item); the item key is a
+// format whose {0} is the item's name.
+constexpr const char* kVoteReasonKeys[] = {
+    "council.reason.attitude", "council.reason.affinity", "council.reason.relation", "council.reason.targetRelation",
+    "council.reason.sameBloc", "council.reason.target",   "council.reason.lobby",    "council.reason.item"};
 // The nations' controllers: a template's nation name without a nation (the name follows), a rule kind
 // outside 0 to 16 (the kind follows), a kind whose rule class does not exist (its name follows), and
 // the end of a refused factory's problem.

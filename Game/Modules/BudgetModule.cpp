@@ -182,13 +182,34 @@ void BudgetModule::Recalculate()
 {
     if (owner == nullptr)
         return;
-    baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
-    const NationItemModule* items = GetItems();
-    itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
-    leaderShare = ComputeLeaderShare();
-    const ArmyModule* army = ArmyModule::Of(owner->GetKind24Module());
-    armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
+    const RecalculatedLines lines = ComputeRecalculatedLines();
+    baseIncome = lines.baseIncome;
+    itemUpkeep = lines.itemUpkeep;
+    leaderShare = lines.leaderShare;
+    armyBudgetUse = lines.armyBudgetUse;
     ShowCommitments();
+}
+
+int32_t BudgetModule::GetRecalculatedTotal()
+{
+    const RecalculatedLines lines = ComputeRecalculatedLines();
+    return BudgetClampToInt(static_cast<int64_t>(fixedAmount) + VantoEngine::Mathf::FloorToInt(lines.baseIncome) +
+                            lines.leaderShare + GetMemberContributions());
+}
+
+BudgetModule::RecalculatedLines BudgetModule::ComputeRecalculatedLines(bool fromRecalculatedMembers)
+{
+    RecalculatedLines lines;
+    lines.baseIncome = std::floor((rate + bonusRate) * static_cast<float>(GetValue()));
+    const NationItemModule* items = GetItems();
+    lines.itemUpkeep = BudgetClampToInt(static_cast<int64_t>(SumActiveItemCosts(items)) + SumPendingItemCosts(items));
+    const Bloc* bloc = GetLedBloc();
+    lines.leaderShare = !fromRecalculatedMembers ? ComputeLeaderShare()
+                        : bloc != nullptr        ? bloc->GetRecalculatedMemberIncomeShare()
+                                                 : 0;
+    const ArmyModule* army = owner != nullptr ? ArmyModule::Of(owner->GetKind24Module()) : nullptr;
+    lines.armyBudgetUse = army != nullptr ? army->GetBudgetUse() : 0;
+    return lines;
 }
 
 void BudgetModule::ApplyProvinceGrowth(const scriptrt::String* provinceName, float factor)
@@ -273,16 +294,22 @@ std::span<const char* const> BudgetModule::GetStatNamesType() const
 void BudgetModule::WriteBinary(BinaryWriter& writer)
 {
     IntValueModule::WriteBinary(writer);
+    // A load recalculates these lines once the nations are back, so a nation's module writes them as that
+    // recalculation gives them (a leader's share over its members' lines as written): saving again after
+    // a load writes the same bytes, while the live lines keep waiting for the next day. A saved copy has
+    // no nation to ask: it passes on what it read.
+    const RecalculatedLines lines = owner != nullptr
+                                        ? ComputeRecalculatedLines(true)
+                                        : RecalculatedLines{baseIncome, itemUpkeep, leaderShare, armyBudgetUse};
     writer.WriteFloat(rate);
     writer.WriteInt32(hostCommitted);
-    writer.WriteInt32(itemUpkeep);
-    writer.WriteInt32(armyBudgetUse);
+    writer.WriteInt32(lines.itemUpkeep);
+    writer.WriteInt32(lines.armyBudgetUse);
     writer.WriteInt32(actionCommitted);
-    // A saved copy has no nation to test: it passes on the share it read.
-    writer.WriteInt32(owner != nullptr ? GetLeaderShare() : leaderShare);
+    writer.WriteInt32(lines.leaderShare);
     writer.WriteFloat(memberRate);
     writer.WriteInt32(GetMemberContributions());
-    writer.WriteFloat(baseIncome);
+    writer.WriteFloat(lines.baseIncome);
 }
 
 void BudgetModule::ReadBinary(BinaryReader& reader)

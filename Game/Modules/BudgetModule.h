@@ -34,6 +34,7 @@ public:
     float baseIncome = 0.0f;
 
     // fixedAmount + floor(baseIncome) + leader share + contributions (while memberRate is not 0).
+    // (also called GetIncome)
     int32_t GetTotal() const;
     // GetTotal less the four commitments; may be negative.
     int32_t GetFree() const;
@@ -62,6 +63,20 @@ public:
     // floor(free) >= floor(the entry's cost); false without an entry.
     bool CanAfford(const KeyedEntry* entry) const;
     bool CanAffordOwnEntry() const;
+    // The four lines a recalculation rebuilds.
+    struct RecalculatedLines
+    {
+        float baseIncome = 0.0f;
+        int32_t itemUpkeep = 0;
+        int32_t leaderShare = 0;
+        int32_t armyBudgetUse = 0;
+    };
+    // The lines as the module's nation stands now (the value through its virtual getter), the module
+    // itself unchanged. A leader's share reads its members' totals as they stand, or with
+    // fromRecalculatedMembers as their own recalculation would give them.
+    RecalculatedLines ComputeRecalculatedLines(bool fromRecalculatedMembers = false);
+    // GetTotal with the lines a recalculation would give.
+    int32_t GetRecalculatedTotal();
     // The base income from the value, the item upkeep, the leader share and the army's budget use; the
     // stats. Nothing without an owner.
     void Recalculate();

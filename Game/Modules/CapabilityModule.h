@@ -2,7 +2,7 @@
 
 // The kind-12 module of a nation's state set: the nation's capability, a base from its economic tier
 // plus a bonus that actions and saves set. Its total decides whether the nation meets the requirement
-// of its current level.
+// of its current level. (also called the secondary module)
 
 #include "Game/Modules/NationModule.h"
 

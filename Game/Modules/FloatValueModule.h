@@ -30,6 +30,7 @@ public:
     void ApplyAction(int32_t operation, float amount);
     scriptrt::String* FormatText();
 
+    // The value in the generic readers' form. (also called GetBoxedValue)
     MemberValue GetValueObject() override { return MemberValue::Float(GetValue()); }
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

@@ -39,6 +39,7 @@ public:
                        scriptrt::ManagedObject* object, float amount) override;
     MemberValue GetModifiedValue(const scriptrt::String* fieldName) override;
     void RestoreModifiedValue(const scriptrt::String* fieldName, double value) override;
+    // The value in the generic readers' form. (also called GetBoxedValue)
     MemberValue GetValueObject() override { return MemberValue::Int(GetValue()); }
     void WriteBinary(BinaryWriter& writer) override;
     void ReadBinary(BinaryReader& reader) override;

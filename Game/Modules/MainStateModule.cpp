@@ -115,6 +115,20 @@ MainStateModule* MainStateModule::Of(NationModule* module)
     return static_cast<MainStateModule*>(module);
 }
 
+int32_t MainStateModule::StrengthOf(const Nation& nation)
+{
+    const NationModuleHost* host = nation.GetModuleHost();
+    MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    return state != nullptr ? state->GetValue() : 0;
+}
+
+int32_t MainStateModule::EffectiveStrengthOf(const Nation& nation)
+{
+    const NationModuleHost* host = nation.GetModuleHost();
+    const MainStateModule* state = host != nullptr ? host->GetMainState() : nullptr;
+    return state != nullptr ? state->GetCapacity() : 0;
+}
+
 int32_t MainStateModule::GetCapacity() const
 {
     const int64_t scaled = Mathf::RoundToInt((capacityFactor + extraCapacityFactor) *

@@ -32,6 +32,13 @@ public:
     int32_t temporaryOffsetEndDay = 0; // a negative temporary offset ends on the first step on or after it
     int32_t specialCount = 0;          // not saved
 
+    // A nation's strength: its host's main state value (0 without one). The bloc sums, the membership
+    // score and the war planner all read strength through this one rule.
+    static int32_t StrengthOf(const Nation& nation);
+    // The strength a nation brings at least (the main state's effective value): its capacity, never
+    // below 0; 0 without a main state.
+    static int32_t EffectiveStrengthOf(const Nation& nation);
+
     // max(0, offsets + round-half-even((factors) x (baseCount + effective leader bonus))).
     int32_t GetCapacity() const;
     // value / capacity; 0 when the capacity is 0.

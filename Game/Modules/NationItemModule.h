@@ -76,6 +76,7 @@ public:
     // ---- Queries ----
     NationItemEntry* FindState(const scriptrt::String* key) const;
     NationItemEntry* FindEntryById(int32_t id) const;
+    // The entry of the key exists and is completed (status 2). (also called IsEntryActive)
     bool IsCompleted(const scriptrt::String* key) const;
     bool IsStatusOne(const scriptrt::String* key) const;
     bool IsEntryCompletedById(int32_t id) const;

@@ -372,6 +372,12 @@ OrderedMap<UnitType*, int32_t> NationModuleHost::GetPendingByDefinition() const
 
 // ---- Changes ----
 
+StockRecord* NationModuleHost::FindItem(scriptrt::String* key) const
+{
+    GameSession* session = GameSession::GetCurrent();
+    return FindItem(StockResolveFor(*this, session != nullptr ? session->GetWorldIndex() : nullptr, key));
+}
+
 bool NationModuleHost::AddBonus(scriptrt::String* key, int32_t count)
 {
     GameSession* session = GameSession::GetCurrent();

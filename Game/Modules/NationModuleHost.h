@@ -33,7 +33,7 @@ struct StockComponent
     int32_t count = 0;
 };
 
-// A nation's counts of one unit type.
+// A nation's counts of one unit type. (also called HostItemRecord)
 class StockRecord : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(StockRecord)
@@ -43,6 +43,8 @@ public:
 
     NationModuleHost* host = nullptr;
     UnitType* definition = nullptr;
+    // The two counts the bloc sums read: total is also called HostItemRecord::Amount, assigned
+    // HostItemRecord::BaseAmount.
     int32_t assigned = 0; // the part of total in use
     int32_t total = 0;    // units owned
     int32_t bonus = 0;    // extra units granted by actions
@@ -111,6 +113,9 @@ public:
 
     // ---- Queries (0 / none for a unit type without record) ----
     StockRecord* FindItem(UnitType* type) const;
+    // The record of the unit type under the key: through the session's index, without one among the
+    // host's records; none for an unknown key.
+    StockRecord* FindItem(scriptrt::String* key) const;
     int32_t GetTotal(UnitType* type) const;
     int32_t GetAssigned(UnitType* type) const;
     int32_t GetAvailableBonus(UnitType* type) const;

@@ -27,6 +27,8 @@ public:
 
     // fixedLeaderRate while leaderRate is not 0, else 0.
     float GetEffectiveFixedRate() const { return leaderRate != 0.0f ? fixedLeaderRate : 0.0f; }
+    // The leader rate kept as it is now; the bloc manager's refresh after a bloc change.
+    void FixLeaderRate() { fixedLeaderRate = leaderRate; }
     // RoundHalfUp(scale x (p + d + c)) + fixed income + extraIncome, with p the provinces' base
     // amounts, d the level's income rate share of p and c the income curve's share; sets the
     // nation's income rate. Lines 0, 1, 2, 6, 7 of the breakdown when one is given.

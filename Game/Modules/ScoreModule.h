@@ -25,6 +25,7 @@ public:
     void Grow(float x);
     float GetRate() override { return rate; }
     void SetRate(float x);
+    // The tribute from the bloc's members recomputed. (also called BlocValueModule::Recompute)
     void Recalculate();
     // 0 for rate 0; otherwise the tribute times the world scale.
     float GetIncome() const;

@@ -3,7 +3,7 @@
 // The kind-6 module of a nation's state set: its value is the nation's cash. Lowering the cash below
 // what it holds is a payment: when the cash does not cover it, the state set first adds funds (which
 // raise the debt too) in whole units of its standard funds amount. The module also gives the month's
-// income and expenses that the state set's monthly balance applies.
+// income and expenses that the state set's monthly balance applies. (also called the bloc income module)
 
 #include "Game/Modules/IntValueModule.h"
 

@@ -126,8 +126,10 @@ void AchievementManager::CheckAchievement(Achievement* achievement)
 
 void AchievementManager::CheckEach(const GameList<Achievement*>& list)
 {
-    for (Achievement* achievement : list)
-        CheckAchievement(achievement);
+    // By index, the count read again after each check: a check that adds to the list has the added
+    // achievements checked too, where an iterator would be left dangling.
+    for (size_t i = 0; i < list.size(); ++i)
+        CheckAchievement(list[i]);
 }
 
 void AchievementManager::CheckEach(scriptrt::List<Achievement*>* list)

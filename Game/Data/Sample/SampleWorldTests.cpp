@@ -452,6 +452,19 @@ TEST(SampleWorldText, EveryTextKeyTheDescriptionNamesHasItsTextInEnglishAndGerma
     for (const std::string& key : named)
         EXPECT_TRUE(english.count(key) != 0) << key;
 }
+// The default keys the code falls back on where the scene leaves a key unset: the war-choice panel's
+// two texts and the vote-score reasons read in either language.
+TEST(SampleWorldText, TheDefaultWarChoiceAndVoteReasonKeysHaveTheirTextsInEnglishAndGerman)
+{
+    std::vector<std::string> defaults = {Game::Keys::kBlocWarChoiceTextKey, Game::Keys::kBlocWarChoiceDetailKey};
+    defaults.insert(defaults.end(), std::begin(Game::Keys::kVoteReasonKeys), std::end(Game::Keys::kVoteReasonKeys));
+    for (const char* language : {"English", "German"})
+    {
+        const std::set<std::string> keys = SampleWorldTableKeys(language);
+        for (const std::string& key : defaults)
+            EXPECT_TRUE(keys.count(key) != 0) << language << ": " << key;
+    }
+}
 } // namespace sampleworldtests
 
 namespace sampleworldtests

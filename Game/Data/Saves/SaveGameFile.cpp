@@ -622,6 +622,10 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.separatism->Init(true);
         owners.separatism->ApplySaveData(*contents.separatism);
     }
+    // A restored budget ends with its recalculation, which reads what every record above brought back:
+    // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
+    if (registry != nullptr)
+        registry->RecalculateRestoredBudgets();
 }
 } // namespace SaveGameFile
 

@@ -23,8 +23,10 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -121,19 +123,79 @@ int32_t Bloc::GetEconomicWeight(bool includeLeader) const
     return VantoEngine::Mathf::RoundToInt(sum);
 }
 
-int32_t Bloc::GetMemberIncomeShare() const
+int32_t Bloc::GetStrength() const
 {
-    const BlocManager* owner = GetManager();
-    const float factor = owner != nullptr ? owner->memberIncomeFactor : 0.0f;
+    int64_t sum = 0;
+    for (const Nation* member : members)
+        if (Nation::IsAlive(member))
+            sum += MainStateModule::StrengthOf(*member);
+    return AddSaturated(0, sum);
+}
+
+int32_t Bloc::GetEffectiveStrength() const
+{
+    int64_t sum = 0;
+    for (const Nation* member : members)
+        if (Nation::IsAlive(member))
+            sum += MainStateModule::EffectiveStrengthOf(*member);
+    return AddSaturated(0, sum);
+}
+
+template <typename TotalOf> int32_t Bloc::SumMemberIncome(float factor, TotalOf totalOf) const
+{
     float sum = 0.0f;
     for (const Nation* member : members)
     {
-        if (member == nullptr || member == leader || member->GetStateSet() == nullptr)
+        if (!Nation::IsAlive(member) || member == leader || member->GetStateSet() == nullptr)
             continue;
-        if (const BudgetModule* budget = BudgetModule::Of(member->GetStateSet()->GetBudget()))
-            sum += factor * static_cast<float>(budget->GetTotal());
+        if (BudgetModule* budget = BudgetModule::Of(member->GetStateSet()->GetBudget()))
+            sum += factor * static_cast<float>(totalOf(*budget));
     }
     return VantoEngine::Mathf::RoundToInt(sum);
+}
+
+int32_t Bloc::GetMemberIncome(float factor) const
+{
+    return SumMemberIncome(factor, [](const BudgetModule& budget) { return budget.GetTotal(); });
+}
+
+int32_t Bloc::GetMemberIncomeShare() const
+{
+    return GetMemberIncome(GetMemberShareFactor());
+}
+
+int32_t Bloc::GetRecalculatedMemberIncomeShare() const
+{
+    return SumMemberIncome(GetMemberShareFactor(), [](BudgetModule& budget) { return budget.GetRecalculatedTotal(); });
+}
+
+int32_t Bloc::GetItemAmount(scriptrt::String* key) const
+{
+    return SumItemAmounts(key, false, nullptr, true, false);
+}
+
+int32_t Bloc::SumItemAmounts(scriptrt::String* key, bool excludeNation, const Nation* nation, bool useAmount,
+                             bool difference) const
+{
+    int64_t sum = 0;
+    for (const Nation* member : members)
+    {
+        if (!Nation::IsAlive(member) || (excludeNation && member == nation) || member->GetModuleHost() == nullptr)
+            continue;
+        const StockRecord* record = member->GetModuleHost()->FindItem(key);
+        if (record == nullptr)
+            continue;
+        if (difference)
+            sum += static_cast<int64_t>(record->total) - record->assigned;
+        else
+            sum += useAmount ? record->total : record->assigned;
+    }
+    return AddSaturated(0, sum);
+}
+
+NotificationManager* Bloc::GetNotificationManager()
+{
+    return GetSessionNotifications();
 }
 
 scriptrt::String* Bloc::GetDisplayName() const
@@ -341,7 +403,7 @@ void Bloc::CancelIntegrationProject(ItemOrder& project) const
 
 void Bloc::PostMembershipNotification(const char* titleKey, Nation* nation) const
 {
-    NotificationManager* notifications = GetSessionNotifications();
+    NotificationManager* notifications = GetNotificationManager();
     if (nation == leader || notifications == nullptr)
         return;
     TextTable* texts = TextTable::GetInstance();

@@ -20,6 +20,7 @@ class BlocProject;
 class ItemOrder;
 class Nation;
 class NationRelations;
+class NotificationManager;
 class ScenarioBlocSetup;
 class StateHash;
 class WorldRegistry;
@@ -67,9 +68,29 @@ public:
     // RoundToInt(the manager's economic weight factor x the members' economy values (the leader's only
     // when asked), raised by the leader's primary-module leader rate); also the leader's bloc cost.
     int32_t GetEconomicWeight(bool includeLeader) const;
-    // RoundToInt(the manager's member income factor x the budget totals of the members but the leader):
-    // the share the leader's budget receives.
+
+    // ---- Bloc-wide sums over the live members ----
+    // The members' main-state values: the strength of a nation in a bloc.
+    int32_t GetStrength() const;
+    // The members' effective strengths (their main states' capacities).
+    int32_t GetEffectiveStrength() const;
+    // RoundToInt(factor x the budget totals of the members but the leader).
+    int32_t GetMemberIncome(float factor) const;
+    // GetMemberIncome with the manager's member income factor (0 without a manager): the share the
+    // leader's budget receives.
     int32_t GetMemberIncomeShare() const;
+    // GetMemberIncomeShare over the members' totals as their budgets' recalculation would give them:
+    // what the leader's recalculation reads once a saved game is back.
+    int32_t GetRecalculatedMemberIncomeShare() const;
+    // The members' totals of the unit type under the key (0 where a member has no record of it).
+    int32_t GetItemAmount(scriptrt::String* key) const;
+    // Per member, the nation skipped when excludeNation is set: total - assigned with difference, else
+    // total with useAmount, else assigned; 0 where a member has no record of the unit type.
+    int32_t SumItemAmounts(scriptrt::String* key, bool excludeNation, const Nation* nation, bool useAmount,
+                           bool difference) const;
+    // The current session's notification manager; null without one.
+    static NotificationManager* GetNotificationManager();
+
     // A set-up's bloc: the scenario's display name of its key; a bloc founded in play: BuildName.
     scriptrt::String* GetDisplayName() const;
     // The leader's display name in the bloc-name text (empty without a leader).
@@ -115,6 +136,7 @@ public:
 
 private:
     NationRelations* GetRelations() const;
+    template <typename TotalOf> int32_t SumMemberIncome(float factor, TotalOf totalOf) const;
     // The cancelled-integration popup, then the leader's item module stops the project.
     void CancelIntegrationProject(ItemOrder& project) const;
     void RefreshLeaderBudget();

@@ -28,8 +28,11 @@
 #include "Game/Modules/CapabilityModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationActionRecord.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/PrimaryModule.h"
 #include "Game/Modules/ProvinceGrowthModule.h"
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
@@ -796,14 +799,7 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
     if (NationRelations* relations = GetRelations())
         relations->MarkBlocContactsDirty(true);
     // What a leader draws from its members follows the new membership, and a nation that left draws
-    // nothing: the growth bonus here, the tribute and shares in the refreshes.
-    for (Nation* changed : {bloc != nullptr ? bloc->GetLeader() : nullptr, nation})
-    {
-        if (changed == nullptr)
-            continue;
-        if (ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(changed->GetKind3Module()))
-            growth->RecalculateBlocBonus();
-    }
+    // nothing.
     RefreshBlocModules(nation);
     if (bloc != nullptr)
     {
@@ -817,26 +813,79 @@ void BlocManager::RaiseMembershipChanged(Nation* nation, Bloc* bloc)
     MembershipChanged.Raise(nation, bloc);
 }
 
+namespace
+{
+NationModule* StateSetModule(Nation& nation, NationModule* (NationStateSet::*slot)() const)
+{
+    NationStateSet* set = nation.GetStateSet();
+    return set != nullptr ? (set->*slot)() : nullptr;
+}
+
+// The steps of a nation's bloc refresh, one module each, in the order the later ones rely on: the
+// budget's contributions read the members' budgets, and the treasury, primary and main state follow the
+// lines before them.
+constexpr BlocManager::BlocRefreshStep kBlocRefreshSteps[] = {
+    // The bloc value module: the score module's tribute.
+    [](Nation& nation)
+    {
+        if (ScoreModule* score = ScoreModule::Of(nation.GetKind1Module()))
+            score->Recalculate();
+    },
+    [](Nation& nation)
+    {
+        if (EconomyModule* economy = EconomyModule::Of(StateSetModule(nation, &NationStateSet::GetEconomyModule)))
+            economy->RecalculateBlocShare();
+    },
+    // The secondary module: the capability.
+    [](Nation& nation)
+    {
+        if (CapabilityModule* capability = CapabilityModule::Of(StateSetModule(nation, &NationStateSet::GetCapability)))
+            capability->RecalculateBlocShare();
+    },
+    [](Nation& nation)
+    {
+        if (BudgetModule* budget = BudgetModule::Of(StateSetModule(nation, &NationStateSet::GetBudget)))
+        {
+            budget->UpdateMemberContributions();
+            budget->Recalculate();
+        }
+    },
+    // The auxiliary module: the province growth's bloc bonus.
+    [](Nation& nation)
+    {
+        if (ProvinceGrowthModule* growth = ProvinceGrowthModule::Of(nation.GetKind3Module()))
+            growth->RecalculateBlocBonus();
+    },
+    // The bloc income module: the treasury.
+    [](Nation& nation)
+    {
+        if (TreasuryModule* treasury = TreasuryModule::Of(StateSetModule(nation, &NationStateSet::GetTreasury)))
+            treasury->RecalculateCombinedRate();
+    },
+    [](Nation& nation)
+    {
+        if (PrimaryModule* primary = PrimaryModule::Of(nation.GetPrimaryModule()))
+            primary->FixLeaderRate();
+    },
+    [](Nation& nation)
+    {
+        if (NationModuleHost* host = nation.GetModuleHost(); host != nullptr && host->GetMainState() != nullptr)
+            host->GetMainState()->RecomputeLeaderBonus();
+    },
+};
+} // namespace
+
+std::span<const BlocManager::BlocRefreshStep> BlocManager::GetBlocRefreshSteps()
+{
+    return kBlocRefreshSteps;
+}
+
 void BlocManager::RefreshBlocModules(Nation* nation)
 {
     if (!Nation::IsAlive(nation))
         return;
-    if (ScoreModule* score = ScoreModule::Of(nation->GetKind1Module()))
-        score->Recalculate();
-    NationStateSet* set = nation->GetStateSet();
-    if (set == nullptr)
-        return;
-    if (EconomyModule* economy = EconomyModule::Of(set->GetEconomyModule()))
-        economy->RecalculateBlocShare();
-    if (CapabilityModule* capability = CapabilityModule::Of(set->GetCapability()))
-        capability->RecalculateBlocShare();
-    if (TreasuryModule* treasury = TreasuryModule::Of(set->GetTreasury()))
-        treasury->RecalculateCombinedRate();
-    if (BudgetModule* budget = BudgetModule::Of(set->GetBudget()))
-    {
-        budget->UpdateMemberContributions();
-        budget->Recalculate();
-    }
+    for (BlocRefreshStep step : kBlocRefreshSteps)
+        step(*nation);
 }
 
 // ---- Saved game ----

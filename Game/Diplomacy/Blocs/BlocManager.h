@@ -7,6 +7,7 @@
 // the clock's time group 0. Main thread only.
 
 #include <cstdint>
+#include <span>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
@@ -295,7 +296,13 @@ public:
     void ShowIntegrationCancelled() const;
     // The bloc popup with a title and text from the text table, the manager's icon.
     void ShowPopup(scriptrt::String* titleKey, scriptrt::String* text) const;
-    // The nation's modules take their tribute, bloc shares, rates and contributions afresh.
+    // The nation's modules take their bloc figures afresh, one step each, in this order: the score
+    // module's tribute (the bloc value module), the economy's and the capability's (the secondary
+    // module's) bloc shares, the budget's contributions and lines, the province growth's bloc bonus (the
+    // auxiliary module), the treasury's combined rate (the bloc income module), the primary module's
+    // fixed leader rate and the main state's leader bonus.
+    using BlocRefreshStep = void (*)(Nation& nation);
+    static std::span<const BlocRefreshStep> GetBlocRefreshSteps();
     static void RefreshBlocModules(Nation* nation);
 
     // ---- Bloc projects (all serve the player's bloc) ----

@@ -17,7 +17,6 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/MainStateModule.h"
-#include "Game/Modules/NationModuleHost.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -38,26 +37,6 @@ int32_t ScoreCapability(const Nation& nation)
     const NationStateSet* set = nation.GetStateSet();
     NationModule* capability = set != nullptr ? set->GetCapability() : nullptr;
     return capability != nullptr ? Nation::GetEconomicValue(capability) : 0;
-}
-
-MainStateModule* ScoreMainState(const Nation& nation)
-{
-    const NationModuleHost* host = nation.GetModuleHost();
-    return host != nullptr ? host->GetMainState() : nullptr;
-}
-
-// The nation's strength: its main state's value.
-int32_t ScoreStrength(const Nation& nation)
-{
-    MainStateModule* state = ScoreMainState(nation);
-    return state != nullptr ? state->GetValue() : 0;
-}
-
-// The strength the nation brings at least: its main state's capacity, never below 0.
-int32_t ScoreEffectiveStrength(const Nation& nation)
-{
-    const MainStateModule* state = ScoreMainState(nation);
-    return state != nullptr ? state->GetCapacity() : 0;
 }
 
 bool ScoreSharesCivilisation(const Nation& leader, const Nation& candidate)
@@ -109,8 +88,8 @@ float BlocManager::GetAcceptanceChance(const Bloc& bloc, float relation) const
 
 float BlocManager::GetStrengthRatio(const Nation* first, const Nation* second)
 {
-    const int32_t own = ScoreStrength(Checked::Ref(first, "the first nation"));
-    const int32_t other = ScoreStrength(Checked::Ref(second, "the second nation"));
+    const int32_t own = MainStateModule::StrengthOf(Checked::Ref(first, "the first nation"));
+    const int32_t other = MainStateModule::StrengthOf(Checked::Ref(second, "the second nation"));
     // A second nation without strength has no ratio to show: 0, never an infinity or NaN.
     return other > 0 ? static_cast<float>(own) / static_cast<float>(other) : 0.0f;
 }
@@ -123,9 +102,10 @@ int32_t BlocManager::GetRequiredStrength(const Nation* first, const Nation* seco
     if (second->GetBloc() != nullptr)
         for (const Nation* member : second->GetBlocMemberList())
             if (Nation::IsAlive(member) && member != second)
-                sum += VantoEngine::Mathf::RoundToInt(memberStrengthWeight *
-                                                      static_cast<float>(ScoreEffectiveStrength(*member)));
-    sum += VantoEngine::Mathf::RoundToInt(ownStrengthWeight * static_cast<float>(ScoreEffectiveStrength(*first)));
+                sum += VantoEngine::Mathf::RoundToInt(
+                    memberStrengthWeight * static_cast<float>(MainStateModule::EffectiveStrengthOf(*member)));
+    sum += VantoEngine::Mathf::RoundToInt(ownStrengthWeight *
+                                          static_cast<float>(MainStateModule::EffectiveStrengthOf(*first)));
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
@@ -140,7 +120,8 @@ bool BlocManager::IsProposalAcceptable(const Nation* proposer, const Nation* tar
         threshold = bloc->GetRequiredRelation();
     else if (const Bloc* own = from.GetBloc())
         threshold = own->GetRequiredRelation();
-    return from.IsDayReached() && relation >= threshold && ScoreStrength(from) >= GetRequiredStrength(&to, &from);
+    return from.IsDayReached() && relation >= threshold &&
+           MainStateModule::StrengthOf(from) >= GetRequiredStrength(&to, &from);
 }
 
 bool BlocManager::CanAffordProposal(const Nation* nation) const

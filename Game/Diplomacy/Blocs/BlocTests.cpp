@@ -15,6 +15,7 @@ namespace
 using diplomacytestsupport::DiplomacyWorldTest;
 using Game::RelationFactor;
 using nationtestsupport::Text;
+using nationtestsupport::Utf8;
 
 // The membership changes a test's listener heard.
 std::vector<std::pair<Game::Nation*, Game::Bloc*>> s_BlocTestChanges;

@@ -151,7 +151,7 @@ public:
     bool CheckConditions(Nation* forNation);
     // Each condition captures its reference on the nation. (also called PrepareConditions)
     void ApplyConditions(Nation* forNation);
-    // nextDay := max(nextDay, 0) + intervalDays. (also called AddCooldown)
+    // nextDay := max(nextDay, 0) + intervalDays. (also called AddCooldown, CountOccurrence)
     void ScheduleNext();
     void AddCooldown() { ScheduleNext(); }
     // The targets for the nation (the selector's evaluation).

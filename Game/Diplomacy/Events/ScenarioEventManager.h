@@ -136,7 +136,10 @@ public:
     PendingEventStart* FindPendingStart(const ScenarioEventDefinition* definition, const Nation* nation) const;
 
     // Random pools and chains.
+    // Each event with days left loses one. (also called CountDownDelays)
     static void CountDownPool(GameList<ScenarioEventDefinition*>& list);
+    // One try of a pool event: its countdown restarts, then it must pass its start test and, when it
+    // needs targets, find some. (also called TryStartEvent)
     void TryStartPoolEvent(ScenarioEventDefinition* definition, GameList<ScenarioEventDefinition*>& list,
                            bool& started);
     ScenarioEventDefinition* StartRandomFromPool(GameList<ScenarioEventDefinition*>& list);

@@ -602,6 +602,44 @@ TEST_F(ScenarioEventTest, NEntriesGetAtMostNAttemptsAndAFailingDefinitionStillRe
     ScenarioEventManager::CountDownPool(pool);
 }
 
+// An event with one day left is not tried until the pool's count-down brings it to 0; one that needs
+// targets and finds none keeps the countdown its attempt set, so it waits its whole interval again.
+TEST_F(ScenarioEventTest, APoolEventWithADayLeftWaitsOneCountDownAndOneWithoutTargetsWaitsItsInterval)
+{
+    GameList<ScenarioEventDefinition*> pool;
+    ScenarioEventDefinition* waiting = Event("waiting");
+    waiting->repeatInterval = 3;
+    waiting->nextDay = 1;
+    pool.push_back(waiting);
+    bool started = true;
+    manager->TryStartPoolEvent(waiting, pool, started);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(1, waiting->nextDay) << "not tried, so not reset";
+    EXPECT_TRUE(manager->GetStartQueue().empty());
+    ScenarioEventManager::CountDownPool(pool);
+    ASSERT_EQ(0, waiting->nextDay);
+    manager->TryStartPoolEvent(waiting, pool, started);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(1u, manager->GetStartQueue().size());
+
+    ScenarioEventDefinition* lonely = Event("lonely");
+    lonely->repeatInterval = 3;
+    lonely->requiresTargets = true;
+    lonely->withinBloc = true; // the player is in no bloc: no candidates
+    pool = {lonely};
+    std::vector<int32_t> countdowns;
+    for (int32_t count = 0; count < 5; ++count)
+    {
+        manager->TryStartPoolEvent(lonely, pool, started);
+        EXPECT_FALSE(started);
+        countdowns.push_back(lonely->nextDay);
+        ScenarioEventManager::CountDownPool(pool);
+    }
+    EXPECT_EQ((std::vector<int32_t>{3, 2, 1, 3, 2}), countdowns) << "tried on the first and the fourth count";
+    EXPECT_FALSE(lonely->HasTargets());
+    EXPECT_EQ(1u, manager->GetStartQueue().size()) << "nothing queued for it";
+}
+
 TEST_F(ScenarioEventTest, AOneShotDefinitionLeavesItsPoolWhenItStarts)
 {
     GameList<ScenarioEventDefinition*> pool;

@@ -13,12 +13,29 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/CapabilityModule.h"
+#include "Game/Modules/DebtModule.h"
+#include "Game/Modules/DriftComponent.h"
+#include "Game/Modules/DriftTotalModule.h"
+#include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/NationScriptModule.h"
+#include "Game/Modules/PeaceDecayModule.h"
+#include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/PriceModule.h"
+#include "Game/Modules/PrimaryModule.h"
+#include "Game/Modules/ProvinceAggregateModule.h"
+#include "Game/Modules/ProvinceGrowthModule.h"
+#include "Game/Modules/ScoreModule.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/Modules/WarmongerModule.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -141,6 +158,103 @@ void NationTemplate::SetModule(int32_t kind, NationModule* module)
     const int32_t slot = TemplateSlotOf(kind);
     if (slot >= 0 && module != nullptr)
         modules[slot] = module;
+}
+
+ScoreModule* NationTemplate::GetScoreModule() const
+{
+    return ScoreModule::Of(GetModule(1));
+}
+PrimaryModule* NationTemplate::GetPrimaryModule() const
+{
+    return PrimaryModule::Of(GetModule(2));
+}
+ProvinceGrowthModule* NationTemplate::GetProvinceGrowth() const
+{
+    return ProvinceGrowthModule::Of(GetModule(3));
+}
+DriftComponent* NationTemplate::GetDriftComponentA() const
+{
+    return DriftComponent::Of(GetModule(13));
+}
+DriftComponent* NationTemplate::GetDriftComponentB() const
+{
+    return DriftComponent::Of(GetModule(14));
+}
+DriftComponent* NationTemplate::GetDriftComponentC() const
+{
+    return DriftComponent::Of(GetModule(15));
+}
+NationScriptModule* NationTemplate::GetScriptModule() const
+{
+    return NationScriptModule::Of(GetModule(22));
+}
+ArmyModule* NationTemplate::GetArmy() const
+{
+    return ArmyModule::Of(GetModule(24));
+}
+DriftTotalModule* NationTemplate::GetDriftTotal() const
+{
+    return DriftTotalModule::Of(GetModule(16));
+}
+WarmongerModule* NationTemplate::GetKind4Module() const
+{
+    return WarmongerModule::Of(GetModule(4));
+}
+PeaceDecayModule* NationTemplate::GetKind5Module() const
+{
+    return PeaceDecayModule::Of(GetModule(5));
+}
+ProvinceAggregateModule* NationTemplate::GetKind20Module() const
+{
+    return ProvinceAggregateModule::Of(GetModule(20));
+}
+MainStateModule* NationTemplate::GetHostMainState() const
+{
+    return MainStateModule::Of(GetModule(17));
+}
+PriceModule* NationTemplate::GetHostPrice() const
+{
+    return PriceModule::Of(GetModule(18));
+}
+NationItemModule* NationTemplate::GetItemModule() const
+{
+    return NationItemModule::Of(GetModule(25));
+}
+TreasuryModule* NationTemplate::GetStateTreasury() const
+{
+    return TreasuryModule::Of(GetModule(6));
+}
+DebtModule* NationTemplate::GetStateDebt() const
+{
+    return DebtModule::Of(GetModule(7));
+}
+EconomyModule* NationTemplate::GetStateEconomy() const
+{
+    return EconomyModule::Of(GetModule(8));
+}
+BudgetModule* NationTemplate::GetStateBudget() const
+{
+    return BudgetModule::Of(GetModule(9));
+}
+NationRateModule* NationTemplate::GetStateKind10Module() const
+{
+    return NationRateModule::Of(GetModule(10));
+}
+PolicyRateModule* NationTemplate::GetStatePolicyRate() const
+{
+    return PolicyRateModule::Of(GetModule(11));
+}
+EconomicTierModule* NationTemplate::GetStateEconomicTier() const
+{
+    return EconomicTierModule::Of(GetModule(26));
+}
+CapabilityModule* NationTemplate::GetStateCapability() const
+{
+    return CapabilityModule::Of(GetModule(12));
+}
+BlocLeadership* NationTemplate::GetStateBlocLeadership() const
+{
+    return BlocLeadership::Of(GetModule(23));
 }
 
 void NationTemplate::WriteTo(BinaryWriter& writer) const
@@ -327,7 +441,7 @@ void Nation::LoadFromTemplate(const NationTemplate* snapshot)
     // The item module restores its orders and items from the read copy instead of taking its bytes: the
     // effects they applied are already in the other modules' values and must be filed, not applied again.
     NationItemModule* liveItems = NationItemModule::Of(TemplateLiveModule(*this, 25));
-    NationItemModule* savedItems = NationItemModule::Of(from.GetModule(25));
+    NationItemModule* savedItems = from.GetItemModule();
     for (int32_t kind : NationTemplate::kSavedKinds)
     {
         if (kind == 25 && liveItems != nullptr && savedItems != nullptr)

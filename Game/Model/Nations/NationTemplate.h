@@ -12,13 +12,35 @@
 
 namespace Game
 {
+class ArmyModule;
 class BinaryReader;
 class BinaryWriter;
+class BlocLeadership;
+class BudgetModule;
+class CapabilityModule;
+class DebtModule;
+class DriftComponent;
+class DriftTotalModule;
+class EconomicTierModule;
+class EconomyModule;
+class MainStateModule;
 class NationDefinition;
+class NationItemModule;
 class NationModule;
 class NationModuleHost;
+class NationRateModule;
+class NationScriptModule;
 class NationStateSet;
+class PeaceDecayModule;
+class PolicyRateModule;
+class PriceModule;
+class PrimaryModule;
 class Province;
+class ProvinceAggregateModule;
+class ProvinceGrowthModule;
+class ScoreModule;
+class TreasuryModule;
+class WarmongerModule;
 class WorldIndex;
 
 class NationTemplate : public scriptrt::ManagedObject
@@ -41,6 +63,32 @@ public:
     NationModule* GetModule(int32_t kind) const;
     void SetModule(int32_t kind, NationModule* module);
 
+    // The saved modules by their class; null when the saved module is of another class.
+    ScoreModule* GetScoreModule() const;              // kind 1
+    PrimaryModule* GetPrimaryModule() const;          // kind 2
+    ProvinceGrowthModule* GetProvinceGrowth() const;  // kind 3
+    DriftComponent* GetDriftComponentA() const;       // kind 13
+    DriftComponent* GetDriftComponentB() const;       // kind 14
+    DriftComponent* GetDriftComponentC() const;       // kind 15
+    NationScriptModule* GetScriptModule() const;      // kind 22
+    ArmyModule* GetArmy() const;                      // kind 24
+    DriftTotalModule* GetDriftTotal() const;          // kind 16
+    WarmongerModule* GetKind4Module() const;          // kind 4
+    PeaceDecayModule* GetKind5Module() const;         // kind 5
+    ProvinceAggregateModule* GetKind20Module() const; // kind 20
+    MainStateModule* GetHostMainState() const;        // kind 17
+    PriceModule* GetHostPrice() const;                // kind 18
+    NationItemModule* GetItemModule() const;          // kind 25
+    TreasuryModule* GetStateTreasury() const;         // kind 6
+    DebtModule* GetStateDebt() const;                 // kind 7
+    EconomyModule* GetStateEconomy() const;           // kind 8
+    BudgetModule* GetStateBudget() const;             // kind 9
+    NationRateModule* GetStateKind10Module() const;   // kind 10
+    PolicyRateModule* GetStatePolicyRate() const;     // kind 11
+    EconomicTierModule* GetStateEconomicTier() const; // kind 26
+    CapabilityModule* GetStateCapability() const;     // kind 12
+    BlocLeadership* GetStateBlocLeadership() const;   // kind 23
+
     // The live module takes the saved one's values through their common binary form, its two display
     // texts as saved; nothing for a missing module or one of another kind.
     static void RestoreModule(NationModule* live, NationModule* saved);
@@ -51,6 +99,27 @@ public:
     // the reader's (sticky) failure.
     void ReadFrom(BinaryReader& reader, const WorldIndex* index);
 
+    // The saved nation's fields under the names the save layout's description gives them, checked
+    // against Nation::SaveToTemplate:
+    //   scoreModule .. driftTotal, kind4/5/20Module   modules[] of kinds 1, 2, 3, 13, 14, 15, 22, 24, 16,
+    //                                                 4, 5, 20 (the typed getters above)
+    //   hostMainState, hostPrice, itemModule          modules[] of kinds 17, 18, 25
+    //   stateTreasury .. stateBlocLeadership          modules[] of the set's kinds 6, 7, 8, 9, 10, 11, 26,
+    //                                                 12, 23 (kind 21 is never stored)
+    //   componentType                                 tierIndex (the key of Nation::GetIndexedRecord)
+    //   nationIntC                                    blocReadyDay
+    //   nationIntD                                    tierPeriodEndMonth
+    //   nationFlagB, nationFlagC                      setupFlag, secondSetupFlag
+    //   nationIntE                                    rebellionCooldown
+    //   nationFlagD, nationFlagE                      tierPeriodStarted, periodEventFired
+    //   nationFloatA                                  storedRate
+    //   componentRecordType                           tierRecordIndex (the stage's index when saved)
+    //   nationFlagF                                   gameOver
+    //   otherNationIndexA, otherNationIndexB          originNationIndex, formerOwnerIndex
+    //   scenarioSetupKey                              flagName
+    //   nationFlagA                                   createdByOrigin (the optional last flag)
+    // economicRatio has no name there: it is written before rebellionCooldown, where the nation's output
+    // ratio travels with the snapshot.
     NationModule* modules[kSavedKindCount] = {};
     NationModuleHost* moduleHost = nullptr;
     // The nation's set when saving; a set without owner that read the saved block when loading.

@@ -143,7 +143,9 @@ TEST_F(SaveGameSessionTest, ConstructionsBuildingsAndArmyOrdersLoadBackAndSaveTo
     army->unitBudget = 1;
     army->orderDays = 20;
     auto* budget = Game::BudgetModule::Of(n0->GetStateSet()->GetBudget());
-    budget->fixedAmount = 100;
+    // The order needs a budget to afford. Through the saved value, not the fixed amount: a save does not
+    // carry that, and the leader whose bloc n0 is in recalculates its share from n0's total on loading.
+    budget->SetValue(budget->GetValue() + 100);
     budget->Recalculate();
     army->Order(3);
     ASSERT_EQ(1u, army->orders.size());

@@ -181,6 +181,9 @@ public:
     // Every listed nation that is live restores itself from its snapshot, then the claims and views
     // follow.
     void ApplySavedNations();
+    // Every nation's budget recalculated: the last step of a restored budget, run once the whole saved
+    // game is back.
+    void RecalculateRestoredBudgets();
     // A main nation of the given index from the session's nation prefab, bound to the saved definition,
     // ranked and given its relation pairs with every main nation (the counter moves past the index).
     // Null without a prefab or definition.

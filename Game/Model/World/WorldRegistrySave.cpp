@@ -11,6 +11,7 @@
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
@@ -18,6 +19,7 @@
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -339,6 +341,14 @@ void WorldRegistry::ApplySavedNations()
     // remade nations still held what the saved nations own, and the neighbours they left behind were
     // not the saved game's.
     RefreshBordersAndFronts();
+}
+
+void WorldRegistry::RecalculateRestoredBudgets()
+{
+    for (Nation* nation : nations)
+        if (Nation::IsAlive(nation) && nation->GetStateSet() != nullptr)
+            if (NationModule* budget = nation->GetStateSet()->GetBudget())
+                budget->Refresh();
 }
 
 SCRIPTRT_CLASS(WorldSaveRecord, "Game.dll", "Game", "WorldSaveRecord", scriptrt::ManagedObject) {}

@@ -70,6 +70,7 @@ public:
 
 protected:
     void InitialiseCondition();
+    // Every setting of the source and its computed float value. (also called EventCondition::CopyFrom)
     void CopyConditionFrom(const ModuleCondition& from);
     bool EvaluateOnModule(NationModule& module, scriptrt::String*& output);
 };

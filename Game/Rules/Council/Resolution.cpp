@@ -19,6 +19,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -31,15 +32,12 @@ namespace
 {
 constexpr const char* kResolutionInitialText = "Resolution";
 constexpr const char* kResolutionPlaceholder = "-";
-// The reason labels of the score terms, looked up in the text table.
-constexpr const char* kReasonAttitude = "council.reason.attitude";
-constexpr const char* kReasonAffinity = "council.reason.affinity";
-constexpr const char* kReasonRelation = "council.reason.relation";
-constexpr const char* kReasonTargetRelation = "council.reason.targetRelation";
-constexpr const char* kReasonSameBloc = "council.reason.sameBloc";
-constexpr const char* kReasonTarget = "council.reason.target";
-constexpr const char* kReasonLobby = "council.reason.lobby";
-constexpr const char* kReasonItem = "council.reason.item";
+// The text key of a term's reason line, from the manager's labels object.
+scriptrt::String* CouncilReasonKey(VoteReasonTerm term)
+{
+    const ResolutionManager* manager = ResolutionManager::GetCurrent();
+    return VoteReasonLabels::KeyOf(manager != nullptr ? manager->ReasonLabels : nullptr, term);
+}
 
 float CouncilCeil(float value)
 {
@@ -288,8 +286,7 @@ float VoteScoring::ItemScore(const Nation* voter) const
     if (!usesItemFactor || voter == nullptr)
         return 0.0f;
     const NationItemModule* items = NationItemModule::Of(voter->GetItemModule());
-    const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
-    return entry != nullptr && entry->IsCompleted() ? CouncilCeil(itemBonus) : 0.0f;
+    return items != nullptr && items->IsCompleted(itemKey) ? CouncilCeil(itemBonus) : 0.0f;
 }
 
 const LobbyBonus* VoteScoring::FindLobbyBonus(const Nation* nation) const
@@ -338,8 +335,9 @@ scriptrt::String* VoteScoring::GetItemReasonLabel(const Nation* voter) const
     const NationItemEntry* entry = items != nullptr ? items->FindState(itemKey) : nullptr;
     if (entry == nullptr)
         return scriptrt::StringNew(FillTextSlot("[{0}]", "{0}", scriptrt::StringToUTF8(itemKey)).c_str());
-    const std::string text = FillTextSlot(scriptrt::StringToUTF8(TextTable::LookUp(kReasonItem)), "{0}",
-                                          scriptrt::StringToUTF8(entry->GetDisplayName()));
+    const std::string text =
+        FillTextSlot(scriptrt::StringToUTF8(TextTable::LookUp(CouncilReasonKey(VoteReasonTerm::Item))), "{0}",
+                     scriptrt::StringToUTF8(entry->GetDisplayName()));
     return scriptrt::StringNew(text.c_str());
 }
 
@@ -354,17 +352,15 @@ float VoteScoring::Explain(const Nation* voter, const Resolution& resolution)
                            TargetRelationScore(voter, resolution),
                            SameBlocScore(voter, resolution),
                            TargetScore(voter, resolution)};
-    const char* labels[] = {kReasonAttitude,       kReasonAffinity, kReasonRelation,
-                            kReasonTargetRelation, kReasonSameBloc, kReasonTarget};
     float total = 0.0f;
     for (size_t i = 0; i < 6; ++i)
     {
-        AddReason(scriptrt::StringNew(labels[i]), terms[i]);
+        AddReason(CouncilReasonKey(static_cast<VoteReasonTerm>(i)), terms[i]);
         total += terms[i];
     }
     if (const float lobby = LobbyScore(voter); lobby != 0.0f)
     {
-        AddReason(scriptrt::StringNew(kReasonLobby), lobby);
+        AddReason(CouncilReasonKey(VoteReasonTerm::Lobby), lobby);
         total += lobby;
     }
     if (usesItemFactor)

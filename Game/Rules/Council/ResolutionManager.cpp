@@ -17,6 +17,7 @@
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
+#include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -1059,6 +1060,7 @@ SCRIPTRT_CLASS(ResolutionManager, "Game.dll", "Game", "ResolutionManager", Vanto
     c.AddField("LobbyCooldownDays", &ResolutionManager::LobbyCooldownDays);
     c.AddField("LobbyBonusAmount", &ResolutionManager::LobbyBonusAmount);
     c.AddField("LobbyChance", &ResolutionManager::LobbyChance);
+    c.AddField("ReasonLabels", &ResolutionManager::ReasonLabels);
     c.AddField("JoinedTitleKey", &ResolutionManager::JoinedTitleKey);
     c.AddField("LeftTitleKey", &ResolutionManager::LeftTitleKey);
     c.AddField("Definitions", &ResolutionManager::Definitions);

@@ -28,6 +28,7 @@ class Notification;
 class ResolutionManagerSaveData;
 class SavedResolution;
 class StateHash;
+class VoteReasonLabels;
 class WorldRegistry;
 
 // What the council asks of the screens: the popup window (an icon for the next popup, then a message
@@ -80,6 +81,8 @@ public:
     static CouncilScreens Screens;
 
     // Settings (a new component's defaults).
+    // The council screens' object with the text keys of the vote-score reasons; none: the default keys.
+    VoteReasonLabels* ReasonLabels = nullptr;
     int32_t SeatCount = 5;
     int32_t TermLength = 100;
     int32_t ProposalInterval = 100;

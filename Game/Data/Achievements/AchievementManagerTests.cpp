@@ -1,0 +1,74 @@
+// Checking a list of achievements: a check that adds achievements to the list being walked has them
+// checked in the same walk, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/GameTestSupport.h"
+
+namespace
+{
+std::vector<std::string> s_AchievementsChecked;
+
+// Records each check; the first check of a growing achievement appends two more to the walked list.
+class GrowingAchievement final : public Game::Achievement
+{
+    SCRIPTRT_MANAGED_CLASS(GrowingAchievement)
+public:
+    static GrowingAchievement* New(const char* id, Game::GameList<Game::Achievement*>* grows)
+    {
+        auto* made = static_cast<GrowingAchievement*>(scriptrt::ObjectNew(StaticClass()));
+        made->id = scriptrt::StringNew(id);
+        made->grows = grows;
+        return made;
+    }
+
+    bool CanCheck(Game::Nation*, Game::AchievementManager*, Game::GameSession*) override { return true; }
+    bool IsMet(Game::Nation*, Game::AchievementManager*, Game::GameSession*) override
+    {
+        s_AchievementsChecked.push_back(scriptrt::StringToUTF8(id));
+        if (grows != nullptr)
+        {
+            Game::GameList<Game::Achievement*>* list = grows;
+            grows = nullptr;
+            list->push_back(New("added 1", nullptr));
+            list->push_back(New("added 2", nullptr));
+        }
+        return false;
+    }
+
+    Game::GameList<Game::Achievement*>* grows = nullptr;
+};
+} // namespace
+
+SCRIPTRT_CLASS(GrowingAchievement, "Game.dll", "GameTests", "GrowingAchievement", Game::Achievement) {}
+
+namespace
+{
+class AchievementManagerTest : public gametestsupport::GameEngineTest
+{
+protected:
+    void TearDown() override
+    {
+        s_AchievementsChecked.clear();
+        gametestsupport::GameEngineTest::TearDown();
+    }
+};
+
+TEST_F(AchievementManagerTest, CheckEachAlsoChecksTheAchievementsAddedDuringTheWalk)
+{
+    auto* manager =
+        static_cast<Game::AchievementManager*>(MakeBehaviour(Game::AchievementManager::StaticClass()).GetInstance());
+    Game::GameList<Game::Achievement*> list;
+    list.push_back(GrowingAchievement::New("first", &list));
+    list.push_back(GrowingAchievement::New("second", nullptr));
+    manager->CheckEach(list);
+    EXPECT_EQ((std::vector<std::string>{"first", "second", "added 1", "added 2"}), s_AchievementsChecked);
+
+    s_AchievementsChecked.clear();
+    manager->CheckEach(Game::GameList<Game::Achievement*>());
+    EXPECT_TRUE(s_AchievementsChecked.empty()) << "an empty list checks nothing";
+}
+} // namespace
