@@ -40,6 +40,32 @@ protected:
         ASSERT_TRUE(chain->IsStarted());
     }
 
+    // The chain started and tracking the player's last province that is not its capital, whose record,
+    // decided, starts the secession war (null without such a province).
+    struct SecessionStart
+    {
+        Game::Province* province = nullptr;
+        Game::SecessionRecord* record = nullptr;
+        Game::War* war = nullptr;
+    };
+    SecessionStart StartSecessionWar()
+    {
+        PrepareChain();
+        StartChain();
+        SecessionStart start;
+        for (Game::Province* candidate : player->GetProvinces())
+            if (!candidate->IsCapital())
+                start.province = candidate;
+        if (start.province == nullptr)
+            return start;
+        chain->TrackProvince(start.province, true);
+        start.record = *chain->GetTrackedProvinces().Find(start.province);
+        start.record->decided = true;
+        LogCapture quiet;
+        start.war = chain->StartSecessionWar(player, start.record);
+        return start;
+    }
+
     void Ticks(int32_t count)
     {
         LogCapture quiet;
@@ -231,21 +257,7 @@ TEST_F(SecessionChainSessionTest, BorderCandidatesAppearOncePerBorderWithThePlay
 TEST_F(SecessionChainSessionTest, FightingTheSeparatistsStartsTheSecessionWar)
 {
     gametestsupport::AnalyticsCapture analytics;
-    PrepareChain();
-    StartChain();
-    Game::Province* province = nullptr;
-    for (Game::Province* candidate : player->GetProvinces())
-        if (!candidate->IsCapital())
-            province = candidate;
-    ASSERT_NE(nullptr, province);
-    chain->TrackProvince(province, true);
-    Game::SecessionRecord* record = *chain->GetTrackedProvinces().Find(province);
-    record->decided = true;
-    Game::War* war = nullptr;
-    {
-        LogCapture quiet;
-        war = chain->StartSecessionWar(player, record);
-    }
+    auto [province, record, war] = StartSecessionWar();
     ASSERT_NE(nullptr, war);
     EXPECT_EQ(war, chain->GetSecessionWar());
     EXPECT_TRUE(war->IsSecessionWar());
@@ -368,21 +380,7 @@ TEST_F(SecessionChainSessionTest, ASaveWithARebellionSeparatismAndARunningChainL
 TEST_F(SecessionChainSessionTest, ALoadedSecessionWarTakesItsRecordBackFromTheChain)
 {
     m_WarOptionKey = "levy";
-    PrepareChain();
-    StartChain();
-    Game::Province* province = nullptr;
-    for (Game::Province* candidate : player->GetProvinces())
-        if (!candidate->IsCapital())
-            province = candidate;
-    ASSERT_NE(nullptr, province);
-    chain->TrackProvince(province, true);
-    Game::SecessionRecord* record = *chain->GetTrackedProvinces().Find(province);
-    record->decided = true;
-    Game::War* war = nullptr;
-    {
-        LogCapture quiet;
-        war = chain->StartSecessionWar(player, record);
-    }
+    auto [province, record, war] = StartSecessionWar();
     ASSERT_NE(nullptr, war);
     // Both sides chose the scenario's war option for this war (the separatists, a nation made by an
     // uprising, found again by index): the choices travel with the secession record.
