@@ -163,8 +163,9 @@ namespace SaveGameFile
 // before the blocs' record carried each completed project's applied changes, with "VSV4", before each
 // nation's bloc leadership carried its level, slots, members and partners, or with "VSV5", before the wars'
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
-// days and the queued peace offers, and the army its war action in preparation.
-constexpr int32_t kFormatMark = 0x36565356; // "VSV6"
+// days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
+// registry record ended with the computer nations' rule states.
+constexpr int32_t kFormatMark = 0x37565356; // "VSV7"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -142,10 +142,10 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     older.insert(older.end(), 40, 0);
     EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(older, nullptr, nullptr).error);
     // Marked as the formats before the world cycle's ranking, the blocs' applied project changes, the
-    // leaderships' members and the wars' negotiations were saved: not sealed as this format, and still
-    // refused as older.
+    // leaderships' members, the wars' negotiations and the computer rules were saved: not sealed as this format, and
+    // still refused as older.
     const size_t mark = bytes.size() - 40 - 12;
-    for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5"})
+    for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6"})
     {
         std::vector<uint8_t> marked = bytes;
         for (size_t i = 0; i < 4; ++i)
