@@ -1,6 +1,7 @@
 #include "Runtime/Particles/MinMaxGradient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "Runtime/Particles/ParticleTransfer.h"
@@ -22,7 +23,12 @@ void TransferAsFloats(TransferFunction& transfer, ColorRGBA32& color, const char
     ColorRGBAf channels = color.ToColorRGBAf();
     transfer.Transfer(channels, name);
     if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        // A stored NaN has no byte: it reads as 0, like any value below the range.
+        for (float* channel : {&channels.r, &channels.g, &channels.b, &channels.a})
+            *channel = std::isnan(*channel) ? 0.0f : *channel;
         color = ColorRGBA32(channels);
+    }
 }
 } // namespace
 

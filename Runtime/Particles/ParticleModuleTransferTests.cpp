@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -192,6 +193,7 @@ TEST(ParticleModuleTransfer, StoredStartColoursConvertToBytes)
     };
     const Case cases[] = {
         {2, ColorRGBAf(1.2f, -0.1f, 0.5f, 1.0f), ColorRGBA32(255, 0, 128, 255)},
+        {2, ColorRGBAf(std::nanf(""), 1.0f, -std::nanf(""), 0.0f), ColorRGBA32(0, 255, 0, 0)},
         {1, ColorRGBAf(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f), ColorRGBA32(10, 20, 30, 255)},
     };
     for (const Case& c : cases)
