@@ -103,6 +103,14 @@ void HudObjects::Destroy() const
         for (auto it = list->rbegin(); it != list->rend(); ++it)
             if (VantoEngine::IsAlive(*it))
                 VantoEngine::Object::DestroyImmediate(*it);
+    // The flat sprite and its texture are assets of their own, which no object's destruction takes.
+    if (VantoEngine::IsAlive(flatSprite))
+    {
+        VantoEngine::Texture2D* texture = flatSprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(flatSprite);
+        if (VantoEngine::IsAlive(texture))
+            VantoEngine::Object::DestroyImmediate(texture);
+    }
 }
 
 VantoEngine::Sprite* HudBuilder::FlatSprite()

@@ -38,7 +38,7 @@ struct HudObjects
 
     // Wakes the roots (the panel registry first, so windows find it).
     void Activate() const;
-    // Destroys the roots and what the registry instantiated from them.
+    // Destroys the roots, what the registry instantiated from them and the flat sprite with its texture.
     void Destroy() const;
 };
 

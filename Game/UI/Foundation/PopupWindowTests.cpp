@@ -7,7 +7,9 @@
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -107,6 +109,12 @@ TEST_F(PopupWindowTest, APassedPictureWinsOverTheIconNumbersSprite)
         << "the first pair of the number";
     EXPECT_EQ(passed, PopupWindow::ShowMessage(nullptr, nullptr, nullptr, 7, true, passed, nullptr)->GetPicture());
     EXPECT_EQ(nullptr, PopupWindow::ShowMessage(nullptr, nullptr, nullptr, 8, true, nullptr, nullptr)->GetPicture());
+    for (VantoEngine::Sprite* sprite : {icon, passed})
+    {
+        VantoEngine::Texture2D* texture = sprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(sprite);
+        VantoEngine::Object::DestroyImmediate(texture);
+    }
 }
 
 TEST_F(PopupWindowTest, ATapOnTheAnswerRunsItAndResumesTheClock)
