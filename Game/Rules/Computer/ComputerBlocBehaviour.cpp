@@ -84,8 +84,7 @@ void ComputerBlocBehaviour::Init(NationController* owner)
 
 ComputerBlocBehaviour* ComputerBlocBehaviour::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<ComputerBlocBehaviour>();
+    auto* copy = NewCopy<ComputerBlocBehaviour>();
     copy->leaveChanceFactor = leaveChanceFactor;
     copy->topRankLimit = topRankLimit;
     copy->incomeRatioLimit = incomeRatioLimit;

@@ -123,8 +123,7 @@ void ItemPlanner::Init(NationController* owner)
 
 ItemPlanner* ItemPlanner::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<ItemPlanner>();
+    auto* copy = NewCopy<ItemPlanner>();
     copy->interval = interval;
     copy->goodRatio = goodRatio;
     copy->lowNet = lowNet;

@@ -30,8 +30,7 @@ void LevelUpBehaviour::Init(NationController* owner)
 
 LevelUpBehaviour* LevelUpBehaviour::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<LevelUpBehaviour>();
+    auto* copy = NewCopy<LevelUpBehaviour>();
     copy->intervalDays = intervalDays;
     copy->Init(owner);
     return copy;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace Game
@@ -43,6 +44,14 @@ public:
     void SetFlag(bool value) { flag = value; }
 
 protected:
+    // A rule of class T on a new game object named after the class: where each kind's copy starts.
+    template <class T> static T* NewCopy()
+    {
+        VantoEngine::GameObject* holder =
+            VantoEngine::GameObject::New(scriptrt::StringNew(T::StaticClass()->name.c_str()));
+        return holder->AddComponent<T>();
+    }
+
     scriptrt::String* name = nullptr;
     NationController* controller = nullptr;
     int32_t kind = 0;

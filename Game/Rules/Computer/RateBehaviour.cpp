@@ -29,8 +29,7 @@ void RateBehaviour::Init(NationController* owner)
 
 RateBehaviour* RateBehaviour::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<RateBehaviour>();
+    auto* copy = NewCopy<RateBehaviour>();
     copy->period = period;
     copy->targetFraction = targetFraction;
     copy->Init(owner);

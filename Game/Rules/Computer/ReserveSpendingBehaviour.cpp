@@ -47,8 +47,7 @@ void ReserveSpendingBehaviour::Init(NationController* owner)
 
 ReserveSpendingBehaviour* ReserveSpendingBehaviour::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<ReserveSpendingBehaviour>();
+    auto* copy = NewCopy<ReserveSpendingBehaviour>();
     // The share spent of a positive income keeps its default.
     copy->intervalDays = intervalDays;
     copy->reserveFraction = reserveFraction;

@@ -53,8 +53,7 @@ void WarActionPlanner::Init(NationController* owner)
 
 WarActionPlanner* WarActionPlanner::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<WarActionPlanner>();
+    auto* copy = NewCopy<WarActionPlanner>();
     copy->intervalDays = intervalDays;
     copy->threshold0 = threshold0;
     copy->threshold1 = threshold1;

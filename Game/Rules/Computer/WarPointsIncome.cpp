@@ -33,8 +33,7 @@ void WarPointsIncome::Init(NationController* owner)
 
 WarPointsIncome* WarPointsIncome::CreateFor(NationController* owner) const
 {
-    VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(StaticClass()->name.c_str()));
-    auto* copy = holder->AddComponent<WarPointsIncome>();
+    auto* copy = NewCopy<WarPointsIncome>();
     copy->intervalDays = intervalDays;
     copy->flatPoints = flatPoints;
     copy->economyFactor = economyFactor;
