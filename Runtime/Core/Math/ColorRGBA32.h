@@ -17,7 +17,7 @@ struct ColorRGBA32
 
     constexpr ColorRGBA32() = default;
     constexpr ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}
-    // Each component clamped to [0, 1] and rounded to the nearest of 0..255.
+    // Each component clamped to [0, 1] and rounded to the nearest of 0..255; NaN gives 0.
     explicit ColorRGBA32(const ColorRGBAf& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
     // The four bytes read as a little-endian number: r in the low byte.
@@ -38,7 +38,8 @@ struct ColorRGBA32
 private:
     static uint8_t ToByte(float v)
     {
-        const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+        // Written so that NaN fails the first test: converting NaN to an integer is undefined.
+        const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
         return uint8_t(clamped * 255.0f + 0.5f);
     }
 };
