@@ -30,7 +30,8 @@ Physics2DSettingsHooks s_Hooks;
 
 float ClampTolerance(float value, float maximum)
 {
-    return value < kMinimumTolerance ? kMinimumTolerance : std::min(value, maximum);
+    // NaN fails every comparison, so it takes the lower bound instead of reaching the solver.
+    return !(value >= kMinimumTolerance) ? kMinimumTolerance : std::min(value, maximum);
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,7 @@ TEST_F(Physics2DSettingsTest, TheConsistencyCheckHoldsIterationsAndTolerancesInT
         {0, 0.0f, 5.0f, 1, 0.0001f, 1.0f},
         {-4, -2.0f, 0.00001f, 1, 0.0001f, 0.0001f},
         {12, 2000000.0f, 0.5f, 12, 1000000.0f, 0.5f},
+        {1, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 1, 0.0001f, 0.0001f},
     };
     for (const Case& test : cases)
     {
@@ -228,7 +231,8 @@ TEST_F(Physics2DSettingsTest, TheConsistencyCheckHoldsIterationsAndTolerancesInT
         record.tolerances[5] = test.penetration;
         Physics2DSettings& settings = Make(false);
         ReadObjectBytes(settings, Bytes(record));
-        EXPECT_EQ(test.tolerance, settings.GetValues().timeToSleep) << "read as stored";
+        const float stored = settings.GetValues().timeToSleep;
+        EXPECT_TRUE(stored == test.tolerance || (std::isnan(stored) && std::isnan(test.tolerance))) << "read as stored";
         settings.CheckConsistency();
         const Physics2DSettings::Values& values = settings.GetValues();
         EXPECT_EQ(test.checkedIterations, values.velocityIterations) << test.iterations;
