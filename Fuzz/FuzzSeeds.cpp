@@ -1227,7 +1227,8 @@ void WriteDiplomacySeeds()
     // The contests: one running with two entries (one on cooldown), one finished whose rewards last four
     // more days for its first two places; and a game without contests.
     const auto contest = [](std::vector<uint8_t>& bytes, const char* id, bool finished, int32_t daysLeft,
-                            std::initializer_list<std::array<int32_t, 4>> entries, std::initializer_list<int32_t> rewarded)
+                            std::initializer_list<std::array<int32_t, 4>> entries,
+                            std::initializer_list<int32_t> rewarded)
     {
         AppendSeedText(bytes, id);
         bytes.push_back(finished ? 1 : 0);
