@@ -164,7 +164,7 @@ void WorldMeter::ApplyCurrentStage(bool loaded)
 void WorldMeter::ApplyStageToNation(Nation* nation)
 {
     if (currentStage != nullptr)
-        RunForNation(nation, currentStage, StageHandler::ApplyWithValues);
+        RunForNation(nation, currentStage, StageHandler::ApplyWithValues, currentStage->GetText());
 }
 
 void WorldMeter::RunForEveryNation(WorldMeterStage* stage, StageHandler handler)
@@ -177,12 +177,13 @@ void WorldMeter::RunForEveryNation(WorldMeterStage* stage, StageHandler handler)
         return;
     // A copy: an action may make or remove a nation.
     const GameList<Nation*> nations = registry->GetNations();
+    scriptrt::String* text = stage->GetText();
     for (Nation* nation : nations)
         if (nation != nullptr)
-            RunForNation(nation, stage, handler);
+            RunForNation(nation, stage, handler, text);
 }
 
-void WorldMeter::RunForNation(Nation* nation, WorldMeterStage* stage, StageHandler handler)
+void WorldMeter::RunForNation(Nation* nation, WorldMeterStage* stage, StageHandler handler, scriptrt::String* text)
 {
     if (nation == nullptr || stage == nullptr)
         return;
@@ -195,7 +196,7 @@ void WorldMeter::RunForNation(Nation* nation, WorldMeterStage* stage, StageHandl
     if (handler == StageHandler::End)
         return;
     ActionCreation creation;
-    creation.text = stage->GetText();
+    creation.text = text;
     creation.recordList = stage->recordList;
     creation.extraObject = stage;
     applied.Set(nation, AppliedActions::Apply(nation, stage->actions, creation,

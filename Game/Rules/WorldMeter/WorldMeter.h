@@ -118,7 +118,7 @@ private:
         End,
     };
     void RunForEveryNation(WorldMeterStage* stage, StageHandler handler);
-    void RunForNation(Nation* nation, WorldMeterStage* stage, StageHandler handler);
+    void RunForNation(Nation* nation, WorldMeterStage* stage, StageHandler handler, scriptrt::String* text);
 
     WorldMeterStage* currentStage = nullptr;
     // The stage's actions as they are in force, by nation.
