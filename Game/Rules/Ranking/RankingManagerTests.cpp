@@ -8,6 +8,7 @@
 #include "Game/Rules/Actions/ActionTestSupport.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingRewardSet.h"
+#include "Game/Rules/Ranking/RankingSaveData.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 
 namespace rankingmanagertests
@@ -337,5 +338,55 @@ TEST_F(RankingSessionTest, AcurrentSetSavesLoadsAndEndsWithoutStacking)
         PlayDays(1);
         EXPECT_EQ(carriedOn[static_cast<size_t>(day)], SavedStateHashOf(*session)) << "day " << day + 1;
     }
+}
+} // namespace rankingmanagertests
+
+namespace rankingmanagertests
+{
+class RankingSaveDataTest : public gametestsupport::GameEngineTest
+{
+};
+
+// A record with a set in force and its holders reads back to the same bytes; a record before any set
+// came into force has no holder count; every cut fails the read, and so does a count past the bytes left.
+TEST_F(RankingSaveDataTest, TheRecordReadsBackWholeAndRefusesCutsAndForgedCounts)
+{
+    Game::RankingSaveData* data = Game::RankingSaveData::New();
+    data->daysToPeriodEnd = 120;
+    data->nextSet = RankingRewardSet::Reference(scriptrt::StringNew("silver"), 0);
+    data->currentSet = RankingRewardSet::Reference(scriptrt::StringNew("gold"), 180);
+    data->holders = {{0, 0}, {3, 1}};
+    data->remaining.push_back(RankingRewardSet::Reference(scriptrt::StringNew("bronze"), 0));
+    data->used.push_back(data->currentSet);
+    data->used.push_back(data->nextSet);
+    Game::BinaryWriter writer;
+    data->Write(writer);
+    const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+    Game::BinaryReader reader(bytes);
+    const Game::RankingSaveData* read = Game::RankingSaveData::FromReader(reader);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0u, reader.Remaining());
+    EXPECT_EQ(180, read->currentSet->GetDaysLeft());
+    ASSERT_EQ(2u, read->holders.size());
+    EXPECT_EQ(3, read->holders[1].nationIndex);
+    EXPECT_EQ(1, read->holders[1].position);
+    Game::BinaryWriter again;
+    read->Write(again);
+    EXPECT_TRUE(std::ranges::equal(writer.Bytes(), again.Bytes()));
+    for (size_t size = 0; size < bytes.size(); ++size)
+    {
+        Game::BinaryReader cut(std::span<const uint8_t>(bytes.data(), size));
+        EXPECT_EQ(nullptr, Game::RankingSaveData::FromReader(cut)) << "cut at " << size;
+    }
+    // The holder count, after the two countdown values and both sets, claims more pairs than follow.
+    std::vector<uint8_t> forged = bytes;
+    const size_t holderCount = 8 + 1 + 1 + 6 + 4 + 1 + 1 + 4 + 4;
+    forged[holderCount] = 0x40;
+    Game::BinaryReader forgedReader(forged);
+    EXPECT_EQ(nullptr, Game::RankingSaveData::FromReader(forgedReader));
+
+    Game::BinaryWriter empty;
+    Game::RankingSaveData::WriteEmpty(empty);
+    EXPECT_EQ(4u + 4u + 1u + 1u + 4u + 4u, empty.Size()) << "no holder count without a current set";
 }
 } // namespace rankingmanagertests
