@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -22,6 +23,20 @@ void WorldMeterOnNationCreated(scriptrt::ManagedObject* listener, Nation* nation
 {
     static_cast<WorldMeter*>(listener)->ApplyStageToNation(nation);
 }
+
+// Marks a handler running over the nations for as long as it runs, also when a nested one ends first.
+class WorldMeterWalk
+{
+public:
+    explicit WorldMeterWalk(bool& walkingFlag) : flag(walkingFlag), before(std::exchange(walkingFlag, true)) {}
+    ~WorldMeterWalk() { flag = before; }
+    WorldMeterWalk(const WorldMeterWalk&) = delete;
+    WorldMeterWalk& operator=(const WorldMeterWalk&) = delete;
+
+private:
+    bool& flag;
+    bool before;
+};
 } // namespace
 
 WorldMeterStage* WorldMeterStage::New()
@@ -51,9 +66,10 @@ WorldMeter::WorldMeter()
 void WorldMeter::SetValue(float x)
 {
     value = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
-    // Before play (a load sets the saved value) the value is only stored.
+    // Before play (a load sets the saved value) the value is only stored, and so is a value a stage's
+    // action sets: changing stage again in the middle of the walk would recurse without end.
     const GameSession* session = GameSession::GetCurrent();
-    if (session != nullptr && session->GetGameState() == GameSession::kStatePlaying)
+    if (!walking && session != nullptr && session->GetGameState() == GameSession::kStatePlaying)
         UpdateStage();
 }
 
@@ -187,20 +203,20 @@ void WorldMeter::RunForNation(Nation* nation, WorldMeterStage* stage, StageHandl
 {
     if (nation == nullptr || stage == nullptr)
         return;
+    const WorldMeterWalk walk(walking);
+    // A nation holds one stage's actions at a time: applying again replaces them. The ended entry stays
+    // (ending twice does nothing), so a stage change does not empty and refill the map.
     if (AppliedActions** inForce = applied.Find(nation))
-    {
-        // A nation holds one stage's actions at a time: applying again replaces them.
         (*inForce)->End();
-        applied.Remove(nation);
+    if (handler != StageHandler::End)
+    {
+        ActionCreation creation;
+        creation.text = text;
+        creation.recordList = stage->recordList;
+        creation.extraObject = stage;
+        applied.Set(nation, AppliedActions::Apply(nation, stage->actions, creation,
+                                                  handler == StageHandler::ApplyWithValues, false));
     }
-    if (handler == StageHandler::End)
-        return;
-    ActionCreation creation;
-    creation.text = text;
-    creation.recordList = stage->recordList;
-    creation.extraObject = stage;
-    applied.Set(nation, AppliedActions::Apply(nation, stage->actions, creation,
-                                              handler == StageHandler::ApplyWithValues, false));
 }
 
 WorldMeterState* WorldMeter::CreateSaveState() const

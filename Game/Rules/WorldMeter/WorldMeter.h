@@ -65,7 +65,9 @@ public:
     CallbackList<WorldMeterStage*> StageChanged;
 
     float GetValue() const { return value; }
-    // The value clamped to 0..1 (not a number: 0); while the game is playing the stage may follow.
+    // The value clamped to 0..1 (not a number: 0); while the game is playing the stage may follow. A value
+    // set by a stage's own actions while they are put in force or taken out is only stored: the stage
+    // follows it at the next change.
     void SetValue(float x);
     // One stage up when the value is above the current stage's threshold, one down when below (if the
     // value reaches the previous stage's threshold); nothing without a current stage.
@@ -124,6 +126,7 @@ private:
     // The stage's actions as they are in force, by nation.
     OrderedMap<Nation*, AppliedActions*> applied;
     bool joined = false;
+    bool walking = false; // a handler is running over the nations
     WorldRegistry* listened = nullptr;
 };
 } // namespace Game

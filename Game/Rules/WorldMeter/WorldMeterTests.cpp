@@ -224,3 +224,44 @@ TEST_F(WorldMeterTest, TheValueAndItsStageComeBackFromASaveWithoutStacking)
     gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*session, saved);
 }
 } // namespace worldmetertests
+
+namespace worldmetertests
+{
+// A stage whose own actions push the meter (the army's scenario action): the walk over the nations is
+// not cut into by a second stage change; the whole world holds one stage's actions.
+class WorldMeterPushingStageTest : public WorldMeterTest
+{
+protected:
+    void AddScenarioPrefabs(ScenarioDefinition& scenario) override
+    {
+        WorldMeterTest::AddScenarioPrefabs(scenario);
+        auto* meter = scenario.worldMeterPrefab->GetComponent<WorldMeter>();
+        for (int32_t i = 0; i < meter->stages->Count(); ++i)
+            if (WorldMeterStage* stage = (*meter->stages)[i]; stage->threshold == 0.5f)
+            {
+                Game::NationActionDefinition* push = Game::NationActionDefinition::New();
+                push->kind = Game::ArmyModule::kKind;
+                push->key = scriptrt::StringNew("AddToSessionFactor");
+                push->amount = 0.1f;
+                stage->actions->Add(push);
+            }
+    }
+};
+
+TEST_F(WorldMeterPushingStageTest, AStageWhoseActionsMoveTheMeterIsPutInForceWhole)
+{
+    m_StartValue = 0.3f;
+    GameSession* session = Play();
+    WorldMeter* meter = session->GetWorldMeter();
+    ASSERT_FLOAT_EQ(0.2f, meter->GetCurrentStage()->threshold);
+    ExpectStageOnEveryNation(*session, 1);
+    meter->SetValue(0.5f);
+    // Every nation's push was stored; the stage follows the value at its next change.
+    EXPECT_FLOAT_EQ(0.5f, meter->GetCurrentStage()->threshold);
+    ExpectStageOnEveryNation(*session, 10);
+    EXPECT_NEAR(0.5f + 0.1f * static_cast<float>(m_BaseDebts.size()), meter->GetValue(), 1e-5f);
+    meter->SetValue(meter->GetValue());
+    EXPECT_FLOAT_EQ(0.8f, meter->GetCurrentStage()->threshold);
+    ExpectStageOnEveryNation(*session, 100);
+}
+} // namespace worldmetertests
