@@ -36,14 +36,10 @@ int32_t ContestToday()
     return clock != nullptr ? clock->GetDay() : 0;
 }
 
-// A module's value through its own value operations; 0 for a module of neither value family.
+// A module's value through its own value operation; 0 without a module.
 float ContestModuleValue(NationModule* module)
 {
-    if (IntValueModule* valued = IntValueModule::Of(module))
-        return static_cast<float>(valued->GetValue());
-    if (FloatValueModule* valued = FloatValueModule::Of(module))
-        return valued->GetValue();
-    return 0.0f;
+    return module != nullptr ? module->GetValueNumber() : 0.0f;
 }
 
 void ContestChargeModule(NationModule* module, int32_t cost)

@@ -1,5 +1,6 @@
 #include "Game/Rules/Contests/ContestNotification.h"
 
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Contests/Contest.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -26,7 +27,11 @@ ContestNotification* ContestNotification::New(Contest* reported)
 
 void ContestNotification::Update()
 {
-    MarkDone(contest != nullptr && contest->isFinished);
+    // The notification manager outlives a game: a contest of a replaced registry never finishes.
+    const GameSession* session = GameSession::GetCurrent();
+    const bool replaced =
+        contest != nullptr && session != nullptr && session->GetContestRegistry() != contest->registry;
+    MarkDone(contest != nullptr && (contest->isFinished || replaced));
 }
 
 bool ContestNotificationAction::Open()

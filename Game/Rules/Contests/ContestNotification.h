@@ -1,6 +1,7 @@
 #pragma once
 
-// The player's notice of a running contest (kind 0, category 0): done once the contest is ranked;
+// The player's notice of a running contest (kind 0, category 0): done once the contest is ranked, or
+// once its registry is no longer the session's (a load or a scenario change replaced the game);
 // opening it shows the contest in the contest panel.
 
 #include <cstdint>

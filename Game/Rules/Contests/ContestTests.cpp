@@ -323,6 +323,29 @@ TEST_F(ContestTest, RunningAndFinishedContestsSaveAndLoadWithoutStacking)
     }
 }
 
+// A load replaces the game: the contests of the game before it leave the notices with it, and each
+// loaded running contest has one notice, however often the save is loaded.
+TEST_F(ContestTest, ALoadLeavesOneNoticePerLoadedRunningContest)
+{
+    GameSession* session = PlayNewGame(0);
+    std::vector<Nation*> nations = Nations(*session);
+    Contribute(*session->GetContestRegistry()->StartContest(scriptrt::StringNew("fair"), false), nations[0], 1);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    for (int32_t load = 0; load < 2; ++load)
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
+    }
+    int32_t open = 0;
+    for (Game::Notification* notification : session->GetNotifications()->GetNotifications(0))
+        if (notification->GetTypeId() == Game::ContestNotification::kTypeId)
+        {
+            notification->Update();
+            open += notification->IsDone() ? 0 : 1;
+        }
+    EXPECT_EQ(1, open);
+}
+
 // Every cut of a saved contest record fails the read; a count past the bytes left fails before
 // anything is made.
 TEST_F(ContestTest, ATruncatedOrForgedContestRecordFailsItsRead)
