@@ -101,6 +101,8 @@
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
+#include "Game/Rules/Contests/Contest.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -111,7 +113,10 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Ranking/RankingManager.h"
+#include "Game/Rules/Ranking/RankingRewardSet.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -3311,3 +3316,187 @@ void BM_GamePlainControllerDay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 BENCHMARK(BM_GamePlainControllerDay)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// ---- Ranking periods, contests and the world meter ----------------------------------------------------------
+// A generated world of N nations of 5 provinces (seed 7) at its first day, and a month of the three managers:
+// reward sets of one debt action for every ranking position, a period of 10 days (three period changes a
+// month, each ending and starting a reward on every nation); one running contest to which every nation
+// contributes each day; a meter that changes stage every day (every nation leaves one stage's action and
+// takes the other's). Reported as days per second (µs per day is its inverse). Beside it the same month in
+// plain C++: nations as structs, a reward as an amount written and its record kept to take it out again, the
+// contest entries in a std::unordered_map, the sets drawn with the standard generator.
+constexpr int32_t kGameBenchMonth = 30;
+
+Game::NationActionDefinition* GameBenchDebtAction(float amount)
+{
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = 7;
+    action->operation = Game::kModifierAdd;
+    action->amount = amount;
+    action->tracking = Game::NationActionDefinition::kTrackingReversed;
+    action->key = scriptrt::StringNew("Value");
+    return action;
+}
+
+template <class Manager> Manager* GameBenchManager(const char* name)
+{
+    return VantoEngine::GameObject::New(scriptrt::StringNew(name))->AddComponent<Manager>();
+}
+
+void BM_GameRankingContestMeterMonth(benchmark::State& state)
+{
+    GameSessionBench bench(false, state.range(0), 5);
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    Game::GameSession* session = game.GetSession();
+    const int32_t nations = static_cast<int32_t>(session->GetWorldRegistry()->GetNations().size());
+    auto* ranking = GameBenchManager<Game::RankingManager>("Bench Ranking");
+    ranking->periodDays = 10;
+    ranking->announcementInterval = 5;
+    for (const char* name : {"gold", "silver"})
+    {
+        Game::RankingRewardSet* set = Game::RankingRewardSet::New();
+        set->name = scriptrt::StringNew(name);
+        for (int32_t i = 0; i < nations; ++i)
+        {
+            Game::RankingReward* reward = Game::RankingReward::New();
+            reward->actions->Add(GameBenchDebtAction(static_cast<float>(nations - i)));
+            set->rewards->Add(reward);
+        }
+        ranking->rewardSets->Add(set);
+    }
+    ranking->Start(false);
+    auto* contests = GameBenchManager<Game::ContestRegistry>("Bench Contests");
+    Game::Contest* fair = Game::Contest::New();
+    fair->id = scriptrt::StringNew("fair");
+    fair->durationDays = 1 << 30;
+    contests->templates->Add(fair);
+    Game::Contest* contest = contests->StartContest(fair->id, false);
+    auto* meter = GameBenchManager<Game::WorldMeter>("Bench Meter");
+    meter->decayIntervalDays = 1;
+    for (const float threshold : {0.0f, 0.5f})
+    {
+        Game::WorldMeterStage* stage = Game::WorldMeterStage::New();
+        stage->threshold = threshold;
+        stage->actions->Add(GameBenchDebtAction(1.0f));
+        meter->stages->Add(stage);
+    }
+    meter->Start();
+    const Game::GameList<Game::Nation*> all = session->GetWorldRegistry()->GetNations();
+    int32_t day = 0;
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kGameBenchMonth; ++i, ++day)
+        {
+            ranking->OnDay();
+            for (Game::Nation* nation : all)
+                contest->GetOrCreateEntry(nation)->Contribute();
+            contests->OnDay();
+            meter->SetValue(day % 2 == 0 ? 0.8f : 0.2f);
+            meter->OnDay();
+        }
+    }
+    meter->LeaveClock();
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchMonth, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameRankingContestMeterMonth)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+struct PlainRankedNation
+{
+    int debt = 0;
+    float economy = 0.0f;
+};
+
+struct PlainAppliedAmount
+{
+    int nation;
+    int amount;
+};
+
+void BM_GamePlainRankingContestMeterMonth(benchmark::State& state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<PlainRankedNation> nations(static_cast<size_t>(count));
+    std::vector<int> ranked(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        ranked[static_cast<size_t>(i)] = i;
+    const std::vector<std::vector<int>> sets(2, std::vector<int>(static_cast<size_t>(count), 1));
+    std::vector<int> remaining{1, 0};
+    std::vector<int> used;
+    std::mt19937 draws(7);
+    const auto draw = [&]
+    {
+        if (remaining.empty())
+            std::swap(remaining, used);
+        const auto at = std::uniform_int_distribution<size_t>(0, remaining.size() - 1)(draws);
+        const int set = remaining[at];
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(at));
+        used.push_back(set);
+        return set;
+    };
+    int next = draw();
+    int daysToEnd = 10;
+    std::vector<PlainAppliedAmount> holders;
+    struct PlainEntry
+    {
+        int contributions = 0;
+        int cooldown = 0;
+    };
+    std::unordered_map<int, PlainEntry> entries;
+    int total = 0;
+    std::vector<PlainAppliedAmount> stageRecords;
+    int stage = 1;
+    int day = 0;
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kGameBenchMonth; ++i, ++day)
+        {
+            if (--daysToEnd < 1)
+            {
+                daysToEnd = 10;
+                for (const PlainAppliedAmount& held : holders)
+                    nations[static_cast<size_t>(held.nation)].debt -= held.amount;
+                holders.clear();
+                const std::vector<int>& rewards = sets[static_cast<size_t>(next)];
+                for (size_t position = 0; position < rewards.size() && position < ranked.size(); ++position)
+                {
+                    const int amount = count - static_cast<int>(position);
+                    nations[static_cast<size_t>(ranked[position])].debt += amount;
+                    holders.push_back({ranked[position], amount});
+                }
+                next = draw();
+            }
+            for (int nation = 0; nation < count; ++nation)
+            {
+                PlainEntry& entry = entries[nation];
+                if (entry.cooldown > 0)
+                    continue;
+                ++entry.contributions;
+                ++total;
+            }
+            for (auto& [nation, entry] : entries)
+                entry.cooldown = entry.cooldown < 2 ? 0 : entry.cooldown - 1;
+            const int wanted = day % 2 == 0 ? 1 : 0;
+            if (wanted != stage)
+            {
+                for (const PlainAppliedAmount& record : stageRecords)
+                    nations[static_cast<size_t>(record.nation)].debt -= record.amount;
+                stageRecords.clear();
+                for (int nation = 0; nation < count; ++nation)
+                {
+                    nations[static_cast<size_t>(nation)].debt += 1;
+                    stageRecords.push_back({nation, 1});
+                }
+                stage = wanted;
+            }
+        }
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(nations.data());
+    }
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchMonth, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GamePlainRankingContestMeterMonth)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1189,6 +1190,66 @@ void WriteDiplomacySeeds()
     Seed("council_record", "repeal_vote_open", council);
     Seed("council_record", "no_council", std::vector<uint8_t>{0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0,
                                                               0, 0, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0, 0, 0});
+
+    // The ranking periods: a set in force for 180 more days held by nations 0 and 3, another drawn next,
+    // one left and two used in the cycle; and the record before any set came into force.
+    std::vector<uint8_t> ranking;
+    AppendSeedInt(ranking, 120); // days to the period's end
+    AppendSeedInt(ranking, 0);   // reserved
+    ranking.push_back(1);
+    AppendSeedText(ranking, "silver");
+    AppendSeedInt(ranking, 0);
+    ranking.push_back(1);
+    AppendSeedText(ranking, "gold");
+    AppendSeedInt(ranking, 180);
+    AppendSeedInt(ranking, 2);
+    for (int32_t value : {0, 0, 3, 1})
+        AppendSeedInt(ranking, value);
+    AppendSeedInt(ranking, 1);
+    AppendSeedText(ranking, "bronze");
+    AppendSeedInt(ranking, 2);
+    AppendSeedText(ranking, "gold");
+    AppendSeedText(ranking, "silver");
+    Seed("ranking_record", "set_in_force", ranking);
+    std::vector<uint8_t> announced;
+    AppendSeedInt(announced, 300);
+    AppendSeedInt(announced, 0);
+    announced.push_back(1);
+    AppendSeedText(announced, "gold");
+    AppendSeedInt(announced, 0);
+    announced.push_back(0);
+    AppendSeedInt(announced, 1);
+    AppendSeedText(announced, "silver");
+    AppendSeedInt(announced, 1);
+    AppendSeedText(announced, "gold");
+    Seed("ranking_record", "nothing_in_force", announced);
+
+    // The contests: one running with two entries (one on cooldown), one finished whose rewards last four
+    // more days for its first two places; and a game without contests.
+    const auto contest = [](std::vector<uint8_t>& bytes, const char* id, bool finished, int32_t daysLeft,
+                            std::initializer_list<std::array<int32_t, 4>> entries,
+                            std::initializer_list<int32_t> rewarded)
+    {
+        AppendSeedText(bytes, id);
+        bytes.push_back(finished ? 1 : 0);
+        AppendSeedInt(bytes, daysLeft);
+        AppendSeedInt(bytes, finished ? 40 : 0); // finish day
+        AppendSeedInt(bytes, 30);                // start day
+        AppendSeedInt(bytes, static_cast<int32_t>(entries.size()));
+        for (const std::array<int32_t, 4>& entry : entries)
+            for (int32_t value : entry)
+                AppendSeedInt(bytes, value);
+        AppendSeedInt(bytes, static_cast<int32_t>(rewarded.size()));
+        for (int32_t index : rewarded)
+            AppendSeedInt(bytes, index);
+    };
+    std::vector<uint8_t> contests;
+    AppendSeedInt(contests, 1);
+    contest(contests, "fair", false, 3, {{0, 2, 0, 1}, {3, 1, 0, 0}}, {});
+    AppendSeedInt(contests, 1);
+    contest(contests, "fair", true, 4, {{1, 3, 1, 0}, {2, 3, 1, 0}, {0, 1, 2, 0}}, {1, 2, 0});
+    Seed("contest_record", "running_and_finished", contests);
+    Seed("contest_record", "none", std::vector<uint8_t>(8, 0));
 
     // The item target (first byte even: an order, odd: an item state): an active order toward nation 2
     // with a province and one running effect that added 5 to an integer; an idle one without target;

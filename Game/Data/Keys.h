@@ -690,4 +690,12 @@ constexpr const char* kItemPlannerRuleName = "ItemPlannerRule";
 constexpr const char* kLevelUpRuleName = "LevelUpRule";
 constexpr const char* kBlocBuildingRuleName = "BlocBuildingRule";
 constexpr const char* kRateRuleName = "RateRule";
+constexpr const char* kContestAutoJoinRuleName = "ContestAutoJoinRule";
+// Ranking periods: the ranking window's default title key (announced and started alike), the default
+// name of a reward set, and the source name a reward's actions report in their warnings.
+constexpr const char* kRankingWindowTitleKey = "ranking.window.title";
+constexpr const char* kRankingSetDefaultName = "ranking.set";
+constexpr const char* kRankingRewardSourceName = "ranking reward";
+// Contests: the source name a place reward's actions report in their warnings.
+constexpr const char* kContestSourceName = "contest reward";
 } // namespace Game::Keys

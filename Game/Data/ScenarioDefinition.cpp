@@ -15,7 +15,10 @@
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
+#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -147,6 +150,14 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
     if (VantoEngine::IsAlive(separatismManagerPrefab) &&
         !VantoEngine::IsAlive(separatismManagerPrefab->GetComponent<SeparatismManager>()))
         problems.push_back(self + "separatismManagerPrefab: the prefab has no SeparatismManager");
+    if (VantoEngine::IsAlive(rankingManagerPrefab) &&
+        !VantoEngine::IsAlive(rankingManagerPrefab->GetComponent<RankingManager>()))
+        problems.push_back(self + "rankingManagerPrefab: the prefab has no RankingManager");
+    if (VantoEngine::IsAlive(contestRegistryPrefab) &&
+        !VantoEngine::IsAlive(contestRegistryPrefab->GetComponent<ContestRegistry>()))
+        problems.push_back(self + "contestRegistryPrefab: the prefab has no ContestRegistry");
+    if (VantoEngine::IsAlive(worldMeterPrefab) && !VantoEngine::IsAlive(worldMeterPrefab->GetComponent<WorldMeter>()))
+        problems.push_back(self + "worldMeterPrefab: the prefab has no WorldMeter");
     for (int32_t i = 0; secessionChainPrefabs != nullptr && i < secessionChainPrefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*secessionChainPrefabs)[i];
             !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<SecessionChain>()))
@@ -433,6 +444,9 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);
     c.AddField("startActions", &ScenarioDefinition::startActions);
+    c.AddField("rankingManagerPrefab", &ScenarioDefinition::rankingManagerPrefab);
+    c.AddField("contestRegistryPrefab", &ScenarioDefinition::contestRegistryPrefab);
+    c.AddField("worldMeterPrefab", &ScenarioDefinition::worldMeterPrefab);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

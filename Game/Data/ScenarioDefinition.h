@@ -197,6 +197,11 @@ public:
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).
     VantoEngine::GameObject* blocScoringPrefab = nullptr;
+    // The prefabs of the scenario's ranking periods, contests and world meter (each optional: without
+    // it there are no rank rewards, no contests, no meter).
+    VantoEngine::GameObject* rankingManagerPrefab = nullptr;
+    VantoEngine::GameObject* contestRegistryPrefab = nullptr;
+    VantoEngine::GameObject* worldMeterPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and

@@ -20,6 +20,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ActionParameter.h"
@@ -32,6 +33,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -67,6 +69,14 @@ const ModuleMember kArmyMembers[] = {
      {
          if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
              ArmyOf(m).ArmRebelNation(p->floatAmount);
+     },
+     kMemberPlain},
+    {"AddToSessionFactor", MemberType::Object,
+     [](NationModule&) { return MemberValue::Object(ActionParameter::Shared(ActionParameter::Form::Float)); },
+     [](NationModule&, const MemberValue& v)
+     {
+         if (const ActionParameter* p = ActionParameter::Of(v.object); p != nullptr && !p->ignore)
+             ArmyModule::AddToSessionFactor(p->floatAmount);
      },
      kMemberPlain},
 };
@@ -762,6 +772,13 @@ void ArmyModule::AddToStateHash(StateHash& hash) const
     hash.AddBool(pendingAction != nullptr || savedActionWar >= 0);
     hash.AddInt(pendingAction != nullptr ? pendingAction->GetDaysUntilResolution() : savedActionDays);
     hash.AddInt(pendingAction != nullptr ? pendingAction->GetCommittedCost() : savedActionCost);
+}
+
+void ArmyModule::AddToSessionFactor(float x)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (WorldMeter* meter = session != nullptr ? session->GetWorldMeter() : nullptr; VantoEngine::IsAlive(meter))
+        meter->SetValue(meter->GetValue() + x);
 }
 
 const ModuleMemberTable& ArmyModule::GetMemberTable() const

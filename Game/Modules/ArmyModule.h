@@ -129,6 +129,9 @@ public:
     // form). False, with nothing changed, for a fraction not above 0, without the rebels' side, or when
     // that side is armed already.
     bool ArmRebelNation(float fraction);
+    // The session's world meter moved by x (kept within 0..1); nothing without a meter. Published as the
+    // scenario action "AddToSessionFactor" (float amount).
+    static void AddToSessionFactor(float x);
     void UpdateDay();
     void OnDay() override;
     void OnItemStateChanged(NationItemEntry* state);

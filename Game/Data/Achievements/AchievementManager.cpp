@@ -107,7 +107,7 @@ void AchievementManager::BuildAllList()
 {
     all.clear();
     for (Achievement* achievement : {warOutcomeCrushed, warOutcomeReinforced, conquest, levelChanged, levelRaised,
-                                     resolutionPassed, secessionSuppressed, warAction})
+                                     resolutionPassed, secessionSuppressed, warAction, rankingReward, contestWon})
         if (achievement != nullptr)
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
@@ -167,6 +167,8 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("resolutionPassed", &AchievementManager::resolutionPassed);
     c.AddField("secessionSuppressed", &AchievementManager::secessionSuppressed);
     c.AddField("warAction", &AchievementManager::warAction);
+    c.AddField("rankingReward", &AchievementManager::rankingReward);
+    c.AddField("contestWon", &AchievementManager::contestWon);
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);

@@ -56,6 +56,8 @@ public:
     Achievement* resolutionPassed = nullptr;     // a resolution the player's nation proposed came into force
     Achievement* secessionSuppressed = nullptr;  // a secession chain's separatists beaten
     Achievement* warAction = nullptr;            // a war action of the player's nation succeeded
+    Achievement* rankingReward = nullptr;        // the player's nation received a ranking reward
+    Achievement* contestWon = nullptr;           // the player's nation came first in a contest
     // Checked by the item module when items of the player's nation complete: the first only when one of
     // them is unique, after the second.
     scriptrt::List<Achievement*>* uniqueItemAchievements = nullptr; // item sets

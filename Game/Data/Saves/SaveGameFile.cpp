@@ -21,13 +21,17 @@
 #include "Game/Model/Nations/NationTemplate.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/RankingManager.h"
+#include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -37,7 +41,7 @@ namespace Game
 namespace
 {
 // The records of owners this game does not have yet, as their top level stands with nothing in them:
-// 'i' an integer, 'f' a float, 'b' a boolean, 'h' a boolean telling that an entry follows (false),
+// 'i' an integer, 'b' a boolean, 'h' a boolean telling that an entry follows (false),
 // 'c' a count (0). A later owner replaces its shape with its own record.
 struct EmptyRecordShape
 {
@@ -46,16 +50,8 @@ struct EmptyRecordShape
     const char* shape;
 };
 
-constexpr EmptyRecordShape kEmptyBefore[] = {
-    {7, "NationScheduleManager", "iihhcc"},
-    {8, "TwinListManager", "bcch"},
-    {9, "PendingItemLists", "cc"},
-};
-
-constexpr EmptyRecordShape kEmptyAfterEvents[] = {
-    {11, "SessionFactorHolder", "f"},
-    {12, "FlagListStore", "bc"},
-};
+constexpr EmptyRecordShape kTwinListRecord = {8, "TwinListManager", "bcch"};
+constexpr EmptyRecordShape kFlagListRecord = {12, "FlagListStore", "bc"};
 
 void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
 {
@@ -63,9 +59,6 @@ void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
     {
         switch (*item)
         {
-        case 'f':
-            writer.WriteFloat(0.0f);
-            break;
         case 'b':
         case 'h':
             writer.WriteBool(false);
@@ -85,9 +78,6 @@ bool SaveReadEmpty(BinaryReader& reader, const EmptyRecordShape& record)
     {
         switch (*item)
         {
-        case 'f':
-            reader.ReadFloat();
-            break;
         case 'b':
             reader.ReadBool();
             break;
@@ -252,7 +242,10 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.blocs = session.GetBlocManager();
     owners.council = session.GetResolutionManager();
     owners.wars = session.GetWarManager();
+    owners.ranking = session.GetRankingManager();
+    owners.contests = session.GetContestRegistry();
     owners.events = session.GetEventManager();
+    owners.meter = session.GetWorldMeter();
     owners.relations = session.GetRelations();
     owners.notifications = session.GetNotifications();
     owners.chains = &session.GetSecessionChains();
@@ -399,17 +392,30 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.wars->WriteSave(writer);
     else
         WarManagerSaveData::New()->WriteTo(writer);
-    // 7.-9.
-    for (const EmptyRecordShape& record : kEmptyBefore)
-        SaveWriteEmpty(writer, record);
+    // 7.
+    if (VantoEngine::IsAlive(owners.ranking))
+        owners.ranking->WriteSave(writer);
+    else
+        RankingSaveData::WriteEmpty(writer);
+    // 8.
+    SaveWriteEmpty(writer, kTwinListRecord);
+    // 9.
+    if (VantoEngine::IsAlive(owners.contests))
+        owners.contests->WriteSaveState(writer);
+    else
+        ContestSaveState::New()->Write(writer);
     // 10.
     if (VantoEngine::IsAlive(owners.events))
         owners.events->WriteSaveState(writer);
     else
         ScenarioEventSaveState::New()->WriteTo(writer);
-    // 11.-12.
-    for (const EmptyRecordShape& record : kEmptyAfterEvents)
-        SaveWriteEmpty(writer, record);
+    // 11.
+    if (VantoEngine::IsAlive(owners.meter))
+        owners.meter->WriteState(writer);
+    else
+        WorldMeter::WriteEmptyState(writer);
+    // 12.
+    SaveWriteEmpty(writer, kFlagListRecord);
     // 13.
     if (VantoEngine::IsAlive(owners.notifications))
         owners.notifications->WriteActiveTemplates(writer);
@@ -528,16 +534,25 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->wars = WarManager::ReadSaveData(reader, references.wars);
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
-    for (const EmptyRecordShape& record : kEmptyBefore)
-        if (!readEmpty(record))
-            return result;
+    // 7: set names, found again among the designer sets when the record is applied.
+    contents->ranking = RankingSaveData::FromReader(reader);
+    if (contents->ranking == nullptr)
+        return fail(SaveRecordName(7, "RankingManager"));
+    if (!readEmpty(kTwinListRecord))
+        return result;
+    // 9: template ids and nation indices, found again when the record is applied.
+    contents->contests = ContestRegistry::ReadSaveState(reader);
+    if (contents->contests == nullptr)
+        return fail(SaveRecordName(9, "ContestRegistry"));
     // 10: keys and nation indices, found again when the record is applied.
     contents->events = ScenarioEventManager::ReadSaveState(reader);
     if (reader.Failed() || contents->events == nullptr)
         return fail(SaveRecordName(10, "ScenarioEventManager"));
-    for (const EmptyRecordShape& record : kEmptyAfterEvents)
-        if (!readEmpty(record))
-            return result;
+    contents->meter = WorldMeter::ReadState(reader);
+    if (contents->meter == nullptr)
+        return fail(SaveRecordName(11, "WorldMeter"));
+    if (!readEmpty(kFlagListRecord))
+        return result;
     contents->notifications = NotificationManager::ReadActiveTemplates(reader);
     if (contents->notifications == nullptr)
         return fail(SaveRecordName(13, "NotificationManager"));
@@ -612,6 +627,17 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    // The ranking's holders and the contests' entries name loaded nations. The meter's value is only
+    // stored: its stage follows at the start of play.
+    SaveApplyStep(7);
+    if (VantoEngine::IsAlive(owners.ranking) && contents.ranking != nullptr)
+        owners.ranking->ApplySaveData(*contents.ranking);
+    SaveApplyStep(9);
+    if (VantoEngine::IsAlive(owners.contests) && contents.contests != nullptr)
+        owners.contests->LoadSaveState(*contents.contests);
+    SaveApplyStep(11);
+    if (VantoEngine::IsAlive(owners.meter) && contents.meter != nullptr)
+        owners.meter->LoadSaveState(*contents.meter);
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);

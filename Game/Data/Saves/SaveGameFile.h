@@ -23,10 +23,14 @@ class BinaryReader;
 class BinaryWriter;
 class BlocManager;
 class BlocManagerSaveData;
+class ContestRegistry;
+class ContestSaveState;
 class GameSession;
 class NationRelations;
 class NationRelationsData;
 class NotificationManager;
+class RankingManager;
+class RankingSaveData;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -39,6 +43,8 @@ class WarManager;
 class WarManagerSaveData;
 class WorldRegistry;
 class WorldIndex;
+class WorldMeter;
+class WorldMeterState;
 class WorldSaveRecord;
 
 // A local calendar date and time of day, and how far the local time was ahead of UTC.
@@ -105,7 +111,10 @@ public:
     ResolutionManagerSaveData* council = nullptr;
     NationRelationsData* relations = nullptr;
     WarManagerSaveData* wars = nullptr;
+    RankingSaveData* ranking = nullptr;
+    ContestSaveState* contests = nullptr;
     ScenarioEventSaveState* events = nullptr;
+    WorldMeterState* meter = nullptr;
     ActiveTemplateIds* notifications = nullptr;
     GameList<SecessionSaveData*> chains;
     SeparatismSaveData* separatism = nullptr;
@@ -122,7 +131,10 @@ struct SaveOwners
     BlocManager* blocs = nullptr;
     ResolutionManager* council = nullptr;
     WarManager* wars = nullptr;
+    RankingManager* ranking = nullptr;
+    ContestRegistry* contests = nullptr;
     ScenarioEventManager* events = nullptr;
+    WorldMeter* meter = nullptr;
     NationRelations* relations = nullptr;
     NotificationManager* notifications = nullptr;
     const GameList<SecessionChain*>* chains = nullptr; // null: none
@@ -164,8 +176,9 @@ namespace SaveGameFile
 // nation's bloc leadership carried its level, slots, members and partners, or with "VSV5", before the wars'
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
-// registry record ended with the computer nations' rule states.
-constexpr int32_t kFormatMark = 0x37565356; // "VSV7"
+// registry record ended with the computer nations' rule states, or with "VSV7", before the ranking periods,
+// the contests and the world meter saved their state.
+constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -38,6 +38,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -46,7 +47,6 @@
 // once its class exists:
 //   ProcessDay 10: the player's nation panel, refreshed through the panel registry (PanelManager,
 //     issue 164).
-//   ComputeMonthlyScore: the ranking bonus (NationEntryScheduler::GetRankBonus, issue 199) is 0.
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
 //   AddToFourthFigures: nothing gives the province a fourth figure nor the operation a caller.
@@ -240,8 +240,15 @@ int32_t Nation::ComputeMonthlyScore(MonthlyScoreBreakdown* breakdown)
                 c3 += VantoEngine::Mathf::CeilToInt(share * static_cast<float>(member->GetProvinceFigureTotal()));
         }
     }
-    const int32_t c5 = 0;
-    const int64_t total = static_cast<int64_t>(c1) + c0 + c4 + c2 + c3 + c5;
+    int64_t total = static_cast<int64_t>(c1) + c0 + c4 + c2 + c3;
+    // The ranking periods' bonus over the nation's rank, on a positive total only.
+    int32_t c5 = 0;
+    const GameSession* session = GameSession::GetCurrent();
+    const RankingManager* ranking = session != nullptr ? session->GetRankingManager() : nullptr;
+    if (total > 0 && VantoEngine::IsAlive(const_cast<RankingManager*>(ranking)))
+        c5 = ranking->GetRankBonus(rankingPosition,
+                                   static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX)));
+    total += c5;
     if (breakdown != nullptr)
     {
         const int32_t lines[MonthlyScoreBreakdown::kLineCount] = {

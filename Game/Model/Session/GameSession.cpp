@@ -16,6 +16,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
+#include "Game/Diplomacy/Wars/Actions/WarAction.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
@@ -38,6 +39,7 @@
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -47,9 +49,11 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -72,10 +76,8 @@
 //     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
 //     from the session's councilPrefab.
 //   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (nothing specifies them
-//     beyond one line and no open issue names them), 19
-//     NationEntryScheduler (the nation schedule manager of save record 7, 199).
-//   ApplyScenarioChange: display and ladder registration, scheduler reset (as above), debug options
-//     (206).
+//     beyond one line and no open issue names them).
+//   ApplyScenarioChange: display and ladder registration (as above), debug options (206).
 //   StartPlay 3 and 13 display and ladder (as above), 7
 //     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
 //     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
@@ -178,6 +180,9 @@ std::vector<TimeGroupJoiner> SessionTimeGroupJoiners(GameSession& session)
         join(scenario->blocScoringPrefab, BlocScoring::kTimeGroup);
         join(scenario->warManagerPrefab, WarManager::kTimeGroupId);
         join(scenario->controllerBuilderPrefab, NationController::s_TimeGroup);
+        join(scenario->rankingManagerPrefab, RankingManager::kTimeGroup);
+        join(scenario->contestRegistryPrefab, ContestRegistry::kTimeGroup);
+        join(scenario->worldMeterPrefab, WorldMeter::kTimeGroup);
         const int32_t nations = scenario->nationDefinitions != nullptr ? scenario->nationDefinitions->Count() : 0;
         if (nations > 0 && Nation::IsAlive(session.nationPrefab))
             join(session.nationPrefab->get_gameObject(), Nation::TimeGroupId);
@@ -209,6 +214,19 @@ void WireRegistryInputs()
     ending.rankNations = &RankRegistryNations;
     ending.rankingPosition = &RankingPosition;
     ScenarioEnding::SetInputs(ending);
+    // War actions read and move the session's world meter.
+    WarAction::Hooks.getWorldMeter = []
+    {
+        const GameSession* session = GameSession::GetCurrent();
+        const WorldMeter* meter = session != nullptr ? session->GetWorldMeter() : nullptr;
+        return VantoEngine::IsAlive(const_cast<WorldMeter*>(meter)) ? meter->GetValue() : 0.0f;
+    };
+    WarAction::Hooks.setWorldMeter = [](float value)
+    {
+        const GameSession* session = GameSession::GetCurrent();
+        if (WorldMeter* meter = session != nullptr ? session->GetWorldMeter() : nullptr; VantoEngine::IsAlive(meter))
+            meter->SetValue(value);
+    };
 }
 } // namespace
 
@@ -631,6 +649,26 @@ void GameSession::SetUp()
     scenario = &Checked::Ref(GetCurrentScenario(), "the current scenario");
     if (VantoEngine::IsAlive(scenario->separatismManagerPrefab))
         m_ProvinceManager = InstantiateAdopted(scenario->separatismManagerPrefab)->GetComponent<SeparatismManager>();
+    // 19. The scenario's ranking periods and its contests, fresh copies that join time group 0 now, and its
+    // world meter, which joins it at the start of play.
+    RetireManager(m_RankingManager);
+    m_RankingManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->rankingManagerPrefab))
+    {
+        m_RankingManager = InstantiateAdopted(scenario->rankingManagerPrefab)->GetComponent<RankingManager>();
+        m_RankingManager->Start(true);
+    }
+    RetireManager(m_ContestRegistry);
+    m_ContestRegistry = nullptr;
+    if (VantoEngine::IsAlive(scenario->contestRegistryPrefab))
+    {
+        m_ContestRegistry = InstantiateAdopted(scenario->contestRegistryPrefab)->GetComponent<ContestRegistry>();
+        m_ContestRegistry->Start();
+    }
+    RetireManager(m_WorldMeter);
+    m_WorldMeter = nullptr;
+    if (VantoEngine::IsAlive(scenario->worldMeterPrefab))
+        m_WorldMeter = InstantiateAdopted(scenario->worldMeterPrefab)->GetComponent<WorldMeter>();
     // The scenario's secession chains, the old ones off the clock and destroyed first.
     for (SecessionChain* chain : m_SecessionChains)
         if (VantoEngine::IsAlive(chain))
@@ -726,6 +764,12 @@ void GameSession::StartPlay(bool loaded)
         Checked::Ref(GetCurrentScenario(), "the current scenario").ApplyStartActions(m_PlayerNation);
     // 18.
     m_GameState = kStatePlaying;
+    // The world meter's stage on every nation: a loaded game's values hold it, so only its records return.
+    if (VantoEngine::IsAlive(m_WorldMeter))
+    {
+        m_WorldMeter->Start();
+        m_WorldMeter->ApplyCurrentStage(loaded);
+    }
     // The notification sources, then the wars that run already are announced to them.
     if (VantoEngine::IsAlive(m_Notifications) &&
         m_Notifications->SetUpSources(m_GameState, m_PlayerNation, m_WorldRegistry) &&
@@ -1047,6 +1091,15 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_ControllerBuilder));
     if (VantoEngine::IsAlive(m_ControllerBuilder))
         m_ControllerBuilder->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_RankingManager));
+    if (VantoEngine::IsAlive(m_RankingManager))
+        m_RankingManager->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ContestRegistry));
+    if (VantoEngine::IsAlive(m_ContestRegistry))
+        m_ContestRegistry->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_WorldMeter));
+    if (VantoEngine::IsAlive(m_WorldMeter))
+        m_WorldMeter->AddToStateHash(hash);
 }
 
 void GameSession::OnDestroy()

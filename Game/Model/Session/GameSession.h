@@ -29,6 +29,7 @@ namespace Game
 {
 class BlocManager;
 class BlocScoring;
+class ContestRegistry;
 class GoalManager;
 class RebellionManager;
 class WarManager;
@@ -42,6 +43,8 @@ class NationStageTable;
 class ResolutionManager;
 class ScenarioEventManager;
 class WorldCycleManager;
+class WorldMeter;
+class RankingManager;
 class Nation;
 class NationModuleTemplates;
 class NationObjectManager;
@@ -176,6 +179,10 @@ public:
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
     ScenarioEventManager* GetEventManager() const { return m_EventManager; }
+    // The scenario's ranking periods, contests and world meter (null when the scenario has no prefab).
+    RankingManager* GetRankingManager() const { return m_RankingManager; }
+    ContestRegistry* GetContestRegistry() const { return m_ContestRegistry; }
+    WorldMeter* GetWorldMeter() const { return m_WorldMeter; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
@@ -294,6 +301,9 @@ private:
     ItemRegistry* m_ItemRegistry = nullptr;
     ResolutionManager* m_ResolutionManager = nullptr;
     ScenarioEventManager* m_EventManager = nullptr;
+    RankingManager* m_RankingManager = nullptr;
+    ContestRegistry* m_ContestRegistry = nullptr;
+    WorldMeter* m_WorldMeter = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

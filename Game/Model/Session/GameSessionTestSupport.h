@@ -475,6 +475,7 @@ protected:
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
                     ->get_gameObject();
+        AddScenarioPrefabs(*scenario);
         Frame();
         EXPECT_TRUE(session->IsStartUpComplete());
         // The map: a view per province at its grid place, with its neighbours.
@@ -508,6 +509,9 @@ protected:
         PlayDays(days);
         return session;
     }
+
+    // A test's own prefabs on the scenario, before the session starts.
+    virtual void AddScenarioPrefabs(ScenarioDefinition&) {}
 
     void PlayDays(int32_t days)
     {

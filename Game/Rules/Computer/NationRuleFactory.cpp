@@ -6,6 +6,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ContestAutoJoin.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
@@ -49,7 +50,7 @@ constexpr std::array<RuleFactoryEntry, NationRuleFactory::kKindCount> kRuleFacto
     {"WarActions", &RuleFactoryAdd<WarActionPlanner>},
     {"LevelUp", &RuleFactoryAdd<LevelUpBehaviour>},
     {"BlocBuilding", nullptr},
-    {"Kind14", nullptr},
+    {"ContestAutoJoin", &RuleFactoryAdd<ContestAutoJoin>},
     {"Kind15", nullptr},
     {"Rate", &RuleFactoryAdd<RateBehaviour>},
 }};

@@ -31,7 +31,7 @@ enum class NationRuleKind : int32_t
     WarActions = 11,
     LevelUp = 12,
     BlocBuilding = 13,
-    Kind14 = 14,
+    ContestAutoJoin = 14,
     Kind15 = 15,
     Rate = 16,
 };
