@@ -1,17 +1,21 @@
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
+#include "Game/Rules/Programs/NationalProgram.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -385,6 +389,18 @@ void ScenarioObjective::AddArgumentParameter(const TargetedModuleCondition& cond
         kind = 6;
     if (kind >= 0)
         textParameters.push_back(ObjectiveTextParameter::New(kind, condition.ArgumentText(), 0.0f, registry));
+}
+
+void ScenarioObjective::ApplyProgramReward(NationalProgram* program) const
+{
+    if (program == nullptr)
+        return;
+    program->SetProgress(program->GetProgress() + static_cast<float>(progressReward));
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (events == nullptr || events->FindDefinition(followUpEventKey) == nullptr)
+        return;
+    const Nation* player = GetSessionPlayerNation();
+    events->TriggerEvent(followUpEventKey, ObjectiveDefinitionName(player), std::max(followUpDelay, 0) + 1, false);
 }
 
 SCRIPTRT_CLASS(ScenarioObjective, "Game.dll", "Game", "ScenarioObjective", scriptrt::ManagedObject)

@@ -17,6 +17,7 @@ namespace Game
 class BinaryReader;
 class BinaryWriter;
 class Nation;
+class NationalProgram;
 class ObjectiveEntry;
 class ObjectiveTextParameter;
 class Province;
@@ -126,6 +127,10 @@ public:
     static GameList<Nation*>& GetLinkedNations(Nation* nation);
     // The key a target province is saved and found again by (WorldRegistry::FindProvince); empty for none.
     static scriptrt::String* ProvinceKeyOf(const Province* province);
+
+    // A program's objective taken: the program moves by the progress reward, then the follow-up event, when
+    // the event manager knows it, is triggered for the player max(delay, 0) + 1 days ahead.
+    void ApplyProgramReward(NationalProgram* program) const;
 
     // Load-time checks: one warning per reference that names nothing (the completion list first). The
     // condition-kind check covers conditions with a fixed argument.
