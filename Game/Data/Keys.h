@@ -303,6 +303,10 @@ constexpr const char* kObjectiveDuplicateKey = "ObjectiveManager: the objective 
 // The modules the four rewards of a completed objective add to (the nation's points, cash, score and
 // province growth), by reward.
 constexpr int kObjectiveRewardKinds[] = {2, 6, 1, 3};
+// The buy-off price comes from the treasury; the question's popup style; the report title of a new objective.
+constexpr int kObjectivePriceKind = 6;
+constexpr int kObjectiveOfferStyle = 29;
+constexpr const char* kObjectiveReportTitleKey = "report.objective.title";
 // National programs: the default title and description keys, the five reserved names, the member that
 // reads a program's state, and the error of an offer naming no program (the name follows).
 constexpr const char* kProgramDefaultTitleKey = "program.title";

@@ -428,6 +428,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("secessionChainPrefabs", &ScenarioDefinition::secessionChainPrefabs);
     c.AddField("campaignPrefabs", &ScenarioDefinition::campaignPrefabs);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
+    c.AddField("objectiveManagerPrefab", &ScenarioDefinition::objectiveManagerPrefab);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

@@ -195,6 +195,8 @@ public:
     scriptrt::List<VantoEngine::GameObject*>* campaignPrefabs = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
+    // The prefab of the scenario's objective manager (optional: without it no objective is offered).
+    VantoEngine::GameObject* objectiveManagerPrefab = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).
     VantoEngine::GameObject* blocScoringPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).

@@ -25,6 +25,8 @@
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -46,9 +48,11 @@ struct EmptyRecordShape
     const char* shape;
 };
 
-constexpr EmptyRecordShape kEmptyBefore[] = {
+constexpr EmptyRecordShape kEmptyBeforeObjectives[] = {
     {7, "NationScheduleManager", "iihhcc"},
-    {8, "TwinListManager", "bcch"},
+};
+
+constexpr EmptyRecordShape kEmptyBeforeEvents[] = {
     {9, "PendingItemLists", "cc"},
 };
 
@@ -257,6 +261,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.notifications = session.GetNotifications();
     owners.chains = &session.GetSecessionChains();
     owners.separatism = session.GetProvinceManager();
+    owners.objectives = session.GetObjectiveManager();
     return owners;
 }
 
@@ -399,8 +404,16 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.wars->WriteSave(writer);
     else
         WarManagerSaveData::New()->WriteTo(writer);
-    // 7.-9.
-    for (const EmptyRecordShape& record : kEmptyBefore)
+    // 7.
+    for (const EmptyRecordShape& record : kEmptyBeforeObjectives)
+        SaveWriteEmpty(writer, record);
+    // 8.
+    if (VantoEngine::IsAlive(owners.objectives))
+        owners.objectives->WriteState(writer);
+    else
+        ObjectiveState::WriteEmpty(writer);
+    // 9.
+    for (const EmptyRecordShape& record : kEmptyBeforeEvents)
         SaveWriteEmpty(writer, record);
     // 10.
     if (VantoEngine::IsAlive(owners.events))
@@ -528,7 +541,14 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->wars = WarManager::ReadSaveData(reader, references.wars);
     if (reader.Failed() || contents->wars == nullptr)
         return fail(SaveRecordName(6, "WarManager"));
-    for (const EmptyRecordShape& record : kEmptyBefore)
+    for (const EmptyRecordShape& record : kEmptyBeforeObjectives)
+        if (!readEmpty(record))
+            return result;
+    // 8: objective keys, found again when the record is applied.
+    contents->objectives = ObjectiveState::Read(reader, nullptr);
+    if (contents->objectives == nullptr)
+        return fail(SaveRecordName(8, "ObjectiveManager"));
+    for (const EmptyRecordShape& record : kEmptyBeforeEvents)
         if (!readEmpty(record))
             return result;
     // 10: keys and nation indices, found again when the record is applied.
@@ -612,6 +632,10 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    // The objectives after the nations: their targets are found again by index and key.
+    SaveApplyStep(8);
+    if (VantoEngine::IsAlive(owners.objectives) && contents.objectives != nullptr)
+        owners.objectives->RestoreState(*contents.objectives, registry);
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);

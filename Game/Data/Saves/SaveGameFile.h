@@ -27,6 +27,8 @@ class GameSession;
 class NationRelations;
 class NationRelationsData;
 class NotificationManager;
+class ObjectiveManager;
+class ObjectiveState;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -109,6 +111,7 @@ public:
     ActiveTemplateIds* notifications = nullptr;
     GameList<SecessionSaveData*> chains;
     SeparatismSaveData* separatism = nullptr;
+    ObjectiveState* objectives = nullptr;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -127,6 +130,7 @@ struct SaveOwners
     NotificationManager* notifications = nullptr;
     const GameList<SecessionChain*>* chains = nullptr; // null: none
     SeparatismManager* separatism = nullptr;
+    ObjectiveManager* objectives = nullptr;
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -164,8 +168,9 @@ namespace SaveGameFile
 // nation's bloc leadership carried its level, slots, members and partners, or with "VSV5", before the wars'
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
-// registry record ended with the computer nations' rule states.
-constexpr int32_t kFormatMark = 0x37565356; // "VSV7"
+// registry record ended with the computer nations' rule states, or with "VSV7", before record 8 carried the
+// objectives.
+constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -47,6 +47,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -556,6 +557,11 @@ void GameSession::SetUp()
     m_Goals = nullptr;
     if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
         m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
+    // The scenario's objective manager (optional), which joins time group 0 when it starts.
+    RetireManager(m_ObjectiveManager);
+    m_ObjectiveManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->objectiveManagerPrefab))
+        m_ObjectiveManager = InstantiateAdopted(scenario->objectiveManagerPrefab)->GetComponent<ObjectiveManager>();
     // 16. The scenario's bloc scoring, on the clock's monthly step.
     if (VantoEngine::IsAlive(m_BlocScoring))
     {

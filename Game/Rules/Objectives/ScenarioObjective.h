@@ -102,6 +102,8 @@ public:
     int32_t deadlineDay = 0;
     int32_t earliestStartDay = 0;
     bool started = false;
+    // The random texts the manager drew once for the screens' placeholders.
+    GameList<scriptrt::String*> randomTexts;
     // Rebuilt by every EvaluateConditions: target nation, target province, then the conditions' values.
     GameList<ObjectiveTextParameter*> textParameters;
 
@@ -128,6 +130,7 @@ public:
     // The key a target province is saved and found again by (WorldRegistry::FindProvince); empty for none.
     static scriptrt::String* ProvinceKeyOf(const Province* province);
 
+    void FillRandomTexts(const GameList<scriptrt::String*>& texts) { randomTexts = texts; }
     // A program's objective taken: the program moves by the progress reward, then the follow-up event, when
     // the event manager knows it, is triggered for the player max(delay, 0) + 1 days ahead.
     void ApplyProgramReward(NationalProgram* program) const;
