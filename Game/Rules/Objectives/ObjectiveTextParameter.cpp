@@ -66,7 +66,9 @@ ObjectiveTextParameter* ObjectiveTextParameter::New(int32_t kind, scriptrt::Stri
         break;
     case 6:
     {
-        const Nation* nation = registry != nullptr ? registry->FindNationByName(parameter->key) : nullptr;
+        // No nation has the empty name: the search over the world is skipped for an objective without a target.
+        const Nation* nation =
+            registry != nullptr && parameter->key->Length() > 0 ? registry->FindNationByName(parameter->key) : nullptr;
         parameter->display = nation != nullptr && nation->GetDefinition() != nullptr
                                  ? nation->GetDefinition()->displayName
                                  : ParameterText(parameter->key);
