@@ -1053,6 +1053,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_ControllerBuilder));
     if (VantoEngine::IsAlive(m_ControllerBuilder))
         m_ControllerBuilder->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ObjectiveManager));
+    if (VantoEngine::IsAlive(m_ObjectiveManager))
+        m_ObjectiveManager->AddToStateHash(hash);
 }
 
 void GameSession::OnDestroy()

@@ -6,7 +6,9 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
@@ -141,6 +143,7 @@ void ObjectiveManager::Start()
             candidates.push_back(objective);
         }
     Index();
+    ValidateObjectives();
 }
 
 void ObjectiveManager::LeaveClock()
@@ -379,9 +382,21 @@ void ObjectiveManager::ValidateObjectives() const
     ObjectiveCheckContext context;
     context.registry = GetSessionWorldRegistry();
     context.index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    Nation* player = GetSessionPlayerNation();
     for (int32_t i = 0; objectives != nullptr && i < objectives->Count(); ++i)
         if (const ScenarioObjective* objective = (*objectives)[i])
+        {
             objective->CheckConditionKinds(context);
+            if (player != nullptr)
+                objective->CheckConditionReferences(player);
+        }
+}
+
+void ObjectiveManager::AddToStateHash(StateHash& hash) const
+{
+    BinaryWriter writer;
+    WriteState(writer);
+    hash.AddBytes(writer.Bytes());
 }
 
 SCRIPTRT_CLASS(ObjectiveBuyOffAnswer, "Game.dll", "Game", "ObjectiveBuyOffAnswer", NotificationAction) {}

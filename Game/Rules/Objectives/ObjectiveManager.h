@@ -18,6 +18,7 @@ class BinaryWriter;
 class Nation;
 class ObjectiveState;
 class ScenarioObjective;
+class StateHash;
 class WorldRegistry;
 
 // What the manager asks of the screens; a hook left unset is skipped (headless).
@@ -49,8 +50,8 @@ public:
     bool randomizeTexts = false;
 
     void Awake();
-    // Indexes the objectives by key (the first of a key wins, each duplicate a warning) and joins the
-    // clock; nothing when already indexed.
+    // Indexes the objectives by key (the first of a key wins, each duplicate a warning), checks their data
+    // and joins the clock; nothing when already indexed.
     void Start();
     void Init() {}
     void LeaveClock();
@@ -78,8 +79,11 @@ public:
     void WriteState(BinaryWriter& writer) const;
     // The saved objectives take over the live ones of their keys; unknown keys are skipped.
     void RestoreState(const ObjectiveState& state, const WorldRegistry* registry);
-    // The data checks of every objective (scenario data preparation).
+    // The data checks of every objective: the references of fixed arguments, then what the player's
+    // module members say their arguments refer to.
     void ValidateObjectives() const;
+    // The saved record's content.
+    void AddToStateHash(StateHash& hash) const;
 
     static ObjectiveManager* GetCurrent();
 
