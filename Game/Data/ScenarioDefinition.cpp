@@ -15,6 +15,7 @@
 #include "Game/Modules/ArmySettings.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Logging/Debug.h"
@@ -429,6 +430,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("campaignPrefabs", &ScenarioDefinition::campaignPrefabs);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
     c.AddField("objectiveManagerPrefab", &ScenarioDefinition::objectiveManagerPrefab);
+    c.AddField("programs", &ScenarioDefinition::programs);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

@@ -28,6 +28,7 @@ class DefinitionRecord;
 class Nation;
 class NationActionDefinition;
 class NationDefinition;
+class ProgramRegistry;
 class ProvinceInfo;
 
 // A nation set-up, looked up by the nation's name when nations are created.
@@ -197,6 +198,8 @@ public:
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
     // The prefab of the scenario's objective manager (optional: without it no objective is offered).
     VantoEngine::GameObject* objectiveManagerPrefab = nullptr;
+    // The scenario's national programs (optional).
+    ProgramRegistry* programs = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).
     VantoEngine::GameObject* blocScoringPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).

@@ -48,6 +48,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -562,6 +563,7 @@ void GameSession::SetUp()
     m_ObjectiveManager = nullptr;
     if (VantoEngine::IsAlive(scenario->objectiveManagerPrefab))
         m_ObjectiveManager = InstantiateAdopted(scenario->objectiveManagerPrefab)->GetComponent<ObjectiveManager>();
+    ProgramRegistry::BeginScenario(scenario->programs);
     // 16. The scenario's bloc scoring, on the clock's monthly step.
     if (VantoEngine::IsAlive(m_BlocScoring))
     {

@@ -78,8 +78,6 @@ NationalProgram* NationalProgram::New()
     program->objectiveStages = scriptrt::List<ProgramObjectiveStage*>::New();
     program->actions = scriptrt::List<NationActionDefinition*>::New();
     program->eventStages = scriptrt::List<ProgramEventStage*>::New();
-    program->stateModule = ProgramStateModule::New(kProgramStateModuleKind, nullptr);
-    program->stateModule->SetProgram(program);
     return program;
 }
 
@@ -98,14 +96,24 @@ NationalProgram* NationalProgram::Copy(const NationalProgram& from)
     return copy;
 }
 
+ProgramStateModule* NationalProgram::GetStateModule() const
+{
+    if (stateModule == nullptr)
+    {
+        stateModule = ProgramStateModule::New(kProgramStateModuleKind, nullptr);
+        stateModule->SetProgram(const_cast<NationalProgram*>(this));
+    }
+    return stateModule;
+}
+
 float NationalProgram::GetProgress() const
 {
-    return stateModule->GetValue();
+    return GetStateModule()->GetValue();
 }
 
 int32_t NationalProgram::GetState() const
 {
-    return stateModule->GetState();
+    return GetStateModule()->GetState();
 }
 
 void NationalProgram::SetProgress(float x)
@@ -113,7 +121,7 @@ void NationalProgram::SetProgress(float x)
     const bool running = GetState() == ProgramStateModule::kRunning;
     if (!running && !(x < GetProgress()))
         return;
-    stateModule->SetValue(std::clamp(x, 0.0f, 100.0f));
+    GetStateModule()->SetValue(std::clamp(x, 0.0f, 100.0f));
     if (running)
         ReapplyActions();
 }
@@ -130,6 +138,8 @@ void NationalProgram::ApplyActions()
 {
     Nation* player = GetSessionPlayerNation();
     title = ProgramText(key);
+    if (actions == nullptr)
+        return;
     if (baseValues.size() != static_cast<size_t>(actions->Count()))
     {
         baseValues.clear();
@@ -156,7 +166,7 @@ void NationalProgram::ApplyActions()
 void NationalProgram::RevertActions(bool refresh)
 {
     Nation* player = GetSessionPlayerNation();
-    for (int32_t i = 0; i < actions->Count(); ++i)
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
     {
         NationActionDefinition* action = (*actions)[i];
         if (action == nullptr)
@@ -190,7 +200,7 @@ void NationalProgram::Start()
         return;
     if (GetState() == ProgramStateModule::kNotStarted)
         BeginEventStages();
-    stateModule->SetState(ProgramStateModule::kRunning);
+    GetStateModule()->SetState(ProgramStateModule::kRunning);
     nextObjectiveDay = ProgramDayPlus(firstObjectiveDelay);
     ApplyActions();
 }
@@ -199,7 +209,7 @@ void NationalProgram::End()
 {
     if (GetState() != ProgramStateModule::kRunning)
         return;
-    stateModule->SetState(ProgramStateModule::kEnded);
+    GetStateModule()->SetState(ProgramStateModule::kEnded);
     RevertActions(true);
     endCooldownDay = ProgramDayPlus(cooldownDays);
 }
@@ -213,7 +223,7 @@ void NationalProgram::BeginEventStages()
 void NationalProgram::RegisterEventStages()
 {
     ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
-    for (int32_t i = 0; i < eventStages->Count(); ++i)
+    for (int32_t i = 0; eventStages != nullptr && i < eventStages->Count(); ++i)
     {
         ProgramEventStage* stage = (*eventStages)[i];
         if (stage == nullptr)
@@ -262,7 +272,7 @@ GameList<ScenarioObjective*>& NationalProgram::GetPendingObjectives()
     if (!pendingBuilt)
     {
         pendingBuilt = true;
-        for (int32_t i = 0; i < objectiveStages->Count(); ++i)
+        for (int32_t i = 0; objectiveStages != nullptr && i < objectiveStages->Count(); ++i)
         {
             ProgramObjectiveStage* stage = (*objectiveStages)[i];
             for (int32_t j = 0; stage != nullptr && stage->objectives != nullptr && j < stage->objectives->Count(); ++j)

@@ -72,7 +72,8 @@ public:
     float GetProgress() const;
     float GetProgressFraction() const { return GetProgress() / 100.0f; }
     int32_t GetState() const;
-    ProgramStateModule* GetStateModule() const { return stateModule; }
+    // Made on first use: a program copied from scenario data has none yet.
+    ProgramStateModule* GetStateModule() const;
     // Outside the running state only a fall is taken; the value is clamped to 0..100; a running program
     // re-applies its actions.
     void SetProgress(float x);
@@ -109,7 +110,7 @@ private:
     GameList<scriptrt::String*> completedKeys;
     // Each action's designed amount, captured before the first application.
     GameList<float> baseValues;
-    ProgramStateModule* stateModule = nullptr;
+    mutable ProgramStateModule* stateModule = nullptr;
     VantoEngine::AnimationCurve* effectCurve = nullptr;
     int32_t endCooldownDay = 0;
     int32_t nextObjectiveDay = 0;

@@ -1,7 +1,11 @@
 #include "Game/Rules/Programs/ProgramRegistry.h"
 
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -62,6 +66,17 @@ bool ProgramRegistry::StopProgram(const scriptrt::String* key)
         return false;
     program->End();
     return true;
+}
+
+void ProgramRegistry::BeginScenario(ProgramRegistry* registry)
+{
+    GameClock* clock = TimeGroup::GetClock();
+    if (s_CurrentPrograms != nullptr && VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(s_CurrentPrograms, 0);
+    s_CurrentPrograms = registry;
+    ProgramObjectiveManager::SetCurrent(registry != nullptr ? ProgramObjectiveManager::New() : nullptr);
+    if (registry != nullptr && VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(registry, 0);
 }
 
 void ProgramRegistry::ProcessDay()

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "Game/Model/Time/TimedObject.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
 {
 class NationalProgram;
 
-class ProgramRegistry : public scriptrt::ManagedObject
+class ProgramRegistry : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(ProgramRegistry)
 public:
@@ -31,5 +32,9 @@ public:
     bool StopProgram(const scriptrt::String* key);
     // An ended program's progress falls by the decay amount.
     void ProcessDay();
+    void Tick() override { ProcessDay(); }
+    // The running scenario's programs become the current ones (none: null), with a fresh offer manager,
+    // on the clock's daily group 0; the earlier ones leave the clock.
+    static void BeginScenario(ProgramRegistry* registry);
 };
 } // namespace Game
