@@ -17,6 +17,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
@@ -81,6 +82,13 @@ void ObjectiveManagerAddToModule(Nation* player, int32_t kind, int32_t amount)
     if (module != nullptr)
         module->ApplyModifier(kModifierAdd, scriptrt::StringNew(Keys::kConditionDefaultMember), nullptr, nullptr,
                               static_cast<float>(amount));
+}
+
+// The item registry's entry of the key (its template of that name).
+bool ObjectiveManagerItemExists(const scriptrt::String* key)
+{
+    const ItemRegistry* items = GetSessionItemRegistry();
+    return VantoEngine::IsAlive(const_cast<ItemRegistry*>(items)) && items->AddEntry(key) != nullptr;
 }
 
 scriptrt::String* ObjectiveManagerDefault(scriptrt::String* value, const char* fallback)
@@ -382,6 +390,7 @@ void ObjectiveManager::ValidateObjectives() const
     ObjectiveCheckContext context;
     context.registry = GetSessionWorldRegistry();
     context.index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    context.itemExists = &ObjectiveManagerItemExists;
     Nation* player = GetSessionPlayerNation();
     for (int32_t i = 0; objectives != nullptr && i < objectives->Count(); ++i)
         if (const ScenarioObjective* objective = (*objectives)[i])
