@@ -634,8 +634,13 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.events->RestoreSaveState(*contents.events);
     // The objectives after the nations: their targets are found again by index and key.
     SaveApplyStep(8);
-    if (VantoEngine::IsAlive(owners.objectives) && contents.objectives != nullptr)
-        owners.objectives->RestoreState(*contents.objectives, registry);
+    if (contents.objectives != nullptr)
+    {
+        if (VantoEngine::IsAlive(owners.objectives))
+            owners.objectives->RestoreState(*contents.objectives, registry);
+        else
+            contents.objectives->RestoreSet(registry);
+    }
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);

@@ -178,10 +178,12 @@ void ObjectiveManager::Tick()
     Nation* player = GetSessionPlayerNation();
     for (ScenarioObjective* objective : active)
     {
-        // A completed objective waits for its confirm and is not tested again.
-        if (objective->completed || !objective->IsComplete(player))
+        // A completed objective waits for its confirm and is not tested again. One that another's completion
+        // marked completed is still tested: its own rewards wait for its own conditions.
+        if (IsWaiting(objective) || !objective->IsComplete(player))
             continue;
         objective->completed = true;
+        waiting.push_back(objective);
         Complete(objective);
         break;
     }
@@ -208,6 +210,11 @@ bool ObjectiveManager::ActivateRandom()
 bool ObjectiveManager::IsActive(const ScenarioObjective* objective) const
 {
     return std::find(active.begin(), active.end(), objective) != active.end();
+}
+
+bool ObjectiveManager::IsWaiting(const ScenarioObjective* objective) const
+{
+    return std::find(waiting.begin(), waiting.end(), objective) != waiting.end();
 }
 
 bool ObjectiveManager::TryActivate(ScenarioObjective* objective)
@@ -254,7 +261,7 @@ void ObjectiveManager::Complete(ScenarioObjective* objective)
 
 void ObjectiveManager::ConfirmCompletion(ScenarioObjective* objective)
 {
-    if (objective == nullptr || !objective->completed || !IsActive(objective))
+    if (objective == nullptr || !IsWaiting(objective))
         return;
     PayRewards(objective);
     Retire(objective);
@@ -264,10 +271,9 @@ void ObjectiveManager::ConfirmCompletion(ScenarioObjective* objective)
 
 void ObjectiveManager::ConfirmWaitingCompletions()
 {
-    const GameList<ScenarioObjective*> waiting = active;
-    for (ScenarioObjective* objective : waiting)
-        if (objective->completed)
-            ConfirmCompletion(objective);
+    const GameList<ScenarioObjective*> confirming = waiting;
+    for (ScenarioObjective* objective : confirming)
+        ConfirmCompletion(objective);
 }
 
 void ObjectiveManager::PayRewards(ScenarioObjective* objective)
@@ -300,6 +306,7 @@ void ObjectiveManager::Retire(ScenarioObjective* objective)
 {
     objective->started = false;
     active.erase(std::remove(active.begin(), active.end(), objective), active.end());
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), objective), waiting.end());
     objective->earliestStartDay = ObjectiveManagerDayPlus(cooldownDays);
 }
 
@@ -355,6 +362,7 @@ ObjectiveState* ObjectiveManager::Snapshot() const
     state->news = hasNews;
     state->activeEntries = active;
     state->candidateEntries = candidates;
+    state->FillSet();
     return state;
 }
 
@@ -369,11 +377,15 @@ void ObjectiveManager::RestoreState(const ObjectiveState& state, const WorldRegi
         Index();
     hasNews = state.news;
     active.clear();
+    waiting.clear();
     for (const ScenarioObjective* saved : state.activeEntries)
         if (ScenarioObjective* objective = FindObjective(saved->identifier))
         {
             objective->ApplySavedState(*saved, registry);
             active.push_back(objective);
+            // The record keeps no confirm marker: an active objective saved completed was waiting for it.
+            if (objective->completed && !IsWaiting(objective))
+                waiting.push_back(objective);
         }
     candidates.clear();
     for (const ScenarioObjective* saved : state.candidateEntries)
@@ -382,6 +394,7 @@ void ObjectiveManager::RestoreState(const ObjectiveState& state, const WorldRegi
             objective->ApplySavedState(*saved, registry);
             candidates.push_back(objective);
         }
+    state.RestoreSet(registry);
 }
 
 void ObjectiveManager::ValidateObjectives() const

@@ -77,7 +77,8 @@ public:
 
     ObjectiveState* Snapshot() const;
     void WriteState(BinaryWriter& writer) const;
-    // The saved objectives take over the live ones of their keys; unknown keys are skipped.
+    // The saved objectives take over the live ones of their keys; unknown keys are skipped. The player
+    // nation's set goes back to its owner.
     void RestoreState(const ObjectiveState& state, const WorldRegistry* registry);
     // The data checks of every objective: the references of fixed arguments, then what the player's
     // module members say their arguments refer to.
@@ -96,9 +97,12 @@ private:
     void Retire(ScenarioObjective* objective);
     void PayRewards(ScenarioObjective* objective);
     bool IsActive(const ScenarioObjective* objective) const;
+    bool IsWaiting(const ScenarioObjective* objective) const;
 
     GameList<ScenarioObjective*> candidates;
     GameList<ScenarioObjective*> active;
+    // Active objectives completed on a tick and waiting for their confirm, in completion order.
+    GameList<ScenarioObjective*> waiting;
     bool hasNews = false;
     // `objectives` by key, in list order.
     GameList<ScenarioObjective*> byKey;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ protected:
     void TearDown() override
     {
         Game::PopupScreens::Hooks = {};
+        Game::ObjectiveSetHooks::Hooks = {};
         manager->LeaveClock();
         ModuleWorldTest::TearDown();
     }
@@ -233,6 +235,39 @@ TEST_F(ObjectiveManagerTest, RewardsArePaidOnceAlsoWhenTheGameIsSavedBeforeTheCo
     EXPECT_FALSE(manager->IsCompleted(Text("missing")));
 }
 
+// An active objective that another's completion marks completed has not met its own conditions: its rewards
+// are not paid with the other's confirm, and it still completes (and frees its slot) when they hold.
+TEST_F(ObjectiveManagerTest, AnObjectiveCompletedAlongWithAnotherWaitsForItsOwnConditions)
+{
+    SetPoints(0);
+    ScenarioObjective* first = Add("one", 10);
+    first->alsoCompletes = Text("two");
+    ScenarioObjective* second = Add("two", 20);
+    second->rewardAmount2 = 300; // cash
+    manager->maxActive = 2;
+    StartManually();
+    AdvanceTo(1);
+    manager->Tick();
+    manager->Tick();
+    ASSERT_EQ((std::vector<std::string>{"one", "two"}), ActiveKeys());
+    const int32_t cash = Module(kCashKind)->GetValue();
+
+    SetPoints(10);
+    manager->Tick();
+    manager->ConfirmWaitingCompletions();
+    EXPECT_TRUE(manager->IsCompleted(Text("two")));
+    EXPECT_EQ(std::vector<std::string>{"two"}, ActiveKeys());
+    EXPECT_EQ(cash, Module(kCashKind)->GetValue());
+    manager->ConfirmCompletion(second);
+    EXPECT_EQ(cash, Module(kCashKind)->GetValue());
+
+    SetPoints(20);
+    manager->Tick();
+    manager->ConfirmWaitingCompletions();
+    EXPECT_EQ(cash + 300, Module(kCashKind)->GetValue());
+    EXPECT_TRUE(ActiveKeys().empty());
+}
+
 TEST_F(ObjectiveManagerTest, TheSavedStateReadsBackByteForByteAndWithoutASetEndsAfterItsFlag)
 {
     SetPoints(0);
@@ -259,6 +294,88 @@ TEST_F(ObjectiveManagerTest, TheSavedStateReadsBackByteForByteAndWithoutASetEnds
         Game::BinaryReader truncated(std::span<const uint8_t>(bytes.data(), cut));
         EXPECT_EQ(nullptr, Game::ObjectiveState::Read(truncated, registry)) << cut;
     }
+}
+
+// The player nation's set as its owner keeps it: one saved entry in each list.
+Game::ObjectiveState* g_RestoredSet = nullptr;
+int g_SetRestores = 0;
+
+ScenarioObjective* SavedEntry(const char* key, int32_t day)
+{
+    ScenarioObjective* entry = ScenarioObjective::New();
+    entry->identifier = Text(key);
+    entry->earliestStartDay = day;
+    entry->started = true;
+    return entry;
+}
+
+void FillHomeSet(Game::ObjectiveState& state)
+{
+    state.hasSet = true;
+    state.playerNationIndex = 0;
+    state.setName = Text("home");
+    state.setFlag = true;
+    state.setEntriesA.push_back(SavedEntry("open", 12));
+    state.setEntriesB.push_back(SavedEntry("waiting", 40));
+}
+
+void KeepRestoredSet(const Game::ObjectiveState& state, const Game::WorldRegistry*)
+{
+    g_RestoredSet = const_cast<Game::ObjectiveState*>(&state);
+    ++g_SetRestores;
+}
+
+// Record 8 carries the set after the objectives, also when the game has no objective manager, and gives it
+// back to its owner only with a nation index and a name.
+TEST_F(ObjectiveManagerTest, ThePlayersSetTravelsWithTheRecordAndGoesBackToItsOwner)
+{
+    Game::ObjectiveSetHooks::Hooks = {&FillHomeSet, &KeepRestoredSet};
+    g_RestoredSet = nullptr;
+    g_SetRestores = 0;
+    SetPoints(0);
+    Add("one", 10);
+    StartManually();
+    AdvanceTo(1);
+    manager->Tick();
+
+    Game::BinaryWriter managed;
+    manager->WriteState(managed);
+    Game::BinaryWriter unmanaged;
+    Game::ObjectiveState::WriteEmpty(unmanaged);
+    for (const Game::BinaryWriter* bytes : {&managed, &unmanaged})
+    {
+        Game::BinaryReader reader(bytes->Bytes());
+        Game::ObjectiveState* state = Game::ObjectiveState::Read(reader, registry);
+        ASSERT_NE(nullptr, state);
+        EXPECT_EQ(0u, reader.Remaining());
+        Game::BinaryWriter again;
+        state->Write(again);
+        EXPECT_TRUE(std::ranges::equal(bytes->Bytes(), again.Bytes()));
+        state->RestoreSet(registry);
+        ASSERT_EQ(state, g_RestoredSet);
+        EXPECT_EQ("home", Utf8(state->setName));
+        EXPECT_TRUE(state->setFlag);
+        ASSERT_EQ(1u, state->setEntriesA.size());
+        ASSERT_EQ(1u, state->setEntriesB.size());
+        EXPECT_EQ("open", Utf8(state->setEntriesA[0]->identifier));
+        EXPECT_EQ(12, state->setEntriesA[0]->earliestStartDay);
+        EXPECT_EQ("waiting", Utf8(state->setEntriesB[0]->identifier));
+        EXPECT_EQ(40, state->setEntriesB[0]->earliestStartDay);
+    }
+    Game::BinaryReader reader(managed.Bytes());
+    Game::ObjectiveState* state = Game::ObjectiveState::Read(reader, registry);
+    ASSERT_NE(nullptr, state);
+    manager->RestoreState(*state, registry);
+    EXPECT_EQ(3, g_SetRestores);
+    EXPECT_EQ(std::vector<std::string>{"one"}, ActiveKeys());
+
+    state->playerNationIndex = -1;
+    state->RestoreSet(registry);
+    state->playerNationIndex = 0;
+    state->setName = Text("");
+    state->RestoreSet(registry);
+    EXPECT_EQ(3, g_SetRestores);
+    Game::ObjectiveSetHooks::Hooks = {};
 }
 
 TEST_F(ObjectiveManagerTest, ASecondStartChangesNothing)

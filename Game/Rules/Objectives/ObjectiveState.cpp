@@ -6,6 +6,8 @@
 
 namespace Game
 {
+ObjectiveSetHooks ObjectiveSetHooks::Hooks;
+
 namespace
 {
 // A saved objective: its identifier's length, an int, a text length, a bool, an int, a bool, three counts.
@@ -76,7 +78,22 @@ ObjectiveState* ObjectiveState::Read(BinaryReader& reader, const WorldRegistry* 
 
 void ObjectiveState::WriteEmpty(BinaryWriter& writer)
 {
-    New()->Write(writer);
+    ObjectiveState* state = New();
+    state->FillSet();
+    state->Write(writer);
+}
+
+void ObjectiveState::FillSet()
+{
+    if (ObjectiveSetHooks::Hooks.fill != nullptr)
+        ObjectiveSetHooks::Hooks.fill(*this);
+}
+
+void ObjectiveState::RestoreSet(const WorldRegistry* registry) const
+{
+    if (hasSet && playerNationIndex >= 0 && setName != nullptr && setName->Length() > 0 &&
+        ObjectiveSetHooks::Hooks.restore != nullptr)
+        ObjectiveSetHooks::Hooks.restore(*this, registry);
 }
 
 SCRIPTRT_CLASS(ObjectiveState, "Game.dll", "Game", "ObjectiveState", scriptrt::ManagedObject) {}

@@ -1,6 +1,7 @@
 #include "Game/Rules/Programs/NationalProgram.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
@@ -118,6 +119,9 @@ int32_t NationalProgram::GetState() const
 
 void NationalProgram::SetProgress(float x)
 {
+    // A value that is no number would pass the clamp and carry into every action the curve scales.
+    if (std::isnan(x))
+        return;
     const bool running = GetState() == ProgramStateModule::kRunning;
     if (!running && !(x < GetProgress()))
         return;

@@ -74,8 +74,8 @@ public:
     int32_t GetState() const;
     // Made on first use: a program copied from scenario data has none yet.
     ProgramStateModule* GetStateModule() const;
-    // Outside the running state only a fall is taken; the value is clamped to 0..100; a running program
-    // re-applies its actions.
+    // Outside the running state only a fall is taken; the value is clamped to 0..100 (a NaN is no change); a
+    // running program re-applies its actions.
     void SetProgress(float x);
     void ReapplyActions();
     void ApplyActions();

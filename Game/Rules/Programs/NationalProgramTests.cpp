@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -101,6 +102,20 @@ TEST_F(NationalProgramTest, RunningProgressIsClampedAndTheActionsFollowTheCurveW
     program->SetProgress(100.0f);
     program->End();
     EXPECT_EQ(cashBefore, Cash());
+}
+
+// A progress that is no number is refused in every state: it would pass the clamp and reach the actions.
+TEST_F(NationalProgramTest, ANaNProgressChangesNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    program->Start();
+    program->SetProgress(50.0f);
+    program->SetProgress(nan);
+    EXPECT_EQ(50.0f, program->GetProgress());
+    EXPECT_EQ(cashBefore + 50, Cash());
+    program->End();
+    program->SetProgress(nan);
+    EXPECT_EQ(50.0f, program->GetProgress());
 }
 
 TEST_F(NationalProgramTest, StartAndStopByKeyAndTheStateQueries)
