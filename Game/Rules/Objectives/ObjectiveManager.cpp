@@ -52,12 +52,6 @@ public:
     }
 };
 
-scriptrt::String* ObjectiveManagerText(scriptrt::String* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
-}
-
 int32_t ObjectiveManagerToday()
 {
     GameClock* clock = TimeGroup::GetClock();
@@ -243,8 +237,7 @@ bool ObjectiveManager::TryActivate(ScenarioObjective* objective)
         if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
             today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
         DatedNotification* report =
-            DatedNotification::New(ObjectiveManagerText(scriptrt::StringNew(Keys::kObjectiveReportTitleKey)),
-                                   objective->title, nullptr, today);
+            DatedNotification::New(TextTable::LookUp(Keys::kObjectiveReportTitleKey), objective->title, nullptr, today);
         report->SetTitleIsText(true);
         notifications->Post(report);
     }
@@ -315,9 +308,9 @@ void ObjectiveManager::OfferBuyOff(ScenarioObjective* objective)
     if (!IsActive(objective) || PopupScreens::Hooks.showChoice == nullptr)
         return;
     std::string text = Keys::kObjectiveOfferPattern;
-    const std::string parts[] = {scriptrt::StringToUTF8(ObjectiveManagerText(offerTextKeyA)),
+    const std::string parts[] = {scriptrt::StringToUTF8(TextTable::LookUp(offerTextKeyA)),
                                  std::to_string(objective->price),
-                                 scriptrt::StringToUTF8(ObjectiveManagerText(offerTextKeyB))};
+                                 scriptrt::StringToUTF8(TextTable::LookUp(offerTextKeyB))};
     for (int32_t i = 0; i < 3; ++i)
     {
         const std::string mark = "{" + std::to_string(i) + "}";
@@ -328,7 +321,7 @@ void ObjectiveManager::OfferBuyOff(ScenarioObjective* objective)
     answer->InitAction();
     answer->manager = this;
     answer->objective = objective;
-    PopupScreens::Hooks.showChoice(ObjectiveManagerText(offerTitleKey), scriptrt::StringNew(text.c_str()),
+    PopupScreens::Hooks.showChoice(TextTable::LookUp(offerTitleKey), scriptrt::StringNew(text.c_str()),
                                    Keys::kObjectiveOfferStyle, true, answer);
 }
 

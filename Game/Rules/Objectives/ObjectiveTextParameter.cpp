@@ -16,12 +16,6 @@ namespace Game
 {
 namespace
 {
-scriptrt::String* ParameterText(scriptrt::String* key)
-{
-    TextTable* texts = TextTable::GetInstance();
-    return texts != nullptr ? texts->Get(key) : key;
-}
-
 std::string ParameterFill(std::string pattern, const std::string& first, const std::string& second)
 {
     const size_t at0 = pattern.find("{0}");
@@ -62,7 +56,7 @@ ObjectiveTextParameter* ObjectiveTextParameter::New(int32_t kind, scriptrt::Stri
         break;
     case 5:
     case 7:
-        parameter->display = ParameterText(parameter->key);
+        parameter->display = TextTable::LookUp(parameter->key);
         break;
     case 6:
     {
@@ -71,7 +65,7 @@ ObjectiveTextParameter* ObjectiveTextParameter::New(int32_t kind, scriptrt::Stri
             registry != nullptr && parameter->key->Length() > 0 ? registry->FindNationByName(parameter->key) : nullptr;
         parameter->display = nation != nullptr && nation->GetDefinition() != nullptr
                                  ? nation->GetDefinition()->displayName
-                                 : ParameterText(parameter->key);
+                                 : TextTable::LookUp(parameter->key);
         if (parameter->display == nullptr)
             parameter->display = scriptrt::StringNew("");
         break;
