@@ -28,6 +28,10 @@
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Objectives/ObjectiveState.h"
+#include "Game/Rules/Objectives/ObjectiveTextParameter.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
@@ -1498,6 +1502,38 @@ void WriteSaveFileSeeds()
          body({{0, 1}, {2, -1}}, true, SaveSeedNations(), {}, SaveSeedControllers()));
     Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
 }
+
+// The objective manager's record: empty, with active and pooled objectives carrying parameters and
+// progress values, and with a nation set.
+void WriteObjectiveRecordSeeds()
+{
+    const auto bytesOf = [](const Game::ObjectiveState& state)
+    {
+        Game::BinaryWriter writer;
+        state.Write(writer);
+        return std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().end());
+    };
+    Game::ObjectiveState* state = Game::ObjectiveState::New();
+    Seed("objective_record", "empty", bytesOf(*state));
+    Game::ScenarioObjective* objective = Game::ScenarioObjective::New();
+    objective->identifier = scriptrt::StringNew("conquest");
+    objective->earliestStartDay = 130;
+    objective->started = true;
+    objective->textParameters.push_back(Game::ObjectiveTextParameter::New(6, scriptrt::StringNew("aster"), 0.0f));
+    objective->textParameters.push_back(Game::ObjectiveTextParameter::New(0, nullptr, 0.25f));
+    objective->startConditions->Add(Game::TargetedModuleCondition::New());
+    objective->completionConditions->Add(Game::TargetedModuleCondition::New());
+    (*objective->completionConditions)[0]->progressValue = 12.5f;
+    state->news = true;
+    state->activeEntries.push_back(objective);
+    state->candidateEntries.push_back(objective);
+    Seed("objective_record", "active_and_pooled", bytesOf(*state));
+    state->hasSet = true;
+    state->playerNationIndex = 2;
+    state->setName = scriptrt::StringNew("aster.goals");
+    state->setEntriesB.push_back(objective);
+    Seed("objective_record", "with_a_set", bytesOf(*state));
+}
 } // namespace
 
 // A clip's records written by the tools' writers in either byte order, for the native and the swapping
@@ -1737,6 +1773,7 @@ int main(int argc, char** argv)
     WriteCookedMeshSeeds();
     WriteAudioSoundSeeds();
     WriteClipRecordsSeeds();
+    WriteObjectiveRecordSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

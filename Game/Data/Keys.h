@@ -257,6 +257,63 @@ constexpr const char* kConditionProgramPrototypeMember = "Value";
 constexpr const char* kConditionNoProgramPrototype = "ModuleCondition: no prototype of the program state module";
 constexpr const char* kConditionNoProgramKey = "ModuleCondition: a program condition names no program";
 constexpr const char* kConditionProgramKindOnly = "ModuleCondition: only program conditions evaluate on a program";
+// Scenario objectives: the condition members with fixed roles (kind 22: item, two province, two nation,
+// listed-entry and date members; kind 13's list member; kind 17's place and percent members; kind 19's
+// three nation members; kind 3's whole-number member; kind 8's second-format member).
+constexpr const char* kObjectiveItemMember = "IsItemCompleted";
+constexpr const char* kObjectiveFirstProvinceMember = "OwnsProvince";
+constexpr const char* kObjectiveSecondProvinceMember = "ClaimsProvince";
+constexpr const char* kObjectiveFirstNationMember = "LacksAnyProvince";
+constexpr const char* kObjectiveSecondNationMember = "NationExists";
+constexpr const char* kObjectiveListedEntryMember = "HasOpenGoal";
+constexpr const char* kObjectiveDateMember = "DateCondition";
+constexpr const char* kObjectiveRankingMember = "RankingEntry";
+constexpr const char* kObjectivePlaceMember = "PlaceShare";
+constexpr const char* kObjectivePercentMember = "UsageRatio";
+constexpr const char* kObjectiveRelationMembers[] = {"GetRelationWith", "HasStateFlagFor", "IsInOwnBloc"};
+constexpr const char* kObjectiveWholeNumberMember = "rateModifierA";
+constexpr const char* kObjectiveSecondFormatMember = "secondModifier";
+// Number formats 1 and 2 of the objectives' text parameters (decimals).
+constexpr int kObjectiveNumberFormat1Decimals = 0;
+constexpr int kObjectiveNumberFormat2Decimals = 1;
+// Parameter kind 9's diagnostic ({0}: the value, {1}: the key), logged as an error too.
+constexpr const char* kObjectiveDiagnosticPattern = "objective parameter {0} of \"{1}\"";
+// A condition that threw ({0}: objective, {1}: module kind, {2}: member, {3}: the exception's message).
+constexpr const char* kObjectiveConditionFailedPattern =
+    "ScenarioObjective \"{0}\": the condition on kind {1} member \"{2}\" failed: {3}";
+// The load-time checks ({0}: the objective's identifier, {1}: the argument that names nothing).
+constexpr const char* kObjectiveNationMissing = "ScenarioObjective \"{0}\": no nation is named \"{1}\"";
+constexpr const char* kObjectiveItemMissing = "ScenarioObjective \"{0}\": no item registry entry has the key \"{1}\"";
+constexpr const char* kObjectiveProvinceMissing = "ScenarioObjective \"{0}\": no province has the key \"{1}\"";
+constexpr const char* kObjectiveListedMissing = "ScenarioObjective \"{0}\": the objectives list has no entry \"{1}\"";
+constexpr const char* kObjectiveDateInvalid = "ScenarioObjective \"{0}\": not a date condition: \"{1}\"";
+constexpr const char* kObjectiveRankingMissing = "ScenarioObjective \"{0}\": the ranking list has no entry \"{1}\"";
+constexpr const char* kObjectivePlaceMissing = "ScenarioObjective \"{0}\": the world index has no place \"{1}\"";
+// CheckConditionReferences' patterns of the completion and the start list.
+constexpr const char* kObjectiveCompletionReference = "objective completion condition";
+constexpr const char* kObjectiveStartReference = "objective start condition";
+// The objective manager: its default texts, the buy-off question ({0}: first part, {1}: price, {2}: second
+// part) and a key listed twice ({0}: the key).
+constexpr const char* kObjectiveEmptyTextKey = "objectives.none";
+constexpr const char* kObjectiveOfferTextKeyA = "objectives.buyOff.before";
+constexpr const char* kObjectiveOfferTextKeyB = "objectives.buyOff.after";
+constexpr const char* kObjectiveOfferTitleKey = "objectives.buyOff.title";
+constexpr const char* kObjectiveOfferPattern = "{0} {1} {2}";
+constexpr const char* kObjectiveDuplicateKey = "ObjectiveManager: the objective key \"{0}\" is listed twice";
+// The modules the four rewards of a completed objective add to (the nation's points, cash, score and
+// province growth), by reward.
+constexpr int kObjectiveRewardKinds[] = {2, 6, 1, 3};
+// The buy-off price comes from the treasury; the question's popup style; the report title of a new objective.
+constexpr int kObjectivePriceKind = 6;
+constexpr int kObjectiveOfferStyle = 29;
+constexpr const char* kObjectiveReportTitleKey = "report.objective.title";
+// National programs: the default title and description keys, the five reserved names, the member that
+// reads a program's state, and the error of an offer naming no program (the name follows).
+constexpr const char* kProgramDefaultTitleKey = "program.title";
+constexpr const char* kProgramDefaultDescriptionKey = "program.description";
+constexpr const char* kProgramReservedNames[] = {"none", "all", "running", "idle", "ended"};
+constexpr const char* kProgramStateMember = "State";
+constexpr const char* kProgramOfferNoProgram = "ProgramStateModule: no program is named ";
 // Nation conditions: keys that name nothing (followed by the kind and the key).
 constexpr const char* kConditionUnknownKey = "NationCondition: the key names nothing; kind ";
 // Number settings: the percent form ({0}: the formatted number).

@@ -17,6 +17,7 @@
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Ranking/RankingManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -439,6 +440,8 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("secessionChainPrefabs", &ScenarioDefinition::secessionChainPrefabs);
     c.AddField("campaignPrefabs", &ScenarioDefinition::campaignPrefabs);
     c.AddField("goalManagerPrefab", &ScenarioDefinition::goalManagerPrefab);
+    c.AddField("objectiveManagerPrefab", &ScenarioDefinition::objectiveManagerPrefab);
+    c.AddField("programs", &ScenarioDefinition::programs);
     c.AddField("blocScoringPrefab", &ScenarioDefinition::blocScoringPrefab);
     c.AddField("itemData", &ScenarioDefinition::itemData);
     c.AddField("armySettings", &ScenarioDefinition::armySettings);

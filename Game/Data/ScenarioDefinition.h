@@ -28,6 +28,7 @@ class DefinitionRecord;
 class Nation;
 class NationActionDefinition;
 class NationDefinition;
+class ProgramRegistry;
 class ProvinceInfo;
 
 // A nation set-up, looked up by the nation's name when nations are created.
@@ -195,6 +196,10 @@ public:
     scriptrt::List<VantoEngine::GameObject*>* campaignPrefabs = nullptr;
     // The prefab of the scenario's goal manager (optional: without it the ending decides alone).
     VantoEngine::GameObject* goalManagerPrefab = nullptr;
+    // The prefab of the scenario's objective manager (optional: without it no objective is offered).
+    VantoEngine::GameObject* objectiveManagerPrefab = nullptr;
+    // The scenario's national programs (optional).
+    ProgramRegistry* programs = nullptr;
     // The prefab of the scenario's bloc scoring (optional: without it no nation is drawn to a leadership).
     VantoEngine::GameObject* blocScoringPrefab = nullptr;
     // The prefabs of the scenario's ranking periods, contests and world meter (each optional: without

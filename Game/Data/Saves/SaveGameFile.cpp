@@ -28,6 +28,8 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -50,7 +52,6 @@ struct EmptyRecordShape
     const char* shape;
 };
 
-constexpr EmptyRecordShape kTwinListRecord = {8, "TwinListManager", "bcch"};
 constexpr EmptyRecordShape kFlagListRecord = {12, "FlagListStore", "bc"};
 
 void SaveWriteEmpty(BinaryWriter& writer, const EmptyRecordShape& record)
@@ -250,6 +251,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.notifications = session.GetNotifications();
     owners.chains = &session.GetSecessionChains();
     owners.separatism = session.GetProvinceManager();
+    owners.objectives = session.GetObjectiveManager();
     return owners;
 }
 
@@ -398,7 +400,10 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
     else
         RankingSaveData::WriteEmpty(writer);
     // 8.
-    SaveWriteEmpty(writer, kTwinListRecord);
+    if (VantoEngine::IsAlive(owners.objectives))
+        owners.objectives->WriteState(writer);
+    else
+        ObjectiveState::WriteEmpty(writer);
     // 9.
     if (VantoEngine::IsAlive(owners.contests))
         owners.contests->WriteSaveState(writer);
@@ -538,8 +543,10 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->ranking = RankingSaveData::FromReader(reader);
     if (contents->ranking == nullptr)
         return fail(SaveRecordName(7, "RankingManager"));
-    if (!readEmpty(kTwinListRecord))
-        return result;
+    // 8: objective keys, found again when the record is applied.
+    contents->objectives = ObjectiveState::Read(reader, nullptr);
+    if (contents->objectives == nullptr)
+        return fail(SaveRecordName(8, "ObjectiveManager"));
     // 9: template ids and nation indices, found again when the record is applied.
     contents->contests = ContestRegistry::ReadSaveState(reader);
     if (contents->contests == nullptr)
@@ -638,6 +645,15 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(11);
     if (VantoEngine::IsAlive(owners.meter) && contents.meter != nullptr)
         owners.meter->LoadSaveState(*contents.meter);
+    // The objectives after the nations: their targets are found again by index and key.
+    SaveApplyStep(8);
+    if (contents.objectives != nullptr)
+    {
+        if (VantoEngine::IsAlive(owners.objectives))
+            owners.objectives->RestoreState(*contents.objectives, registry);
+        else
+            contents.objectives->RestoreSet(registry);
+    }
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);

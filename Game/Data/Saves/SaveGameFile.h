@@ -31,6 +31,8 @@ class NationRelationsData;
 class NotificationManager;
 class RankingManager;
 class RankingSaveData;
+class ObjectiveManager;
+class ObjectiveState;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -118,6 +120,7 @@ public:
     ActiveTemplateIds* notifications = nullptr;
     GameList<SecessionSaveData*> chains;
     SeparatismSaveData* separatism = nullptr;
+    ObjectiveState* objectives = nullptr;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -139,6 +142,7 @@ struct SaveOwners
     NotificationManager* notifications = nullptr;
     const GameList<SecessionChain*>* chains = nullptr; // null: none
     SeparatismManager* separatism = nullptr;
+    ObjectiveManager* objectives = nullptr;
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -177,7 +181,7 @@ namespace SaveGameFile
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
 // registry record ended with the computer nations' rule states, or with "VSV7", before the ranking periods,
-// the contests and the world meter saved their state.
+// the objectives, the contests and the world meter saved their state.
 constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -50,6 +50,8 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Ranking/RankingManager.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -574,6 +576,12 @@ void GameSession::SetUp()
     m_Goals = nullptr;
     if (VantoEngine::IsAlive(scenario->goalManagerPrefab))
         m_Goals = InstantiateAdopted(scenario->goalManagerPrefab)->GetComponent<GoalManager>();
+    // The scenario's objective manager (optional), which joins time group 0 when it starts.
+    RetireManager(m_ObjectiveManager);
+    m_ObjectiveManager = nullptr;
+    if (VantoEngine::IsAlive(scenario->objectiveManagerPrefab))
+        m_ObjectiveManager = InstantiateAdopted(scenario->objectiveManagerPrefab)->GetComponent<ObjectiveManager>();
+    ProgramRegistry::BeginScenario(scenario->programs);
     // 16. The scenario's bloc scoring, on the clock's monthly step.
     if (VantoEngine::IsAlive(m_BlocScoring))
     {
@@ -1100,6 +1108,9 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_WorldMeter));
     if (VantoEngine::IsAlive(m_WorldMeter))
         m_WorldMeter->AddToStateHash(hash);
+    hash.AddBool(VantoEngine::IsAlive(m_ObjectiveManager));
+    if (VantoEngine::IsAlive(m_ObjectiveManager))
+        m_ObjectiveManager->AddToStateHash(hash);
 }
 
 void GameSession::OnDestroy()

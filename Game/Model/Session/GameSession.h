@@ -31,6 +31,7 @@ class BlocManager;
 class BlocScoring;
 class ContestRegistry;
 class GoalManager;
+class ObjectiveManager;
 class RebellionManager;
 class WarManager;
 class DefinitionDatabase;
@@ -159,6 +160,7 @@ public:
     WarManager* GetWarManager() const { return m_WarManager; }
     RebellionManager* GetRebellions() const { return m_Rebellions; }
     GoalManager* GetGoals() const { return m_Goals; }
+    ObjectiveManager* GetObjectiveManager() const { return m_ObjectiveManager; }
     // The scenario's manager of the nations' scene objects (null when the scenario has no prefab for it).
     NationObjectManager* GetNationObjectManager() const { return m_NationObjectManager; }
     NationControllerBuilder* GetControllerBuilder() const { return m_ControllerBuilder; }
@@ -290,6 +292,7 @@ private:
     WarManager* m_WarManager = nullptr;
     RebellionManager* m_Rebellions = nullptr;
     GoalManager* m_Goals = nullptr;
+    ObjectiveManager* m_ObjectiveManager = nullptr;
     NationObjectManager* m_NationObjectManager = nullptr;
     NationControllerBuilder* m_ControllerBuilder = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;

@@ -118,6 +118,8 @@
 #include "Game/Rules/Notifications/NotificationTemplate.h"
 #include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
@@ -471,6 +473,9 @@ protected:
             session->councilPrefab =
                 Instance<Game::ResolutionManager>(MakePrefab(Game::ResolutionManager::StaticClass(), "Council Prefab"))
                     ->get_gameObject();
+        if (m_ObjectivesPrefab != nullptr)
+            scenario->objectiveManagerPrefab = m_ObjectivesPrefab->get_gameObject();
+        scenario->programs = m_Programs;
         if (m_WithGoals)
             scenario->goalManagerPrefab =
                 Instance<Game::GoalManager>(MakePrefab(Game::GoalManager::StaticClass(), "Goal Prefab"))
@@ -653,6 +658,8 @@ protected:
     bool m_WithRatioEvent = false;
     bool m_WithRebellions = false;
     bool m_WithGoals = false;
+    Game::ObjectiveManager* m_ObjectivesPrefab = nullptr; // the scenario's objective manager when set
+    Game::ProgramRegistry* m_Programs = nullptr;          // the scenario's programs when set
     bool m_WithCouncil = false;
     bool m_WithNationObjects = false;
     int32_t m_SeparatismLevels = -1;      // at 0 or more: a separatism manager with that many levels

@@ -14,6 +14,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
 
 namespace Game
 {
@@ -70,6 +71,11 @@ void DayDriver::AdvanceDay()
         // A computer side's peace offer that waited a day for the player is turned down.
         wars->AnswerWaitingOffers();
     }
+    // A completed objective waits for the completed-objective window's confirm likewise: its rewards are
+    // paid before the next day.
+    if (ObjectiveManager* objectives = ObjectiveManager::GetCurrent();
+        objectives != nullptr && ObjectiveScreens::Hooks.showCompleted == nullptr)
+        objectives->ConfirmWaitingCompletions();
     // The player's rebellion waits for its confirmation likewise.
     if (RebellionManager* rebellions = RebellionManager::GetCurrent())
         rebellions->AnswerWaitingConfirmations(m_Clock->GetDay() + 1);

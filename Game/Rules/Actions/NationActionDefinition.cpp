@@ -15,6 +15,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -26,6 +27,9 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
+#include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -342,6 +346,11 @@ void NationActionDefinition::Apply(Nation* actor, Nation* target, scriptrt::Stri
     }
     Nation* subject = GetSubjectNation(actor, target);
     NationModule* module = NationModuleRegistry::FindModuleOfKind(subject, kind);
+    // A kind-28 action with a text moves the program whose key it is while option bit 1 is set.
+    if (kind == kProgramStateModuleKind && text != nullptr && DebugOptions::HasFlag(1))
+        if (ProgramRegistry* programs = ProgramRegistry::GetCurrent())
+            if (NationalProgram* program = programs->FindByKey(text))
+                module = program->GetStateModule();
     if (module != nullptr && applyModifier)
         WriteModifier(*module, record, modifierText, extra, GetEffectiveValue());
     if (module == nullptr || tracking == kTrackingNone)

@@ -14,6 +14,8 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Modules/NationModuleRegistry.h"
+#include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -154,8 +156,10 @@ bool ModuleCondition::Evaluate(Nation* nation, scriptrt::String*& output)
         {
             if (recordKey == nullptr || recordKey->Length() == 0)
                 GameLog::Error(Keys::kConditionNoProgramKey);
-            // National programs and their state modules are not in the game yet: no program is found.
-            return false;
+            const NationalProgram* program = ProgramStateModule::FindByName(recordKey);
+            module = program != nullptr ? program->GetStateModule() : nullptr;
+            if (module == nullptr)
+                return false;
         }
     }
     else
@@ -164,6 +168,20 @@ bool ModuleCondition::Evaluate(Nation* nation, scriptrt::String*& output)
         if (module == nullptr)
             return false;
     }
+    return EvaluateOnModule(*module, output);
+}
+
+bool ModuleCondition::EvaluateOnRecord(NationalProgram* program)
+{
+    if (moduleKind != kProgramStateModuleKind)
+        scriptrt::RaiseCoreException("InvalidOperationException", "%s", Keys::kConditionProgramKindOnly);
+    if (program == nullptr)
+        return false;
+    recordKey = program->name;
+    NationModule* module = program->GetStateModule();
+    if (module == nullptr)
+        return false;
+    scriptrt::String* output = nullptr;
     return EvaluateOnModule(*module, output);
 }
 

@@ -14,6 +14,7 @@
 namespace Game
 {
 class Nation;
+class NationalProgram;
 class NationModule;
 class Province;
 
@@ -48,6 +49,9 @@ public:
     bool Evaluate(Nation* nation);
     // `output`: the matched text of a text comparison, else the empty text.
     bool Evaluate(Nation* nation, scriptrt::String*& output);
+    // A kind-28 condition read on the program's own state module (recordKey becomes its name); any other
+    // kind is a usage error (raised).
+    bool EvaluateOnRecord(NationalProgram* program);
     bool JoinsWithOr() const { return connector != 0; }
     // Stores the reference that tracked conditions compare with: multiplier x the member's value.
     void CaptureReference(Nation* nation);

@@ -32,6 +32,7 @@
 #include "Game/Modules/ScoreModule.h"
 #include "Game/Modules/TreasuryModule.h"
 #include "Game/Modules/WarmongerModule.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 
 namespace Game
 {
@@ -42,10 +43,6 @@ using ModuleFactory = NationModule* (*)(int32_t kind, Nation* owner);
 NationModule* NewDirectModule(int32_t kind, Nation* owner)
 {
     return NationModule::New(kind, owner);
-}
-NationModule* NewFloatModule(int32_t kind, Nation* owner)
-{
-    return FloatValueModule::New(kind, owner);
 }
 template <class Module> NationModule* NewModule(int32_t kind, Nation* owner)
 {
@@ -73,6 +70,7 @@ constexpr ModuleFactory kNewEconomicTier = &NewModule<EconomicTierModule>;
 constexpr ModuleFactory kNewConstruction = &NewModule<ConstructionModule>;
 constexpr ModuleFactory kNewPrice = &NewModule<PriceModule>;
 constexpr ModuleFactory kNewMainState = &NewModule<MainStateModule>;
+constexpr ModuleFactory kNewProgramState = &NewModule<ProgramStateModule>;
 constexpr ModuleFactory kNewDebt = &NewModule<DebtModule>;
 constexpr ModuleFactory kNewItems = &NewModule<NationItemModule>;
 constexpr ModuleFactory kNewScript = &NewModule<NationScriptModule>;
@@ -110,7 +108,7 @@ constexpr ModuleFactory kModuleFactories[kModuleKindCount] = {
     kNewItems,        // 25 NationItemModule
     kNewEconomicTier, // 26 EconomicTierModule
     kNewConstruction, // 27
-    &NewFloatModule,  // 28 ProgramStateModule (the one shared instance)
+    kNewProgramState, // 28 ProgramStateModule (the one shared instance)
 };
 
 // One prototype per kind: several kinds share a placeholder class, and each still needs its own
