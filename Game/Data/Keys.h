@@ -690,4 +690,15 @@ constexpr const char* kItemPlannerRuleName = "ItemPlannerRule";
 constexpr const char* kLevelUpRuleName = "LevelUpRule";
 constexpr const char* kBlocBuildingRuleName = "BlocBuildingRule";
 constexpr const char* kRateRuleName = "RateRule";
+// The fixed names of the computer war rules and the planner's texts.
+constexpr const char* kWarDeclarationPlannerRuleName = "WarDeclarationRule";
+constexpr const char* kPeaceNegotiationRuleName = "PeaceNegotiationRule";
+constexpr const char* kWarVictoryRuleName = "WarVictoryRule";
+constexpr const char* kWarConductRuleName = "WarConductRule";
+constexpr const char* kWarPlannerDebugStart = "no target";
+constexpr const char* kWarPlannerCandidateWarning = "war planner of ";
+constexpr const char* kWarPlannerNoCivilisation = "has no primary civilisation and scores 0";
+constexpr const char* kWarPlannerNoCulture = "has no dominant culture and scores 0";
+constexpr const char* kCriticalEventWithoutOptionsProblem =
+    "criticalEvent: has fewer than 2 options (criticalEventEntry is not set)";
 } // namespace Game::Keys

@@ -305,9 +305,14 @@ std::vector<std::string> GameSession::CheckStart()
         else
             problems.push_back(self + "worldCyclePrefab: the prefab has no WorldCycleManager");
     }
-    if (VantoEngine::IsAlive(relationsPrefab) &&
-        !VantoEngine::IsAlive(relationsPrefab->GetComponent<NationRelations>()))
-        problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
+    if (VantoEngine::IsAlive(relationsPrefab))
+    {
+        NationRelations* relations = relationsPrefab->GetComponent<NationRelations>();
+        if (VantoEngine::IsAlive(relations))
+            relations->CheckSceneData(problems);
+        else
+            problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
+    }
     if (VantoEngine::IsAlive(itemRegistryPrefab) &&
         !VantoEngine::IsAlive(itemRegistryPrefab->GetComponent<ItemRegistry>()))
         problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");

@@ -5,6 +5,8 @@
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/NationRuleFactory.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -30,6 +32,10 @@ NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
     {
     case ComputerBlocBehaviour::kKind:
         return {2, 0, 0}; // the invitation and leave periods
+    case WarDeclarationPlanner::kKind:
+        return {4, 0, 0}; // the last-check day, the next interval, the plan chosen and its item
+    case WarConductBehaviour::kKind:
+        return {4, 0, 0}; // the decisive score, the demand countdown and the two review countdowns
     case ItemPlanner::kKind:
         return {2, 1, 6}; // the current pair and the last net, the last ratio, three candidate and three taken lists
     default:
