@@ -101,6 +101,7 @@
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -2665,6 +2666,48 @@ void BM_GameSessionDaysWithRebellions(benchmark::State& state)
 }
 BENCHMARK(BM_GameSessionDaysWithRebellions)
     ->Args({50, 5})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same session days of the computer nations' wars: every controller's war planner declares on its
+// schedule and the peace, conduct and victory rules end the wars, against the same days with every
+// planner switched off (no computer war is declared: the peaceful figure). The counter `wars` is the
+// number of wars declared in the run.
+void BM_GameSessionDaysComputerWars(benchmark::State& state, bool plannerActive)
+{
+    GameSessionBench bench(false, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    for (Game::Nation* nation : game.GetSession()->GetWorldRegistry()->GetNations())
+        if (Game::NationController* controller = nation->GetController())
+            if (auto* planner = dynamic_cast<Game::WarDeclarationPlanner*>(
+                    controller->FindBehaviour(Game::WarDeclarationPlanner::kKind)))
+                planner->enabled = plannerActive;
+    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    std::set<const Game::War*> declared;
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            game.PlayDays(1);
+            for (const Game::War* war : manager->GetWars())
+                declared.insert(war);
+        }
+    }
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["wars"] = static_cast<double>(declared.size());
+}
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, planner, true)
+    ->ArgsProduct({{50, 250}, {5}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, peaceful, false)
+    ->ArgsProduct({{50, 250}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

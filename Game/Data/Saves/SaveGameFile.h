@@ -164,8 +164,9 @@ namespace SaveGameFile
 // nation's bloc leadership carried its level, slots, members and partners, or with "VSV5", before the wars'
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
-// registry record ended with the computer nations' rule states.
-constexpr int32_t kFormatMark = 0x37565356; // "VSV7"
+// registry record ended with the computer nations' rule states, or with "VSV7", before the war declaration
+// and war conduct rules kept their schedules, plans and countdowns among those states.
+constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";
