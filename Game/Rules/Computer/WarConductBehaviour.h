@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-#include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Computer/NationRule.h"
 
 namespace VantoEngine
@@ -85,7 +84,6 @@ public:
 
     // The controller's kind-3 rule, looked up once.
     WarDeclarationPlanner* GetWarDeclarationBehaviour();
-    WarDeclarationPlanner* GetWarPlan() { return GetWarDeclarationBehaviour(); }
 
     GameSession* GetSession() const { return session; }
     void SetSession(GameSession* value) { session = value; }
@@ -137,7 +135,6 @@ private:
     int32_t demandCountdown = 0;
     int32_t countdownA = 0;
     int32_t countdownB = 0;
-    GameList<scriptrt::String*> nationNames;
     WarDeclarationPlanner* warPlan = nullptr;
 };
 } // namespace Game

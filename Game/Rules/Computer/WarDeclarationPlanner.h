@@ -123,7 +123,6 @@ public:
     void SetLastCheckDay(int32_t value) { lastCheckDay = value; }
     WarManager* GetWarManager() const { return wars; }
     void SetWarManager(WarManager* value) { wars = value; }
-    const GameList<Nation*>& GetCandidates() const { return candidates; }
     const GameList<scriptrt::String*>& GetDebugLines() const { return debugLines; }
     scriptrt::String* GetDebugText() const { return debugText; }
 

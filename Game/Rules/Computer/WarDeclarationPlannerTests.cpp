@@ -135,7 +135,10 @@ TEST_F(WarDeclarationPlannerTest, ASuspendedPlannerNeverChecksAndADisabledOneDoe
 
 TEST_F(WarDeclarationPlannerTest, ASeededDecisionDeclaresThroughTheWarManagerPicksAPlanAndOpensTheFront)
 {
+    planner->debugEnabled = true;
     planner->OnDay();
+    ASSERT_EQ(2u, planner->GetDebugLines().size()) << "n1 scored as a target and as a punitive target";
+    EXPECT_EQ(0u, scriptrt::StringToUTF8(planner->GetDebugText()).find(scriptrt::StringToUTF8(N(1)->GetDisplayName())));
     ASSERT_EQ(1u, wars->GetWars().size());
     const Game::War* war = wars->GetWars()[0];
     EXPECT_EQ(N(0), war->GetAttacker());
