@@ -9,7 +9,10 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -834,6 +837,47 @@ TEST_F(NationRelationsTest, NoSuccessWithinOneHundredAndOneDrawsRaisesNothing)
         (void)VantoEngine::Random::Range(0.0f, 1.0f);
     }
     EXPECT_EQ(VantoEngine::Random::Range(0.0f, 1.0f), after);
+}
+
+// A critical pair raises the configured event about the two nations, offered from either side; inside its
+// cooldown the pair, critical again, raises nothing.
+TEST_F(NationRelationsTest, ACriticalPairRaisesItsEventOnceWithinItsCooldown)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->Initialize();
+    relations->criticalEvent = Game::ScenarioEventDefinition::New();
+    relations->criticalEvent->repeatInterval = 2;
+    relations->criticalEventEntry = Game::EventStage::New();
+    relations->Start();
+    relations->criticalThreshold = 40.0f;
+    relations->criticalCooldownDays = 1500;
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    const size_t queued = events->GetStartQueue().size();
+    for (int32_t due = 0; due < 2; ++due)
+    {
+        relations->ProcessPairs(true);
+        ASSERT_EQ(1, relations->GetCritical()->criticalPairs.Count()) << due;
+        clock->AdvanceDay();
+        while (!clock->IsEveryNthDay(2))
+            clock->AdvanceDay();
+        relations->GetCritical()->Tick();
+        EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count()) << due;
+    }
+    ASSERT_EQ(queued + 1, events->GetStartQueue().size()) << "the second draw fell inside the cooldown";
+    const Game::ScenarioEventDefinition* raised = events->GetStartQueue().back()->definition;
+    ASSERT_EQ(2, raised->GetStageCount());
+    EXPECT_EQ(N(0), raised->GetStage(0)->firstNation);
+    EXPECT_EQ(N(1), raised->GetStage(0)->secondNation);
+    EXPECT_EQ(N(1), raised->GetStage(1)->firstNation);
+    EXPECT_EQ(N(0), raised->GetStage(1)->secondNation);
 }
 
 } // namespace
