@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -59,6 +60,39 @@ PeaceNegotiationBehaviour* PeaceNegotiationBehaviour::CreateFor(NationController
     copy->wars = wars;
     copy->Init(owner);
     return copy;
+}
+
+void PeaceNegotiationBehaviour::SaveState(NationRuleState& state) const
+{
+    if (wars == nullptr)
+        return;
+    const GameList<War*>& running = wars->GetWars();
+    for (size_t i = 0; i < running.size(); ++i)
+        if (const int32_t* day = running[i] != nullptr && running[i]->GetLink() != nullptr
+                                     ? lastOfferDays.Find(running[i]->GetLink())
+                                     : nullptr)
+        {
+            state.numbers.push_back(static_cast<int32_t>(i));
+            state.numbers.push_back(*day);
+        }
+}
+
+void PeaceNegotiationBehaviour::RestoreState(const NationRuleState& state)
+{
+    lastOfferDays.Clear();
+    if (wars == nullptr)
+        return;
+    const GameList<War*>& running = wars->GetWars();
+    for (size_t i = 0; i + 1 < state.numbers.size(); i += 2)
+    {
+        const int32_t position = state.numbers[i];
+        WarFront* front = position >= 0 && static_cast<size_t>(position) < running.size() &&
+                                  running[static_cast<size_t>(position)] != nullptr
+                              ? running[static_cast<size_t>(position)]->GetLink()
+                              : nullptr;
+        if (front != nullptr)
+            lastOfferDays.Set(front, state.numbers[i + 1]);
+    }
 }
 
 int32_t PeaceNegotiationBehaviour::Today() const

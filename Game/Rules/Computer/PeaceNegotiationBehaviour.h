@@ -37,6 +37,10 @@ public:
     void SetOwner(NationController* owner) { SetController(owner); }
     void Execute() override { Run(); }
     PeaceNegotiationBehaviour* CreateFor(NationController* owner) const override;
+    // The last-check days of the fronts of running wars, each under its war's position among the war
+    // manager's wars (a loaded game's fronts are new objects); the entries of ended fronts are dropped.
+    void SaveState(NationRuleState& state) const override;
+    void RestoreState(const NationRuleState& state) override;
 
     void Run();
     void ConsiderLink(War* war);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Computer/PeaceNegotiationBehaviour.h"
 #include "Game/Rules/Computer/WarRuleTestSupport.h"
 
@@ -109,5 +111,55 @@ TEST_F(PeaceNegotiationBehaviourTest, ABlocMemberThatDoesNotLeadNegotiatesNothin
     ProposeDemand(Theirs());
     negotiation->Run();
     EXPECT_EQ(WarSideRecord::kProposed, Theirs()->GetProposalState());
+}
+
+// Each front's last-check day goes into the rule's saved state under its war's position among the
+// wars, and comes back through the written record: the restored rule, a day after a check, still waits
+// out the cooldown and only proposes a white peace, as the saved rule would; a rule that had lost the
+// day would check the front at once and propose its demand. An ended war's front is not kept.
+TEST_F(PeaceNegotiationBehaviourTest, ASavedRuleKeepsEachFrontsLastCheckDayAndWaitsOutItsCooldown)
+{
+    negotiation->offerCurve = Constant(1.0f);
+    while (warClock->GetDay() < negotiation->offerCooldown)
+        NextDay();
+    Own()->SetNextAvailableDay(0);
+    SetScore(50);
+    negotiation->ConsiderLink(war);
+    const int32_t checked = warClock->GetDay();
+    ASSERT_EQ(WarSideRecord::kOpponentGives, Own()->GetState());
+
+    Game::NationRuleState* state = Game::NationRuleState::New(PeaceNegotiationBehaviour::kKind);
+    negotiation->SaveState(*state);
+    Game::BinaryWriter writer;
+    state->Write(writer);
+    Game::BinaryReader reader(writer.Bytes());
+    const Game::NationRuleState* read = Game::NationRuleState::Read(reader);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ((Game::GameList<int32_t>{0, checked}), read->numbers);
+
+    const auto answerNextDay = [&](PeaceNegotiationBehaviour* rule)
+    {
+        Own()->Withdraw();
+        Own()->Reset();
+        Own()->SetNextAvailableDay(0);
+        SetScore(50);
+        rule->ConsiderLink(war);
+        return Own()->GetState();
+    };
+    NextDay();
+    auto* restored = Attach<PeaceNegotiationBehaviour>("Restored");
+    restored->offerCurve = negotiation->offerCurve;
+    restored->RestoreState(*read);
+    ASSERT_NE(nullptr, restored->GetLastOfferDays().Find(front));
+    EXPECT_EQ(checked, *restored->GetLastOfferDays().Find(front));
+    EXPECT_EQ(WarSideRecord::kNoTerms, answerNextDay(restored)) << "still cooling down: a white peace";
+    auto* forgetful = Attach<PeaceNegotiationBehaviour>("Forgetful");
+    forgetful->offerCurve = negotiation->offerCurve;
+    EXPECT_EQ(WarSideRecord::kOpponentGives, answerNextDay(forgetful));
+
+    FreshWar();
+    Game::NationRuleState* afterEnd = Game::NationRuleState::New(PeaceNegotiationBehaviour::kKind);
+    negotiation->SaveState(*afterEnd);
+    EXPECT_TRUE(afterEnd->numbers.empty());
 }
 } // namespace peacenegotiationbehaviourtests
