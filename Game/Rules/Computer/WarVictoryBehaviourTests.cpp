@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Computer/WarRuleTestSupport.h"
@@ -87,5 +88,34 @@ TEST_F(WarVictoryBehaviourTest, AMemberThatDoesNotLeadItsBlocSettlesNothing)
     SetScore(100);
     victory->Run();
     EXPECT_TRUE(IsRunning());
+}
+
+// A front between two computer-led sides with an operation only n0 has the units for: n0 launches it
+// from the front's own day, each one won moves the balance its way, and at 100 the front declares n0
+// the winner and ends the war, once. The front decides on the day the balance gets there, so the rule,
+// run every day as the controller runs it, never finds the war won and takes no claimed province.
+TEST_F(WarVictoryBehaviourTest, OperationsWinAComputerWarThroughItsFrontBeforeTheRuleSeesItWon)
+{
+    // Each operation counts once when won: four of them take the balance to 100.
+    for (const char* key : {"raid0", "raid1", "raid2", "raid3"})
+    {
+        Game::WarOperationDefinition* raid = Game::WarOperationDefinition::New(key, 25);
+        raid->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+        wars->operations->Add(raid);
+    }
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(6);
+    std::vector<int32_t> balances;
+    for (int32_t day = 0; day < 365 && IsRunning(); ++day)
+    {
+        NextDay();
+        if (front->GetBalance() != (balances.empty() ? 0 : balances.back()))
+            balances.push_back(front->GetBalance());
+        victory->Run();
+    }
+    EXPECT_FALSE(IsRunning());
+    EXPECT_EQ(1, endedCount);
+    EXPECT_EQ((std::vector<int32_t>{25, 50, 75, 100}), balances);
+    ASSERT_NE(nullptr, N(2)->FindProvince(Text("p3")));
+    EXPECT_EQ(N(2), N(2)->FindProvince(Text("p3"))->GetOwner());
 }
 } // namespace warvictorybehaviourtests
