@@ -2672,9 +2672,18 @@ BENCHMARK(BM_GameSessionDaysWithRebellions)
 
 // The same session days of the computer nations' wars: every controller's war planner declares on its
 // schedule and the peace, conduct and victory rules end the wars, against the same days with every
-// planner switched off (no computer war is declared: the peaceful figure). The counter `wars` is the
+// planner switched off (no computer war is declared: the peaceful figure). Between the two, the
+// planners decide on their schedule with a chance factor of 0, so that they score every candidate
+// but declare nothing: the planner's own cost, without the wars it starts. The counter `wars` is the
 // number of wars declared in the run.
-void BM_GameSessionDaysComputerWars(benchmark::State& state, bool plannerActive)
+enum class GameBenchPlanner
+{
+    Declaring,
+    DecidingOnly,
+    Off
+};
+
+void BM_GameSessionDaysComputerWars(benchmark::State& state, GameBenchPlanner planners)
 {
     GameSessionBench bench(false, state.range(0), state.range(1));
     GameSessionBenchQuiet quiet;
@@ -2685,7 +2694,11 @@ void BM_GameSessionDaysComputerWars(benchmark::State& state, bool plannerActive)
         if (Game::NationController* controller = nation->GetController())
             if (auto* planner = dynamic_cast<Game::WarDeclarationPlanner*>(
                     controller->FindBehaviour(Game::WarDeclarationPlanner::kKind)))
-                planner->enabled = plannerActive;
+            {
+                planner->enabled = planners != GameBenchPlanner::Off;
+                if (planners == GameBenchPlanner::DecidingOnly)
+                    planner->chanceFactor = 0.0f;
+            }
     Game::WarManager* manager = game.GetSession()->GetWarManager();
     std::set<const Game::War*> declared;
     for (auto _ : state)
@@ -2701,12 +2714,17 @@ void BM_GameSessionDaysComputerWars(benchmark::State& state, bool plannerActive)
         benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
     state.counters["wars"] = static_cast<double>(declared.size());
 }
-BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, planner, true)
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, planner, GameBenchPlanner::Declaring)
     ->ArgsProduct({{50, 250}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, peaceful, false)
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, deciding, GameBenchPlanner::DecidingOnly)
+    ->ArgsProduct({{50, 250}, {5}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, peaceful, GameBenchPlanner::Off)
     ->ArgsProduct({{50, 250}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
