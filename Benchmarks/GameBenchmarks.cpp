@@ -101,6 +101,7 @@
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Contests/Contest.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Items/ItemCategory.h"
@@ -2670,6 +2671,66 @@ void BM_GameSessionDaysWithRebellions(benchmark::State& state)
 }
 BENCHMARK(BM_GameSessionDaysWithRebellions)
     ->Args({50, 5})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same session days of the computer nations' wars: every controller's war planner declares on its
+// schedule and the peace, conduct and victory rules end the wars, against the same days with every
+// planner switched off (no computer war is declared: the peaceful figure). Between the two, the
+// planners decide on their schedule with a chance factor of 0, so that they score every candidate
+// but declare nothing: the planner's own cost, without the wars it starts. The counter `wars` is the
+// number of wars declared in the run.
+enum class GameBenchPlanner
+{
+    Declaring,
+    DecidingOnly,
+    Off
+};
+
+void BM_GameSessionDaysComputerWars(benchmark::State& state, GameBenchPlanner planners)
+{
+    GameSessionBench bench(false, state.range(0), state.range(1));
+    GameSessionBenchQuiet quiet;
+    livegametestsupport::LiveGame game;
+    if (!bench.Ready(state) || !bench.Start(game, state))
+        return;
+    for (Game::Nation* nation : game.GetSession()->GetWorldRegistry()->GetNations())
+        if (Game::NationController* controller = nation->GetController())
+            if (auto* planner = dynamic_cast<Game::WarDeclarationPlanner*>(
+                    controller->FindBehaviour(Game::WarDeclarationPlanner::kKind)))
+            {
+                planner->enabled = planners != GameBenchPlanner::Off;
+                if (planners == GameBenchPlanner::DecidingOnly)
+                    planner->chanceFactor = 0.0f;
+            }
+    Game::WarManager* manager = game.GetSession()->GetWarManager();
+    std::set<const Game::War*> declared;
+    for (auto _ : state)
+    {
+        for (int32_t day = 0; day < kGameBenchTenYears; ++day)
+        {
+            game.PlayDays(1);
+            for (const Game::War* war : manager->GetWars())
+                declared.insert(war);
+        }
+    }
+    state.counters["days_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchTenYears, benchmark::Counter::kIsRate);
+    state.counters["wars"] = static_cast<double>(declared.size());
+}
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, planner, GameBenchPlanner::Declaring)
+    ->ArgsProduct({{50, 250}, {5}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, deciding, GameBenchPlanner::DecidingOnly)
+    ->ArgsProduct({{50, 250}, {5}})
+    ->ArgNames({"N", "P"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameSessionDaysComputerWars, peaceful, GameBenchPlanner::Off)
+    ->ArgsProduct({{50, 250}, {5}})
     ->ArgNames({"N", "P"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -27,7 +27,10 @@
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Computer/NationRuleState.h"
+#include "Game/Rules/Computer/PeaceNegotiationBehaviour.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
@@ -1394,7 +1397,8 @@ std::vector<uint8_t> SaveSeedNations()
 
 // The end of record 2 as the controllers' builder writes it: nation 1 with a bloc rule mid-period and
 // an item planner on its second pair (a candidate in its first list and taken from it), nation 2 with a
-// rule that keeps no state.
+// rule that keeps no state, a war declaration rule with a chosen plan, a war conduct rule mid-review and
+// a peace negotiation rule following two wars.
 std::vector<uint8_t> SaveSeedControllers()
 {
     Game::ControllerState* first = Game::ControllerState::New(1);
@@ -1415,6 +1419,15 @@ std::vector<uint8_t> SaveSeedControllers()
     first->rules.push_back(planner);
     Game::ControllerState* second = Game::ControllerState::New(2);
     second->rules.push_back(Game::NationRuleState::New(Game::RateBehaviour::kKind));
+    Game::NationRuleState* declaration = Game::NationRuleState::New(Game::WarDeclarationPlanner::kKind);
+    declaration->numbers = {-12, 19, 1, 2};
+    second->rules.push_back(declaration);
+    Game::NationRuleState* conduct = Game::NationRuleState::New(Game::WarConductBehaviour::kKind);
+    conduct->numbers = {100, 27, 4, -1};
+    second->rules.push_back(conduct);
+    Game::NationRuleState* negotiation = Game::NationRuleState::New(Game::PeaceNegotiationBehaviour::kKind);
+    negotiation->numbers = {0, 41, 3, 44};
+    second->rules.push_back(negotiation);
     Game::BinaryWriter writer;
     Game::NationControllerBuilder::WriteStates(writer, {first, second});
     return {writer.Bytes().begin(), writer.Bytes().end()};

@@ -755,4 +755,15 @@ constexpr const char* kRankingSetDefaultName = "ranking.set";
 constexpr const char* kRankingRewardSourceName = "ranking reward";
 // Contests: the source name a place reward's actions report in their warnings.
 constexpr const char* kContestSourceName = "contest reward";
+// The fixed names of the computer war rules and the planner's texts.
+constexpr const char* kWarDeclarationPlannerRuleName = "WarDeclarationRule";
+constexpr const char* kPeaceNegotiationRuleName = "PeaceNegotiationRule";
+constexpr const char* kWarVictoryRuleName = "WarVictoryRule";
+constexpr const char* kWarConductRuleName = "WarConductRule";
+constexpr const char* kWarPlannerDebugStart = "no target";
+constexpr const char* kWarPlannerCandidateWarning = "war planner of ";
+constexpr const char* kWarPlannerNoCivilisation = "has no primary civilisation and scores 0";
+constexpr const char* kWarPlannerNoCulture = "has no dominant culture and scores 0";
+constexpr const char* kCriticalEventWithoutOptionsProblem =
+    "criticalEvent: has fewer than 2 options (criticalEventEntry is not set)";
 } // namespace Game::Keys

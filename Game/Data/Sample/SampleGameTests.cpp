@@ -31,6 +31,7 @@
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
@@ -396,9 +397,9 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
     ASSERT_EQ("",
               StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
     const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
-    const std::vector<int32_t> kinds{Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,
-                                     Game::ReserveSpendingBehaviour::kKind, Game::LevelUpBehaviour::kKind,
-                                     Game::RateBehaviour::kKind};
+    const std::vector<int32_t> kinds{
+        Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,   Game::ReserveSpendingBehaviour::kKind,
+        Game::LevelUpBehaviour::kKind,      Game::RateBehaviour::kKind, Game::WarDeclarationPlanner::kKind};
     for (Game::Nation* nation : nations)
     {
         const std::string key = scriptrt::StringToUTF8(nation->GetDefinition()->key);

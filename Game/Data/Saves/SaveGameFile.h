@@ -181,7 +181,8 @@ namespace SaveGameFile
 // record carried each side's lists and negotiation, the battle exchanges, the campaigns, the treaties' end
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
 // registry record ended with the computer nations' rule states, or with "VSV7", before the ranking periods,
-// the objectives, the contests and the world meter saved their state.
+// the objectives, the contests and the world meter saved their state and the war declaration and war conduct
+// rules kept their schedules, plans and countdowns among the rule states.
 constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
@@ -15,6 +16,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
@@ -125,6 +127,14 @@ void NationRelations::Start()
         criticalEvent->repeatInterval = std::max(2, criticalEvent->repeatInterval);
         criticalEvent->LoadTexts();
     }
+}
+
+void NationRelations::CheckSceneData(std::vector<std::string>& problems) const
+{
+    if (criticalEvent != nullptr && criticalEventEntry == nullptr)
+        problems.push_back("NationRelations \"" +
+                           scriptrt::StringToUTF8(const_cast<NationRelations*>(this)->get_name()) +
+                           "\": " + Keys::kCriticalEventWithoutOptionsProblem);
 }
 
 void NationRelations::OnDestroy()

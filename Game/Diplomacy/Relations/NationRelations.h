@@ -8,6 +8,8 @@
 // load recompute everything. An engine component the session makes and keeps. Main thread only.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Game/Diplomacy/Relations/NationRelationsPair.h"
 #include "Game/Diplomacy/Relations/RelationPairKey.h"
@@ -115,6 +117,8 @@ public:
     // group 2 (the watcher group 0) and gives the critical event its two options; OnDestroy leaves both.
     void Awake();
     void Start();
+    // Scene data: a critical event is raised with the entry twice, so one without its entry is refused.
+    void CheckSceneData(std::vector<std::string>& problems) const;
     void OnDestroy();
     // Out of the clock's groups at once, as OnDestroy leaves them: a manager the session replaces goes
     // on being ticked until its object is destroyed at the end of the frame.

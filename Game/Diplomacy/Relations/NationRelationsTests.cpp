@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventDriver.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Relations/NationRelationsCritical.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Definitions/CultureRecords.h"
@@ -790,6 +794,90 @@ TEST_F(NationRelationsTest, TheCriticalEventOffersItsEntryFromBothSidesAndNeedsB
     EXPECT_EQ(N(1), relations->criticalEvent->GetStage(1)->firstNation);
     EXPECT_EQ(N(0), relations->criticalEvent->GetStage(1)->secondNation);
     EXPECT_TRUE(relations->criticalEvent->GetStage(1)->twoSided);
+}
+
+// A scenario whose critical event has no entry could never raise it (it needs the entry twice): its
+// scene data is refused naming the manager and the field.
+TEST_F(NationRelationsTest, ACriticalEventWithoutItsEntryIsRefusedAtTheStart)
+{
+    MakeWorld(2);
+    std::vector<std::string> problems;
+    relations->CheckSceneData(problems);
+    EXPECT_TRUE(problems.empty()) << "no critical event: nothing to refuse";
+    relations->criticalEvent = Game::ScenarioEventDefinition::New();
+    relations->CheckSceneData(problems);
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_EQ("NationRelations \"Relations\": " + std::string(Game::Keys::kCriticalEventWithoutOptionsProblem),
+              problems[0]);
+    problems.clear();
+    relations->criticalEventEntry = Game::EventStage::New();
+    relations->CheckSceneData(problems);
+    EXPECT_TRUE(problems.empty());
+}
+
+// 105 critical pairs and a chance of 0: the day's draw gives up after 101 tries (an index and a chance
+// each), not after trying every pair, and leaves every pair in the set.
+TEST_F(NationRelationsTest, NoSuccessWithinOneHundredAndOneDrawsRaisesNothing)
+{
+    MakeWorld(15);
+    relations->Rebuild();
+    relations->criticalThreshold = 100.0f;
+    relations->ProcessPairs(true);
+    Game::NationRelationsCritical* critical = relations->GetCritical();
+    ASSERT_EQ(105, critical->criticalPairs.Count());
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 0.0f, 100.0f, 0.0f);
+    VantoEngine::Random::InitState(9);
+    EXPECT_EQ(nullptr, critical->PickPair());
+    const float after = VantoEngine::Random::Range(0.0f, 1.0f);
+    EXPECT_EQ(105, critical->criticalPairs.Count());
+    VantoEngine::Random::InitState(9);
+    for (int32_t draw = 0; draw < Game::NationRelationsCritical::kMaximumDraws; ++draw)
+    {
+        (void)VantoEngine::Random::Range(0, 105 - draw);
+        (void)VantoEngine::Random::Range(0.0f, 1.0f);
+    }
+    EXPECT_EQ(VantoEngine::Random::Range(0.0f, 1.0f), after);
+}
+
+// A critical pair raises the configured event about the two nations, offered from either side; inside its
+// cooldown the pair, critical again, raises nothing.
+TEST_F(NationRelationsTest, ACriticalPairRaisesItsEventOnceWithinItsCooldown)
+{
+    MakeWorld(2);
+    relations->Rebuild();
+    auto* driver = static_cast<Game::ScenarioEventDriver*>(
+        Make(Game::ScenarioEventDriver::StaticClass(), true, "Driver").GetInstance());
+    auto* events = static_cast<Game::ScenarioEventManager*>(
+        Make(Game::ScenarioEventManager::StaticClass(), true, "Events").GetInstance());
+    events->scenarioDriver = driver;
+    events->BindWorld(registry, nullptr);
+    events->Initialize();
+    relations->criticalEvent = Game::ScenarioEventDefinition::New();
+    relations->criticalEvent->repeatInterval = 2;
+    relations->criticalEventEntry = Game::EventStage::New();
+    relations->Start();
+    relations->criticalThreshold = 40.0f;
+    relations->criticalCooldownDays = 1500;
+    relations->criticalChanceCurve = VantoEngine::AnimationCurve::Linear(0.0f, 1.0f, 100.0f, 1.0f);
+    relations->AddAccumulated(N(0), N(1), -20.0f);
+    const size_t queued = events->GetStartQueue().size();
+    for (int32_t due = 0; due < 2; ++due)
+    {
+        relations->ProcessPairs(true);
+        ASSERT_EQ(1, relations->GetCritical()->criticalPairs.Count()) << due;
+        clock->AdvanceDay();
+        while (!clock->IsEveryNthDay(2))
+            clock->AdvanceDay();
+        relations->GetCritical()->Tick();
+        EXPECT_EQ(0, relations->GetCritical()->criticalPairs.Count()) << due;
+    }
+    ASSERT_EQ(queued + 1, events->GetStartQueue().size()) << "the second draw fell inside the cooldown";
+    const Game::ScenarioEventDefinition* raised = events->GetStartQueue().back()->definition;
+    ASSERT_EQ(2, raised->GetStageCount());
+    EXPECT_EQ(N(0), raised->GetStage(0)->firstNation);
+    EXPECT_EQ(N(1), raised->GetStage(0)->secondNation);
+    EXPECT_EQ(N(1), raised->GetStage(1)->firstNation);
+    EXPECT_EQ(N(0), raised->GetStage(1)->secondNation);
 }
 
 } // namespace

@@ -190,6 +190,11 @@ void AgreementRegistry::WithdrawOffers(const War* war)
     std::erase_if(offers, [war](const WarSideRecord* offer) { return offer->GetWar() == war; });
 }
 
+void AgreementRegistry::WithdrawOffer(const WarSideRecord* offer)
+{
+    std::erase(offers, offer);
+}
+
 bool AgreementRegistry::RejectWaitingOffers()
 {
     const GameList<WarSideRecord*> waiting = offers;

@@ -91,6 +91,8 @@ public:
     void EnqueueOffer(WarSideRecord* offer);
     // The offers of the war leave the queue (the war ended).
     void WithdrawOffers(const War* war);
+    // The one offer leaves the queue (its side took it back).
+    void WithdrawOffer(const WarSideRecord* offer);
     const GameList<WarSideRecord*>& GetOffers() const { return offers; }
     // The headless player: every offer queued before today's step is rejected.
     bool RejectWaitingOffers();

@@ -296,6 +296,17 @@ void WarSideRecord::Propose()
     NotifyPlayer();
 }
 
+void WarSideRecord::Withdraw()
+{
+    if (proposalState != kProposed)
+        return;
+    proposalState = kEditing;
+    locked = false;
+    accepted = false;
+    if (WarManager* manager = GetManager())
+        manager->GetAgreements()->WithdrawOffer(this);
+}
+
 void WarSideRecord::NotifyPlayer()
 {
     if (NegotiationIsPlayer(GetEnemyNation()))

@@ -105,6 +105,8 @@ public:
     // afresh, the player's side only on its first opening after that day.
     void Open();
     void Propose();
+    // The side takes its proposal back, out of the player's queue too; nothing unless one is out.
+    void Withdraw();
     // The answering side's verdicts on this record's proposal (nothing unless one is out). Accepting
     // applies the peace and ends the war; a proposal whose war ended or one of whose sides left play
     // lapses instead.

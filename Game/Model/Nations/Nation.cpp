@@ -31,6 +31,7 @@
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
@@ -511,6 +512,36 @@ ProvinceAttributeB* Nation::GetDominantProvinceGroup() const
         }
     }
     return dominant;
+}
+
+NamedDefinition* Nation::GetDominantCulture() const
+{
+    OrderedMap<NamedDefinition*, int32_t> counts;
+    for (const Province* province : provinces)
+    {
+        NamedDefinition* culture =
+            province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->GetCulture() : nullptr;
+        if (culture == nullptr)
+            continue;
+        const int32_t* count = counts.Find(culture);
+        counts.Set(culture, count != nullptr ? *count + 1 : 1);
+    }
+    NamedDefinition* dominant = nullptr;
+    int32_t highest = 0;
+    for (const auto& [culture, count] : counts)
+    {
+        if (count > highest)
+        {
+            dominant = culture;
+            highest = count;
+        }
+    }
+    return dominant;
+}
+
+int32_t Nation::GetStrength() const
+{
+    return bloc != nullptr ? bloc->GetStrength() : MainStateModule::StrengthOf(*this);
 }
 
 bool Nation::NotifyProvinceChanged(Province* province)

@@ -282,6 +282,10 @@ public:
     // The population group most of the provinces' definitions name (ties: the first met); null
     // without provinces.
     ProvinceAttributeB* GetDominantProvinceGroup() const;
+    // The culture most of the provinces' definitions name (ties: the first met); null without one.
+    NamedDefinition* GetDominantCulture() const;
+    // The bloc's strength in a bloc, else the main state's value.
+    int32_t GetStrength() const;
     // Raises ProvinceChanged for a province this nation owns that has listeners; false otherwise.
     bool NotifyProvinceChanged(Province* province);
     // The provinces' definitions' weights times the registry's progress factor, rounded up.

@@ -49,9 +49,9 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
-#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
@@ -325,9 +325,14 @@ std::vector<std::string> GameSession::CheckStart()
         else
             problems.push_back(self + "worldCyclePrefab: the prefab has no WorldCycleManager");
     }
-    if (VantoEngine::IsAlive(relationsPrefab) &&
-        !VantoEngine::IsAlive(relationsPrefab->GetComponent<NationRelations>()))
-        problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
+    if (VantoEngine::IsAlive(relationsPrefab))
+    {
+        NationRelations* relations = relationsPrefab->GetComponent<NationRelations>();
+        if (VantoEngine::IsAlive(relations))
+            relations->CheckSceneData(problems);
+        else
+            problems.push_back(self + "relationsPrefab: the prefab has no NationRelations");
+    }
     if (VantoEngine::IsAlive(itemRegistryPrefab) &&
         !VantoEngine::IsAlive(itemRegistryPrefab->GetComponent<ItemRegistry>()))
         problems.push_back(self + "itemRegistryPrefab: the prefab has no ItemRegistry");

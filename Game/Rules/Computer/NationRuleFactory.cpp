@@ -10,10 +10,14 @@
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
+#include "Game/Rules/Computer/PeaceNegotiationBehaviour.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Computer/WarPointsIncome.h"
+#include "Game/Rules/Computer/WarVictoryBehaviour.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -36,13 +40,13 @@ struct RuleFactoryEntry
 
 // By kind, 0 to 16.
 constexpr std::array<RuleFactoryEntry, NationRuleFactory::kKindCount> kRuleFactoryTable = {{
-    {"Kind0", nullptr},
+    {"Kind0", &RuleFactoryAdd<PeaceNegotiationBehaviour>},
     {"StockPlanner", nullptr},
     {"FrontPlanner", nullptr},
-    {"WarPlan", nullptr},
+    {"WarPlan", &RuleFactoryAdd<WarDeclarationPlanner>},
     {"BlocBehaviour", &RuleFactoryAdd<ComputerBlocBehaviour>},
-    {"WarVictory", nullptr},
-    {"WarConduct", nullptr},
+    {"WarVictory", &RuleFactoryAdd<WarVictoryBehaviour>},
+    {"WarConduct", &RuleFactoryAdd<WarConductBehaviour>},
     {"ItemActions", &RuleFactoryAdd<ItemActionBehaviour>},
     {"ReserveSpending", &RuleFactoryAdd<ReserveSpendingBehaviour>},
     {"ItemPlanner", &RuleFactoryAdd<ItemPlanner>},

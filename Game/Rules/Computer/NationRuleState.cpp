@@ -5,6 +5,9 @@
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/NationRuleFactory.h"
+#include "Game/Rules/Computer/PeaceNegotiationBehaviour.h"
+#include "Game/Rules/Computer/WarConductBehaviour.h"
+#include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -13,6 +16,8 @@ namespace
 {
 // A kind.
 constexpr size_t kSavedRuleLeastBytes = 4;
+// A counted number.
+constexpr size_t kSavedNumberBytes = 4;
 // A text's byte count and four flags.
 constexpr size_t kSavedCandidateLeastBytes = 5;
 } // namespace
@@ -28,8 +33,14 @@ NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
 {
     switch (kind)
     {
+    case PeaceNegotiationBehaviour::kKind:
+        return {0, 0, 0, true}; // per followed war its position among the wars and the day of its last check
     case ComputerBlocBehaviour::kKind:
         return {2, 0, 0}; // the invitation and leave periods
+    case WarDeclarationPlanner::kKind:
+        return {4, 0, 0}; // the last-check day, the next interval, the plan chosen and its item
+    case WarConductBehaviour::kKind:
+        return {4, 0, 0}; // the decisive score, the demand countdown and the two review countdowns
     case ItemPlanner::kKind:
         return {2, 1, 6}; // the current pair and the last net, the last ratio, three candidate and three taken lists
     default:
@@ -41,6 +52,12 @@ void NationRuleState::Write(BinaryWriter& writer) const
 {
     writer.WriteInt32(kind);
     const Layout layout = LayoutOf(kind);
+    if (layout.countedNumbers)
+    {
+        writer.WriteInt32(static_cast<int32_t>(numbers.size()));
+        for (const int32_t number : numbers)
+            writer.WriteInt32(number);
+    }
     for (int32_t i = 0; i < layout.numbers; ++i)
         writer.WriteInt32(static_cast<size_t>(i) < numbers.size() ? numbers[static_cast<size_t>(i)] : 0);
     for (int32_t i = 0; i < layout.fractions; ++i)
@@ -73,6 +90,9 @@ NationRuleState* NationRuleState::Read(BinaryReader& reader)
     }
     NationRuleState* state = New(kind);
     const Layout layout = LayoutOf(kind);
+    const int32_t counted = layout.countedNumbers ? reader.ReadCount(kSavedNumberBytes) : 0;
+    for (int32_t i = 0; i < counted && !reader.Failed(); ++i)
+        state->numbers.push_back(reader.ReadInt32());
     for (int32_t i = 0; i < layout.numbers; ++i)
         state->numbers.push_back(reader.ReadInt32());
     for (int32_t i = 0; i < layout.fractions; ++i)
@@ -98,6 +118,7 @@ NationRuleState* NationRuleState::Read(BinaryReader& reader)
 void NationRuleState::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(kind);
+    hash.AddInt(static_cast<int64_t>(numbers.size()));
     for (const int32_t number : numbers)
         hash.AddInt(number);
     for (const float fraction : fractions)

@@ -3,8 +3,8 @@
 // What a saved game keeps of the computer nations' rules: per controller its nation's index (and whether
 // it is a rebel nation) and, per
 // rule in list order, the kind and the rule's own numbers, fractions and candidate lists. How many of
-// each a kind keeps is fixed by the kind, so the record carries no lengths; a rule without state keeps
-// none.
+// each a kind keeps is fixed by the kind, so the record carries no lengths, except for a kind whose
+// numbers are one per war it follows: those come after their count. A rule without state keeps none.
 
 #include <cstdint>
 
@@ -31,6 +31,8 @@ public:
         int32_t numbers = 0;
         int32_t fractions = 0;
         int32_t candidateLists = 0;
+        // The numbers are as many as the rule has, written after their count.
+        bool countedNumbers = false;
     };
     static Layout LayoutOf(int32_t kind);
 
