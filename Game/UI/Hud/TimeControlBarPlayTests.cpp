@@ -43,11 +43,10 @@ TEST(TimeControlBarPlayTest, ThePlayedSampleShowsTheTimeBarWithTheClocksSpeedSel
         std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path().parent_path().parent_path();
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/hud.png";
-    const ProgramRun played =
-        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless",
-                    "--frames", "10", "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                    "--screenshot", shot},
-                   folder.GetPath());
+    const ProgramRun played = RunProgram(
+        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless", "--frames",
+         "10", "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot},
+        folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 
     int width = 0;
