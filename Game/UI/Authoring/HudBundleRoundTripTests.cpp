@@ -273,4 +273,18 @@ TEST_F(HudBundleRoundTripTest, TheReadLevelAwakePassesTheScreenDataCheck)
     EXPECT_NE(nullptr, m_Registry->GetPopupWindow());
     EXPECT_NE(nullptr, m_Registry->GetWindowQueue());
 }
+TEST_F(HudBundleRoundTripTest, TheToolStopsOnABuilderTheAuthoringLibraryDoesNotHold)
+{
+    std::string description = kDescription;
+    description.replace(description.find("\"Hud\""), 5, "\"Hud\", \"Nope\"");
+    const std::string path = m_Folder.GetPath() + "/nope.json";
+    std::ofstream(path) << description;
+    const ProgramRun written = RunProgram(
+        {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"},
+        m_Folder.GetPath());
+    EXPECT_EQ(1, written.exitCode);
+    EXPECT_NE(std::string::npos, written.err.find("vanto-data: scene \"Sample\": the built screens fail their check:\n"
+                                                  "  no scene builder is named \"Nope\"\n"))
+        << written.err;
+}
 } // namespace hudbundleroundtriptests
