@@ -38,6 +38,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
@@ -2652,6 +2653,15 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::vector<BuiltinShaderEntry> builtinShaders;
     if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
         return false;
+    // The builders' objects take built-in resources (the default font) from the file just written, as the
+    // player's do from its copy, so that their references stay references into that file.
+    if (std::any_of(m_Scenes.begin(), m_Scenes.end(),
+                    [](const SceneDescription& scene) { return !scene.builders.empty(); }))
+    {
+        InstallBuiltinPathRemaps(EngineString(bundle.string().c_str()));
+        if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
+            resources->InitializeResources();
+    }
 
     // The scene builders, once the assemblies whose classes they make are open.
     std::vector<BuiltSceneObjects> built(m_Scenes.size());

@@ -30,6 +30,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Testing/ProgramRun.h"
@@ -237,6 +238,13 @@ TEST_F(HudBundleRoundTripTest, TheWrittenLevelHoldsWhatTheBuilderMakesObjectForO
         loaded.From(found->second);
     }
     ASSERT_EQ(built.entries.size(), loaded.entries.size());
+    // The labels' default font stays a reference into the built-in resources, which the player has.
+    const SerializedFile* level = GetPersistentManager().GetSerializedFile(m_Level);
+    ASSERT_NE(nullptr, level);
+    std::vector<std::string> externals;
+    for (const auto& external : level->GetExternalReferences())
+        externals.emplace_back(external.pathName.c_str());
+    EXPECT_NE(externals.end(), std::find(externals.begin(), externals.end(), "Library/vanto default resources"));
     int differences = 0;
     for (size_t i = 0; i < built.entries.size() && differences < 5; ++i)
     {
