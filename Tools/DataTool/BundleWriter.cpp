@@ -1939,6 +1939,12 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
                     "\", but the description names no \"authoring\" library";
             return false;
         }
+        if (!scene.builders.empty() && m_Assemblies.empty())
+        {
+            error = "scene \"" + scene.name + "\" names the builder \"" + scene.builders.front() +
+                    "\", which needs the \"assemblies\" whose classes it makes";
+            return false;
+        }
     }
     return true;
 }
