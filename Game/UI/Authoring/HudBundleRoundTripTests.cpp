@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,15 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
@@ -33,6 +37,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/TextRendering/FontTestSupport.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -114,6 +119,14 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The built-in resources the tool writes, as the process's own (their font textures on a device
+        // that only keeps them), so that the labels built here and read back share the default font.
+        TextRendering::InitializeFontEngine();
+        m_Swap.Install(m_Device);
+        GetGraphicsCaps().maxTextureSize = 4096;
+        GetGraphicsCaps().usesCPUFontTextureUpdates = false;
+        std::string error;
+        ASSERT_TRUE(m_Builtins.emplace().Open(error)) << error;
         ASSERT_TRUE(m_Folder.Create("hudroundtrip"));
         m_Data = m_Folder.GetPath() + "/bundle/Data";
         m_Level = m_Data + "/level0";
@@ -158,6 +171,8 @@ protected:
             GetPersistentManager().SetPathRemap(name, "");
         if (m_Scene != nullptr)
             GetRuntimeSceneManager().UnloadScene(m_Scene);
+        m_Builtins.reset();
+        m_Swap.Restore();
         ScreenTest::TearDown();
     }
 
@@ -205,6 +220,9 @@ protected:
         return roots;
     }
 
+    TextRendering::FontTextureDevice m_Device;
+    GfxDeviceTestSwap m_Swap;
+    std::optional<ScopedBuiltinResourcesFile> m_Builtins;
     TemporaryFolder m_Folder;
     std::string m_Data;
     std::string m_Level;
@@ -238,7 +256,8 @@ TEST_F(HudBundleRoundTripTest, TheWrittenLevelHoldsWhatTheBuilderMakesObjectForO
         loaded.From(found->second);
     }
     ASSERT_EQ(built.entries.size(), loaded.entries.size());
-    // The labels' default font stays a reference into the built-in resources, which the player has.
+    // The labels' default font stays a reference into the built-in resources, which the player has (and the
+    // walks below meet it as the same object on both sides).
     const SerializedFile* level = GetPersistentManager().GetSerializedFile(m_Level);
     ASSERT_NE(nullptr, level);
     std::vector<std::string> externals;
