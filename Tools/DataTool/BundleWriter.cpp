@@ -2689,9 +2689,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             return false;
     }
     int64_t nextScriptPathID = kFirstScriptPathID + static_cast<int64_t>(scripts.size());
+    // A class has one script however many scenes' builders use it: each scene reaches it, it is written once.
+    std::set<int32_t> builtScripts;
     for (const BuiltSceneObjects& scene : built)
         for (Object* object : scene.objects)
-            if (PlaceOfBuilt(*object) == BuiltPlace::kScripts &&
+            if (PlaceOfBuilt(*object) == BuiltPlace::kScripts && builtScripts.insert(object->GetInstanceID()).second &&
                 !managersAssets.Adopt(*object, nextScriptPathID++, error))
                 return false;
     if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets, nextScriptPathID, preloaded, error))

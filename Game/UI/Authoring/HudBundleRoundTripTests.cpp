@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -300,6 +301,21 @@ TEST_F(HudBundleRoundTripTest, TheReadLevelAwakePassesTheScreenDataCheck)
     EXPECT_NE(nullptr, m_Registry->GetPopupWindow());
     EXPECT_NE(nullptr, m_Registry->GetWindowQueue());
 }
+
+TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)
+{
+    std::string description = kDescription;
+    description.replace(description.find("]}]"), 3, R"(]}, {"name": "Second", "build": ["Hud"]}])");
+    const std::string path = m_Folder.GetPath() + "/two.json";
+    std::ofstream(path) << description;
+    const ProgramRun written = RunProgram(
+        {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"},
+        m_Folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    for (const char* file : {"level0", "level1", "sharedassets0.assets", "sharedassets1.assets"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_Data + "/" + file)) << file;
+}
+
 TEST_F(HudBundleRoundTripTest, TheToolStopsOnABuilderTheAuthoringLibraryDoesNotHold)
 {
     std::string description = kDescription;
