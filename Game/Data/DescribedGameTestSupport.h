@@ -5,16 +5,10 @@
 // player from the data tool's bundle, for comparing the two.
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
@@ -38,33 +32,9 @@ inline std::string GeneratedDescription(int32_t nations, int32_t provinces, uint
     return description;
 }
 
-// The sample's description as the live game makes its scene: without the scene builders, whose screens
-// (the popup window above all) change how a game no one answers goes on. Written into `folder` beside a
-// copy of the text tables it names; its path, empty when it cannot be written.
-inline std::string WriteDescriptionWithoutScreens(const std::string& folder)
-{
-    rapidjson::Document document;
-    document.Parse(SampleDescription().c_str());
-    if (document.HasParseError() || !document.IsObject())
-        return {};
-    if (const auto scenes = document.FindMember("scenes"); scenes != document.MemberEnd() && scenes->value.IsArray())
-        for (rapidjson::Value& scene : scenes->value.GetArray())
-            if (scene.IsObject())
-                scene.RemoveMember("build");
-    rapidjson::StringBuffer text;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-    document.Accept(writer);
-    const std::string path = folder + "/description.json";
-    std::ofstream(path) << text.GetString();
-    std::error_code code;
-    std::filesystem::copy(std::filesystem::path(SampleFolder()) / "Text", std::filesystem::path(folder) / "Text",
-                          std::filesystem::copy_options::recursive, code);
-    return code ? std::string() : path;
-}
-
 // The hash lines the player prints for `days` days (one every `every` days, and day 0) of the bundle
-// vanto-data writes from the sample's description with `toolOptions` (its scene as the live game makes
-// it), under seed 7 and the job workers; the whole output in `output` when given.
+// vanto-data writes from the sample's description with `toolOptions`, under seed 7 and the job workers;
+// the whole output in `output` when given.
 inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& toolOptions, int32_t days, int32_t every,
                                              const char* workers, std::string& error, std::string* output = nullptr)
 {
@@ -79,15 +49,9 @@ inline std::vector<std::string> PlayerHashes(const std::vector<std::string>& too
     ScopedEnvironment saves("VANTO_SAVE_FOLDER");
     saves.Set((folder.GetPath() + "/saves").c_str());
     const std::string bundle = folder.GetPath() + "/bundle";
-    const std::string description = WriteDescriptionWithoutScreens(folder.GetPath());
-    if (description.empty())
-    {
-        error = "the sample's description cannot be written without its screens";
-        return {};
-    }
     std::vector<std::string> tool = {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR};
     tool.insert(tool.end(), toolOptions.begin(), toolOptions.end());
-    tool.insert(tool.end(), {description, bundle});
+    tool.insert(tool.end(), {VANTO_SAMPLE_WORLD_DESCRIPTION, bundle});
     const ProgramRun written = RunProgram(tool, folder.GetPath());
     if (written.exitCode != 0)
     {
