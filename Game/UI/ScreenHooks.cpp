@@ -38,9 +38,10 @@ void AnswerNo(NotificationAction* asker)
 {
     asker->Answer(false);
 }
+// The war's own manager opens it: the one that declared it, whichever the session holds.
 void OpenLink(War* war)
 {
-    WarManager* wars = WarManager::Current();
+    WarManager* wars = war->GetManager();
     if (VantoEngine::IsAlive(wars))
         wars->OpenPlayerLink(war);
 }

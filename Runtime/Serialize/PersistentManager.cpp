@@ -242,6 +242,13 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
         object->SetIsPersistent(false);
 }
 
+bool PersistentManager::AdoptObject(const std::string& path, int64_t localIdentifier, int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t fileIndex = InsertPathName(path, true);
+    return m_Remapper.Add(SerializedObjectIdentifier{fileIndex, localIdentifier}, instanceID);
+}
+
 bool PersistentManager::RemoveFileFromRemapper(const std::string& path)
 {
     Mutex::AutoLock lock(m_Mutex);

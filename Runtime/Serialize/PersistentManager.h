@@ -84,6 +84,9 @@ public:
     void InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& identifier);
     // Mode 1: the object is never loaded again while its file stays open.
     void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
+    // Gives an object made at run time its place (path, local identifier), for writing that file.
+    // False when the object or the place is taken.
+    [[nodiscard]] bool AdoptObject(const std::string& path, int64_t localIdentifier, int32_t instanceID);
     // False when the path has no index.
     bool RemoveFileFromRemapper(const std::string& path);
 

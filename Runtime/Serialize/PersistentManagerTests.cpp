@@ -210,6 +210,38 @@ TEST(RemapperTest, ContiguousRangeMapsWithoutEntries)
     EXPECT_FALSE(remapper.InstanceIDToIdentifier(104, identifier));
 }
 
+TEST(RemapperTest, AnObjectMadeAtRunTimeTakesAFreePlaceOnce)
+{
+    Remapper remapper;
+    remapper.SetHighestInstanceID(100);
+    ASSERT_TRUE(remapper.SetupContiguousRange(7, 10));
+    const int32_t stored = remapper.IdentifierToInstanceID({3, 5});
+    const struct
+    {
+        SerializedObjectIdentifier place;
+        int32_t instanceID;
+        bool taken;
+    } cases[] = {
+        {{3, 6}, -40, true},     // a free place
+        {{3, 5}, -42, false},    // the place of a stored object
+        {{3, 7}, -40, false},    // the same object a second time
+        {{3, 8}, stored, false}, // an object that has a place
+        {{7, 2}, -44, false},    // inside a file's range
+        {{3, 9}, 0, false},      // no object
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.place.serializedFileIndex) + "/" + std::to_string(c.place.localIdentifierInFile));
+        EXPECT_EQ(c.taken, remapper.Add(c.place, c.instanceID));
+    }
+    SerializedObjectIdentifier place;
+    ASSERT_TRUE(remapper.InstanceIDToIdentifier(-40, place));
+    EXPECT_EQ((SerializedObjectIdentifier{3, 6}), place);
+    EXPECT_EQ(-40, remapper.IdentifierToInstanceID({3, 6}));
+    remapper.RemoveFile(3);
+    EXPECT_FALSE(remapper.InstanceIDToIdentifier(-40, place)) << "the place goes with its file";
+}
+
 TEST(RemapperTest, RangesThatWouldTakeMostOfTheFreeIdentifiersAreRefused)
 {
     const int64_t halfOfTheFree = (int64_t(INT32_MAX) - 102) / 4;

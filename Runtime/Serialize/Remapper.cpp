@@ -69,6 +69,19 @@ void Remapper::ClearContiguousRange()
     m_ContiguousFile = -1;
 }
 
+bool Remapper::Add(const SerializedObjectIdentifier& identifier, int32_t instanceID)
+{
+    SerializedObjectIdentifier mapped;
+    if (instanceID == 0 || InstanceIDToIdentifier(instanceID, mapped) ||
+        m_SerializedObjectToInstanceID.count(identifier) != 0 ||
+        (identifier.serializedFileIndex == m_ContiguousFile && identifier.localIdentifierInFile >= 0 &&
+         identifier.localIdentifierInFile <= (m_ContiguousEnd - m_ContiguousBase) / 2))
+        return false;
+    m_SerializedObjectToInstanceID.emplace(identifier, instanceID);
+    m_InstanceIDToSerializedObject.emplace(instanceID, identifier);
+    return true;
+}
+
 void Remapper::Remove(int32_t instanceID)
 {
     auto found = m_InstanceIDToSerializedObject.find(instanceID);

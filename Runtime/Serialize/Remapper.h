@@ -46,6 +46,9 @@ public:
     [[nodiscard]] bool SetupContiguousRange(int32_t fileIndex, int64_t largestLocalID);
     void ClearContiguousRange();
 
+    // Maps an object that exists already (one made at run time) to a place in a file, so that writing
+    // that file stores it there. False, nothing changed, when either side is mapped already.
+    [[nodiscard]] bool Add(const SerializedObjectIdentifier& identifier, int32_t instanceID);
     void Remove(int32_t instanceID);
     // Removes every entry of the file; an entry of another file met inside the file's key range
     // is reported as an internal error.

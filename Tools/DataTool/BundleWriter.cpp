@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -36,6 +38,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"
@@ -46,6 +49,7 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
@@ -56,6 +60,7 @@
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Shims/ScriptRuntime/RuntimeState.h"
 #include "Tools/DataTool/BuiltinResourcesWriter.h"
 #include "Tools/Serialize/AudioClipWriter.h"
 #include "Tools/Serialize/AudioManagerWriter.h"
@@ -106,6 +111,8 @@ public:
     // Destroys what was made (scene hierarchies from their roots) and forgets the file.
     ~FileObjects()
     {
+        // Adopted objects belong to whoever built them: only their places are forgotten.
+        std::erase_if(m_Objects, [](const Entry& entry) { return entry.adopted; });
         for (const Entry& entry : m_Objects)
         {
             Object* object = FindObjectInRegistry(entry.instanceID);
@@ -131,11 +138,25 @@ public:
         if (object == nullptr)
             return nullptr;
         object->Reset();
-        m_Objects.push_back({pathID, instanceID});
+        m_Objects.push_back({pathID, instanceID, false});
         return object;
     }
 
     template <class T> T* Make(const TypeRecord* type, int64_t pathID) { return static_cast<T*>(Make(type, pathID)); }
+
+    // An object made at run time (by a scene builder), written here at the path id with its class's own
+    // transfer. False when the object has a place in a file already.
+    [[nodiscard]] bool Adopt(Object& object, int64_t pathID, std::string& error)
+    {
+        if (!GetPersistentManager().AdoptObject(m_Path, pathID, object.GetInstanceID()))
+        {
+            error = std::string("the built ") + object.GetType()->className + " \"" + object.GetName() +
+                    "\" cannot be placed in " + fs::path(m_Path).filename().string();
+            return false;
+        }
+        m_Objects.push_back({pathID, object.GetInstanceID(), true});
+        return true;
+    }
 
     // An object whose stored body is given as bytes (from the writers of Tools/Serialize) instead of written by
     // its class: the object made here stands for it in references and in its game object, and gives the type
@@ -146,7 +167,7 @@ public:
         Object* object = Object::Produce(type, instanceID, kMemBaseObject, kCreateObjectDefault);
         if (object == nullptr)
             return nullptr;
-        m_Objects.push_back({pathID, instanceID});
+        m_Objects.push_back({pathID, instanceID, false});
         m_StoredBodies.emplace(instanceID, std::move(body));
         return object;
     }
@@ -282,6 +303,7 @@ private:
     {
         int64_t pathID;
         int32_t instanceID;
+        bool adopted;
     };
     std::string m_Path;
     std::vector<Entry> m_Objects;
@@ -978,6 +1000,91 @@ void SplitScriptName(const std::string& fullName, std::string& nameSpace, std::s
     className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
 }
 
+// Everything the scene builders' objects reach that no file holds yet, in the order first reached, and
+// what they reach in files (the assets of the description, the built-in resources).
+class BuiltObjectCollector : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID == 0 || !m_Seen.insert(instanceID).second)
+            return instanceID;
+        SerializedObjectIdentifier place;
+        if (GetPersistentManager().InstanceIDToSerializedObjectIdentifier(instanceID, place))
+        {
+            stored.push_back(place);
+            return instanceID;
+        }
+        Object* object = FindObjectInRegistry(instanceID);
+        if (object == nullptr)
+            return instanceID; // written as null: the check after adoption names it
+        built.push_back(object);
+        ReferenceRemapper remapper(0, false);
+        remapper.SetGenerateIDFunctor(this);
+        object->TransferRemap(remapper);
+        return instanceID;
+    }
+
+    std::vector<Object*> built;
+    std::vector<SerializedObjectIdentifier> stored;
+
+private:
+    std::set<int32_t> m_Seen;
+};
+
+// Which file a built object goes to: scripts beside the description's, the game objects and their
+// components into the level, anything else (sprites, textures) into the scene's assets.
+enum class BuiltPlace
+{
+    kScripts,
+    kLevel,
+    kAssets
+};
+
+BuiltPlace PlaceOfBuilt(const Object& object)
+{
+    if (object.GetType() == &TypeOf::NovaScript)
+        return BuiltPlace::kScripts;
+    if (object.IsDerivedFrom(&TypeOf::GameObject) || object.IsDerivedFrom(&TypeOf::Component))
+        return BuiltPlace::kLevel;
+    return BuiltPlace::kAssets;
+}
+
+std::string DescribeObject(const Object& object)
+{
+    return std::string(object.GetType()->className) + " \"" + object.GetName() + "\"";
+}
+
+// Every reference of the object is written as a place in a file: a reference to nothing the bundle
+// holds would be stored as null without a word.
+class WrittenReferenceCheck : public GenerateIDFunctor
+{
+public:
+    WrittenReferenceCheck(const FileObjects& file, const Object& from) : m_File(file), m_From(from) {}
+
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID == 0 || !problem.empty())
+            return instanceID;
+        SerializedReference reference;
+        std::string reason;
+        if (!m_File.Reference(instanceID, reference, reason) || reference.pathID == 0)
+        {
+            const Object* target = FindObjectInRegistry(instanceID);
+            problem = DescribeObject(m_From) + " refers to " +
+                      (target != nullptr ? DescribeObject(*target) : "a destroyed object") +
+                      ", which no file of the bundle holds";
+        }
+        return instanceID;
+    }
+
+    std::string problem;
+
+private:
+    const FileObjects& m_File;
+    const Object& m_From;
+};
+
 // One script asset per script the scene uses, in the order of first use, after the preload data.
 bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObjects,
                  const std::vector<BundleWriter::AssemblyDescription>& assemblies, FileObjects& file,
@@ -1654,13 +1761,6 @@ bool ReadScenes(const rapidjson::Value& document, const std::string& mainPath,
                 return false;
             }
         }
-        // No builder is linked into the tool yet: a scene that asks for one cannot be written as asked.
-        if (!scene.builders.empty())
-        {
-            error = "scene \"" + scene.name + "\" names the builder \"" + scene.builders.front() +
-                    "\", which this tool does not hold";
-            return false;
-        }
         if (scene.name == mainName)
         {
             foundMain = true;
@@ -1709,6 +1809,7 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
         !ReadString(document, "bundleIdentifier", m_BundleIdentifier, error) ||
         !ReadString(document, "bundleVersion", m_BundleVersion, error) ||
         !ReadString(document, "scene", m_ScenePath, error) ||
+        !ReadString(document, "authoring", m_AuthoringLibrary, error) ||
         !ReadBool(document, "showSplashScreen", m_ShowSplashScreen, error))
         return false;
     const auto time = document.FindMember("time");
@@ -1828,7 +1929,24 @@ bool BundleWriter::ParseDescription(const std::string& json, std::string& error)
     if (gameObjects != document.MemberEnd() && !ReadGameObjects(gameObjects->value, mainObjects, 0, error))
         return false;
     m_Scenes.clear();
-    return ReadScenes(document, m_ScenePath, std::move(mainObjects), m_Scenes, m_MainScene, error);
+    if (!ReadScenes(document, m_ScenePath, std::move(mainObjects), m_Scenes, m_MainScene, error))
+        return false;
+    for (const SceneDescription& scene : m_Scenes)
+    {
+        if (!scene.builders.empty() && m_AuthoringLibrary.empty() && m_SceneBuild == nullptr)
+        {
+            error = "scene \"" + scene.name + "\" names the builder \"" + scene.builders.front() +
+                    "\", but the description names no \"authoring\" library";
+            return false;
+        }
+        if (!scene.builders.empty() && m_Assemblies.empty())
+        {
+            error = "scene \"" + scene.name + "\" names the builder \"" + scene.builders.front() +
+                    "\", which needs the \"assemblies\" whose classes it makes";
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace
@@ -2309,6 +2427,61 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
     return true;
 }
 
+// What the scene builders made for one scene, and what those objects reach.
+struct BundleWriter::BuiltSceneObjects
+{
+    std::vector<int32_t> roots;
+    std::vector<int32_t> prefabs;
+    std::vector<Object*> objects;                   // in no file yet, in the order reached from the roots
+    std::vector<SerializedObjectIdentifier> stored; // the places in files they refer to
+};
+
+bool BundleWriter::RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::string& error)
+{
+    Game::Authoring::SceneBuildFunction build = m_SceneBuild;
+    for (size_t index = 0; index < m_Scenes.size(); ++index)
+    {
+        const SceneDescription& scene = m_Scenes[index];
+        if (scene.builders.empty())
+            continue;
+        if (build == nullptr)
+        {
+            // Opened into the program's symbols: the builders make the assemblies' classes.
+            const std::string library = (fs::path(m_AssemblyFolder) / m_AuthoringLibrary).string();
+            void* handle = scriptrt::OpenSharedObject(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+            const char* reason = handle == nullptr ? ::dlerror() : nullptr;
+            build = handle != nullptr ? reinterpret_cast<Game::Authoring::SceneBuildFunction>(
+                                            ::dlsym(handle, Game::Authoring::kSceneBuildEntry))
+                                      : nullptr;
+            if (build == nullptr)
+            {
+                error = "cannot open the authoring library " + library + ": " +
+                        (handle == nullptr ? (reason != nullptr ? reason : "unknown error")
+                                           : std::string("it has no ") + Game::Authoring::kSceneBuildEntry);
+                return false;
+            }
+        }
+        Game::Authoring::SceneBuildOutput output;
+        if (!build(&scene.builders, &output))
+        {
+            error = "scene \"" + scene.name + "\": the built screens fail their check:";
+            for (const std::string& problem : output.problems)
+                error += "\n  " + problem;
+            return false;
+        }
+        BuiltSceneObjects& objects = built[index];
+        objects.roots = output.roots;
+        objects.prefabs = output.prefabs;
+        BuiltObjectCollector collector;
+        for (const std::vector<int32_t>* list : {&output.roots, &output.prefabs})
+            for (const int32_t root : *list)
+                collector.GenerateInstanceID(root, 0);
+        objects.objects = std::move(collector.built);
+        objects.stored = std::move(collector.stored);
+    }
+    return true;
+}
+
 bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
 {
     std::error_code code;
@@ -2486,6 +2659,20 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::vector<BuiltinShaderEntry> builtinShaders;
     if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
         return false;
+    // The builders' objects take built-in resources (the default font) from the file just written, as the
+    // player's do from its copy, so that their references stay references into that file.
+    if (std::any_of(m_Scenes.begin(), m_Scenes.end(),
+                    [](const SceneDescription& scene) { return !scene.builders.empty(); }))
+    {
+        InstallBuiltinPathRemaps(EngineString(bundle.string().c_str()));
+        if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
+            resources->InitializeResources();
+    }
+
+    // The scene builders, once the assemblies whose classes they make are open.
+    std::vector<BuiltSceneObjects> built(m_Scenes.size());
+    if (!RunSceneBuilders(built, error))
+        return false;
 
     // The managers' assets: their preload data and one script asset per script the scene uses.
     FileObjects managersAssets((data / "globalgamemanagers.assets").string());
@@ -2501,8 +2688,15 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         if (scripted && !MakeScripts(scene.objects, m_Assemblies, managersAssets, scripts, error))
             return false;
     }
-    if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets,
-                               kFirstScriptPathID + static_cast<int64_t>(scripts.size()), preloaded, error))
+    int64_t nextScriptPathID = kFirstScriptPathID + static_cast<int64_t>(scripts.size());
+    // A class has one script however many scenes' builders use it: each scene reaches it, it is written once.
+    std::set<int32_t> builtScripts;
+    for (const BuiltSceneObjects& scene : built)
+        for (Object* object : scene.objects)
+            if (PlaceOfBuilt(*object) == BuiltPlace::kScripts && builtScripts.insert(object->GetInstanceID()).second &&
+                !managersAssets.Adopt(*object, nextScriptPathID++, error))
+                return false;
+    if (!WritePreloadedShaders(m_PreloadedShaders, builtinShaders, managersAssets, nextScriptPathID, preloaded, error))
         return false;
     if (managers != nullptr)
     {
@@ -2540,17 +2734,34 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
                                   nextAssetPathID, audioClips, error) ||
             !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
-            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error) ||
-            !sharedAssets.Write(error))
+            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error))
+            return false;
+        const BuiltSceneObjects& builtObjects = built[index];
+        bool builtAssets = false;
+        for (Object* object : builtObjects.objects)
+        {
+            if (PlaceOfBuilt(*object) != BuiltPlace::kAssets)
+                continue;
+            if (!sharedAssets.Adopt(*object, nextAssetPathID++, error))
+                return false;
+            builtAssets = true;
+        }
+        if (!sharedAssets.Write(error))
             return false;
 
         FileObjects level((data / ("level" + number)).string());
-        const bool sceneAssets =
-            !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
+        const bool sceneAssets = builtAssets || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
+                                 !m_AudioClips.empty();
+        const int32_t builtinFile =
+            GetPersistentManager().InsertPathName(std::string(BuiltinResourceManager::kResourceFilePath), true);
+        const bool builtinReferences =
+            HasMeshRenderers(scene.objects) || std::any_of(builtObjects.stored.begin(), builtObjects.stored.end(),
+                                                           [&](const SerializedObjectIdentifier& place)
+                                                           { return place.serializedFileIndex == builtinFile; });
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
-            (HasMeshRenderers(scene.objects) && !level.ReferTo(BuiltinResourceManager::kResourceFilePath,
-                                                               BuiltinResourceManager::kResourceFilePath, error)))
+            (builtinReferences && !level.ReferTo(BuiltinResourceManager::kResourceFilePath,
+                                                 BuiltinResourceManager::kResourceFilePath, error)))
             return false;
         SceneWriter writer(level, scripts, textAssets);
         writer.textures = std::move(textures);
@@ -2563,6 +2774,25 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         }
         if (!writer.ApplyFields(error))
             return false;
+        for (Object* object : builtObjects.objects)
+            if (PlaceOfBuilt(*object) == BuiltPlace::kLevel && !level.Adopt(*object, writer.nextPathID++, error))
+                return false;
+        for (Object* object : builtObjects.objects)
+        {
+            WrittenReferenceCheck check(level, *object);
+            ReferenceRemapper remapper(0, false);
+            remapper.SetGenerateIDFunctor(&check);
+            object->TransferRemap(remapper);
+            if (!check.problem.empty())
+            {
+                error = "scene \"" + scene.name + "\": " + check.problem;
+                return false;
+            }
+        }
+        // The builders' roots wake with the scene; their prefabs stay asleep in it.
+        for (const int32_t root : builtObjects.roots)
+            if (Object* object = FindObjectInRegistry(root))
+                static_cast<GameObject*>(object)->SetSelfActiveFlag(true);
         if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, writer.nextPathID++, error))
             return false;
         if (!WriteSceneNavMeshSettings(level, writer.nextPathID++, error))

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/UI/Authoring/SceneBuildEntry.h"
+
 // The description's scene made in the running engine instead of written, so that tests and benchmarks
 // play a description in process: the game objects with their names, transforms and script components
 // (their fields set as BundleWriter::Write sets them) and the text assets they name; cameras, lights,
-// the other drawing components and audio sources are left out. Made asleep; Activate wakes them as a
-// scene load wakes what it read. Destroying it destroys what it made.
+// the other drawing components, audio sources and the scene builders' screens are left out. Made asleep;
+// Activate wakes them as a scene load wakes what it read. Destroying it destroys what it made.
 class LiveScene
 {
 public:
@@ -74,7 +76,12 @@ private:
 // Without "scenes" the bundle has one scene, "scene", holding "gameObjects". With it, the build settings list its
 // scenes in order (the player starts in the first), each at "<name>.vanto" in the folder of "scene"; the entry
 // named as "scene" is that scene, holding "gameObjects" and then its own "objects". "build" names the scene
-// builders that fill a scene while the bundle is written.
+// builders that fill a scene while the bundle is written: they come from the "authoring" library (a path
+// relative to the assembly folder, opened after the assemblies, never copied into the bundle), whose entry
+// point runs them and checks what they made. Their objects are written into the level after the described
+// ones, with every object they reach that no file holds: the scripts their components made beside the
+// description's in globalgamemanagers.assets, sprites and textures into the scene's assets; their references
+// into the built-in resources stay references there. A reference that would be written as null stops the tool.
 // Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
 // and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
 // JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
@@ -134,6 +141,9 @@ public:
     void SetAssemblyFolder(const std::string& folder) { m_AssemblyFolder = folder; }
     // Where relative text asset files start (the caller's folder by default).
     void SetDescriptionFolder(const std::string& folder) { m_DescriptionFolder = folder; }
+    // The scene builders to run instead of those of the description's "authoring" library (a program that
+    // links the builders itself).
+    void SetSceneBuild(Game::Authoring::SceneBuildFunction build) { m_SceneBuild = build; }
 
     // Writes every file under bundleFolder (created when missing). False with the reason in `error`.
     [[nodiscard]] bool Write(const std::string& bundleFolder, std::string& error);
@@ -309,11 +319,16 @@ public:
     };
 
 private:
+    struct BuiltSceneObjects;
+    [[nodiscard]] bool RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::string& error);
+
     std::string m_ProductName = "Vanto Sample";
     std::string m_CompanyName = "Vanto";
     std::string m_BundleIdentifier = "org.vanto.sample";
     std::string m_BundleVersion = "1.0";
     std::string m_ScenePath = "Assets/Scenes/Sample.vanto";
+    std::string m_AuthoringLibrary; // relative to the assembly folder
+    Game::Authoring::SceneBuildFunction m_SceneBuild = nullptr;
     float m_FixedTimestep = 0.02f;
     float m_MaximumTimestep = 1.0f / 3.0f;
     float m_TimeScale = 1.0f;

@@ -72,6 +72,7 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
     VantoEngine::GameObject* gameObject = RectObject(name, parent);
     Place(gameObject, rect);
     auto* label = gameObject->AddComponent<VantoEngine::UI::Text>();
+    label->AssignDefaultFont();
     label->set_text(scriptrt::StringNew(text));
     return label;
 }

@@ -1,10 +1,12 @@
 #include "Game/UI/Foundation/PanelManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Diplomacy/PointerMenu.h"
@@ -22,6 +24,7 @@
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
 namespace Game
@@ -49,6 +52,15 @@ void FitToTouch(VantoEngine::UI::CanvasScaler* scaler, const DisplaySettings& se
     scaler->set_screenMatchMode(VantoEngine::UI::ScreenMatchMode::MatchWidthOrHeight);
     scaler->set_widthHeightBlend(PanelManager::kTouchMatch);
 }
+
+// A game played headless for a count of days is played without screens: the model gives the answers it
+// gives when no window exists, so that its days hash as those of a game that has no screens at all.
+bool PlayedWithoutScreens()
+{
+    HeadlessPlayOptions options;
+    std::string error;
+    return HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error) && options.headless;
+}
 } // namespace
 
 PanelManager* PanelManager::GetInstance()
@@ -59,7 +71,8 @@ PanelManager* PanelManager::GetInstance()
 void PanelManager::Awake()
 {
     s_Instance = this;
-    ScreenHooks::Install();
+    if (!PlayedWithoutScreens())
+        ScreenHooks::Install();
     if (VantoEngine::GameObject* main = InstantiateCanvas(mainCanvasPrefab, mainCanvasScaler))
         mainCanvas = main->GetComponent<WindowCatalog>();
     secondCanvas = InstantiateCanvas(secondCanvasPrefab, secondCanvasScaler);

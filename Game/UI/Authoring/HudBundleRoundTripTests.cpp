@@ -1,0 +1,333 @@
+// The HUD as the data tool writes it: vanto-data runs the builders of a scene's "build" list from the
+// authoring library and writes the level; the level read back holds the same objects as the builder
+// makes in process, every object and every field alike (references compared by what they lead to), and
+// once awake it passes the screen data check: the panel registry holds every window the screens reach,
+// whatever order the load wakes them in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenDataCheck.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Nation/WindowCatalog.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Loading/Scene.h"
+#include "Runtime/Loading/SceneManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
+#include "Runtime/Serialize/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/TextRendering/FontTestSupport.h"
+#include "Testing/ProgramRun.h"
+#include "Testing/TemporaryFolder.h"
+
+namespace hudbundleroundtriptests
+{
+constexpr const char* kDescription = R"({
+  "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "Game.dll", "library": "Game.so"}],
+  "authoring": "GameAuthoring.so",
+  "scenes": [{"name": "Sample", "build": ["Hud"]}]
+})";
+
+// The files the level refers to, by the names it stores for them.
+constexpr const char* kReferredFiles[] = {"globalgamemanagers.assets", "sharedassets0.assets"};
+
+// Every object reached from a root, in the order its references are met, each with its stored fields
+// (references written as null) and the references as the positions of what they lead to.
+class Walk : public GenerateIDFunctor
+{
+public:
+    struct Entry
+    {
+        std::string what;
+        std::vector<uint8_t> fields;
+        std::vector<std::string> references;
+    };
+
+    void From(int32_t root) { Visit(root); }
+
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID != 0 && m_Current != nullptr)
+            m_Current->push_back(Visit(instanceID));
+        return instanceID;
+    }
+
+    std::vector<Entry> entries;
+
+private:
+    std::string Visit(int32_t instanceID)
+    {
+        if (const auto found = m_Positions.find(instanceID); found != m_Positions.end())
+            return found->second;
+        Object* object = ResolvePPtr(instanceID);
+        if (object == nullptr)
+            return "null";
+        const std::string position = "#" + std::to_string(entries.size());
+        m_Positions.emplace(instanceID, position);
+        const size_t index = entries.size();
+        entries.push_back({std::string(object->GetType()->className) + " \"" + object->GetName() + "\"", {}, {}});
+        // Outside any file being written, every reference is stored as null: the bytes are the fields alone.
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        const int32_t previous = GetPersistentManager().SetActiveWritingNameSpace(-1);
+        WriteObjectToVector(*object, bytes, TransferFlags::FileIdentifiers);
+        GetPersistentManager().SetActiveWritingNameSpace(previous);
+        entries[index].fields.assign(bytes.begin(), bytes.end());
+        std::vector<std::string> references;
+        std::vector<std::string>* outer = std::exchange(m_Current, &references);
+        ReferenceRemapper remapper(0, false);
+        remapper.SetGenerateIDFunctor(this);
+        object->TransferRemap(remapper);
+        m_Current = outer;
+        entries[index].references = std::move(references);
+        return position;
+    }
+
+    std::map<int32_t, std::string> m_Positions;
+    std::vector<std::string>* m_Current = nullptr;
+};
+
+std::string NameOf(int32_t gameObject)
+{
+    const Object* object = FindObjectInRegistry(gameObject);
+    return object != nullptr ? object->GetName() : std::string();
+}
+
+class HudBundleRoundTripTest : public screentestsupport::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The built-in resources the tool writes, as the process's own (their font textures on a device
+        // that only keeps them), so that the labels built here and read back share the default font.
+        TextRendering::InitializeFontEngine();
+        m_Swap.Install(m_Device);
+        GetGraphicsCaps().maxTextureSize = 4096;
+        GetGraphicsCaps().usesCPUFontTextureUpdates = false;
+        std::string error;
+        ASSERT_TRUE(m_Builtins.emplace().Open(error)) << error;
+        ASSERT_TRUE(m_Folder.Create("hudroundtrip"));
+        m_Data = m_Folder.GetPath() + "/bundle/Data";
+        m_Level = m_Data + "/level0";
+    }
+
+    void TearDown() override
+    {
+        m_Built.Destroy();
+        // The canvases the woken registry made, then the level's roots, then what the other files gave.
+        if (VantoEngine::IsAlive(m_Registry))
+            for (VantoEngine::GameObject* made :
+                 {m_Registry->GetSecondCanvas(), m_Registry->GetThirdCanvas(),
+                  m_Registry->GetMainCanvas() != nullptr ? m_Registry->GetMainCanvas()->get_gameObject() : nullptr})
+                if (VantoEngine::IsAlive(made))
+                    VantoEngine::Object::DestroyImmediate(made);
+        for (const int32_t instanceID : m_Loaded)
+        {
+            Object* object = FindObjectInRegistry(instanceID);
+            if (object == nullptr || object->GetType() != &TypeOf::GameObject)
+                continue;
+            const Transform* transform = static_cast<GameObject*>(object)->QueryTransform();
+            if (transform == nullptr || transform->GetParent() == nullptr)
+                DestroyObjectWithChecks(object);
+        }
+        for (const int32_t instanceID : m_Loaded)
+            if (Object* object = FindObjectInRegistry(instanceID))
+                DestroyAndFreeObject(object);
+        for (const char* name : kReferredFiles)
+        {
+            InstanceIDSet assets;
+            GetPersistentManager().GetInstanceIDsLoadedFromFile(name, assets);
+            for (const int32_t instanceID : assets)
+                if (Object* object = FindObjectInRegistry(instanceID))
+                    DestroyAndFreeObject(object);
+        }
+        for (const std::string& file : {m_Level, std::string(kReferredFiles[0]), std::string(kReferredFiles[1])})
+        {
+            GetPersistentManager().UnloadStream(file, true);
+            static_cast<void>(GetPersistentManager().RemoveFileFromRemapper(file));
+        }
+        for (const char* name : kReferredFiles)
+            GetPersistentManager().SetPathRemap(name, "");
+        if (m_Scene != nullptr)
+            GetRuntimeSceneManager().UnloadScene(m_Scene);
+        m_Builtins.reset();
+        m_Swap.Restore();
+        ScreenTest::TearDown();
+    }
+
+    // The tool writes the bundle; its level is read with what it refers to, registered but not awake.
+    void WriteAndRead()
+    {
+        const std::string description = m_Folder.GetPath() + "/hud.json";
+        std::ofstream(description) << kDescription;
+        const ProgramRun written = RunProgram({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                               description, m_Folder.GetPath() + "/bundle"},
+                                              m_Folder.GetPath());
+        ASSERT_EQ(0, written.exitCode) << written.err;
+        // As the player does: the scripts and the scene's assets first, then the level.
+        for (const char* name : kReferredFiles)
+        {
+            GetPersistentManager().SetPathRemap(name, m_Data + "/" + name);
+            ASSERT_EQ(0, GetPersistentManager().LoadFileCompletely(name)) << name;
+        }
+        dynamic_array<int64_t> local(kMemTempAlloc);
+        static_cast<void>(GetPersistentManager().InsertPathName(m_Level, true));
+        GetPersistentManager().GetLoadableLocalIDsOfFile(m_Level, local, nullptr);
+        ASSERT_FALSE(local.empty()) << m_Level << ": " << GetPersistentManager().ErrorMessageOfFile(m_Level);
+        m_Loaded.resize(local.size());
+        LoadProgress progress;
+        ASSERT_EQ(0, GetPersistentManager().LoadFileCompletelyThreaded(m_Level, local.data(), m_Loaded.data(),
+                                                                       static_cast<int>(local.size()), true, progress));
+        m_Queue = std::make_unique<AwakeFromLoadQueue>(kMemTempAlloc);
+        GetPersistentManager().ExtractAwakeFromLoadQueue(m_Loaded.data(), m_Loaded.size(), *m_Queue);
+        m_Queue->RegisterInstanceIDs();
+    }
+
+    // The level's root game objects by name.
+    std::map<std::string, int32_t> LoadedRoots() const
+    {
+        std::map<std::string, int32_t> roots;
+        for (const int32_t instanceID : m_Loaded)
+        {
+            Object* object = FindObjectInRegistry(instanceID);
+            if (object == nullptr || object->GetType() != &TypeOf::GameObject)
+                continue;
+            const Transform* transform = static_cast<GameObject*>(object)->QueryTransform();
+            if (transform != nullptr && transform->GetParent() == nullptr)
+                roots.emplace(object->GetName(), instanceID);
+        }
+        return roots;
+    }
+
+    TextRendering::FontTextureDevice m_Device;
+    GfxDeviceTestSwap m_Swap;
+    std::optional<ScopedBuiltinResourcesFile> m_Builtins;
+    TemporaryFolder m_Folder;
+    std::string m_Data;
+    std::string m_Level;
+    std::vector<int32_t> m_Loaded;
+    std::unique_ptr<AwakeFromLoadQueue> m_Queue;
+    VantoScene* m_Scene = nullptr;
+    Game::Authoring::HudObjects m_Built;
+    Game::PanelManager* m_Registry = nullptr;
+};
+
+TEST_F(HudBundleRoundTripTest, TheWrittenLevelHoldsWhatTheBuilderMakesObjectForObjectAndFieldForField)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead());
+    m_Built = Game::Authoring::HudBuilder::Build();
+    // As the tool stores them: the roots wake with the scene, the prefabs stay asleep.
+    for (VantoEngine::GameObject* root : m_Built.roots)
+        static_cast<GameObject*>(FindObjectInRegistry(root->GetInstanceID()))->SetSelfActiveFlag(true);
+
+    const std::map<std::string, int32_t> loadedRoots = LoadedRoots();
+    std::vector<VantoEngine::GameObject*> builtRoots = m_Built.roots;
+    builtRoots.insert(builtRoots.end(), m_Built.prefabs.begin(), m_Built.prefabs.end());
+    ASSERT_EQ(builtRoots.size(), loadedRoots.size());
+    Walk built;
+    Walk loaded;
+    for (VantoEngine::GameObject* root : builtRoots)
+    {
+        const std::string name = NameOf(root->GetInstanceID());
+        const auto found = loadedRoots.find(name);
+        ASSERT_NE(loadedRoots.end(), found) << "the level has no root " << name;
+        built.From(root->GetInstanceID());
+        loaded.From(found->second);
+    }
+    ASSERT_EQ(built.entries.size(), loaded.entries.size());
+    // The labels' default font stays a reference into the built-in resources, which the player has (and the
+    // walks below meet it as the same object on both sides).
+    const SerializedFile* level = GetPersistentManager().GetSerializedFile(m_Level);
+    ASSERT_NE(nullptr, level);
+    std::vector<std::string> externals;
+    for (const auto& external : level->GetExternalReferences())
+        externals.emplace_back(external.pathName.c_str());
+    EXPECT_NE(externals.end(), std::find(externals.begin(), externals.end(), "Library/vanto default resources"));
+    int differences = 0;
+    for (size_t i = 0; i < built.entries.size() && differences < 5; ++i)
+    {
+        const Walk::Entry& made = built.entries[i];
+        const Walk::Entry& read = loaded.entries[i];
+        SCOPED_TRACE(made.what);
+        const bool same = made.what == read.what && made.fields == read.fields && made.references == read.references;
+        EXPECT_EQ(made.what, read.what);
+        EXPECT_TRUE(made.fields == read.fields) << "the stored fields differ";
+        EXPECT_EQ(made.references, read.references);
+        differences += same ? 0 : 1;
+    }
+}
+
+TEST_F(HudBundleRoundTripTest, TheReadLevelAwakePassesTheScreenDataCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead());
+    m_Scene = GetRuntimeSceneManager().CreateScene(m_Level.c_str());
+    GetRuntimeSceneManager().PushIntegratingScene(*m_Scene);
+    m_Queue->AwakeFromLoad(kDidLoadFromDisk, true);
+    GetRuntimeSceneManager().PopIntegratingScene();
+    m_Registry = Game::PanelManager::GetInstance();
+    ASSERT_NE(nullptr, m_Registry);
+    Frame(0.02);
+    ASSERT_NE(nullptr, m_Registry->GetMainCanvas());
+    std::vector<VantoEngine::GameObject*> awake = {m_Registry->GetMainCanvas()->get_gameObject()};
+    for (const char* root : {"UI", "HudCanvas", "EventSystem", "PopupIcons"})
+    {
+        VantoEngine::GameObject* found = VantoEngine::GameObject::Find(scriptrt::StringNew(root));
+        ASSERT_NE(nullptr, found) << root;
+        awake.push_back(found);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, Game::Authoring::ScreenDataCheck::Check(awake));
+    EXPECT_NE(nullptr, m_Registry->GetPopupWindow());
+    EXPECT_NE(nullptr, m_Registry->GetWindowQueue());
+}
+
+TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)
+{
+    std::string description = kDescription;
+    description.replace(description.find("]}]"), 3, R"(]}, {"name": "Second", "build": ["Hud"]}])");
+    const std::string path = m_Folder.GetPath() + "/two.json";
+    std::ofstream(path) << description;
+    const ProgramRun written = RunProgram(
+        {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"},
+        m_Folder.GetPath());
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    for (const char* file : {"level0", "level1", "sharedassets0.assets", "sharedassets1.assets"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(m_Data + "/" + file)) << file;
+}
+
+TEST_F(HudBundleRoundTripTest, TheToolStopsOnABuilderTheAuthoringLibraryDoesNotHold)
+{
+    std::string description = kDescription;
+    description.replace(description.find("\"Hud\""), 5, "\"Hud\", \"Nope\"");
+    const std::string path = m_Folder.GetPath() + "/nope.json";
+    std::ofstream(path) << description;
+    const ProgramRun written = RunProgram(
+        {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"},
+        m_Folder.GetPath());
+    EXPECT_EQ(1, written.exitCode);
+    EXPECT_NE(std::string::npos, written.err.find("vanto-data: scene \"Sample\": the built screens fail their check:\n"
+                                                  "  no scene builder is named \"Nope\"\n"))
+        << written.err;
+}
+} // namespace hudbundleroundtriptests
