@@ -690,4 +690,11 @@ constexpr const char* kItemPlannerRuleName = "ItemPlannerRule";
 constexpr const char* kLevelUpRuleName = "LevelUpRule";
 constexpr const char* kBlocBuildingRuleName = "BlocBuildingRule";
 constexpr const char* kRateRuleName = "RateRule";
+// Effect identifiers the module entry lists treat specially: of module kind 19, the effects hidden when
+// flagged and those shown only within the focused nation's bloc; and the effects a text filter lets
+// through whatever their text.
+constexpr const char* kEntryListHideableEffects[] = {"StandingHidden", "StandingSecret", "StandingPrivate"};
+constexpr const char* kEntryListBlocEffects[] = {"StandingBloc", "StandingBlocLeader", "StandingBlocMember"};
+constexpr const char* kEntryListUnfilteredEffects[] = {"Summary", "Total"};
+
 } // namespace Game::Keys
