@@ -696,5 +696,10 @@ constexpr const char* kRateRuleName = "RateRule";
 constexpr const char* kEntryListHideableEffects[] = {"StandingHidden", "StandingSecret", "StandingPrivate"};
 constexpr const char* kEntryListBlocEffects[] = {"StandingBloc", "StandingBlocLeader", "StandingBlocMember"};
 constexpr const char* kEntryListUnfilteredEffects[] = {"Summary", "Total"};
+// The map-mode window's province box: the text without a selected province, the format of rebellion
+// risk and stability ({0}, {1}, as percentages) and the numeric format of both.
+constexpr const char* kMapModeNoProvinceText = "-";
+constexpr const char* kMapModeProvinceFormat = "{0}% / {1}%";
+constexpr const char* kMapModeNumberFormat = "F1";
 
 } // namespace Game::Keys

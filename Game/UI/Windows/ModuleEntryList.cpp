@@ -48,12 +48,12 @@ bool PassesKeyFilter(const scriptrt::List<scriptrt::String*>* keys, bool include
     return keys == nullptr || keys->Count() == 0 || Contains(keys, key) == include;
 }
 
-void ProvinceTapped(scriptrt::ManagedObject* listener, ProvinceView* view)
+void EntryListProvinceTapped(scriptrt::ManagedObject* listener, ProvinceView* view)
 {
     static_cast<ModuleEntryList*>(listener)->OnProvinceClicked(view);
 }
 
-MapCameraController* SessionCamera()
+MapCameraController* EntryListCamera()
 {
     GameSession* session = GameSession::GetCurrent();
     return session != nullptr && VantoEngine::IsAlive(session->GetMapCamera()) ? session->GetMapCamera() : nullptr;
@@ -70,17 +70,17 @@ void ModuleEntryList::Construct()
 
 void ModuleEntryList::Start()
 {
-    if (MapCameraController* camera = SessionCamera())
+    if (MapCameraController* camera = EntryListCamera())
     {
-        camera->ProvinceClicked.Remove(this, &ProvinceTapped);
-        camera->ProvinceClicked.Add(this, &ProvinceTapped);
+        camera->ProvinceClicked.Remove(this, &EntryListProvinceTapped);
+        camera->ProvinceClicked.Add(this, &EntryListProvinceTapped);
     }
 }
 
 void ModuleEntryList::OnDestroy()
 {
-    if (MapCameraController* camera = SessionCamera())
-        camera->ProvinceClicked.Remove(this, &ProvinceTapped);
+    if (MapCameraController* camera = EntryListCamera())
+        camera->ProvinceClicked.Remove(this, &EntryListProvinceTapped);
 }
 
 void ModuleEntryList::SetUp()
@@ -101,7 +101,7 @@ void ModuleEntryList::OnProvinceClicked(ProvinceView* view)
 
 void ModuleEntryList::Refresh()
 {
-    MapCameraController* camera = SessionCamera();
+    MapCameraController* camera = EntryListCamera();
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     usedItems = 0;
     shownCount = 0;
@@ -146,7 +146,7 @@ void ModuleEntryList::AddModule(Nation* nation, int32_t kind, bool forFocus, Nat
     if (listMode != kListEntriesOnly)
         if (scriptrt::List<NationModuleEffect*>* effects = module->GetEffects())
         {
-            MapCameraController* camera = SessionCamera();
+            MapCameraController* camera = EntryListCamera();
             Province* selected = camera != nullptr ? camera->GetSelectedProvince() : nullptr;
             for (int32_t i = 0; i < effects->Count(); ++i)
             {
