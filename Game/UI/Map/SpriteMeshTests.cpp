@@ -6,6 +6,8 @@
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/MapObjectTestSupport.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Texture.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 namespace spritemeshtests
@@ -104,6 +106,24 @@ TEST_F(SpriteMeshTest, AFilledQuadRebuildsOnlyForADifferentSpriteUnlessForced)
     quad->SetSprite(nullptr, false);
     EXPECT_EQ(nullptr, quad->GetSprite());
     EXPECT_EQ(4, mesh->get_vertexCount()) << "no sprite keeps the previous mesh";
+}
+
+TEST_F(SpriteMeshTest, TheQuadsTextureAndTintReachItsRendererThroughAPropertyBlock)
+{
+    Game::FilledSpriteQuad* quad = Quad();
+    VantoEngine::Sprite* sprite = AtlasSprite(16, 16, VantoEngine::Rect::New(0.0f, 0.0f, 8.0f, 8.0f));
+    quad->SetSprite(sprite, false);
+    quad->SetTint({0.25f, 0.5f, 0.75f, 1.0f});
+    const auto* renderer = static_cast<const ::Renderer*>(quad->renderer->GetNativePtr());
+    const ShaderPropertySheet* sheet = renderer->GetPropertyBlock();
+    ASSERT_NE(nullptr, sheet);
+    const int texture = sheet->FindTexture(FastPropertyName("_MainTex"));
+    ASSERT_GE(texture, 0);
+    const auto* native = static_cast<const ::Texture*>(sprite->get_texture()->GetNativePtr());
+    EXPECT_EQ(static_cast<int32_t>(native->GetTextureID()), sheet->GetTextureValueAt(texture).textureID);
+    const int tint = sheet->FindPropertyIndex(FastPropertyName("_Color"), kShaderPropVector);
+    ASSERT_GE(tint, 0);
+    EXPECT_EQ(Vector4f(0.25f, 0.5f, 0.75f, 1.0f), sheet->GetVectorAt(tint));
 }
 
 TEST_F(SpriteMeshTest, ASlicedPanelReadsItsTextureGridFromTheSpriteRectangleAndBorder)
