@@ -113,6 +113,8 @@ void ModuleEntryList::Refresh()
         if (kind == kStandingKind)
             AddModule(focused, kind, true, focused);
     }
+    // Also when no listed module exists (another nation shown): the last refresh's items go.
+    HideSurplusItems();
     const bool any = shownCount > 0;
     if (VantoEngine::IsAlive(countBehaviour))
         countBehaviour->set_enabled(any);
@@ -180,6 +182,11 @@ void ModuleEntryList::AddModule(Nation* nation, int32_t kind, bool forFocus, Nat
                     SetActiveIfChanged(item->get_gameObject(), false);
             }
         }
+    HideSurplusItems();
+}
+
+void ModuleEntryList::HideSurplusItems()
+{
     for (int32_t i = usedItems; i < itemPool->Count(); ++i)
     {
         ModuleEntryItem* item = (*itemPool)[i];

@@ -74,5 +74,7 @@ public:
 private:
     void AddModule(Nation* nation, int32_t kind, bool forFocus, Nation* focused);
     ModuleEntryItem* TakeItem(bool activate);
+    // Deactivates the pooled items this refresh has not taken, keeping their tooltips.
+    void HideSurplusItems();
 };
 } // namespace Game

@@ -306,6 +306,19 @@ TEST_F(ModuleEntryListTest, ThePoolOnlyGrowsAndItsSurplusItemsAreDeactivatedKeep
     EXPECT_TRUE((*list->itemPool)[2]->GetKeepTooltipOnDisable());
 }
 
+TEST_F(ModuleEntryListTest, ANationWithoutTheListedModuleShowsNoneOfThePreviousNationsItems)
+{
+    Module(m_Own, 3, {"A", "B"}, {});
+    ModuleEntryList* list = List({3});
+    list->usePlayerNation = false;
+    list->Refresh();
+    ASSERT_EQ((std::vector<std::string>{"A 1", "B 1"}), Shown(list));
+    CameraFocusing(Nation("Moduleless"));
+    list->Refresh();
+    EXPECT_TRUE(Shown(list).empty());
+    EXPECT_FALSE(list->nonEmptyObject->get_activeSelf());
+}
+
 TEST_F(ModuleEntryListTest, EveryProvinceTapOfTheMapCameraRefreshesTheListWhileItExists)
 {
     Game::MapCameraController* camera = CameraFocusing(m_Own);
