@@ -7,9 +7,18 @@
 
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshFontSet.h"
+#include "Packages/TextMesh/MeshText3D.h"
 #include "Packages/TextMesh/MeshTextUI.h"
+#include "Runtime/Graphics/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/IMGUI/TextMesh.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
@@ -25,8 +34,19 @@ class MeshTextTest : public uilibrarytests::UICanvasEngineTest
 protected:
     MeshTextTest() : UICanvasEngineTest("Game.dll", VantoEngine::UI::kUIAssembly) {}
 
+    void SetUp() override
+    {
+        UICanvasEngineTest::SetUp();
+        ::Renderer::InitializeClass();
+        MeshFilter::InitializeClass();
+        MeshRenderer::InitializeClass();
+        TextRendering::TextMesh::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+    }
     void TearDown() override
     {
+        DestroyGameObjects();
+        TextRendering::TextMeshGenerator::Flush();
         UICanvasEngineTest::TearDown();
         for (::Object* font : m_Fonts)
             DestroyAndFreeObject(font);
@@ -46,7 +66,7 @@ protected:
         return holder->AddComponent<MeshTextUI>();
     }
 
-    std::vector<::Object*> m_Fonts;
+    std::vector<::Object*> m_Fonts; // and the materials, destroyed after the objects
 };
 
 TEST_F(MeshTextTest, TheTextReachesTheDrawnTextOnlyWhenItDiffers)
@@ -101,6 +121,28 @@ TEST_F(MeshTextTest, TheFontSetterReachesEveryMeshTextOfTheObjectAndIgnoresOther
     EXPECT_EQ(asset, text->get_font());
     MeshTextUI::SetFontOnObject(text->get_gameObject(), Font());
     EXPECT_EQ(nullptr, text->get_font()) << "an engine font is no font asset";
+}
+
+TEST_F(MeshTextTest, ATextInTheSceneDrawsThroughTheEnginesTextMeshAndMeasuresItsRenderer)
+{
+    ::GameObject& native = CreateGameObjectWithHideFlags("Sign", true, 0, {"Transform", "MeshRenderer", "TextMesh"});
+    Track(native);
+    auto* holder = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&native));
+    auto* text = holder->AddComponent<Packages::TextMesh::MeshText3D>();
+    text->fontSize = 0; // the font's own size
+    text->set_text(scriptrt::StringNew("Norland"));
+    EXPECT_EQ("Norland", scriptrt::StringToUTF8(text->GetTextMesh()->get_text()));
+
+    ::Material* nativeMaterial = ::Material::CreateMaterial(nullptr, 0);
+    m_Fonts.push_back(nativeMaterial);
+    auto* material = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(nativeMaterial));
+    auto* asset = MeshFontAsset::New(Font(), material, 1.0f);
+    text->set_font(asset);
+    const VantoEngine::Bounds shortBounds = text->GetTextBounds();
+    EXPECT_EQ(asset->font, text->GetTextMesh()->get_font());
+    EXPECT_EQ(material, text->GetRenderer()->get_sharedMaterial()) << "the asset's material";
+    text->set_text(scriptrt::StringNew("Norland and the Isles"));
+    EXPECT_GT(text->GetTextBounds().get_size().x, shortBounds.get_size().x) << "the renderer's bounds follow the text";
 }
 
 TEST_F(MeshTextTest, AFontSetGivesItsFactorToEveryAsset)
