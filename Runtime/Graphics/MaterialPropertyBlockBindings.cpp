@@ -19,7 +19,8 @@ void MaterialPropertyBlock_InitBlock(ScriptingObject* self)
     SetScriptingWrapperPointer(self, VANTO_NEW(ShaderPropertySheet, kMemShader)(kMemShader));
 }
 
-// Clears the pointer too, so that a second destroy (the finaliser's after an explicit one) frees nothing.
+// Drops the block's reference (a renderer's copy is its own) and clears the pointer, so that a second
+// destroy (the finaliser's after an explicit one) releases nothing.
 void MaterialPropertyBlock_DestroyBlock(ScriptingObject* self)
 {
     if (self == nullptr)
@@ -27,7 +28,7 @@ void MaterialPropertyBlock_DestroyBlock(ScriptingObject* self)
     if (auto* sheet = static_cast<ShaderPropertySheet*>(GetScriptingWrapperPointer(self)))
     {
         SetScriptingWrapperPointer(self, nullptr);
-        VantoDelete(sheet, kMemShader);
+        sheet->Release();
     }
 }
 
@@ -38,17 +39,18 @@ void MaterialPropertyBlock_SetFloat(ScriptingObject* self, int32_t nameID, float
 
 void MaterialPropertyBlock_INTERNAL_CALL_SetColor(ScriptingObject* self, int32_t nameID, const ColorRGBAf* colour)
 {
+    // A script's colour is a gamma-space colour: the sheet converts it when the project renders in linear space.
     RequireSheet(self)->SetVector(FastPropertyName::FromIndex(nameID),
-                                  Vector4f(colour->r, colour->g, colour->b, colour->a), 0);
+                                  Vector4f(colour->r, colour->g, colour->b, colour->a), kShaderPropFlagSRGB);
 }
 
-// A null or destroyed texture binds none.
+// The texture is checked before the block. A block's texture has no scale and offset of its own.
 void MaterialPropertyBlock_SetTexture(ScriptingObject* self, int32_t nameID, ScriptingObject* texture)
 {
     const Texture* native = NativeArgumentOfType<Texture>(texture, &TypeOf::Texture);
-    RequireSheet(self)->SetTextureProperty(FastPropertyName::FromIndex(nameID),
-                                           native != nullptr ? static_cast<int32_t>(native->GetTextureID()) : 0,
-                                           native != nullptr ? native->GetDimension() : kTexDim2D, 0);
+    if (native == nullptr)
+        RaiseArgumentException("texture is null");
+    RequireSheet(self)->SetTextureWithoutScaleOffset(FastPropertyName::FromIndex(nameID), native);
 }
 
 void MaterialPropertyBlock_Clear(ScriptingObject* self)
