@@ -1,12 +1,12 @@
 #include "Game/UI/Map/FilledSpriteQuad.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Game/UI/Map/SpriteMeshProperties.h"
 #include "ScriptingAPI/Graphics/MaterialPropertyBlock.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
-#include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 
@@ -27,11 +27,6 @@ scriptrt::TypedArray<int32_t>* QuadTriangles()
         return triangles;
     }();
     return s_Triangles;
-}
-
-int32_t PropertyId(const char* name)
-{
-    return VantoEngine::Shader::PropertyToID(scriptrt::StringNew(name));
 }
 } // namespace
 
@@ -70,20 +65,21 @@ void FilledSpriteQuad::SetSprite(VantoEngine::Sprite* value, bool force)
     mesh->set_uv(uvs);
     mesh->set_triangles(QuadTriangles());
     meshFilter->set_mesh(mesh);
-    propertyBlock->SetTexture(PropertyId(SpriteMeshProperties::kTexture), texture);
+    propertyBlock->SetTexture(SpriteMeshProperties::Id(SpriteMeshProperties::kTexture), texture);
     renderer->SetPropertyBlock(propertyBlock);
 }
 
 void FilledSpriteQuad::SetFill(float fraction)
 {
-    fill = std::clamp(fraction, 0.0f, 1.0f);
+    // Not a number (a ratio of nothing) shows nothing rather than a quad of undefined corners.
+    fill = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
     RebuildVertices();
 }
 
 void FilledSpriteQuad::SetTint(VantoEngine::Color colour)
 {
     EnsurePropertyBlock();
-    propertyBlock->SetColor(PropertyId(SpriteMeshProperties::kColour), colour);
+    propertyBlock->SetColor(SpriteMeshProperties::Id(SpriteMeshProperties::kColour), colour);
     renderer->SetPropertyBlock(propertyBlock);
 }
 

@@ -1,5 +1,6 @@
 #include "Game/UI/Map/LabelBackplate.h"
 
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Map/BoundsEdgeAnchor.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
@@ -47,15 +48,16 @@ void LabelBackplate::Update()
 
 void LabelBackplate::Refresh()
 {
+    SlicedSpritePanel& plate = Checked::Ref(panel, "the backplate's panel");
     VantoEngine::Vector3 size = fallbackSize;
     if (VantoEngine::IsAlive(sourceRenderer))
     {
-        FollowSource(sourceRenderer->get_transform(), panel->get_transform(), depthOffset);
+        FollowSource(sourceRenderer->get_transform(), plate.get_transform(), depthOffset);
         size = sourceRenderer->get_bounds().get_size();
         if (fixedHeightOn)
             size.y = fixedHeight;
     }
-    panel->SetSize(centre, size + margin);
+    plate.SetSize(centre, size + margin);
 }
 
 void TextLabelBackplate::Construct()
@@ -85,15 +87,16 @@ void TextLabelBackplate::Update()
 
 void TextLabelBackplate::Refresh()
 {
+    SlicedSpritePanel& plate = Checked::Ref(panel, "the backplate's panel");
     VantoEngine::Vector3 size = fallbackSize;
     if (VantoEngine::IsAlive(text))
     {
-        FollowSource(text->get_transform(), panel->get_transform(), depthOffset);
+        FollowSource(text->get_transform(), plate.get_transform(), depthOffset);
         size = text->GetTextBounds().get_size();
         if (fixedHeightOn)
             size.y = fixedHeight;
     }
-    panel->SetSize(centre, size + margin);
+    plate.SetSize(centre, size + margin);
     if (VantoEngine::IsAlive(sideElement))
         sideElement->Realign();
 }

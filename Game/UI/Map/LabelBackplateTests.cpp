@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Game/GameTestSupport.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Map/BoundsEdgeAnchor.h"
 #include "Game/UI/Map/LabelBackplate.h"
@@ -175,6 +176,19 @@ TEST_F(LabelBackplateTest, APlateWithoutSourceTakesTheFallbackSizeOnItsFirstThre
     EXPECT_EQ((std::vector<bool>{true, true, true, false, false}), refreshed);
     plate->Restart();
     EXPECT_TRUE(plate->IsSettling());
+}
+
+// The panel is a precondition: without one the refresh raises rather than read through nothing.
+TEST_F(LabelBackplateTest, ABackplateWithoutPanelRaisesANullReference)
+{
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Backplate")));
+    holder->SetActive(false);
+    auto* plate = holder->AddComponent<Game::LabelBackplate>();
+    auto* textPlate = holder->AddComponent<Game::TextLabelBackplate>();
+    EXPECT_EQ("NullReferenceException: the backplate's panel is null.",
+              gametestsupport::RaisedBy([&] { plate->Update(); }));
+    EXPECT_EQ("NullReferenceException: the backplate's panel is null.",
+              gametestsupport::RaisedBy([&] { textPlate->Update(); }));
 }
 
 TEST_F(LabelBackplateTest, ARendererPlateSitsAlongTheSourcesForwardDirectionWithItsRotation)

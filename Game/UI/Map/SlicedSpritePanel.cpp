@@ -4,7 +4,6 @@
 #include "ScriptingAPI/Graphics/MaterialPropertyBlock.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
-#include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 
@@ -76,8 +75,7 @@ void SlicedSpritePanel::Rebuild()
     mesh->RecalculateBounds();
     mesh->RecalculateNormals();
     meshFilter->set_mesh(mesh);
-    propertyBlock->SetTexture(VantoEngine::Shader::PropertyToID(scriptrt::StringNew(SpriteMeshProperties::kTexture)),
-                              texture);
+    propertyBlock->SetTexture(SpriteMeshProperties::Id(SpriteMeshProperties::kTexture), texture);
     renderer->SetPropertyBlock(propertyBlock);
 }
 

@@ -3,6 +3,8 @@
 // corners that keep their sizes as the panel grows and shrinks, and its build on first sizing.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Game/UI/Map/FilledSpriteQuad.h"
 #include "Game/UI/Map/MapObjectTestSupport.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
@@ -64,7 +66,11 @@ TEST_F(SpriteMeshTest, AFilledQuadTakesItsTextureCoordinatesFromTheAtlasRectangl
         float storedFill;
         float rightX;
     };
-    const Case cases[] = {{1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.0f}, {1.5f, 1.0f, 0.5f}, {-1.0f, 0.0f, -0.5f}};
+    const Case cases[] = {{1.0f, 1.0f, 0.5f},
+                          {0.5f, 0.5f, 0.0f},
+                          {1.5f, 1.0f, 0.5f},
+                          {-1.0f, 0.0f, -0.5f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.0f, -0.5f}};
     for (const Case& c : cases)
     {
         Game::FilledSpriteQuad* quad = Quad();
