@@ -46,6 +46,8 @@ protected:
     void TearDown() override
     {
         DestroyGameObjects();
+        for (VantoEngine::Object* asset : m_Assets)
+            VantoEngine::Object::DestroyImmediate(asset);
         TextRendering::TextMeshGenerator::Flush();
         UICanvasEngineTest::TearDown();
         for (::Object* font : m_Fonts)
@@ -59,6 +61,13 @@ protected:
         return static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(font));
     }
 
+    // A font asset (or set) that goes with the test.
+    template <class T> T* Asset(T* asset)
+    {
+        m_Assets.push_back(asset);
+        return asset;
+    }
+
     MeshTextUI* Text()
     {
         VantoEngine::GameObject* holder = MakeRectObject("Label", MakeCanvas("Canvas")->get_gameObject());
@@ -66,6 +75,7 @@ protected:
         return holder->AddComponent<MeshTextUI>();
     }
 
+    std::vector<VantoEngine::Object*> m_Assets;
     std::vector<::Object*> m_Fonts; // and the materials, destroyed after the objects
 };
 
@@ -85,7 +95,7 @@ TEST_F(MeshTextTest, AFontAssetMarksOneRebuildOnlyWhenItChanges)
     text->fontSize = 10;
     text->LateUpdate();
     const int32_t settled = text->GetRebuildCount();
-    auto* asset = MeshFontAsset::New(Font(), nullptr, 1.5f);
+    auto* asset = Asset(MeshFontAsset::New(Font(), nullptr, 1.5f));
 
     text->set_font(asset);
     EXPECT_TRUE(text->IsRebuildPending());
@@ -103,7 +113,7 @@ TEST_F(MeshTextTest, AFontAssetMarksOneRebuildOnlyWhenItChanges)
 TEST_F(MeshTextTest, TheBoundsAreTheRebuiltTextsPreferredSizeAndGrowWithTheText)
 {
     MeshTextUI* text = Text();
-    text->set_font(MeshFontAsset::New(Font(), nullptr, 1.0f));
+    text->set_font(Asset(MeshFontAsset::New(Font(), nullptr, 1.0f)));
     text->set_text(scriptrt::StringNew("ab"));
     const float shortWidth = text->GetTextBounds().get_size().x;
     EXPECT_FALSE(text->IsRebuildPending()) << "asking the bounds rebuilds first";
@@ -116,7 +126,7 @@ TEST_F(MeshTextTest, TheBoundsAreTheRebuiltTextsPreferredSizeAndGrowWithTheText)
 TEST_F(MeshTextTest, TheFontSetterReachesEveryMeshTextOfTheObjectAndIgnoresOtherAssets)
 {
     MeshTextUI* text = Text();
-    auto* asset = MeshFontAsset::New(Font(), nullptr, 1.0f);
+    auto* asset = Asset(MeshFontAsset::New(Font(), nullptr, 1.0f));
     MeshTextUI::SetFontOnObject(text->get_gameObject(), asset);
     EXPECT_EQ(asset, text->get_font());
     MeshTextUI::SetFontOnObject(text->get_gameObject(), Font());
@@ -136,7 +146,7 @@ TEST_F(MeshTextTest, ATextInTheSceneDrawsThroughTheEnginesTextMeshAndMeasuresIts
     ::Material* nativeMaterial = ::Material::CreateMaterial(nullptr, 0);
     m_Fonts.push_back(nativeMaterial);
     auto* material = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(nativeMaterial));
-    auto* asset = MeshFontAsset::New(Font(), material, 1.0f);
+    auto* asset = Asset(MeshFontAsset::New(Font(), material, 1.0f));
     text->set_font(asset);
     const VantoEngine::Bounds shortBounds = text->GetTextBounds();
     EXPECT_EQ(asset->font, text->GetTextMesh()->get_font());
@@ -147,11 +157,11 @@ TEST_F(MeshTextTest, ATextInTheSceneDrawsThroughTheEnginesTextMeshAndMeasuresIts
 
 TEST_F(MeshTextTest, AFontSetGivesItsFactorToEveryAsset)
 {
-    auto* set = VantoEngine::ScriptableObject::CreateInstance<Packages::TextMesh::MeshFontSet>();
+    auto* set = Asset(VantoEngine::ScriptableObject::CreateInstance<Packages::TextMesh::MeshFontSet>());
     EXPECT_EQ(nullptr, set->GetDefaultFont());
     set->fonts = scriptrt::List<MeshFontAsset*>::New();
-    auto* first = MeshFontAsset::New(Font(), nullptr, 1.0f);
-    auto* second = MeshFontAsset::New(Font(), nullptr, 1.0f);
+    auto* first = Asset(MeshFontAsset::New(Font(), nullptr, 1.0f));
+    auto* second = Asset(MeshFontAsset::New(Font(), nullptr, 1.0f));
     set->fonts->Add(first);
     set->fonts->Add(second);
     set->ApplySizeFactor(1.25f);
