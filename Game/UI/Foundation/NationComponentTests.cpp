@@ -256,6 +256,7 @@ TEST_F(NationComponentTest, TheSessionFontReachesTheUiTextsAndMeshTextsOfTheWhol
     NationComponent::ApplySessionFont(root->get_transform(), true);
     EXPECT_NE(session->uiFont, top->get_font()) << "mesh texts only";
     EXPECT_EQ(meshFont, topMesh->get_font());
+    VantoEngine::Object::DestroyImmediate(meshFont); // an asset of the test
 }
 
 TEST_F(NationComponentTest, StartingUpTwiceLeavesOneFilterAndOneWindowEntry)

@@ -102,11 +102,19 @@ void FilledSpriteQuad::EnsurePropertyBlock()
         propertyBlock = VantoEngine::MaterialPropertyBlock::New();
 }
 
+void FilledSpriteQuad::OnDestroy()
+{
+    if (VantoEngine::IsAlive(mesh))
+        VantoEngine::Object::DestroyImmediate(mesh);
+    mesh = nullptr;
+}
+
 SCRIPTRT_CLASS(FilledSpriteQuad, "Game.dll", "Game", "FilledSpriteQuad", VantoEngine::NovaBehaviour)
 {
     c.AddField("sprite", &FilledSpriteQuad::sprite);
     c.AddField("meshFilter", &FilledSpriteQuad::meshFilter);
     c.AddField("renderer", &FilledSpriteQuad::renderer);
     c.AddMethod<&FilledSpriteQuad::Construct>(".ctor");
+    c.AddMethod<&FilledSpriteQuad::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -44,6 +44,8 @@ public:
     scriptrt::TypedArray<VantoEngine::Vector2>* uvs = nullptr;
 
     void Construct();
+    // The mesh made in code goes with its behaviour.
+    void OnDestroy();
 
     // Rebuilds for a different sprite, or always when forced; a null sprite or one without texture is
     // stored and leaves the mesh as it was.

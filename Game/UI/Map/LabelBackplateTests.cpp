@@ -55,7 +55,9 @@ protected:
         VantoEngine::GameObject* holder = MakeRectObject("Name", MakeCanvas("Canvas")->get_gameObject());
         holder->AddComponent<VantoEngine::UI::Text>();
         auto* meshText = holder->AddComponent<Packages::TextMesh::MeshTextUI>();
-        meshText->set_font(Packages::TextMesh::MeshFontAsset::New(Font(), nullptr, 1.0f));
+        auto* asset = Packages::TextMesh::MeshFontAsset::New(Font(), nullptr, 1.0f);
+        m_Assets.push_back(asset);
+        meshText->set_font(asset);
         meshText->set_text(scriptrt::StringNew(text));
         return meshText;
     }
@@ -132,6 +134,7 @@ TEST_F(LabelBackplateTest, TheSessionLabelFontReachesTheTextAndStartsTheSettling
 {
     Game::GameSession* session = Session();
     auto* labelFont = Packages::TextMesh::MeshFontAsset::New(Font(), nullptr, 1.0f);
+    m_Assets.push_back(labelFont);
     session->meshFontAsset = labelFont;
     Packages::TextMesh::MeshTextUI* text = MeshText("Norland");
     Game::TextLabelBackplate* plate = TextPlate(text);

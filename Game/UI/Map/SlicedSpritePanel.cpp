@@ -111,6 +111,13 @@ void SlicedSpritePanel::SetSize(VantoEngine::Vector3 centre, VantoEngine::Vector
                centre + VantoEngine::Vector3::Scale(oppositeCornerDirection, half));
 }
 
+void SlicedSpritePanel::OnDestroy()
+{
+    if (VantoEngine::IsAlive(mesh))
+        VantoEngine::Object::DestroyImmediate(mesh);
+    mesh = nullptr;
+}
+
 SCRIPTRT_CLASS(SlicedSpritePanel, "Game.dll", "Game", "SlicedSpritePanel", VantoEngine::NovaBehaviour)
 {
     c.AddField("sprite", &SlicedSpritePanel::sprite);
@@ -121,5 +128,6 @@ SCRIPTRT_CLASS(SlicedSpritePanel, "Game.dll", "Game", "SlicedSpritePanel", Vanto
     c.AddField("topSize", &SlicedSpritePanel::topSize);
     c.AddField("bottomSize", &SlicedSpritePanel::bottomSize);
     c.AddMethod<&SlicedSpritePanel::Construct>(".ctor");
+    c.AddMethod<&SlicedSpritePanel::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -48,6 +48,8 @@ public:
     VantoEngine::Vector3 corner0, corner1, corner2, corner3;
 
     void Construct();
+    // The mesh made in code goes with its behaviour.
+    void OnDestroy();
 
     void Rebuild();
     // Only x and y of the corners are used; the panel stays at local z = 0.

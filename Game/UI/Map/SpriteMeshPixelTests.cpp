@@ -112,7 +112,6 @@ protected:
         quad->meshFilter = holder->GetComponent<VantoEngine::MeshFilter>();
         quad->renderer = holder->GetComponent<VantoEngine::Renderer>();
         quad->SetSprite(MakeSprite(2, [](int x, int) { return x == 0 ? kLeftTexel : kRightTexel; }), false);
-        m_Made.push_back(quad->GetMesh());
         return quad;
     }
 
@@ -188,7 +187,6 @@ TEST_F(SpriteMeshPixelTest, ALabelBackplateFramesItsSourceWithTheBorderAndShowsT
     plate->margin = {8.0f, 8.0f, 0.0f};
     plate->depthOffset = 1.0f; // behind the quad, seen from the camera
     plate->Update();
-    m_Made.push_back(panel->GetMesh());
 
     // The plate spans 12..52 both ways: the quad over its middle, its corner columns and rows around it.
     Render({quad->renderer, panel->renderer});

@@ -213,4 +213,19 @@ TEST_F(SpriteMeshTest, SizingANeverBuiltPanelBuildsItFirst)
     EXPECT_EQ(16, panel->GetMesh()->get_vertexCount());
     EXPECT_NEAR(2.0f, (*panel->GetMesh()->get_vertices())[0].y, kTolerance) << "placed after the build";
 }
+// A mesh made in code is no part of any scene: it goes with the behaviour that made it.
+TEST_F(SpriteMeshTest, TheMeshesGoWithTheirBehaviours)
+{
+    Game::FilledSpriteQuad* quad = Quad();
+    quad->SetSprite(AtlasSprite(16, 16, VantoEngine::Rect::New(0.0f, 0.0f, 8.0f, 8.0f)), false);
+    Game::SlicedSpritePanel* panel = Panel(AtlasSprite(16, 16, VantoEngine::Rect::New(0.0f, 0.0f, 16.0f, 16.0f)));
+    panel->SetSize({}, {4.0f, 4.0f, 0.0f});
+    VantoEngine::Mesh* quadMesh = quad->GetMesh();
+    VantoEngine::Mesh* panelMesh = panel->GetMesh();
+    ASSERT_TRUE(VantoEngine::IsAlive(quadMesh) && VantoEngine::IsAlive(panelMesh));
+    VantoEngine::Object::DestroyImmediate(quad->get_gameObject());
+    VantoEngine::Object::DestroyImmediate(panel->get_gameObject());
+    EXPECT_FALSE(VantoEngine::IsAlive(quadMesh));
+    EXPECT_FALSE(VantoEngine::IsAlive(panelMesh));
+}
 } // namespace spritemeshtests
