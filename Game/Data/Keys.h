@@ -766,4 +766,16 @@ constexpr const char* kWarPlannerNoCivilisation = "has no primary civilisation a
 constexpr const char* kWarPlannerNoCulture = "has no dominant culture and scores 0";
 constexpr const char* kCriticalEventWithoutOptionsProblem =
     "criticalEvent: has fewer than 2 options (criticalEventEntry is not set)";
+// Effect identifiers the module entry lists treat specially: of module kind 19, the effects hidden when
+// flagged and those shown only within the focused nation's bloc; and the effects a text filter lets
+// through whatever their text.
+constexpr const char* kEntryListHideableEffects[] = {"StandingHidden", "StandingSecret", "StandingPrivate"};
+constexpr const char* kEntryListBlocEffects[] = {"StandingBloc", "StandingBlocLeader", "StandingBlocMember"};
+constexpr const char* kEntryListUnfilteredEffects[] = {"Summary", "Total"};
+// The map-mode window's province box: the text without a selected province, the format of rebellion
+// risk and stability ({0}, {1}, as percentages) and the numeric format of both.
+constexpr const char* kMapModeNoProvinceText = "-";
+constexpr const char* kMapModeProvinceFormat = "{0}% / {1}%";
+constexpr const char* kMapModeNumberFormat = "F1";
+
 } // namespace Game::Keys

@@ -27,6 +27,7 @@ class BinaryWriter;
 class Nation;
 class NationActionDefinition;
 class NationActionRecord;
+class NationModuleEffect;
 class StateHash;
 
 class NationModule : public scriptrt::ManagedObject
@@ -67,6 +68,10 @@ public:
     Nation* GetNation() const { return owner; }
     void SetNation(Nation* nation) { owner = nation; } // does not register
     ModuleDescription* GetDescription();
+    // What the screens list of the module: its stat lines, and the effect lines its refresh builds
+    // (none for a kind without effects).
+    scriptrt::List<ModuleStat*>* GetEntries() const { return stats; }
+    virtual scriptrt::List<NationModuleEffect*>* GetEffects() { return nullptr; }
 
     // Builds the stat lines (one per stat name when the kind has stat names), then OnCreated, whose
     // failure is logged as a warning with the kind, message and stack trace; creation goes on.

@@ -188,6 +188,7 @@ public:
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
+    void SetRelations(NationRelations* relations) { m_Relations = relations; }
     GameClock* GetClock() const { return clock; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
     void SetMapCamera(MapCameraController* value) { mapCamera = value; }

@@ -1,5 +1,9 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -15,11 +19,14 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Game/UI/Windows/ItemWindow.h"
+#include "Game/UI/Windows/ModuleEntryItem.h"
+#include "Game/UI/Windows/ModuleEntryList.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -155,6 +162,64 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     return bar;
 }
 
+MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<MapModeWindow>("MapModes", hudCanvas);
+    window->root = window->get_gameObject();
+    VantoEngine::Transform* place = window->get_transform();
+    const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kMapModeButtonSize, Theme::kMapModeButtonSize};
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string name = "Mode" + std::to_string(i + 1);
+        VantoEngine::UI::Button* button =
+            PushButton(name.c_str(), place, Theme::MapModeButtonRect(i), Theme::kToggleOffColour);
+        button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+        auto* toggle = button->get_gameObject()->AddComponent<StateToggle>();
+        toggle->onObject =
+            Panel("On", button->get_transform(), whole, Theme::kToggleOnColour, sprite)->get_gameObject();
+        toggle->offObject =
+            Panel("Off", button->get_transform(), whole, Theme::kToggleOffColour, sprite)->get_gameObject();
+        Bind(button, window, ("Show" + name).c_str());
+        window->modeButtons->Add(MapModeButton::New(i + 1, toggle));
+    }
+    // The relation box (mode 3) lists the relation standing of the two nations, the province box
+    // (mode 4) the province figures of its owner.
+    const auto box = [&](const char* name, VantoEngine::UI::Text** label, int32_t kind)
+    {
+        VantoEngine::UI::Image* panel = Panel(name, place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
+        VantoEngine::Transform* inside = panel->get_transform();
+        *label = Label(
+            "Text", inside,
+            {0.0f, Theme::kMapModeBoxHeight / 2.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f}, "");
+        VantoEngine::GameObject* grid = RectObject("Entries", inside);
+        Place(grid, {0.0f, 0.0f, Theme::kMapModeBoxWidth, Theme::kMapModeBoxHeight / 2.0f});
+        auto* layout = grid->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+        layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+        VantoEngine::GameObject* prefab = RectObject("EntryPrefab", inside);
+        Place(prefab, {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f});
+        auto* item = prefab->AddComponent<ModuleEntryItem>();
+        item->SetLabel(Label("Text", prefab->get_transform(),
+                             {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f}, ""));
+        prefab->SetActive(false);
+        VantoEngine::GameObject* listObject = RectObject("List", inside);
+        auto* list = listObject->AddComponent<ModuleEntryList>();
+        list->moduleKinds->Add(kind);
+        list->listMode = ModuleEntryList::kListEffectsOnly;
+        list->itemGrid = layout;
+        list->itemPrefab = item;
+        list->usePlayerNation = false;
+        panel->get_gameObject()->SetActive(false);
+        return std::pair{panel->get_gameObject(), list};
+    };
+    std::tie(window->relationInfo, window->relationPanel) = box("RelationBox", &window->relationLabel, 19);
+    std::tie(window->provinceInfo, window->provincePanel) = box("ProvinceBox", &window->provinceLabel, 20);
+    VantoEngine::UI::Image* modeFive =
+        Panel("ModeFiveBox", place, Theme::MapModeBoxRect(), Theme::kWindowColour, sprite);
+    modeFive->get_gameObject()->SetActive(false);
+    window->modeFiveInfo = modeFive->get_gameObject();
+    return window;
+}
+
 void HudBuilder::BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* backdrop = WindowRoot<ModalBackdrop>("ModalBackdrop", canvas);
@@ -268,6 +333,7 @@ HudObjects HudBuilder::Build()
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite);
+    made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     made.panels = ui->AddComponent<PanelManager>();

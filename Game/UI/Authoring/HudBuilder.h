@@ -18,6 +18,7 @@ class Transform;
 
 namespace Game
 {
+class MapModeWindow;
 class PanelManager;
 class PopupWindow;
 class TimeControlBar;
@@ -32,6 +33,7 @@ struct HudObjects
     std::vector<VantoEngine::GameObject*> prefabs;
     PanelManager* panels = nullptr;
     TimeControlBar* timeBar = nullptr;
+    MapModeWindow* mapModeWindow = nullptr;
     VantoEngine::GameObject* mainCanvasPrefab = nullptr;
     // The flat sprite every panel is drawn with, tinted from the palette.
     VantoEngine::Sprite* flatSprite = nullptr;
@@ -49,6 +51,7 @@ public:
 
     // The areas, each under the given parent.
     static TimeControlBar* BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static MapModeWindow* BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static PopupWindow* BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

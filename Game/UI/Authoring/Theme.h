@@ -54,4 +54,20 @@ constexpr VantoEngine::Rect WindowRect()
 {
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
+// The map-mode strip at the bottom left: six square toggles, the mode boxes above them.
+constexpr float kMapModeButtonSize = 40.0f;
+constexpr float kMapModeButtonGap = 6.0f;
+constexpr float kMapModeMargin = 12.0f;
+constexpr float kMapModeBoxWidth = 246.0f;
+constexpr float kMapModeBoxHeight = 60.0f;
+// The toggle of map mode index + 1 in the canvas (reference pixels from the bottom left).
+constexpr VantoEngine::Rect MapModeButtonRect(int index)
+{
+    return {kMapModeMargin + index * (kMapModeButtonSize + kMapModeButtonGap), kMapModeMargin, kMapModeButtonSize,
+            kMapModeButtonSize};
+}
+constexpr VantoEngine::Rect MapModeBoxRect()
+{
+    return {kMapModeMargin, kMapModeMargin * 2.0f + kMapModeButtonSize, kMapModeBoxWidth, kMapModeBoxHeight};
+}
 } // namespace Game::Authoring::Theme

@@ -1,5 +1,7 @@
 #include "Game/UI/Foundation/NationComponent.h"
 
+#include "Packages/TextMesh/MeshText.h"
+
 #include <string>
 
 #include "Game/Data/Text/TextTable.h"
@@ -187,8 +189,7 @@ void NationComponent::ApplySessionFont(VantoEngine::Transform* transform, bool m
     VantoEngine::GameObject* gameObject = transform->get_gameObject();
     if (!meshTextOnly)
         ApplyUiFontToObject(gameObject, session);
-    if (s_MeshTextFontSetter != nullptr)
-        s_MeshTextFontSetter(gameObject, session.meshFontAsset);
+    Packages::TextMesh::MeshText::SetFontOnObject(gameObject, session.meshFontAsset);
     const int32_t count = transform->get_childCount();
     for (int32_t i = 0; i < count; ++i)
         ApplySessionFont(transform->GetChild(i), meshTextOnly, session);

@@ -52,11 +52,6 @@ public:
     bool keepTooltipOnDisable = false;
     MapModeFilter* mapModeFilter = nullptr;
 
-    // The text-mesh package's font setter: gives the asset to every mesh text on the object (null until
-    // the package is loaded; the fonts step then only reaches UI texts).
-    using MeshTextFontSetter = void (*)(VantoEngine::GameObject* gameObject, VantoEngine::Object* fontAsset);
-    static inline MeshTextFontSetter s_MeshTextFontSetter = nullptr;
-
     // Engine messages.
     void Awake() { SetUp(); }
     void Update() { UpdateTooltipTimer(); }

@@ -16,6 +16,8 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Packages/TextMesh/MeshFontAsset.h"
+#include "Packages/TextMesh/MeshTextUI.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/TextRendering/TextLayoutTestSupport.h"
 #include "ScriptingAPI/Text/Font.h"
@@ -56,7 +58,6 @@ protected:
 
     void TearDown() override
     {
-        NationComponent::s_MeshTextFontSetter = nullptr;
         ScreenTest::TearDown();
         for (::Object* font : m_Fonts)
             DestroyAndFreeObject(font);
@@ -231,35 +232,31 @@ TEST_F(NationComponentTest, AFailingRefreshIsLoggedOnceAndSwallowed)
     EXPECT_NE(std::string::npos, log.Messages()[0].text.find("Failing")) << "names the component";
 }
 
-std::vector<std::string> s_MeshTextObjects;
-
-void RecordMeshTextFont(VantoEngine::GameObject* gameObject, VantoEngine::Object*)
-{
-    s_MeshTextObjects.push_back(scriptrt::StringToUTF8(gameObject->get_name()));
-}
-
 TEST_F(NationComponentTest, TheSessionFontReachesTheUiTextsAndMeshTextsOfTheWholeSubtree)
 {
     Game::GameSession* session = Session();
     session->uiFont = Font();
-    s_MeshTextObjects.clear();
-    NationComponent::s_MeshTextFontSetter = &RecordMeshTextFont;
+    auto* meshFont = Packages::TextMesh::MeshFontAsset::New(Font(), nullptr, 1.0f);
+    session->meshFontAsset = meshFont;
     GameObject* root = Game::Authoring::RectObject("Root", m_Canvas->get_transform());
     VantoEngine::UI::Text* top = Game::Authoring::Label("Top", root->get_transform(), {0, 0, 50, 20}, "a");
     GameObject* group = Game::Authoring::RectObject("Group", root->get_transform());
     VantoEngine::UI::Text* deep = Game::Authoring::Label("Deep", group->get_transform(), {0, 0, 50, 20}, "b");
+    auto* topMesh = top->get_gameObject()->AddComponent<Packages::TextMesh::MeshTextUI>();
+    auto* deepMesh = deep->get_gameObject()->AddComponent<Packages::TextMesh::MeshTextUI>();
 
     NationComponent::ApplySessionFont(root->get_transform(), false);
     EXPECT_EQ(session->uiFont, top->get_font());
     EXPECT_EQ(session->uiFont, deep->get_font());
-    EXPECT_EQ((std::vector<std::string>{"Root", "Top", "Group", "Deep"}), s_MeshTextObjects)
-        << "every object of the subtree, in child order";
+    EXPECT_EQ(meshFont, topMesh->get_font());
+    EXPECT_EQ(meshFont, deepMesh->get_font()) << "every object of the subtree";
 
     session->uiFont = Font();
-    s_MeshTextObjects.clear();
+    topMesh->set_font(nullptr);
     NationComponent::ApplySessionFont(root->get_transform(), true);
     EXPECT_NE(session->uiFont, top->get_font()) << "mesh texts only";
-    EXPECT_EQ(4u, s_MeshTextObjects.size());
+    EXPECT_EQ(meshFont, topMesh->get_font());
+    VantoEngine::Object::DestroyImmediate(meshFont); // an asset of the test
 }
 
 TEST_F(NationComponentTest, StartingUpTwiceLeavesOneFilterAndOneWindowEntry)

@@ -1,0 +1,31 @@
+#pragma once
+
+// Keeps its object at the left or right edge of a renderer's world bounds (a counter beside a text
+// whose width changes), at the renderer's height and depth plus offsets. Moves only when the place
+// differs. Main thread only.
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace VantoEngine
+{
+class Renderer;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class BoundsEdgeAnchor : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(BoundsEdgeAnchor)
+public:
+    // Scene data.
+    VantoEngine::Renderer* target = nullptr;
+    bool rightEdge = true;
+    float width = 0.0f;                            // the anchored object's own width, in its scale's units
+    VantoEngine::Transform* scaleSource = nullptr; // whose x scale multiplies the width
+    float yOffset = 0.0f;
+    float zOffset = 0.0f;
+
+    void Realign();
+};
+} // namespace Game
