@@ -65,6 +65,7 @@ protected:
         m_Screen.SetScreenSize(kParticleScreenSize, kParticleScreenSize);
         SetScreenManager(&m_Screen);
         m_Swap.Install(device);
+        m_MemoryDeviceInstalled = true;
     }
     void TearDown() override
     {
@@ -72,8 +73,15 @@ protected:
         Renderer::ProcessPendingRenderers(true);
         ParticleSystemRenderer::CleanupClass();
         GetVertexFormatCache().ForgetDeclarations();
-        m_Swap.Restore();
+        RemoveMemoryDevice();
         SetScreenManager(nullptr);
+    }
+    // For a test that draws on a device of its own.
+    void RemoveMemoryDevice()
+    {
+        if (m_MemoryDeviceInstalled)
+            m_Swap.Restore();
+        m_MemoryDeviceInstalled = false;
     }
 
     // A camera at `position` looking along +z with a 60-degree view.
@@ -110,6 +118,7 @@ protected:
 
 private:
     GfxDeviceTestSwap m_Swap;
+    bool m_MemoryDeviceInstalled = false;
     ScreenManager m_Screen;
 };
 
