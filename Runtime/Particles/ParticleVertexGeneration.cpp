@@ -162,8 +162,32 @@ struct ParticleQuad
     float halfHeight;
     uint32_t color;
     int cornerTable[4];
-    UVTables tables;
+    const UVTables* tables;
 };
+
+const UVTables kDefaultUVTables;
+
+// The default layout (position, normal, colour, UV) written directly: the same bytes as the general writer.
+void WriteDefaultQuadVertices(uint8_t*& out, const ParticleQuad& quad)
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        const float* uv = quad.tables->uv[quad.cornerTable[c]];
+        const float values[9] = {quad.corners[c].x,
+                                 quad.corners[c].y,
+                                 quad.corners[c].z,
+                                 quad.normals[c].x,
+                                 quad.normals[c].y,
+                                 quad.normals[c].z,
+                                 0.0f,
+                                 uv[0],
+                                 uv[1]};
+        std::memcpy(out, values, 24);
+        std::memcpy(out + 24, &quad.color, 4);
+        std::memcpy(out + 28, values + 7, 8);
+        out += 36;
+    }
+}
 
 void WriteQuadVertices(uint8_t*& out, const ParticleQuad& quad, int32_t mask, const ParticleStore& store, size_t i)
 {
@@ -191,9 +215,9 @@ void WriteQuadVertices(uint8_t*& out, const ParticleQuad& quad, int32_t mask, co
         if ((mask & kParticleStreamColor) != 0)
             Append(out, &quad.color, 4);
         if ((mask & kParticleStreamUV) != 0)
-            Append(out, quad.tables.uv[quad.cornerTable[c]], 8);
+            Append(out, quad.tables->uv[quad.cornerTable[c]], 8);
         if ((mask & kParticleStreamUV2) != 0)
-            Append(out, quad.tables.uv2[quad.cornerTable[c]], 16);
+            Append(out, quad.tables->uv2[quad.cornerTable[c]], 16);
         if ((mask & kParticleStreamCenter) != 0)
         {
             const float centre[4] = {quad.centre.x, quad.centre.y, quad.centre.z, static_cast<float>(c)};
@@ -271,6 +295,7 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
     const Matrix3x3f velocityToWorld(record.particleToWorld);
     const Vector3f depthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z);
 
+    UVTables sheetTables;
     uint8_t* out = vertices;
     const size_t traversal = RoundUpToGroup(count);
     for (size_t p = 0; p < traversal; ++p)
@@ -321,22 +346,31 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
         quad.corners[2] = shift + right * (pivotX + hw) + up * (pivotY - hh);
         quad.corners[3] = shift + right * (pivotX - hw) + up * (pivotY - hh);
 
-        // Corners 2 and 3 take the mirrored directions of 0 and 1, even when a pivot makes the quad asymmetric.
-        const Vector3f spread0 = UnitOrZero(quad.corners[0] - quad.centre) * record.normalSpread;
-        const Vector3f spread1 = UnitOrZero(quad.corners[1] - quad.centre) * record.normalSpread;
-        quad.normals[0] = record.normalBase + spread0;
-        quad.normals[1] = record.normalBase + spread1;
-        quad.normals[2] = record.normalBase - spread0;
-        quad.normals[3] = record.normalBase - spread1;
-        quad.tangent = UnitOrZero(quad.corners[1] - quad.corners[0]);
-
+        if ((mask & kParticleStreamNormal) != 0)
+        {
+            // Corners 2 and 3 take the mirrored directions of 0 and 1, even when a pivot makes the quad
+            // asymmetric.
+            const Vector3f spread0 = UnitOrZero(quad.corners[0] - quad.centre) * record.normalSpread;
+            const Vector3f spread1 = UnitOrZero(quad.corners[1] - quad.centre) * record.normalSpread;
+            quad.normals[0] = record.normalBase + spread0;
+            quad.normals[1] = record.normalBase + spread1;
+            quad.normals[2] = record.normalBase - spread0;
+            quad.normals[3] = record.normalBase - spread1;
+        }
+        if ((mask & kParticleStreamTangent) != 0)
+            quad.tangent = UnitOrZero(quad.corners[1] - quad.corners[0]);
         quad.color = buffers.colors[i];
-        quad.velocity =
-            velocityToWorld.MultiplyVector3(Vector3f(store.velocityX.data()[i] + store.animatedVelocityX.data()[i],
-                                                     store.velocityY.data()[i] + store.animatedVelocityY.data()[i],
-                                                     store.velocityZ.data()[i] + store.animatedVelocityZ.data()[i]));
+        if ((mask & kParticleStreamVelocity) != 0)
+            quad.velocity = velocityToWorld.MultiplyVector3(
+                Vector3f(store.velocityX.data()[i] + store.animatedVelocityX.data()[i],
+                         store.velocityY.data()[i] + store.animatedVelocityY.data()[i],
+                         store.velocityZ.data()[i] + store.animatedVelocityZ.data()[i]));
+        quad.tables = &kDefaultUVTables;
         if (sheet)
-            FillSheetTables(quad.tables, buffers.frames[i], record);
+        {
+            FillSheetTables(sheetTables, buffers.frames[i], record);
+            quad.tables = &sheetTables;
+        }
         int swap = 0;
         if (flip)
         {
@@ -349,7 +383,10 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
         }
         for (int c = 0; c < 4; ++c)
             quad.cornerTable[c] = c ^ swap;
-        WriteQuadVertices(out, quad, mask, store, i);
+        if (mask == kParticleStreamsDefault)
+            WriteDefaultQuadVertices(out, quad);
+        else
+            WriteQuadVertices(out, quad, mask, store, i);
     }
 }
 } // namespace

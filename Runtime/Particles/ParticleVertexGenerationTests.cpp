@@ -237,4 +237,27 @@ TEST_F(ParticleVertexGenerationTest, FiveParticlesWriteTwoWholeGroupsAndNormalsS
     ExpectNear(topLeft.normal, Vector3f(-0.5f, 0.5f, 0.0f), "corner 0 leans up and left");
     ExpectNear(bottomRight.normal, Vector3f(0.5f, -0.5f, 0.0f), "corner 2 the other way");
 }
+// The default layout has a writer of its own: its bytes are the general writer's for the same streams.
+TEST_F(ParticleVertexGenerationTest, TheDefaultLayoutsWriterMatchesTheGeneralWriter)
+{
+    ParticleSystem& system = MakeDetachedSystem();
+    AddParticles(system, 6, 5.0f);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < store.GetCount(); ++i)
+    {
+        store.positionX[i] = 0.5f * float(i);
+        store.rotationZ[i] = 0.7f * float(i);
+        store.color[i] = 0x01020304u * uint32_t(i + 1);
+    }
+    ParticleGeometryJobData record = UnlimitedRecord();
+    record.normalSpread = 0.5f;
+    record.normalBase = Vector3f(0.0f, 0.0f, -0.25f);
+    const std::vector<uint8_t> fast = GenerateQuads(system, record, kParticleStreamsDefault);
+    const int32_t withCentre = kParticleStreamsDefault | kParticleStreamCenter;
+    const uint32_t stride = GetParticleVertexStride(withCentre);
+    const std::vector<uint8_t> general = GenerateQuads(system, record, withCentre);
+    ASSERT_EQ(fast.size() / 36, general.size() / stride);
+    for (size_t v = 0; v < fast.size() / 36; ++v)
+        EXPECT_EQ(std::memcmp(fast.data() + 36 * v, general.data() + stride * v, 36), 0) << "vertex " << v;
+}
 } // namespace
