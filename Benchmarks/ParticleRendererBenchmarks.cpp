@@ -2,7 +2,8 @@
 // colour, UV) by the particle renderer's preparation and geometry jobs (one system, or eight systems sharing the
 // particles so that workers can run their jobs side by side; 1 and N workers), against a plain single-threaded
 // loop writing the same quads from the same arrays. The device keeps its buffers in memory. One iteration is one
-// frame: the dynamic buffer's frame ends, the renderers are prepared and their jobs waited for.
+// frame: the dynamic buffer's frame ends, the renderers are prepared and their jobs waited for. The kernel alone,
+// without the device and the jobs, is a third case.
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,11 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformChangeDispatch.h"
+#include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRegistry.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/ParticleVertexGeneration.h"
 #include "Runtime/Platform/ScreenManager.h"
 
 namespace
@@ -157,6 +160,32 @@ BENCHMARK(BM_ParticleBillboardJobs)
     ->Args({8, 0})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The billboard kernel alone on the calling thread, over the same particles, into memory it writes every frame:
+// the vertex generation without the device's chunk and jobs.
+void BM_ParticleBillboardKernel(benchmark::State& state)
+{
+    QuadBenchWorld world(1, 1);
+    ParticleSystem& system = *static_cast<ParticleSystemRenderer*>(world.renderers[0])->FindParticleSystem();
+    ParticleSharedData* shared = system.AcquireShared();
+    ParticleGeometryJobData record;
+    record.sizeOffsetMax = -1.0f;
+    record.normalSpread = 0.70710677f;
+    record.settings.layoutMask = kParticleStreamsDefault;
+    ParticleRenderBuffers buffers;
+    buffers.Allocate(kQuadBenchParticles, false, false, false);
+    ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
+    std::vector<uint8_t> vertices(kQuadBenchParticles * 4 * kQuadBenchStride);
+    for (auto _ : state)
+    {
+        GenerateParticleQuadsNoPivot(vertices.data(), record, record.settings, *shared, buffers);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    buffers.Free();
+    ParticleSystem::ReleaseShared(shared);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kQuadBenchParticles));
+}
+BENCHMARK(BM_ParticleBillboardKernel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What a user would write: the camera's right and up axes, then per particle four corners about its centre,
 // each with the camera-facing normal, the colour and the corner's texture coordinate.
