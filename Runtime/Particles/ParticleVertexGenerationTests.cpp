@@ -147,10 +147,13 @@ TEST_F(ParticleVertexGenerationTest, BillboardCornersMatchHandComputedPositions)
 TEST_F(ParticleVertexGenerationTest, ParticlesAtTheEndOfTheirLifeAndBelowANegativeLimitCollapse)
 {
     ParticleSystem& system = MakeDetachedSystem();
-    AddParticles(system, 3, 5.0f);
+    AddParticles(system, 4, 5.0f);
     ParticleStore& store = system.GetStore();
     store.age[0] = 100.0f;
     store.positionZ[1] = 4.0f;
+    // A particle of no size has no corners to scale: they sit at its pivot point rather than at NaN.
+    store.sizeX[3] = 0.0f;
+    store.positionY[3] = 1.0f;
     ParticleGeometryJobData record = UnlimitedRecord();
     record.settings.renderAlignment = kParticleAlignWorld;
     record.settings.pivot = Vector3f(0.5f, 0.0f, 0.0f);
@@ -167,6 +170,7 @@ TEST_F(ParticleVertexGenerationTest, ParticlesAtTheEndOfTheirLifeAndBelowANegati
     {
         ExpectNear(position(0, corner), Vector3f(0.5f, 0.0f, 0.0f), "a dead particle sits at its pivot point");
         ExpectNear(position(1, corner), Vector3f(0.5f, 0.0f, 4.0f), "a negative lower limit");
+        ExpectNear(position(3, corner), Vector3f(0.0f, 1.0f, 0.0f), "a particle of size 0");
     }
     float size[3] = {1.0f, 1.0f, 1.0f};
     std::memcpy(size, bytes.data() + 36, sizeof size);
