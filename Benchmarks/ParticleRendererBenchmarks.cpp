@@ -162,7 +162,8 @@ BENCHMARK(BM_ParticleBillboardJobs)
     ->UseRealTime();
 
 // The billboard kernel alone on the calling thread, over the same particles, into memory it writes every frame:
-// the vertex generation without the device's chunk and jobs.
+// the vertex generation without the device's chunk and jobs, turning each particle by its own rotation or
+// all of them by the one they share.
 void BM_ParticleBillboardKernel(benchmark::State& state)
 {
     QuadBenchWorld world(1, 1);
@@ -172,6 +173,9 @@ void BM_ParticleBillboardKernel(benchmark::State& state)
     record.sizeOffsetMax = -1.0f;
     record.normalSpread = 0.70710677f;
     record.settings.layoutMask = kParticleStreamsDefault;
+    // The job marks a system whose particles share one rotation; the kernel then turns its basis once.
+    if (state.range(0) != 0)
+        record.flags |= kParticleFlagUniformRotation;
     ParticleRenderBuffers buffers;
     buffers.Allocate(kQuadBenchParticles, false, false, false);
     ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
@@ -185,10 +189,16 @@ void BM_ParticleBillboardKernel(benchmark::State& state)
     ParticleSystem::ReleaseShared(shared);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kQuadBenchParticles));
 }
-BENCHMARK(BM_ParticleBillboardKernel)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Argument: 1 when the particles are marked as sharing one rotation, as the job marks these.
+BENCHMARK(BM_ParticleBillboardKernel)
+    ->ArgName("sharedRotation")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // What a user would write: the camera's right and up axes, then per particle four corners about its centre,
-// each with the camera-facing normal, the colour and the corner's texture coordinate.
+// each with its spread normal, the colour and the corner's texture coordinate.
 void BM_ParticleBillboardPlainLoop(benchmark::State& state)
 {
     std::vector<float> px(kQuadBenchParticles), py(kQuadBenchParticles), pz(kQuadBenchParticles);
@@ -203,7 +213,8 @@ void BM_ParticleBillboardPlainLoop(benchmark::State& state)
     std::vector<uint8_t> vertices(kQuadBenchParticles * 4 * kQuadBenchStride);
     const Vector3f right(1.0f, 0.0f, 0.0f);
     const Vector3f up(0.0f, 1.0f, 0.0f);
-    const float normal[3] = {0.0f, 0.0f, -1.0f};
+    // The kernel's normals for a spread of 0.70710677 and no facing term: the unit corner directions times it.
+    const float normals[4][3] = {{-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}};
     const float uvs[4][2] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     const float signs[4][2] = {{-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
     for (auto _ : state)
@@ -218,7 +229,7 @@ void BM_ParticleBillboardPlainLoop(benchmark::State& state)
                 const Vector3f corner = centre + right * (signs[c][0] * half) + up * (signs[c][1] * half);
                 const float position[3] = {corner.x, corner.y, corner.z};
                 std::memcpy(out, position, 12);
-                std::memcpy(out + 12, normal, 12);
+                std::memcpy(out + 12, normals[c], 12);
                 std::memcpy(out + 24, &colors[i], 4);
                 std::memcpy(out + 28, uvs[c], 8);
                 out += kQuadBenchStride;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -32,11 +36,24 @@ float QuarterTurnSine(float x)
     return x * (6.283185f + x2 * (-41.34166f + x2 * (81.60182f + x2 * (-76.56862f + x2 * 39.657032f))));
 }
 
+// 1 / sqrt(x) from the hardware's estimate refined by two Newton steps: a square root and a division would
+// be the dearest instructions of a quad.
+[[gnu::always_inline]] inline float ReciprocalSqrt(float x)
+{
+#if defined(__SSE__)
+    float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+    y *= 1.5f - 0.5f * x * y * y;
+    return y * (1.5f - 0.5f * x * y * y);
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
+
 // Unit vector, or zero for a vector too short to have a direction.
-Vector3f UnitOrZero(const Vector3f& v)
+[[gnu::always_inline]] inline Vector3f UnitOrZero(const Vector3f& v)
 {
     const float lengthSquared = Dot(v, v);
-    return lengthSquared > 0.0f ? v * (1.0f / std::sqrt(lengthSquared)) : Vector3f::zero;
+    return lengthSquared > 0.0f ? v * ReciprocalSqrt(lengthSquared) : Vector3f::zero;
 }
 
 // Ry(y) Rx(x) Rz(z) from the angles' sines and cosines.
@@ -54,44 +71,64 @@ Matrix3x3f Multiply(const Matrix3x3f& a, const Matrix3x3f& b)
     return out;
 }
 
-// A basis turned by the particle's rotation: the z angle alone, or the three Euler angles.
-Matrix3x3f RotatedBasis(const Matrix3x3f& basis, bool rotation3D, float rx, float ry, float rz)
+// sin and cos of an angle in radians. The kernels' helpers are forced inline: called out of line they make
+// the loop spill its per-particle values to the stack.
+[[gnu::always_inline]] inline void FastSinCos(float radians, float& sine, float& cosine)
+{
+    const float a = radians * 0.15915494f;
+    cosine = QuarterTurnSine(0.25f - std::fabs(a - NearestInteger(a)));
+    const float b = a - 0.25f;
+    sine = QuarterTurnSine(0.25f - std::fabs(b - NearestInteger(b)));
+}
+
+// The axes of a billboard's basis.
+struct BillboardAxes
+{
+    Vector3f right;
+    Vector3f up;
+    Vector3f normal;
+};
+
+BillboardAxes AxesOf(const Matrix3x3f& basis)
+{
+    return {basis.GetColumn(0), basis.GetColumn(1), basis.GetColumn(2)};
+}
+
+// Axes turned by the particle's rotation: the z angle alone about the normal, or the three Euler angles.
+template <bool kRotation3D>
+[[gnu::always_inline]] inline BillboardAxes RotatedAxes(const BillboardAxes& axes, float rx, float ry, float rz)
 {
     float sz = 0.0f;
     float cz = 0.0f;
-    ParticleFastSinCos(rz, sz, cz);
-    if (!rotation3D)
+    FastSinCos(rz, sz, cz);
+    if constexpr (!kRotation3D)
+        return {axes.right * cz - axes.up * sz, axes.up * cz + axes.right * sz, axes.normal};
+    else
     {
-        const Vector3f right = basis.GetColumn(0);
-        const Vector3f up = basis.GetColumn(1);
-        Matrix3x3f out = basis;
-        out.SetColumn(0, right * cz - up * sz);
-        out.SetColumn(1, up * cz + right * sz);
-        return out;
+        float sx = 0.0f;
+        float cx = 0.0f;
+        float sy = 0.0f;
+        float cy = 0.0f;
+        FastSinCos(rx, sx, cx);
+        FastSinCos(ry, sy, cy);
+        Matrix3x3f basis;
+        basis.SetColumn(0, axes.right);
+        basis.SetColumn(1, axes.up);
+        basis.SetColumn(2, axes.normal);
+        // E(-rx, -ry, -rz): the sines change sign.
+        return AxesOf(Multiply(basis, EulerFromSinCos(-sx, cx, -sy, cy, -sz, cz)));
     }
-    float sx = 0.0f;
-    float cx = 0.0f;
-    float sy = 0.0f;
-    float cy = 0.0f;
-    ParticleFastSinCos(rx, sx, cx);
-    ParticleFastSinCos(ry, sy, cy);
-    // E(-rx, -ry, -rz): the sines change sign.
-    return Multiply(basis, EulerFromSinCos(-sx, cx, -sy, cy, -sz, cz));
 }
 
 // The Facing alignment's basis of one particle: its normal axis points away from the camera.
-Matrix3x3f FacingBasis(const Vector3f& centre, const Vector3f& cameraPosition, const Vector3f& cameraUp)
+BillboardAxes FacingAxes(const Vector3f& centre, const Vector3f& cameraPosition, const Vector3f& cameraUp)
 {
     const Vector3f toParticle = centre - cameraPosition;
     const Vector3f forward =
         Dot(toParticle, toParticle) > kDegenerateLengthSquared ? UnitOrZero(toParticle) : Vector3f(0.0f, 0.0f, 1.0f);
     const Vector3f side = Cross(cameraUp, forward);
     const Vector3f right = Dot(side, side) > kDegenerateLengthSquared ? UnitOrZero(side) : Vector3f(1.0f, 0.0f, 0.0f);
-    Matrix3x3f basis;
-    basis.SetColumn(0, right);
-    basis.SetColumn(1, Cross(forward, right));
-    basis.SetColumn(2, forward);
-    return basis;
+    return {right, Cross(forward, right), forward};
 }
 
 struct UVTables
@@ -168,25 +205,21 @@ struct ParticleQuad
 const UVTables kDefaultUVTables;
 
 // The default layout (position, normal, colour, UV) written directly: the same bytes as the general writer.
-void WriteDefaultQuadVertices(uint8_t*& out, const ParticleQuad& quad)
+[[gnu::always_inline]] inline void WriteDefaultQuadVertices(uint8_t*& out, const ParticleQuad& quad)
 {
-    for (int c = 0; c < 4; ++c)
+    const float(&uv)[4][2] = quad.tables->uv;
+    const auto vertex = [&out, &quad, &uv](int c)
     {
-        const float* uv = quad.tables->uv[quad.cornerTable[c]];
-        const float values[9] = {quad.corners[c].x,
-                                 quad.corners[c].y,
-                                 quad.corners[c].z,
-                                 quad.normals[c].x,
-                                 quad.normals[c].y,
-                                 quad.normals[c].z,
-                                 0.0f,
-                                 uv[0],
-                                 uv[1]};
-        std::memcpy(out, values, 24);
+        std::memcpy(out, &quad.corners[c], 12);
+        std::memcpy(out + 12, &quad.normals[c], 12);
         std::memcpy(out + 24, &quad.color, 4);
-        std::memcpy(out + 28, values + 7, 8);
+        std::memcpy(out + 28, uv[quad.cornerTable[c]], 8);
         out += 36;
-    }
+    };
+    vertex(0);
+    vertex(1);
+    vertex(2);
+    vertex(3);
 }
 
 void WriteQuadVertices(uint8_t*& out, const ParticleQuad& quad, int32_t mask, const ParticleStore& store, size_t i)
@@ -262,9 +295,12 @@ Matrix3x3f AlignmentBasis(const ParticleGeometryJobData& record, int32_t alignme
     return basis;
 }
 
-void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record,
-                        const ParticleRendererSettings& settings, const ParticleSharedData& shared,
-                        const ParticleRenderBuffers& buffers, bool withPivot)
+// One call's billboard kernel: the z-angle or Euler-angle rotation and whether the pivot applies outside
+// the Facing alignment are fixed at compile time, so that the loop keeps no per-particle branch on them.
+template <bool kRotation3D, bool kPivot>
+void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& record,
+                            const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                            const ParticleRenderBuffers& buffers)
 {
     const ParticleStore& store = shared.store;
     const size_t count = store.GetCount();
@@ -273,36 +309,47 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
     const int32_t mask = settings.layoutMask | kParticleStreamPosition;
     const int32_t alignment = settings.renderAlignment;
     const bool facing = alignment == kParticleAlignFacing;
-    const Vector3f pivot = withPivot || facing ? settings.pivot : Vector3f::zero;
-    const bool rotation3D = store.hasRotation3D;
-    const Matrix3x3f basis = AlignmentBasis(record, alignment);
+    const bool pivoted = kPivot || facing;
+    const Vector3f pivot = pivoted ? settings.pivot : Vector3f::zero;
+    const BillboardAxes axes = AxesOf(AlignmentBasis(record, alignment));
     const Vector3f cameraPosition = record.cameraToWorld.GetPosition();
     const Vector3f cameraUp = record.cameraToWorld.GetAxisY();
     const bool uniform = (record.flags & kParticleFlagUniformRotation) != 0 && !facing;
-    Matrix3x3f uniformBasis;
+    BillboardAxes uniformAxes = axes;
     if (uniform)
     {
         // One rotation for all, with exact sine and cosine.
-        const Vector3f angles = rotation3D ? Vector3f(-store.rotationX[0], -store.rotationY[0], -store.rotationZ[0])
-                                           : Vector3f(0.0f, 0.0f, -store.rotationZ[0]);
+        const Vector3f angles = kRotation3D ? Vector3f(-store.rotationX[0], -store.rotationY[0], -store.rotationZ[0])
+                                            : Vector3f(0.0f, 0.0f, -store.rotationZ[0]);
         Matrix3x3f euler;
         EulerToMatrix(angles, euler);
-        uniformBasis = Multiply(basis, euler);
+        uniformAxes = AxesOf(Multiply(AlignmentBasis(record, alignment), euler));
     }
     const bool texturesUsed = (mask & (kParticleStreamUV | kParticleStreamUV2)) != 0;
     const bool sheet = texturesUsed && (record.flags & kParticleFlagSheetFrames) != 0 && buffers.frames != nullptr;
     const bool flip = texturesUsed && (record.flags & kParticleFlagFlip) != 0;
+    const bool normals = (mask & kParticleStreamNormal) != 0;
+    const bool defaultLayout = mask == kParticleStreamsDefault;
     const Matrix3x3f velocityToWorld(record.particleToWorld);
     const Vector3f depthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z);
+    const float* positionX = store.positionX.data();
+    const float* positionY = store.positionY.data();
+    const float* positionZ = store.positionZ.data();
+    const float* rotationX = kRotation3D ? store.rotationX.data() : nullptr;
+    const float* rotationY = kRotation3D ? store.rotationY.data() : nullptr;
+    const float* rotationZ = store.rotationZ.data();
+    const float* age = store.age.data();
 
     UVTables sheetTables;
+    // Reused from particle to particle: each field is written before the streams that read it, and clearing
+    // the whole record per particle would cost more than the rest of its writes.
+    ParticleQuad quad;
     uint8_t* out = vertices;
     const size_t traversal = RoundUpToGroup(count);
     for (size_t p = 0; p < traversal; ++p)
     {
         const size_t i = buffers.order != nullptr ? buffers.order[p].index : p;
-        const Vector3f position(store.positionX.data()[i], store.positionY.data()[i], store.positionZ.data()[i]);
-        ParticleQuad quad;
+        const Vector3f position(positionX[i], positionY[i], positionZ[i]);
         quad.centre = record.particleToWorld.MultiplyPoint3(position);
         const float depth = Dot(depthAxis, position) + record.depthRow.w;
 
@@ -316,42 +363,40 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
         if (upper >= 0.0f)
             half = std::min(half, 0.5f * upper);
         const float k = larger > 0.0f ? half / larger : 0.0f;
-        const bool dead = !(store.age.data()[i] < 100.0f);
-        quad.halfWidth = dead ? 0.0f : sx * k;
-        quad.halfHeight = dead ? 0.0f : sy * k;
+        const bool dead = !(age[i] < 100.0f);
+        const float hw = dead ? 0.0f : sx * k;
+        const float hh = dead ? 0.0f : sy * k;
+        quad.halfWidth = hw;
+        quad.halfHeight = hh;
 
-        const float rz = store.rotationZ.data()[i];
-        const float rx = rotation3D ? store.rotationX.data()[i] : rz;
-        const float ry = rotation3D ? store.rotationY.data()[i] : rz;
+        const float rz = rotationZ[i];
+        const float rx = kRotation3D ? rotationX[i] : rz;
+        const float ry = kRotation3D ? rotationY[i] : rz;
         quad.rotation = Vector3f(rx, ry, rz);
-        Matrix3x3f turned;
+        BillboardAxes turned = uniformAxes;
         if (facing)
-            turned = RotatedBasis(FacingBasis(quad.centre, cameraPosition, cameraUp), rotation3D, rx, ry, rz);
-        else if (uniform)
-            turned = uniformBasis;
-        else
-            turned = RotatedBasis(basis, rotation3D, rx, ry, rz);
-        const Vector3f right = turned.GetColumn(0);
-        const Vector3f up = turned.GetColumn(1);
-        const Vector3f normalAxis = turned.GetColumn(2);
+            turned = RotatedAxes<kRotation3D>(FacingAxes(quad.centre, cameraPosition, cameraUp), rx, ry, rz);
+        else if (!uniform)
+            turned = RotatedAxes<kRotation3D>(axes, rx, ry, rz);
 
         // The pivot's z moves the quad by the size x, even with 3D sizes.
-        const Vector3f shift = quad.centre + normalAxis * (pivot.z * sx);
-        const float pivotX = pivot.x * sx;
-        const float pivotY = pivot.y * sy;
-        const float hw = quad.halfWidth;
-        const float hh = quad.halfHeight;
-        quad.corners[0] = shift + right * (pivotX - hw) + up * (pivotY + hh);
-        quad.corners[1] = shift + right * (pivotX + hw) + up * (pivotY + hh);
-        quad.corners[2] = shift + right * (pivotX + hw) + up * (pivotY - hh);
-        quad.corners[3] = shift + right * (pivotX - hw) + up * (pivotY - hh);
+        Vector3f pivotShift = Vector3f::zero;
+        if (pivoted)
+            pivotShift = turned.normal * (pivot.z * sx) + turned.right * (pivot.x * sx) + turned.up * (pivot.y * sy);
+        const Vector3f across = turned.right * hw;
+        const Vector3f above = turned.up * hh;
+        const Vector3f origin = quad.centre + pivotShift;
+        quad.corners[0] = origin - across + above;
+        quad.corners[1] = origin + across + above;
+        quad.corners[2] = origin + across - above;
+        quad.corners[3] = origin - across - above;
 
-        if ((mask & kParticleStreamNormal) != 0)
+        if (normals)
         {
             // Corners 2 and 3 take the mirrored directions of 0 and 1, even when a pivot makes the quad
             // asymmetric.
-            const Vector3f spread0 = UnitOrZero(quad.corners[0] - quad.centre) * record.normalSpread;
-            const Vector3f spread1 = UnitOrZero(quad.corners[1] - quad.centre) * record.normalSpread;
+            const Vector3f spread0 = UnitOrZero(pivotShift - across + above) * record.normalSpread;
+            const Vector3f spread1 = UnitOrZero(pivotShift + across + above) * record.normalSpread;
             quad.normals[0] = record.normalBase + spread0;
             quad.normals[1] = record.normalBase + spread1;
             quad.normals[2] = record.normalBase - spread0;
@@ -383,34 +428,68 @@ void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record
         }
         for (int c = 0; c < 4; ++c)
             quad.cornerTable[c] = c ^ swap;
-        if (mask == kParticleStreamsDefault)
+        if (defaultLayout)
             WriteDefaultQuadVertices(out, quad);
         else
             WriteQuadVertices(out, quad, mask, store, i);
     }
 }
+
+// The four billboard kernels: Euler-angle or z rotation, with the pivot in every alignment or only in Facing.
+void GenerateBillboards3D(uint8_t* vertices, const ParticleGeometryJobData& record,
+                          const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                          const ParticleRenderBuffers& buffers)
+{
+    GenerateBillboardQuads<true, true>(vertices, record, settings, shared, buffers);
+}
+
+void GenerateBillboards(uint8_t* vertices, const ParticleGeometryJobData& record,
+                        const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                        const ParticleRenderBuffers& buffers)
+{
+    GenerateBillboardQuads<false, true>(vertices, record, settings, shared, buffers);
+}
+
+void GenerateBillboards3DNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
+                                 const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                                 const ParticleRenderBuffers& buffers)
+{
+    GenerateBillboardQuads<true, false>(vertices, record, settings, shared, buffers);
+}
+
+void GenerateBillboardsNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
+                               const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                               const ParticleRenderBuffers& buffers)
+{
+    GenerateBillboardQuads<false, false>(vertices, record, settings, shared, buffers);
+}
 } // namespace
 
 void ParticleFastSinCos(float radians, float& sine, float& cosine)
 {
-    const float a = radians * 0.15915494f;
-    cosine = QuarterTurnSine(0.25f - std::fabs(a - NearestInteger(a)));
-    const float b = a - 0.25f;
-    sine = QuarterTurnSine(0.25f - std::fabs(b - NearestInteger(b)));
+    FastSinCos(radians, sine, cosine);
 }
 
 void GenerateParticleQuads(uint8_t* vertices, const ParticleGeometryJobData& record,
                            const ParticleRendererSettings& settings, const ParticleSharedData& shared,
                            const ParticleRenderBuffers& buffers)
 {
-    if (settings.renderMode == kParticleRenderBillboard)
-        GenerateBillboards(vertices, record, settings, shared, buffers, true);
+    if (settings.renderMode != kParticleRenderBillboard)
+        return;
+    if (shared.store.hasRotation3D)
+        GenerateBillboards3D(vertices, record, settings, shared, buffers);
+    else
+        GenerateBillboards(vertices, record, settings, shared, buffers);
 }
 
 void GenerateParticleQuadsNoPivot(uint8_t* vertices, const ParticleGeometryJobData& record,
                                   const ParticleRendererSettings& settings, const ParticleSharedData& shared,
                                   const ParticleRenderBuffers& buffers)
 {
-    if (settings.renderMode == kParticleRenderBillboard)
-        GenerateBillboards(vertices, record, settings, shared, buffers, false);
+    if (settings.renderMode != kParticleRenderBillboard)
+        return;
+    if (shared.store.hasRotation3D)
+        GenerateBillboards3DNoPivot(vertices, record, settings, shared, buffers);
+    else
+        GenerateBillboardsNoPivot(vertices, record, settings, shared, buffers);
 }

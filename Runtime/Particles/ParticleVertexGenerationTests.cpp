@@ -21,7 +21,7 @@ constexpr float kHalfPi = 1.5707964f;
 // The quads of a system's particles as the kernel writes them, in the layout `mask`; sizes without limits
 // unless the record sets them.
 std::vector<uint8_t> GenerateQuads(ParticleSystem& system, ParticleGeometryJobData& record, int32_t mask,
-                                   const std::vector<float>& frames = {})
+                                   const std::vector<float>& frames = {}, bool withPivot = true)
 {
     ParticleSharedData* shared = system.AcquireShared();
     const ParticleStore& store = shared->store;
@@ -32,7 +32,10 @@ std::vector<uint8_t> GenerateQuads(ParticleSystem& system, ParticleGeometryJobDa
     for (size_t i = 0; i < frames.size(); ++i)
         buffers.frames[i] = frames[i];
     std::vector<uint8_t> bytes(RoundUpToGroup(store.GetCount()) * 4 * GetParticleVertexStride(mask));
-    GenerateParticleQuads(bytes.data(), record, record.settings, *shared, buffers);
+    if (withPivot)
+        GenerateParticleQuads(bytes.data(), record, record.settings, *shared, buffers);
+    else
+        GenerateParticleQuadsNoPivot(bytes.data(), record, record.settings, *shared, buffers);
     buffers.Free();
     ParticleSystem::ReleaseShared(shared);
     return bytes;
@@ -141,6 +144,134 @@ TEST_F(ParticleVertexGenerationTest, BillboardCornersMatchHandComputedPositions)
         EXPECT_EQ(topLeft.u, 0.0f) << c.what;
         EXPECT_EQ(topLeft.v, 1.0f) << c.what;
         EXPECT_EQ(topLeft.color, 0xFFFFFFFFu) << c.what;
+    }
+}
+
+// The other bases: Local follows the emitter, an unknown alignment takes the view, Facing turns each quad
+// towards the camera with its fall-backs, the kernels without pivot keep it only in Facing, and the Euler
+// kernels turn the basis per particle or once for a shared rotation.
+TEST_F(ParticleVertexGenerationTest, EveryAlignmentAndKernelPlacesTheQuadOnItsBasis)
+{
+    // A quarter turn about z: x goes to +y and y to -x.
+    const Matrix4x4f quarterTurn(0.0f, -1.0f, 0.0f, 0.0f, //
+                                 1.0f, 0.0f, 0.0f, 0.0f,  //
+                                 0.0f, 0.0f, 1.0f, 0.0f,  //
+                                 0.0f, 0.0f, 0.0f, 1.0f);
+    const struct
+    {
+        const char* what;
+        int32_t alignment;
+        bool turnedCamera;
+        bool withPivot;
+        bool rotation3D;
+        bool sharedRotation;
+        Vector3f position;
+        Vector3f pivot;
+        Vector3f corners[4];
+    } cases[] = {
+        {"local: the emitter's turned axes",
+         kParticleAlignLocal,
+         false,
+         true,
+         false,
+         false,
+         Vector3f(1.0f, 2.0f, 3.0f),
+         Vector3f::zero,
+         {{0.5f, 1.5f, 3.0f}, {0.5f, 2.5f, 3.0f}, {1.5f, 2.5f, 3.0f}, {1.5f, 1.5f, 3.0f}}},
+        {"an unknown alignment takes the view's axes",
+         7,
+         true,
+         true,
+         false,
+         false,
+         Vector3f(1.0f, 2.0f, 3.0f),
+         Vector3f::zero,
+         {{0.5f, 1.5f, 3.0f}, {0.5f, 2.5f, 3.0f}, {1.5f, 2.5f, 3.0f}, {1.5f, 1.5f, 3.0f}}},
+        {"facing, the particle at the camera: normal +z",
+         kParticleAlignFacing,
+         false,
+         true,
+         false,
+         false,
+         Vector3f::zero,
+         Vector3f::zero,
+         {{-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}}},
+        {"facing, straight above the camera: right is +x",
+         kParticleAlignFacing,
+         false,
+         true,
+         false,
+         false,
+         Vector3f(0.0f, 5.0f, 0.0f),
+         Vector3f::zero,
+         {{-0.5f, 5.0f, -0.5f}, {0.5f, 5.0f, -0.5f}, {0.5f, 5.0f, 0.5f}, {-0.5f, 5.0f, 0.5f}}},
+        {"without pivot, facing still shifts by the pivot",
+         kParticleAlignFacing,
+         false,
+         false,
+         false,
+         false,
+         Vector3f::zero,
+         Vector3f(1.0f, 0.0f, 0.0f),
+         {{0.5f, 0.5f, 0.0f}, {1.5f, 0.5f, 0.0f}, {1.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}}},
+        {"without pivot, world leaves the pivot out",
+         kParticleAlignWorld,
+         false,
+         false,
+         false,
+         false,
+         Vector3f(1.0f, 2.0f, 3.0f),
+         Vector3f(1.0f, 0.0f, 0.0f),
+         {{0.5f, 2.5f, 3.0f}, {1.5f, 2.5f, 3.0f}, {1.5f, 1.5f, 3.0f}, {0.5f, 1.5f, 3.0f}}},
+        {"Euler angles: a quarter turn about x lays the quad flat",
+         kParticleAlignWorld,
+         false,
+         true,
+         true,
+         false,
+         Vector3f(1.0f, 2.0f, 3.0f),
+         Vector3f::zero,
+         {{0.5f, 2.0f, 2.5f}, {1.5f, 2.0f, 2.5f}, {1.5f, 2.0f, 3.5f}, {0.5f, 2.0f, 3.5f}}},
+        {"Euler angles shared by every particle",
+         kParticleAlignWorld,
+         false,
+         false,
+         true,
+         true,
+         Vector3f(1.0f, 2.0f, 3.0f),
+         Vector3f::zero,
+         {{0.5f, 2.0f, 2.5f}, {1.5f, 2.0f, 2.5f}, {1.5f, 2.0f, 3.5f}, {0.5f, 2.0f, 3.5f}}},
+    };
+    for (const auto& c : cases)
+    {
+        ParticleSystem& system = MakeDetachedSystem();
+        AddParticles(system, 2, 5.0f);
+        ParticleStore& store = system.GetStore();
+        if (c.rotation3D)
+            store.EnsureRotation3D();
+        for (size_t i = 0; i < 2; ++i)
+        {
+            store.positionX[i] = c.position.x;
+            store.positionY[i] = c.position.y;
+            store.positionZ[i] = c.position.z;
+            store.sizeX[i] = 1.0f;
+            store.rotationZ[i] = 0.0f;
+            if (c.rotation3D)
+                store.rotationX[i] = kHalfPi;
+        }
+        ParticleGeometryJobData record = UnlimitedRecord();
+        record.emitterWorldRotation = quarterTurn;
+        if (c.turnedCamera)
+            record.cameraToWorld = quarterTurn;
+        if (c.sharedRotation)
+            record.flags |= kParticleFlagUniformRotation;
+        record.settings.renderAlignment = c.alignment;
+        record.settings.pivot = c.pivot;
+        const std::vector<uint8_t> bytes = GenerateQuads(system, record, kParticleStreamsDefault, {}, c.withPivot);
+        for (size_t particle = 0; particle < 2; ++particle)
+            for (int corner = 0; corner < 4; ++corner)
+                ExpectNear(ReadDefaultVertex(bytes.data() + 36 * (4 * particle + corner)).position, c.corners[corner],
+                           c.what);
     }
 }
 
