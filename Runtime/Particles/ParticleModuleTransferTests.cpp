@@ -12,46 +12,14 @@
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/ParticleModules.h"
+#include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 namespace
 {
-size_t AlignedToFour(size_t position)
-{
-    return (position + 3u) & ~size_t(3u);
-}
-
-// Rewrites little-endian stream bytes of `node` from `position` as a big-endian writer lays them out;
-// returns the position after the node.
-size_t SwapNodeBytes(const TypeTreeIterator& node, dynamic_array<uint8_t>& bytes, size_t position)
-{
-    const TypeTreeNode& info = node.GetNode();
-    if (info.m_IsArray != 0)
-    {
-        uint32_t count = 0;
-        std::memcpy(&count, bytes.data() + position, 4);
-        std::reverse(bytes.data() + position, bytes.data() + position + 4);
-        position += 4;
-        const TypeTreeIterator element = node.FirstChild().Next();
-        for (uint32_t i = 0; i < count; ++i)
-            position = SwapNodeBytes(element, bytes, position);
-    }
-    else if (node.FirstChild().IsNull())
-    {
-        // A 32-bit colour keeps its byte order in either file.
-        if (std::strcmp(node.GetName(), "rgba") != 0)
-            std::reverse(bytes.data() + position, bytes.data() + position + info.m_ByteSize);
-        position += static_cast<size_t>(info.m_ByteSize);
-    }
-    else
-        for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.Next())
-            position = SwapNodeBytes(child, bytes, position);
-    if ((info.m_MetaFlag & TransferMetaFlags::AlignAfter) != 0)
-        position = AlignedToFour(position);
-    return position;
-}
+using particletests::SwapNodeBytes;
 
 template <typename T> std::vector<uint8_t> WrittenBytes(T& record)
 {
@@ -250,17 +218,6 @@ TEST(MinMaxGradientTransfer, ADefaultValueWritesWhiteColoursStateZeroAndEndsOnAW
 using particletests::ParticleWorldTest;
 using ParticleSystemTransferTest = ParticleWorldTest;
 
-class ParticleRecordingRemap final : public GenerateIDFunctor
-{
-public:
-    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-    {
-        visited.push_back(instanceID);
-        return instanceID;
-    }
-    std::vector<int32_t> visited;
-};
-
 TEST_F(ParticleSystemTransferTest, AWrittenSystemReadsBackInEveryKind)
 {
     ParticleSystem& written = MakeDetachedSystem();
@@ -370,7 +327,7 @@ TEST_F(ParticleSystemTransferTest, AWrittenSystemReadsBackInEveryKind)
     }
 
     // Reference remapping visits the game object and the custom simulation transform.
-    ParticleRecordingRemap remap;
+    particletests::ParticleRecordingRemap remap;
     RemapObjectReferences(written, remap);
     EXPECT_NE(std::find(remap.visited.begin(), remap.visited.end(), 4321), remap.visited.end());
     EXPECT_EQ(written.GetSettings().moveWithCustomTransform, 4321);

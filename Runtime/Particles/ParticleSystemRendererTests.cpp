@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
+#include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
 
 namespace
 {
@@ -102,6 +105,69 @@ TEST_F(ParticleSystemRendererTest, WrittenSettingsReadBackAndTheFirstVersionsMas
         EXPECT_EQ(old.GetSettings().useCustomVertexStreams, custom) << mask;
         EXPECT_EQ(old.GetSettings().vertexStreamMask, mask);
     }
+}
+
+// Plain and byte-swapped, straight and through the type tree, the renderer reads back what it wrote, and
+// the remapper visits its materials and its four meshes.
+TEST_F(ParticleSystemRendererTest, TheRendererReadsBackInEveryKindAndRemapsItsMaterialsAndMeshes)
+{
+    ParticleSystemRenderer& written = MakeRenderedSystem(0, "Written");
+    ParticleRendererSettings& settings = written.GetSettings();
+    settings.renderMode = kParticleRenderVerticalBillboard;
+    settings.sortMode = kParticleSortDistance;
+    settings.minParticleSize = 0.25f;
+    settings.cameraVelocityScale = -0.5f;
+    settings.sortingFudge = 3.0f;
+    settings.renderAlignment = kParticleAlignLocal;
+    settings.pivot = Vector3f(1.0f, 2.0f, -3.0f);
+    settings.useCustomVertexStreams = true;
+    settings.vertexStreamMask = 0x3FFF;
+    written.SetMaterialCount(2);
+    written.SetMaterial(501, 0);
+    written.SetMaterial(502, 1);
+    for (int slot = 0; slot < 4; ++slot)
+        written.SetMeshReference(slot, 601 + slot);
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
+    const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
+    const auto rewritten = [](ParticleSystemRenderer& renderer)
+    {
+        const dynamic_array<uint8_t> again = WriteObjectBytes(renderer);
+        return std::vector<uint8_t>(again.begin(), again.end());
+    };
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(written, tree, 0);
+    dynamic_array<uint8_t> swapped = bytes;
+    ASSERT_EQ(particletests::SwapNodeBytes(tree.Root(), swapped, 0), bytes.size()) << "the tree describes every byte";
+
+    ParticleSystemRenderer& plain = MakeRenderedSystem(0, "Plain");
+    ReadObjectBytes(plain, bytes);
+    EXPECT_EQ(rewritten(plain), expected) << "stream read";
+    ParticleSystemRenderer& fromSwapped = MakeRenderedSystem(0, "Swapped");
+    ReadSwappedObjectBytes(fromSwapped, swapped);
+    EXPECT_EQ(rewritten(fromSwapped), expected) << "swapped stream read";
+    ParticleSystemRenderer& checked = MakeRenderedSystem(0, "Checked");
+    ASSERT_TRUE(SafeReadObjectBytes(tree, bytes, checked));
+    EXPECT_EQ(rewritten(checked), expected) << "checked read";
+    ParticleSystemRenderer& checkedSwapped = MakeRenderedSystem(0, "CheckedSwapped");
+    {
+        MemoryCacheReader cache(swapped);
+        TypeTreeSafeReader reader(TransferFlags::SwapEndianness, kMemTest, cache, 0, swapped.size(), tree.Root());
+        ASSERT_TRUE(reader.ReadObject(checkedSwapped));
+    }
+    EXPECT_EQ(rewritten(checkedSwapped), expected) << "checked swapped read";
+    for (ParticleSystemRenderer* read : {&plain, &fromSwapped, &checked, &checkedSwapped})
+    {
+        EXPECT_EQ(read->GetSettings().renderMode, kParticleRenderVerticalBillboard);
+        EXPECT_EQ(read->GetSettings().pivot, Vector3f(1.0f, 2.0f, -3.0f));
+        EXPECT_EQ(read->GetSettings().vertexStreamMask, 0x3FFF);
+        EXPECT_EQ(read->GetMaterial(1), 502);
+        EXPECT_EQ(read->GetMeshReference(3), 604);
+    }
+
+    particletests::ParticleRecordingRemap remap;
+    RemapObjectReferences(written, remap);
+    for (const int32_t reference : {501, 502, 601, 602, 603, 604})
+        EXPECT_NE(std::find(remap.visited.begin(), remap.visited.end(), reference), remap.visited.end()) << reference;
 }
 
 TEST(ParticleDrawRanges, BillboardsAreDrawnInRangesOfAtMost16384Quads)
