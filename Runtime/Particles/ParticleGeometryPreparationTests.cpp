@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Graphics/CullingTestSupport.h"
 #include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
 
@@ -7,7 +9,27 @@ namespace
 {
 using particletests::ParticleJobDevice;
 using particletests::ParticleRendererTest;
-using ParticleGeometryPreparationTest = ParticleRendererTest;
+using particletests::ReadDefaultVertex;
+
+class ParticleGeometryPreparationTest : public ParticleRendererTest
+{
+protected:
+    // The vertices one draw of the renderer's node reads, in the order the triangles use them.
+    std::vector<std::vector<uint8_t>> DrawnVertices(BaseRenderer& renderer)
+    {
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
+        device.draws.clear();
+        const uint32_t channels[1] = {0x0F};
+        const int index = 0;
+        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 0);
+        EXPECT_EQ(device.draws.size(), 1u);
+        return device.draws.empty() ? std::vector<std::vector<uint8_t>>() : device.draws[0].vertices;
+    }
+};
 
 TEST_F(ParticleGeometryPreparationTest, FiveBillboardsAskForEightQuadsAndTheSharedIndexList)
 {
@@ -93,21 +115,47 @@ TEST_F(ParticleGeometryPreparationTest, JobsOnWorkersWriteWhatTheMainThreadWrite
         std::vector<std::vector<uint8_t>> drawn;
         for (BaseRenderer* renderer : renderers)
         {
-            RenderNodeQueue queue;
-            RenderNodeCullEntry entry;
-            entry.renderer = renderer;
-            entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
-            ASSERT_NE(renderer->FillRenderNode(queue, entry), -1);
-            device.draws.clear();
-            const uint32_t channels[1] = {0x0F};
-            const int index = 0;
-            queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 0);
-            ASSERT_EQ(device.draws.size(), 1u);
-            for (const std::vector<uint8_t>& vertex : device.draws[0].vertices)
+            for (const std::vector<uint8_t>& vertex : DrawnVertices(*renderer))
                 drawn.push_back(vertex);
         }
         results.push_back(drawn);
     }
     EXPECT_EQ(results[0], results[1]);
+}
+
+// The particle update writes the stores again right after the preparation: every job on the workers must be
+// done with them by then, so each frame's quads show that frame's particles and not the next frame's.
+TEST_F(ParticleGeometryPreparationTest, TheStoresMayBeWrittenAsSoonAsThePreparationReturns)
+{
+    Camera& camera = MakeCamera();
+    std::vector<BaseRenderer*> renderers;
+    std::vector<ParticleStore*> stores;
+    for (int i = 0; i < 8; ++i)
+    {
+        ParticleSystemRenderer& renderer = MakeRenderedSystem(300, "Updated");
+        renderers.push_back(&renderer);
+        stores.push_back(&renderer.FindParticleSystem()->GetStore());
+    }
+    CullingTestWorkers pool(4);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        for (ParticleStore* store : stores)
+            for (size_t p = 0; p < store->GetCount(); ++p)
+                store->positionX[p] = static_cast<float>(frame);
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare(renderers, camera);
+        // What the next update does first.
+        for (ParticleStore* store : stores)
+            for (size_t p = 0; p < store->GetCount(); ++p)
+                store->positionX[p] = -1000.0f;
+        for (BaseRenderer* renderer : renderers)
+        {
+            const std::vector<std::vector<uint8_t>> drawn = DrawnVertices(*renderer);
+            ASSERT_GE(drawn.size(), 6u);
+            const float left = ReadDefaultVertex(drawn.back().data()).position.x;
+            const float right = ReadDefaultVertex(drawn[drawn.size() - 5].data()).position.x;
+            EXPECT_FLOAT_EQ(0.5f * (left + right), static_cast<float>(frame)) << "frame " << frame;
+        }
+    }
 }
 } // namespace
