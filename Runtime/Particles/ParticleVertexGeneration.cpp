@@ -330,6 +330,11 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
     const bool flip = texturesUsed && (record.flags & kParticleFlagFlip) != 0;
     const bool normals = (mask & kParticleStreamNormal) != 0;
     const bool defaultLayout = mask == kParticleStreamsDefault;
+    // Square quads on one shared basis without pivot all have the same corner directions: the normals' unit
+    // vectors are found once, and a particle only scales them by the sign of its size.
+    const bool sharedDirections = uniform && !pivoted && buffers.sizeY == buffers.sizeX;
+    const Vector3f direction0 = UnitOrZero(uniformAxes.up - uniformAxes.right) * record.normalSpread;
+    const Vector3f direction1 = UnitOrZero(uniformAxes.up + uniformAxes.right) * record.normalSpread;
     const Matrix3x3f velocityToWorld(record.particleToWorld);
     const Vector3f depthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z);
     const float* positionX = store.positionX.data();
@@ -395,8 +400,19 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
         {
             // Corners 2 and 3 take the mirrored directions of 0 and 1, even when a pivot makes the quad
             // asymmetric.
-            const Vector3f spread0 = UnitOrZero(pivotShift - across + above) * record.normalSpread;
-            const Vector3f spread1 = UnitOrZero(pivotShift + across + above) * record.normalSpread;
+            Vector3f spread0;
+            Vector3f spread1;
+            if (sharedDirections)
+            {
+                const float sign = hw > 0.0f ? 1.0f : hw < 0.0f ? -1.0f : 0.0f;
+                spread0 = direction0 * sign;
+                spread1 = direction1 * sign;
+            }
+            else
+            {
+                spread0 = UnitOrZero(pivotShift - across + above) * record.normalSpread;
+                spread1 = UnitOrZero(pivotShift + across + above) * record.normalSpread;
+            }
             quad.normals[0] = record.normalBase + spread0;
             quad.normals[1] = record.normalBase + spread1;
             quad.normals[2] = record.normalBase - spread0;

@@ -365,12 +365,20 @@ TEST_F(ParticleVertexGenerationTest, FiveParticlesWriteTwoWholeGroupsAndNormalsS
     record.settings.renderAlignment = kParticleAlignWorld;
     record.normalSpread = 0.70710677f;
     record.normalBase = Vector3f::zero;
-    const std::vector<uint8_t> bytes = GenerateQuads(system, record, kParticleStreamsDefault);
-    EXPECT_EQ(bytes.size(), 8u * 4u * 36u);
-    const ParticleTestVertex topLeft = ReadDefaultVertex(bytes.data());
-    const ParticleTestVertex bottomRight = ReadDefaultVertex(bytes.data() + 2 * 36);
-    ExpectNear(topLeft.normal, Vector3f(-0.5f, 0.5f, 0.0f), "corner 0 leans up and left");
-    ExpectNear(bottomRight.normal, Vector3f(0.5f, -0.5f, 0.0f), "corner 2 the other way");
+    // Per particle, and from the directions found once for particles sharing one rotation.
+    for (const bool shared : {false, true})
+    {
+        if (shared)
+            record.flags |= kParticleFlagUniformRotation;
+        const std::vector<uint8_t> bytes = GenerateQuads(system, record, kParticleStreamsDefault, {}, false);
+        EXPECT_EQ(bytes.size(), 8u * 4u * 36u);
+        const ParticleTestVertex topLeft = ReadDefaultVertex(bytes.data());
+        const ParticleTestVertex bottomRight = ReadDefaultVertex(bytes.data() + 2 * 36);
+        ExpectNear(topLeft.normal, Vector3f(-0.5f, 0.5f, 0.0f),
+                   shared ? "shared: corner 0" : "corner 0 leans up and left");
+        ExpectNear(bottomRight.normal, Vector3f(0.5f, -0.5f, 0.0f),
+                   shared ? "shared: corner 2" : "corner 2 the other way");
+    }
 }
 // The default layout has a writer of its own: its bytes are the general writer's for the same streams.
 TEST_F(ParticleVertexGenerationTest, TheDefaultLayoutsWriterMatchesTheGeneralWriter)
