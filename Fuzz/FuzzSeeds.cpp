@@ -80,6 +80,8 @@
 #include "Tools/Serialize/MuscleClipWriter.h"
 #include "Tools/Serialize/NavigationSettingsWriter.h"
 #include "Tools/Serialize/NetworkManagerWriter.h"
+#include "Tools/Serialize/ParticleSystemRendererWriter.h"
+#include "Tools/Serialize/ParticleSystemWriter.h"
 #include "Tools/Serialize/Physics2DSettingsWriter.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RendererWriter.h"
@@ -379,6 +381,28 @@ void WriteStreamSeeds(const std::vector<int32_t>& classes)
     std::vector<uint8_t> spriteInput = {static_cast<uint8_t>(TypeOf::SpriteRenderer.persistentTypeID), 0, 0};
     spriteInput.insert(spriteInput.end(), spriteStored.begin(), spriteStored.end());
     Seed("stream_reader", "sprite_renderer_flipped", spriteInput);
+    // A particle effect as the data tool writes it: a burst from a sphere, drawn with custom vertex streams.
+    ParticleSystemRecord effect;
+    effect.bursts = {{0.0f, 40}, {0.5f, 8}};
+    effect.shapeType = 0;
+    dynamic_array<uint8_t> effectStored(kMemTempAlloc);
+    WriteParticleSystem(effect, effectStored);
+    std::vector<uint8_t> effectInput = {static_cast<uint8_t>(TypeOf::ParticleSystem.persistentTypeID & 0xFF),
+                                        static_cast<uint8_t>(TypeOf::ParticleSystem.persistentTypeID >> 8), 0};
+    effectInput.insert(effectInput.end(), effectStored.begin(), effectStored.end());
+    Seed("stream_reader", "particle_system_burst", effectInput);
+    ParticleSystemRendererRecord effectRenderer;
+    effectRenderer.renderer.materials.push_back({0, 9});
+    effectRenderer.renderer.materials.push_back({});
+    effectRenderer.useCustomVertexStreams = true;
+    effectRenderer.vertexStreamMask = 0x3FFF;
+    effectRenderer.pivot[2] = 1.0f;
+    dynamic_array<uint8_t> effectRendererStored(kMemTempAlloc);
+    WriteParticleSystemRenderer(effectRenderer, false, effectRendererStored);
+    std::vector<uint8_t> effectRendererInput = {static_cast<uint8_t>(TypeOf::ParticleSystemRenderer.persistentTypeID),
+                                                0, 0};
+    effectRendererInput.insert(effectRendererInput.end(), effectRendererStored.begin(), effectRendererStored.end());
+    Seed("stream_reader", "particle_renderer_streams", effectRendererInput);
 
     // A shader-variant collection with two shaders' variants, and graphics settings preloading it, as the data tool
     // writes them.

@@ -11,6 +11,7 @@ namespace
 // The three module nodes as an older version wrote them; a field marked absent is not written.
 struct ParticleOldModules
 {
+    int32_t systemVersion = 5;
     int32_t initialVersion = 3;
     bool hasGravity = true;
     float gravity = 0.0f;
@@ -94,7 +95,7 @@ public:
 template <class TransferFunction> void ParticleOldModuleSystem::Transfer(TransferFunction& transfer)
 {
     Vanto::Component::Transfer(transfer);
-    transfer.SetVersion(5);
+    transfer.SetVersion(stored.systemVersion);
     ParticleOldInitialNode initial{&stored};
     ParticleOldEmissionNode emission{&stored};
     ParticleOldShapeNode shape{&stored};
@@ -125,6 +126,55 @@ void ParticleOldModuleSystem::TransferSafeRead(TypeTreeSafeReader& transfer)
     Transfer(transfer);
 }
 void ParticleOldModuleSystem::TransferTypeTree(TypeTreeGenerator& transfer)
+{
+    transfer.BeginTransfer("Base", "ParticleSystem", this, 0);
+    Transfer(transfer);
+    transfer.EndTransfer();
+}
+
+namespace
+{
+// Settings of data that still named the simulation speed "speed".
+class ParticleSpeedNamedSystem final : public Vanto::Component
+{
+public:
+    explicit ParticleSpeedNamedSystem(MemLabelIdentifier label) : Vanto::Component(label) {}
+    const TypeRecord* GetType() const override { return &TypeOf::ParticleSystem; }
+    float speed = 1.0f;
+    VANTO_DECLARE_TRANSFERS;
+};
+
+template <class TransferFunction> void ParticleSpeedNamedSystem::Transfer(TransferFunction& transfer)
+{
+    Vanto::Component::Transfer(transfer);
+    transfer.SetVersion(5);
+    float length = 5.0f;
+    transfer.Transfer(length, "lengthInSec");
+    transfer.Transfer(speed, "speed");
+}
+} // namespace
+
+void ParticleSpeedNamedSystem::TransferWrite(StreamWriter& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleSpeedNamedSystem::TransferRead(StreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleSpeedNamedSystem::TransferRemap(ReferenceRemapper& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleSpeedNamedSystem::TransferSwappedRead(SwappedStreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleSpeedNamedSystem::TransferSafeRead(TypeTreeSafeReader& transfer)
+{
+    Transfer(transfer);
+}
+void ParticleSpeedNamedSystem::TransferTypeTree(TypeTreeGenerator& transfer)
 {
     transfer.BeginTransfer("Base", "ParticleSystem", this, 0);
     Transfer(transfer);
@@ -213,5 +263,64 @@ TEST_F(ParticleModuleConversionTest, TheOnOffRandomDirectionBecomesAnAmount)
         ASSERT_TRUE(SafeReadObject(old, read));
         EXPECT_EQ(read.GetShapeModule().randomDirectionAmount, expected) << stored;
     }
+}
+TEST_F(ParticleModuleConversionTest, TheFirstVersionsInheritedVelocityEnablesTheInheritVelocityModule)
+{
+    for (const auto& [inherited, enabled] : {std::pair{0.5f, true}, {0.0f, false}})
+    {
+        ParticleOldModuleSystem stored(kMemTest);
+        stored.stored.systemVersion = 1;
+        stored.stored.initialVersion = 1;
+        stored.stored.inheritVelocity = inherited;
+        ParticleSystem& read = MakeDetachedSystem();
+        read.GetInheritVelocityModule().curve.minMaxState = kMinMaxCurveCurve;
+        ASSERT_TRUE(SafeReadObject(stored, read));
+        const InheritVelocityModule& module = read.GetInheritVelocityModule();
+        EXPECT_EQ(module.enabled, enabled) << inherited;
+        EXPECT_EQ(module.mode, 0) << inherited;
+        if (enabled)
+        {
+            EXPECT_EQ(module.curve.minMaxState, kMinMaxCurveConstant);
+            EXPECT_EQ(module.curve.scalar, inherited);
+        }
+        else
+            EXPECT_EQ(module.curve.minMaxState, kMinMaxCurveCurve) << "the module stays as it was";
+    }
+
+    // A later system version carries its own inherit-velocity module: the initial module's value is not
+    // taken over.
+    ParticleOldModuleSystem later(kMemTest);
+    later.stored.systemVersion = 2;
+    later.stored.initialVersion = 1;
+    later.stored.inheritVelocity = 0.5f;
+    ParticleSystem& read = MakeDetachedSystem();
+    ASSERT_TRUE(SafeReadObject(later, read));
+    EXPECT_FALSE(read.GetInheritVelocityModule().enabled);
+}
+
+TEST_F(ParticleModuleConversionTest, AFieldNamedSpeedFillsTheSimulationSpeed)
+{
+    ParticleSpeedNamedSystem stored(kMemTest);
+    stored.speed = 2.5f;
+    ParticleSystem& read = MakeDetachedSystem();
+    ASSERT_TRUE(SafeReadObject(stored, read));
+    EXPECT_EQ(read.GetSettings().simulationSpeed, 2.5f);
+    EXPECT_TRUE(read.GetPlayState().needsFullSimulation);
+}
+
+TEST_F(ParticleModuleConversionTest, AMissingModuleNodeLeavesTheModuleAsItWas)
+{
+    // The stored data has the initial, shape and emission nodes only.
+    ParticleOldModuleSystem stored(kMemTest);
+    ParticleSystem& read = MakeDetachedSystem();
+    read.GetNoiseModule().enabled = true;
+    read.GetTrailModule().enabled = true;
+    ASSERT_TRUE(SafeReadObject(stored, read));
+    EXPECT_TRUE(read.GetNoiseModule().enabled);
+    EXPECT_TRUE(read.GetTrailModule().enabled);
+    EXPECT_FALSE(read.GetCollisionModule().enabled);
+    // A read marks the system for full simulation, and works out whether it could run in closed form.
+    EXPECT_TRUE(read.GetPlayState().needsFullSimulation);
+    EXPECT_FALSE(read.GetPlayState().proceduralCapable) << "an enabled noise or trail module forbids it";
 }
 } // namespace

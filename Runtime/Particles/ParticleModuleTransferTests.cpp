@@ -8,47 +8,18 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationTransferTestSupport.h"
+#include "Runtime/Objects/ObjectStreamTestSupport.h"
+#include "Runtime/Objects/ObjectTransfer.h"
 #include "Runtime/Particles/MinMaxGradient.h"
 #include "Runtime/Particles/Modules/ParticleModules.h"
+#include "Runtime/Particles/TestData/ParticleTransferTestSupport.h"
+#include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 namespace
 {
-size_t AlignedToFour(size_t position)
-{
-    return (position + 3u) & ~size_t(3u);
-}
-
-// Rewrites little-endian stream bytes of `node` from `position` as a big-endian writer lays them out;
-// returns the position after the node.
-size_t SwapNodeBytes(const TypeTreeIterator& node, dynamic_array<uint8_t>& bytes, size_t position)
-{
-    const TypeTreeNode& info = node.GetNode();
-    if (info.m_IsArray != 0)
-    {
-        uint32_t count = 0;
-        std::memcpy(&count, bytes.data() + position, 4);
-        std::reverse(bytes.data() + position, bytes.data() + position + 4);
-        position += 4;
-        const TypeTreeIterator element = node.FirstChild().Next();
-        for (uint32_t i = 0; i < count; ++i)
-            position = SwapNodeBytes(element, bytes, position);
-    }
-    else if (node.FirstChild().IsNull())
-    {
-        // A 32-bit colour keeps its byte order in either file.
-        if (std::strcmp(node.GetName(), "rgba") != 0)
-            std::reverse(bytes.data() + position, bytes.data() + position + info.m_ByteSize);
-        position += static_cast<size_t>(info.m_ByteSize);
-    }
-    else
-        for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.Next())
-            position = SwapNodeBytes(child, bytes, position);
-    if ((info.m_MetaFlag & TransferMetaFlags::AlignAfter) != 0)
-        position = AlignedToFour(position);
-    return position;
-}
+using particletests::SwapNodeBytes;
 
 template <typename T> std::vector<uint8_t> WrittenBytes(T& record)
 {
@@ -210,5 +181,160 @@ TEST(ParticleModuleTransfer, StoredStartColoursConvertToBytes)
         EXPECT_EQ(read.maxColor, ColorRGBA32(0, 0, 0, 0)) << c.version;
         EXPECT_EQ(read.minMaxState, kMinMaxGradientTwoColors) << c.version;
     }
+}
+TEST(MinMaxGradientTransfer, ADefaultValueWritesWhiteColoursStateZeroAndEndsOnAWholeWord)
+{
+    MinMaxGradient gradient;
+    EXPECT_EQ(gradient.minColor, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(gradient.maxColor, ColorRGBA32(255, 255, 255, 255));
+    const dynamic_array<uint8_t> bytes = WriteAnimationRecord(gradient);
+    EXPECT_EQ(bytes.size() % 4, 0u) << "the two-byte state is padded to a whole word";
+
+    // The colours are stored as four floats each, the state as two bytes, after the gradients.
+    TypeTree tree(kMemTest);
+    GenerateAnimationRecordTree(gradient, tree);
+    MinMaxGradient echo;
+    echo.minMaxState = kMinMaxGradientTwoColors;
+    echo.minColor = ColorRGBA32(1, 2, 3, 4);
+    ASSERT_TRUE(ReadAnimationRecordChecked(tree, bytes, echo));
+    EXPECT_EQ(echo.minColor, ColorRGBA32(255, 255, 255, 255));
+    EXPECT_EQ(echo.minMaxState, 0);
+    const TypeTreeIterator minColor = tree.Root().FindByPath("minColor");
+    ASSERT_FALSE(minColor.IsNull());
+    EXPECT_STREQ(minColor.GetType(), "ColorRGBA");
+    EXPECT_STREQ(minColor.FirstChild().GetType(), "float");
+    const TypeTreeIterator state = tree.Root().FindByPath("minMaxState");
+    ASSERT_FALSE(state.IsNull());
+    EXPECT_STREQ(state.GetType(), "SInt16");
+    EXPECT_EQ(state.GetNode().m_ByteSize, 2);
+    // Each channel byte b is written as b / 255.
+    float channels[4] = {};
+    const size_t colorOffset = bytes.size() - 2 * 16 - 4;
+    std::memcpy(channels, bytes.data() + colorOffset, sizeof channels);
+    for (float channel : channels)
+        EXPECT_EQ(channel, 1.0f);
+}
+
+using particletests::ParticleWorldTest;
+using ParticleSystemTransferTest = ParticleWorldTest;
+
+TEST_F(ParticleSystemTransferTest, AWrittenSystemReadsBackInEveryKind)
+{
+    ParticleSystem& written = MakeDetachedSystem();
+    written.GetSettings().lengthInSec = 3.5f;
+    written.GetSettings().simulationSpeed = 2.0f;
+    written.GetSettings().prewarm = true;
+    written.GetSettings().randomSeed = 0xDEADBEEFu;
+    written.GetSettings().scalingMode = kParticleScaleShape;
+    written.GetSettings().moveWithCustomTransform = 4321;
+    written.GetSettings().startDelay.SetConstant(0.0f);
+    FillStartColor(written.GetInitialModule().startColor);
+    written.GetInitialModule().maxNumParticles = 64;
+    written.GetEmissionModule().rateOverTime.SetConstant(9.0f);
+    written.GetShapeModule().radius = 4.0f;
+    written.GetInheritVelocityModule().enabled = true;
+    written.GetInheritVelocityModule().mode = 1;
+    written.GetInheritVelocityModule().curve.SetConstant(0.75f);
+    written.GetCollisionModule().enabled = true;
+    written.GetCollisionModule().type = CollisionModule::kWorld;
+    written.GetNoiseModule().enabled = true;
+    written.GetUVModule().enabled = true;
+    written.GetTrailModule().dieWithParticles = false;
+    const dynamic_array<uint8_t> bytes = WriteObjectBytes(written);
+    const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
+    const auto rewritten = [](ParticleSystem& system)
+    {
+        const dynamic_array<uint8_t> again = WriteObjectBytes(system);
+        return std::vector<uint8_t>(again.begin(), again.end());
+    };
+
+    // Type tree: one "Base" node of type "ParticleSystem", settings directly in it, then the 21 modules.
+    TypeTree tree(kMemTest);
+    GenerateTypeTree(written, tree, 0);
+    EXPECT_STREQ(tree.Root().GetName(), "Base");
+    EXPECT_STREQ(tree.Root().GetType(), "ParticleSystem");
+    EXPECT_EQ(tree.Root().GetNode().m_Version, 5);
+    const char* const fields[] = {"m_GameObject",
+                                  "lengthInSec",
+                                  "simulationSpeed",
+                                  "looping",
+                                  "prewarm",
+                                  "playOnAwake",
+                                  "autoRandomSeed",
+                                  "startDelay",
+                                  "moveWithTransform",
+                                  "moveWithCustomTransform",
+                                  "scalingMode",
+                                  "randomSeed",
+                                  "InitialModule",
+                                  "ShapeModule",
+                                  "EmissionModule",
+                                  "SizeModule",
+                                  "RotationModule",
+                                  "ColorModule",
+                                  "UVModule",
+                                  "VelocityModule",
+                                  "InheritVelocityModule",
+                                  "ForceModule",
+                                  "ExternalForcesModule",
+                                  "ClampVelocityModule",
+                                  "NoiseModule",
+                                  "SizeBySpeedModule",
+                                  "RotationBySpeedModule",
+                                  "ColorBySpeedModule",
+                                  "CollisionModule",
+                                  "TriggerModule",
+                                  "SubModule",
+                                  "LightsModule",
+                                  "TrailModule"};
+    TypeTreeIterator field = tree.Root().FirstChild();
+    for (size_t i = 0; i < std::size(fields); ++i, field = field.Next())
+    {
+        ASSERT_FALSE(field.IsNull()) << fields[i];
+        EXPECT_STREQ(field.GetName(), fields[i]);
+        if (i >= 12)
+        {
+            EXPECT_STREQ(field.GetType(), fields[i]) << "a module node is typed by its class name";
+        }
+    }
+    EXPECT_TRUE(field.IsNull());
+
+    dynamic_array<uint8_t> swapped = bytes;
+    ASSERT_EQ(SwapNodeBytes(tree.Root(), swapped, 0), bytes.size()) << "the tree describes every written byte";
+
+    ParticleSystem& plain = MakeDetachedSystem();
+    ReadObjectBytes(plain, bytes);
+    EXPECT_EQ(rewritten(plain), expected) << "stream read";
+    ParticleSystem& fromSwapped = MakeDetachedSystem();
+    ReadSwappedObjectBytes(fromSwapped, swapped);
+    EXPECT_EQ(rewritten(fromSwapped), expected) << "swapped stream read";
+    ParticleSystem& checked = MakeDetachedSystem();
+    ASSERT_TRUE(SafeReadObjectBytes(tree, bytes, checked));
+    EXPECT_EQ(rewritten(checked), expected) << "checked read";
+    ParticleSystem& checkedSwapped = MakeDetachedSystem();
+    {
+        MemoryCacheReader cache(swapped);
+        TypeTreeSafeReader reader(TransferFlags::SwapEndianness, kMemTest, cache, 0, swapped.size(), tree.Root());
+        ASSERT_TRUE(reader.ReadObject(checkedSwapped));
+    }
+    EXPECT_EQ(rewritten(checkedSwapped), expected) << "checked swapped read";
+    for (ParticleSystem* read : {&plain, &fromSwapped, &checked, &checkedSwapped})
+    {
+        EXPECT_EQ(read->GetInheritVelocityModule().curve.scalar, 0.75f);
+        EXPECT_TRUE(read->GetPlayState().needsFullSimulation) << "a loaded system is not culled before its Play";
+        EXPECT_FALSE(read->GetPlayState().proceduralCapable) << "collision and noise need full simulation";
+        EXPECT_TRUE(read->GetPlayState().transformDirty) << "the read changed the scaling mode";
+    }
+
+    // Reference remapping visits the game object and the custom simulation transform.
+    particletests::ParticleRecordingRemap remap;
+    RemapObjectReferences(written, remap);
+    EXPECT_NE(std::find(remap.visited.begin(), remap.visited.end(), 4321), remap.visited.end());
+    EXPECT_EQ(written.GetSettings().moveWithCustomTransform, 4321);
+
+    // Reading the same scaling mode again leaves the transform alone.
+    plain.GetPlayState().transformDirty = false;
+    ReadObjectBytes(plain, bytes);
+    EXPECT_FALSE(plain.GetPlayState().transformDirty);
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "Runtime/Core/Interfaces/IAnimation.h"
 #include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
@@ -194,13 +195,29 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
 {
     Vanto::Component::Transfer(transfer);
     transfer.SetVersion(kParticleSystemVersion);
+    bool firstVersion = false;
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+        firstVersion = transfer.IsVersionAtMost(1);
+    const int32_t scalingModeBefore = m_Settings->scalingMode;
     m_Settings->Transfer(transfer);
     ForEachModule([&transfer](auto& module) { transfer.Transfer(module, module.GetTypeString()); });
     if constexpr (kIsReadingTransfer<TransferFunction>)
     {
         m_Settings->CheckConsistency();
         ForEachModule([](auto& module) { module.CheckConsistency(); });
-        m_PlayState->needsFullSimulation = true;
+        // The first version kept the emitter velocity particles inherit in the initial module.
+        const float inherited = GetInitialModule().inheritVelocity;
+        if (firstVersion && inherited > 0.0f)
+        {
+            m_InheritVelocityModule.enabled = true;
+            m_InheritVelocityModule.curve.SetConstant(inherited);
+        }
+        ParticleSystemPlayState& state = *m_PlayState;
+        state.proceduralCapable = IsProceduralCapable();
+        // Not culled and not simulated in closed form before the next fresh Play.
+        state.needsFullSimulation = true;
+        if (m_Settings->scalingMode != scalingModeBefore)
+            state.transformDirty = true;
     }
 }
 VANTO_IMPLEMENT_TRANSFERS(ParticleSystem);

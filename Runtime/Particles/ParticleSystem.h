@@ -9,6 +9,8 @@
 #include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 
+class ParticleSystemRenderer;
+
 // What the renderer's jobs read while they draw: the store and the render-side modules. It lives as
 // long as the store's last reference; whoever drops that reference frees it.
 struct ParticleSharedData
@@ -153,6 +155,10 @@ public:
     void ComputeBounds();
     // The box's centre and extents in world space.
     void GetBoundsCentreExtents(Vector3f& centre, Vector3f& extents) const;
+    // Hands the box to the game object's renderer, which culls by it, and keeps the renderer refreshed.
+    void UpdateRendererBounds();
+    ParticleSystemRenderer* FindRenderer() const;
+    void CopyRendererBoundsTerms();
     bool IsProceduralCapable() const;
     void Cull();
     // Called by the renderer while it is registered in the scene.

@@ -2,8 +2,11 @@
 #include <cmath>
 
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
 {
@@ -56,6 +59,19 @@ void ParticleSystem::ComputeBounds()
         const size_t count = store.GetCount();
         for (size_t i = 0; i < count; ++i)
             box.Encapsulate(Vector3f(store.positionX[i], store.positionY[i], store.positionZ[i]));
+        // A stretched particle reaches back along its velocity.
+        if (state.rendererMode == kParticleRenderStretch)
+            for (size_t i = 0; i < count; ++i)
+            {
+                const Vector3f v(store.velocityX[i] + store.animatedVelocityX[i],
+                                 store.velocityY[i] + store.animatedVelocityY[i],
+                                 store.velocityZ[i] + store.animatedVelocityZ[i]);
+                const float speedSquared = Dot(v, v);
+                const Vector3f direction = speedSquared > 0.00001f ? v / std::sqrt(speedSquared) : Vector3f::zero;
+                const Vector3f position(store.positionX[i], store.positionY[i], store.positionZ[i]);
+                box.Encapsulate(position - v * state.rendererVelocityScale -
+                                direction * (store.sizeX[i] * state.rendererLengthScale));
+            }
         if (count == 0)
             box.Encapsulate(worldSpace ? state.localToWorld.GetPosition() : Vector3f::zero);
     }
@@ -89,8 +105,11 @@ void ParticleSystem::ComputeBounds()
     if (store.hasSize3D)
         margin = std::max({margin, UpperValue(initial.startSizeY), UpperValue(initial.startSizeZ)});
     margin *= 0.71f;
+    if (state.rendererMode == kParticleRenderMesh && state.rendererMeshRadius != 0.0f)
+        margin *= state.rendererMeshRadius;
     if (worldSpace)
         margin *= std::max({state.particleScale.x, state.particleScale.y, state.particleScale.z});
+    margin += state.rendererPivotMargin;
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = box.m_Min - grow;
     state.boundsMax = box.m_Max + grow;
@@ -104,6 +123,50 @@ void ParticleSystem::GetBoundsCentreExtents(Vector3f& centre, Vector3f& extents)
         TransformAABB(AABB(box), state.localToWorld, box);
     centre = box.m_Center;
     extents = box.m_Extent;
+}
+
+ParticleSystemRenderer* ParticleSystem::FindRenderer() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
+        if (component.GetType() == &TypeOf::ParticleSystemRenderer)
+            return static_cast<ParticleSystemRenderer*>(&component);
+    }
+    return nullptr;
+}
+
+void ParticleSystem::CopyRendererBoundsTerms()
+{
+    ParticleSystemPlayState& state = *m_PlayState;
+    const ParticleSystemRenderer* renderer = FindRenderer();
+    if (renderer == nullptr)
+    {
+        state.rendererMode = kParticleRenderBillboard;
+        state.rendererPivotMargin = 0.0f;
+        return;
+    }
+    const ParticleRendererSettings& settings = renderer->GetSettings();
+    state.rendererMode = settings.renderMode;
+    state.rendererVelocityScale = settings.velocityScale;
+    state.rendererLengthScale = settings.lengthScale;
+    state.rendererMeshRadius = settings.maxMeshRadius;
+    const Vector3f& pivot = settings.pivot;
+    state.rendererPivotMargin = std::max({std::fabs(pivot.x), std::fabs(pivot.y), std::fabs(pivot.z)});
+}
+
+void ParticleSystem::UpdateRendererBounds()
+{
+    ParticleSystemRenderer* renderer = FindRenderer();
+    if (renderer == nullptr)
+        return;
+    Vector3f centre;
+    Vector3f extents;
+    GetBoundsCentreExtents(centre, extents);
+    renderer->SetParticleBounds(centre, extents);
 }
 
 bool ParticleSystem::IsProceduralCapable() const

@@ -75,6 +75,12 @@ struct ParticleSystemPlayState
     Vector3f previousRigidbodyPosition = Vector3f::zero;
     Vector3f rigidbodyPosition = Vector3f::zero;
     Vector3f rigidbodyVelocity = Vector3f::zero;
+    // What the bounds take from the game object's renderer, copied on the main thread before the update job.
+    uint16_t rendererMode = 0;
+    float rendererVelocityScale = 0.0f;
+    float rendererLengthScale = 0.0f;
+    float rendererMeshRadius = 0.0f;
+    float rendererPivotMargin = 0.0f;
     Vector3f boundsMin{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                        std::numeric_limits<float>::infinity()};
     Vector3f boundsMax{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),

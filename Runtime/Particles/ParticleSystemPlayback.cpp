@@ -61,6 +61,7 @@ void ParticleSystem::Play(bool allowPrewarm)
     {
         UpdateTransformState();
         Cull();
+        UpdateRendererBounds();
     }
     else
         AddToRegistry();

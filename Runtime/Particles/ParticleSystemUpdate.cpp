@@ -154,6 +154,7 @@ void ParticleSystem::PrepareUpdate(float /*time*/)
     ParticleSystemPlayState& state = *m_PlayState;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
     UpdateTransformState();
+    CopyRendererBoundsTerms();
     if (!state.localToWorld.InvertAffine(state.worldToLocal))
         state.worldToLocal = Matrix4x4f::identity;
     UpdateRigidbodyVelocity();
@@ -214,6 +215,7 @@ void ParticleSystem::UpdateJob(int32_t flags, int32_t raycastBudget, float delta
 
 void ParticleSystem::FinishUpdate()
 {
+    UpdateRendererBounds();
     // A new scaling mode changes the emitter's matrices: the hierarchy hears it as a scale change.
     if (!m_PlayState->transformDirty)
         return;

@@ -73,6 +73,8 @@
 #include "Tools/Serialize/MaterialWriter.h"
 #include "Tools/Serialize/NavigationSettingsWriter.h"
 #include "Tools/Serialize/NetworkManagerWriter.h"
+#include "Tools/Serialize/ParticleSystemRendererWriter.h"
+#include "Tools/Serialize/ParticleSystemWriter.h"
 #include "Tools/Serialize/Physics2DSettingsWriter.h"
 #include "Tools/Serialize/PhysicsManagerWriter.h"
 #include "Tools/Serialize/RenderSettingsWriter.h"
@@ -595,6 +597,51 @@ bool ReadMeshRenderer(const rapidjson::Value& entry, std::optional<BundleWriter:
     return true;
 }
 
+bool ReadParticleSystem(const rapidjson::Value& entry, std::optional<BundleWriter::ParticleSystemDescription>& out,
+                        std::string& error)
+{
+    const rapidjson::Value* value = nullptr;
+    if (!ReadMember(entry, "particleSystem", value, error))
+        return false;
+    if (value == nullptr)
+        return true;
+    BundleWriter::ParticleSystemDescription& system = out.emplace();
+    static const char* const kShapes[] = {"sphere", "cone"};
+    static const int32_t kShapeTypes[] = {0, 4};
+    std::array<double, 2> counts{double(system.maxParticles), 0.0};
+    if (!ReadString(*value, "material", system.material, error) ||
+        !ReadFloat(*value, "duration", system.duration, error) || !ReadBool(*value, "looping", system.looping, error) ||
+        !ReadBool(*value, "playOnAwake", system.playOnAwake, error) ||
+        !ReadFloat(*value, "startLifetime", system.startLifetime, error) ||
+        !ReadFloat(*value, "startSpeed", system.startSpeed, error) ||
+        !ReadFloat(*value, "startSize", system.startSize, error) ||
+        !ReadNumbers(*value, "startColor", system.startColor, 0.0, 1.0, error) ||
+        !ReadFloat(*value, "gravity", system.gravity, error) || !ReadFloat(*value, "rate", system.rate, error) ||
+        !ReadFloat(*value, "radius", system.radius, error) ||
+        !ReadNamed(*value, "shape", kShapes, kShapeTypes, system.shape, error))
+        return false;
+    for (const auto& [name, slot] : {std::pair{"maxParticles", 0}, {"burst", 1}})
+    {
+        const auto count = value->FindMember(name);
+        if (count == value->MemberEnd())
+            continue;
+        if (!count->value.IsInt() || count->value.GetInt() < 0 || count->value.GetInt() > 100000)
+        {
+            error = std::string("\"") + name + "\" must be an integer from 0 to 100000";
+            return false;
+        }
+        counts[size_t(slot)] = count->value.GetInt();
+    }
+    system.maxParticles = static_cast<int32_t>(counts[0]);
+    system.burst = static_cast<int32_t>(counts[1]);
+    if (system.material.empty())
+    {
+        error = "a particle system needs a \"material\"";
+        return false;
+    }
+    return true;
+}
+
 bool ReadGUITexture(const rapidjson::Value& entry, std::optional<BundleWriter::GUITextureDescription>& out,
                     std::string& error)
 {
@@ -957,7 +1004,8 @@ bool ReadGameObjects(const rapidjson::Value& list, std::vector<BundleWriter::Gam
             !ReadMeshRenderer(entry, description.meshRenderer, error) ||
             !ReadGUITexture(entry, description.guiTexture, error) ||
             !ReadCollider(entry, description.collider, error) ||
-            !ReadAudioSource(entry, description.audioSource, error))
+            !ReadAudioSource(entry, description.audioSource, error) ||
+            !ReadParticleSystem(entry, description.particleSystem, error))
             return false;
         const auto components = entry.FindMember("components");
         if (components != entry.MemberEnd() && !ReadComponents(components->value, description.components, error))
@@ -1349,7 +1397,54 @@ struct SceneWriter
                 return false;
             }
         }
+        if (description.particleSystem && !AddParticleSystem(description, gameObject, error))
+            return false;
         return !description.collider || AddCollider(*description.collider, gameObject, error);
+    }
+
+    bool AddParticleSystem(const BundleWriter::GameObjectDescription& description, GameObject& gameObject,
+                           std::string& error)
+    {
+        const BundleWriter::ParticleSystemDescription& effect = *description.particleSystem;
+        const auto system = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string&)
+        {
+            ParticleSystemRecord record;
+            record.gameObject = owner;
+            record.lengthInSec = effect.duration;
+            record.looping = effect.looping;
+            record.playOnAwake = effect.playOnAwake;
+            record.startLifetime = effect.startLifetime;
+            record.startSpeed = effect.startSpeed;
+            record.startSize = effect.startSize;
+            std::copy(effect.startColor.begin(), effect.startColor.end(), record.startColor);
+            record.gravityModifier = effect.gravity;
+            record.maxParticles = effect.maxParticles;
+            record.rateOverTime = effect.rate;
+            if (effect.burst > 0)
+                record.bursts.push_back({0.0f, effect.burst});
+            record.shapeType = effect.shape;
+            record.shapeRadius = effect.radius;
+            WriteParticleSystem(record, out);
+            return true;
+        };
+        const auto draw = [&](const SerializedReference& owner, dynamic_array<uint8_t>& out, std::string& reason)
+        {
+            ParticleSystemRendererRecord record;
+            record.renderer.gameObject = owner;
+            SerializedReference material;
+            if (!AssetReference(materials, "material", effect.material, material, reason))
+                return false;
+            // The particles' material, and an empty trail slot.
+            record.renderer.materials.push_back(material);
+            record.renderer.materials.push_back(SerializedReference());
+            WriteParticleSystemRenderer(record, false, out);
+            return true;
+        };
+        if (AddStoredComponent(&TypeOf::ParticleSystem, gameObject, system, error) &&
+            AddStoredComponent(&TypeOf::ParticleSystemRenderer, gameObject, draw, error))
+            return true;
+        error = "\"" + description.name + "\" " + error;
+        return false;
     }
 
     bool AddAudioSource(const std::string& name, const BundleWriter::AudioSourceDescription& description,

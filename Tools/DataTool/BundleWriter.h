@@ -217,6 +217,26 @@ public:
         float volume = 1.0f;
     };
 
+    // A particle effect: a system of constant start values emitting by rate and bursts from a cone or a sphere,
+    // drawn as billboards with one material.
+    struct ParticleSystemDescription
+    {
+        std::string material;
+        float duration = 5.0f;
+        bool looping = true;
+        bool playOnAwake = true;
+        float startLifetime = 5.0f;
+        float startSpeed = 5.0f;
+        float startSize = 1.0f;
+        std::array<float, 4> startColor{1.0f, 1.0f, 1.0f, 1.0f};
+        float gravity = 0.0f;
+        int32_t maxParticles = 1000;
+        float rate = 10.0f;
+        int32_t burst = 0; // particles emitted at once when the cycle starts
+        int32_t shape = 4; // 0 sphere, 4 cone
+        float radius = 1.0f;
+    };
+
     struct GameObjectDescription
     {
         std::string name;
@@ -232,6 +252,7 @@ public:
         std::optional<GUITextureDescription> guiTexture;
         std::optional<ColliderDescription> collider;
         std::optional<AudioSourceDescription> audioSource;
+        std::optional<ParticleSystemDescription> particleSystem;
         std::vector<GameObjectDescription> children;
     };
 

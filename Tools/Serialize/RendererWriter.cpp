@@ -84,6 +84,12 @@ void WriteMeshRenderer(const MeshRendererRecord& renderer, bool bigEndian, dynam
     stream.Reference(renderer.additionalVertexStreams);
 }
 
+void WriteRendererRecordFields(const RendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out)
+{
+    RendererStream stream(bigEndian, out);
+    WriteRendererFields(stream, renderer);
+}
+
 void WriteSpriteRenderer(const SpriteRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out)
 {
     RendererStream stream(bigEndian, out);

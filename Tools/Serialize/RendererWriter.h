@@ -63,3 +63,5 @@ struct MeshFilterRecord
 void WriteMeshFilter(const MeshFilterRecord& filter, bool bigEndian, dynamic_array<uint8_t>& out);
 void WriteMeshRenderer(const MeshRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);
 void WriteSpriteRenderer(const SpriteRendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);
+// The renderer fields alone, which every kind's own fields follow.
+void WriteRendererRecordFields(const RendererRecord& renderer, bool bigEndian, dynamic_array<uint8_t>& out);

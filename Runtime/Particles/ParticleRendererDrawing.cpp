@@ -1,0 +1,124 @@
+// The particle renderer's render nodes and their draws from the chunk the geometry jobs filled.
+#include <algorithm>
+#include <new>
+
+#include "Runtime/Core/Memory/PageAllocator.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BaseRenderer.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Mesh/VertexFormat.h"
+#include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+namespace
+{
+constexpr uint32_t kParticleNodeDataBytes = (sizeof(ParticleRenderNodeData) + 7) & ~uint32_t(7);
+constexpr int kParticleSubMeshParticles = 0;
+
+const ParticleRenderNodeData* ParticleNodeData(const RenderNode& node)
+{
+    return static_cast<const ParticleRenderNodeData*>(node.customData);
+}
+
+bool DrawsParticles(const ParticleRenderNodeData* data)
+{
+    return data != nullptr && data->renderMode != kParticleRenderNone && data->particleCount > 0 &&
+           data->vertexFormat != nullptr && data->stride > 0;
+}
+} // namespace
+
+int ParticleSystemRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry)
+{
+    return FillRenderNodeWith(queue, entry,
+                              [this](RenderNode& node, PageAllocatorBuffer& allocator)
+                              {
+                                  void* memory = ReservePageBufferBytes(allocator, kParticleNodeDataBytes);
+                                  if (memory == nullptr)
+                                      return false;
+                                  auto* data = new (memory) ParticleRenderNodeData();
+                                  const Camera* camera = GetRenderManager().GetCurrentCamera();
+                                  data->worldToCamera =
+                                      camera != nullptr ? camera->GetWorldToCameraMatrix() : Matrix4x4f::identity;
+                                  const ParticleRendererFrameCache& cache = m_FrameCache;
+                                  data->particleChunk = cache.particleChunk;
+                                  data->vertexByteOffset = cache.vertexByteOffset;
+                                  data->indexByteOffset = cache.indexByteOffset;
+                                  data->particleCount = cache.particleCount;
+                                  data->particleToWorld = cache.particleToWorld;
+                                  data->vertexFormat = cache.vertexFormat;
+                                  data->stride = cache.stride;
+                                  data->mirrored = cache.mirrored;
+                                  data->trailChunk = cache.trailChunk;
+                                  data->trailVertexCount = cache.trailVertexCount;
+                                  data->trailVertexOffset = cache.trailVertexOffset;
+                                  data->renderMode = m_Settings.renderMode;
+                                  node.customData = data;
+                                  node.drawCallback = &DrawParticleRenderNode;
+                                  node.batchedDrawCallback = &DrawParticleRenderNodes;
+                                  // Nodes of one stream layout draw together.
+                                  node.batchFlags = m_Settings.renderMode == kParticleRenderMesh
+                                                        ? 1
+                                                        : m_Settings.vertexStreamMask * 65536 + 1;
+                                  return true;
+                              });
+}
+
+int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges, int capacity)
+{
+    int written = 0;
+    auto remaining = static_cast<uint32_t>(std::max(data.particleCount, 0));
+    auto offset = static_cast<uint32_t>(data.vertexByteOffset);
+    const auto stride = static_cast<uint32_t>(data.stride);
+    while (remaining > 0 && written < capacity)
+    {
+        const uint32_t quads = std::min(remaining, kMaxParticleQuadsPerDraw);
+        ranges[written++] = {stride, offset, 4 * quads, 0, 6 * quads};
+        offset += 4 * quads * stride;
+        remaining -= quads;
+    }
+    return written;
+}
+
+void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
+                             int subMesh)
+{
+    // Trails are drawn from the trail job's chunk, which nothing fills yet.
+    if (subMesh != kParticleSubMeshParticles)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (vbo == nullptr)
+        return;
+    SetWorldMatrixAndTypeOnDevice(Matrix4x4f::identity, 0);
+    const ParticleRenderNodeData* first = nullptr;
+    dynamic_array<DynamicVBOChunkRange> ranges(kMemTempAlloc);
+    for (int n = 0; n < count; ++n)
+    {
+        const RenderNode& node = nodes[nodeIndices[n]];
+        const ParticleRenderNodeData* data = ParticleNodeData(node);
+        if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
+            continue;
+        if (first == nullptr)
+        {
+            first = data;
+            if (node.settings.propertyBlock != nullptr)
+                device.SetShaderPropertiesShared(node.settings.propertyBlock);
+        }
+        const int needed =
+            static_cast<int>((uint32_t(data->particleCount) + kMaxParticleQuadsPerDraw - 1) / kMaxParticleQuadsPerDraw);
+        const size_t start = ranges.size();
+        ranges.resize_uninitialized(start + static_cast<size_t>(needed));
+        BuildParticleDrawRanges(*data, ranges.data() + start, needed);
+    }
+    if (first == nullptr)
+        return;
+    const uint32_t requested = channels != nullptr ? channels[0] : 0;
+    vbo->DrawChunk(first->particleChunk, channels, first->vertexFormat->GetAvailableChannels(),
+                   first->vertexFormat->GetVertexDeclaration(device, requested), ranges.data(),
+                   static_cast<int>(ranges.size()));
+}
+
+void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
+{
+    DrawParticleRenderNodes(nodes, &nodeIndex, 1, channels, subMesh);
+}

@@ -1,0 +1,226 @@
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/RendererScene.h"
+#include "Runtime/Objects/ClassImplementation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectTransfer.h"
+#include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleTransfer.h"
+#include "Runtime/Serialize/PPtr.h"
+
+namespace
+{
+constexpr int32_t kParticleRendererVersion = 2;
+// The pivot's node carries this meta flag in stored type trees.
+constexpr uint32_t kPivotMetaFlag = 0x200000;
+const char* const kMeshFieldNames[4] = {"m_Mesh", "m_Mesh1", "m_Mesh2", "m_Mesh3"};
+
+void PrepareVisibleParticleRenderers(BaseRenderer* const* renderers, int count, Camera* camera,
+                                     const Matrix4x4f& worldToCamera)
+{
+    // The geometry jobs read the stores the update jobs write.
+    ParticleSystem::SyncJobs(false);
+    ParticleSystemRenderer::PrepareGeometryJobs(renderers, count, camera, worldToCamera);
+}
+} // namespace
+
+uint32_t GetParticleVertexStride(int32_t mask)
+{
+    uint32_t stride = 0;
+    for (int bit = 0; bit < kParticleStreamCount; ++bit)
+        if ((mask & (1 << bit)) != 0)
+            stride += kParticleStreamBytes[bit];
+    return stride;
+}
+
+ParticleSystemRenderer::ParticleSystemRenderer(MemLabelIdentifier label) : Renderer(label, kRendererKindParticleSystem)
+{
+    SetCastShadows(0);
+    SetReceiveShadows(false);
+    SetReflectionProbeUsage(0);
+    // Nothing to draw until a particle system is found on the game object.
+    UpdateRendererState(false);
+}
+
+ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
+const TypeRecord* ParticleSystemRenderer::GetType() const
+{
+    return &TypeOf::ParticleSystemRenderer;
+}
+
+template <class TransferFunction> void ParticleSystemRenderer::Transfer(TransferFunction& transfer)
+{
+    Renderer::Transfer(transfer);
+    transfer.SetVersion(kParticleRendererVersion);
+    const uint16_t renderModeBefore = m_Settings.renderMode;
+    transfer.Transfer(m_Settings.renderMode, "m_RenderMode");
+    transfer.Transfer(m_Settings.sortMode, "m_SortMode");
+    transfer.Transfer(m_Settings.minParticleSize, "m_MinParticleSize");
+    transfer.Transfer(m_Settings.maxParticleSize, "m_MaxParticleSize");
+    transfer.Transfer(m_Settings.cameraVelocityScale, "m_CameraVelocityScale");
+    transfer.Transfer(m_Settings.velocityScale, "m_VelocityScale");
+    transfer.Transfer(m_Settings.lengthScale, "m_LengthScale");
+    transfer.Transfer(m_Settings.sortingFudge, "m_SortingFudge");
+    transfer.Transfer(m_Settings.normalDirection, "m_NormalDirection");
+    transfer.Transfer(m_Settings.renderAlignment, "m_RenderAlignment");
+    transfer.Transfer(m_Settings.pivot, "m_Pivot", kPivotMetaFlag);
+    transfer.Transfer(m_Settings.useCustomVertexStreams, "m_UseCustomVertexStreams");
+    transfer.Align();
+    int32_t mask = m_Settings.vertexStreamMask;
+    transfer.Transfer(mask, "m_VertexStreamMask");
+    m_Settings.vertexStreamMask = mask;
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        PPtr<Mesh> mesh(m_MeshRefs[slot]);
+        transfer.Transfer(mesh, kMeshFieldNames[slot]);
+        m_MeshRefs[slot] = mesh.GetInstanceID();
+    }
+    if constexpr (kIsReadingTransfer<TransferFunction>)
+    {
+        // Another render mode needs its own layout.
+        if (m_Settings.renderMode != renderModeBefore)
+            m_Settings.layoutUseCustom = !m_Settings.useCustomVertexStreams;
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeSafeReader>)
+        {
+            // The first version had no switch: any mask but the default one was custom.
+            if (transfer.IsVersionAtMost(1) && m_Settings.vertexStreamMask != kParticleStreamsDefault)
+                m_Settings.useCustomVertexStreams = true;
+        }
+    }
+}
+VANTO_IMPLEMENT_TRANSFERS(ParticleSystemRenderer);
+
+void ParticleSystemRenderer::AwakeFromLoad(int32_t awakeMode)
+{
+    Renderer::AwakeFromLoad(awakeMode);
+    // Slot 0 draws the particles, slot 1 the trails.
+    if (GetMaterialCount() <= 1)
+        SetMaterialCount(2);
+}
+
+void ParticleSystemRenderer::CheckConsistency()
+{
+    Renderer::CheckConsistency();
+    ParticleRendererSettings& s = m_Settings;
+    // Written so that a NaN takes the lower bound.
+    s.minParticleSize = s.minParticleSize > 0.0f ? s.minParticleSize : 0.0f;
+    s.maxParticleSize = s.minParticleSize < s.maxParticleSize ? s.maxParticleSize : s.minParticleSize;
+    s.normalDirection = s.normalDirection < 0.0f ? 0.0f : std::min(s.normalDirection, 1.0f);
+}
+
+void ParticleSystemRenderer::Reset()
+{
+    Renderer::Reset();
+    m_Settings = ParticleRendererSettings();
+    for (int32_t& mesh : m_MeshRefs)
+        mesh = 0;
+    m_ParticleBounds = AABB();
+}
+
+void ParticleSystemRenderer::BecameVisible()
+{
+    Renderer::BecameVisible();
+    if (ParticleSystem* system = FindParticleSystem())
+        system->OnBecameVisible();
+}
+
+void ParticleSystemRenderer::BecameInvisible()
+{
+    Renderer::BecameInvisible();
+    if (GetSceneHandle() == -1)
+        return;
+    if (ParticleSystem* system = FindParticleSystem())
+        system->OnBecameInvisible();
+}
+
+void ParticleSystemRenderer::UpdateTransformInfo()
+{
+    if (IsTransformDirty())
+    {
+        const Transform& transform = GetTransformForBatching();
+        m_TransformType = static_cast<int>(transform.GetTransformType());
+        m_WorldMatrix = transform.GetLocalToWorldMatrix();
+        if (IsBoundsDirty())
+            UpdateLocalAABB();
+    }
+    else if (IsBoundsDirty())
+        UpdateLocalAABB();
+    // The particle system already gives its bounds in world space.
+    m_WorldAABB = m_ParticleBounds;
+}
+
+void ParticleSystemRenderer::UpdateLocalAABB()
+{
+    Matrix4x4f worldToLocal;
+    if (!GetTransformForBatching().GetLocalToWorldMatrix().InvertAffine(worldToLocal))
+        worldToLocal = Matrix4x4f::identity;
+    TransformAABBSlow(m_ParticleBounds, worldToLocal, m_LocalAABB);
+}
+
+void ParticleSystemRenderer::UpdateRenderer()
+{
+    if (FindParticleSystem() != nullptr)
+    {
+        UpdateRendererState(true);
+        SetDirty();
+    }
+    else
+        SetInGlobalRendererList(false);
+    Renderer::UpdateRenderer();
+}
+
+void ParticleSystemRenderer::SetParticleBounds(const Vector3f& centre, const Vector3f& extents)
+{
+    m_ParticleBounds = AABB(centre, extents);
+    SetBoundsDirty();
+    SetInGlobalRendererList(true);
+}
+
+ParticleSystem* ParticleSystemRenderer::FindParticleSystem() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        Vanto::Component& component = gameObject->GetComponentAtIndex(i);
+        if (component.GetType() == &TypeOf::ParticleSystem)
+            return static_cast<ParticleSystem*>(&component);
+    }
+    return nullptr;
+}
+
+void ParticleSystemRenderer::UpdateVertexLayout()
+{
+    ParticleRendererSettings& s = m_Settings;
+    const int32_t mask = s.useCustomVertexStreams ? s.vertexStreamMask : kParticleStreamsDefault;
+    if (s.vertexStride != 0 && s.layoutUseCustom == s.useCustomVertexStreams && s.layoutMask == mask)
+        return;
+    s.layoutMask = mask;
+    s.layoutUseCustom = s.useCustomVertexStreams;
+    s.vertexStride = static_cast<uint16_t>(GetParticleVertexStride(mask));
+    s.uvStreamCount =
+        static_cast<uint16_t>(((mask & kParticleStreamUV) != 0 ? 1 : 0) + ((mask & kParticleStreamUV2) != 0 ? 1 : 0));
+    m_FrameCache.vertexFormat = GetParticleVertexFormat(mask);
+}
+
+void ParticleSystemRenderer::InitializeClass()
+{
+    BaseRenderer::RegisterWillRenderCallback(kRendererKindParticleSystem, &PrepareVisibleParticleRenderers);
+}
+
+void ParticleSystemRenderer::CleanupClass()
+{
+    BaseRenderer::UnregisterWillRenderCallback(kRendererKindParticleSystem, &PrepareVisibleParticleRenderers);
+}
+
+VANTO_REGISTER_CLASS_WITH_CALLBACKS(ParticleSystemRenderer, ParticleSystemRenderer,
+                                    &ParticleSystemRenderer::InitializeClass, &ParticleSystemRenderer::CleanupClass);

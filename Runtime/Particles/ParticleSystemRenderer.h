@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Particles/ParticleRendererSettings.h"
+
+class Camera;
+class Mesh;
+class ParticleSystem;
+class VertexFormat;
+
+// What the preparation pass last produced for a renderer, read by its draw callbacks.
+struct ParticleRendererFrameCache
+{
+    DynamicVBOChunkHandle particleChunk;
+    int32_t vertexByteOffset = 0;
+    int32_t indexByteOffset = 0;
+    int32_t particleCount = 0;
+    Matrix4x4f particleToWorld = Matrix4x4f::identity;
+    Matrix4x4f viewMatrix;
+    Matrix4x4f worldToClip;
+    int32_t cameraStamp = 0;
+    VertexFormat* vertexFormat = nullptr;
+    int32_t stride = 0;
+    bool mirrored = false;
+    DynamicVBOChunkHandle trailChunk;
+    int32_t trailVertexCount = 0;
+    int32_t trailVertexOffset = 0;
+};
+
+// What a particle render node draws: the frame cache's chunk and range, copied when the node is filled.
+struct ParticleRenderNodeData
+{
+    Matrix4x4f worldToCamera;
+    DynamicVBOChunkHandle particleChunk;
+    int32_t vertexByteOffset = 0;
+    int32_t indexByteOffset = 0;
+    int32_t particleCount = 0;
+    Matrix4x4f particleToWorld;
+    VertexFormat* vertexFormat = nullptr;
+    int32_t stride = 0;
+    bool mirrored = false;
+    DynamicVBOChunkHandle trailChunk;
+    int32_t trailVertexCount = 0;
+    int32_t trailVertexOffset = 0;
+    uint16_t renderMode = kParticleRenderBillboard;
+};
+
+// The device vertex format of a stream layout, from the shared format cache (main thread).
+VertexFormat* GetParticleVertexFormat(int32_t mask);
+
+// A draw covers at most this many quads, so that 16-bit indices reach every vertex.
+constexpr uint32_t kMaxParticleQuadsPerDraw = 16384;
+
+// Draws the particle system on its game object. Geometry is built per camera and frame: the preparation pass
+// fills one job record per renderer and the device's geometry jobs write the quads into one shared chunk of the
+// dynamic vertex buffer, which the draw callbacks of the renderer's node then draw from. Material slot 0 draws
+// the particles, slot 1 the trails.
+class ParticleSystemRenderer final : public Renderer
+{
+public:
+    explicit ParticleSystemRenderer(MemLabelIdentifier label);
+    ~ParticleSystemRenderer() override;
+    const TypeRecord* GetType() const override;
+    static const char* GetClassStringStatic() { return "ParticleSystemRenderer"; }
+    VANTO_DECLARE_TRANSFERS;
+
+    // Ensures two material slots.
+    void AwakeFromLoad(int32_t awakeMode) override;
+    // Size limits and the normal bend brought into range.
+    void CheckConsistency() override;
+    void Reset() override;
+    // The renderer's and then the particle system's visibility handlers.
+    void BecameVisible() override;
+    void BecameInvisible() override;
+    // World bounds are the particle system's, as it stored them.
+    void UpdateTransformInfo() override;
+    void UpdateLocalAABB() override;
+    // Drawn only while the game object has a particle system.
+    void UpdateRenderer() override;
+    int FillRenderNode(RenderNodeQueue& queue, RenderNodeCullEntry& entry) override;
+
+    ParticleRendererSettings& GetSettings() { return m_Settings; }
+    const ParticleRendererSettings& GetSettings() const { return m_Settings; }
+    int32_t GetMeshReference(int slot) const { return m_MeshRefs[slot]; }
+    void SetMeshReference(int slot, int32_t meshID) { m_MeshRefs[slot] = meshID; }
+    const ParticleRendererFrameCache& GetFrameCache() const { return m_FrameCache; }
+
+    // Written by the particle system: its world-space bounds, which the renderer culls by.
+    void SetParticleBounds(const Vector3f& centre, const Vector3f& extents);
+    const AABB& GetParticleBounds() const { return m_ParticleBounds; }
+    ParticleSystem* FindParticleSystem() const;
+
+    // The effective vertex layout: rebuilt when the stream mask or its switch changed since the last build.
+    void UpdateVertexLayout();
+
+    // The per-camera preparation of the particle renderers the camera sees (main thread, after the particle
+    // update jobs): records for the geometry jobs, scheduled on the device, their chunk handed to each renderer.
+    static void PrepareGeometryJobs(BaseRenderer* const* renderers, int count, Camera* camera,
+                                    const Matrix4x4f& worldToCamera);
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    ParticleRendererSettings m_Settings;
+    int32_t m_MeshRefs[4] = {};
+    AABB m_ParticleBounds;
+    ParticleRendererFrameCache m_FrameCache;
+};
+
+// The render-node callbacks of particle nodes (custom data: ParticleRenderNodeData): the billboard modes' quads
+// under the identity, in draws of at most kMaxParticleQuadsPerDraw quads.
+void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
+void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
+                             int subMesh);
+
+// The draw ranges of one node's billboards: {stride, offset, 4q, 0, 6q} per draw of q quads. Returns the number
+// written (at most `capacity`).
+int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges, int capacity);
