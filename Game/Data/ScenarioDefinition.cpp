@@ -433,6 +433,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("armySettings", &ScenarioDefinition::armySettings);
     c.AddField("defaultArmyUnits", &ScenarioDefinition::defaultArmyUnits);
     c.AddField("startActions", &ScenarioDefinition::startActions);
+    c.AddField("restartFlags", &ScenarioDefinition::restartFlags);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

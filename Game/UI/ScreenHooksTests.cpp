@@ -11,6 +11,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "UILibrary/Graphics/Text.h"
 
 namespace screenhookstests
 {

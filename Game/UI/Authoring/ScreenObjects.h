@@ -11,6 +11,7 @@
 
 namespace VantoEngine
 {
+class CallbackEventBase;
 class Sprite;
 namespace UI
 {
@@ -48,4 +49,6 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
 // The button's click calls the target's method of that name (no arguments) through a stored listener,
 // written with the scene as the button's own data; the screen data check resolves it.
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
+// The same for any declared event of a component (a kit tween's finished notification).
+void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
 } // namespace Game::Authoring
