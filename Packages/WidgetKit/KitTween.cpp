@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "Packages/WidgetKit/KitAssembly.h"
+#include "Packages/WidgetKit/KitClock.h"
 #include "Packages/WidgetKit/KitSender.h"
-#include "ScriptingAPI/Core/ClassAttributes.h"
-#include "ScriptingAPI/Core/SerializationAttributes.h"
-#include "ScriptingAPI/Settings/Time.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 
 namespace WidgetKit
@@ -27,7 +25,7 @@ void KitTween::Update()
 {
     if (m_Direction == 0)
         return;
-    const float step = duration > 0.0f ? VantoEngine::Time::get_unscaledDeltaTime() / duration : 1.0f;
+    const float step = duration > 0.0f ? KitClock::GetDeltaTime() / duration : 1.0f;
     m_Factor = std::clamp(m_Factor + static_cast<float>(m_Direction) * step, 0.0f, 1.0f);
     Apply();
     const float end = m_Direction > 0 ? 1.0f : 0.0f;

@@ -176,6 +176,8 @@ public:
     ResolutionManager* GetResolutionManager() const { return m_ResolutionManager; }
     // The scenario events (null when the scene has no event manager prefab).
     ScenarioEventManager* GetEventManager() const { return m_EventManager; }
+    // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
+    void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
