@@ -132,6 +132,8 @@ void HoverTooltipWindow::PlaceAtPointer()
     if (y - height < 0.0f)
         y = height;
     tween->get_transform()->set_localPosition({x - screenWidth * 0.5f, y - screenHeight * 0.5f, pointer.z});
+    // The background is the window: it takes the size it was placed for, around the label.
+    background->set_size({width, height});
 }
 
 scriptrt::String* HoverTooltipWindow::GetLabelText()
