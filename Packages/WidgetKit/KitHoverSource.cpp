@@ -7,11 +7,18 @@
 #include "ScriptingAPI/Input/Input.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
+#include "UILibrary/EventSystem/PointerEventData.h"
 
 namespace WidgetKit
 {
 namespace
 {
+// Touches have ids from 0; the mouse's buttons negative ones.
+bool IsFinger(VantoEngine::UI::PointerEventData* eventData)
+{
+    return eventData != nullptr && eventData->get_pointerId() >= 0;
+}
+
 VantoEngine::Vector2 Pointer()
 {
     const VantoEngine::Vector3 point = VantoEngine::Input::get_mousePosition();
@@ -41,23 +48,35 @@ void KitHoverSource::OnDisable()
     Withdraw();
 }
 
-void KitHoverSource::OnPointerEnter(VantoEngine::UI::PointerEventData*)
+void KitHoverSource::OnPointerEnter(VantoEngine::UI::PointerEventData* eventData)
 {
+    if (IsFinger(eventData))
+        return;
     m_Inside = true;
     m_RestPoint = Pointer();
     m_RestStart = KitClock::GetTime();
 }
 
-void KitHoverSource::OnPointerExit(VantoEngine::UI::PointerEventData*)
+void KitHoverSource::OnPointerExit(VantoEngine::UI::PointerEventData* eventData)
 {
+    if (IsFinger(eventData))
+        return;
     m_Inside = false;
     Withdraw();
 }
 
-void KitHoverSource::OnPointerDown(VantoEngine::UI::PointerEventData*)
+void KitHoverSource::OnPointerDown(VantoEngine::UI::PointerEventData* eventData)
 {
+    if (IsFinger(eventData))
+        return;
     Withdraw();
     m_RestStart = KitClock::GetTime();
+}
+
+void KitHoverSource::OnPointerClick(VantoEngine::UI::PointerEventData* eventData)
+{
+    if (IsFinger(eventData))
+        Send(!m_Shown);
 }
 
 void KitHoverSource::Withdraw()
@@ -80,11 +99,13 @@ SCRIPTRT_CLASS(KitHoverSource, kKitAssembly, kKitNamespace, "KitHoverSource", Va
     c.Interface(VantoEngine::UI::IPointerEnterReceiver::StaticClass());
     c.Interface(VantoEngine::UI::IPointerExitReceiver::StaticClass());
     c.Interface(VantoEngine::UI::IPointerDownReceiver::StaticClass());
+    c.Interface(VantoEngine::UI::IPointerClickReceiver::StaticClass());
     c.AddField("delay", &Self::delay);
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::OnDisable>("OnDisable");
     c.AddMethod<&Self::OnPointerEnter>("OnPointerEnter");
     c.AddMethod<&Self::OnPointerExit>("OnPointerExit");
     c.AddMethod<&Self::OnPointerDown>("OnPointerDown");
+    c.AddMethod<&Self::OnPointerClick>("OnPointerClick");
 }
 } // namespace WidgetKit

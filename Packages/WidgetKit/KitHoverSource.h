@@ -1,9 +1,10 @@
 #pragma once
 
-// The kit's tooltip notification: once the pointer has rested on the widget for the delay (real
-// seconds, so it works while the game is paused), its object receives the message "OnTooltip" with
-// true; when the pointer leaves, presses or moves on after that, "OnTooltip" with false. The widget
-// is hit through its canvas's graphic raycaster, so it needs a graphic that takes raycasts.
+// The kit's tooltip notification: once the mouse has rested on the widget for the delay (real seconds,
+// so it works while the game is paused), its object receives the message "OnTooltip" with true; when
+// the mouse leaves or presses, "OnTooltip" with false. A finger has no rest: a tap toggles the tooltip
+// (a finger's lifting leaves the widget, which must not take the tooltip away again). The widget is hit
+// through its canvas's graphic raycaster, so it needs a graphic that takes raycasts.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Vector2.h"
@@ -29,6 +30,7 @@ public:
     void OnPointerEnter(VantoEngine::UI::PointerEventData* eventData);
     void OnPointerExit(VantoEngine::UI::PointerEventData* eventData);
     void OnPointerDown(VantoEngine::UI::PointerEventData* eventData);
+    void OnPointerClick(VantoEngine::UI::PointerEventData* eventData);
 
     bool IsTooltipShown() const { return m_Shown; }
 

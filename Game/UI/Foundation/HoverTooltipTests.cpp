@@ -42,6 +42,17 @@ protected:
         tooltip->SetHeader(scriptrt::StringNew(header));
         return tooltip;
     }
+    // A kit widget on the HUD canvas with a tooltip that rests a tenth of a second.
+    HoverTooltip* HoveredWidget()
+    {
+        VantoEngine::GameObject* widget = Game::Authoring::RectObject("Hovered", Bar()->get_transform());
+        Game::Authoring::Place(widget, {100.0f, 100.0f, 80.0f, 40.0f});
+        widget->AddComponent<VantoEngine::UI::Image>()->set_sprite(m_Hud.flatSprite);
+        widget->AddComponent<WidgetKit::KitHoverSource>()->delay = 0.1f;
+        auto* tooltip = widget->AddComponent<HoverTooltip>();
+        tooltip->SetHeader(scriptrt::StringNew("Hovered"));
+        return tooltip;
+    }
     std::string Shown() const { return scriptrt::StringToUTF8(m_Window->GetLabelText()); }
     bool ReachState(int32_t state, const char* what)
     {
@@ -182,15 +193,10 @@ TEST_F(HoverTooltipTest, HideWhileHiddenOnlyClearsTheOwner)
     EXPECT_FALSE(m_Window->pendingShow);
 }
 
-TEST_F(HoverTooltipTest, APointerRestingOnAKitWidgetShowsItsTooltipAndLeavingHidesIt)
+TEST_F(HoverTooltipTest, TheMouseRestingOnAKitWidgetShowsItsTooltipAndLeavingHidesIt)
 {
-    VantoEngine::GameObject* widget = Game::Authoring::RectObject("Hovered", Bar()->get_transform());
-    Game::Authoring::Place(widget, {100.0f, 100.0f, 80.0f, 40.0f});
-    widget->AddComponent<VantoEngine::UI::Image>()->set_sprite(m_Hud.flatSprite);
-    auto* source = widget->AddComponent<WidgetKit::KitHoverSource>();
-    source->delay = 0.1f;
-    auto* tooltip = widget->AddComponent<HoverTooltip>();
-    tooltip->SetHeader(scriptrt::StringNew("Hovered"));
+    HoverTooltip* tooltip = HoveredWidget();
+    VantoEngine::GameObject* widget = tooltip->get_gameObject();
     SetMouse(140.0f, 120.0f);
     EventDispatch::Execute(widget, VantoEngine::UI::PointerEventData::New(nullptr),
                            EventDispatch::get_pointerEnterCall());
@@ -203,5 +209,18 @@ TEST_F(HoverTooltipTest, APointerRestingOnAKitWidgetShowsItsTooltipAndLeavingHid
                            EventDispatch::get_pointerExitCall());
     EXPECT_TRUE(ReachState(HoverTooltipWindow::kHidden, "hidden after the pointer left"));
     EXPECT_EQ(nullptr, HoverTooltipWindow::GetOwner());
+}
+
+TEST_F(HoverTooltipTest, ATapOnAKitWidgetThroughTheEventSystemTogglesItsTooltip)
+{
+    HoverTooltip* tooltip = HoveredWidget();
+    Driver().Frame(); // drawn once, so that the raycast finds the widget
+    Driver().Tap(tooltip->get_gameObject());
+    ASSERT_TRUE(ReachState(HoverTooltipWindow::kShown, "the tooltip after the tap"));
+    EXPECT_EQ(tooltip, HoverTooltipWindow::GetOwner());
+    Driver().Frames(10);
+    EXPECT_EQ(HoverTooltipWindow::kShown, m_Window->GetState()) << "the finger's lifting leaves it up";
+    Driver().Tap(tooltip->get_gameObject());
+    EXPECT_TRUE(ReachState(HoverTooltipWindow::kHidden, "hidden after the second tap"));
 }
 } // namespace hovertooltiptests
