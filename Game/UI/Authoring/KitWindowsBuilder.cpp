@@ -157,8 +157,10 @@ void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEn
     RectOf(prototype)->set_pivot({0.0f, 1.0f});
     prototype->AddComponent<WidgetKit::KitWidget>();
     auto* item = prototype->AddComponent<ScenarioEventOptionItem>();
-    item->label = KitText("Caption", prototype->get_transform(),
-                          {8.0f, 0.0f, Theme::kEventOptionWidth - 16.0f, Theme::kEventOptionHeight});
+    const float half = Theme::kEventOptionWidth / 2.0f;
+    item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    item->effectsLabel =
+        KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
     Bind(button, item, "OnClick");
     prototype->SetActive(false);
     popup->optionPrefab = prototype;

@@ -1,7 +1,7 @@
 #pragma once
 
-// One choice of the scenario event popup: shows its option's title and, clicked, chooses that option
-// through the popup.
+// One choice of the scenario event popup: shows its option's title and, for an event of the player's
+// own nation, the option's effects one a line; clicked, it chooses that option through the popup.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -21,11 +21,12 @@ class ScenarioEventOptionItem : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     WidgetKit::KitLabel* label = nullptr;
+    WidgetKit::KitLabel* effectsLabel = nullptr;
     // State.
     ScenarioEventPopup* ownerWindow = nullptr;
     EventStage* option = nullptr;
 
-    // The option's title, then the popup's grid is asked to reposition.
+    // The option's title and effects, then the popup's grid is asked to reposition.
     void Refresh();
     // The button's handler.
     void OnClick();

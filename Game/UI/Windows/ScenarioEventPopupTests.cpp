@@ -10,6 +10,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/UI/Panels/ContentSizeLayout.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
@@ -127,6 +128,23 @@ TEST_F(ScenarioEventPopupTest, TheTitleTakesTheTargetNationsNameOrTheEmptyText)
     targeted->nation->SetDefinition(definition);
     m_Popup->ShowEvent(targeted);
     EXPECT_EQ("News from Aland!", TextOf(m_Popup->eventTitleLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayersNation)
+{
+    ScenarioEventDefinition* event = Event("effects", "Effects", 1);
+    for (const char* name : {"Treasury +5", "Unrest -1"})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->name = scriptrt::StringNew(name);
+        event->GetStage(0)->actions->Add(action);
+    }
+    event->nation = m_Player;
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("Treasury +5\nUnrest -1", TextOf(Items()[0]->effectsLabel));
+    event->nation = Nation("Other");
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("", TextOf(Items()[0]->effectsLabel));
 }
 
 TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)
