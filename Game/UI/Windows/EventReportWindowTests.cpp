@@ -1,17 +1,22 @@
 // The event report window as the HUD builds it, confirmed through the screen driver: each effect with
 // its sign and a zero effect's row hidden, reports waiting in arrival order, the clock left as it was,
-// a report whose text cannot be filled, and each confirmed report applied once to its nation.
+// a report whose text cannot be filled, each confirmed report applied once to its nation, and its
+// follow-up event started and shown to the player.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Game/Diplomacy/Events/EventReport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Testing/LogCapture.h"
@@ -62,6 +67,13 @@ protected:
     static int32_t ValueOf(Game::NationModule* module)
     {
         return dynamic_cast<Game::IntValueModule&>(*module).GetValue();
+    }
+
+    void TearDown() override
+    {
+        if (m_Session != nullptr)
+            m_Session->SetEventManager(nullptr);
+        HudTest::TearDown();
     }
 
     EventReportWindow* m_Window = nullptr;
@@ -155,5 +167,45 @@ TEST_F(EventReportWindowTest, EachConfirmedReportIsAppliedOnceToItsNation)
     EXPECT_EQ(primary + 2, ValueOf(m_Nation->GetPrimaryModule()));
     m_Window->Confirm(); // nothing shown: nothing applied again
     EXPECT_EQ(treasury + 30, ValueOf(states->GetTreasury()));
+}
+
+TEST_F(EventReportWindowTest, AConfirmedReportStartsTheFollowUpEventTheManagerKnowsAndItReachesThePopup)
+{
+    // The player's event manager, knowing one event of one option.
+    m_Session->SetPlayerNation(m_Nation);
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Events")));
+    holder->SetActive(false);
+    auto* events = holder->AddComponent<Game::ScenarioEventManager>();
+    m_Session->SetEventManager(events);
+    Game::ScenarioEventDefinition* sequel = Game::ScenarioEventDefinition::New();
+    sequel->eventKey = scriptrt::StringNew("sequel");
+    sequel->title = scriptrt::StringNew("Sequel");
+    sequel->body = scriptrt::StringNew("Body");
+    sequel->AddStage(Game::EventStage::New());
+    events->ownEvents = scriptrt::List<Game::ScenarioEventDefinition*>::New();
+    events->ownEvents->Add(sequel);
+
+    EventReport* unknown = Report("Unknown follow-up");
+    unknown->followUpEventKey = scriptrt::StringNew("no such event");
+    m_Window->ShowReport(unknown, m_Nation);
+    ConfirmByTap();
+    EXPECT_TRUE(events->GetStartQueue().empty()) << "a key the manager does not know starts nothing";
+
+    EventReport* report = Report("Known follow-up");
+    report->followUpEventKey = scriptrt::StringNew("sequel");
+    m_Window->ShowReport(report, m_Nation);
+    EXPECT_TRUE(events->GetStartQueue().empty()) << "nothing before the confirm";
+    ConfirmByTap();
+    ASSERT_EQ(1u, events->GetStartQueue().size());
+    EXPECT_EQ(m_Nation, events->GetStartQueue()[0]->nation);
+
+    // The next day's start shows it to the player in the event popup.
+    events->ShowNextQueued();
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    EXPECT_EQ("sequel", scriptrt::StringToUTF8(events->GetCurrentEvent()->eventKey));
+    Game::ScenarioEventPopupHolder* popups = Game::ScenarioEventPopupHolder::GetCurrent();
+    ASSERT_NE(nullptr, popups);
+    EXPECT_TRUE(popups->popup->IsOpenOrOpening());
+    EXPECT_EQ(events->GetCurrentEvent(), popups->popup->GetShownEvent());
 }
 } // namespace eventreportwindowtests

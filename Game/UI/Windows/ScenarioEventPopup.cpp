@@ -129,6 +129,9 @@ void ScenarioEventPopup::Close()
         container->get_gameObject()->SetActive(false);
         laidOut = false;
     }
+    // A closing window wants no layout: reopened before its fade-out ends, it is laid out once, when
+    // the opening ends, not also on the first frame of the opening.
+    layoutPending = false;
     TweenedWindow::Close();
 }
 

@@ -192,4 +192,38 @@ TEST_F(ScenarioEventPopupTest, ResetContentClosesAnOpenWindowAndSizesThePanelsBo
     m_Popup->ResetContent();
     EXPECT_EQ(TweenedWindow::kHidden, m_Popup->GetState());
 }
+
+TEST_F(ScenarioEventPopupTest, AnEventArrivingWhileThePopupFadesOutOpensItAgainAndALateTapChoosesNothing)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("first", "First", 2)));
+    Game::ContentSizeLayout* container = m_Popup->container;
+    const int32_t layouts = container->GetRelayoutCount();
+    Driver().Frame();
+    Driver().Tap(Items()[0]->get_gameObject());
+    ASSERT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    // A second tap on the fading window finds no current event: one choice only.
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(0, m_Events->GetRunningEvents()[0]->optionIndex);
+
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(second));
+    Driver().Frames(3);
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    EXPECT_EQ("second option 2", TextOf(Items()[2]->label));
+    EXPECT_TRUE(container->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(layouts + 1, container->GetRelayoutCount()) << "the reopening lays the container out once";
+}
+
+TEST_F(ScenarioEventPopupTest, AnEventShownWhileThePopupIsOpenSizesTheContainerToItsOwnOptions)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
+    Driver().Frames(2);
+    auto* sized = m_Popup->container->GetComponent<WidgetKit::KitWidget>();
+    const float five = sized->get_size().y;
+    // The next day's event, before the player answered: the open window takes it.
+    ASSERT_TRUE(ShowAndOpen(Event("two", "Two", 2)));
+    Driver().Frames(2);
+    EXPECT_FLOAT_EQ(five * 2.0f / 5.0f, sized->get_size().y);
+}
 } // namespace scenarioeventpopuptests
