@@ -48,8 +48,19 @@ public:
     static constexpr const char* kTextFailedFormat = "The text of the event report \"{0}\" could not be filled: {1}";
 
     void RegisterWithPanelManager() override;
-    void OnShowing() override { OnEnable(); }
-    void OnHiding() override { OnDisable(); }
+    // Only on the change between hidden and shown, as enabling and disabling the object: a report
+    // replacing the shown one, or a confirm reaching the hidden window, takes or gives back no hold
+    // on the clock and the backdrop.
+    void OnShowing() override
+    {
+        if (!IsShown())
+            OnEnable();
+    }
+    void OnHiding() override
+    {
+        if (IsShown())
+            OnDisable();
+    }
 
     void ShowReport(EventReport* report, Nation* nation);
     // The confirm button's handler.

@@ -18,6 +18,7 @@
 #include "Game/UI/Windows/EventReportWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Testing/LogCapture.h"
 #include "UILibrary/Graphics/Text.h"
@@ -127,6 +128,27 @@ TEST_F(EventReportWindowTest, TheClockIsPausedWhileShownAndResumesOnlyWhenItRanB
     ConfirmByTap();
     EXPECT_FALSE(Shown());
     EXPECT_TRUE(Clock()->IsPaused()) << "a report opened while paused leaves the clock paused";
+}
+
+TEST_F(EventReportWindowTest, AReportReplacingOneWhoseNationIsGoneHoldsTheClockAndBackdropOnce)
+{
+    // The shown report's nation leaves the world; the next report takes its place in the open window.
+    VantoEngine::GameObject* gone = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Gone")));
+    m_Window->ShowReport(Report("Of a nation that goes"), gone->AddComponent<Game::Nation>());
+    ASSERT_TRUE(Clock()->IsPaused());
+    VantoEngine::Object::DestroyImmediate(gone);
+    m_Window->ShowReport(Report("Replacing it"), m_Nation);
+    EXPECT_EQ(0, m_Window->GetWaitingCount()) << "a report whose nation is gone is replaced, not waited on";
+    EXPECT_EQ("Replacing it", TextOf(m_Window->reportTitle));
+    ConfirmByTap();
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the clock ran before the first report";
+    EXPECT_FALSE(Panels()->GetModalBackdrop()->IsShown());
+
+    // A confirm reaching the hidden window changes neither.
+    Clock()->Pause();
+    m_Window->Confirm();
+    EXPECT_TRUE(Clock()->IsPaused());
 }
 
 TEST_F(EventReportWindowTest, AReportWhoseTextCannotBeFilledShowsItsRawFormatAndLogsOneLineNamingIt)
