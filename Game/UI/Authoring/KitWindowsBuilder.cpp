@@ -16,7 +16,6 @@
 #include "Packages/WidgetKit/KitTween.h"
 #include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -30,11 +29,6 @@ namespace Game::Authoring
 {
 namespace
 {
-VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
-{
-    return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
-}
-
 // Anchored and pivoted at the parent's centre, so that its local position is measured from there.
 void Centre(VantoEngine::GameObject* gameObject, float width, float height)
 {

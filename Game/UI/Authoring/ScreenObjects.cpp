@@ -19,12 +19,12 @@ namespace Game::Authoring
 namespace
 {
 constexpr VantoEngine::RenderMode kScreenSpaceOverlay{0};
+} // namespace
 
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
 {
     return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
 }
-} // namespace
 
 VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent)
 {

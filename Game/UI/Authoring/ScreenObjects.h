@@ -12,6 +12,7 @@
 namespace VantoEngine
 {
 class CallbackEventBase;
+class RectTransform;
 class Sprite;
 namespace UI
 {
@@ -25,6 +26,8 @@ namespace Game::Authoring
 {
 // An active object with a rectangle transform, under the parent when one is given.
 VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent);
+// The rectangle transform of an object made by RectObject.
+VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // Its rectangle stretched over the whole parent.
