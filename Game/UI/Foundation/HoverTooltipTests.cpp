@@ -97,6 +97,27 @@ TEST_F(HoverTooltipTest, AnotherHoldersTextWaitsForTheFadeOutAndTheFormerOwnerCa
     EXPECT_EQ("B\nfresh", Shown()) << "the owner refills a shown text at once";
 }
 
+TEST_F(HoverTooltipTest, AThirdHoldersTextDuringTheFadeOutSupersedesTheWaitingOne)
+{
+    // The pointer crosses A, B and C quickly: B's text waits for A's fade-out, then C's arrives.
+    HoverTooltip* a = Holder("A");
+    HoverTooltip* b = Holder("B");
+    HoverTooltip* c = Holder("C");
+    a->OnTooltip(true);
+    ASSERT_TRUE(ReachState(HoverTooltipWindow::kShown, "A shown"));
+    b->OnTooltip(true);
+    ASSERT_EQ(HoverTooltipWindow::kHiding, m_Window->GetState());
+    c->OnTooltip(true);
+    ASSERT_TRUE(ReachState(HoverTooltipWindow::kShown, "C shown"));
+    EXPECT_EQ("C\n", Shown());
+    // The pointer leaves C: the window hides and stays hidden, with no text of B's coming up.
+    c->OnTooltip(false);
+    ASSERT_TRUE(ReachState(HoverTooltipWindow::kHidden, "hidden"));
+    Driver().Frames(3);
+    EXPECT_EQ(HoverTooltipWindow::kHidden, m_Window->GetState());
+    EXPECT_FALSE(m_Window->pendingShow);
+}
+
 TEST_F(HoverTooltipTest, ATextUpdateDuringTheFadeInChangesNothing)
 {
     HoverTooltip* a = Holder("A");

@@ -67,6 +67,10 @@ void HoverTooltipWindow::ShowText(scriptrt::String* text)
         pendingShow = true;
         return;
     }
+    // A text shown now supersedes one still waiting for the fade-out: left waiting, it would come up
+    // after this one hides, for a widget the pointer has left.
+    pendingShow = false;
+    pendingText = nullptr;
     label->set_text(text);
     PlaceAtPointer();
     tween->get_gameObject()->SetActive(true);
