@@ -450,6 +450,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("rankingManagerPrefab", &ScenarioDefinition::rankingManagerPrefab);
     c.AddField("contestRegistryPrefab", &ScenarioDefinition::contestRegistryPrefab);
     c.AddField("worldMeterPrefab", &ScenarioDefinition::worldMeterPrefab);
+    c.AddField("restartFlags", &ScenarioDefinition::restartFlags);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }
 } // namespace Game

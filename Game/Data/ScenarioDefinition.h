@@ -215,6 +215,8 @@ public:
     int32_t defaultArmyUnits = 0;
     // Started on the player's nation when a new game begins to play.
     scriptrt::List<NationActionDefinition*>* startActions = nullptr;
+    // Not zero: confirming an event report after the game has ended starts the scenario again.
+    int32_t restartFlags = 0;
 
     // Engine message: the lists start empty and the set-up array with one empty slot, unless scene
     // data filled them.

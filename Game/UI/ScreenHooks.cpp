@@ -3,6 +3,8 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
+#include "Game/Diplomacy/Events/EventReport.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
@@ -14,8 +16,10 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
 namespace Game::ScreenHooks
@@ -142,6 +146,19 @@ void InstallBlocsCouncilItems()
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
 }
+
+void InstallEvents()
+{
+    ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
+    { ScenarioEventPopupHolder::OpenFor(definition); };
+    EventReport::Screens.refreshPanel = []
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetNationModuleWindow() : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->RefreshItems();
+    };
+}
 } // namespace
 
 void Install()
@@ -149,6 +166,7 @@ void Install()
     InstallPopups();
     InstallWars();
     InstallBlocsCouncilItems();
+    InstallEvents();
 }
 
 void Clear()
@@ -165,5 +183,7 @@ void Clear()
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
+    ScenarioEventManager::Screens.showEvent = nullptr;
+    EventReport::Screens.refreshPanel = nullptr;
 }
 } // namespace Game::ScreenHooks

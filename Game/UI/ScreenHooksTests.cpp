@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/EventReport.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -46,6 +48,8 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_NE(nullptr, Game::BlocManager::Screens.showChoice);
     EXPECT_NE(nullptr, Game::ResolutionManager::Screens.showMessage);
     EXPECT_NE(nullptr, Game::ItemRegistry::Screens.showMessage);
+    EXPECT_NE(nullptr, Game::ScenarioEventManager::Screens.showEvent);
+    EXPECT_NE(nullptr, Game::EventReport::Screens.refreshPanel);
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showPeaceOffer) << "a window not built yet leaves its hook unset";
     m_Hud.Destroy();
     EXPECT_EQ(nullptr, Game::PopupScreens::Hooks.showMessage);
@@ -54,5 +58,7 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_EQ(nullptr, Game::WarManager::Screens.showDeclaredOnPlayer);
     EXPECT_EQ(nullptr, Game::BlocManager::Screens.showMessage);
     EXPECT_EQ(nullptr, Game::ItemRegistry::Screens.showMessage);
+    EXPECT_EQ(nullptr, Game::ScenarioEventManager::Screens.showEvent);
+    EXPECT_EQ(nullptr, Game::EventReport::Screens.refreshPanel);
 }
 } // namespace screenhookstests

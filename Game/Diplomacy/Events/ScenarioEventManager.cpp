@@ -34,6 +34,7 @@
 namespace Game
 {
 int32_t ScenarioEventManager::TimeGroupId = 0;
+ScenarioEventScreens ScenarioEventManager::Screens;
 
 namespace
 {
@@ -558,8 +559,10 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
     {
         if (definition->nation == nullptr)
             definition->nation = nation;
-        // The event popup panel comes with the screens; the player's choice waits in the current event.
+        // The player's choice waits in the current event until the popup answers it.
         ++m_PopupCount;
+        if (Screens.showEvent != nullptr)
+            Screens.showEvent(definition, nation);
     }
 }
 
@@ -593,7 +596,7 @@ void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int
 void ScenarioEventManager::AnswerStalledEvent(int32_t today)
 {
     // With the screens up the player answers the event's popup instead.
-    if (PopupScreens::Hooks.showMessage != nullptr)
+    if (PopupScreens::Hooks.showMessage != nullptr || Screens.showEvent != nullptr)
         return;
     if (m_CurrentEvent != nullptr && today > m_CurrentShownDay)
         ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);

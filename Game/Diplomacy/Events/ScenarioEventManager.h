@@ -48,11 +48,20 @@ public:
     bool finished = false;
 };
 
+// What the manager asks of the screens: the player's popup for an event shown to the player (a hook
+// left unset keeps the headless behaviour: the event waits as the current event).
+struct ScenarioEventScreens
+{
+    void (*showEvent)(ScenarioEventDefinition* definition, Nation* nation) = nullptr;
+};
+
 class ScenarioEventManager : public VantoEngine::NovaBehaviour, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(ScenarioEventManager)
 public:
     static int32_t TimeGroupId;
+    // The hooks the screens fill.
+    static ScenarioEventScreens Screens;
 
     // Settings (a new component's defaults).
     scriptrt::List<ScenarioEventDefinition*>* ownEvents = nullptr;
@@ -122,8 +131,8 @@ public:
     // `option` is a stage of the definition (null: none, recorded as index -1).
     void ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation, bool force);
     // The headless day driver's rule: a player event shown on an earlier day is answered with stage 0,
-    // so that a run without a player does not stall. Off while the screens' popup hook is set. Not game
-    // behaviour.
+    // so that a run without a player does not stall. Off while the screens' message or event popup hook
+    // is set. Not game behaviour.
     void AnswerStalledEvent(int32_t today);
 
     // A nation out of play: its running events end, their effects taken back, and its starts and the
@@ -201,7 +210,7 @@ public:
     GameList<RunningEvent*>& GetRunningEvents() { return m_RunningEvents; }
     const GameList<PoolBSearch*>& GetPoolBSearches() const { return m_Searches; }
     int32_t GetNextId() const { return m_NextId; }
-    // Popups opened for the player (the event popup panel arrives with the screens).
+    // Popups opened for the player.
     int32_t GetPopupCount() const { return m_PopupCount; }
 
 private:

@@ -185,6 +185,8 @@ public:
     RankingManager* GetRankingManager() const { return m_RankingManager; }
     ContestRegistry* GetContestRegistry() const { return m_ContestRegistry; }
     WorldMeter* GetWorldMeter() const { return m_WorldMeter; }
+    // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
+    void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }

@@ -329,6 +329,9 @@ HudObjects HudBuilder::Build()
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
+    BuildEventReportWindow(main->get_transform(), made.flatSprite);
+    BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
+    BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

@@ -4,12 +4,21 @@
 #include <utility>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Panels/TweenedWindow.h"
+#include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitTween.h"
+#include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -31,7 +40,7 @@ namespace
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel"};
+    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
@@ -77,19 +86,19 @@ private:
                 Report(gameObject, component, name, "empty");
     }
 
-    void Listeners(VantoEngine::GameObject* gameObject, VantoEngine::UI::Button* button)
+    void Listeners(VantoEngine::GameObject* gameObject, const scriptrt::ManagedObject* component,
+                   VantoEngine::CallbackEventBase* event, const char* field)
     {
-        VantoEngine::UI::ButtonClickedEvent* click = button->get_onClick();
         scriptrt::List<VantoEngine::SerializedListener*>* calls =
-            click != nullptr && click->listenerGroup != nullptr ? click->listenerGroup->calls : nullptr;
+            event != nullptr && event->listenerGroup != nullptr ? event->listenerGroup->calls : nullptr;
         for (int32_t i = 0; calls != nullptr && i < calls->Count(); ++i)
         {
             VantoEngine::SerializedListener* listener = (*calls)[i];
             const std::string method = scriptrt::StringToUTF8(listener->methodName);
             if (!VantoEngine::IsAlive(listener->target))
-                Report(gameObject, button, "onClick", "the listener of " + method + " has no target");
-            else if (click->FindMethod(listener) == nullptr)
-                Report(gameObject, button, "onClick", "no method " + method + " on " + ClassName(listener->target));
+                Report(gameObject, component, field, "the listener of " + method + " has no target");
+            else if (event->FindMethod(listener) == nullptr)
+                Report(gameObject, component, field, "no method " + method + " on " + ClassName(listener->target));
         }
     }
 
@@ -112,7 +121,31 @@ private:
     void Component(VantoEngine::GameObject* gameObject, VantoEngine::Component* component)
     {
         if (auto* button = dynamic_cast<VantoEngine::UI::Button*>(component))
-            Listeners(gameObject, button);
+            Listeners(gameObject, button, button->get_onClick(), "onClick");
+        if (auto* tween = dynamic_cast<WidgetKit::KitTween*>(component))
+            Listeners(gameObject, tween, tween->onFinished, "onFinished");
+        if (auto* tooltip = dynamic_cast<HoverTooltipWindow*>(component))
+            Require(gameObject, tooltip,
+                    {{"tween", tooltip->tween}, {"label", tooltip->label}, {"background", tooltip->background}});
+        if (auto* report = dynamic_cast<EventReportWindow*>(component))
+            Require(gameObject, report,
+                    {{"reportTitle", report->reportTitle},
+                     {"reportText", report->reportText},
+                     {"effectLabel1", report->effectLabel1},
+                     {"effectLabel2", report->effectLabel2},
+                     {"effectLabel3", report->effectLabel3},
+                     {"effectLabel4", report->effectLabel4}});
+        if (auto* window = dynamic_cast<TweenedWindow*>(component))
+            Require(gameObject, window, {{"panel", window->panel}, {"panelTween", window->panelTween}});
+        if (auto* event = dynamic_cast<ScenarioEventPopup*>(component))
+            Require(gameObject, event,
+                    {{"eventTitleLabel", event->eventTitleLabel},
+                     {"picture", event->picture},
+                     {"textLabel", event->textLabel},
+                     {"grid", event->grid},
+                     {"optionPrefab", event->optionPrefab}});
+        if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
+            Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))
             Require(gameObject, image, {{"sprite", image->get_sprite()}});
         if (auto* panels = dynamic_cast<PanelManager*>(component))

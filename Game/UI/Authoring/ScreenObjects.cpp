@@ -19,12 +19,12 @@ namespace Game::Authoring
 namespace
 {
 constexpr VantoEngine::RenderMode kScreenSpaceOverlay{0};
+} // namespace
 
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject)
 {
     return VantoEngine::CheckedCast<VantoEngine::RectTransform>(gameObject->get_transform());
 }
-} // namespace
 
 VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent)
 {
@@ -100,14 +100,18 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
 
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method)
 {
-    VantoEngine::UI::ButtonClickedEvent* click = button->get_onClick();
+    Bind(button->get_onClick(), target, method);
+}
+
+void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method)
+{
     auto* listener = VantoEngine::SerializedListener::New();
     listener->target = target;
     listener->methodName = scriptrt::StringNew(method);
     listener->mode = VantoEngine::ListenerMode::Void;
-    if (click->listenerGroup->calls == nullptr)
-        click->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
-    click->listenerGroup->calls->Add(listener);
-    click->DirtySerializedCalls();
+    if (event->listenerGroup->calls == nullptr)
+        event->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
+    event->listenerGroup->calls->Add(listener);
+    event->DirtySerializedCalls();
 }
 } // namespace Game::Authoring

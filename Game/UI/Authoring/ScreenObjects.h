@@ -11,6 +11,8 @@
 
 namespace VantoEngine
 {
+class CallbackEventBase;
+class RectTransform;
 class Sprite;
 namespace UI
 {
@@ -24,6 +26,8 @@ namespace Game::Authoring
 {
 // An active object with a rectangle transform, under the parent when one is given.
 VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* parent);
+// The rectangle transform of an object made by RectObject.
+VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // Its rectangle stretched over the whole parent.
@@ -48,4 +52,6 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
 // The button's click calls the target's method of that name (no arguments) through a stored listener,
 // written with the scene as the button's own data; the screen data check resolves it.
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
+// The same for any declared event of a component (a kit tween's finished notification).
+void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
 } // namespace Game::Authoring

@@ -54,6 +54,32 @@ constexpr VantoEngine::Rect WindowRect()
 {
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
+
+// The hover tooltip window: its label's rectangle (the text is centred in it), the background's
+// border, and the fade.
+constexpr float kHoverLabelWidth = 320.0f;
+constexpr float kHoverLabelHeight = 120.0f;
+constexpr float kHoverBorder = 4.0f;
+constexpr float kHoverFadeSeconds = 0.15f;
+constexpr VantoEngine::Color kHoverColour{0.10f, 0.11f, 0.14f, 0.95f};
+
+// The event report window: title, text, four effect rows and the confirm button.
+constexpr float kReportEffectHeight = 24.0f;
+constexpr float kReportButtonWidth = 160.0f;
+constexpr float kReportButtonHeight = 40.0f;
+
+// The scenario event popup, centred, and its option cells.
+constexpr float kEventPopupWidth = 520.0f;
+constexpr float kEventPopupHeight = 400.0f;
+constexpr float kEventOptionWidth = 480.0f;
+constexpr float kEventOptionHeight = 36.0f;
+constexpr float kEventFadeSeconds = 0.2f;
+constexpr VantoEngine::Rect EventPopupRect()
+{
+    return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,
+            kEventPopupWidth, kEventPopupHeight};
+}
+
 // The map-mode strip at the bottom left: six square toggles, the mode boxes above them.
 constexpr float kMapModeButtonSize = 40.0f;
 constexpr float kMapModeButtonGap = 6.0f;

@@ -18,6 +18,7 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Game/UI/ScreenHooks.h"
+#include "Game/UI/Windows/EventReportWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"

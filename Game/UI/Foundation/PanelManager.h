@@ -25,6 +25,7 @@ class CanvasScaler;
 
 namespace Game
 {
+class EventReportWindow;
 class GameWindowBase;
 class ModalBackdrop;
 class Nation;

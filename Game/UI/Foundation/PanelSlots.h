@@ -43,7 +43,7 @@
     X(SaveLoadWindow, GameWindowBase)                                                                                  \
     X(GameMenuWindow, GameWindowBase)                                                                                  \
     X(ModalBackdrop, ModalBackdrop)                                                                                    \
-    X(EventReportWindow, GameWindowBase)                                                                               \
+    X(EventReportWindow, EventReportWindow)                                                                            \
     X(RequirementWindow, GameWindowBase)                                                                               \
     X(OptionsWindow, GameWindowBase)                                                                                   \
     X(TutorialGuideWindow, GameWindowBase)                                                                             \

@@ -15,6 +15,7 @@
 #include "Game/UI/Foundation/ScreenKeys.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Windows/EventReportWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "UILibrary/Controls/Button.h"

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Testing/LogCapture.h"

@@ -6,14 +6,20 @@
 #include <cstring>
 
 #include "Classes/WindowInput.h"
+#include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitHoverSource.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/Canvas.h"
 #include "ScriptingAPI/UI/RectTransform.h"
@@ -41,6 +47,16 @@ void DrawCanvases()
     for (::UI::Canvas* canvas : ::UI::GetCanvasManagerPtr()->GetCanvases())
         WaitForCanvasBatches(*canvas);
 }
+
+// The per-frame update of every active and enabled behaviour of the class, as the player's update pass
+// runs it (the fixture runs none).
+template <class T> void UpdateAll()
+{
+    scriptrt::TypedArray<T*>* found = VantoEngine::Object::FindObjectsOfType<T>();
+    for (size_t i = 0; i < found->Length(); ++i)
+        if (T* behaviour = (*found)[i]; VantoEngine::IsAlive(behaviour) && behaviour->get_isActiveAndEnabled())
+            behaviour->Update();
+}
 } // namespace
 
 ScreenDriver::ScreenDriver(std::function<void()> engineFrame, InputManager& input, int width, int height)
@@ -67,6 +83,11 @@ void ScreenDriver::Frame()
         panels->GetWindowQueue()->Update();
     if (TimeControlBar* bar = TimeControlBar::GetInstance())
         bar->Update();
+    UpdateAll<WidgetKit::KitHoverSource>();
+    UpdateAll<WidgetKit::KitTween>();
+    UpdateAll<WidgetKit::KitGrid>();
+    UpdateAll<HoverTooltipWindow>();
+    UpdateAll<ScenarioEventPopup>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }

@@ -1,0 +1,164 @@
+// The HUD's windows on the widget kit: the hover tooltip window and the scenario event popup, and the
+// event report window beside them.
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/HoverTooltipWindow.h"
+#include "Game/UI/Panels/ContentSizeLayout.h"
+#include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ScenarioEventOptionItem.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitTween.h"
+#include "Packages/WidgetKit/KitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+// Anchored and pivoted at the parent's centre, so that its local position is measured from there.
+void Centre(VantoEngine::GameObject* gameObject, float width, float height)
+{
+    VantoEngine::RectTransform* rect = RectOf(gameObject);
+    rect->set_anchorMin({0.5f, 0.5f});
+    rect->set_anchorMax({0.5f, 0.5f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_anchoredPosition({0.0f, 0.0f});
+    rect->set_sizeDelta({width, height});
+}
+
+WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
+}
+
+// A faded panel: its canvas group and the kit tween whose finished notification goes to the window.
+WidgetKit::KitTween* FadedPanel(VantoEngine::GameObject* panel, VantoEngine::Object* window, float seconds)
+{
+    panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
+    auto* tween = panel->AddComponent<WidgetKit::KitTween>();
+    tween->duration = seconds;
+    Bind(tween->onFinished, window, "OnTweenFinished");
+    return tween;
+}
+} // namespace
+
+void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<HoverTooltipWindow>("HoverTooltip", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Centre(root, Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->tween = FadedPanel(root, window, Theme::kHoverFadeSeconds);
+    VantoEngine::UI::Image* back = Panel("Background", root->get_transform(), {}, Theme::kHoverColour, sprite);
+    Centre(back->get_gameObject(), Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->background = back->get_gameObject()->AddComponent<WidgetKit::KitWidget>();
+    window->background->border = {Theme::kHoverBorder, Theme::kHoverBorder, Theme::kHoverBorder, Theme::kHoverBorder};
+    // The tooltip is shown to be read, never clicked: it takes no hits from the widgets under it.
+    back->set_raycastTarget(false);
+
+    window->label = KitText("Label", root->get_transform(), {});
+    Centre(window->label->get_gameObject(), Theme::kHoverLabelWidth, Theme::kHoverLabelHeight);
+    window->label->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    window->label->GetText()->set_raycastTarget(false);
+}
+
+void HudBuilder::BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::WindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* window = WindowRoot<EventReportWindow>("EventReportWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    root->SetActive(false);
+    window->root = root;
+
+    window->reportTitle = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");
+    window->reportText = Label("Text", panel, {16.0f, 168.0f, width - 32.0f, height - 224.0f}, "");
+    VantoEngine::UI::Text** labels[] = {&window->effectLabel1, &window->effectLabel2, &window->effectLabel3,
+                                        &window->effectLabel4};
+    const char* rows[] = {"Effect1", "Effect2", "Effect3", "Effect4"};
+    for (int i = 0; i < 4; ++i)
+    {
+        VantoEngine::GameObject* row = RectObject(rows[i], panel);
+        Place(row, {16.0f, 64.0f + static_cast<float>(3 - i) * Theme::kReportEffectHeight, width - 32.0f,
+                    Theme::kReportEffectHeight});
+        *labels[i] = Label("Value", row->get_transform(), {0.0f, 0.0f, width - 32.0f, Theme::kReportEffectHeight}, "");
+    }
+    VantoEngine::UI::Button* confirm = PushButton(
+        "Confirm", panel,
+        {(width - Theme::kReportButtonWidth) / 2.0f, 12.0f, Theme::kReportButtonWidth, Theme::kReportButtonHeight},
+        Theme::kButtonColour);
+    confirm->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(confirm, window, "Confirm");
+}
+
+void HudBuilder::BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::EventPopupRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* popup = WindowRoot<ScenarioEventPopup>("ScenarioEventPopup", canvas);
+    VantoEngine::UI::Image* panelImage = Panel("Panel", popup->get_transform(), area, Theme::kWindowColour, sprite);
+    popup->panel = panelImage->get_gameObject();
+    popup->panelTween = FadedPanel(popup->panel, popup, Theme::kEventFadeSeconds);
+    popup->panel->AddComponent<WidgetKit::KitBoxCollider>();
+    popup->colliderSize = {width, height, 1.0f};
+    VantoEngine::Transform* panel = popup->panel->get_transform();
+
+    popup->eventTitleLabel = KitText("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
+    VantoEngine::GameObject* picture = RectObject("Picture", panel);
+    Place(picture, {16.0f, height - 156.0f, 128.0f, 96.0f});
+    picture->AddComponent<VantoEngine::UI::RawImage>();
+    popup->picture = picture->AddComponent<WidgetKit::KitTexture>();
+    popup->textLabel = KitText("Text", panel, {160.0f, height - 156.0f, width - 176.0f, 96.0f});
+
+    VantoEngine::GameObject* options = RectObject("Options", panel);
+    Place(options,
+          {(width - Theme::kEventOptionWidth) / 2.0f, 16.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight});
+    popup->grid = options->AddComponent<WidgetKit::KitGrid>();
+    popup->grid->perLine = 1;
+    popup->grid->cellWidth = Theme::kEventOptionWidth;
+    popup->grid->cellHeight = Theme::kEventOptionHeight;
+    options->AddComponent<WidgetKit::KitWidget>();
+    popup->container = options->AddComponent<ContentSizeLayout>();
+    popup->container->direction = ContentSizeLayout::kVertical;
+    popup->container->minWidth = Theme::kEventOptionWidth;
+
+    // The option template sleeps beside the panel; the popup copies it into the container.
+    VantoEngine::UI::Button* button =
+        PushButton("OptionItem", popup->get_transform(),
+                   {0.0f, 0.0f, Theme::kEventOptionWidth, Theme::kEventOptionHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::GameObject* prototype = button->get_gameObject();
+    RectOf(prototype)->set_pivot({0.0f, 1.0f});
+    prototype->AddComponent<WidgetKit::KitWidget>();
+    auto* item = prototype->AddComponent<ScenarioEventOptionItem>();
+    const float half = Theme::kEventOptionWidth / 2.0f;
+    item->label = KitText("Caption", prototype->get_transform(), {8.0f, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    item->effectsLabel =
+        KitText("Effects", prototype->get_transform(), {half, 0.0f, half - 8.0f, Theme::kEventOptionHeight});
+    Bind(button, item, "OnClick");
+    prototype->SetActive(false);
+    popup->optionPrefab = prototype;
+
+    popup->RegisterWith(canvas->get_gameObject()->AddComponent<ScenarioEventPopupHolder>());
+}
+} // namespace Game::Authoring

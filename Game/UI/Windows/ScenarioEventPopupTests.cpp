@@ -1,0 +1,229 @@
+// The scenario event popup as the HUD builds it, opened by the event manager's player events through
+// the screens' hook: its items grow and are reused, the title takes the target nation's name (or
+// nothing), the container is laid out once per opening, and a tapped option is chosen for the player.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/UI/Panels/ContentSizeLayout.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Windows/ScenarioEventOptionItem.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitGrid.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+namespace scenarioeventpopuptests
+{
+using Game::ScenarioEventDefinition;
+using Game::ScenarioEventPopup;
+using Game::TweenedWindow;
+
+class ScenarioEventPopupTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        StartHud();
+        m_Player = Nation("Player");
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Events")));
+        holder->SetActive(false);
+        m_Events = holder->AddComponent<Game::ScenarioEventManager>();
+        m_Session->SetPlayerNation(m_Player);
+        m_Session->SetEventManager(m_Events);
+        Game::ScenarioEventPopupHolder* link = Game::ScenarioEventPopupHolder::GetCurrent();
+        ASSERT_NE(nullptr, link);
+        m_Popup = link->popup;
+    }
+    void TearDown() override
+    {
+        if (m_Session != nullptr)
+            m_Session->SetEventManager(nullptr);
+        HudTest::TearDown();
+    }
+
+    static ScenarioEventDefinition* Event(const char* key, const char* title, int options)
+    {
+        ScenarioEventDefinition* event = ScenarioEventDefinition::New();
+        event->eventKey = scriptrt::StringNew(key);
+        event->title = scriptrt::StringNew(title);
+        event->body = scriptrt::StringNew("Body");
+        for (int i = 0; i < options; ++i)
+        {
+            Game::EventStage* stage = Game::EventStage::New();
+            stage->stageTitle = scriptrt::StringNew((std::string(key) + " option " + std::to_string(i)).c_str());
+            event->AddStage(stage);
+        }
+        return event;
+    }
+    // Shown by the manager to the player, as a day's start does; true once the popup is open.
+    bool ShowAndOpen(ScenarioEventDefinition* event)
+    {
+        m_Events->ShowEvent(event, m_Player);
+        return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "the popup open");
+    }
+    bool CloseFully()
+    {
+        m_Popup->Close();
+        return Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "the popup hidden");
+    }
+    std::vector<Game::ScenarioEventOptionItem*> Items() const
+    {
+        std::vector<Game::ScenarioEventOptionItem*> items;
+        for (int32_t i = 0; i < m_Popup->optionItems->Count(); ++i)
+            items.push_back((*m_Popup->optionItems)[i]);
+        return items;
+    }
+    static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+
+    Game::Nation* m_Player = nullptr;
+    Game::ScenarioEventManager* m_Events = nullptr;
+    ScenarioEventPopup* m_Popup = nullptr;
+};
+
+TEST_F(ScenarioEventPopupTest, AnEventOfThreeOptionsAfterOneOfFiveReusesTheItemsAndSitsAtThreeCells)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
+    EXPECT_EQ(5, m_Popup->GetOptionItemCount());
+    ASSERT_TRUE(CloseFully());
+    ASSERT_TRUE(ShowAndOpen(Event("three", "Three", 3)));
+    const std::vector<Game::ScenarioEventOptionItem*> items = Items();
+    ASSERT_EQ(5u, items.size()) << "the list grows, never shrinks";
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_EQ(i < 3, items[i]->get_gameObject()->get_activeSelf()) << i;
+        if (i < 3)
+        {
+            EXPECT_EQ("three option " + std::to_string(i), TextOf(items[i]->label));
+        }
+    }
+    EXPECT_FLOAT_EQ(3.0f * m_Popup->grid->GetCellHeight(), m_Popup->grid->get_transform()->get_localPosition().y);
+    // The grid stacks the three active items, and the container is sized to them.
+    EXPECT_FLOAT_EQ(-2.0f * m_Popup->grid->GetCellHeight(), items[2]->get_transform()->get_localPosition().y);
+    const VantoEngine::Vector2 size = m_Popup->container->GetComponent<WidgetKit::KitWidget>()->get_size();
+    EXPECT_FLOAT_EQ(3.0f * items[0]->GetComponent<WidgetKit::KitWidget>()->get_size().y, size.y);
+}
+
+TEST_F(ScenarioEventPopupTest, TheTitleTakesTheTargetNationsNameOrTheEmptyText)
+{
+    ScenarioEventDefinition* untargeted = Event("none", "News from {0}!", 1);
+    m_Popup->ShowEvent(untargeted);
+    EXPECT_EQ("News from !", TextOf(m_Popup->eventTitleLabel));
+    EXPECT_EQ("Body", TextOf(m_Popup->textLabel));
+
+    ScenarioEventDefinition* targeted = Event("named", "News from {0}!", 1);
+    targeted->nation = Nation("Target");
+    Game::NationDefinition* definition = Game::NationDefinition::New();
+    definition->displayName = scriptrt::StringNew("Aland");
+    targeted->nation->SetDefinition(definition);
+    m_Popup->ShowEvent(targeted);
+    EXPECT_EQ("News from Aland!", TextOf(m_Popup->eventTitleLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayersNation)
+{
+    ScenarioEventDefinition* event = Event("effects", "Effects", 1);
+    for (const char* name : {"Treasury +5", "Unrest -1"})
+    {
+        Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+        action->name = scriptrt::StringNew(name);
+        event->GetStage(0)->actions->Add(action);
+    }
+    event->nation = m_Player;
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("Treasury +5\nUnrest -1", TextOf(Items()[0]->effectsLabel));
+    event->nation = Nation("Other");
+    m_Popup->ShowEvent(event);
+    EXPECT_EQ("", TextOf(Items()[0]->effectsLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, EachOpeningLaysTheContainerOutExactlyOnce)
+{
+    Game::ContentSizeLayout* container = m_Popup->container;
+    ASSERT_TRUE(ShowAndOpen(Event("first", "First", 2)));
+    Driver().Frames(3);
+    EXPECT_EQ(1, container->GetRelayoutCount());
+    EXPECT_FALSE(m_Popup->NeedsLayout());
+    ASSERT_TRUE(CloseFully());
+    EXPECT_FALSE(container->get_gameObject()->get_activeSelf()) << "hidden after the close";
+    EXPECT_FALSE(m_Popup->laidOut);
+    ASSERT_TRUE(ShowAndOpen(Event("second", "Second", 2)));
+    Driver().Frames(3);
+    EXPECT_EQ(2, container->GetRelayoutCount());
+    EXPECT_TRUE(container->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ScenarioEventPopupTest, ATappedOptionIsChosenForThePlayerAndTheWindowCloses)
+{
+    ScenarioEventDefinition* event = Event("choice", "Choice", 3);
+    ASSERT_TRUE(ShowAndOpen(event));
+    EXPECT_EQ(1, m_Events->GetPopupCount());
+    m_Events->AnswerStalledEvent(Clock()->GetDay() + 5);
+    ASSERT_EQ(event, m_Events->GetCurrentEvent()) << "the popup answers it, not the headless rule";
+    Driver().Frame();
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[0]->optionIndex);
+    EXPECT_EQ(m_Player, m_Events->GetRunningEvents()[0]->nation);
+    EXPECT_EQ(nullptr, m_Events->GetCurrentEvent());
+    EXPECT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "hidden"));
+    EXPECT_FALSE(m_Popup->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ScenarioEventPopupTest, ResetContentClosesAnOpenWindowAndSizesThePanelsBox)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("reset", "Reset", 1)));
+    m_Popup->ResetContent();
+    EXPECT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    auto* box = m_Popup->panel->GetComponent<WidgetKit::KitBoxCollider>();
+    EXPECT_EQ(m_Popup->colliderSize, box->get_size());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kHidden; }, 60, "hidden"));
+    m_Popup->ResetContent();
+    EXPECT_EQ(TweenedWindow::kHidden, m_Popup->GetState());
+}
+
+TEST_F(ScenarioEventPopupTest, AnEventArrivingWhileThePopupFadesOutOpensItAgainAndALateTapChoosesNothing)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("first", "First", 2)));
+    Game::ContentSizeLayout* container = m_Popup->container;
+    const int32_t layouts = container->GetRelayoutCount();
+    Driver().Frame();
+    Driver().Tap(Items()[0]->get_gameObject());
+    ASSERT_EQ(TweenedWindow::kClosing, m_Popup->GetState());
+    // A second tap on the fading window finds no current event: one choice only.
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(0, m_Events->GetRunningEvents()[0]->optionIndex);
+
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(second));
+    Driver().Frames(3);
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    EXPECT_EQ("second option 2", TextOf(Items()[2]->label));
+    EXPECT_TRUE(container->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(layouts + 1, container->GetRelayoutCount()) << "the reopening lays the container out once";
+}
+
+TEST_F(ScenarioEventPopupTest, AnEventShownWhileThePopupIsOpenSizesTheContainerToItsOwnOptions)
+{
+    ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
+    Driver().Frames(2);
+    auto* sized = m_Popup->container->GetComponent<WidgetKit::KitWidget>();
+    const float five = sized->get_size().y;
+    // The next day's event, before the player answered: the open window takes it.
+    ASSERT_TRUE(ShowAndOpen(Event("two", "Two", 2)));
+    Driver().Frames(2);
+    EXPECT_FLOAT_EQ(five * 2.0f / 5.0f, sized->get_size().y);
+}
+} // namespace scenarioeventpopuptests
