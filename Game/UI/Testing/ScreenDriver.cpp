@@ -106,20 +106,44 @@ void ScreenDriver::SendButton(VantoEngine::Vector2 point, bool down)
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.which = 0;
-    // SDL counts window points from the top left.
     event.button.x = static_cast<int>(point.x);
-    event.button.y = static_cast<int>(static_cast<float>(m_Height) - point.y);
+    event.button.y = WindowY(point.y);
     HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::TapAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, true);
+    Frame();
+    SendButton(point, false);
+    Frame();
+}
+
+void ScreenDriver::PressAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, true);
+}
+
+void ScreenDriver::MoveTo(VantoEngine::Vector2 point)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = 0;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = static_cast<int>(point.x);
+    event.motion.y = WindowY(point.y);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::ReleaseAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, false);
 }
 
 void ScreenDriver::Tap(VantoEngine::GameObject* target)
 {
     ASSERT_NE(nullptr, target) << "nothing to tap";
-    const VantoEngine::Vector2 point = ScreenCentre(target);
-    SendButton(point, true);
-    Frame();
-    SendButton(point, false);
-    Frame();
+    TapAt(ScreenCentre(target));
 }
 
 void ScreenDriver::Tap(const char* path)

@@ -40,6 +40,13 @@ public:
     // The left button down and up over the centre of the object's rectangle, a frame each.
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);
+    // The left button down and up at a screen point (origin at the bottom left), a frame each.
+    void TapAt(VantoEngine::Vector2 point);
+    // One pointer event each, no frame: the left button goes down, the pointer moves with it held,
+    // the button goes up.
+    void PressAt(VantoEngine::Vector2 point);
+    void MoveTo(VantoEngine::Vector2 point);
+    void ReleaseAt(VantoEngine::Vector2 point);
     // False with a test failure naming `what` when the condition does not hold within `frames` frames.
     bool RunUntil(const std::function<bool()>& condition, int frames, const char* what);
 
@@ -51,6 +58,8 @@ public:
 private:
     void SendKey(int sdlKey, bool down);
     void SendButton(VantoEngine::Vector2 point, bool down);
+    // SDL counts window points from the top left.
+    int WindowY(float y) const { return static_cast<int>(static_cast<float>(m_Height) - y); }
 
     std::function<void()> m_EngineFrame;
     InputManager& m_Input;
