@@ -18,6 +18,7 @@
 #include "Game/Model/World/WorldTestSupport.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MapBuilder.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Map/MapCameraSettings.h"
@@ -42,6 +43,10 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The axes' keys are named: the player's input class is set up before its settings load.
+        m_KeyNamesWereReady = StringToKeyCode("right") != 0;
+        InputManager::InitializeClass();
+        m_Input->MakeDefaultAxes();
         m_Tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
         Object::AssignNewInstanceID(m_Tags);
         m_PreviousTags = GetManagerByIndex(ManagerContext::kTagManager);
@@ -63,6 +68,7 @@ protected:
         m_Driver.reset();
         m_Updated.clear();
         m_Map.Destroy();
+        m_Hud.Destroy();
         if (VantoEngine::IsAlive(m_MapRoot))
             VantoEngine::Object::DestroyImmediate(m_MapRoot);
         ScreenTest::TearDown();
@@ -71,13 +77,16 @@ protected:
         PhysicsManager::CleanupClass();
         SetManagerByIndex(ManagerContext::kTagManager, m_PreviousTags);
         DestroyAndFreeObject(m_Tags);
+        if (!m_KeyNamesWereReady)
+            InputManager::CleanupClass();
     }
 
     static std::string Key(int row, int column) { return "p" + std::to_string(row) + std::to_string(column); }
 
     // The session (touch input unless `mouse`), the world over the grid's provinces, their views and
     // the map built over them, woken and started; every province owned by one nation unless `unowned`.
-    void BuildMap(bool mouse = false, bool unowned = false)
+    // With `hud` the HUD too (its event system decides what is over the UI).
+    void BuildMap(bool mouse = false, bool unowned = false, bool hud = false)
     {
         m_Session = Session();
         m_Session->SetGameState(Game::GameSession::kStatePlaying);
@@ -106,6 +115,11 @@ protected:
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), nullptr);
+        if (hud)
+        {
+            m_Hud = Game::Authoring::HudBuilder::Build();
+            m_Hud.Activate();
+        }
         m_Map.Activate();
         m_World->CreateProvinces(1);
         m_Owner = Nation("Owner");
@@ -145,6 +159,7 @@ protected:
         m_Driver->Frames(2);
     }
 
+    bool m_KeyNamesWereReady = false;
     TagManager* m_Tags = nullptr;
     Object* m_PreviousTags = nullptr;
     PhysicsManager* m_Physics = nullptr;
@@ -153,6 +168,7 @@ protected:
     Game::Nation* m_Owner = nullptr;
     VantoEngine::GameObject* m_MapRoot = nullptr;
     Game::Authoring::MapObjects m_Map;
+    Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
 };
 } // namespace mapviewtestsupport

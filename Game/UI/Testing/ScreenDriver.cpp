@@ -60,6 +60,8 @@ void ScreenDriver::Frame()
 {
     // The touches that came since the last frame are this frame's, as the player's input step makes them.
     EndTouchFrame();
+    // The axes follow the keys and the wheel as the player's input step makes them.
+    m_Input.ProcessInput();
     m_EngineFrame();
     if (VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current())
         events->Update();
@@ -88,6 +90,14 @@ void ScreenDriver::SendKey(int sdlKey, bool down)
 void ScreenDriver::Key(int sdlKey)
 {
     KeysTogether({sdlKey});
+}
+
+void ScreenDriver::HoldKey(int sdlKey, int frames)
+{
+    SendKey(sdlKey, true);
+    Frames(frames);
+    SendKey(sdlKey, false);
+    Frame();
 }
 
 void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)

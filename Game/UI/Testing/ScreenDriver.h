@@ -35,6 +35,8 @@ public:
     void Frames(int count);
     // Down in one frame, up in the next (an SDL key code such as SDLK_1).
     void Key(int sdlKey);
+    // The key held down for that many frames, then up in the next.
+    void HoldKey(int sdlKey, int frames);
     // Several keys down in the same frame, all up in the next.
     void KeysTogether(std::initializer_list<int> sdlKeys);
     // The left button down and up over the centre of the object's rectangle, a frame each.
