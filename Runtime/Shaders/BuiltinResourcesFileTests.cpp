@@ -110,8 +110,8 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
     }
     EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
                                         "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
-                                        "Hidden/Internal-GUITextureClipText", "Skybox/6 Sided", "Skybox/Gradient",
-                                        "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit"}),
+                                        "Hidden/Internal-GUITextureClipText", "Province", "Skybox/6 Sided",
+                                        "Skybox/Gradient", "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit"}),
               named);
 }
 

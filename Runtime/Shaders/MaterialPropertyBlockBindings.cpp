@@ -1,9 +1,9 @@
 // The natives of VantoEngine.MaterialPropertyBlock: the managed block holds one native property sheet
 // (made by InitBlock, released by DestroyBlock) that renderers copy when the block is set on them.
 
-#include "Runtime/Graphics/Texture.h"
-#include "Runtime/GfxDevice/ShaderPropertySheet.h"
 #include "Runtime/Core/Math/ColorRGBAf.h"
+#include "Runtime/GfxDevice/ShaderPropertySheet.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Scripting/NativeBindings.h"
 
 namespace
@@ -40,7 +40,8 @@ void MaterialPropertyBlock_INTERNAL_CALL_SetColor(ScriptingObject* self, int32_t
 
 void MaterialPropertyBlock_SetTexture(ScriptingObject* self, int32_t nameID, ScriptingObject* texture)
 {
-    Sheet(self)->SetTexture(FastPropertyName::FromIndex(nameID), NativeArgumentOfType<Texture>(texture, &TypeOf::Texture));
+    Sheet(self)->SetTexture(FastPropertyName::FromIndex(nameID),
+                            NativeArgumentOfType<Texture>(texture, &TypeOf::Texture));
 }
 
 void MaterialPropertyBlock_Clear(ScriptingObject* self)

@@ -67,8 +67,8 @@ public:
     MapCameraSettings* touchSettings = nullptr;
     VantoEngine::Camera* camera = nullptr; // its transform gives the direction the rig looks along
     float initialDistance = 3.0f;
-    float pitch = 75.0f;          // the camera's downward angle in degrees
-    float nearThreshold = 0.2f;   // of the near-drag-start test and IsDragMoving
+    float pitch = 75.0f;            // the camera's downward angle in degrees
+    float nearThreshold = 0.2f;     // of the near-drag-start test and IsDragMoving
     float minimumPanFactor = 0.25f; // the pan factor at the close limit
     float anchorFollowRate = 10.0f; // per second
     float keyboardPanSpeed = 10.0f;

@@ -4,9 +4,9 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
-#include "Game/UI/Map/MapNames.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceLabel.h"
+#include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -125,7 +125,8 @@ void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
     DisplaySettings* layout = GetLayoutSettings();
     const MapModeController* controller = MapModeController::GetCurrent();
     if (VantoEngine::IsAlive(layout))
-        alpha = layout->GetOverlayAlpha(controller != nullptr ? controller->GetMode() : MapModeController::kDefaultMode);
+        alpha =
+            layout->GetOverlayAlpha(controller != nullptr ? controller->GetMode() : MapModeController::kDefaultMode);
     baseColour = {r, g, b, alpha};
     const MapColourSettings* settings = GetColorSettings();
     const float k = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;

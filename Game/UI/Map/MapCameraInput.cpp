@@ -119,7 +119,8 @@ void MapCameraController::UpdateMotionMouse()
         panVelocity = {};
         if (draggingX)
             panVelocity.x = dragDelta.x * settings->dragSensitivity;
-        if (draggingZ && ((dragDelta.z > kDragDeadZone && mayMoveNorth) || (dragDelta.z < -kDragDeadZone && mayMoveSouth)))
+        if (draggingZ &&
+            ((dragDelta.z > kDragDeadZone && mayMoveNorth) || (dragDelta.z < -kDragDeadZone && mayMoveSouth)))
             panVelocity.z = dragDelta.z * settings->dragSensitivity;
     }
     else if (gliding)
@@ -279,9 +280,9 @@ void MapCameraController::UpdateZoomTouch()
         const VantoEngine::Vector2 secondBefore = second.get_position() - second.get_deltaPosition();
         const float before = VantoEngine::Vector2::Distance(firstBefore, secondBefore);
         const float now = VantoEngine::Vector2::Distance(first.get_position(), second.get_position());
-        const float screen =
-            (static_cast<float>(VantoEngine::Screen::get_width()) + static_cast<float>(VantoEngine::Screen::get_height())) *
-            0.5f;
+        const float screen = (static_cast<float>(VantoEngine::Screen::get_width()) +
+                              static_cast<float>(VantoEngine::Screen::get_height())) *
+                             0.5f;
         desiredDistance += (1.0f / screen) * (before - now) * GetActiveSettings()->pinchSensitivity;
         return;
     }
@@ -297,8 +298,8 @@ void MapCameraController::ApplyZoom()
     else if (desiredDistance < settings->closeLimit)
         desiredDistance = settings->closeLimit;
     // Divided by the far limit, not the range: the factor never quite reaches 1.
-    panFactor = minimumPanFactor +
-                (1.0f - minimumPanFactor) * ((currentDistance - settings->closeLimit) / settings->farLimit);
+    panFactor =
+        minimumPanFactor + (1.0f - minimumPanFactor) * ((currentDistance - settings->closeLimit) / settings->farLimit);
     if (touchMode)
         currentDistance = desiredDistance;
     else

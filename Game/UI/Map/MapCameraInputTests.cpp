@@ -45,7 +45,8 @@ TEST_F(MapCameraInputTest, DragsPanTheViewAndMouseModeIgnoresASmallNorthSouthDel
         int expectedSign; // of the z movement: 1 north, -1 south, 0 none
     };
     const Case cases[] = {
-        {true, -60.0f, 1}, {true, 60.0f, -1}, {true, -1.0f, 0}, {false, -60.0f, 1}, {false, 60.0f, -1}, {false, -1.0f, 1},
+        {true, -60.0f, 1},  {true, 60.0f, -1},  {true, -1.0f, 0},
+        {false, -60.0f, 1}, {false, 60.0f, -1}, {false, -1.0f, 1},
     };
     for (const Case& test : cases)
     {
@@ -127,7 +128,6 @@ TEST_F(MapCameraInputTest, TheWheelOutranksTheZoomKeys)
     const float wheelOnly = zoom(true, false);
     EXPECT_LT(wheelOnly, keyOnly) << "the wheel zooms in";
     EXPECT_EQ(wheelOnly, zoom(true, true)) << "the keys add nothing to the wheel";
-
 }
 
 TEST_F(MapCameraInputTest, TheDistanceStaysWithinTheLimitsFollowingAtOnceInTouchModeEasingInMouseMode)

@@ -123,7 +123,8 @@ void MapCameraController::OnProvinceViewClicked(ProvinceView* view)
         focusedNation = owner;
         const GameSession* session = GameSession::GetCurrent();
         const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
-        if (MapModeController* modes = world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent())
+        if (MapModeController* modes =
+                world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent())
             modes->Refresh();
     }
     selectedView->Select();

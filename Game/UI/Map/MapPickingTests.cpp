@@ -30,7 +30,10 @@ public:
     void OnPress() override { Note("press"); }
 
 private:
-    void Note(const char* what) { s_PickingLog.push_back(std::string(what) + " " + scriptrt::StringToUTF8(get_name())); }
+    void Note(const char* what)
+    {
+        s_PickingLog.push_back(std::string(what) + " " + scriptrt::StringToUTF8(get_name()));
+    }
 };
 } // namespace
 
@@ -70,10 +73,7 @@ protected:
     }
 
     void ListenToClicks() { Camera()->ProvinceButtonClicked.Add(nullptr, &Clicked); }
-    static void Clicked(scriptrt::ManagedObject*, ProvinceView* view, bool right)
-    {
-        s_Clicks.push_back({view, right});
-    }
+    static void Clicked(scriptrt::ManagedObject*, ProvinceView* view, bool right) { s_Clicks.push_back({view, right}); }
 
     // An interactive map object over the province's cell: the pointer-target tag on layer 8.
     RecordingPointerTarget* Target(const char* name, ProvinceView* over)
@@ -207,7 +207,8 @@ TEST_F(MapPickingTest, MouseHoverSendsEnterToTheNewTargetThenExitToTheOld)
     first->get_gameObject()->set_tag(scriptrt::StringNew(Game::MapNames::kProvinceTag));
     hoverAt(PointOf(View(2, 4)));
     hoverAt(PointOf(View(2, 3)));
-    EXPECT_EQ((std::vector<std::string>{"enter Second", "exit Second"}), s_PickingLog) << "an untagged object is no target";
+    EXPECT_EQ((std::vector<std::string>{"enter Second", "exit Second"}), s_PickingLog)
+        << "an untagged object is no target";
 }
 
 TEST_F(MapPickingTest, TouchALongHoldOnAHighlightedTargetHoversEveryFrameAndAShortTapPresses)

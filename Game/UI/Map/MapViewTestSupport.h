@@ -105,13 +105,15 @@ protected:
                 info->shares = scriptrt::List<Game::ProvinceShare*>::New();
                 info->shares->Add(worldtestsupport::NewShare("g1", 1.0f));
                 database->provinces->Add(info);
-                VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(("View " + key).c_str()));
+                VantoEngine::GameObject* holder =
+                    VantoEngine::GameObject::New(scriptrt::StringNew(("View " + key).c_str()));
                 holder->get_transform()->SetParent(m_MapRoot->get_transform(), false);
                 auto* view = holder->AddComponent<Game::ProvinceView>();
                 view->key = scriptrt::StringNew(key.c_str());
                 view->gridColumn = column;
                 view->gridRow = row;
-                view->boundsCentre = {-7.0f + 2.0f * static_cast<float>(column), 0.0f, 4.0f - 2.0f * static_cast<float>(row)};
+                view->boundsCentre = {-7.0f + 2.0f * static_cast<float>(column), 0.0f,
+                                      4.0f - 2.0f * static_cast<float>(row)};
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), nullptr);

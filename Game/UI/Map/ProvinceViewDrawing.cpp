@@ -96,9 +96,8 @@ void ProvinceView::ApplyColors(bool force)
     const bool drawn = VantoEngine::IsAlive(mainRenderer);
     if (drawn)
         SetEnabled(mainRenderer, visible);
-    const bool changed = appliedMainColour != currentMainColour ||
-                         appliedSecondaryColour != requestedSecondaryColour || appliedEffectA != currentEffectA ||
-                         appliedEffectB != currentEffectB;
+    const bool changed = appliedMainColour != currentMainColour || appliedSecondaryColour != requestedSecondaryColour ||
+                         appliedEffectA != currentEffectA || appliedEffectB != currentEffectB;
     if (changed)
     {
         appliedMainColour = currentMainColour;

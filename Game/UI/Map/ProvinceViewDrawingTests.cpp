@@ -160,7 +160,8 @@ TEST_F(ProvinceViewDrawingTest, ACopyIsRegisteredOnceAndNamedAfterItsKeyOnceItSt
     for (ProvinceView* registered : m_World->GetMapModeController()->GetViews())
         listed += registered == copy ? 1 : 0;
     EXPECT_EQ(1, listed);
-    EXPECT_EQ(std::string("p00") + Game::MapNames::kCopySuffix, scriptrt::StringToUTF8(copy->get_gameObject()->get_name()));
+    EXPECT_EQ(std::string("p00") + Game::MapNames::kCopySuffix,
+              scriptrt::StringToUTF8(copy->get_gameObject()->get_name()));
     EXPECT_EQ(copy->GetKey(), view->GetKey());
     EXPECT_EQ(view->GetChildRenderers()->Count(), copy->GetChildRenderers()->Count()) << "set up once";
     EXPECT_NE(nullptr, copy->GetBorderRenderer());
