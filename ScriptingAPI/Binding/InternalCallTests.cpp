@@ -31,7 +31,6 @@ const std::vector<PendingNativeClass> kInternalCallPendingClasses = {
     {"VantoEngine.AI.NavMeshAgent", "Runtime/AI"},
     {"VantoEngine.Projector", "Runtime/Graphics"},
     {"VantoEngine.QualitySettings", "Runtime/Graphics"},
-    {"VantoEngine.MaterialPropertyBlock", "Runtime/Shaders"},
     {"VantoEngine.Graphics::Blit", "Runtime/Graphics"},
     {"VantoEngine.Graphics::ClearRandomWriteTargets", "Runtime/Graphics"},
     {"VantoEngine.Graphics::Internal_BlitMaterial", "Runtime/Graphics"},

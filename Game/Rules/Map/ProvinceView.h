@@ -98,6 +98,7 @@ public:
     float appliedEffectA = 0.0f;
     float appliedEffectB = 0.0f;
     int32_t blockWrites = 0; // how often the property block reached the main renderer
+    bool blockStale = false; // values changed while hidden, not yet written
 
     // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
     // gives a drawn view near the east or west edge its twin copy.

@@ -107,9 +107,13 @@ void ProvinceView::ApplyColors(bool force)
     }
     if (!drawn)
         return;
-    const bool write = visible && (changed || force);
+    // Values taken while hidden are drawn once the view shows again, not left for a forced apply.
+    if (changed && !visible)
+        blockStale = true;
+    const bool write = visible && (changed || force || blockStale);
     if (write)
     {
+        blockStale = false;
         propertyBlock->Clear();
         if (!owned)
             SetBaseColor(kUnownedColour.r, kUnownedColour.g, kUnownedColour.b, true);

@@ -115,10 +115,14 @@ TEST_F(ProvinceViewDrawingTest, AProvinceWithoutOwnerIsHiddenUnlessShownWithoutO
         << "the unowned colour at the mode's alpha";
     EXPECT_EQ(shown->GetCurrentMainColor(), shown->appliedMainColour) << "and drawn";
 
+    // The colour painted while it was hidden is drawn when an owner shows it again.
+    const int32_t writes = hidden->GetBlockWrites();
     hidden->GetProvince()->SetOwner(m_Owner);
     hidden->ApplyColors(false);
     EXPECT_TRUE(hidden->GetMainRenderer()->get_enabled()) << "an owner shows it again";
     EXPECT_TRUE(hidden->GetBorderRenderer()->get_enabled());
+    EXPECT_EQ(writes + 1, hidden->GetBlockWrites());
+    EXPECT_EQ((Color{0.9f, 0.8f, 0.7f, Game::MapModeController::kDefaultAlpha}), hidden->appliedMainColour);
 }
 
 // The sample's grid spans the map width with a band of one column: the east column's copies lie one
