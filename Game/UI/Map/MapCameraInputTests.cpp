@@ -5,9 +5,14 @@
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Diplomacy/PointerMenu.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Runtime/Platform/TouchTable.h"
 
 namespace mapcamerainputtests
 {
@@ -19,6 +24,11 @@ class MapCameraInputTest : public mapviewtestsupport::MapViewTest
 {
 protected:
     static constexpr Vector2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+
+    Game::PointerMenu* Menu(const char* name)
+    {
+        return Keep(Game::Authoring::RectObject(name, nullptr))->AddComponent<Game::PointerMenu>();
+    }
 
     // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
     // the frames, then released; the target's movement.
@@ -195,6 +205,122 @@ TEST_F(MapCameraInputTest, TheArrowKeysPanUnlessTheSaveWindowIsShown)
             EXPECT_EQ(before, after) << "the save window takes the keys";
         else
             EXPECT_GT(after, before) << "east";
+    }
+}
+TEST_F(MapCameraInputTest, APinchZoomsByTheChangeOfTheFingersSeparationAndFallsBackToTheKeysOverTheUi)
+{
+    BuildMap(false, false, true);
+    MapCameraController* camera = Camera();
+    const float screen = (static_cast<float>(kScreenWidth) + static_cast<float>(kScreenHeight)) * 0.5f;
+    const float pinch = camera->GetActiveSettings()->pinchSensitivity;
+    const float key = -kFrameTime * MapCameraController::kZoomKeyRate * camera->mouseSettings->wheelSensitivity;
+    const Vector2 pause =
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+    struct Case
+    {
+        const char* what;
+        bool firstOverUi;
+        float spread; // half the pixels the second finger moves away from the first
+        float expected;
+    };
+    // The fingers 100 pixels apart, then the second moved; the plus key is held all the while.
+    const Case cases[] = {
+        {"spread to 200 pixels", false, 50.0f, -100.0f / screen * pinch},
+        {"closed to 50 pixels", false, -25.0f, 50.0f / screen * pinch},
+        {"one finger over the UI", true, 50.0f, key},
+    };
+    for (const Case& test : cases)
+    {
+        const Vector2 first = test.firstOverUi ? pause : Vector2{kCentre.x - 50.0f, kCentre.y};
+        const Vector2 second{first.x + 100.0f, first.y};
+        m_Driver->FingerDown(0, first);
+        m_Driver->FingerDown(1, second);
+        m_Driver->Frame();
+        camera->SetDesiredDistance(3.0f);
+        m_Input->SetKeyState(MapCameraController::kPlusKey, true);
+        const Vector2 moved{second.x + 2.0f * test.spread, second.y};
+        m_Driver->FingerMove(1, moved);
+        m_Driver->Frame();
+        EXPECT_NEAR(test.expected, camera->GetDesiredDistance() - 3.0f, 1e-4f) << test.what;
+        m_Input->SetKeyState(MapCameraController::kPlusKey, false);
+        m_Driver->FingerUp(0, first);
+        m_Driver->FingerUp(1, moved);
+        m_Driver->Frames(2);
+    }
+}
+
+TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAndADoubleTapOrTheMenuKeyInTouchMode)
+{
+    enum class Gesture
+    {
+        RightRelease,
+        DoubleTap,
+        MenuKey,
+    };
+    struct Case
+    {
+        const char* what;
+        Gesture gesture;
+    };
+    for (const Case& test :
+         {Case{"mouse: right release on a province", Gesture::RightRelease},
+          Case{"touch: a second tap", Gesture::DoubleTap}, Case{"touch: the menu key", Gesture::MenuKey}})
+    {
+        BuildMap(test.gesture == Gesture::RightRelease, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        Game::PanelManager* panels = Game::PanelManager::GetInstance();
+        panels->SetPlayerNationMenu(Menu("PlayerMenu"));
+        Game::PointerMenu* other = Menu("OtherMenu");
+        panels->SetOtherNationMenu(other);
+        Game::PointerMenu* open = Menu("OpenMenu");
+        open->ShowAt({});
+        static std::vector<bool> s_Right;
+        s_Right.clear();
+        Camera()->ProvinceButtonClicked.Add(nullptr, [](scriptrt::ManagedObject*, Game::ProvinceView*, bool right)
+                                            { s_Right.push_back(right); });
+        Game::ProvinceView* view = View(2, 3);
+        const Vector2 point = ScreenPoint(view->GetAnchorPosition());
+        switch (test.gesture)
+        {
+        case Gesture::RightRelease:
+            // This platform's window reports only the left button: the right one goes to the input state.
+            m_Input->mousePosition = Vector2f(point.x, point.y);
+            m_Input->SetKeyState(kMouseButtonKeyCode + 1, true);
+            m_Driver->Frame();
+            m_Input->SetKeyState(kMouseButtonKeyCode + 1, false);
+            m_Driver->Frame();
+            EXPECT_EQ(view, Camera()->GetSelectedView()) << test.what;
+            EXPECT_EQ(std::vector<bool>{true}, s_Right) << test.what;
+            break;
+        case Gesture::DoubleTap:
+        {
+            // A phone's front end counts the taps; the window's counts one, so the touch comes straight.
+            Camera()->SelectProvinceView(view);
+            PlatformTouch touch;
+            touch.id = 77;
+            touch.location = Vector2f(point.x, static_cast<float>(kScreenHeight) - point.y);
+            touch.previousLocation = touch.location;
+            touch.tapCount = 2;
+            GetTouchTable().ProcessTouches({touch}, {touch});
+            m_Driver->Frame();
+            EXPECT_TRUE(other->IsOpen()) << test.what;
+            touch.phase = kTouchEnded;
+            GetTouchTable().ProcessTouches({touch}, {});
+            m_Driver->Frame();
+            break;
+        }
+        case Gesture::MenuKey:
+            Camera()->SelectProvinceView(view);
+            m_Driver->Key(SDLK_SLASH);
+            break;
+        }
+        if (test.gesture != Gesture::DoubleTap)
+        {
+            EXPECT_TRUE(other->IsOpen()) << test.what << ": the focused nation is not the player's";
+        }
+        EXPECT_FALSE(open->IsOpen()) << test.what << ": the other menus close first";
+        TearDown();
+        SetUp();
     }
 }
 } // namespace mapcamerainputtests

@@ -85,8 +85,9 @@ protected:
 
     // The session (touch input unless `mouse`), the world over the grid's provinces, their views and
     // the map built over them, woken and started; every province owned by one nation unless `unowned`.
-    // With `hud` the HUD too (its event system decides what is over the UI).
-    void BuildMap(bool mouse = false, bool unowned = false, bool hud = false)
+    // With `hud` the HUD too (its event system decides what is over the UI). The driver's window is the
+    // screen as it is then; the provinces draw with `material` (none by default).
+    void BuildMap(bool mouse = false, bool unowned = false, bool hud = false, VantoEngine::Material* material = nullptr)
     {
         m_Session = Session();
         m_Session->SetGameState(Game::GameSession::kStatePlaying);
@@ -116,7 +117,7 @@ protected:
                                       4.0f - 2.0f * static_cast<float>(row)};
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
-        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), nullptr);
+        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material);
         if (hud)
         {
             m_Hud = Game::Authoring::HudBuilder::Build();
@@ -136,7 +137,7 @@ protected:
                 m_Physics->FixedUpdate();
                 Frame(kFrameTime);
             },
-            *m_Input, kScreenWidth, kScreenHeight);
+            *m_Input, m_Screen.GetWidth(), m_Screen.GetHeight());
         m_Driver->Frames(2);
         if (mouse)
             m_Map.camera->SetTouchMode(false);

@@ -150,6 +150,33 @@ void ScreenDriver::ReleaseAt(VantoEngine::Vector2 point)
     SendButton(point, false);
 }
 
+void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point)
+{
+    // SDL gives finger positions as fractions of the window.
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = point.x / static_cast<float>(m_Width);
+    event.tfinger.y = static_cast<float>(WindowY(point.y)) / static_cast<float>(m_Height);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::FingerDown(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERDOWN, finger, point);
+}
+
+void ScreenDriver::FingerMove(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERMOTION, finger, point);
+}
+
+void ScreenDriver::FingerUp(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERUP, finger, point);
+}
+
 void ScreenDriver::Tap(VantoEngine::GameObject* target)
 {
     ASSERT_NE(nullptr, target) << "nothing to tap";

@@ -7,6 +7,7 @@
 // a frame budget, so a broken screen fails naming the step instead of hanging. Objects are found by
 // path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input hook.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
     void PressAt(VantoEngine::Vector2 point);
     void MoveTo(VantoEngine::Vector2 point);
     void ReleaseAt(VantoEngine::Vector2 point);
+    // One touch event each, no frame, for finger `finger` (fingers are told apart by it): down, moved,
+    // up at a screen point. Two fingers down make a pinch.
+    void FingerDown(int finger, VantoEngine::Vector2 point);
+    void FingerMove(int finger, VantoEngine::Vector2 point);
+    void FingerUp(int finger, VantoEngine::Vector2 point);
     // False with a test failure naming `what` when the condition does not hold within `frames` frames.
     bool RunUntil(const std::function<bool()>& condition, int frames, const char* what);
 
@@ -60,6 +66,7 @@ public:
 private:
     void SendKey(int sdlKey, bool down);
     void SendButton(VantoEngine::Vector2 point, bool down);
+    void SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point);
     // SDL counts window points from the top left.
     int WindowY(float y) const { return static_cast<int>(static_cast<float>(m_Height) - y); }
 
