@@ -11,8 +11,6 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Runtime/Camera/CameraRender.h"
-#include "Runtime/Graphics/Camera.h"
-#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
@@ -48,11 +46,6 @@ protected:
     {
         MapViewTest::SetUp();
         m_Screen.SetScreenSize(kWidth, kHeight);
-        // The renderers' and the camera's engine messages, as the player's start-up registers them.
-        ::Renderer::InitializeClass();
-        ::MeshRenderer::InitializeClass();
-        ::Camera::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
     }
 
     void TearDown() override
@@ -60,10 +53,7 @@ protected:
         if (m_Pixels.Valid())
         {
             // What was drawn goes while its device is the current one.
-            m_Driver.reset();
-            m_Map.Destroy();
-            if (VantoEngine::IsAlive(m_MapRoot))
-                VantoEngine::Object::DestroyImmediate(m_MapRoot);
+            DestroyMap();
             if (m_Material != nullptr)
                 DestroyAndFreeObject(m_Material);
             m_Material = nullptr;

@@ -24,6 +24,8 @@
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Physics/Collider.h"
@@ -55,6 +57,10 @@ protected:
         m_Tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
         ::Collider::InitializeClass();
         ::Rigidbody::InitializeClass();
+        // Renderer bounds and the camera's matrices follow their transforms, as in the player.
+        ::Renderer::InitializeClass();
+        ::MeshRenderer::InitializeClass();
+        ::Camera::InitializeClass();
         GetMessageHandler().ResolveCallbacks();
         PhysicsManager::InitializeClass();
         m_Physics =
@@ -65,12 +71,7 @@ protected:
 
     void TearDown() override
     {
-        m_Driver.reset();
-        m_Updated.clear();
-        m_Map.Destroy();
-        m_Hud.Destroy();
-        if (VantoEngine::IsAlive(m_MapRoot))
-            VantoEngine::Object::DestroyImmediate(m_MapRoot);
+        DestroyMap();
         ScreenTest::TearDown();
         SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
         DestroyAndFreeObject(m_Physics);
@@ -79,6 +80,17 @@ protected:
         DestroyAndFreeObject(m_Tags);
         if (!m_KeyNamesWereReady)
             InputManager::CleanupClass();
+    }
+
+    // The driver, the map and the HUD go (a second call does nothing).
+    void DestroyMap()
+    {
+        m_Driver.reset();
+        m_Updated.clear();
+        m_Map.Destroy();
+        m_Hud.Destroy();
+        if (VantoEngine::IsAlive(m_MapRoot))
+            VantoEngine::Object::DestroyImmediate(m_MapRoot);
     }
 
     static std::string Key(int row, int column) { return "p" + std::to_string(row) + std::to_string(column); }
