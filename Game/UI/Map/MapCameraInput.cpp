@@ -3,6 +3,7 @@
 // the context-menu shortcut. The click and hover steps are in MapPicking.cpp.
 
 #include "Game/Data/ScenarioDefinition.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -47,14 +48,19 @@ bool IsShown(GameWindowBase* window)
 
 void MapCameraController::Start()
 {
-    desiredDistance = camera->get_orthographicSize();
-    const Vector3 position = camera->get_transform()->get_position();
+    VantoEngine::Camera& view = Checked::Ref(camera, "the map camera");
+    desiredDistance = view.get_orthographicSize();
+    const Vector3 position = view.get_transform()->get_position();
     target = {position.x, 0.0f, position.z};
     PlaceRig();
 }
 
 void MapCameraController::Update()
 {
+    // The step needs these throughout: without one it ends here with a null reference.
+    Checked::Ref(camera, "the map camera");
+    Checked::Ref(mouseSettings, "the map camera's mouse settings");
+    Checked::Ref(touchSettings, "the map camera's touch settings");
     pointerPosition = Input::get_mousePosition();
     if (AnyButtonDown())
         pressPosition = pointerPosition;
