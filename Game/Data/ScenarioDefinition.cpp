@@ -427,6 +427,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("rankingBands", &ScenarioDefinition::rankingBands);
     c.AddField("suppressTierMessages", &ScenarioDefinition::suppressTierMessages);
     c.AddField("touchLayout", &ScenarioDefinition::touchLayout);
+    c.AddField("choiceRestricted", &ScenarioDefinition::choiceRestricted);
     c.AddField("relations", &ScenarioDefinition::relations);
     c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);

@@ -169,6 +169,10 @@ public:
     bool suppressTierMessages = false;
     // Set: the windows take their touch layout (moved by their touch offset) with touch input.
     bool touchLayout = false;
+    // Set: the nation choice is limited to the scenario's listed nations (map clicks select nothing
+    // before play then).
+    bool choiceRestricted = false;
+    bool IsChoiceRestricted() const { return choiceRestricted; }
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;

@@ -17,6 +17,10 @@
 // volume and pitch do. The fakes are always the ones registered: the API's binding slot keeps the
 // first native it finds for the process.
 
+#include <cstring>
+#include <vector>
+
+#include "ScriptingAPI/Binding/InternalCall.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -236,8 +240,12 @@ protected:
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
         s_TweenFakes = TweenFakeNativeRecord{};
-        const auto add = [](const char* name, auto function)
-        { scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function)); };
+        const auto add = [this](const char* name, auto function)
+        {
+            scriptrt::AddInternalCall(name, reinterpret_cast<void*>(function));
+            ResolveAgain(name);
+            m_Faked.push_back(name);
+        };
         if (m_PhysicsStep != nullptr)
         {
             s_TweenFakes.engineMovePosition = reinterpret_cast<TweenFakeNativeRecord::MovePositionNative>(
@@ -276,11 +284,29 @@ protected:
     void TearDown() override
     {
         GameEngineTest::TearDown();
+        // The next test's natives, registered again at its set-up, replace the fakes in the slots.
+        for (const char* name : m_Faked)
+            ResolveAgain(name);
+        m_Faked.clear();
         Game::TweenRoutines() = m_SavedRoutines;
         Game::TweenRegistry::Tables().Clear();
         s_TweenProbe = TweenProbeRecord{};
         s_TweenFakes = TweenFakeNativeRecord{};
         s_TweenGizmos = TweenGizmoRecord{};
+    }
+
+    // A slot that called a native keeps it: those of the name resolve again at their next call, so that
+    // a fake registered now is the one they call (and the engine's once it is registered again).
+    static void ResolveAgain(const char* name)
+    {
+        const size_t length = std::strlen(name);
+        for (const VantoEngine::Binding::InternalCallSlot* slot = VantoEngine::Binding::InternalCallSlot::GetFirst();
+             slot != nullptr; slot = slot->GetNext())
+        {
+            const char* signature = slot->GetSignature();
+            if (std::strncmp(signature, name, length) == 0 && (signature[length] == '(' || signature[length] == '\0'))
+                VantoEngine::Binding::InternalCallSlot::ResolveAgain(signature);
+        }
     }
 
     // The gizmo natives record what they are given in s_TweenGizmos.
@@ -457,6 +483,7 @@ protected:
 
 private:
     Game::TweenRoutineTable m_SavedRoutines;
+    std::vector<const char*> m_Faked; // the natives this test replaced
     void (*m_PhysicsStep)() = nullptr;
     bool m_EngineSources = false;
 };

@@ -140,6 +140,11 @@ SCRIPTRT_CLASS(Renderer, "VantoEngine.dll", "VantoEngine", "Renderer", Component
     c.AddMethod<&Self::get_bounds>("get_bounds");
     c.AddMethod<&Self::SetPropertyBlock>("SetPropertyBlock");
 }
+
+SCRIPTRT_CLASS(MeshRenderer, "VantoEngine.dll", "VantoEngine", "MeshRenderer", Renderer)
+{
+    c.Sealed();
+}
 } // namespace VantoEngine
 
 SCRIPTRT_ENUM(VantoEngine::Rendering::ShadowCastingMode, ShadowCastingMode, "VantoEngine.dll", "VantoEngine.Rendering",

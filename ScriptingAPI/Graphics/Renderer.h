@@ -42,6 +42,12 @@ public:
     Bounds get_bounds();
     void SetPropertyBlock(MaterialPropertyBlock* properties);
 };
+
+// VantoEngine.MeshRenderer: draws its object's mesh filter's mesh; everything it offers is Renderer's.
+class MeshRenderer final : public Renderer
+{
+    SCRIPTRT_MANAGED_CLASS(MeshRenderer)
+};
 } // namespace VantoEngine
 
 SCRIPTRT_ENUM_CLASS_OF(VantoEngine::Rendering::ShadowCastingMode)

@@ -38,6 +38,8 @@ void DefinitionDatabase::Awake()
     fill(buildings);
     if (tuning == nullptr)
         tuning = static_cast<DefinitionTuning*>(scriptrt::ObjectNew(DefinitionTuning::StaticClass()));
+    if (mapColours == nullptr)
+        mapColours = static_cast<MapColourSettings*>(scriptrt::ObjectNew(MapColourSettings::StaticClass()));
     for (NameArray*& names : nameArrays)
     {
         if (names == nullptr)
@@ -92,6 +94,14 @@ DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames6()
 DefinitionDatabase::NameArray* DefinitionDatabase::SyncNames7()
 {
     return SyncNames(6, civilisations);
+}
+
+SCRIPTRT_CLASS(MapColourSettings, "Game.dll", "Game", "MapColourSettings", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("selectionBrightening", &MapColourSettings::selectionBrightening);
+    c.AddField("selectionEffectA", &MapColourSettings::selectionEffectA);
+    c.AddField("selectionEffectB", &MapColourSettings::selectionEffectB);
 }
 
 SCRIPTRT_CLASS(DefinitionTuning, "Game.dll", "Game", "DefinitionTuning", scriptrt::ManagedObject)
@@ -158,6 +168,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("tuning", &DefinitionDatabase::tuning);
     c.AddField("buildings", &DefinitionDatabase::buildings);
     c.AddField("namePatterns", &DefinitionDatabase::namePatterns);
+    c.AddField("mapColours", &DefinitionDatabase::mapColours);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
     // The name lookups the designer-facing selection lists call by name.
     c.AddMethod<&DefinitionDatabase::SyncNames1>("SyncNames1");

@@ -39,6 +39,21 @@ public:
     int32_t maximumPrimaryCost = std::numeric_limits<int32_t>::max();
 };
 
+// How the map shows the selected province: its base colour brightened by the same amount in red, green
+// and blue, and the province shader's two effect values.
+class MapColourSettings : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(MapColourSettings)
+public:
+    static constexpr float kDefaultBrightening = 0.15f;
+    static constexpr float kDefaultEffectA = 1.0f;
+    static constexpr float kDefaultEffectB = 0.3f;
+
+    float selectionBrightening = kDefaultBrightening;
+    float selectionEffectA = kDefaultEffectA;
+    float selectionEffectB = kDefaultEffectB;
+};
+
 class DefinitionDatabase : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(DefinitionDatabase)
@@ -57,6 +72,7 @@ public:
     RecordList<ProvinceAttributeC>* attributesC = nullptr;
     RecordList<UnitType>* unitTypes = nullptr; // the stock definitions
     DefinitionTuning* tuning = nullptr;
+    MapColourSettings* mapColours = nullptr;
     // The building catalogue: what nations may construct in their provinces.
     RecordList<BuildingDefinition>* buildings = nullptr;
     // The label list: the name patterns of nations made from a province whose key a scenario nation

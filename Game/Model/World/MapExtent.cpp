@@ -87,6 +87,16 @@ float MapExtent::GetMinEdgeX() const
     return std::min(GetEastX(), GetWestX());
 }
 
+float MapExtent::GetNorthZ() const
+{
+    return MapMarkerPosition(northEdge, "the map's north edge").z;
+}
+
+float MapExtent::GetSouthZ() const
+{
+    return MapMarkerPosition(southEdge, "the map's south edge").z;
+}
+
 float MapExtent::GetWidth() const
 {
     return std::fabs(GetEastX()) + std::fabs(GetWestX());
@@ -94,8 +104,7 @@ float MapExtent::GetWidth() const
 
 float MapExtent::GetDepth() const
 {
-    return std::fabs(MapMarkerPosition(northEdge, "the map's north edge").z) +
-           std::fabs(MapMarkerPosition(southEdge, "the map's south edge").z);
+    return std::fabs(GetNorthZ()) + std::fabs(GetSouthZ());
 }
 
 void MapExtent::SelectLayout(int32_t index)

@@ -75,6 +75,8 @@ public:
     float GetEastX() const;
     float GetWestX() const;
     float GetMinEdgeX() const;
+    float GetNorthZ() const;
+    float GetSouthZ() const;
     // |east x| + |west x|, and |north z| + |south z|.
     float GetWidth() const;
     float GetDepth() const;

@@ -4,20 +4,36 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/MapCameraSettings.h"
+#include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Input/Input.h"
-#include "UILibrary/EventSystem/EventSystem.h"
+#include "ScriptingAPI/Physics/Rigidbody.h"
 
 namespace Game
 {
 void MapCameraController::Awake()
 {
-    if (GameSession* session = GameSession::GetCurrent())
+    GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr)
         session->SetMapCamera(this);
+    touchMode = session != nullptr && session->UsesTouchInput();
+    rigidbody = GetComponent<VantoEngine::Rigidbody>();
     currentDistance = initialDistance;
     get_transform()->set_position(startPosition);
+    if (camera != nullptr)
+    {
+        camera->get_transform()->set_eulerAngles({pitch, 0.0f, 0.0f});
+        if (touchMode)
+            camera->set_depthTextureMode(static_cast<VantoEngine::DepthTextureMode>(0));
+    }
+    groundPlane = VantoEngine::Plane::FromNormalDistance({0.0f, 1.0f, 0.0f}, 0.0f);
+    if (pointerTargetTag == nullptr)
+        pointerTargetTag = scriptrt::StringNew(MapNames::kPointerTargetTag);
+    if (uiRaycastResults == nullptr)
+        uiRaycastResults = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
 }
 
 void MapCameraController::OnDestroy()
@@ -33,6 +49,11 @@ void MapCameraController::MoveTo(VantoEngine::Vector3 position)
     gliding = true;
 }
 
+void MapCameraController::JumpTo(VantoEngine::Vector3 position)
+{
+    target = {position.x, currentDistance, position.z};
+}
+
 void MapCameraController::SelectProvinceView(ProvinceView* view)
 {
     if (view == nullptr || view == selectedView)
@@ -41,6 +62,7 @@ void MapCameraController::SelectProvinceView(ProvinceView* view)
         selectedView->Deselect();
     selectedView = view;
     selectedProvince = view->GetProvince();
+    focusedNation = selectedProvince != nullptr ? selectedProvince->GetOwner() : nullptr;
     view->Select();
 }
 
@@ -66,12 +88,6 @@ Nation* MapCameraController::GetFocusedNation() const
 {
     const Province* province = VantoEngine::IsAlive(selectedView) ? selectedView->GetProvince() : nullptr;
     return province != nullptr ? province->GetOwner() : nullptr;
-}
-
-bool MapCameraController::IsPointerOverUi()
-{
-    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
-    return VantoEngine::IsAlive(events) && events->IsPointerOverObject();
 }
 
 void MapCameraController::StopDragging()
@@ -104,7 +120,11 @@ void MapCameraController::WrapTo(float edgeX)
 void MapCameraController::PlaceRig()
 {
     VantoEngine::Transform* view = camera != nullptr ? camera->get_transform() : get_transform();
-    get_transform()->set_position(target - view->get_forward() * currentDistance);
+    const VantoEngine::Vector3 position = target - view->get_forward() * currentDistance;
+    if (VantoEngine::IsAlive(rigidbody))
+        rigidbody->MovePosition(position);
+    else
+        get_transform()->set_position(position);
 }
 
 void MapCameraController::BeginDrag()
@@ -121,9 +141,27 @@ void MapCameraController::BeginDrag()
 SCRIPTRT_CLASS(MapCameraController, "Game.dll", "Game", "MapCameraController", VantoEngine::NovaBehaviour)
 {
     c.AddField("startPosition", &MapCameraController::startPosition);
+    c.AddField("mouseSettings", &MapCameraController::mouseSettings);
+    c.AddField("touchSettings", &MapCameraController::touchSettings);
     c.AddField("camera", &MapCameraController::camera);
     c.AddField("initialDistance", &MapCameraController::initialDistance);
+    c.AddField("pitch", &MapCameraController::pitch);
+    c.AddField("nearThreshold", &MapCameraController::nearThreshold);
+    c.AddField("minimumPanFactor", &MapCameraController::minimumPanFactor);
+    c.AddField("anchorFollowRate", &MapCameraController::anchorFollowRate);
+    c.AddField("keyboardPanSpeed", &MapCameraController::keyboardPanSpeed);
+    c.AddField("attachedObject", &MapCameraController::attachedObject);
+    c.AddField("cameraEffect", &MapCameraController::cameraEffect);
+    c.AddField("closePickRadius", &MapCameraController::closePickRadius);
+    c.AddField("farPickRadius", &MapCameraController::farPickRadius);
+    c.AddField("clickThreshold", &MapCameraController::clickThreshold);
+    c.AddField("pointerTargetTag", &MapCameraController::pointerTargetTag);
+    c.AddField("longHoldTime", &MapCameraController::longHoldTime);
     c.AddMethod<&MapCameraController::Awake>("Awake");
+    c.AddMethod<&MapCameraController::Start>("Start");
+    c.AddMethod<&MapCameraController::Update>("Update");
     c.AddMethod<&MapCameraController::OnDestroy>("OnDestroy");
+    c.AddMethod<&MapCameraController::OnApplicationFocus>("OnApplicationFocus");
+    c.AddMethod<&MapCameraController::OnApplicationPause>("OnApplicationPause");
 }
 } // namespace Game

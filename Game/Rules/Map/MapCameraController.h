@@ -3,22 +3,39 @@
 // The behaviour on the map's camera rig: the point on the ground the camera looks at, a glide toward a
 // point, the jump across the map's east-west seam, and the current selection (the selected province
 // view and its province; the focused nation is that province's owner). On wake it becomes the game session's map
-// camera, through which the screens and the map modes reach it. Main thread only.
+// camera, through which the screens and the map modes reach it. Every frame it turns mouse, keys and
+// touches into pan, glide and zoom within the map's north and south edges, moves the rig through its
+// kinematic body, picks the province under a released pointer and tells the pointer targets of the
+// interactive layer about hover and press (the input half is in Game/UI/Map/MapCameraInput.cpp, the
+// picking in Game/UI/Map/MapPicking.cpp). The input mode (touch or mouse) is fixed on wake. Main
+// thread only.
 
 #include <cstdint>
 
 #include "Game/Model/Base/CallbackList.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Math/Plane.h"
+#include "ScriptingAPI/Math/Ray.h"
 #include "ScriptingAPI/Math/Vector3.h"
 #include "Shims/ScriptRuntime/Coroutine.h"
+#include "UILibrary/EventSystem/RaycastResult.h"
 
 namespace VantoEngine
 {
+class Behaviour;
 class Camera;
+struct RaycastHit;
+class Rigidbody;
+class Transform;
+namespace UI
+{
+class PointerEventData;
+} // namespace UI
 } // namespace VantoEngine
 
 namespace Game
 {
+class MapCameraSettings;
 class Nation;
 class Province;
 class ProvinceView;
@@ -27,10 +44,41 @@ class MapCameraController : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(MapCameraController)
 public:
+    // Mouse buttons 0 and 1, the context-menu key of touch mode, and the zoom keys.
+    static constexpr int32_t kLeftButtonKey = 323;
+    static constexpr int32_t kRightButtonKey = 324;
+    static constexpr int32_t kMenuKey = 47;
+    static constexpr int32_t kKeypadPlusKey = 270;
+    static constexpr int32_t kPlusKey = 43;
+    static constexpr int32_t kEqualsKey = 61;
+    static constexpr int32_t kKeypadMinusKey = 269;
+    static constexpr int32_t kMinusKey = 45;
+    // The zoom keys change the distance by this many units per second, scaled by the wheel sensitivity.
+    static constexpr float kZoomKeyRate = 0.4f;
+    // A drag moves north or south only when its z delta passes this (mouse mode).
+    static constexpr float kDragDeadZone = 0.1f;
+    // The share of an overshoot past the north or south limit taken back each frame.
+    static constexpr float kOvershootReturn = 0.1f;
+    static constexpr float kPickDistance = 100.0f;
+
     // Configured.
     VantoEngine::Vector3 startPosition;
+    MapCameraSettings* mouseSettings = nullptr;
+    MapCameraSettings* touchSettings = nullptr;
     VantoEngine::Camera* camera = nullptr; // its transform gives the direction the rig looks along
     float initialDistance = 3.0f;
+    float pitch = 75.0f;            // the camera's downward angle in degrees
+    float nearThreshold = 0.2f;     // of the near-drag-start test and IsDragMoving
+    float minimumPanFactor = 0.25f; // the pan factor at the close limit
+    float anchorFollowRate = 10.0f; // per second
+    float keyboardPanSpeed = 10.0f;
+    VantoEngine::Object* attachedObject = nullptr;
+    VantoEngine::Behaviour* cameraEffect = nullptr; // switched by the graphics-quality toggle
+    float closePickRadius = 0.01f;
+    float farPickRadius = 0.04f;
+    float clickThreshold = 1.0f; // pixels of pointer travel above which a release is no click
+    scriptrt::String* pointerTargetTag = nullptr;
+    float longHoldTime = 0.5f;
 
     // State.
     VantoEngine::Vector3 dragAnchor; // screen x in x, screen y in z
@@ -44,17 +92,57 @@ public:
     bool gliding = false;
     VantoEngine::Vector3 destination;
     float currentDistance = 3.0f;
+    float distanceSnapshot = 0.0f;
+    float zoomFraction = 0.0f; // 0 at the close limit, 1 at the far limit
+    float previousDistanceSnapshot = 0.0f;
+    float guiScaleFraction = -1.0f;
+    float guiScale = 0.0f;
+    bool nearDragStart = false;
+    bool mayMoveNorth = true;
+    bool mayMoveSouth = true;
+    Nation* focusedNation = nullptr; // the owner when the view was selected
+    float desiredDistance = 0.0f;
+    VantoEngine::Vector3 pointerPosition;
+    VantoEngine::Vector3 pressPosition;
+    bool pointerTravelled = false;
+    VantoEngine::Vector3 panVelocity;
+    VantoEngine::Rigidbody* rigidbody = nullptr;
+    float panFactor = 1.0f;
+    float northExtent = 1.0f;
+    float southExtent = 1.0f;
+    float halfWidth = 1.0f;
+    VantoEngine::Plane groundPlane;
+    VantoEngine::Transform* hovered = nullptr;
+    VantoEngine::Transform* previousHovered = nullptr;
+    float holdTime = 0.0f;
+    bool touchMode = false;
+    VantoEngine::UI::PointerEventData* pointerEvent = nullptr;
+    scriptrt::List<VantoEngine::UI::RaycastResult>* uiRaycastResults = nullptr;
+    bool touch0OverUi = false;
+    bool touch1OverUi = false;
+    bool pointerOverUi = false;
 
     // Raised with the view of a province the player tapped; the pick screens and the province
     // selection listen while they are open.
     CallbackList<ProvinceView*> ProvinceClicked;
+    // Raised right after, with whether the right button was released, for listeners that tell the
+    // buttons apart.
+    CallbackList<ProvinceView*, bool> ProvinceButtonClicked;
 
-    // Engine messages: wake makes this the session's map camera.
+    // Engine messages: wake makes this the session's map camera and fixes the input mode; start seeds
+    // the target and the desired distance from the camera; update is the per-frame step.
     void Awake();
+    void Start();
+    void Update();
     void OnDestroy();
+    // Focus loss or a pause ends a drag.
+    void OnApplicationFocus(bool hasFocus);
+    void OnApplicationPause(bool paused);
 
     // A glide toward the point; its y is ignored and the destination's height is the camera distance.
     void MoveTo(VantoEngine::Vector3 position);
+    // The target at the point at once (its height too is the camera distance until the next step).
+    void JumpTo(VantoEngine::Vector3 position);
 
     // The selected view and its province; the old view deselected, the new one shown as selected. Null
     // or the selected view changes nothing.
@@ -68,6 +156,15 @@ public:
     ProvinceView* GetSelectedView() const { return selectedView; }
     // Whether the mouse pointer is over a UI element (the current event system's test; false without one).
     static bool IsPointerOverUi();
+    // In touch mode whether a touch is over the UI (the event system's raycast at touches 0 and 1),
+    // else the pointer test.
+    bool IsInputOverUi();
+    bool AreTouchesOverUi();
+    // The input test as of this frame's click step.
+    bool WasInputOverUi() const { return pointerOverUi; }
+    // The selection a click makes: owned provinces only; a new view refreshes the map mode; the click
+    // sound, the highlight and the click callbacks follow, also for the selected view.
+    void OnProvinceViewClicked(ProvinceView* view);
     VantoEngine::Camera* GetCamera() const { return camera; }
     Province* GetSelectedProvince() const { return selectedProvince; }
 
@@ -85,12 +182,69 @@ public:
     bool IsDragging() const { return draggingX || draggingZ; }
     void StopDragging();
     float GetCurrentDistance() const { return currentDistance; }
+    float GetDesiredDistance() const { return desiredDistance; }
+    void SetDesiredDistance(float value) { desiredDistance = value; }
+    float GetZoomDistance() const { return distanceSnapshot; }
+    float GetZoomFraction() const { return zoomFraction; }
+    bool HasZoomChanged() const { return distanceSnapshot != previousDistanceSnapshot; }
+    // The touch settings in touch mode, else the mouse settings.
+    MapCameraSettings* GetActiveSettings() const { return touchMode ? touchSettings : mouseSettings; }
+    // The active curve at the zoom fraction, evaluated again only when the fraction changed.
+    float GetProvinceGuiScale();
+    bool IsNearDragStart() const { return nearDragStart; }
+    bool IsDragMoving() const;
+    bool IsTouchMode() const { return touchMode; }
+    void SetTouchMode(bool value) { touchMode = value; }
+    bool MayMoveNorth() const { return mayMoveNorth; }
+    VantoEngine::Vector3 GetPanVelocity() const { return panVelocity; }
+    float GetPanFactor() const { return panFactor; }
+    VantoEngine::Object* GetAttachedObject() const { return attachedObject; }
+    VantoEngine::Behaviour* GetCameraEffect() const { return cameraEffect; }
+    bool IsAlwaysTrue() const { return true; }
+    VantoEngine::Transform* GetHovered() const { return hovered; }
+    // lerp(close pick radius, far pick radius, zoom fraction).
+    float GetPickRadius() const;
+
+    static bool AnyButtonDown();
+    static bool AnyButtonUp();
+    static bool AnyButtonHeld();
+    static int32_t GetFirstFingerId();
+    // The current scenario leaves the nation choice open (its choice is not restricted to its list).
+    static bool IsScenarioSelectionOpen();
 
 private:
     scriptrt::Enumerator SelectAfterDelayRoutine(ProvinceView* view, float seconds);
     void WrapTo(float edgeX);
-    // The rig behind the target along the camera's forward direction, at the camera distance.
+    // The rig behind the target along the camera's forward direction, at the camera distance, moved
+    // through the rig's kinematic body (set at once without one).
     void PlaceRig();
     void BeginDrag();
+
+    // The steps of the frame, in order.
+    void UpdateDragStart();
+    void UpdateClick();
+    void UpdateDragDelta();
+    void UpdateMotionMouse();
+    void UpdateMotionTouch();
+    void UpdateKeyboardPan();
+    void ClampNorthSouth();
+    void ClampEastWest();
+    void UpdateZoomInput();
+    void UpdateZoomTouch();
+    void ApplyZoom();
+    void UpdateViewExtents();
+    void UpdateZoomFraction();
+    void UpdateContextMenuShortcut();
+    void UpdateHoverMouse();
+    void UpdateHoverTouch();
+    // The damped pan velocity integrated into the target over dt, then the rig placed.
+    void Integrate(float dt);
+    // The zoom keys' step this frame: + while a plus key is held, - while a minus key is, else 0.
+    static float ZoomKeyStep();
+    // The glide destination across the seam when that is shorter.
+    VantoEngine::Vector3 GetWrappedDestination() const;
+    // The sphere cast along the pointer's ray on the layers of the mask.
+    bool CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const;
+    bool IsTouchOverUi(VantoEngine::Vector2 position);
 };
 } // namespace Game

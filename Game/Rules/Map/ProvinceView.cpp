@@ -1,39 +1,79 @@
 #include "Game/Rules/Map/ProvinceView.h"
 
+#include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceLabel.h"
+#include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace Game
 {
-namespace
-{
-constexpr VantoEngine::Color kProvinceViewNoSecondary{0.0f, 0.0f, 0.0f, 0.0f};
-} // namespace
-
 void ProvinceView::Awake()
 {
-    SetUp();
+    twinCopy = nullptr;
+    mainView = nullptr;
+    if (!s_MakingTwin && !IsTwinCopy())
+        SetUp();
+}
+
+void ProvinceView::Start()
+{
+    if (IsTwinCopy())
+    {
+        get_gameObject()->set_name(scriptrt::StringConcat(key, scriptrt::StringNew(MapNames::kCopySuffix)));
+        return;
+    }
+    CreateMarker();
 }
 
 void ProvinceView::OnDestroy()
 {
     neighbours = scriptrt::List<ProvinceView*>::New();
+    twinCopy = nullptr;
+    mainView = nullptr;
 }
 
 void ProvinceView::SetUp()
 {
     if (neighbours == nullptr)
         neighbours = scriptrt::List<ProvinceView*>::New();
+    if (childRenderers == nullptr)
+        childRenderers = scriptrt::List<VantoEngine::Renderer*>::New();
+    if (mainRenderer == nullptr)
+        mainRenderer = GetComponent<VantoEngine::Renderer>();
+    if (mainRenderer != nullptr)
+        SetUpDrawing();
+    if (IsTwinCopy())
+        return;
     if (key == nullptr || key->Length() == 0)
     {
         get_gameObject()->SetActive(false);
         return;
     }
     if (MapModeController* controller = MapModeController::GetCurrent())
-        controller->RegisterView(this, mainView == nullptr);
+        controller->RegisterView(this, true);
+}
+
+bool ProvinceView::IsTwinCopy()
+{
+    return scriptrt::StringEquals(get_gameObject()->get_name(), scriptrt::StringNew(MapNames::kCopyName));
+}
+
+ProvinceView* ProvinceView::GetTwin() const
+{
+    return twinCopy != nullptr ? twinCopy : mainView;
+}
+
+void ProvinceView::SetProvince(Province* value)
+{
+    province = value;
+    for (ProvinceView* copy = twinCopy; copy != nullptr && copy != this; copy = copy->twinCopy)
+        copy->province = value;
 }
 
 VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
@@ -66,20 +106,75 @@ scriptrt::List<ProvinceView*>* ProvinceView::GetNeighbours()
     return neighbours;
 }
 
-void ProvinceView::SetBaseColor(float r, float g, float b)
+const MapColourSettings* ProvinceView::GetColorSettings()
 {
-    baseColour = {r, g, b, MapModeController::kDefaultAlpha};
+    const GameSession* session = GameSession::GetCurrent();
+    DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
+    return VantoEngine::IsAlive(database) ? database->mapColours : nullptr;
 }
 
-void ProvinceView::SetSecondaryColor(float r, float g, float b)
+DisplaySettings* ProvinceView::GetLayoutSettings()
+{
+    // A scene without display settings keeps the map modes' default alpha; none is made for it.
+    return DisplaySettings::HasInstance() ? DisplaySettings::GetInstance() : nullptr;
+}
+
+void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
+{
+    float alpha = MapModeController::kDefaultAlpha;
+    DisplaySettings* layout = GetLayoutSettings();
+    const MapModeController* controller = MapModeController::GetCurrent();
+    if (VantoEngine::IsAlive(layout))
+        alpha =
+            layout->GetOverlayAlpha(controller != nullptr ? controller->GetMode() : MapModeController::kDefaultMode);
+    baseColour = {r, g, b, alpha};
+    const MapColourSettings* settings = GetColorSettings();
+    const float k = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;
+    selectionColour = {r + k, g + k, b + k, alpha};
+    currentMainColour = baseColour;
+    ApplyColors(false);
+    if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
+        twin->SetBaseColor(r, g, b, true);
+}
+
+void ProvinceView::SetSecondaryColor(float r, float g, float b, bool noMirror)
 {
     secondaryColour = {r, g, b, 1.0f};
+    ApplyColors(false);
+    if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
+        twin->SetSecondaryColor(r, g, b, true);
 }
 
-void ProvinceView::SetSecondaryShown(bool shown)
+void ProvinceView::SetSecondaryShown(bool shown, bool noMirror)
 {
     secondaryShown = shown;
-    requestedSecondaryColour = shown ? secondaryColour : kProvinceViewNoSecondary;
+    requestedSecondaryColour = shown ? secondaryColour : kTransparent;
+    ApplyColors(false);
+    if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
+        twin->SetSecondaryShown(shown, true);
+}
+
+void ProvinceView::Select(bool noMirror)
+{
+    selected = true;
+    currentMainColour = selectionColour;
+    const MapColourSettings* settings = GetColorSettings();
+    currentEffectA = settings != nullptr ? settings->selectionEffectA : MapColourSettings::kDefaultEffectA;
+    currentEffectB = settings != nullptr ? settings->selectionEffectB : MapColourSettings::kDefaultEffectB;
+    ApplyColors(false);
+    if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
+        twin->Select(true);
+}
+
+void ProvinceView::Deselect(bool noMirror)
+{
+    selected = false;
+    currentMainColour = baseColour;
+    currentEffectA = 0.0f;
+    currentEffectB = 0.0f;
+    ApplyColors(false);
+    if (ProvinceView* twin = noMirror ? nullptr : GetTwin())
+        twin->Deselect(true);
 }
 
 SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::NovaBehaviour)
@@ -94,11 +189,14 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("neighbours", &ProvinceView::neighbours);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);
     c.AddField("label", &ProvinceView::label);
+    c.AddField("mainRenderer", &ProvinceView::mainRenderer);
+    c.AddField("noChildBlocks", &ProvinceView::noChildBlocks);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
     c.AddField("linkedToCapital", &ProvinceView::linkedToCapital, kRuntime);
     c.AddField("province", &ProvinceView::province, kRuntime);
     c.AddField("mainView", &ProvinceView::mainView, kRuntime);
     c.AddMethod<&ProvinceView::Awake>("Awake");
+    c.AddMethod<&ProvinceView::Start>("Start");
     c.AddMethod<&ProvinceView::OnDestroy>("OnDestroy");
 }
 } // namespace Game

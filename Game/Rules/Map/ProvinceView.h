@@ -3,17 +3,31 @@
 // The behaviour on a province's object in the map scene: the province's key, its neighbours, the
 // anchor where its marker sits and the camera glides to, two traits the war and nation rules read,
 // and its binding to the province. A view registers with the map's mode controller when it wakes.
-// The map modes set its fill and stripe colours; the view keeps them (the drawing half, with markers
-// and the twin copies near the map's edges, belongs with the renderer). Main thread only.
+// The map modes set its fill and stripe colours and the camera its selection; a drawn view (one with
+// a renderer; the headless world's views have none) shows them through one property block written
+// only on change, tags its object and children for the camera's casts, and gets a twin copy one map
+// width away when it lies near the east or west edge, to which every colour change is mirrored. The
+// drawing half is in Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
 
 #include <cstdint>
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 #include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/Math/Vector2.h"
 #include "ScriptingAPI/Math/Vector3.h"
+
+namespace VantoEngine
+{
+class MaterialPropertyBlock;
+class MeshFilter;
+class Renderer;
+} // namespace VantoEngine
 
 namespace Game
 {
+class DisplaySettings;
+class MapColourSettings;
 class Province;
 class ProvinceLabel;
 
@@ -22,6 +36,19 @@ class ProvinceView : public VantoEngine::NovaBehaviour
     SCRIPTRT_MANAGED_CLASS(ProvinceView)
 public:
     static constexpr float kAnchorUnitsPerOffset = 0.05f; // the marker offset is in twentieths of a unit
+    // Drawn with transparent black while no stripe is shown.
+    static constexpr VantoEngine::Color kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
+    // Its red, green and blue are the fill of a province shown without an owner.
+    static constexpr VantoEngine::Color kUnownedColour{0.1f, 0.1f, 0.1f, 0.1f};
+    // The shader properties, in the order of `propertyIds`.
+    enum Property : int32_t
+    {
+        MainColourProperty,
+        SecondaryColourProperty,
+        FirstEffectProperty,
+        SecondEffectProperty,
+        PropertyCount,
+    };
 
     // Configured per view.
     scriptrt::String* key = nullptr; // an empty key disables the view
@@ -36,9 +63,11 @@ public:
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
     bool shownWithoutOwner = false;
     ProvinceLabel* label = nullptr; // the province's overlay, or none
-    // A twin copy drawn beyond the map's east-west seam names the view it copies; a main view has none.
-    // Set by whoever makes the copy; twin copies register unranked.
+    // A twin copy drawn beyond the map's east-west seam names the view it copies (its twin source); a
+    // main view has none.
     ProvinceView* mainView = nullptr;
+    VantoEngine::Renderer* mainRenderer = nullptr; // the object's own renderer when not assigned
+    bool noChildBlocks = false;                    // the child renderers never get the property block
 
     // State.
     bool linkedToCapital = false; // connected to its nation's capital through owned neighbours
@@ -51,22 +80,63 @@ public:
     bool highlighted = false;  // the picks' chosen province
     int32_t registration = -1; // position in the controller's view list, the rankings' last sort key
 
-    // Engine messages.
+    // Drawing state.
+    VantoEngine::MeshFilter* meshFilter = nullptr;
+    VantoEngine::Renderer* borderRenderer = nullptr; // the first child's renderer, or none
+    scriptrt::List<VantoEngine::Renderer*>* childRenderers = nullptr;
+    VantoEngine::Matrix4x4 setUpTransform;
+    VantoEngine::Vector3 setUpPosition;
+    int32_t propertyIds[PropertyCount] = {};
+    ProvinceView* twinCopy = nullptr; // the copy this view made, or null
+    VantoEngine::MaterialPropertyBlock* propertyBlock = nullptr;
+    VantoEngine::Color selectionColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color currentMainColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float currentEffectA = 0.0f;
+    float currentEffectB = 0.0f;
+    VantoEngine::Color appliedMainColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color appliedSecondaryColour{1.0f, 1.0f, 1.0f, 1.0f};
+    float appliedEffectA = 0.0f;
+    float appliedEffectB = 0.0f;
+    int32_t blockWrites = 0; // how often the property block reached the main renderer
+    bool blockStale = false; // values changed while hidden, not yet written
+
+    // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
+    // gives a drawn view near the east or west edge its twin copy.
     void Awake();
+    void Start();
     void OnDestroy();
 
-    // Without a key the object is deactivated; otherwise the view registers with the map's controller
-    // (ranked, unless it is a twin copy).
+    // A drawn view resolves the shader properties, tags its object and children, lists its renderers
+    // (the first child's is the border, unless shown without owner) with shadows off and gets a
+    // collider. Then, unless it is a twin copy: without a key the object is deactivated; otherwise the
+    // view registers with the map's controller (ranked).
     void SetUp();
     // The view a twin copy copies; null for a main view.
     ProvinceView* GetMainView() const { return mainView; }
+    ProvinceView* GetTwinSource() const { return mainView; }
+    ProvinceView* GetTwinCopy() const { return twinCopy; }
+    // The object carries the copy name.
+    bool IsTwinCopy();
+    // The marker's part of the start: a main view near the east (1) or west (2) edge gets its twin.
+    void CreateMarker();
+    // A copy one map width west (side 1) or east (side 2), set up and registered once.
+    void CreateTwin(int32_t side);
+    VantoEngine::Vector3 GetSetUpPosition() const { return setUpPosition; }
+    VantoEngine::Renderer* GetMainRenderer() const { return mainRenderer; }
+    VantoEngine::Renderer* GetBorderRenderer() const { return borderRenderer; }
+    scriptrt::List<VantoEngine::Renderer*>* GetChildRenderers() const { return childRenderers; }
+    int32_t GetBlockWrites() const { return blockWrites; }
+    VantoEngine::Color GetCurrentMainColor() const { return currentMainColour; }
+    VantoEngine::Color GetSelectionColor() const { return selectionColour; }
 
     bool HasGridPlace() const { return gridColumn >= 0 && gridRow >= 0; }
     VantoEngine::Vector3 GetAnchorPosition() const;
-    VantoEngine::Vector3 GetBoundsMin() const { return boundsCentre; }
-    VantoEngine::Vector3 GetBoundsMax() const { return boundsCentre; }
+    // The main renderer's world bounds corners; the bounds centre without a renderer.
+    VantoEngine::Vector3 GetBoundsMin() const;
+    VantoEngine::Vector3 GetBoundsMax() const;
 
-    void SetProvince(Province* value) { province = value; }
+    // Also on the twin copy, and on its copy while there is one.
+    void SetProvince(Province* value);
     Province* GetProvince() const { return province; }
     // Null, the view itself and views already listed change nothing.
     void AddNeighbour(ProvinceView* view);
@@ -74,6 +144,12 @@ public:
 
     scriptrt::String* GetKey() const { return key; }
     void SetKey(scriptrt::String* value) { key = value; }
+    VantoEngine::Vector2 GetMarkerOffset() const { return {markerOffsetX, markerOffsetY}; }
+    void SetMarkerOffset(float x, float y)
+    {
+        markerOffsetX = x;
+        markerOffsetY = y;
+    }
     bool GetWarTrait() const { return warTrait; }
     void SetWarTrait(bool value) { warTrait = value; }
     bool IsLinkedToCapital() const { return linkedToCapital; }
@@ -83,19 +159,39 @@ public:
     ProvinceLabel* GetLabel() const;
     void SetLabel(ProvinceLabel* value) { label = value; }
 
-    // The fill takes the map modes' alpha; the stripe is opaque and shown on request.
-    void SetBaseColor(float r, float g, float b);
-    void SetSecondaryColor(float r, float g, float b);
-    void SetSecondaryShown(bool shown);
+    // The fill takes the map modes' alpha (the display settings' for the current mode) and its
+    // selected variant the colour settings' brightening; the stripe is opaque and shown on request.
+    // Each colour change is drawn and, unless `noMirror`, made once more on the twin.
+    void SetBaseColor(float r, float g, float b, bool noMirror = false);
+    void SetSecondaryColor(float r, float g, float b, bool noMirror = false);
+    void SetSecondaryShown(bool shown, bool noMirror = false);
     VantoEngine::Color GetBaseColor() const { return baseColour; }
     VantoEngine::Color GetRequestedSecondaryColor() const { return requestedSecondaryColour; }
-    // Shown as the map camera's selection, or not.
-    void Select() { selected = true; }
-    void Deselect() { selected = false; }
+    // Shown as the map camera's selection (the selection colour and effect values), or not.
+    void Select(bool noMirror = false);
+    void Deselect(bool noMirror = false);
     bool IsSelected() const { return selected; }
+    // Visible with an owner or shown without one (then in the unowned colour); the property block is
+    // written when a value changed since the last write, or `force`; renderers are switched only when
+    // their state differs.
+    void ApplyColors(bool force);
+
+    // The session's map colour settings or null (their defaults apply then); the scene's display
+    // settings or null.
+    static const MapColourSettings* GetColorSettings();
+    static DisplaySettings* GetLayoutSettings();
     // The picks' highlight of the chosen province (its drawing belongs with the renderer).
     void Highlight() { highlighted = true; }
     void Unhighlight() { highlighted = false; }
     bool IsHighlighted() const { return highlighted; }
+
+private:
+    // Set-up steps 1 to 7, for a view with a renderer.
+    void SetUpDrawing();
+    // The twin copy when there is one, else the twin source.
+    ProvinceView* GetTwin() const;
+    // While a twin copy is being instantiated its own wake must not set it up: its maker does, once,
+    // after naming it.
+    static inline bool s_MakingTwin = false;
 };
 } // namespace Game

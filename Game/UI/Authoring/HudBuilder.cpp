@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -110,6 +111,9 @@ void HudObjects::Destroy() const
         for (auto it = list->rbegin(); it != list->rend(); ++it)
             if (VantoEngine::IsAlive(*it))
                 VantoEngine::Object::DestroyImmediate(*it);
+    // The registry made the scene's display settings when none existed; they go with it.
+    if (DisplaySettings::HasInstance())
+        VantoEngine::Object::DestroyImmediate(DisplaySettings::GetInstance()->get_gameObject());
     // The flat sprite and its texture are assets of their own, which no object's destruction takes.
     if (VantoEngine::IsAlive(flatSprite))
     {

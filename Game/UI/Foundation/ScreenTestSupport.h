@@ -12,6 +12,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Runtime/Input/InputManager.h"
@@ -50,6 +51,9 @@ protected:
     void TearDown() override
     {
         DestroyMade();
+        // The panel registry and the tooltips make the scene's display settings when none exist.
+        if (Game::DisplaySettings::HasInstance())
+            VantoEngine::Object::DestroyImmediate(Game::DisplaySettings::GetInstance()->get_gameObject());
         UICanvasEngineTest::TearDown();
         SetManagerByIndex(ManagerContext::kInputManager, nullptr);
         m_Input.reset();

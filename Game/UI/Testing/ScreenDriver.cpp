@@ -76,6 +76,8 @@ void ScreenDriver::Frame()
 {
     // The touches that came since the last frame are this frame's, as the player's input step makes them.
     EndTouchFrame();
+    // The axes follow the keys and the wheel as the player's input step makes them.
+    m_Input.ProcessInput();
     m_EngineFrame();
     if (VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current())
         events->Update();
@@ -111,6 +113,14 @@ void ScreenDriver::Key(int sdlKey)
     KeysTogether({sdlKey});
 }
 
+void ScreenDriver::HoldKey(int sdlKey, int frames)
+{
+    SendKey(sdlKey, true);
+    Frames(frames);
+    SendKey(sdlKey, false);
+    Frame();
+}
+
 void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)
 {
     for (int key : sdlKeys)
@@ -127,20 +137,71 @@ void ScreenDriver::SendButton(VantoEngine::Vector2 point, bool down)
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.which = 0;
-    // SDL counts window points from the top left.
     event.button.x = static_cast<int>(point.x);
-    event.button.y = static_cast<int>(static_cast<float>(m_Height) - point.y);
+    event.button.y = WindowY(point.y);
     HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::TapAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, true);
+    Frame();
+    SendButton(point, false);
+    Frame();
+}
+
+void ScreenDriver::PressAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, true);
+}
+
+void ScreenDriver::MoveTo(VantoEngine::Vector2 point)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = 0;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = static_cast<int>(point.x);
+    event.motion.y = WindowY(point.y);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::ReleaseAt(VantoEngine::Vector2 point)
+{
+    SendButton(point, false);
+}
+
+void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point)
+{
+    // SDL gives finger positions as fractions of the window.
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = point.x / static_cast<float>(m_Width);
+    event.tfinger.y = static_cast<float>(WindowY(point.y)) / static_cast<float>(m_Height);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::FingerDown(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERDOWN, finger, point);
+}
+
+void ScreenDriver::FingerMove(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERMOTION, finger, point);
+}
+
+void ScreenDriver::FingerUp(int finger, VantoEngine::Vector2 point)
+{
+    SendFinger(SDL_FINGERUP, finger, point);
 }
 
 void ScreenDriver::Tap(VantoEngine::GameObject* target)
 {
     ASSERT_NE(nullptr, target) << "nothing to tap";
-    const VantoEngine::Vector2 point = ScreenCentre(target);
-    SendButton(point, true);
-    Frame();
-    SendButton(point, false);
-    Frame();
+    TapAt(ScreenCentre(target));
 }
 
 void ScreenDriver::Tap(const char* path)

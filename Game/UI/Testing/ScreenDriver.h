@@ -8,6 +8,7 @@
 // a frame budget, so a broken screen fails naming the step instead of hanging. Objects are found by
 // path from a root ("HudCanvas/TimeBar/Fast"). Test code only: it links the shell's input hook.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,11 +37,25 @@ public:
     void Frames(int count);
     // Down in one frame, up in the next (an SDL key code such as SDLK_1).
     void Key(int sdlKey);
+    // The key held down for that many frames, then up in the next.
+    void HoldKey(int sdlKey, int frames);
     // Several keys down in the same frame, all up in the next.
     void KeysTogether(std::initializer_list<int> sdlKeys);
     // The left button down and up over the centre of the object's rectangle, a frame each.
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);
+    // The left button down and up at a screen point (origin at the bottom left), a frame each.
+    void TapAt(VantoEngine::Vector2 point);
+    // One pointer event each, no frame: the left button goes down, the pointer moves with it held,
+    // the button goes up.
+    void PressAt(VantoEngine::Vector2 point);
+    void MoveTo(VantoEngine::Vector2 point);
+    void ReleaseAt(VantoEngine::Vector2 point);
+    // One touch event each, no frame, for finger `finger` (fingers are told apart by it): down, moved,
+    // up at a screen point. Two fingers down make a pinch.
+    void FingerDown(int finger, VantoEngine::Vector2 point);
+    void FingerMove(int finger, VantoEngine::Vector2 point);
+    void FingerUp(int finger, VantoEngine::Vector2 point);
     // False with a test failure naming `what` when the condition does not hold within `frames` frames.
     bool RunUntil(const std::function<bool()>& condition, int frames, const char* what);
 
@@ -52,6 +67,9 @@ public:
 private:
     void SendKey(int sdlKey, bool down);
     void SendButton(VantoEngine::Vector2 point, bool down);
+    void SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point);
+    // SDL counts window points from the top left.
+    int WindowY(float y) const { return static_cast<int>(static_cast<float>(m_Height) - y); }
 
     std::function<void()> m_EngineFrame;
     InputManager& m_Input;

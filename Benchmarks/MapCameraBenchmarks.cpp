@@ -1,0 +1,233 @@
+// The map camera's per-frame step with nothing pressed (its one hover sphere cast, the motion, the
+// clamps, the zoom and the three viewport rays) over the sample's grid of 40 provinces and over a
+// generated grid of 2,000, beside the bare sphere cast a plain camera would make over the same map;
+// and a frame of the province views that changes no colour (no property block written) beside the
+// plain frame that writes every view's block.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Benchmarks/GameSessionBenchEngine.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Authoring/MapBuilder.h"
+#include "Game/UI/Map/MapNames.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/RaycastHit.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace
+{
+constexpr int kSampleColumns = 8;
+constexpr int kSampleRows = 5;
+constexpr int kLargeColumns = 50;
+constexpr int kLargeRows = 40;
+constexpr float kCell = 2.0f;
+
+// A session in play, the tags and the physics scene, and the map built over a grid of owned provinces,
+// centred on the origin.
+struct MapBenchScene
+{
+    MapBenchScene(int columns, int rows)
+    {
+        input = std::make_unique<InputManager>(kMemDefault);
+        SetManagerByIndex(ManagerContext::kInputManager, input.get());
+        tags = VANTO_NEW(TagManager, kMemBaseObject)(kMemBaseObject);
+        Object::AssignNewInstanceID(tags);
+        SetManagerByIndex(ManagerContext::kTagManager, tags);
+        tags->RegisterTag(TagManager::kFirstUserTag, Game::MapNames::kProvinceTag);
+        tags->RegisterTag(TagManager::kFirstUserTag + 1, Game::MapNames::kPointerTargetTag);
+        ::Collider::InitializeClass();
+        ::Rigidbody::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        PhysicsManager::InitializeClass();
+        physics = static_cast<PhysicsManager*>(
+            Object::Produce(&TypeOf::PhysicsManager, 0, kMemDefault, kCreateObjectDefault));
+        SetManagerByIndex(ManagerContext::kPhysicsManager, physics);
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+        session = Made("Session")->AddComponent<Game::GameSession>();
+        session->MakeCurrent();
+        session->SetGameState(Game::GameSession::kStatePlaying);
+        auto* database =
+            static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
+        database->Awake();
+        map = Made("Map");
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+            {
+                const std::string key = "p" + std::to_string(row) + "_" + std::to_string(column);
+                auto* info = static_cast<Game::ProvinceInfo*>(scriptrt::ObjectNew(Game::ProvinceInfo::StaticClass()));
+                info->key = scriptrt::StringNew(key.c_str());
+                database->provinces->Add(info);
+                VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew(key.c_str()));
+                holder->get_transform()->SetParent(map->get_transform(), false);
+                auto* view = holder->AddComponent<Game::ProvinceView>();
+                view->key = scriptrt::StringNew(key.c_str());
+                view->gridColumn = column;
+                view->gridRow = row;
+                view->boundsCentre = {(static_cast<float>(column) - (columns - 1) * 0.5f) * kCell, 0.0f,
+                                      ((rows - 1) * 0.5f - static_cast<float>(row)) * kCell};
+            }
+        world = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
+        built = Game::Authoring::MapBuilder::Build(map->get_transform(), nullptr);
+        built.Activate();
+        world->CreateProvinces(1);
+        owner = Made("Owner")->AddComponent<Game::Nation>();
+        for (Game::ProvinceView* view : built.views)
+            view->GetProvince()->SetOwner(owner);
+    }
+    ~MapBenchScene()
+    {
+        built.Destroy();
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+        SetManagerByIndex(ManagerContext::kPhysicsManager, nullptr);
+        DestroyAndFreeObject(physics);
+        PhysicsManager::CleanupClass();
+        SetManagerByIndex(ManagerContext::kTagManager, nullptr);
+        DestroyAndFreeObject(tags);
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+    }
+    VantoEngine::GameObject* Made(const char* name)
+    {
+        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
+        made->SetActive(false);
+        objects.push_back(made);
+        return made;
+    }
+    // The engine's frame (the views and the rig start in the first ones), then the physics step.
+    void Frame(GameSessionBenchEngine& engine)
+    {
+        engine.Frame();
+        physics->FixedUpdate();
+    }
+
+    std::unique_ptr<InputManager> input;
+    TagManager* tags = nullptr;
+    PhysicsManager* physics = nullptr;
+    Game::GameSession* session = nullptr;
+    Game::WorldIndex* world = nullptr;
+    Game::Nation* owner = nullptr;
+    VantoEngine::GameObject* map = nullptr;
+    Game::Authoring::MapObjects built;
+    std::vector<VantoEngine::GameObject*> objects;
+};
+
+template <class Step> void RunOverMap(benchmark::State& state, int columns, int rows, Step step)
+{
+    GameSessionBenchEngine engine(/*withScreens*/ true);
+    if (!engine.ready)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    MapBenchScene scene(columns, rows);
+    for (int i = 0; i < 3; ++i)
+        scene.Frame(engine);
+    for (auto _ : state)
+        step(scene);
+    state.counters["provinces"] = static_cast<double>(scene.built.views.size());
+}
+
+void CameraStep(MapBenchScene& scene)
+{
+    scene.built.camera->Update();
+}
+
+// What a camera without the controller would do each frame: one cast under the pointer.
+void BareCast(MapBenchScene& scene)
+{
+    VantoEngine::Camera* camera = scene.built.camera->GetCamera();
+    const VantoEngine::Ray ray = camera->ScreenPointToRay({400.0f, 300.0f, 0.0f});
+    VantoEngine::RaycastHit hit;
+    benchmark::DoNotOptimize(
+        VantoEngine::Physics::SphereCast(ray, 0.02f, &hit, 100.0f, Game::MapNames::kInteractiveMask));
+}
+
+void BM_MapCameraStepSample(benchmark::State& state)
+{
+    RunOverMap(state, kSampleColumns, kSampleRows, CameraStep);
+}
+BENCHMARK(BM_MapCameraStepSample)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSphereCastSampleReference(benchmark::State& state)
+{
+    RunOverMap(state, kSampleColumns, kSampleRows, BareCast);
+}
+BENCHMARK(BM_BareSphereCastSampleReference)->Unit(benchmark::kMicrosecond);
+
+void BM_MapCameraStep2000Provinces(benchmark::State& state)
+{
+    RunOverMap(state, kLargeColumns, kLargeRows, CameraStep);
+}
+BENCHMARK(BM_MapCameraStep2000Provinces)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSphereCast2000ProvincesReference(benchmark::State& state)
+{
+    RunOverMap(state, kLargeColumns, kLargeRows, BareCast);
+}
+BENCHMARK(BM_BareSphereCast2000ProvincesReference)->Unit(benchmark::kMicrosecond);
+
+// Every view asked to draw its colours, none changed: no block is written.
+void RunViewFrames(benchmark::State& state, bool force)
+{
+    GameSessionBenchEngine engine(/*withScreens*/ true);
+    if (!engine.ready)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    MapBenchScene scene(kSampleColumns, kSampleRows);
+    for (int i = 0; i < 3; ++i)
+        scene.Frame(engine);
+    // The first pass draws what the set-up painted.
+    for (Game::ProvinceView* view : scene.built.views)
+        view->ApplyColors(false);
+    int64_t before = 0;
+    for (Game::ProvinceView* view : scene.built.views)
+        before += view->GetBlockWrites();
+    for (auto _ : state)
+        for (Game::ProvinceView* view : scene.built.views)
+            view->ApplyColors(force);
+    int64_t after = 0;
+    for (Game::ProvinceView* view : scene.built.views)
+        after += view->GetBlockWrites();
+    state.counters["blocks_written_per_frame"] =
+        static_cast<double>(after - before) / static_cast<double>(state.iterations());
+}
+
+void BM_ProvinceViewsUnchangedFrame(benchmark::State& state)
+{
+    RunViewFrames(state, false);
+}
+BENCHMARK(BM_ProvinceViewsUnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+// Reference: the plain frame that writes every view's block whether or not it changed.
+void BM_ProvinceViewsRewriteEveryBlockReference(benchmark::State& state)
+{
+    RunViewFrames(state, true);
+}
+BENCHMARK(BM_ProvinceViewsRewriteEveryBlockReference)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+// The game scene's map, built over the province views of the world's map object: each view's object
+// is placed on its grid cell and given the cell's mesh, a renderer with the province material, a
+// border child (a thin frame around the cell) and a box collider; beside them the camera rig (a
+// kinematic body, the camera controller with its mouse and touch settings, a child camera) and the
+// map extent with its four edge objects, one cell inside which the views get their twin copies.
+// Objects are made asleep; Activate wakes them as a scene load does (the extent and rig first, so
+// that the views find the extent when they start).
+
+#include <vector>
+
+namespace VantoEngine
+{
+class GameObject;
+class Material;
+class Mesh;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class MapCameraController;
+class MapExtent;
+class ProvinceView;
+} // namespace Game
+
+namespace Game::Authoring
+{
+struct MapObjects
+{
+    // In waking order: the extent, the rig, then the map object with the views.
+    std::vector<VantoEngine::GameObject*> roots;
+    MapExtent* extent = nullptr;
+    MapCameraController* camera = nullptr;
+    std::vector<ProvinceView*> views;
+    VantoEngine::Mesh* cellMesh = nullptr;
+    VantoEngine::Mesh* borderMesh = nullptr;
+    float cellWidth = 0.0f;
+    float cellDepth = 0.0f;
+
+    void Activate() const;
+    // Destroys the extent and the rig (the map object is the caller's) and the two meshes.
+    void Destroy() const;
+};
+
+class MapBuilder
+{
+public:
+    // A cell of this size when the grid has one column or row.
+    static constexpr float kDefaultCellSize = 2.0f;
+    // The border frame's width as a share of the cell.
+    static constexpr float kBorderShare = 0.04f;
+    // The rig starts over the map's centre at this distance; the camera's field of view.
+    static constexpr float kStartDistance = 3.0f;
+    static constexpr float kFieldOfView = 60.0f;
+
+    // The views under `map` (asleep) with grid places; `material` draws the cells and borders (none
+    // without a graphics device).
+    static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material);
+};
+} // namespace Game::Authoring

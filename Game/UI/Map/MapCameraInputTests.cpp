@@ -1,0 +1,326 @@
+// The map camera driven through the screen driver at a fixed frame time over the built map: drags,
+// the north pull-back, the glide across the seam, the zoom inputs and limits, and what ends a drag or
+// blocks the keyboard pan. Mouse mode is set after wake, as the phone platform wakes in touch mode.
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
+#include "Runtime/Platform/TouchTable.h"
+
+namespace mapcamerainputtests
+{
+using Game::MapCameraController;
+using VantoEngine::Vector2;
+using VantoEngine::Vector3;
+
+class MapCameraInputTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    static constexpr Vector2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+
+    Game::PointerMenu* Menu(const char* name)
+    {
+        return Keep(Game::Authoring::RectObject(name, nullptr))->AddComponent<Game::PointerMenu>();
+    }
+
+    // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
+    // the frames, then released; the target's movement.
+    Vector3 Drag(float dx, float dy, int frames)
+    {
+        const Vector3 before = Camera()->GetTarget();
+        m_Driver->PressAt(kCentre);
+        m_Driver->Frame();
+        const Vector2 to{kCentre.x + dx, kCentre.y + dy};
+        m_Driver->MoveTo(to);
+        m_Driver->Frames(frames);
+        m_Driver->ReleaseAt(to);
+        m_Driver->Frame();
+        return Camera()->GetTarget() - before;
+    }
+};
+
+TEST_F(MapCameraInputTest, DragsPanTheViewAndMouseModeIgnoresASmallNorthSouthDelta)
+{
+    struct Case
+    {
+        bool mouse;
+        float dy;
+        int expectedSign; // of the z movement: 1 north, -1 south, 0 none
+    };
+    const Case cases[] = {
+        {true, -60.0f, 1},  {true, 60.0f, -1},  {true, -1.0f, 0},
+        {false, -60.0f, 1}, {false, 60.0f, -1}, {false, -1.0f, 1},
+    };
+    for (const Case& test : cases)
+    {
+        BuildMap(test.mouse);
+        LookAt({0.0f, 0.0f, 0.0f});
+        const Vector3 moved = Drag(0.0f, test.dy, 5);
+        const char* mode = test.mouse ? "mouse" : "touch";
+        if (test.expectedSign == 0)
+            EXPECT_EQ(0.0f, moved.z) << mode << " " << test.dy;
+        else
+            EXPECT_GT(moved.z * static_cast<float>(test.expectedSign), 0.0f) << mode << " " << test.dy;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MapCameraInputTest, PastTheNorthLimitATenthOfTheOvershootGoesEachFrameAndNorthDragIsBlocked)
+{
+    BuildMap(true);
+    LookAt({0.0f, 0.0f, 0.0f});
+    MapCameraController* camera = Camera();
+    const float limit = m_Map.extent->GetNorthZ() - camera->northExtent;
+    camera->SetTarget({0.0f, 0.0f, limit + 3.0f});
+    m_Driver->Frame();
+    EXPECT_NEAR(2.7f, camera->GetTarget().z - limit, 1e-4f);
+    EXPECT_FALSE(camera->MayMoveNorth());
+
+    float previous = camera->GetTarget().z;
+    m_Driver->PressAt(kCentre);
+    m_Driver->Frame();
+    m_Driver->MoveTo({kCentre.x, kCentre.y - 80.0f});
+    for (int i = 0; i < 5; ++i)
+    {
+        m_Driver->Frame();
+        EXPECT_LE(camera->GetTarget().z, previous) << "frame " << i << ": a north drag moves nothing north";
+        previous = camera->GetTarget().z;
+    }
+    m_Driver->ReleaseAt({kCentre.x, kCentre.y - 80.0f});
+    m_Driver->Frame();
+}
+
+TEST_F(MapCameraInputTest, AGlideFromTheWestEdgeToTheEastEdgeCrossesTheSeamInMouseModeOnly)
+{
+    for (const bool mouse : {true, false})
+    {
+        BuildMap(mouse);
+        LookAt({-6.0f, 0.0f, 0.0f});
+        Camera()->MoveTo({6.0f, 0.0f, 0.0f});
+        m_Driver->Frame();
+        const float x = Camera()->GetTarget().x;
+        if (mouse)
+            EXPECT_LT(x, -6.0f) << "westward, the short way";
+        else
+            EXPECT_GT(x, -6.0f) << "straight east";
+        TearDown();
+        SetUp();
+    }
+}
+
+// (This platform has no mouse, so its event system never tracks a mouse pointer over the UI: the
+// wheel's over-UI rule is not reachable here.)
+TEST_F(MapCameraInputTest, TheWheelOutranksTheZoomKeys)
+{
+    BuildMap(true);
+    MapCameraController* camera = Camera();
+    // One frame with the wheel turned and/or the plus key held; the change of the desired distance.
+    const auto zoom = [&](bool wheel, bool key)
+    {
+        camera->SetDesiredDistance(3.0f);
+        if (wheel)
+            m_Input->mouseScrollDelta = Vector2f(0.0f, 1.0f);
+        m_Input->SetKeyState(MapCameraController::kPlusKey, key);
+        m_Driver->Frame();
+        m_Input->SetKeyState(MapCameraController::kPlusKey, false);
+        return camera->GetDesiredDistance() - 3.0f;
+    };
+    const float keyOnly = zoom(false, true);
+    EXPECT_NEAR(-kFrameTime * MapCameraController::kZoomKeyRate, keyOnly, 1e-5f);
+    const float wheelOnly = zoom(true, false);
+    EXPECT_LT(wheelOnly, keyOnly) << "the wheel zooms in";
+    EXPECT_EQ(wheelOnly, zoom(true, true)) << "the keys add nothing to the wheel";
+}
+
+TEST_F(MapCameraInputTest, TheDistanceStaysWithinTheLimitsFollowingAtOnceInTouchModeEasingInMouseMode)
+{
+    for (const bool mouse : {true, false})
+    {
+        BuildMap(mouse);
+        MapCameraController* camera = Camera();
+        const Game::MapCameraSettings* settings = camera->GetActiveSettings();
+        for (const float asked : {9.0f, -2.0f, 2.5f})
+        {
+            const float before = camera->GetCurrentDistance();
+            camera->SetDesiredDistance(asked);
+            m_Driver->Frame();
+            const float desired = camera->GetDesiredDistance();
+            EXPECT_GE(desired, settings->closeLimit) << asked;
+            EXPECT_LE(desired, settings->farLimit) << asked;
+            if (mouse)
+            {
+                EXPECT_NE(desired, camera->GetCurrentDistance()) << asked << ": eases";
+                EXPECT_LT(std::abs(desired - camera->GetCurrentDistance()), std::abs(desired - before)) << asked;
+            }
+            else
+                EXPECT_EQ(desired, camera->GetCurrentDistance()) << asked << ": at once";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MapCameraInputTest, LosingFocusOrPausingEndsADrag)
+{
+    BuildMap();
+    for (const bool focus : {true, false})
+    {
+        m_Driver->PressAt(kCentre);
+        m_Driver->Frame();
+        ASSERT_TRUE(Camera()->IsDragging());
+        if (focus)
+            Camera()->OnApplicationFocus(false);
+        else
+            Camera()->OnApplicationPause(true);
+        EXPECT_FALSE(Camera()->IsDragging()) << (focus ? "focus lost" : "paused");
+        m_Driver->ReleaseAt(kCentre);
+        m_Driver->Frame();
+    }
+}
+
+TEST_F(MapCameraInputTest, TheArrowKeysPanUnlessTheSaveWindowIsShown)
+{
+    BuildMap(true, false, true);
+    // The window's root is its own object once it started.
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("SaveLoad")));
+    auto* window = holder->AddComponent<Game::GameWindowBase>();
+    m_Driver->Frame();
+    Game::PanelManager::GetInstance()->SetSaveLoadWindow(window);
+    for (const bool shown : {true, false})
+    {
+        holder->SetActive(shown);
+        LookAt({0.0f, 0.0f, 0.0f});
+        const float before = Camera()->GetTarget().x;
+        m_Driver->HoldKey(SDLK_RIGHT, 5);
+        const float after = Camera()->GetTarget().x;
+        if (shown)
+            EXPECT_EQ(before, after) << "the save window takes the keys";
+        else
+            EXPECT_GT(after, before) << "east";
+    }
+}
+TEST_F(MapCameraInputTest, APinchZoomsByTheChangeOfTheFingersSeparationAndFallsBackToTheKeysOverTheUi)
+{
+    BuildMap(false, false, true);
+    MapCameraController* camera = Camera();
+    const float screen = (static_cast<float>(kScreenWidth) + static_cast<float>(kScreenHeight)) * 0.5f;
+    const float pinch = camera->GetActiveSettings()->pinchSensitivity;
+    const float key = -kFrameTime * MapCameraController::kZoomKeyRate * camera->mouseSettings->wheelSensitivity;
+    const Vector2 pause =
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+    struct Case
+    {
+        const char* what;
+        bool firstOverUi;
+        float spread; // half the pixels the second finger moves away from the first
+        float expected;
+    };
+    // The fingers 100 pixels apart, then the second moved; the plus key is held all the while.
+    const Case cases[] = {
+        {"spread to 200 pixels", false, 50.0f, -100.0f / screen * pinch},
+        {"closed to 50 pixels", false, -25.0f, 50.0f / screen * pinch},
+        {"one finger over the UI", true, 50.0f, key},
+    };
+    for (const Case& test : cases)
+    {
+        const Vector2 first = test.firstOverUi ? pause : Vector2{kCentre.x - 50.0f, kCentre.y};
+        const Vector2 second{first.x + 100.0f, first.y};
+        m_Driver->FingerDown(0, first);
+        m_Driver->FingerDown(1, second);
+        m_Driver->Frame();
+        camera->SetDesiredDistance(3.0f);
+        m_Input->SetKeyState(MapCameraController::kPlusKey, true);
+        const Vector2 moved{second.x + 2.0f * test.spread, second.y};
+        m_Driver->FingerMove(1, moved);
+        m_Driver->Frame();
+        EXPECT_NEAR(test.expected, camera->GetDesiredDistance() - 3.0f, 1e-4f) << test.what;
+        m_Input->SetKeyState(MapCameraController::kPlusKey, false);
+        m_Driver->FingerUp(0, first);
+        m_Driver->FingerUp(1, moved);
+        m_Driver->Frames(2);
+    }
+}
+
+TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAndADoubleTapOrTheMenuKeyInTouchMode)
+{
+    enum class Gesture
+    {
+        RightRelease,
+        DoubleTap,
+        MenuKey,
+    };
+    struct Case
+    {
+        const char* what;
+        Gesture gesture;
+    };
+    for (const Case& test :
+         {Case{"mouse: right release on a province", Gesture::RightRelease},
+          Case{"touch: a second tap", Gesture::DoubleTap}, Case{"touch: the menu key", Gesture::MenuKey}})
+    {
+        BuildMap(test.gesture == Gesture::RightRelease, false, true);
+        LookAt({0.0f, 0.0f, 0.0f});
+        Game::PanelManager* panels = Game::PanelManager::GetInstance();
+        panels->SetPlayerNationMenu(Menu("PlayerMenu"));
+        Game::PointerMenu* other = Menu("OtherMenu");
+        panels->SetOtherNationMenu(other);
+        Game::PointerMenu* open = Menu("OpenMenu");
+        open->ShowAt({});
+        static std::vector<bool> s_Right;
+        s_Right.clear();
+        Camera()->ProvinceButtonClicked.Add(nullptr, [](scriptrt::ManagedObject*, Game::ProvinceView*, bool right)
+                                            { s_Right.push_back(right); });
+        Game::ProvinceView* view = View(2, 3);
+        const Vector2 point = ScreenPoint(view->GetAnchorPosition());
+        switch (test.gesture)
+        {
+        case Gesture::RightRelease:
+            // This platform's window reports only the left button: the right one goes to the input state.
+            m_Input->mousePosition = Vector2f(point.x, point.y);
+            m_Input->SetKeyState(kMouseButtonKeyCode + 1, true);
+            m_Driver->Frame();
+            m_Input->SetKeyState(kMouseButtonKeyCode + 1, false);
+            m_Driver->Frame();
+            EXPECT_EQ(view, Camera()->GetSelectedView()) << test.what;
+            EXPECT_EQ(std::vector<bool>{true}, s_Right) << test.what;
+            break;
+        case Gesture::DoubleTap:
+        {
+            // A phone's front end counts the taps; the window's counts one, so the touch comes straight.
+            Camera()->SelectProvinceView(view);
+            PlatformTouch touch;
+            touch.id = 77;
+            touch.location = Vector2f(point.x, static_cast<float>(kScreenHeight) - point.y);
+            touch.previousLocation = touch.location;
+            touch.tapCount = 2;
+            GetTouchTable().ProcessTouches({touch}, {touch});
+            m_Driver->Frame();
+            EXPECT_TRUE(other->IsOpen()) << test.what;
+            touch.phase = kTouchEnded;
+            GetTouchTable().ProcessTouches({touch}, {});
+            m_Driver->Frame();
+            break;
+        }
+        case Gesture::MenuKey:
+            Camera()->SelectProvinceView(view);
+            m_Driver->Key(SDLK_SLASH);
+            break;
+        }
+        if (test.gesture != Gesture::DoubleTap)
+        {
+            EXPECT_TRUE(other->IsOpen()) << test.what << ": the focused nation is not the player's";
+        }
+        EXPECT_FALSE(open->IsOpen()) << test.what << ": the other menus close first";
+        TearDown();
+        SetUp();
+    }
+}
+} // namespace mapcamerainputtests

@@ -1,0 +1,36 @@
+#pragma once
+
+// The names the map view shares with its scene, its shader and the input settings: the two tags the
+// camera's casts compare, the name and suffix that mark a province's twin copy, the province shader's
+// four properties, the three input axes the camera reads, and the interactive layer.
+
+#include <cstdint>
+
+namespace Game::MapNames
+{
+// Given by every province view to its object and its children; the click cast looks for it.
+inline constexpr const char* kProvinceTag = "Province";
+// Carried by the interactive map objects on the interactive layer; the hover cast looks for it.
+inline constexpr const char* kPointerTargetTag = "MapTarget";
+// A twin copy's object is named so while it is made (the copy test compares it), and takes its
+// key followed by the suffix once it starts.
+inline constexpr const char* kCopyName = "ProvinceCopy";
+inline constexpr const char* kCopySuffix = " (copy)";
+
+// Shaders/Province.json.
+inline constexpr const char* kShaderName = "Province";
+inline constexpr const char* kMainColourProperty = "_Color";
+inline constexpr const char* kSecondaryColourProperty = "_StripeColor";
+inline constexpr const char* kFirstEffectProperty = "_Glow";
+inline constexpr const char* kSecondEffectProperty = "_GlowWidth";
+
+// The input settings' axes (the engine's default input settings define them).
+inline constexpr const char* kHorizontalAxis = "Horizontal";
+inline constexpr const char* kVerticalAxis = "Vertical";
+inline constexpr const char* kScrollWheelAxis = "Mouse ScrollWheel";
+
+// The interactive layer: the hover cast searches only it, the click cast everything else.
+inline constexpr int32_t kInteractiveLayer = 8;
+inline constexpr int32_t kInteractiveMask = 1 << kInteractiveLayer;
+inline constexpr int32_t kClickMask = ~kInteractiveMask;
+} // namespace Game::MapNames

@@ -1,0 +1,251 @@
+// The map camera's picks: the click that selects the province under a released pointer, the test
+// whether the pointer or a touch is over the UI, and the hover, press and long-hold notifications to
+// the pointer targets of the interactive layer.
+
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/MapPointerTarget.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Input/Input.h"
+#include "ScriptingAPI/Input/Touch.h"
+#include "ScriptingAPI/Physics/Collider.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/RaycastHit.h"
+#include "ScriptingAPI/Settings/Time.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/PointerEventData.h"
+
+namespace Game
+{
+namespace
+{
+using VantoEngine::Input;
+
+MapPointerTarget* TargetOf(VantoEngine::Transform* transform)
+{
+    return VantoEngine::IsAlive(transform) ? transform->GetComponent<MapPointerTarget>() : nullptr;
+}
+
+void HoverExit(VantoEngine::Transform* transform)
+{
+    if (MapPointerTarget* target = TargetOf(transform))
+        target->OnHoverExit();
+}
+
+void HoverEnter(VantoEngine::Transform* transform)
+{
+    if (MapPointerTarget* target = TargetOf(transform))
+        target->OnHoverEnter();
+}
+
+bool HasTag(const VantoEngine::RaycastHit& hit, const char* tag)
+{
+    return hit.get_collider()->CompareTag(scriptrt::StringNew(tag));
+}
+
+// The view on the collider's object, else on its parent.
+ProvinceView* ViewOf(VantoEngine::Collider* collider)
+{
+    if (auto* view = collider->GetComponent<ProvinceView>())
+        return view;
+    VantoEngine::Transform* parent = collider->get_transform()->get_parent();
+    return parent != nullptr ? parent->GetComponent<ProvinceView>() : nullptr;
+}
+} // namespace
+
+bool MapCameraController::CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const
+{
+    const VantoEngine::Ray ray = camera->ScreenPointToRay(pointerPosition);
+    return VantoEngine::Physics::SphereCast(ray, GetPickRadius(), hit, kPickDistance, layerMask);
+}
+
+void MapCameraController::UpdateClick()
+{
+    if (AnyButtonUp())
+    {
+        const bool right = Input::GetMouseButtonUp(1);
+        const GameSession* session = GameSession::GetCurrent();
+        const bool playing = session != nullptr && session->GetGameState() == GameSession::kStatePlaying;
+        if ((playing || IsScenarioSelectionOpen()) && (nearDragStart || !gliding) && !pointerTravelled &&
+            !pointerOverUi)
+        {
+            PanelManager* panels = PanelManager::GetInstance();
+            if (TooltipPanel* tooltip = panels != nullptr ? panels->GetTooltipPanel() : nullptr;
+                VantoEngine::IsAlive(tooltip))
+            {
+                tooltip->SetAnchor(nullptr);
+                tooltip->Hide();
+            }
+            VantoEngine::RaycastHit hit;
+            if (CastAtPointer(MapNames::kClickMask, &hit))
+            {
+                if (!right)
+                    PointerMenu::CloseAll();
+                if (HasTag(hit, MapNames::kProvinceTag))
+                {
+                    if (ProvinceView* view = ViewOf(hit.get_collider()))
+                        OnProvinceViewClicked(view);
+                }
+            }
+        }
+        if (IsDragging())
+            StopDragging();
+    }
+    pointerOverUi = IsInputOverUi();
+    if (touchMode)
+        UpdateHoverTouch();
+    else
+        UpdateHoverMouse();
+}
+
+void MapCameraController::OnProvinceViewClicked(ProvinceView* view)
+{
+    const bool right = Input::GetMouseButtonUp(1);
+    Province* province = view != nullptr ? view->GetProvince() : nullptr;
+    Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
+    if (owner == nullptr)
+        return;
+    if (view != selectedView)
+    {
+        if (VantoEngine::IsAlive(selectedView))
+            selectedView->Deselect();
+        selectedView = view;
+        selectedProvince = province;
+        focusedNation = owner;
+        const GameSession* session = GameSession::GetCurrent();
+        const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
+        if (MapModeController* modes =
+                world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent())
+            modes->Refresh();
+    }
+    selectedView->Select();
+    ProvinceClicked.Raise(selectedView);
+    ProvinceButtonClicked.Raise(selectedView, right);
+}
+
+bool MapCameraController::IsPointerOverUi()
+{
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    return VantoEngine::IsAlive(events) && events->IsPointerOverObject();
+}
+
+bool MapCameraController::IsInputOverUi()
+{
+    return touchMode ? AreTouchesOverUi() : IsPointerOverUi();
+}
+
+bool MapCameraController::AreTouchesOverUi()
+{
+    touch0OverUi = false;
+    touch1OverUi = false;
+    VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
+    const int32_t touches = Input::get_touchCount();
+    if (!VantoEngine::IsAlive(events) || touches == 0)
+        return false;
+    if (pointerEvent == nullptr)
+        pointerEvent = VantoEngine::UI::PointerEventData::New(events);
+    touch0OverUi = IsTouchOverUi(Input::GetTouch(0).get_position());
+    if (touches == 1)
+        return touch0OverUi;
+    touch1OverUi = IsTouchOverUi(Input::GetTouch(1).get_position());
+    return touch0OverUi || touch1OverUi;
+}
+
+bool MapCameraController::IsTouchOverUi(VantoEngine::Vector2 position)
+{
+    if (uiRaycastResults == nullptr)
+        uiRaycastResults = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
+    pointerEvent->set_position(position);
+    uiRaycastResults->Clear();
+    VantoEngine::UI::EventSystem::get_current()->CollectRaycastResults(pointerEvent, uiRaycastResults);
+    return uiRaycastResults->Count() > 0;
+}
+
+void MapCameraController::UpdateHoverMouse()
+{
+    if (pointerOverUi)
+    {
+        previousHovered = hovered;
+        return;
+    }
+    VantoEngine::RaycastHit hit;
+    if (CastAtPointer(MapNames::kInteractiveMask, &hit) && HasTag(hit, MapNames::kPointerTargetTag))
+    {
+        hovered = hit.get_transform();
+        if (hovered != previousHovered)
+        {
+            HoverEnter(hovered);
+            HoverExit(previousHovered);
+        }
+        if (AnyButtonDown())
+        {
+            if (MapPointerTarget* target = TargetOf(hovered))
+                target->OnPress();
+        }
+    }
+    else
+    {
+        hovered = nullptr;
+        HoverExit(previousHovered);
+    }
+    previousHovered = hovered;
+}
+
+void MapCameraController::UpdateHoverTouch()
+{
+    if (pointerOverUi)
+    {
+        previousHovered = hovered;
+        return;
+    }
+    VantoEngine::RaycastHit hit;
+    if (CastAtPointer(MapNames::kInteractiveMask, &hit))
+    {
+        if (!HasTag(hit, MapNames::kPointerTargetTag))
+            hovered = nullptr;
+        else
+        {
+            hovered = hit.get_transform();
+            MapPointerTarget* target = TargetOf(hovered);
+            const bool highlighted = target != nullptr && target->IsHighlighted();
+            if (AnyButtonDown())
+            {
+                if (target != nullptr && !highlighted)
+                {
+                    target->OnPress();
+                    target->OnHoverEnter();
+                }
+                HoverExit(previousHovered);
+                holdTime = 0.0f;
+            }
+            else if (AnyButtonHeld())
+            {
+                holdTime += VantoEngine::Time::get_deltaTime();
+                if (holdTime > longHoldTime && highlighted)
+                    target->OnHoverEnter();
+            }
+            else if (AnyButtonUp())
+            {
+                // A long hold shows the hover; a short tap presses.
+                if (holdTime > longHoldTime)
+                {
+                    if (highlighted)
+                        target->OnHoverEnter();
+                }
+                else if (highlighted)
+                    target->OnPress();
+            }
+        }
+    }
+    previousHovered = hovered;
+}
+} // namespace Game

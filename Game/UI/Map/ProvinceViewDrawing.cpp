@@ -1,0 +1,193 @@
+// The drawing half of the province view: its renderers and property block, the tags and collider the
+// camera's casts find, and the twin copy beyond the east-west seam.
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/MapExtent.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/MapNames.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/MaterialPropertyBlock.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Shader.h"
+#include "ScriptingAPI/Physics/BoxCollider.h"
+#include "ScriptingAPI/Physics/Collider.h"
+
+namespace Game
+{
+namespace
+{
+constexpr auto kNoShadows = static_cast<VantoEngine::Rendering::ShadowCastingMode>(0);
+
+void SwitchShadowsOff(VantoEngine::Renderer* renderer)
+{
+    renderer->set_receiveShadows(false);
+    renderer->set_shadowCastingMode(kNoShadows);
+}
+
+void SetEnabled(VantoEngine::Renderer* renderer, bool enabled)
+{
+    if (renderer->get_enabled() != enabled)
+        renderer->set_enabled(enabled);
+}
+} // namespace
+
+void ProvinceView::SetUpDrawing()
+{
+    const char* const names[PropertyCount] = {MapNames::kMainColourProperty, MapNames::kSecondaryColourProperty,
+                                              MapNames::kFirstEffectProperty, MapNames::kSecondEffectProperty};
+    for (int32_t i = 0; i < PropertyCount; ++i)
+        propertyIds[i] = VantoEngine::Shader::PropertyToID(scriptrt::StringNew(names[i]));
+    scriptrt::String* const tag = scriptrt::StringNew(MapNames::kProvinceTag);
+    get_gameObject()->set_tag(tag);
+    VantoEngine::Transform* transform = get_transform();
+    setUpPosition = transform->get_position();
+    meshFilter = GetComponent<VantoEngine::MeshFilter>();
+    setUpTransform = transform->get_localToWorldMatrix();
+    propertyBlock = VantoEngine::MaterialPropertyBlock::New();
+    SwitchShadowsOff(mainRenderer);
+    boundsCentre = mainRenderer->get_bounds().get_center();
+    childRenderers->Clear();
+    borderRenderer = nullptr;
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+    {
+        VantoEngine::Transform* child = transform->GetChild(i);
+        child->get_gameObject()->set_tag(tag);
+        if (auto* renderer = child->GetComponent<VantoEngine::Renderer>())
+        {
+            childRenderers->Add(renderer);
+            SwitchShadowsOff(renderer);
+            if (i == 0)
+                borderRenderer = renderer;
+        }
+        if (child->get_childCount() > 0)
+        {
+            if (auto* inner = child->GetChild(0)->GetComponent<VantoEngine::Renderer>())
+                SwitchShadowsOff(inner);
+        }
+    }
+    // The border is drawn by its own renderer (switched with the owner), not with the fill's block.
+    if (shownWithoutOwner)
+        borderRenderer = nullptr;
+    else if (childRenderers->Count() > 0)
+        childRenderers->RemoveAt(0);
+    if (GetComponent<VantoEngine::Collider>() == nullptr)
+        get_gameObject()->AddComponent<VantoEngine::BoxCollider>();
+}
+
+VantoEngine::Vector3 ProvinceView::GetBoundsMin() const
+{
+    return VantoEngine::IsAlive(mainRenderer) ? mainRenderer->get_bounds().get_min() : boundsCentre;
+}
+
+VantoEngine::Vector3 ProvinceView::GetBoundsMax() const
+{
+    return VantoEngine::IsAlive(mainRenderer) ? mainRenderer->get_bounds().get_max() : boundsCentre;
+}
+
+void ProvinceView::ApplyColors(bool force)
+{
+    const bool owned = province != nullptr && province->GetOwner() != nullptr;
+    const bool visible = owned || shownWithoutOwner;
+    const bool drawn = VantoEngine::IsAlive(mainRenderer);
+    if (drawn)
+        SetEnabled(mainRenderer, visible);
+    const bool changed = appliedMainColour != currentMainColour || appliedSecondaryColour != requestedSecondaryColour ||
+                         appliedEffectA != currentEffectA || appliedEffectB != currentEffectB;
+    if (changed)
+    {
+        appliedMainColour = currentMainColour;
+        appliedSecondaryColour = requestedSecondaryColour;
+        appliedEffectA = currentEffectA;
+        appliedEffectB = currentEffectB;
+    }
+    if (!drawn)
+        return;
+    // Values taken while hidden are drawn once the view shows again, not left for a forced apply.
+    if (changed && !visible)
+        blockStale = true;
+    const bool write = visible && (changed || force || blockStale);
+    if (write)
+    {
+        blockStale = false;
+        propertyBlock->Clear();
+        if (!owned)
+            SetBaseColor(kUnownedColour.r, kUnownedColour.g, kUnownedColour.b, true);
+        propertyBlock->SetColor(propertyIds[MainColourProperty], appliedMainColour);
+        propertyBlock->SetColor(propertyIds[SecondaryColourProperty], appliedSecondaryColour);
+        propertyBlock->SetFloat(propertyIds[FirstEffectProperty], appliedEffectA);
+        propertyBlock->SetFloat(propertyIds[SecondEffectProperty], appliedEffectB);
+        mainRenderer->SetPropertyBlock(propertyBlock);
+        ++blockWrites;
+    }
+    for (int32_t i = 0; i < childRenderers->Count(); ++i)
+    {
+        VantoEngine::Renderer* child = (*childRenderers)[i];
+        if (child == nullptr)
+            continue;
+        SetEnabled(child, visible);
+        if (write && !noChildBlocks)
+            child->SetPropertyBlock(propertyBlock);
+    }
+    if (borderRenderer != nullptr)
+        SetEnabled(borderRenderer, owned);
+}
+
+void ProvinceView::CreateMarker()
+{
+    // The floating marker comes with its own class; until then only the twin is made here.
+    if (key == nullptr || key->Length() == 0 || IsTwinCopy() || !VantoEngine::IsAlive(mainRenderer))
+        return;
+    MapExtent* extent = MapExtent::GetInstance();
+    if (!VantoEngine::IsAlive(extent))
+        return;
+    if (const int32_t side = extent->GetEdgeBand(*this); side != 0)
+        CreateTwin(side);
+}
+
+void ProvinceView::CreateTwin(int32_t side)
+{
+    MapExtent* extent = MapExtent::GetInstance();
+    const float width = extent->GetWidth();
+    VantoEngine::Transform* transform = get_transform();
+    const VantoEngine::Vector3 offset = transform->get_right() * (side == 1 ? -width : width);
+    s_MakingTwin = true;
+    auto* copyObject = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(get_gameObject());
+    s_MakingTwin = false;
+    VantoEngine::Transform* copyTransform = copyObject->get_transform();
+    copyTransform->SetParent(transform->get_parent(), false);
+    copyTransform->set_position(transform->get_position() + offset);
+    copyTransform->set_rotation(transform->get_rotation());
+    copyTransform->set_localScale(transform->get_localScale());
+    copyObject->set_name(scriptrt::StringNew(MapNames::kCopyName));
+    auto* copy = copyObject->GetComponent<ProvinceView>();
+    copy->mainRenderer = nullptr;
+    copy->SetUp();
+    copy->key = key;
+    copy->markerOffsetX = markerOffsetX;
+    copy->markerOffsetY = markerOffsetY;
+    copy->SetProvince(province);
+    copy->CreateMarker();
+    twinCopy = copy;
+    mainView = nullptr;
+    copy->twinCopy = nullptr;
+    copy->mainView = this;
+    // Once, with the rankings, as a full registration lists it.
+    if (MapModeController* controller = MapModeController::GetCurrent())
+        controller->RegisterView(copy, true);
+    // Colours painted before the copy existed show on it too.
+    copy->baseColour = baseColour;
+    copy->selectionColour = selectionColour;
+    copy->secondaryColour = secondaryColour;
+    copy->secondaryShown = secondaryShown;
+    copy->requestedSecondaryColour = requestedSecondaryColour;
+    copy->currentMainColour = currentMainColour;
+    copy->currentEffectA = currentEffectA;
+    copy->currentEffectB = currentEffectB;
+    copy->ApplyColors(true);
+}
+} // namespace Game
