@@ -6,6 +6,7 @@
 #include "Game/Modules/PrimaryModule.h"
 #include "Game/Rules/Actions/ActionTestSupport.h"
 #include "Game/Rules/Computer/ContestAutoJoin.h"
+#include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Contests/Contest.h"
 #include "Game/Rules/Contests/ContestNotification.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
