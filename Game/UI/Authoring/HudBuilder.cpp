@@ -206,6 +206,7 @@ MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas,
                              {0.0f, 0.0f, Theme::kMapModeBoxWidth / 6.0f, Theme::kMapModeBoxHeight / 2.0f}, ""));
         prefab->SetActive(false);
         VantoEngine::GameObject* listObject = RectObject("List", inside);
+        Stretch(listObject);
         auto* list = listObject->AddComponent<ModuleEntryList>();
         list->moduleKinds->Add(kind);
         list->listMode = ModuleEntryList::kListEffectsOnly;
