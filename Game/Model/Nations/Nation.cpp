@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObject.h"
@@ -67,6 +68,33 @@ namespace
 {
 // Creation order of the nation's own modules.
 constexpr int32_t kNationModuleKinds[] = {25, 1, 2, 3, 4, 5, 13, 14, 15, 16, 19, 20, 22, 24, 27};
+
+// What most of the provinces' infos give (the first to reach the highest count on a tie); null when none
+// gives anything.
+template <class Get> auto MostCommonAmong(const GameList<Province*>& provinces, Get get)
+{
+    using Value = decltype(get(std::declval<const ProvinceInfo&>()));
+    OrderedMap<Value, int32_t> counts;
+    for (const Province* province : provinces)
+    {
+        Value value = province != nullptr && province->GetInfo() != nullptr ? get(*province->GetInfo()) : nullptr;
+        if (value == nullptr)
+            continue;
+        const int32_t* count = counts.Find(value);
+        counts.Set(value, count != nullptr ? *count + 1 : 1);
+    }
+    Value dominant = nullptr;
+    int32_t highest = 0;
+    for (const auto& [candidate, count] : counts)
+    {
+        if (count > highest)
+        {
+            dominant = candidate;
+            highest = count;
+        }
+    }
+    return dominant;
+}
 
 int32_t NationIntValue(NationModule* module)
 {
@@ -491,52 +519,12 @@ NamedDefinition* Nation::GetRandomTraitEntry() const
 
 ProvinceAttributeB* Nation::GetDominantProvinceGroup() const
 {
-    OrderedMap<ProvinceAttributeB*, int32_t> counts;
-    for (const Province* province : provinces)
-    {
-        ProvinceAttributeB* group =
-            province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->GetMajorityGroup() : nullptr;
-        if (group == nullptr)
-            continue;
-        const int32_t* count = counts.Find(group);
-        counts.Set(group, count != nullptr ? *count + 1 : 1);
-    }
-    ProvinceAttributeB* dominant = nullptr;
-    int32_t highest = 0;
-    for (const auto& [group, count] : counts)
-    {
-        if (count > highest)
-        {
-            dominant = group;
-            highest = count;
-        }
-    }
-    return dominant;
+    return MostCommonAmong(provinces, [](const ProvinceInfo& info) { return info.GetMajorityGroup(); });
 }
 
 NamedDefinition* Nation::GetDominantCulture() const
 {
-    OrderedMap<NamedDefinition*, int32_t> counts;
-    for (const Province* province : provinces)
-    {
-        NamedDefinition* culture =
-            province != nullptr && province->GetInfo() != nullptr ? province->GetInfo()->GetCulture() : nullptr;
-        if (culture == nullptr)
-            continue;
-        const int32_t* count = counts.Find(culture);
-        counts.Set(culture, count != nullptr ? *count + 1 : 1);
-    }
-    NamedDefinition* dominant = nullptr;
-    int32_t highest = 0;
-    for (const auto& [culture, count] : counts)
-    {
-        if (count > highest)
-        {
-            dominant = culture;
-            highest = count;
-        }
-    }
-    return dominant;
+    return MostCommonAmong(provinces, [](const ProvinceInfo& info) { return info.GetCulture(); });
 }
 
 int32_t Nation::GetStrength() const
