@@ -605,7 +605,8 @@ bool ReadParticleSystem(const rapidjson::Value& entry, std::optional<BundleWrite
         return false;
     if (value == nullptr)
         return true;
-    BundleWriter::ParticleSystemDescription& system = out.emplace();
+    out = BundleWriter::ParticleSystemDescription{};
+    BundleWriter::ParticleSystemDescription& system = *out;
     static const char* const kShapes[] = {"sphere", "cone"};
     static const int32_t kShapeTypes[] = {0, 4};
     std::array<double, 2> counts{double(system.maxParticles), 0.0};
