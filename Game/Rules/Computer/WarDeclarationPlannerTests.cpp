@@ -12,6 +12,7 @@
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationRuleState.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
+#include "Game/Rules/Computer/WarRuleTestSupport.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -22,10 +23,7 @@ namespace wardeclarationplannertests
 using Game::Nation;
 using Game::WarDeclarationPlanner;
 
-VantoEngine::AnimationCurve* Constant(float value)
-{
-    return VantoEngine::AnimationCurve::Linear(-1.0e6f, value, 1.0e6f, value);
-}
+using warruletestsupport::Constant;
 
 class WarDeclarationPlannerTest : public wartests::WarTest
 {
