@@ -30,6 +30,14 @@ constexpr WorldDescriptionWords kWorldDescriptionEnglish{"Province", "Nation", "
 constexpr WorldDescriptionWords kWorldDescriptionGerman{"Provinz", "Nation", "Kultur", "Zivilisation",
                                                         "Region",  "Gruppe", "Gelände"};
 
+// The member's value, or null. The end is taken from the constant view: rapidjson's mutable iterators compare
+// ambiguously with themselves under C++20's reversed operators.
+JsonValue* WorldDescriptionMember(JsonValue& object, const char* key)
+{
+    const auto member = object.FindMember(key);
+    return member != std::as_const(object).MemberEnd() ? &member->value : nullptr;
+}
+
 bool WorldDescriptionHasName(const JsonValue& object, const char* name)
 {
     const auto member = object.FindMember("name");
@@ -47,9 +55,8 @@ JsonValue* WorldDescriptionFindObject(JsonValue& objects, const char* name)
             continue;
         if (WorldDescriptionHasName(object, name))
             return &object;
-        const auto children = object.FindMember("children");
-        if (children != object.MemberEnd())
-            if (JsonValue* found = WorldDescriptionFindObject(children->value, name))
+        if (JsonValue* children = WorldDescriptionMember(object, "children"))
+            if (JsonValue* found = WorldDescriptionFindObject(*children, name))
                 return found;
     }
     return nullptr;
@@ -58,19 +65,19 @@ JsonValue* WorldDescriptionFindObject(JsonValue& objects, const char* name)
 // The fields of the first component of the script on the object itself.
 JsonValue* WorldDescriptionFieldsOn(JsonValue& object, const char* script)
 {
-    const auto components = object.FindMember("components");
-    if (components == object.MemberEnd() || !components->value.IsArray())
+    JsonValue* components = WorldDescriptionMember(object, "components");
+    if (components == nullptr || !components->IsArray())
         return nullptr;
-    for (JsonValue& component : components->value.GetArray())
+    for (JsonValue& component : components->GetArray())
     {
         // A member walk of anything but an object is undefined.
         if (!component.IsObject())
             continue;
-        const auto name = component.FindMember("script");
-        if (name == component.MemberEnd() || !name->value.IsString() || name->value != script)
+        const JsonValue* name = WorldDescriptionMember(component, "script");
+        if (name == nullptr || !name->IsString() || *name != script)
             continue;
-        const auto fields = component.FindMember("fields");
-        return fields != component.MemberEnd() && fields->value.IsObject() ? &fields->value : nullptr;
+        JsonValue* fields = WorldDescriptionMember(component, "fields");
+        return fields != nullptr && fields->IsObject() ? fields : nullptr;
     }
     return nullptr;
 }
@@ -87,9 +94,8 @@ void WorldDescriptionCollect(JsonValue& objects, const char* script,
             continue;
         if (JsonValue* fields = WorldDescriptionFieldsOn(object, script))
             out.emplace_back(&object, fields);
-        const auto children = object.FindMember("children");
-        if (children != object.MemberEnd())
-            WorldDescriptionCollect(children->value, script, out);
+        if (JsonValue* children = WorldDescriptionMember(object, "children"))
+            WorldDescriptionCollect(*children, script, out);
     }
 }
 
@@ -375,11 +381,11 @@ private:
                                                                {"southEdge", Position(0.0f, -north)}};
             for (const auto& [field, position] : edges)
             {
-                const auto edge = fields->FindMember(field);
-                if (edge == fields->MemberEnd() || !edge->value.IsObject() || !edge->value.HasMember("gameObject") ||
-                    !edge->value["gameObject"].IsString())
+                const JsonValue* edge = WorldDescriptionMember(*fields, field);
+                if (edge == nullptr || !edge->IsObject() || !edge->HasMember("gameObject") ||
+                    !(*edge)["gameObject"].IsString())
                     continue;
-                if (JsonValue* marker = WorldDescriptionFindObject(children, edge->value["gameObject"].GetString()))
+                if (JsonValue* marker = WorldDescriptionFindObject(children, (*edge)["gameObject"].GetString()))
                     Replace(*marker, "position", JsonValue(position, m_Allocator));
             }
         }

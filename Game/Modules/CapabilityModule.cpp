@@ -10,6 +10,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

@@ -5,7 +5,10 @@
 #include <limits>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game

@@ -100,7 +100,7 @@ TEST_F(FromEntriesTest, ADestinationTransformIsReadAtTheCall)
     TweenEngine::TranslateTo(object, Table({{"position", TransformOf(marker)}, {"delay", Boxed(0.5f)}}));
     TransformOf(marker)->set_position(Vector3{9.0f, 0.0f, 0.0f});
     TweenFrames(10);
-    EXPECT_TRUE(SameVector(Vector3(2.0f, 0.0f, 0.0f), Position(object)));
+    EXPECT_TRUE(SameVector(Vector3{2.0f, 0.0f, 0.0f}, Position(object)));
 }
 
 TEST_F(FromEntriesTest, StartValuesOfAnotherKindCauseNoJumpAndASingleComponentMovesThatAxis)
@@ -111,12 +111,12 @@ TEST_F(FromEntriesTest, StartValuesOfAnotherKindCauseNoJumpAndASingleComponentMo
     TweenEngine::TranslateFrom(
         object,
         Table({{"position", scriptrt::ValueBox(VantoEngine::Vector2::StaticClass(), &flat)}, {"x", Boxed(9.0f)}}));
-    EXPECT_TRUE(SameVector(Vector3(1.0f, 2.0f, 3.0f), Position(object)));
+    EXPECT_TRUE(SameVector(Vector3{1.0f, 2.0f, 3.0f}, Position(object)));
     TweenEngine::Stop(object);
 
     GameObject* lifted = MakeObject("Lifted");
     TweenEngine::TranslateFrom(lifted, Table({{"y", Boxed(5.0f)}}));
-    EXPECT_TRUE(SameVector(Vector3(0.0f, 5.0f, 0.0f), Position(lifted)));
+    EXPECT_TRUE(SameVector(Vector3{0.0f, 5.0f, 0.0f}, Position(lifted)));
 }
 
 TEST_F(FromEntriesTest, APathFromEndsWhereTheObjectStoodUnlessItEndsThereAlready)
@@ -125,13 +125,13 @@ TEST_F(FromEntriesTest, APathFromEndsWhereTheObjectStoodUnlessItEndsThereAlready
     TransformOf(object)->set_position(Vector3{1.0f, 0.0f, 0.0f});
     scriptrt::TypedArray<Vector3>* given = Points({{5.0f, 0.0f, 0.0f}, {5.0f, 5.0f, 0.0f}});
     TweenEngine::TranslateFrom(object, Table({{"path", given}}));
-    EXPECT_TRUE(SameVector(Vector3(5.0f, 0.0f, 0.0f), Position(object)));
+    EXPECT_TRUE(SameVector(Vector3{5.0f, 0.0f, 0.0f}, Position(object)));
     scriptrt::TypedArray<Vector3>* path = PathOf(object);
     ASSERT_EQ(3u, path->Length());
-    EXPECT_TRUE(SameVector(Vector3(1.0f, 0.0f, 0.0f), (*path)[2]));
+    EXPECT_TRUE(SameVector(Vector3{1.0f, 0.0f, 0.0f}, (*path)[2]));
     EXPECT_EQ(2u, given->Length()) << "the caller's array stays as it was";
     TweenFrames(6);
-    EXPECT_TRUE(NearVector(Vector3(1.0f, 0.0f, 0.0f), Position(object), 1e-4f));
+    EXPECT_TRUE(NearVector(Vector3{1.0f, 0.0f, 0.0f}, Position(object), 1e-4f));
 
     GameObject* home = MakeObject("Home");
     TweenEngine::TranslateFrom(home, Table({{"path", Points({{3.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}})}}));

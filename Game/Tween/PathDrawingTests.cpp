@@ -72,8 +72,8 @@ TEST_F(PathDrawingTest, APolylineOfNPointsDrawsNMinusOneLinesAndAnEmptyOneSetsNo
         EXPECT_EQ(count == 0 ? 0u : 1u, s_TweenGizmos.colours.size()) << count;
     }
     TweenEngine::DrawPolyline(Zigzag(3));
-    EXPECT_TRUE(NearVector(Vector3(1, 1, 0), s_TweenGizmos.lines[0].to, 0.0f));
-    EXPECT_TRUE(NearVector(Vector3(1, 1, 0), s_TweenGizmos.lines[1].from, 0.0f));
+    EXPECT_TRUE(NearVector(Vector3{1, 1, 0}, s_TweenGizmos.lines[0].to, 0.0f));
+    EXPECT_TRUE(NearVector(Vector3{1, 1, 0}, s_TweenGizmos.lines[1].from, 0.0f));
 }
 
 TEST_F(PathDrawingTest, ATwoPointSplineIsTheStraightSegmentInFortyLines)
@@ -84,8 +84,8 @@ TEST_F(PathDrawingTest, ATwoPointSplineIsTheStraightSegmentInFortyLines)
     ASSERT_EQ(1u, s_TweenGizmos.colours.size());
     EXPECT_EQ(0.5f, s_TweenGizmos.colours[0].g);
     // Each line from the new point back to the previous one, along the x axis, from 0 to 4.
-    EXPECT_TRUE(NearVector(Vector3(0, 0, 0), s_TweenGizmos.lines.front().to, 1e-6f));
-    EXPECT_TRUE(NearVector(Vector3(4, 0, 0), s_TweenGizmos.lines.back().from, 1e-5f));
+    EXPECT_TRUE(NearVector(Vector3{0, 0, 0}, s_TweenGizmos.lines.front().to, 1e-6f));
+    EXPECT_TRUE(NearVector(Vector3{4, 0, 0}, s_TweenGizmos.lines.back().from, 1e-5f));
     for (size_t i = 0; i < s_TweenGizmos.lines.size(); ++i)
     {
         const TweenGizmoLine& line = s_TweenGizmos.lines[i];

@@ -91,11 +91,11 @@ TEST_F(PropertyApproachTest, APropertyOnItsTargetStaysAndKeysInCapitalsAreNotRea
     TransformOf(object)->set_localScale(Vector3{2.0f, 3.0f, 4.0f});
     TweenFrame();
     TweenEngine::ResizeApproach(object, Vector3{2.0f, 3.0f, 4.0f}, 1.0f);
-    EXPECT_TRUE(SameVector(Vector3(2.0f, 3.0f, 4.0f), TransformOf(object)->get_localScale()));
+    EXPECT_TRUE(SameVector(Vector3{2.0f, 3.0f, 4.0f}, TransformOf(object)->get_localScale()));
     TweenEngine::TranslateApproach(object, Table({{"POSITION", Boxed(Vector3{5.0f, 0.0f, 0.0f})}}));
     TweenEngine::ResizeApproach(object, Table({{"Y", Boxed(9.0f)}}));
     EXPECT_TRUE(SameVector(Vector3(), Position(object)));
-    EXPECT_TRUE(SameVector(Vector3(2.0f, 3.0f, 4.0f), TransformOf(object)->get_localScale()));
+    EXPECT_TRUE(SameVector(Vector3{2.0f, 3.0f, 4.0f}, TransformOf(object)->get_localScale()));
     // A time of 0 all but lands in one call.
     TweenEngine::ResizeApproach(object, Table({{"y", Boxed(9.0f)}, {"time", Boxed(0.0f)}}));
     EXPECT_NEAR(9.0f, TransformOf(object)->get_localScale().y, 1e-3f);

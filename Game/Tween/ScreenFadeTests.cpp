@@ -77,7 +77,7 @@ TEST_F(ScreenFadeTest, TheFaderIsMadeOnceInvisibleAtTheMiddleAtItsDepthWithABlac
     GameObject* fader = TweenEngine::AddScreenFadeObject();
     ASSERT_NE(nullptr, fader);
     EXPECT_EQ("ScreenFader", gametestsupport::Utf8(fader->get_name()));
-    EXPECT_TRUE(SameVector(Vector3(0.5f, 0.5f, 999999.0f), TransformOf(fader)->get_position()));
+    EXPECT_TRUE(SameVector(Vector3{0.5f, 0.5f, 999999.0f}, TransformOf(fader)->get_position()));
     VantoEngine::GUITexture* guiTexture = FadeTexture(fader);
     ASSERT_TRUE(VantoEngine::IsAlive(guiTexture));
     const Color colour = guiTexture->get_color();
@@ -102,7 +102,7 @@ TEST_F(ScreenFadeTest, DepthAndTextureChangeAndARemovedFaderIsMadeAfresh)
     VantoEngine::Texture2D* first = SmallTexture();
     GameObject* fader = TweenEngine::AddScreenFadeObject(first);
     TweenEngine::SetScreenFadeDepth(5);
-    EXPECT_TRUE(SameVector(Vector3(0.5f, 0.5f, 5.0f), TransformOf(fader)->get_position()));
+    EXPECT_TRUE(SameVector(Vector3{0.5f, 0.5f, 5.0f}, TransformOf(fader)->get_position()));
     VantoEngine::Texture2D* second = SmallTexture();
     TweenEngine::SetScreenFadeTexture(second);
     EXPECT_EQ(second, FadeTexture(fader)->get_texture());

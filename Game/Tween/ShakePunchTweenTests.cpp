@@ -120,7 +120,7 @@ TEST_F(ShakePunchTweenTest, AShakeDrawsWithinItsShrinkingBoundAndStandsExactlyOn
         EXPECT_EQ(0.0f, offset.z) << frame;
     }
     TweenFrame();
-    EXPECT_TRUE(SameVector(Vector3(1.0f, 2.0f, 3.0f), Position(object)));
+    EXPECT_TRUE(SameVector(Vector3{1.0f, 2.0f, 3.0f}, Position(object)));
 }
 
 // Not a number would stay in the shake's offset even at no decay, and an infinite amount gives one there
@@ -187,9 +187,9 @@ TEST_F(ShakePunchTweenTest, ALocalShakeOfAChildStartsAndEndsOnItsLocalPosition)
     TweenEngine::JitterPosition(
         child, Table({{"amount", Boxed(Vector3{0.5f, 0.5f, 0.5f})}, {"time", Boxed(1.0f)}, {"local", Boxed(true)}}));
     TweenEngine* tween = StartedOn(child);
-    EXPECT_TRUE(SameVector(Vector3(1.0f, 2.0f, 3.0f), Target(tween, 0)));
+    EXPECT_TRUE(SameVector(Vector3{1.0f, 2.0f, 3.0f}, Target(tween, 0)));
     TweenFrames(4);
     EXPECT_FALSE(Alive(tween));
-    EXPECT_TRUE(NearVector(Vector3(1.0f, 2.0f, 3.0f), TransformOf(child)->get_localPosition(), 1e-5f));
+    EXPECT_TRUE(NearVector(Vector3{1.0f, 2.0f, 3.0f}, TransformOf(child)->get_localPosition(), 1e-5f));
 }
 } // namespace shakepunchtweentests

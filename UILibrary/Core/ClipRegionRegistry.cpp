@@ -1,5 +1,6 @@
 #include "UILibrary/Core/ClipRegionRegistry.h"
 
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Shims/ScriptRuntime/VirtualCallSite.h"

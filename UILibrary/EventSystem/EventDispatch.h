@@ -18,8 +18,10 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "UILibrary/Core/InstancePool.h"
+#include "UILibrary/EventSystem/AxisEventData.h"
 #include "UILibrary/EventSystem/EventDataBase.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
+#include "UILibrary/EventSystem/PointerEventData.h"
 
 namespace VantoEngine
 {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "ScriptingAPI/Math/Ray.h"
 #include "ScriptingAPI/Math/Vector2.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "UILibrary/EventSystem/RaycasterBase.h"

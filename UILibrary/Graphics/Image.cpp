@@ -8,6 +8,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/PropertySetter.h"
 #include "UILibrary/Graphics/GraphicModifiers.h"
+#include "UILibrary/Graphics/VertexHelper.h"
 #include "UILibrary/Layout/LayoutSourceMembers.h"
 #include "UILibrary/UIAssembly.h"
 

@@ -6,6 +6,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Core/ListRecycler.h"
 #include "UILibrary/Core/ManagedReference.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Masking/Mask.h"
 #include "UILibrary/Masking/MaskingInterfaces.h"
 #include "UILibrary/Masking/RectMask2D.h"

@@ -3,6 +3,7 @@
 // A configuration of the nation objects the session's manager makes: the two key lists a new object
 // is given.
 
+#include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Diplomacy/Events/ScenarioEventAccess.h"
 
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Session/GameSession.h"
 

@@ -84,7 +84,7 @@ protected:
         return list;
     }
 
-    const Game::GameList<Province*> none;
+    const Game::GameList<Province*> none{};
 };
 
 // ---- Terms ----

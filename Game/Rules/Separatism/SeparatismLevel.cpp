@@ -4,6 +4,7 @@
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Provinces/Province.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"

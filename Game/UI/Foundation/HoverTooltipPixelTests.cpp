@@ -23,6 +23,7 @@
 #include "Runtime/TextRendering/FontEngine.h"
 #include "Runtime/TextRendering/TextPixelTestSupport.h"
 #include "ScriptingAPI/Text/Font.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 

@@ -14,6 +14,7 @@
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/NationComponent.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/WindowCatalog.h"

@@ -16,6 +16,7 @@
 #include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Platform/TouchTable.h"
+#include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "ScriptingAPI/Core/GameObject.h"

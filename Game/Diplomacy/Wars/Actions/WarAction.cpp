@@ -21,6 +21,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Math/Random.h"
