@@ -110,8 +110,7 @@ void StartupToFirstFrame(benchmark::State& state, const char* description, const
         sum.firstFrame += report.firstFrame - report.firstScene;
     }
     // Each stage's own milliseconds, averaged over the runs.
-    const auto average = [&state](double total)
-    { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
+    const auto average = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
     state.counters["engine_ms"] = average(sum.engine);
     state.counters["graphics_ms"] = average(sum.graphics);
     state.counters["first_scene_ms"] = average(sum.firstScene);

@@ -93,7 +93,7 @@ template <class Function> Function Native(const char* name)
 {
     const void* function = FindNative(name);
     EXPECT_NE(nullptr, function) << name;
-    return reinterpret_cast<Function>(function);
+    return reinterpret_cast<Function>(const_cast<void*>(function));
 }
 
 using ObjectGetter = ScriptingObject* (*)(ScriptingObject*);

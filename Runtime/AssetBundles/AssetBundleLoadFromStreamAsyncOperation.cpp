@@ -20,7 +20,6 @@ namespace
 constexpr const char kDataFileName[] = "__data";
 constexpr const char kMemoryRoot[] = "mem:/";
 constexpr const char kDefaultMemoryFolder[] = "VantoAssetBundle";
-constexpr uint32_t kNoCompression = 0;
 
 EngineString DataPathOf(const EngineString& folder)
 {

@@ -74,8 +74,8 @@ TEST_F(CameraRenderPixelTest, ASolidColourClearFillsTheCameraRectangleAndLeavesT
         EXPECT_TRUE(CameraPixelNear(device.ReadPixel(32, 32), inside)) << std::hex << device.ReadPixel(32, 32);
         EXPECT_TRUE(CameraPixelNear(device.ReadPixel(16, 16), inside)) << std::hex << device.ReadPixel(16, 16);
         EXPECT_TRUE(CameraPixelNear(device.ReadPixel(47, 47), inside)) << std::hex << device.ReadPixel(47, 47);
-        for (const int* point : {(const int[]){15, 32}, (const int[]){48, 32}, (const int[]){32, 15},
-                                 (const int[]){32, 48}, (const int[]){2, 2}, (const int[]){62, 62}})
+        const int outsidePoints[][2] = {{15, 32}, {48, 32}, {32, 15}, {32, 48}, {2, 2}, {62, 62}};
+        for (const auto& point : outsidePoints)
             EXPECT_TRUE(CameraPixelNear(device.ReadPixel(point[0], point[1]), outside))
                 << point[0] << "," << point[1] << " " << std::hex << device.ReadPixel(point[0], point[1]);
 
@@ -172,7 +172,8 @@ TEST_F(CameraRenderTargetPixelTest, ARenderTextureCameraRendersIntoItsTexture)
             << std::hex << ActiveTargetPixel(gfx, 5, 5);
         ASSERT_TRUE(texture.IsCreated());
         RenderTexture::SetActive(&texture);
-        for (const int* point : {(const int[]){0, 0}, (const int[]){16, 16}, (const int[]){31, 31}})
+        const int targetPoints[][2] = {{0, 0}, {16, 16}, {31, 31}};
+        for (const auto& point : targetPoints)
             EXPECT_TRUE(CameraPixelNear(ActiveTargetPixel(gfx, point[0], point[1]), CameraPixel(0, 255, 0, 255)))
                 << point[0] << "," << point[1] << " " << std::hex << ActiveTargetPixel(gfx, point[0], point[1]);
         DestroyRenderTextures();

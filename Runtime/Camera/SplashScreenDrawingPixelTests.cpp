@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/BuiltinTextures.h"
 #include "Runtime/Graphics/CameraTestSupport.h"
 #include "Runtime/Graphics/EngineSplashScreen.h"
+#include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Sprites/SplashLogoTestSupport.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ManagerTable.h"

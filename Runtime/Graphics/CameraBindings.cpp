@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Scripting/NativeBindings.h"
 

@@ -22,6 +22,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Testing/LogCapture.h"

@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/GLES/FrameBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -297,7 +299,7 @@ TEST_P(Texture2DGLESTest, ReadPixelsFromTheBackBufferGivesWhatWasClearedAndDrawn
     gfx.BeginFrame();
     const ColorRGBAf clear(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f);
     gfx.Clear(7, &clear, 1.0f, 0);
-    BlitTextureRect(gfx.GetApi(), gfx, blit, 4, 4, source->GetTextureID(), 0, 0, 4, 4, RectInt(0, 0, 8, 8));
+    BlitTextureRect(gfx.GetApi(), gfx, blit, 4, 4, source->GetTextureID(), 0, 0, 4, 4, RectInt{0, 0, 8, 8});
     Texture2D* read = MakeRampTexture(16, 16);
     LogCapture log;
     read->ReadPixels(0, 0, 0, 16, 16, 0, 0, 0);

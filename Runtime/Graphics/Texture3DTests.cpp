@@ -459,8 +459,8 @@ TEST_F(Texture3DTest, ScriptsCannotReachTheTexelsOnceNoLongerReadable)
     };
     using SetPixelsNative = void (*)(ScriptingObject*, ScriptingArray*, int32_t);
     using ApplyNative = void (*)(ScriptingObject*, bool, bool);
-    const auto setPixels = reinterpret_cast<SetPixelsNative>(native("SetPixels"));
-    const auto apply = reinterpret_cast<ApplyNative>(native("Apply"));
+    const auto setPixels = reinterpret_cast<SetPixelsNative>(const_cast<void*>(native("SetPixels")));
+    const auto apply = reinterpret_cast<ApplyNative>(const_cast<void*>(native("Apply")));
     ASSERT_NE(nullptr, reinterpret_cast<const void*>(setPixels));
     ASSERT_NE(nullptr, reinterpret_cast<const void*>(apply));
     ASSERT_NE(nullptr, native("Internal_Create"));

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Image/Image.h"
 #include "Runtime/Core/Image/ImageReference.h"
+#include "Runtime/Core/Image/TextureFormat.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"

@@ -350,7 +350,8 @@ const void* FindTextureNative(const char* name)
 
 template <class Function> Function TextureNative(const char* name)
 {
-    return reinterpret_cast<Function>(FindTextureNative((std::string("VantoEngine.Texture::") + name).c_str()));
+    return reinterpret_cast<Function>(
+        const_cast<void*>(FindTextureNative((std::string("VantoEngine.Texture::") + name).c_str())));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialize/PPtr.h"

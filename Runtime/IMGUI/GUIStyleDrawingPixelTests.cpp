@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Runtime/Core/Interfaces/ModuleInterfaceSlots.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"

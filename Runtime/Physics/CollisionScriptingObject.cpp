@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingReloadCallbacks.h"
+#include "Shims/ScriptRuntime/ManagedObject.h"
 
 namespace
 {

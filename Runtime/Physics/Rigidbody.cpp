@@ -7,6 +7,7 @@
 #include "Runtime/Animation/AnimatorMoveData.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Physics/PhysicsSDK.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Shims/PhysicsKit/Actors.h"
 #include "Shims/PhysicsKit/Joints.h"
 
 namespace

@@ -43,7 +43,7 @@ TEST(AndroidBridgeBindings, HandleNativesZeroTheirOutArgument)
         void* slots[5];
         for (void*& slot : slots)
             slot = reinterpret_cast<void*>(uintptr_t{0x5eed});
-        reinterpret_cast<Native>(function)(&slots[0], &slots[1], &slots[2], &slots[3], &slots[4]);
+        reinterpret_cast<Native>(const_cast<void*>(function))(&slots[0], &slots[1], &slots[2], &slots[3], &slots[4]);
         int cleared = 0;
         for (void* slot : slots)
             cleared += slot == nullptr ? 1 : 0;
@@ -70,7 +70,8 @@ TEST(AndroidBridgeBindings, HandleNativesClearTheSlotAfterTheirArguments)
         void* slots[5];
         for (void*& slot : slots)
             slot = reinterpret_cast<void*>(uintptr_t{0x5eed});
-        reinterpret_cast<Native>(natives.at(name))(&slots[0], &slots[1], &slots[2], &slots[3], &slots[4]);
+        reinterpret_cast<Native>(const_cast<void*>(natives.at(name)))(&slots[0], &slots[1], &slots[2], &slots[3],
+                                                                      &slots[4]);
         EXPECT_EQ(nullptr, slots[index]) << name;
     }
 }
@@ -79,7 +80,7 @@ TEST(AndroidBridgeBindings, ReadersAndCallsAnswerEmptyValues)
 {
     const std::map<std::string, const void*> natives = AndroidBridgeNatives();
     const auto native = [&](const char* member)
-    { return natives.at(std::string("VantoEngine.AndroidJNI::") + member); };
+    { return const_cast<void*>(natives.at(std::string("VantoEngine.AndroidJNI::") + member)); };
     EXPECT_EQ(reinterpret_cast<int32_t (*)(void*)>(native("GetArrayLength"))(nullptr), 0);
     EXPECT_EQ(
         reinterpret_cast<int32_t (*)(void*, void*, void*)>(native("CallStaticIntMethod"))(nullptr, nullptr, nullptr),

@@ -239,8 +239,8 @@ TEST_F(KeyboardBindingsTest, ADestroyedKeyboardReadsAsNoKeyboard)
 TEST_F(KeyboardBindingsTest, SelectionIsAvailableOnceTheShellKeyboardExists)
 {
     using GetSelection = void (*)(int32_t*, int32_t*);
-    const auto getSelection =
-        reinterpret_cast<GetSelection>(KeyboardBindingsNative("VantoEngine.TouchScreenKeyboard::GetSelectionInternal"));
+    const auto getSelection = reinterpret_cast<GetSelection>(
+        const_cast<void*>(KeyboardBindingsNative("VantoEngine.TouchScreenKeyboard::GetSelectionInternal")));
     ASSERT_NE(getSelection, nullptr);
     int32_t start = -1;
     int32_t length = -1;

@@ -7,6 +7,7 @@
 
 #include "Runtime/ObjectUtility/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/BehaviourTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Scripting/NovaScript.h"

@@ -14,6 +14,7 @@
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/BasicTypeConverters.h"

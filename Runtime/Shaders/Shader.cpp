@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Runtime/Core/Log/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ClassImplementation.h"

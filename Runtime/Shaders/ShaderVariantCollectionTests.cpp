@@ -14,6 +14,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Objects/ObjectStreamTestSupport.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPass.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/TestData/ShaderSketch.h"
 #include "Runtime/Shaders/TestData/ShaderTestDevice.h"
 #include "Tools/Serialize/ShaderVariantCollectionWriter.h"

@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Core/DrivenPropertyTracker.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace VantoEngine
 {

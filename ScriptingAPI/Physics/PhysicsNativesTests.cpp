@@ -96,7 +96,7 @@ TEST_F(PhysicsNativesTest, AScriptedRaycastHitsTheBoxAndNamesItsCollider)
     EXPECT_EQ(uint32_t(0xFFFFFFFF), hit.m_FaceID);
     EXPECT_EQ(nullptr, hit.get_rigidbody());
     EXPECT_EQ(Wrap(box)->get_transform(), hit.get_transform());
-    EXPECT_TRUE(Physics::Raycast(Ray(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f})));
+    EXPECT_TRUE(Physics::Raycast(Ray{Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}}));
     EXPECT_FALSE(Physics::Raycast(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}, 3.0f));
 }
 
@@ -104,7 +104,7 @@ TEST_F(PhysicsNativesTest, RaycastAllGivesEveryHitAndZeroDirectionsHitNothing)
 {
     for (int i = 0; i < 3; ++i)
         MakeBox("Box", Vector3f(0.0f, 0.0f, 2.0f + static_cast<float>(i)), Vector3f(2.0f, 2.0f, 2.0f));
-    const Ray ray(Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f});
+    const Ray ray{Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 1.0f}};
     scriptrt::TypedArray<RaycastHit>* hits = Physics::RaycastAll(ray);
     ASSERT_NE(nullptr, hits);
     ASSERT_EQ(3u, hits->Length());
@@ -127,7 +127,7 @@ TEST_F(PhysicsNativesTest, RaycastAllGivesEveryHitAndZeroDirectionsHitNothing)
     hits = Physics::RaycastAll(origin, none);
     ASSERT_NE(nullptr, hits);
     EXPECT_EQ(0u, hits->Length());
-    EXPECT_FALSE(Physics::SphereCast(Ray(origin, none), 0.5f, &hit, 100.0f, -1));
+    EXPECT_FALSE(Physics::SphereCast(Ray{origin, none}, 0.5f, &hit, 100.0f, -1));
 }
 
 TEST_F(PhysicsNativesTest, TheMapsSphereCastPicksTheNearerBox)
@@ -137,7 +137,7 @@ TEST_F(PhysicsNativesTest, TheMapsSphereCastPicksTheNearerBox)
     MakeBox("Skipped", Vector3f(0.0f, 0.0f, 4.0f)).GetGameObject().SetLayer(8);
     RaycastHit hit;
     ASSERT_TRUE(
-        Physics::SphereCast(Ray(Vector3{0.0f, 0.0f, -1.0f}, Vector3{0.0f, 0.0f, 1.0f}), 0.04f, &hit, 100.0f, -257));
+        Physics::SphereCast(Ray{Vector3{0.0f, 0.0f, -1.0f}, Vector3{0.0f, 0.0f, 1.0f}}, 0.04f, &hit, 100.0f, -257));
     EXPECT_EQ(Wrap(near), hit.get_collider());
     EXPECT_NEAR(10.46f, hit.get_distance(), 1e-3f);
 }
@@ -154,7 +154,7 @@ TEST_F(PhysicsNativesTest, WithoutPhysicsSettingsNothingIsHitAndNothingIsReporte
     EXPECT_FALSE(Physics::Raycast(origin, forward));
     EXPECT_FALSE(Physics::Raycast(origin, forward, &hit));
     EXPECT_EQ(0u, Physics::RaycastAll(origin, forward)->Length());
-    EXPECT_FALSE(Physics::SphereCast(Ray(origin, forward), 0.5f, &hit, 100.0f, -1));
+    EXPECT_FALSE(Physics::SphereCast(Ray{origin, forward}, 0.5f, &hit, 100.0f, -1));
     EXPECT_EQ(0.0f, Physics::get_gravity().y);
     EXPECT_EQ(0u, log.Count());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Core/Image/ImageReference.h"
+#include <cstddef>
 
 // An image that owns its pixels: rows of width × bytes per pixel, followed by GetImagePadding() zeroed
 // bytes that kernels may read past the last row. The pixel bytes themselves start uninitialised. Sizes

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GLES/PixelConversionGLES.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/Math/HalfConversion.h"

@@ -5,6 +5,7 @@
 #include "Runtime/Particles/Modules/ParticleModules.h"
 #include "Runtime/Particles/ParticleRandom.h"
 #include "Runtime/Particles/ParticleStore.h"
+#include "Runtime/Particles/ParticleSystemPlayState.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 
 namespace
