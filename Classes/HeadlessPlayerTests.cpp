@@ -453,6 +453,24 @@ TEST_F(EndToEndPlayerTest, EachSceneOfTheListIsALevelTheBuildSettingsLoadByName)
     EXPECT_EQ("Listener Awake volume=9", lines[2]);
 }
 
+// A field naming a built-in resource ("Arial.ttf", the default font) is a reference into the built-in resources
+// file, which the player maps to its own copy: the behaviour holds the loaded font when it wakes.
+TEST_F(EndToEndPlayerTest, AFieldNamingABuiltinResourceHoldsThePlayersCopyOfIt)
+{
+    const std::string description = WriteDescription(
+        R"({"assemblies": [{"name": "EndToEnd.dll", "library": "EndToEnd.so"}],
+            "scenes": [{"name": "Sample", "objects": [{"name": "Reader", "components": [
+                {"script": "EndToEnd.Listener", "fields": {"volume": 1,
+                                                           "resource": {"builtinResource": "Arial.ttf", "class": "Font"}}}]}]}]})");
+    const RunResult written =
+        Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_END_TO_END_ASSEMBLY_DIR, description, Bundle()});
+    ASSERT_EQ(0, written.exitCode) << written.err;
+    const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), "--frames", "2", "--step", "0.03125"});
+    EXPECT_EQ(0, played.exitCode) << played.err;
+    EXPECT_EQ("", played.err);
+    EXPECT_NE(std::string::npos, played.out.find("e2e: Listener holds Arial at frame")) << played.out;
+}
+
 TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)
 {
     struct Case
@@ -464,6 +482,10 @@ TEST_F(EndToEndPlayerTest, UnknownScriptsAndFieldsStopTheTool)
         {R"([{"script": "EndToEnd.Nobody"}])", "unknown script \"EndToEnd.Nobody\": no such class in the assemblies"},
         {R"([{"script": "EndToEnd.Listener", "fields": {"loudness": 3}}])",
          "unknown field \"loudness\" of script EndToEnd.Listener"},
+        {R"([{"script": "EndToEnd.Listener", "fields": {"resource": {"builtinResource": "Nope.ttf", "class": "Font"}}}])",
+         "field \"resource\" of script EndToEnd.Listener names no built-in resource \"Nope.ttf\" of class \"Font\""},
+        {R"([{"script": "EndToEnd.Listener", "fields": {"resource": {"builtinResource": "Arial.ttf", "class": "Mesh"}}}])",
+         "field \"resource\" of script EndToEnd.Listener names no built-in resource \"Arial.ttf\" of class \"Mesh\""},
     };
     for (const Case& c : cases)
     {

@@ -47,8 +47,14 @@ class Listener : public VantoEngine::NovaBehaviour
 public:
     int32_t volume = 0;
     int32_t updates = 0;
+    VantoEngine::Object* resource = nullptr; // an asset the bundle gives it, named at wake when there is one
 
-    void Awake() { Say("Listener", "Awake volume=" + std::to_string(volume)); }
+    void Awake()
+    {
+        Say("Listener", "Awake volume=" + std::to_string(volume));
+        if (resource != nullptr)
+            Say("Listener", "holds " + NameOf(resource));
+    }
     void OnEnable() { Say("Listener", "OnEnable"); }
     void Start() { Say("Listener", "Start"); }
     void Update()
@@ -215,6 +221,7 @@ SCRIPTRT_CLASS(Listener, "EndToEnd.dll", "EndToEnd", "Listener", VantoEngine::No
 {
     c.AddField("volume", &Listener::volume);
     c.AddField("updates", &Listener::updates, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("resource", &Listener::resource);
     c.AddMethod<&Listener::Awake>("Awake");
     c.AddMethod<&Listener::OnEnable>("OnEnable");
     c.AddMethod<&Listener::Start>("Start");

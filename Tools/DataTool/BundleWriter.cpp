@@ -38,6 +38,7 @@
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Resources/BuiltinPathRemaps.h"
 #include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
@@ -1185,6 +1186,66 @@ bool MakeScripts(const std::vector<BundleWriter::GameObjectDescription>& gameObj
     return true;
 }
 
+// {"builtinResource": NAME, "class": CLASS}: a reference into the built-in resources, which the level then
+// refers to.
+bool IsBuiltinResourceReference(const rapidjson::Value& value)
+{
+    if (!value.IsObject())
+        return false;
+    const auto name = value.FindMember("builtinResource");
+    return name != value.MemberEnd() && name->value.IsString();
+}
+
+// Whether any value, however deep, is such a reference.
+bool HoldsBuiltinResourceReference(const rapidjson::Value& value)
+{
+    if (IsBuiltinResourceReference(value))
+        return true;
+    if (value.IsArray())
+        return std::any_of(value.Begin(), value.End(),
+                           [](const rapidjson::Value& entry) { return HoldsBuiltinResourceReference(entry); });
+    if (value.IsObject())
+        for (const auto& member : value.GetObject())
+            if (HoldsBuiltinResourceReference(member.value))
+                return true;
+    return false;
+}
+
+bool DescribesBuiltinResourceReferences(const std::vector<BundleWriter::GameObjectDescription>& gameObjects)
+{
+    for (const BundleWriter::GameObjectDescription& description : gameObjects)
+    {
+        for (const BundleWriter::ScriptComponentDescription& component : description.components)
+        {
+            rapidjson::Document fields;
+            fields.Parse(component.fields.c_str());
+            if (!fields.HasParseError() && HoldsBuiltinResourceReference(fields))
+                return true;
+        }
+        if (DescribesBuiltinResourceReferences(description.children))
+            return true;
+    }
+    return false;
+}
+
+// The built-in resource of the name and class ({"builtinResource": "Arial.ttf", "class": "Font"}: one name may
+// stand for objects of several classes), once the built-in resources are bound.
+bool ResolveBuiltinResource(const rapidjson::Value& value, int32_t& instanceID, std::string& error)
+{
+    const std::string name = value["builtinResource"].GetString();
+    const auto className = value.FindMember("class");
+    const TypeRecord* type = className != value.MemberEnd() && className->value.IsString()
+                                 ? GetTypeRegistry().FindTypeByName(className->value.GetString())
+                                 : nullptr;
+    const BuiltinResourceManager* resources = GetBuiltinResourceManager();
+    instanceID = type != nullptr && resources != nullptr ? resources->FindResourceInstanceID(type, name.c_str()) : 0;
+    if (instanceID == 0)
+        error = "names no built-in resource \"" + name + "\" of class \"" +
+                (className != value.MemberEnd() && className->value.IsString() ? className->value.GetString() : "") +
+                "\"";
+    return instanceID != 0;
+}
+
 struct SceneWriter
 {
     SceneWriter(FileObjects& sceneFile, const std::map<std::string, int32_t>& sceneScripts,
@@ -1564,8 +1625,8 @@ struct SceneWriter
         return true;
     }
 
-    // Whether a value of the description stands for a reference: {"gameObject": NAME, ...} or
-    // {"textAsset": NAME}.
+    // Whether a value of the description stands for a reference: {"gameObject": NAME, ...},
+    // {"textAsset": NAME} or {"builtinResource": NAME, "class": CLASS}.
     static bool IsReferenceDescription(const rapidjson::Value& value)
     {
         if (!value.IsObject())
@@ -1573,16 +1634,19 @@ struct SceneWriter
         const auto gameObject = value.FindMember("gameObject");
         const auto textAsset = value.FindMember("textAsset");
         return (gameObject != value.MemberEnd() && gameObject->value.IsString()) ||
-               (textAsset != value.MemberEnd() && textAsset->value.IsString());
+               (textAsset != value.MemberEnd() && textAsset->value.IsString()) || IsBuiltinResourceReference(value);
     }
 
     // The instance of what a reference names: {"gameObject": NAME}, {"gameObject": NAME,
-    // "component": "Transform" | a script of that object} or {"textAsset": NAME}.
+    // "component": "Transform" | a script of that object}, {"textAsset": NAME} or {"builtinResource": NAME,
+    // "class": CLASS} (an object of the built-in resources, such as the default font "Arial.ttf").
     bool ResolveReference(const rapidjson::Value& value, int32_t& instanceID, std::string& error) const
     {
         instanceID = 0;
         if (value.IsNull())
             return true;
+        if (IsBuiltinResourceReference(value))
+            return ResolveBuiltinResource(value, instanceID, error);
         const auto asset = value.IsObject() ? value.FindMember("textAsset") : value.MemberEnd();
         if (asset != value.MemberEnd() && asset->value.IsString())
         {
@@ -2755,10 +2819,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     std::vector<BuiltinShaderEntry> builtinShaders;
     if (!WriteBuiltinResources((data / "vanto default resources").string(), builtinShaders, error))
         return false;
-    // The builders' objects take built-in resources (the default font) from the file just written, as the
-    // player's do from its copy, so that their references stay references into that file.
+    // The builders' objects, and described fields naming a built-in resource, take built-in resources (the
+    // default font) from the file just written, as the player's do from its copy, so that their references
+    // stay references into that file.
     if (std::any_of(m_Scenes.begin(), m_Scenes.end(),
-                    [](const SceneDescription& scene) { return !scene.builders.empty(); }))
+                    [](const SceneDescription& scene)
+                    { return !scene.builders.empty() || DescribesBuiltinResourceReferences(scene.objects); }))
     {
         InstallBuiltinPathRemaps(EngineString(bundle.string().c_str()));
         if (BuiltinResourceManager* resources = GetBuiltinResourceManager())
@@ -2850,10 +2916,11 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                                  !m_AudioClips.empty();
         const int32_t builtinFile =
             GetPersistentManager().InsertPathName(std::string(BuiltinResourceManager::kResourceFilePath), true);
-        const bool builtinReferences =
-            HasMeshRenderers(scene.objects) || std::any_of(builtObjects.stored.begin(), builtObjects.stored.end(),
-                                                           [&](const SerializedObjectIdentifier& place)
-                                                           { return place.serializedFileIndex == builtinFile; });
+        const bool builtinReferences = HasMeshRenderers(scene.objects) ||
+                                       DescribesBuiltinResourceReferences(scene.objects) ||
+                                       std::any_of(builtObjects.stored.begin(), builtObjects.stored.end(),
+                                                   [&](const SerializedObjectIdentifier& place)
+                                                   { return place.serializedFileIndex == builtinFile; });
         if ((scripted && !level.ReferTo(managersAssets, error)) ||
             (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
             (builtinReferences && !level.ReferTo(BuiltinResourceManager::kResourceFilePath,

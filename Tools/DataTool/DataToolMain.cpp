@@ -11,7 +11,12 @@
 
 #include "Game/Data/WorldDescriptionWriter.h"
 #include "Game/Data/WorldGenerator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceCreation.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptingManager.h"
 #include "Tools/DataTool/BundleWriter.h"
@@ -152,6 +157,10 @@ int main(int argc, char** argv)
     const std::string managed = std::string(positional[1]) + "/Data/Managed";
     static_cast<void>(InitializeScriptingRuntime(managed.c_str(), managed.c_str(), 0, nullptr));
     InitializeEngine();
+    // What the written objects reach (a field naming the default font, with its material, shader and texture)
+    // loads as in a player without a screen: through a device that accepts every call and draws nothing.
+    SetGfxDevice(VANTO_NEW(NullGfxDevice, kMemGfxDevice)());
+    NullGfxDevice::FillCaps(GetGraphicsCaps());
     int result = 0;
     if (generate)
     {
@@ -194,6 +203,7 @@ int main(int argc, char** argv)
         }
     }
     static_cast<void>(PlayerCleanup(true));
+    DestroyGfxDevice();
     EngineCoreShutdown();
     return result;
 }
