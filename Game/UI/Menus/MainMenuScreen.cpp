@@ -85,10 +85,13 @@ void MainMenuScreen::StartScreen()
     if (session != nullptr)
         ApplySessionFont(get_transform(), false);
     saveManager = session != nullptr ? session->GetSaveGames() : nullptr;
-    CreateWindow(ResolvePrefab(windowPrefabA, touch));
-    CreateWindow(ResolvePrefab(windowPrefabB, touch));
-    CreateWindow(ResolvePrefab(windowPrefabC, touch));
-    CreateWindow(Checked::Ref(windowObject, "the window object").get_gameObject());
+    // The three plain window slots and the window object are what the scene gives; a slot left empty
+    // builds nothing.
+    for (TouchAlternativeBehaviour* prefab : {windowPrefabA, windowPrefabB, windowPrefabC})
+        if (VantoEngine::IsAlive(prefab))
+            CreateWindow(ResolvePrefab(prefab, touch));
+    if (VantoEngine::IsAlive(windowObject))
+        CreateWindow(windowObject->get_gameObject());
     extraWindow = CreateWindow(ResolvePrefab(extraWindowPrefab, touch))->GetComponent<GameWindowBase>();
     languageWindow = CreateWindow(ResolvePrefab(languageWindowPrefab, touch))->GetComponent<LanguageWindow>();
     m_WaitRunning = true;

@@ -6,6 +6,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
@@ -17,6 +18,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -104,6 +106,8 @@ void NationChoiceWindow::BuildChoice()
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     // 2.
     variantPanel = GetComponentInChildren<NationVariantPanel>(true);
+    // Under the messages and windows of the queue that share its canvas.
+    get_transform()->SetAsFirstSibling();
     if (auto* rect = dynamic_cast<VantoEngine::RectTransform*>(get_transform()))
     {
         rect->set_anchoredPosition({0.0f, 0.0f});
@@ -139,6 +143,7 @@ void NationChoiceWindow::Update()
         focusedNation = camera->GetFocusedNation();
     if (focusedNation == previousFocusedNation)
         return;
+    ShowRatings(focusedNation);
     PanelManager* panels = PanelManager::GetInstance();
     if (panels == nullptr)
         return;
@@ -360,12 +365,29 @@ bool NationChoiceWindow::IsBlocFollower(const Nation* nation)
     return bloc != nullptr && bloc->GetLeader() != nation;
 }
 
+void NationChoiceWindow::ShowRatings(Nation* nation)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr || nation == nullptr)
+        return;
+    // Without the ranking's manager a rating keeps the count it shows.
+    if (VantoEngine::IsAlive(firstRating))
+    {
+        if (VantoEngine::IsAlive(session->GetWorldCycle()))
+            firstRating->starCount = session->GetWorldCycle()->GetRankTier(nation);
+        firstRating->ShowStars(firstRating->starCount);
+    }
+    if (VantoEngine::IsAlive(secondRating))
+    {
+        if (VantoEngine::IsAlive(session->GetWarManager()))
+            secondRating->starCount = session->GetWarManager()->GetStrengthTier(nation);
+        secondRating->ShowStars(secondRating->starCount);
+    }
+}
+
 bool NationChoiceWindow::ConfirmWarnings()
 {
-    // The ratings show the chosen nation, the focused one.
-    for (RankStars* rating : {static_cast<RankStars*>(firstRating), static_cast<RankStars*>(secondRating)})
-        if (VantoEngine::IsAlive(rating))
-            rating->Refresh();
+    ShowRatings(chosenNation);
     const StartWarnings warnings = FindWarnings(VantoEngine::IsAlive(firstRating) ? firstRating->starCount : 0,
                                                 VantoEngine::IsAlive(secondRating) ? secondRating->starCount : 0,
                                                 starThreshold, IsBlocFollower(chosenNation));

@@ -94,9 +94,11 @@ public:
     void ToggleSpecialVariant();
     void Play();
     bool ConfirmWarnings();
+    // The two ratings of the nation, from the session's rankings.
+    void ShowRatings(Nation* nation);
     void StartGame();
     void StartTutorialScenario();
-    static void BackToMainMenu();
+    void BackToMainMenu();
 
     // The warnings for two star counts and whether the nation is a member that does not lead its bloc.
     static StartWarnings FindWarnings(int32_t firstStars, int32_t secondStars, float threshold, bool blocFollower);
