@@ -23,6 +23,7 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
@@ -369,6 +370,8 @@ HudObjects HudBuilder::Build()
     catalog->secondSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     catalog->secondSetPrefabs->Add(
         MenuBuilder::BuildGameMenuWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+    catalog->secondSetPrefabs->Add(
+        MenuBuilder::BuildOptionsWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
 
     // The registry wakes first: the windows of its main canvas register with it as they wake.
     made.roots = {ui, hud, events, icons};

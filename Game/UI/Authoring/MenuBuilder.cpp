@@ -146,7 +146,9 @@ VantoEngine::GameObject* EventSystemObject()
     return events;
 }
 
-OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+} // namespace
+
+OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* panel = nullptr;
     auto* options = PanelWindow<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), sprite, panel);
@@ -157,6 +159,8 @@ OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::S
     return options;
 }
 
+namespace
+{
 DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
     VantoEngine::Transform* panel = nullptr;
@@ -284,7 +288,7 @@ MenuObjects MenuBuilder::BuildTitle()
 
     // The menu's window prefabs, asleep in the scene.
     VantoEngine::GameObject* prefabs = Asleep(RectObject("MenuWindows", nullptr));
-    screen->windowPrefabA = BuildOptionsWindow(prefabs->get_transform(), made.flatSprite);
+    screen->windowPrefabA = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite);
     screen->windowObject = BuildLoadingScreen(prefabs->get_transform());
     screen->extraWindowPrefab = BuildNoticeWindow(prefabs->get_transform(), made.flatSprite);
     screen->languageWindowPrefab = BuildLanguageWindow(prefabs->get_transform(), made.flatSprite);

@@ -22,6 +22,7 @@ class GameMenuWindow;
 class LoadingScreen;
 class MainMenuScreen;
 class NationChoiceWindow;
+class OptionsWindow;
 class PanelManager;
 } // namespace Game
 
@@ -48,6 +49,7 @@ public:
     // Under the given (asleep) parent, as window prefabs of the game scene's catalogue.
     static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     static GameMenuWindow* BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     // A covering panel with the loading screen on a canvas of its own.
     static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
     // The web page the title's link button opens.
