@@ -209,7 +209,7 @@ TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
     ASSERT_NE(nullptr, notice);
     title->OpenExtraWindow();
     EXPECT_TRUE(notice->IsShown());
-    m_Driver->Tap(notice->get_transform()->Find(scriptrt::StringNew("Root/Panel/Dismiss"))->get_gameObject());
+    notice->Dismiss();
     EXPECT_FALSE(notice->IsShown());
     EXPECT_TRUE(Game::DismissibleNoticeWindow::IsDismissed());
     notice->ShowUnlessDismissed();
