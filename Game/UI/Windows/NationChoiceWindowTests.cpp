@@ -11,6 +11,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -56,6 +57,8 @@ protected:
         if (Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance())
             VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
         m_Scene.reset();
+        // The live scene's text table made itself the instance; the next test finds the one before it.
+        Game::TextTable::SetInstance(m_PreviousTexts);
         m_Driver.reset();
         VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
         ScreenTest::TearDown();
@@ -123,6 +126,7 @@ protected:
     Game::Testing::ScreenDriver& Driver() { return *m_Driver; }
 
     std::optional<LiveScene> m_Scene;
+    Game::TextTable* m_PreviousTexts = Game::TextTable::GetInstance();
     Game::GameSession* m_Session = nullptr;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
@@ -233,10 +237,11 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
     EXPECT_TRUE(popup->IsChoiceShown());
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "the first showing stores 0";
     popup->ChooseSecond();
+}
 
-    // Shown once: the next choice asks nothing.
-    m_Hud.Destroy();
-    m_Hud = {};
+TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     ASSERT_NE(nullptr, OpenChoice());
     Driver().Frames(60);
     EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
