@@ -273,7 +273,7 @@ scriptrt::Enumerator NationChoiceWindow::MakeScenarioSwitch(ScenarioDefinition* 
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     if (scenario == nullptr || scenario == session.GetCurrentScenario())
         co_return;
-    Checked::Ref(LoadingScreen::GetInstance(), "the loading screen").Show();
+    ShowLoadingScreen(true);
     for (int32_t i = 0; i < kSwitchFrames; ++i)
         co_yield VantoEngine::WaitForEndOfFrame::New();
     MarkSelectedScenario(scenario);
@@ -285,7 +285,7 @@ scriptrt::Enumerator NationChoiceWindow::MakeScenarioSwitch(ScenarioDefinition* 
     if (PanelManager* panels = PanelManager::GetInstance())
         if (GameWindowBase* edit = panels->GetNationEditWindow(); VantoEngine::IsAlive(edit) && edit->IsShown())
             edit->Hide();
-    LoadingScreen::GetInstance()->Hide();
+    ShowLoadingScreen(false);
     if (playRequested)
         Play();
 }
@@ -408,7 +408,7 @@ void NationChoiceWindow::StartGame()
 
 scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
 {
-    Checked::Ref(LoadingScreen::GetInstance(), "the loading screen").Show();
+    ShowLoadingScreen(true);
     for (int32_t i = 0; i < kSwitchFrames; ++i)
         co_yield VantoEngine::WaitForEndOfFrame::New();
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
@@ -426,8 +426,19 @@ scriptrt::Enumerator NationChoiceWindow::MakeGameStart()
                 panels->ShowGameWindows();
         }
     }
+    ShowLoadingScreen(false);
+}
+
+void NationChoiceWindow::ShowLoadingScreen(bool shown)
+{
+    // The loading screen comes with the title scene; a game scene entered without it switches uncovered.
     if (LoadingScreen* loading = LoadingScreen::GetInstance())
-        loading->Hide();
+    {
+        if (shown)
+            loading->Show();
+        else
+            loading->Hide();
+    }
 }
 
 void NationChoiceWindow::StartTutorialScenario()

@@ -119,6 +119,7 @@ private:
     scriptrt::Enumerator MakeScenarioSwitch(ScenarioDefinition* scenario);
     scriptrt::Enumerator MakeGameStart();
     void BuildChoice();
+    void ShowLoadingScreen(bool shown);
     bool IsEditWindowShown() const;
 };
 } // namespace Game

@@ -91,11 +91,12 @@ protected:
     }
 
     // The HUD over the prepared game, through the frames in which the nation choice builds.
-    Game::NationChoiceWindow* OpenChoice()
+    Game::NationChoiceWindow* OpenChoice(bool withLoadingScreen = true)
     {
         m_Hud = Game::Authoring::HudBuilder::Build();
         // The loading screen comes with the title scene; the game scene finds it.
-        Keep(Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr)->get_gameObject())->SetActive(true);
+        if (withLoadingScreen)
+            Keep(Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr)->get_gameObject())->SetActive(true);
         m_Hud.Activate();
         Game::NationChoiceWindow* window = nullptr;
         m_Driver->RunUntil(
@@ -247,13 +248,14 @@ TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
     EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
 }
 
-// Title-less start of the same game: the second nation picked by a tap, the warnings answered, Play;
-// the game then is the one the headless player starts with that nation.
+// The game scene entered as the sample enters it, without the title's loading screen: the second nation
+// picked by a tap, the warning answered, Play; the game then is the one the headless player starts with
+// that nation.
 TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessStartWithThatNationStarts)
 {
     constexpr int32_t kDays = 20;
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
-    Game::NationChoiceWindow* window = OpenChoice();
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
     ASSERT_NE(nullptr, window);
     ASSERT_GE(window->GetNationEntryCount(), 2);
     scriptrt::String* second = window->GetNationEntry(1)->GetNationName();
