@@ -7,6 +7,7 @@
 // not used again: it hides itself when it starts in play. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Math/Color.h"
