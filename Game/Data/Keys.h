@@ -777,5 +777,23 @@ constexpr const char* kEntryListUnfilteredEffects[] = {"Summary", "Total"};
 constexpr const char* kMapModeNoProvinceText = "-";
 constexpr const char* kMapModeProvinceFormat = "{0}% / {1}%";
 constexpr const char* kMapModeNumberFormat = "F1";
+// The title screen and the menus: the first-run preference (the language window opens while it asks
+// for it), the tutorial prompt's and the notice window's show-once keys, the version label's format
+// ({0}: the version text, {1}: the pack text) and the pack text's ({0}: the pack's name), the version
+// text ({0}: the application's version), the separator between the two start warnings, and the errors.
+constexpr const char* kFirstRunPreference = "Game.FirstRun";
+constexpr const char* kTutorialPromptPreference = "Game.TutorialPrompt";
+constexpr const char* kNoticeDismissedPreference = "Game.NoticeDismissed";
+constexpr const char* kVersionLabelFormat = "{0}{1}";
+constexpr const char* kPackTextFormat = " - {0}";
+constexpr const char* kVersionTextFormat = "v{0}";
+constexpr const char* kStartWarningSeparator = "\n\n";
+constexpr const char* kTutorialPromptTextKey = "tutorial.prompt";
+// A scenario button's start year ({0}).
+constexpr const char* kScenarioYearFormat = "from {0}";
+constexpr const char* kMenuContentLoadedError = "MainMenuScreen: the content pack did not load (status {0})";
+constexpr const char* kLabelContentLoadedError = "VersionLabel: the content pack did not load (status {0})";
+constexpr const char* kLabelMissingTextError = "VersionLabel: the version text is not set";
+constexpr const char* kWebLinkRefusedWarning = "WebLinkButton: only https addresses are opened; refused ";
 
 } // namespace Game::Keys

@@ -173,6 +173,8 @@ public:
     // before play then).
     bool choiceRestricted = false;
     bool IsChoiceRestricted() const { return choiceRestricted; }
+    // Set: the guided tutorial (its button shows no year; the nation choice offers it to newcomers).
+    bool tutorial = false;
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;

@@ -1,6 +1,7 @@
 #include "Game/Data/SceneFlow.h"
 
 #include "Game/Data/GameAnalytics.h"
+#include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -9,6 +10,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
+#include "ScriptingAPI/Logging/Application.h"
 #include "ScriptingAPI/Scenes/AsyncOperation.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -70,6 +72,13 @@ void SceneFlow::OnDestroy()
     if (m_Subscribed)
         VantoEngine::SceneManagement::SceneManager::remove_sceneLoaded(m_SceneLoadedHandler);
     m_Subscribed = false;
+}
+
+scriptrt::String* SceneFlow::GetVersionText()
+{
+    std::string text = Keys::kVersionTextFormat;
+    text.replace(text.find("{0}"), 3, scriptrt::StringToUTF8(VantoEngine::Application::get_version()));
+    return scriptrt::StringNew(text.c_str());
 }
 
 void SceneFlow::GoToMenu()

@@ -55,6 +55,8 @@ public:
     static bool HasInstance();
 
     scriptrt::String* GetNoticeText() const { return noticeText; }
+    // The game's version as the title screen shows it (the application's version in the version format).
+    static scriptrt::String* GetVersionText();
     // The slot the next game-scene entry loads when IsLoadingFromSave (a copy, made in Awake).
     SaveSlot* GetPendingSave() const { return m_PendingSave; }
     bool IsLoadingFromSave() const { return m_LoadFromSave; }

@@ -6,6 +6,7 @@
 
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
@@ -21,6 +22,8 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Map/MapModeWindow.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
@@ -28,6 +31,7 @@
 #include "Game/UI/Windows/ItemWindow.h"
 #include "Game/UI/Windows/ModuleEntryItem.h"
 #include "Game/UI/Windows/ModuleEntryList.h"
+#include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -357,9 +361,21 @@ HudObjects HudBuilder::Build()
     VantoEngine::GameObject* icons = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("PopupIcons")));
     icons->AddComponent<PopupIconLibrary>();
 
+    // The catalogue's two window sets: the nation choice before play, the game menu from its start.
+    VantoEngine::GameObject* sets = Asleep(RectObject("WindowSets", nullptr));
+    auto* catalog = main->GetComponent<WindowCatalog>();
+    catalog->firstSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    catalog->firstSetPrefabs->Add(
+        MenuBuilder::BuildNationChoiceWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+    catalog->secondSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    catalog->secondSetPrefabs->Add(
+        MenuBuilder::BuildGameMenuWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+    catalog->secondSetPrefabs->Add(
+        MenuBuilder::BuildOptionsWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+
     // The registry wakes first: the windows of its main canvas register with it as they wake.
     made.roots = {ui, hud, events, icons};
-    made.prefabs = {main, made.panels->secondCanvasPrefab, made.panels->thirdCanvasPrefab};
+    made.prefabs = {main, made.panels->secondCanvasPrefab, made.panels->thirdCanvasPrefab, sets};
     return made;
 }
 } // namespace Game::Authoring

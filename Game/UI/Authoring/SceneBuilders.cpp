@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/MenuBuilder.h"
 
 namespace Game::Authoring
 {
@@ -15,9 +16,27 @@ void BuildHud(BuiltScene& scene)
     scene.prefabs.insert(scene.prefabs.end(), hud.prefabs.begin(), hud.prefabs.end());
 }
 
+void AddMenu(BuiltScene& scene, const MenuObjects& menu)
+{
+    scene.roots.insert(scene.roots.end(), menu.roots.begin(), menu.roots.end());
+    scene.prefabs.insert(scene.prefabs.end(), menu.prefabs.begin(), menu.prefabs.end());
+}
+
+void BuildTitle(BuiltScene& scene)
+{
+    AddMenu(scene, MenuBuilder::BuildTitle());
+}
+
+void BuildTransition(BuiltScene& scene)
+{
+    AddMenu(scene, MenuBuilder::BuildTransition());
+}
+
 // A later screen area adds its builder in this list.
 constexpr SceneBuilderEntry kSceneBuilders[] = {
     {"Hud", &BuildHud},
+    {"Title", &BuildTitle},
+    {"Transition", &BuildTransition},
 };
 } // namespace
 

@@ -96,4 +96,72 @@ constexpr VantoEngine::Rect MapModeBoxRect()
 {
     return {kMapModeMargin, kMapModeMargin * 2.0f + kMapModeButtonSize, kMapModeBoxWidth, kMapModeBoxHeight};
 }
+
+// The title screen: the main buttons in one centred column under the title, a grid cell each.
+constexpr float kTitleButtonWidth = 280.0f;
+constexpr float kTitleButtonHeight = 44.0f;
+constexpr float kTitleButtonGap = 10.0f;
+constexpr float kTitleColumnTop = 560.0f;
+constexpr VantoEngine::Color kTitleBackgroundColour{0.08f, 0.12f, 0.20f, 1.0f};
+// Continue, load, new game, options, leaderboards, web page, notice, quit.
+constexpr int kTitleButtonCount = 8;
+// The loading screen covers every other canvas.
+constexpr int kLoadingCanvasOrder = 100;
+// The column's rectangle for that many shown buttons (reference pixels from the bottom left).
+constexpr VantoEngine::Rect TitleColumnRect(int buttons)
+{
+    const float height = buttons * kTitleButtonHeight + (buttons - 1) * kTitleButtonGap;
+    return {(kReferenceWidth - kTitleButtonWidth) / 2.0f, kTitleColumnTop - height, kTitleButtonWidth, height};
+}
+// The rectangle of the shown button at that place of the column, counted from the top.
+constexpr VantoEngine::Rect TitleButtonRect(int place)
+{
+    return {(kReferenceWidth - kTitleButtonWidth) / 2.0f,
+            kTitleColumnTop - (place + 1) * kTitleButtonHeight - place * kTitleButtonGap, kTitleButtonWidth,
+            kTitleButtonHeight};
+}
+
+// The nation choice: the window over the whole canvas, the scenario buttons on the left, the nation
+// grid in the middle (its padding and spacing by the nation count), the play and back buttons below.
+constexpr float kChoiceScenarioWidth = 220.0f;
+constexpr float kChoiceScenarioHeight = 56.0f;
+constexpr float kChoiceNationWidth = 120.0f;
+constexpr float kChoiceNationHeight = 48.0f;
+constexpr float kChoiceButtonWidth = 160.0f;
+constexpr float kChoiceButtonHeight = 44.0f;
+// The panel leaves the time bar's strip at the top free.
+constexpr VantoEngine::Rect ChoicePanelRect()
+{
+    return {0.0f, 0.0f, kReferenceWidth, 700.0f};
+}
+constexpr VantoEngine::Rect ChoiceGridRect()
+{
+    return {260.0f, 200.0f, 720.0f, 360.0f};
+}
+// Padding (left, right, top, bottom) of the grid: narrow for four nations or fewer, wide for more.
+constexpr int kChoiceNarrowPadding[4] = {60, 60, 40, 0};
+constexpr int kChoiceWidePadding[4] = {8, 8, 16, 0};
+constexpr float kChoiceNarrowSpacing = 29.0f;
+constexpr float kChoiceWideSpacing = 4.0f;
+constexpr VantoEngine::Rect ChoicePlayRect()
+{
+    return {kReferenceWidth - 24.0f - kChoiceButtonWidth, 24.0f, kChoiceButtonWidth, kChoiceButtonHeight};
+}
+constexpr VantoEngine::Rect ChoiceBackRect()
+{
+    return {24.0f, 24.0f, kChoiceButtonWidth, kChoiceButtonHeight};
+}
+
+// The game menu: a centred column of buttons on a panel.
+constexpr float kMenuButtonWidth = 240.0f;
+constexpr float kMenuButtonHeight = 40.0f;
+constexpr float kMenuButtonGap = 8.0f;
+constexpr int kMenuButtonCount = 6;
+constexpr int kGameMenuSortOrder = 400;
+constexpr VantoEngine::Rect GameMenuRect()
+{
+    const float height = kMenuButtonCount * kMenuButtonHeight + (kMenuButtonCount + 1) * kMenuButtonGap;
+    const float width = kMenuButtonWidth + 2.0f * kMenuButtonGap;
+    return {(kReferenceWidth - width) / 2.0f, (kReferenceHeight - height) / 2.0f, width, height};
+}
 } // namespace Game::Authoring::Theme

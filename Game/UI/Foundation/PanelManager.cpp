@@ -55,15 +55,14 @@ void FitToTouch(VantoEngine::UI::CanvasScaler* scaler, const DisplaySettings& se
     scaler->set_widthHeightBlend(PanelManager::kTouchMatch);
 }
 
-// A game played headless for a count of days is played without screens: the model gives the answers it
-// gives when no window exists, so that its days hash as those of a game that has no screens at all.
-bool PlayedWithoutScreens()
+} // namespace
+
+bool PanelManager::PlayedWithoutScreens()
 {
     HeadlessPlayOptions options;
     std::string error;
     return HeadlessPlay::ParseOptions(scriptrt::GetCommandLineArguments(), options, error) && options.headless;
 }
-} // namespace
 
 PanelManager* PanelManager::GetInstance()
 {

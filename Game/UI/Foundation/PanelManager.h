@@ -81,6 +81,9 @@ public:
 
     // The registry or none.
     static PanelManager* GetInstance();
+    // A game played headless for a count of days is played without screens: the model gives the answers
+    // it gives when no window exists, so that its days hash as those of a game that has no screens at all.
+    static bool PlayedWithoutScreens();
     static void SetInstance(PanelManager* instance)
     {
         s_Instance = instance;

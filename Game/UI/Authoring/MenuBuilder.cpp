@@ -1,0 +1,410 @@
+#include "Game/UI/Authoring/MenuBuilder.h"
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Menus/DismissibleNoticeWindow.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
+#include "Game/UI/Menus/LanguageWindow.h"
+#include "Game/UI/Menus/LoadingScreen.h"
+#include "Game/UI/Menus/MainMenuScreen.h"
+#include "Game/UI/Menus/OptionsWindow.h"
+#include "Game/UI/Menus/VersionLabel.h"
+#include "Game/UI/Menus/WebLinkButton.h"
+#include "Game/UI/Nation/WindowCatalog.h"
+#include "Game/UI/Windows/NationChoiceWindow.h"
+#include "Game/UI/Windows/NationEntry.h"
+#include "Game/UI/Windows/NationVariantPanel.h"
+#include "Game/UI/Windows/RankStars.h"
+#include "Game/UI/Windows/ScenarioEntry.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/UI/Canvas.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/StandaloneInputModule.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject)
+{
+    gameObject->SetActive(false);
+    return gameObject;
+}
+
+VantoEngine::GameObject* ReferenceCanvas(const char* name, int order)
+{
+    VantoEngine::GameObject* canvas = Asleep(Canvas(name));
+    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
+    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    return canvas;
+}
+
+VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, name);
+    if (target != nullptr)
+        Bind(button, target, method);
+    return button;
+}
+
+// A window object stretched over its parent with its shown state on a hidden child root holding a
+// panel of that rectangle; the panel's transform is given back.
+template <class Window>
+Window* PanelWindow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect panel,
+                    VantoEngine::Sprite* sprite, VantoEngine::Transform*& content)
+{
+    auto* window = WindowRoot<Window>(name, parent);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    content = Panel("Panel", root->get_transform(), panel, Theme::kWindowColour, sprite)->get_transform();
+    root->SetActive(false);
+    window->root = root;
+    return window;
+}
+
+VantoEngine::RectOffset* Padding(const int (&values)[4])
+{
+    VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+    padding->set_left(values[0]);
+    padding->set_right(values[1]);
+    padding->set_top(values[2]);
+    padding->set_bottom(values[3]);
+    return padding;
+}
+
+template <class Stars>
+Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* row = RectObject(name, parent);
+    Place(row, rect);
+    auto* stars = row->AddComponent<Stars>();
+    stars->usePlayerNation = false;
+    for (int i = 0; i < 3; ++i)
+        stars->stars->Add(Panel("Star", row->get_transform(),
+                                {i * (rect.get_height() + 4.0f), 0.0f, rect.get_height(), rect.get_height()},
+                                Theme::kToggleOnColour, sprite)
+                              ->get_gameObject());
+    return stars;
+}
+
+// The windows the panel registry's own screens reach, on the registry's main canvas: the title's
+// registry carries them as the game scene's does, so that a message or a tooltip finds its window.
+VantoEngine::GameObject* RegistryMainCanvas(VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* main = ReferenceCanvas("MenuCanvas", Theme::kMainCanvasOrder);
+    main->AddComponent<WindowCatalog>();
+    main->AddComponent<WindowQueue>();
+    HudBuilder::BuildBackdrop(main->get_transform(), sprite);
+    HudBuilder::BuildQueuedWindows(main->get_transform(), sprite);
+    HudBuilder::BuildPopupWindow(main->get_transform(), sprite);
+    HudBuilder::BuildTooltipPanel(main->get_transform(), sprite);
+    HudBuilder::BuildEventReportWindow(main->get_transform(), sprite);
+    return main;
+}
+
+PanelManager* Registry(MenuObjects& made)
+{
+    VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
+    auto* panels = ui->AddComponent<PanelManager>();
+    panels->mainCanvasPrefab = RegistryMainCanvas(made.flatSprite);
+    panels->secondCanvasPrefab = ReferenceCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);
+    panels->thirdCanvasPrefab = ReferenceCanvas("ThirdCanvas", Theme::kMainCanvasOrder + 2);
+    VantoEngine::GameObject* hud = ReferenceCanvas("HudCanvas", Theme::kHudCanvasOrder);
+    panels->hudCanvas = hud->GetComponent<VantoEngine::Canvas>();
+    made.roots.push_back(ui);
+    made.roots.push_back(hud);
+    made.prefabs.insert(made.prefabs.end(),
+                        {panels->mainCanvasPrefab, panels->secondCanvasPrefab, panels->thirdCanvasPrefab});
+    return panels;
+}
+
+VantoEngine::GameObject* EventSystemObject()
+{
+    VantoEngine::GameObject* events = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("EventSystem")));
+    events->AddComponent<VantoEngine::UI::EventSystem>();
+    events->AddComponent<VantoEngine::UI::StandaloneInputModule>();
+    return events;
+}
+
+} // namespace
+
+OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* options = PanelWindow<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), sprite, panel);
+    const VantoEngine::Rect area = Theme::WindowRect();
+    Label("Title", panel, {16.0f, area.get_height() - 48.0f, area.get_width() - 32.0f, 32.0f}, "Options");
+    MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
+               "Close");
+    return options;
+}
+
+namespace
+{
+DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* notice = PanelWindow<DismissibleNoticeWindow>("NoticeWindow", parent, Theme::PopupRect(), sprite, panel);
+    const float width = Theme::kPopupWidth;
+    Label("Text", panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "");
+    MenuButton("Dismiss", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, notice,
+               "Dismiss");
+    MenuButton("Quit", panel,
+               {width - 16.0f - Theme::kPopupCellWidth, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
+               notice, "QuitApplication");
+    return notice;
+}
+
+LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* language = PanelWindow<LanguageWindow>("LanguageWindow", parent, Theme::PopupRect(), sprite, panel);
+    const float width = Theme::kPopupWidth;
+    MenuButton("English", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, language,
+               "ChooseFirstLanguage");
+    MenuButton("Deutsch", panel,
+               {width - 16.0f - Theme::kPopupCellWidth, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
+               language, "ChooseSecondLanguage");
+    return language;
+}
+} // namespace
+
+void MenuObjects::Activate() const
+{
+    for (VantoEngine::GameObject* root : roots)
+        root->SetActive(true);
+}
+
+void MenuObjects::Destroy() const
+{
+    if (VantoEngine::IsAlive(panels))
+        for (VantoEngine::GameObject* made :
+             {panels->GetMainCanvas() != nullptr ? panels->GetMainCanvas()->get_gameObject() : nullptr,
+              panels->GetSecondCanvas(), panels->GetThirdCanvas()})
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
+    for (const std::vector<VantoEngine::GameObject*>* list : {&roots, &prefabs})
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+    // The loading screen survives scene loads, so no root takes it.
+    if (LoadingScreen* loading = LoadingScreen::GetInstance())
+        VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
+    if (VantoEngine::IsAlive(flatSprite))
+    {
+        VantoEngine::Texture2D* texture = flatSprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(flatSprite);
+        if (VantoEngine::IsAlive(texture))
+            VantoEngine::Object::DestroyImmediate(texture);
+    }
+}
+
+LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
+{
+    VantoEngine::GameObject* canvas = Canvas("LoadingScreen");
+    canvas->SetActive(false);
+    if (parent != nullptr)
+        canvas->get_transform()->SetParent(parent);
+    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(Theme::kLoadingCanvasOrder);
+    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    auto* loading = canvas->AddComponent<LoadingScreen>();
+    VantoEngine::GameObject* cover = RectObject("Cover", canvas->get_transform());
+    Stretch(cover);
+    auto* image = cover->AddComponent<VantoEngine::UI::RawImage>();
+    image->set_color(Theme::kTitleBackgroundColour);
+    Label("Text", cover->get_transform(), {0.0f, Theme::kReferenceHeight / 2.0f - 20.0f, Theme::kReferenceWidth, 40.0f},
+          "Loading");
+    cover->SetActive(false);
+    loading->panel = cover;
+    return loading;
+}
+
+MenuObjects MenuBuilder::BuildTitle()
+{
+    MenuObjects made;
+    made.flatSprite = HudBuilder::FlatSprite();
+    made.panels = Registry(made);
+
+    VantoEngine::GameObject* canvas = ReferenceCanvas("TitleCanvas", Theme::kMainCanvasOrder - 1);
+    VantoEngine::Transform* title = canvas->get_transform();
+    VantoEngine::GameObject* backgroundObject = RectObject("Background", title);
+    Stretch(backgroundObject);
+    auto* background = backgroundObject->AddComponent<VantoEngine::UI::RawImage>();
+    background->set_color(Theme::kTitleBackgroundColour);
+    Label("Title", title, {0.0f, Theme::kReferenceHeight - 140.0f, Theme::kReferenceWidth, 60.0f}, "Vanto Nations");
+    VantoEngine::UI::Text* intro =
+        Label("Intro", title, {0.0f, Theme::kReferenceHeight - 180.0f, Theme::kReferenceWidth, 32.0f}, "");
+
+    VantoEngine::GameObject* mainPanel = RectObject("MainPanel", title);
+    Place(mainPanel, Theme::TitleColumnRect(Theme::kTitleButtonCount));
+    auto* grid = mainPanel->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kTitleButtonWidth, Theme::kTitleButtonHeight});
+    grid->set_spacing({0.0f, Theme::kTitleButtonGap});
+
+    // The screen wakes when the scene does: its fields are set before then.
+    auto* screen = canvas->AddComponent<MainMenuScreen>();
+    VantoEngine::Transform* column = mainPanel->get_transform();
+    const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kTitleButtonWidth, Theme::kTitleButtonHeight};
+    screen->continueButton = MenuButton("Continue", column, cell, made.flatSprite, screen, "Continue");
+    screen->loadButton = MenuButton("Load", column, cell, made.flatSprite, screen, "OpenLoadWindow");
+    MenuButton("NewGame", column, cell, made.flatSprite, screen, "StartNewGame");
+    MenuButton("Options", column, cell, made.flatSprite, screen, "OpenOptions");
+    screen->touchOnlyButtonA =
+        MenuButton("Leaderboards", column, cell, made.flatSprite, screen, "ShowLeaderboards")->get_gameObject();
+    VantoEngine::UI::Button* web = MenuButton("WebPage", column, cell, made.flatSprite, nullptr, nullptr);
+    web->get_gameObject()->AddComponent<WebLinkButton>()->linkAddress = scriptrt::StringNew(kWebPageAddress);
+    screen->touchOnlyButtonB = web->get_gameObject();
+    MenuButton("Notice", column, cell, made.flatSprite, screen, "OpenExtraWindow");
+    screen->quitButton = MenuButton("Quit", column, cell, made.flatSprite, screen, "Quit");
+    screen->background = background;
+    screen->mainPanel = mainPanel;
+    screen->buttonGrid = grid;
+    screen->introObject = intro->get_gameObject();
+    auto* version =
+        Label("Version", title, {12.0f, 12.0f, 400.0f, 24.0f}, "")->get_gameObject()->AddComponent<VersionLabel>();
+    version->versionText = version->GetComponent<VantoEngine::UI::Text>();
+
+    // The menu's window prefabs, asleep in the scene.
+    VantoEngine::GameObject* prefabs = Asleep(RectObject("MenuWindows", nullptr));
+    screen->windowPrefabA = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite);
+    screen->windowObject = BuildLoadingScreen(prefabs->get_transform());
+    screen->extraWindowPrefab = BuildNoticeWindow(prefabs->get_transform(), made.flatSprite);
+    screen->languageWindowPrefab = BuildLanguageWindow(prefabs->get_transform(), made.flatSprite);
+    made.screen = screen;
+
+    made.roots.push_back(canvas);
+    made.roots.push_back(EventSystemObject());
+    made.prefabs.push_back(prefabs);
+    return made;
+}
+
+MenuObjects MenuBuilder::BuildTransition()
+{
+    MenuObjects made;
+    LoadingScreen* loading = BuildLoadingScreen(nullptr);
+    // The transition scene shows nothing else while the next scene loads.
+    loading->panel->SetActive(true);
+    made.roots.push_back(loading->get_gameObject());
+    return made;
+}
+
+NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* window =
+        PanelWindow<NationChoiceWindow>("NationChoiceWindow", parent, Theme::ChoicePanelRect(), sprite, panel);
+    window->warningTitleKey = scriptrt::StringNew("choice.warning.title");
+    window->weakNationKey = scriptrt::StringNew("choice.warning.weak");
+    window->blocKey = scriptrt::StringNew("choice.warning.bloc");
+
+    // The scenario buttons in a column on the left, their prototype asleep among them.
+    VantoEngine::GameObject* scenarios = RectObject("Scenarios", panel);
+    Place(scenarios, {24.0f, 200.0f, Theme::kChoiceScenarioWidth, 520.0f});
+    auto* scenarioGrid = scenarios->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    scenarioGrid->set_cellSize({Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight});
+    scenarioGrid->set_spacing({0.0f, 8.0f});
+    window->scenarioParent = scenarios->get_transform();
+    const VantoEngine::Rect scenarioCell{0.0f, 0.0f, Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight};
+    VantoEngine::UI::Button* scenarioButton =
+        PushButton("ScenarioEntry", scenarios->get_transform(), scenarioCell, Theme::kButtonColour);
+    scenarioButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* scenarioEntry = scenarioButton->get_gameObject()->AddComponent<ScenarioEntry>();
+    scenarioEntry->tint = scenarioButton->GetComponent<VantoEngine::UI::Image>();
+    scenarioEntry->titleLabel =
+        Label("Title", scenarioButton->get_transform(), {8.0f, 24.0f, Theme::kChoiceScenarioWidth - 16.0f, 28.0f}, "");
+    scenarioEntry->yearLabel =
+        Label("Year", scenarioButton->get_transform(), {8.0f, 4.0f, Theme::kChoiceScenarioWidth - 16.0f, 20.0f}, "");
+    scenarioButton->get_gameObject()->SetActive(false);
+    window->scenarioPrototype = scenarioEntry;
+
+    // The nation grid, its prototype asleep in it.
+    VantoEngine::GameObject* nations = RectObject("Nations", panel);
+    Place(nations, Theme::ChoiceGridRect());
+    window->nationGrid = nations->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    window->nationGrid->set_cellSize({Theme::kChoiceNationWidth, Theme::kChoiceNationHeight});
+    window->narrowPadding = Padding(Theme::kChoiceNarrowPadding);
+    window->widePadding = Padding(Theme::kChoiceWidePadding);
+    window->narrowSpacing = Theme::kChoiceNarrowSpacing;
+    window->wideSpacing = Theme::kChoiceWideSpacing;
+    const VantoEngine::Rect nationCell{0.0f, 0.0f, Theme::kChoiceNationWidth, Theme::kChoiceNationHeight};
+    VantoEngine::UI::Button* nationButton =
+        PushButton("NationEntry", nations->get_transform(), nationCell, Theme::kButtonColour);
+    nationButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* nationEntry = nationButton->get_gameObject()->AddComponent<NationEntry>();
+    nationEntry->flag =
+        Panel("Flag", nationButton->get_transform(), {6.0f, 12.0f, 24.0f, 24.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    nationEntry->nameLabel = Label("Name", nationButton->get_transform(),
+                                   {36.0f, 0.0f, Theme::kChoiceNationWidth - 40.0f, Theme::kChoiceNationHeight}, "");
+    nationButton->get_gameObject()->SetActive(false);
+    window->nationPrototype = nationEntry;
+
+    // The focused nation's two ratings above the grid, the variant controls and panel beside them.
+    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, {260.0f, 600.0f, 120.0f, 24.0f}, sprite);
+    window->secondRating = StarRow<WarRankStars>("WarStars", panel, {400.0f, 600.0f, 120.0f, 24.0f}, sprite);
+    VantoEngine::GameObject* variants = RectObject("Variants", panel);
+    Place(variants, {560.0f, 590.0f, 420.0f, 44.0f});
+    MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant");
+    window->variantText = Label("Text", variants->get_transform(), {128.0f, 0.0f, 292.0f, 44.0f}, "");
+    variants->SetActive(false);
+    window->variantControls = variants;
+    VantoEngine::GameObject* variantPanel = RectObject("VariantPanel", panel);
+    Place(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f});
+    variantPanel->AddComponent<NationVariantPanel>();
+
+    MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play");
+    MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu");
+    return window;
+}
+
+GameMenuWindow* MenuBuilder::BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* panel = nullptr;
+    auto* menu = PanelWindow<GameMenuWindow>("GameMenuWindow", parent, Theme::GameMenuRect(), sprite, panel);
+    menu->sortOrder = Theme::kGameMenuSortOrder;
+    static constexpr struct
+    {
+        const char* name;
+        const char* method;
+    } kButtons[Theme::kMenuButtonCount] = {{"Resume", "Resume"},
+                                           {"Save", "Save"},
+                                           {"Load", "Load"},
+                                           {"Options", "OpenOptions"},
+                                           {"Leaderboards", "ShowLeaderboards"},
+                                           {"Exit", "ExitToMainMenu"}};
+    const float height = Theme::GameMenuRect().get_height();
+    for (int i = 0; i < Theme::kMenuButtonCount; ++i)
+    {
+        const VantoEngine::Rect rect{Theme::kMenuButtonGap,
+                                     height - (i + 1) * (Theme::kMenuButtonHeight + Theme::kMenuButtonGap),
+                                     Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
+        VantoEngine::UI::Button* button = MenuButton(kButtons[i].name, panel, rect, sprite, menu, kButtons[i].method);
+        if (i == 1)
+            menu->saveButton = button;
+        if (i == 4)
+            menu->platformButton = button;
+    }
+    return menu;
+}
+} // namespace Game::Authoring

@@ -1,0 +1,58 @@
+#pragma once
+
+// The title scene ("Menu"), the transition scene and the two menu windows of the game scene, built as
+// live objects like the HUD: the title canvas with its controller, main buttons, background, version
+// line, the menu's window prefabs and the loading screen, the small panel registry the menu's windows
+// register with, and the event system; the transition scene's loading look; the nation choice window
+// (the game scene's first window set) and the game menu (its second). Objects are made asleep; Activate
+// wakes them as a scene load does.
+
+#include <vector>
+
+namespace VantoEngine
+{
+class GameObject;
+class Sprite;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class GameMenuWindow;
+class LoadingScreen;
+class MainMenuScreen;
+class NationChoiceWindow;
+class OptionsWindow;
+class PanelManager;
+} // namespace Game
+
+namespace Game::Authoring
+{
+struct MenuObjects
+{
+    std::vector<VantoEngine::GameObject*> roots;
+    std::vector<VantoEngine::GameObject*> prefabs;
+    MainMenuScreen* screen = nullptr;
+    PanelManager* panels = nullptr;
+    VantoEngine::Sprite* flatSprite = nullptr;
+
+    void Activate() const;
+    // Destroys the roots, the prefabs, what the screen and the registry made of them and the sprite.
+    void Destroy() const;
+};
+
+class MenuBuilder
+{
+public:
+    static MenuObjects BuildTitle();
+    static MenuObjects BuildTransition();
+    // Under the given (asleep) parent, as window prefabs of the game scene's catalogue.
+    static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    static GameMenuWindow* BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    // A covering panel with the loading screen on a canvas of its own.
+    static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
+    // The web page the title's link button opens.
+    static constexpr const char* kWebPageAddress = "https://nations.vanto.org/";
+};
+} // namespace Game::Authoring

@@ -1,0 +1,93 @@
+// The game menu over the built HUD in play: F1 through the window queue, the speed a save records, the
+// backdrop's count, options over the menu, and the platform button.
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
+#include "Game/UI/Menus/OptionsWindow.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/Button.h"
+
+namespace gamemenuwindowtests
+{
+class GameMenuTest : public hudtestsupport::HudTest
+{
+protected:
+    // The HUD in play, with the game windows that come with the start of play.
+    void StartGame()
+    {
+        StartHud();
+        Panels()->ShowGameWindows();
+        Driver().Frames(2);
+    }
+    Game::GameMenuWindow* Menu() const { return static_cast<Game::GameMenuWindow*>(Panels()->GetGameMenuWindow()); }
+    Game::ModalBackdrop* Backdrop() const { return Panels()->GetModalBackdrop(); }
+};
+
+TEST_F(GameMenuTest, F1OpensAndClosesTheMenuAndTheBackdropCountFollows)
+{
+    StartGame();
+    ASSERT_NE(nullptr, Menu());
+    const int32_t before = Backdrop()->GetOpenCount();
+    for (int round = 0; round < 2; ++round)
+    {
+        Driver().Key(SDLK_F1);
+        EXPECT_TRUE(Menu()->IsShown()) << round;
+        EXPECT_EQ(before + 1, Backdrop()->GetOpenCount()) << round;
+        EXPECT_TRUE(Backdrop()->IsShown());
+        Driver().Key(SDLK_F1);
+        EXPECT_FALSE(Menu()->IsShown()) << round;
+        EXPECT_EQ(before, Backdrop()->GetOpenCount()) << round;
+    }
+    // Hidden again while hidden closes nothing more.
+    Menu()->Hide();
+    EXPECT_EQ(before, Backdrop()->GetOpenCount());
+}
+
+TEST_F(GameMenuTest, OpeningAtSpeedTwoAndSavingKeepsSpeedTwoForTheSave)
+{
+    StartGame();
+    Clock()->SetSpeed(2);
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Clock()->SetSpeed(1);
+    // The save and load window is reached through its slot; without it the save asks nothing more.
+    Driver().Tap(Menu()->saveButton->get_gameObject());
+    EXPECT_FALSE(Menu()->IsShown());
+    EXPECT_EQ(2, Clock()->GetStartSpeedIndex()) << "the speed that ran when the menu opened";
+}
+
+TEST_F(GameMenuTest, OptionsOpenOverTheMenuAndClosingThemReturnsToIt)
+{
+    StartGame();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Menu()->IsShown());
+    Menu()->OpenOptions();
+    auto* options = static_cast<Game::OptionsWindow*>(Panels()->GetOptionsWindow());
+    ASSERT_NE(nullptr, options);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_TRUE(Menu()->IsShown());
+    Driver().Key(SDLK_F1);
+    EXPECT_TRUE(Menu()->IsShown()) << "F1 leaves the menu while the options are over it";
+    options->Close();
+    EXPECT_FALSE(options->IsShown());
+    EXPECT_TRUE(Menu()->IsShown());
+}
+
+TEST_F(GameMenuTest, ThePlatformButtonShowsOnTheAndroidPlayerOnly)
+{
+    StartGame();
+    for (const auto& [code, shown] : {std::pair{11, true}, std::pair{8, false}, std::pair{7, false}})
+    {
+        Menu()->ApplyPlatformButton(code);
+        EXPECT_EQ(shown, Menu()->platformButton->get_gameObject()->get_activeSelf()) << code;
+    }
+    // This player runs as code 8: a shown menu hides it.
+    Driver().Key(SDLK_F1);
+    EXPECT_FALSE(Menu()->platformButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Menu()->saveButton->get_gameObject()->get_activeSelf());
+}
+} // namespace gamemenuwindowtests

@@ -1,0 +1,222 @@
+// The title screen built by the menu builder and driven through its frames: the first-run language
+// window, the save buttons, the content packs' background, the buttons by input and Quit by platform.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Data/ContentPacks/ContentPackManager.h"
+#include "Game/Data/Keys.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Menus/DismissibleNoticeWindow.h"
+#include "Game/UI/Menus/LanguageWindow.h"
+#include "Game/UI/Menus/MainMenuScreen.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/LogCapture.h"
+#include "Testing/TemporaryFolder.h"
+#include "UILibrary/Graphics/RawImage.h"
+
+namespace mainmenuscreentests
+{
+class TitleTest : public screentestsupport::ScreenTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Screen.SetScreenSize(1024, 768);
+        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, 1024, 768);
+        ASSERT_TRUE(m_Folder.Create("titlesaves"));
+        m_Session = Session();
+        m_Session->SetSaveGames(Game::SaveGameManager::New(m_Folder.GetPath(), "autosave"));
+        // A player who has chosen a language before, unless a test says otherwise.
+        VantoEngine::PlayerPrefs::SetInt(FirstRunKey(), 0);
+    }
+
+    void TearDown() override
+    {
+        m_Title.Destroy();
+        m_Driver.reset();
+        VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kNoticeDismissedPreference));
+        ScreenTest::TearDown();
+    }
+
+    static scriptrt::String* FirstRunKey() { return scriptrt::StringNew(Game::Keys::kFirstRunPreference); }
+
+    // The title built, woken as the menu scene wakes, and through its start.
+    Game::MainMenuScreen* OpenTitle()
+    {
+        m_Title.Destroy();
+        m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+        m_Title.Activate();
+        m_Driver->Frames(2);
+        return m_Title.screen;
+    }
+
+    static bool Shown(VantoEngine::Component* component) { return component->get_gameObject()->get_activeSelf(); }
+
+    // A save file whose header the slot scan reads.
+    void WriteSave(const char* name)
+    {
+        Game::BinaryWriter writer;
+        Game::SaveHeaderValues values;
+        values.scenarioId = "sample";
+        values.nationName = "Aster";
+        Game::SaveGameFile::WriteHeader(writer, values);
+        std::string error;
+        ASSERT_TRUE(Game::SaveGameManager::WriteFileAtomically(
+            m_Folder.GetPath() + "/" + name + Game::SaveGameManager::kExtension, writer.Bytes(), error))
+            << error;
+    }
+
+    TemporaryFolder m_Folder;
+    Game::GameSession* m_Session = nullptr;
+    Game::Authoring::MenuObjects m_Title;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+};
+
+TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUntilAChoice)
+{
+    VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+    Game::MainMenuScreen* title = OpenTitle();
+    EXPECT_TRUE(VantoEngine::PlayerPrefs::HasKey(FirstRunKey()));
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(FirstRunKey()));
+    ASSERT_NE(nullptr, title->languageWindow);
+    EXPECT_TRUE(title->languageWindow->IsShown());
+    EXPECT_FALSE(title->mainPanel->get_activeSelf());
+    EXPECT_FALSE(title->introObject->get_activeSelf());
+    m_Driver->Tap(
+        title->languageWindow->get_transform()->Find(scriptrt::StringNew("Root/Panel/English"))->get_gameObject());
+    EXPECT_TRUE(title->mainPanel->get_activeSelf()) << "the chosen language shows the main buttons";
+    EXPECT_FALSE(title->languageWindow->IsShown());
+
+    title = OpenTitle();
+    EXPECT_FALSE(title->languageWindow->IsShown()) << "the next launch";
+    EXPECT_TRUE(title->mainPanel->get_activeSelf());
+    EXPECT_TRUE(title->introObject->get_activeSelf());
+}
+
+TEST_F(TitleTest, APreferenceOfOneOpensTheLanguageWindowAgainAndResetsIt)
+{
+    VantoEngine::PlayerPrefs::SetInt(FirstRunKey(), 1);
+    Game::MainMenuScreen* title = OpenTitle();
+    EXPECT_TRUE(title->languageWindow->IsShown());
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(FirstRunKey()));
+}
+
+TEST_F(TitleTest, ContinueAndLoadShowOnlyWhenASaveExists)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    EXPECT_FALSE(Shown(title->continueButton));
+    EXPECT_FALSE(Shown(title->loadButton));
+    WriteSave("first");
+    title->saveManager->ScanSlots();
+    title->UpdateSaveButtons();
+    EXPECT_TRUE(Shown(title->continueButton));
+    EXPECT_TRUE(Shown(title->loadButton));
+
+    title = OpenTitle();
+    EXPECT_TRUE(Shown(title->continueButton)) << "the save-manager wait scans the folder";
+}
+
+TEST_F(TitleTest, TheBackgroundIsTheLastPackWithAPicture)
+{
+    VantoEngine::Texture2D* first = VantoEngine::Texture2D::New(2, 2);
+    VantoEngine::Texture2D* second = VantoEngine::Texture2D::New(2, 2);
+    struct Case
+    {
+        std::vector<VantoEngine::Texture*> pictures;
+        VantoEngine::Texture* expected;
+    };
+    for (const Case& c : {Case{{first, nullptr}, first}, Case{{nullptr, second}, second}, Case{{first, second}, second},
+                          Case{{nullptr, nullptr}, nullptr}, Case{{}, nullptr}})
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Packs")));
+        holder->SetActive(false);
+        auto* packs = holder->AddComponent<Game::ContentPackManager>();
+        packs->packs = scriptrt::List<Game::ContentPack*>::New();
+        for (VantoEngine::Texture* picture : c.pictures)
+            packs->packs->Add(Game::ContentPack::New("pack", picture));
+        holder->SetActive(true);
+        Game::MainMenuScreen* title = OpenTitle();
+        EXPECT_EQ(c.expected, title->background->get_texture()) << c.pictures.size();
+        VantoEngine::Object::DestroyImmediate(holder);
+    }
+    m_Title.Destroy();
+    m_Title = {};
+    VantoEngine::Object::DestroyImmediate(first);
+    VantoEngine::Object::DestroyImmediate(second);
+}
+
+TEST_F(TitleTest, ALoadedPackWithAPictureBecomesTheBackgroundAndAFailedLoadIsLogged)
+{
+    VantoEngine::Texture2D* picture = VantoEngine::Texture2D::New(2, 2);
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Packs")));
+    auto* packs = holder->AddComponent<Game::ContentPackManager>();
+    Game::MainMenuScreen* title = OpenTitle();
+    packs->packs->Add(Game::ContentPack::New("late", picture));
+    {
+        LogCapture log;
+        packs->ReportLoaded(0, 0);
+        EXPECT_EQ(1u, log.CountOf("MainMenuScreen: the content pack did not load (status 0)"));
+    }
+    EXPECT_EQ(nullptr, title->background->get_texture());
+    packs->ReportLoaded(1, 0);
+    EXPECT_EQ(picture, title->background->get_texture());
+    m_Title.Destroy();
+    m_Title = {};
+    packs->ReportLoaded(1, 0); // the destroyed screen left the event
+    VantoEngine::Object::DestroyImmediate(picture);
+}
+
+TEST_F(TitleTest, TheButtonsFollowTheInputAndQuitFollowsThePlatform)
+{
+    // This player runs as the phone (code 8): touch input unless the session takes the mouse, as a
+    // desktop build (code 7) would.
+    struct Case
+    {
+        int32_t platform;
+        bool touch;
+        bool quits;
+    };
+    for (const Case& c : {Case{8, true, false}, Case{11, true, true}, Case{7, false, true}})
+    {
+        m_Session->SetMouseInput(!c.touch);
+        Game::MainMenuScreen* title = OpenTitle();
+        EXPECT_EQ(!c.touch, Shown(title->quitButton)) << c.platform;
+        EXPECT_EQ(c.touch, title->touchOnlyButtonA->get_activeSelf()) << c.platform;
+        EXPECT_EQ(c.touch, title->touchOnlyButtonB->get_activeSelf()) << c.platform;
+        EXPECT_EQ(c.quits, Game::MainMenuScreen::QuitsOn(c.platform)) << c.platform;
+    }
+}
+
+// The title's extra window is the notice: once dismissed it stays hidden, in this run and the next.
+TEST_F(TitleTest, ADismissedNoticeStaysHiddenWhenAskedToShow)
+{
+    Game::MainMenuScreen* title = OpenTitle();
+    auto* notice = static_cast<Game::DismissibleNoticeWindow*>(title->extraWindow);
+    ASSERT_NE(nullptr, notice);
+    title->OpenExtraWindow();
+    EXPECT_TRUE(notice->IsShown());
+    notice->Dismiss();
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_TRUE(Game::DismissibleNoticeWindow::IsDismissed());
+    notice->ShowUnlessDismissed();
+    EXPECT_FALSE(notice->IsShown());
+
+    notice = static_cast<Game::DismissibleNoticeWindow*>(OpenTitle()->extraWindow);
+    notice->ShowUnlessDismissed();
+    EXPECT_FALSE(notice->IsShown()) << "the dismissal survives a restart";
+}
+} // namespace mainmenuscreentests

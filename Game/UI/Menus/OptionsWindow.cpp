@@ -1,0 +1,69 @@
+#include "Game/UI/Menus/OptionsWindow.h"
+
+#include <string>
+
+#include "Game/Data/Text/LanguageEntry.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "ScriptingAPI/Settings/Screen.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Dropdown.h"
+
+namespace Game
+{
+namespace
+{
+void OptionsLanguageChosen(OptionsWindow* window, int32_t index)
+{
+    window->ChooseLanguage(index);
+}
+} // namespace
+
+void OptionsWindow::RegisterWithPanelManager()
+{
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetOptionsWindow(this);
+}
+
+void OptionsWindow::OnStart()
+{
+    GameWindowBase::OnStart();
+    if (VantoEngine::IsAlive(languageChoice))
+    {
+        auto* names = scriptrt::List<scriptrt::String*>::New();
+        TextTable* texts = TextTable::GetInstance();
+        TextTable::LanguageArray* languages = VantoEngine::IsAlive(texts) ? texts->GetLanguages() : nullptr;
+        for (size_t i = 0; languages != nullptr && i < languages->Length(); ++i)
+            if (LanguageEntry* entry = (*languages)[i]; VantoEngine::IsAlive(entry))
+                names->Add(entry->GetDisplayName());
+        languageChoice->ClearOptions();
+        languageChoice->AddOptions(names);
+        languageChoice->get_onValueChanged()->AddListener(
+            VantoEngine::EventAction<int32_t>::FromFunction<&OptionsLanguageChosen>(this));
+    }
+    // The player's one display mode: the window as it is.
+    resolutions = scriptrt::List<scriptrt::String*>::New();
+    const std::string mode =
+        std::to_string(VantoEngine::Screen::get_width()) + " x " + std::to_string(VantoEngine::Screen::get_height());
+    resolutions->Add(scriptrt::StringNew(mode.c_str()));
+    if (VantoEngine::IsAlive(resolutionChoice))
+    {
+        resolutionChoice->ClearOptions();
+        resolutionChoice->AddOptions(resolutions);
+    }
+}
+
+void OptionsWindow::ChooseLanguage(int32_t index)
+{
+    if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
+        texts->SetLanguage(index);
+}
+
+SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBase)
+{
+    c.AddField("languageChoice", &OptionsWindow::languageChoice);
+    c.AddField("resolutionChoice", &OptionsWindow::resolutionChoice);
+    c.AddMethod<&OptionsWindow::Close>("Close");
+}
+} // namespace Game

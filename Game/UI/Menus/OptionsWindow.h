@@ -1,0 +1,35 @@
+#pragma once
+
+// The options window in its first form: at its start it fills the language choice from the text
+// table's languages and the resolution choice from the display modes (this player has one, the
+// window's own size); choosing a language stores it.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+
+namespace VantoEngine::UI
+{
+class Dropdown;
+} // namespace VantoEngine::UI
+
+namespace Game
+{
+class OptionsWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(OptionsWindow)
+public:
+    // Scene data.
+    VantoEngine::UI::Dropdown* languageChoice = nullptr;
+    VantoEngine::UI::Dropdown* resolutionChoice = nullptr;
+    // State: the resolutions' texts, in the order of the choice.
+    scriptrt::List<scriptrt::String*>* resolutions = nullptr;
+
+    void RegisterWithPanelManager() override;
+    void OnStart() override;
+    // The close button's handler.
+    void Close() { Hide(); }
+    // The language choice's handler.
+    void ChooseLanguage(int32_t index);
+};
+} // namespace Game

@@ -1,0 +1,302 @@
+// The nation choice over a new game of the sample (or of a generated world) prepared as the player
+// prepares it, with the HUD built in process: the grid, the warnings, the start of play through the
+// driver, and the game that results against the one the headless player starts.
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Menus/LoadingScreen.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Windows/NationChoiceWindow.h"
+#include "Game/UI/Windows/NationEntry.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace nationchoicewindowtests
+{
+constexpr int32_t kSeed = 5;
+
+class NationChoiceTest : public screentestsupport::ScreenTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+    static constexpr int32_t kWidth = 1024;
+    static constexpr int32_t kHeight = 768;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Screen.SetScreenSize(kWidth, kHeight);
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
+        // The tutorial prompt has been shown: no popup stands over the choice unless a test asks for it.
+        VantoEngine::PlayerPrefs::SetInt(TutorialKey(), 0);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        if (Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance())
+            VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
+        m_Scene.reset();
+        // The live scene's text table made itself the instance; the next test finds the one before it.
+        Game::TextTable::SetInstance(m_PreviousTexts);
+        m_Driver.reset();
+        VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+        ScreenTest::TearDown();
+    }
+
+    static scriptrt::String* TutorialKey() { return scriptrt::StringNew(Game::Keys::kTutorialPromptPreference); }
+
+    // The description's scene live, its session started and its new game prepared, as the game scene's
+    // load prepares it; the generator seeded first.
+    std::string Prepare(const std::string& description)
+    {
+        VantoEngine::Random::InitState(kSeed);
+        BundleWriter writer;
+        writer.SetDescriptionFolder(livegametestsupport::SampleFolder());
+        std::string error;
+        m_Scene.emplace();
+        if (!writer.ParseDescription(description, error) || !writer.BuildLiveScene(*m_Scene, error))
+            return "the description: " + error;
+        m_Scene->Activate();
+        for (int i = 0; i < livegametestsupport::LiveGame::kStartFrames && !StartedUp(); ++i)
+            Frame(kFrameSeconds);
+        if (!StartedUp())
+            return "the session did not start";
+        m_Session = Game::GameSession::GetCurrent();
+        Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+        scriptrt::String* scenario = flow->pendingScenario;
+        flow->pendingScenario = nullptr;
+        m_Session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
+        return m_Session->GetGameState() == Game::GameSession::kStatePreparing ? "" : "no new game was prepared";
+    }
+
+    // The HUD over the prepared game, through the frames in which the nation choice builds.
+    Game::NationChoiceWindow* OpenChoice(bool withLoadingScreen = true)
+    {
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        // The loading screen comes with the title scene; the game scene finds it.
+        if (withLoadingScreen)
+            Keep(Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr)->get_gameObject())->SetActive(true);
+        m_Hud.Activate();
+        Game::NationChoiceWindow* window = nullptr;
+        m_Driver->RunUntil(
+            [&]
+            {
+                window = m_Hud.panels->GetNationChoiceWindow() != nullptr
+                             ? static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow())
+                             : nullptr;
+                return window != nullptr && window->IsShown() && window->GetNationEntryCount() > 0;
+            },
+            10, "the nation choice builds");
+        return window;
+    }
+
+    static bool StartedUp()
+    {
+        const Game::GameSession* session = Game::GameSession::GetCurrent();
+        return session != nullptr && session->IsStartUpComplete();
+    }
+
+    VantoEngine::GameObject* Button(Game::NationChoiceWindow* window, const char* name)
+    {
+        return window->get_transform()
+            ->Find(scriptrt::StringNew((std::string("Root/Panel/") + name).c_str()))
+            ->get_gameObject();
+    }
+
+    Game::Testing::ScreenDriver& Driver() { return *m_Driver; }
+
+    std::optional<LiveScene> m_Scene;
+    Game::TextTable* m_PreviousTexts = Game::TextTable::GetInstance();
+    Game::GameSession* m_Session = nullptr;
+    Game::Authoring::HudObjects m_Hud;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+};
+
+TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesAndBuildsNothing)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    m_Session->StartPlay(false);
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    Driver().Frames(3);
+    auto* window = static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_FALSE(window->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(0, window->GetNationEntryCount());
+}
+
+TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
+{
+    for (const int32_t nations : {4, 5})
+    {
+        std::string error;
+        const std::string description = livegametestsupport::GeneratedDescription(nations, 3, 7, error);
+        ASSERT_EQ("", error);
+        ASSERT_EQ("", Prepare(description));
+        Game::NationChoiceWindow* window = OpenChoice();
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(nations, window->GetNationEntryCount());
+        VantoEngine::UI::GridLayoutGroup* grid = window->nationGrid;
+        const bool wide = nations >= 5;
+        EXPECT_EQ(wide ? window->widePadding : window->narrowPadding, grid->get_padding()) << nations;
+        EXPECT_EQ(wide ? 4.0f : 29.0f, grid->get_spacing().x) << nations;
+        EXPECT_EQ(0.0f, grid->get_spacing().y);
+        m_Hud.Destroy();
+        m_Hud = {};
+        m_Scene.reset();
+    }
+}
+
+TEST_F(NationChoiceTest, TheWarningsFollowTheStarAverageAndTheBlocLeadership)
+{
+    struct Case
+    {
+        int32_t first;
+        int32_t second;
+        bool follower;
+        bool weak;
+        bool bloc;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, 2, false, true, false, "weak"}, Case{2, 2, false, false, false, ""},
+                          Case{3, 1, false, false, false, ""}, Case{3, 3, true, false, true, "bloc"},
+                          Case{1, 1, true, true, true, "weak\n\nbloc"}})
+    {
+        const Game::NationChoiceWindow::StartWarnings warnings =
+            Game::NationChoiceWindow::FindWarnings(c.first, c.second, 2.0f, c.follower);
+        EXPECT_EQ(c.weak, warnings.weak) << c.first << "+" << c.second;
+        EXPECT_EQ(c.bloc, warnings.bloc) << c.first << "+" << c.second;
+        if (warnings.Any())
+        {
+            EXPECT_EQ(c.text, scriptrt::StringToUTF8(Game::NationChoiceWindow::WarningText(
+                                  warnings, scriptrt::StringNew("weak"), scriptrt::StringNew("bloc"))));
+        }
+    }
+}
+
+TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecondPlay)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    window->focusedNation = nullptr;
+    window->Play();
+    Driver().Frames(5);
+    EXPECT_EQ(Game::GameSession::kStatePreparing, m_Session->GetGameState()) << "the first Play only focuses";
+    EXPECT_EQ(m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(0)->GetNationName()),
+              window->focusedNation);
+    window->Play();
+    // The first nation may be weak: its warning's accept starts the game.
+    Driver().Frame();
+    if (Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow(); popup->IsShown())
+        popup->ChooseFirst();
+    EXPECT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the second Play starts the game"));
+}
+
+TEST_F(NationChoiceTest, SwitchingToTheCurrentScenarioShowsNoLoadingScreen)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    const int32_t shown = Game::LoadingScreen::GetInstance()->GetShowCount();
+    window->SwitchScenario(m_Session->GetCurrentScenario());
+    Driver().Frames(5);
+    EXPECT_EQ(shown, Game::LoadingScreen::GetInstance()->GetShowCount());
+    EXPECT_EQ(8, window->GetNationEntryCount()) << "the list stays as it was";
+}
+
+TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    ASSERT_NE(nullptr, OpenChoice());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    EXPECT_FALSE(popup->IsShown()) << "the prompt waits half a second of game time";
+    EXPECT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    EXPECT_TRUE(popup->IsChoiceShown());
+    EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "the first showing stores 0";
+    popup->ChooseSecond();
+}
+
+TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    ASSERT_NE(nullptr, OpenChoice());
+    Driver().Frames(60);
+    EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
+}
+
+// The game scene entered as the sample enters it, without the title's loading screen: the second nation
+// picked by a tap, the warning answered, Play; the game then is the one the headless player starts with
+// that nation.
+TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessStartWithThatNationStarts)
+{
+    constexpr int32_t kDays = 20;
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    scriptrt::String* second = window->GetNationEntry(1)->GetNationName();
+    Game::Nation* chosen = m_Session->GetWorldRegistry()->FindNationByName(second);
+    ASSERT_NE(nullptr, chosen);
+    ASSERT_TRUE(Game::NationChoiceWindow::IsBlocFollower(chosen)) << "the sample's second nation follows a bloc";
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Driver().Tap(Button(window, "Play"));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"))
+        << "the second nation follows a bloc";
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    EXPECT_EQ(chosen, m_Session->GetPlayerNation());
+    EXPECT_EQ(nullptr, chosen->GetBloc()) << "a member that does not lead its bloc leaves it before play";
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_NE(nullptr, m_Hud.panels->GetGameMenuWindow()) << "the game windows come with play";
+    EXPECT_EQ(0, m_Session->GetClock()->GetDay());
+    const uint64_t startHash = Game::DayDriver::ComputeStateHash(*m_Session);
+    // The screens' hooks answer the model as a player would; the days compared are played without them
+    // on both sides, so that what is compared is the game the choice started.
+    m_Hud.Destroy();
+    m_Hud = {};
+    Game::DayDriver days(*m_Session->GetClock());
+    for (int32_t day = 0; day < kDays; ++day)
+        days.AdvanceDay();
+    EXPECT_EQ(kDays, m_Session->GetClock()->GetDay());
+    const uint64_t played = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    // The headless start of the same scenario and seed, with the same nation.
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(second);
+    m_Session->SetPlayerNation(same);
+    m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
+    m_Session->StartPlay(false);
+    EXPECT_EQ(startHash, Game::DayDriver::ComputeStateHash(*m_Session)) << "at the start";
+    Game::DayDriver headless(*m_Session->GetClock());
+    for (int32_t day = 0; day < kDays; ++day)
+        headless.AdvanceDay();
+    EXPECT_EQ(played, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
