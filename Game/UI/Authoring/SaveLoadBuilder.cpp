@@ -129,6 +129,8 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     resources.inputField = sprite;
     resources.standard = sprite;
     resources.background = sprite;
+    resources.knob = sprite;
+    resources.mask = sprite;
     VantoEngine::GameObject* field = VantoEngine::UI::ControlFactory::CreateInputField(resources);
     field->set_name(scriptrt::StringNew("Name"));
     const float fieldWidth = width - 3.0f * margin - SaveLoadTheme::kSaveLoadButtonWidth;
@@ -139,25 +141,37 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
                    {fieldWidth + margin, 0.0f, SaveLoadTheme::kSaveLoadButtonWidth, rowHeight}, sprite, window,
                    "SaveTyped", "Save");
 
-    // The list fills the panel below the name row; items stack down from its top.
-    VantoEngine::GameObject* view = VantoEngine::UI::ControlFactory::CreateScrollView(resources);
-    view->set_name(scriptrt::StringNew("List"));
+    // The list fills the panel below the name row, its bar at the right; items stack down from its top.
+    // Made under the sleeping root, so that nothing lays it out before the scene is written.
     const float listWidth = width - 2.0f * margin;
     const float listHeight = rowTop - 2.0f * margin;
-    PlaceChild(view, panel, {margin, margin, listWidth, listHeight});
-    auto* scroll = view->GetComponent<VantoEngine::UI::ScrollRect>();
-    scroll->set_horizontal(false);
-    VantoEngine::RectTransform* content = scroll->get_content();
-    auto* grid = content->get_gameObject()->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     const float itemWidth = listWidth - SaveLoadTheme::kSaveLoadScrollbarWidth;
+    VantoEngine::GameObject* list = RectObject("List", panel);
+    Place(list, {margin, margin, itemWidth, listHeight});
+    VantoEngine::GameObject* content = RectObject("Content", list->get_transform());
+    VantoEngine::RectTransform* contentRect = RectOf(content);
+    contentRect->set_anchorMin({0.0f, 1.0f});
+    contentRect->set_anchorMax({1.0f, 1.0f});
+    contentRect->set_pivot({0.0f, 1.0f});
+    contentRect->set_anchoredPosition({0.0f, 0.0f});
+    contentRect->set_sizeDelta({0.0f, listHeight});
+    auto* grid = content->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     grid->set_cellSize({itemWidth, SaveLoadTheme::kSaveLoadItemHeight});
     grid->set_spacing({0.0f, 4.0f});
     grid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
     grid->set_constraintCount(1);
-    content->get_gameObject()->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
+    content->AddComponent<VantoEngine::UI::ContentSizeFitter>()->set_verticalFit(
         VantoEngine::UI::FitMode::PreferredSize);
-    window->itemParent = content;
-    window->scrollbar = scroll->get_verticalBar();
+    VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(resources);
+    bar->set_name(scriptrt::StringNew("Scrollbar"));
+    PlaceChild(bar, panel, {margin + itemWidth, margin, SaveLoadTheme::kSaveLoadScrollbarWidth, listHeight});
+    window->scrollbar = bar->GetComponent<VantoEngine::UI::Scrollbar>();
+    window->scrollbar->ChangeDirection(VantoEngine::UI::ScrollbarDirection::Upward, true);
+    auto* scroll = list->AddComponent<VantoEngine::UI::ScrollRect>();
+    scroll->set_content(contentRect);
+    scroll->set_horizontal(false);
+    scroll->set_verticalBar(window->scrollbar);
+    window->itemParent = content->get_transform();
     window->itemPrefab = BuildSlotItem(window->get_transform(), itemWidth, sprite);
 
     // The cloud section beside the title: its title and the mark of a store in use. Its slots share the
@@ -172,7 +186,7 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
         Panel("InUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOnColour, sprite)->get_gameObject();
     window->cloudHiddenObject =
         Panel("NotInUse", cloud->get_transform(), mark, SaveLoadTheme::kToggleOffColour, sprite)->get_gameObject();
-    window->cloudListParent = content;
+    window->cloudListParent = content->get_transform();
     return window;
 }
 } // namespace Game::Authoring
