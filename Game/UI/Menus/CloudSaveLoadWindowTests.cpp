@@ -10,6 +10,8 @@
 #include "Game/UI/Menus/CloudSaveLoadWindow.h"
 #include "Game/UI/Menus/SaveLoadTestSupport.h"
 #include "Packages/NativePlugin/SavedGames.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 
 namespace cloudsaveloadwindowtests
 {
@@ -47,6 +49,9 @@ protected:
         NativePlugin::SavedGames::RemoveGameSaved(m_Probe);
         std::error_code ignored;
         std::filesystem::remove_all(NativePlugin::SavedGames::GetFolder(), ignored);
+        // The store's host lives across scenes; it goes with the test's engine.
+        if (VantoEngine::GameObject* host = VantoEngine::GameObject::Find(scriptrt::StringNew("SavedGames")))
+            VantoEngine::Object::DestroyImmediate(host);
         SaveLoadWindowTest::TearDown();
     }
 

@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/UI/Menus/SaveLoadWindow.h"
 #include "Game/UI/Menus/SaveSlotItem.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Controls/InputField.h"
@@ -74,6 +77,7 @@ protected:
     void SetUp() override
     {
         HudTest::SetUp();
+        m_PreviousTextTable = Game::TextTable::GetInstance();
         ASSERT_TRUE(m_Folder.Create("saveloadwindow"));
         m_SaveFolder = m_Folder.GetPath() + "/saves";
         m_Saves.Set(m_SaveFolder.c_str());
@@ -97,6 +101,9 @@ protected:
         Game::DebugOptions::SetMask(0);
         m_Hud.Destroy();
         m_Game.Stop();
+        // The sample's text table stored its language and became the current table: neither outlives the test.
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kLanguagePreference));
+        Game::TextTable::SetInstance(m_PreviousTextTable);
         HudTest::TearDown();
     }
 
@@ -155,5 +162,6 @@ protected:
     ScopedEnvironment m_Saves{Game::SaveGameManager::kSaveFolderVariable};
     livegametestsupport::LiveGame m_Game;
     Game::SaveLoadWindow* m_Window = nullptr;
+    Game::TextTable* m_PreviousTextTable = nullptr;
 };
 } // namespace saveloadtestsupport

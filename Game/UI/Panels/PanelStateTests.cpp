@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
@@ -20,6 +21,7 @@
 #include "Game/UI/Nation/ProvinceTableList.h"
 #include "Game/UI/Nation/SortColumnHeader.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 
 namespace panelstatetests
@@ -36,13 +38,29 @@ protected:
             "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
     }
 
+    void TearDown() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+        DescribedGameTest::TearDown();
+    }
+
+    // Made through the API, so the fixture does not know it: it goes with the test.
+    GameObject* Made(const char* name)
+    {
+        m_Made.push_back(GameObject::New(scriptrt::StringNew(name)));
+        return m_Made.back();
+    }
     // On an inactive object, so that its start-up waits for the test's fields.
     template <class T> T* Asleep(const char* name)
     {
-        GameObject* holder = GameObject::New(scriptrt::StringNew(name));
+        GameObject* holder = Made(name);
         holder->SetActive(false);
         return holder->AddComponent<T>();
     }
+
+    std::vector<GameObject*> m_Made;
 
     Game::WarFront* Front()
     {
@@ -138,7 +156,7 @@ TEST_F(PanelStateTest, TheSideLookupGivesNoneWithoutAFrontAndTheChosenSidesForce
 TEST_F(PanelStateTest, TheStartUpMakesOneItemPerUnitTypeInOrderUnderTheParentBoundToItsType)
 {
     auto* itemTemplate = Asleep<Game::SideStockItem>("ItemTemplate");
-    GameObject* parent = GameObject::New(scriptrt::StringNew("Items"));
+    GameObject* parent = Made("Items");
     auto* panel = Asleep<Game::SideStockPanel>("Side");
     panel->itemTemplate = itemTemplate;
     panel->itemParent = parent;
@@ -162,7 +180,7 @@ TEST_F(PanelStateTest, TheStartUpMakesOneItemPerUnitTypeInOrderUnderTheParentBou
 TEST_F(PanelStateTest, TheStartUpWithNoUnitTypesOrNoTemplateMakesNoItems)
 {
     auto* itemTemplate = Asleep<Game::SideStockItem>("ItemTemplate");
-    GameObject* parent = GameObject::New(scriptrt::StringNew("Items"));
+    GameObject* parent = Made("Items");
     Game::DefinitionDatabase* database = m_Session->GetDefinitionDatabase();
     auto* saved = database->unitTypes;
     database->unitTypes = scriptrt::List<Game::UnitType*>::New();
