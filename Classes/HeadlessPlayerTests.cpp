@@ -576,7 +576,7 @@ TEST_F(HeadlessPlayerTest, NumbersOutOfRangeAreRefusedWithTheUsageLine)
         const RunResult played = Run({VANTO_PLAYER_PROGRAM, Bundle(), options[0], options[1]});
         EXPECT_EQ(2, played.exitCode);
         EXPECT_EQ("usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
-                  "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]\n",
+                  "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [--input-script FILE] [-- GAME OPTIONS]\n",
                   played.err);
         EXPECT_EQ("", played.out);
     }

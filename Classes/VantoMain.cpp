@@ -1,7 +1,7 @@
 // vanto: the application shell. Starts the engine on a bundle folder and drives its frames, headless
 // (the default) or in a window.
 //   vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] [--job-workers N]
-//         [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]
+//         [--screenshot FILE] [--screen-size WxH] [--input-script FILE] [-- GAME OPTIONS]
 // Without a folder the executable's own folder is the bundle (its data in "Data" beside it).
 // N frames are run (0, the default: until the game asks to quit, the window closes or the process is
 // interrupted). With --step the engine's clock advances by exactly SECONDS per frame instead of
@@ -13,7 +13,9 @@
 // the OpenGL ES device. --screenshot writes the last frame (the first when N is 0) as a PNG file, waited for
 // before the program ends (a file that
 // could not be written ends the run with exit code 1); --screen-size sets the headless screen's pixels (default
-// 1024x768).
+// 1024x768). --input-script plays a script of taps, drags, keys, waits and screenshots (Classes/InputScript.h)
+// and ends the run when it has ended: exit code 0 once its last step is done, 3 (naming the step) when a wait
+// runs out, a path names nothing or the player stops first; with it, --screenshot writes the last frame.
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -30,6 +32,7 @@
 #include "Classes/EngineBridge.h"
 #include "Classes/GlesHelper.h"
 #include "Classes/HeadlessFrontEnd.h"
+#include "Classes/InputScript.h"
 #include "Classes/MainThreadQueue.h"
 #include "Classes/ShellEnvironment.h"
 #include "Classes/UI/Keyboard.h"
@@ -69,7 +72,8 @@ void OnInterrupt(int)
 void PrintUsage()
 {
     std::fprintf(stderr, "usage: vanto [BUNDLE_FOLDER] [--frames N] [--window] [--paced] [--step SECONDS] [--seed N] "
-                         "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [-- GAME OPTIONS]\n");
+                         "[--job-workers N] [--screenshot FILE] [--screen-size WxH] [--input-script FILE] "
+                         "[-- GAME OPTIONS]\n");
 }
 
 struct Options
@@ -85,7 +89,12 @@ struct Options
     std::string screenshot; // absolute: the player leaves its working folder for the data folder
     int screenWidth = 1024;
     int screenHeight = 768;
+    std::string inputScript;
 };
+
+// The window's size in points, which the input script's events count in.
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
 
 // "WxH" with both sides 1..16384, in plain digits (no sign or blank, which strtol would let by).
 bool ParseScreenSize(const char* text, int& width, int& height)
@@ -155,6 +164,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (error)
                 return false;
         }
+        else if (std::strcmp(argv[i], "--input-script") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            options.inputScript = argv[++i];
         else if (std::strcmp(argv[i], "--screen-size") == 0 && i + 1 < argc)
         {
             if (!ParseScreenSize(argv[++i], options.screenWidth, options.screenHeight))
@@ -183,6 +194,17 @@ int main(int argc, char** argv)
     {
         PrintUsage();
         return 2;
+    }
+    InputScript script;
+    const bool scripted = !options.inputScript.empty();
+    if (scripted)
+    {
+        std::string error;
+        if (!InputScript::Load(options.inputScript, script, error))
+        {
+            std::fprintf(stderr, "vanto: %s\n", error.c_str());
+            return 2;
+        }
     }
     InitShellEnvironment();
     std::signal(SIGINT, &OnInterrupt);
@@ -233,7 +255,8 @@ int main(int argc, char** argv)
     {
         s_SteppedClock += options.step;
         // The request is served when the next frame is presented: the last one asked for.
-        if (!options.screenshot.empty() && !screenshotRequested &&
+        // A script's run ends with the script: its last frame is written once it has.
+        if (!options.screenshot.empty() && !screenshotRequested && !scripted &&
             (options.frames == 0 || controller.GetFramesRun() >= options.frames - 1))
         {
             screenshotRequested = true;
@@ -273,10 +296,22 @@ int main(int argc, char** argv)
                 since(stages.firstSceneLoaded));
             std::fflush(stdout);
         });
+    bool scriptEnded = false;
     const auto stop = [&]
     {
         afterFrame();
-        return quit || s_Interrupted.load(std::memory_order_relaxed) ||
+        if (scripted && !options.window)
+            InputScript::DeliverHeld();
+        if (scripted && !scriptEnded && controller.GetFramesRun() > 0 && !script.Advance())
+        {
+            scriptEnded = true;
+            if (!options.screenshot.empty() && !screenshotRequested)
+            {
+                screenshotRequested = true;
+                RequestScreenshot(options.screenshot.c_str(), 1);
+            }
+        }
+        return scriptEnded || quit || s_Interrupted.load(std::memory_order_relaxed) ||
                (options.frames != 0 && controller.GetFramesRun() >= options.frames) ||
                (controller.GetFramesRun() > 0 && !controller.IsEngineReady()); // unloaded
     };
@@ -290,9 +325,11 @@ int main(int argc, char** argv)
     };
     if (options.window)
     {
+        if (scripted)
+            script.Start(&InputScript::PushToQueue, kWindowHeight);
         WindowFrontEnd window(controller, mainQueue);
         std::string error;
-        if (!window.Open("Vanto", 1024, 768, error))
+        if (!window.Open("Vanto", kWindowWidth, kWindowHeight, error))
         {
             std::fprintf(stderr, "vanto: no window could be opened (%s)\n", error.c_str());
             RouteEngineCallbacks(nullptr);
@@ -307,6 +344,12 @@ int main(int argc, char** argv)
     else
     {
         HeadlessFrontEnd headless(controller, mainQueue);
+        if (scripted)
+        {
+            // Headless, the script's events take the window's own road into the engine.
+            ConnectWindowInput(options.screenWidth, options.screenHeight);
+            script.Start(&InputScript::HoldForHook, options.screenHeight);
+        }
         headless.Launch(bundle);
         if (options.paced)
             headless.RunPaced(stop);
@@ -324,10 +367,22 @@ int main(int argc, char** argv)
     // A run asked for a file must not end as a success without it (unwritable path, failed capture,
     // no frame ever shown).
     int exitCode = 0;
+    if (scripted)
+    {
+        script.EndEarly();
+        script.Stop();
+        if (script.HasFailed())
+        {
+            std::fprintf(stderr, "vanto: the input script failed at %s\n", script.GetFailure().c_str());
+            exitCode = 3;
+        }
+        else
+            std::printf("vanto: the input script ran to its end\n");
+    }
     if (!options.screenshot.empty() && GetStoredScreenshotCount() == 0)
     {
         std::fprintf(stderr, "vanto: the screenshot %s was not written\n", options.screenshot.c_str());
-        exitCode = 1;
+        exitCode = exitCode != 0 ? exitCode : 1;
     }
     RouteEngineCallbacks(nullptr);
     EngineCoreShutdown();

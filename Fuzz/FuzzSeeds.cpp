@@ -595,6 +595,18 @@ void WriteHttpHeadSeeds()
     for (const auto& [name, text] : heads)
         Seed("http_head", name, std::vector<uint8_t>(text, text + std::strlen(text)));
 }
+// Input scripts: every step kind, comments and blank lines, and a line that is no step.
+void WriteInputScriptSeeds()
+{
+    const char* scripts[][2] = {
+        {"steps", "# steps\nwait-day 2 300\ntap HudCanvas/TimeBar/Fast\ndrag Map -40 12.5 6\nkey F1\n\n"
+                  "wait-frames 3\nwait-shown MainCanvas/PopupWindow/Root 30\nscreenshot end.png\n"},
+        {"crlf", "key Space\r\nwait-frames 0\r\n"},
+        {"refused", "wait-frames 1\ndrag A x 2 3\n"},
+    };
+    for (const auto& [name, text] : scripts)
+        Seed("input_script", name, std::vector<uint8_t>(text, text + std::strlen(text)));
+}
 // Property lists in the shapes an embedded provisioning profile and other writers give them.
 void WritePropertyListXmlSeeds()
 {
@@ -1791,6 +1803,7 @@ int main(int argc, char** argv)
     WriteArchiveSeeds();
     WriteBundleSeeds();
     WriteHttpHeadSeeds();
+    WriteInputScriptSeeds();
     WritePropertyListXmlSeeds();
     WriteTextTableSeeds();
     WriteDateConditionSeeds();

@@ -796,4 +796,34 @@ constexpr const char* kLabelContentLoadedError = "VersionLabel: the content pack
 constexpr const char* kLabelMissingTextError = "VersionLabel: the version text is not set";
 constexpr const char* kWebLinkRefusedWarning = "WebLinkButton: only https addresses are opened; refused ";
 
+// The save and load window: title keys of the two modes, the questions before overwriting and
+// deleting, the message about a save of the content pack, the action captions, the quick-save names,
+// the failure messages, the default save name ({0}: nation, {1}: date), its date ({0} year, {1} month,
+// {2} day), the information line ({0} scenario, {1} nation, {2} game date), the two substrings removed
+// from a typed name and the characters filtered out of it (those a file name cannot hold).
+constexpr const char* kSaveLoadLoadTitleKey = "saves.title.load";
+constexpr const char* kSaveLoadSaveTitleKey = "saves.title.save";
+constexpr const char* kSaveLoadOverwriteTitleKey = "saves.overwrite.title";
+constexpr const char* kSaveLoadOverwriteTextKey = "saves.overwrite.text";
+constexpr const char* kSaveLoadPackTitleKey = "saves.pack.title";
+constexpr const char* kSaveLoadPackButtonKey = "saves.pack.button";
+constexpr const char* kSaveLoadPackTextKey = "saves.pack.text";
+constexpr const char* kSaveLoadDeleteTitleKey = "saves.delete.title";
+constexpr const char* kSaveLoadDeleteTextKey = "saves.delete.text";
+constexpr const char* kSaveLoadLoadCaptionKey = "saves.action.load";
+constexpr const char* kSaveLoadSaveCaptionKey = "saves.action.save";
+constexpr const char* kSaveLoadQuickSaveKey = "saves.quick";
+constexpr const char* kSaveLoadPreviousQuickSaveKey = "saves.quick.previous";
+constexpr const char* kSaveLoadSaveFailedTitleKey = "saves.failed.save";
+constexpr const char* kSaveLoadLoadFailedTitleKey = "saves.failed.load";
+constexpr const char* kSaveLoadNameFormat = "{0} {1}";
+constexpr const char* kSaveLoadDateFormat = "%04d-%02d-%02d";
+constexpr const char* kSaveLoadInfoFormat = "{0} - {1} - {2}";
+constexpr const char* kSaveLoadRemovedNameParts[] = {"..", ".sav"};
+constexpr const char* kSaveLoadNameFilter = "[/\\\\:*?\"<>|\\x01-\\x1f]";
+// The cloud section of the save and load window: the tag of the game's entries in the platform's
+// saved-games store and the section's title key.
+constexpr const char* kCloudSaveFileTag = "vanto.save";
+constexpr const char* kCloudSaveTitleKey = "saves.cloud.title";
+
 } // namespace Game::Keys

@@ -18,6 +18,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -250,6 +251,25 @@ void SaveSlot::CopyFrom(const SaveSlot& other)
     state = other.state;
     missionsActive = other.missionsActive;
     isLegacy = other.isLegacy;
+}
+
+void SaveSlot::FillFromGame()
+{
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return;
+    if (const ScenarioDefinition* scenario = session->GetCurrentScenario())
+    {
+        scenarioId = scenario->id;
+        scenarioName = TextTable::LookUp(scenario->nameKey);
+    }
+    if (Nation* player = session->GetPlayerNation(); Nation::IsAlive(player))
+        nationName = player->GetDisplayName();
+    if (const GameClock* clock = session->GetClock(); VantoEngine::IsAlive(const_cast<GameClock*>(clock)))
+        gameDateText = clock->FormatDate(clock->GetDay());
+    savedAt = SaveDateTime::Now();
+    state = 0;
+    missionsActive = DebugOptions::HasFlag(DebugOptions::kChainEvents);
 }
 
 // ---- The manager ----

@@ -27,6 +27,16 @@ public:
     static SaveSlot* New(scriptrt::String* path);
     // Every field but savedAt.
     void CopyFrom(const SaveSlot& other);
+    // The header texts from the running game (scenario, player nation, game date), saved now, kind 0,
+    // and whether the game's option 1 is on.
+    void FillFromGame();
+
+    scriptrt::String* GetFileName() const { return name; }
+    scriptrt::String* GetText() const { return scenarioName; }
+    // 0 for a save of this device.
+    int32_t GetKind() const { return state; }
+    // Saved while the game's option 1 (the content pack) was on.
+    bool WasSavedWithPack() const { return missionsActive; }
 
     scriptrt::String* path = nullptr;
     scriptrt::String* name = nullptr;

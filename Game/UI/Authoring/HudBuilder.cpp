@@ -7,6 +7,7 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Authoring/SaveLoadBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
@@ -336,6 +337,7 @@ HudObjects HudBuilder::Build()
     main->AddComponent<WindowQueue>();
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
+    SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);

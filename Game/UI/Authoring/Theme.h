@@ -164,4 +164,19 @@ constexpr VantoEngine::Rect GameMenuRect()
     const float width = kMenuButtonWidth + 2.0f * kMenuButtonGap;
     return {(kReferenceWidth - width) / 2.0f, (kReferenceHeight - height) / 2.0f, width, height};
 }
+
+// The save and load window: its panel (centred), the title, the name row (field and save button), the
+// slot list with its scrollbar, one slot item's height and its two buttons.
+constexpr float kSaveLoadWidth = 640.0f;
+constexpr float kSaveLoadHeight = 480.0f;
+constexpr float kSaveLoadMargin = 16.0f;
+constexpr float kSaveLoadRowHeight = 40.0f;
+constexpr float kSaveLoadItemHeight = 56.0f;
+constexpr float kSaveLoadButtonWidth = 120.0f;
+constexpr float kSaveLoadScrollbarWidth = 20.0f;
+constexpr VantoEngine::Rect SaveLoadRect()
+{
+    return {(kReferenceWidth - kSaveLoadWidth) / 2.0f, (kReferenceHeight - kSaveLoadHeight) / 2.0f, kSaveLoadWidth,
+            kSaveLoadHeight};
+}
 } // namespace Game::Authoring::Theme

@@ -1,0 +1,93 @@
+#pragma once
+
+// A script of a person's input played into the running player, one step a line:
+//   tap PATH                      the left button down and up over the object, a frame each
+//   drag PATH DX DY FRAMES        down over the object, moved by (DX, DY) points over FRAMES frames, up
+//   key NAME                      the key (an SDL key name: "1", "Space", "F1") down, up the next frame
+//   wait-frames N                 N frames pass
+//   wait-shown PATH FRAMES        until the object is active, within FRAMES frames
+//   wait-day D FRAMES             until the game's day log line has reached day D, within FRAMES frames
+//   screenshot FILE               the next presented frame written as a PNG file (a relative FILE lies
+//                                 beside the script)
+// Blank lines and lines starting with "#" are skipped. PATH names an active game object from the top
+// ("HudCanvas/TimeBar/Fast"); the point is the centre of its rectangle (a canvas object) or of its
+// renderer's bounds on the main camera. Events go to a sink: SDL's queue in the window, the window
+// input hook headless. A wait that runs out, or a path that names nothing, fails the script naming the
+// step. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+class InputScript
+{
+public:
+    using EventSink = void (*)(const SDL_Event& event);
+
+    enum class Kind
+    {
+        Tap,
+        Drag,
+        Key,
+        WaitFrames,
+        WaitShown,
+        WaitDay,
+        Screenshot,
+    };
+    struct Step
+    {
+        Kind kind = Kind::WaitFrames;
+        int line = 0;
+        std::string text;     // the line as written
+        std::string argument; // path, key name or file
+        float dx = 0.0f;
+        float dy = 0.0f;
+        int32_t count = 0; // frames, or the day of wait-day
+        int32_t frames = 0;
+        int32_t key = 0;
+    };
+
+    // The file's steps; false with the line and the problem in `error`.
+    static bool Parse(const std::string& text, std::vector<Step>& steps, std::string& error);
+    static bool Load(const std::string& path, InputScript& script, std::string& error);
+
+    // Begins watching the log for day lines; the screen is `screenHeight` points tall (SDL counts from the top).
+    void Start(EventSink sink, int screenHeight);
+    void Stop();
+    // The player ended before the script did: the step in progress fails.
+    void EndEarly();
+    // The sink of the window: SDL's queue, which the window reads before the frame after the next.
+    static void PushToQueue(const SDL_Event& event);
+    // The headless sink: held until DeliverHeld hands them to the window input hook, so that they
+    // reach the engine on the frame a window's would (the window reads its queue only before its next
+    // frame but one).
+    static void HoldForHook(const SDL_Event& event);
+    static void DeliverHeld();
+    // One frame's share of the script, run between frames. False once it has ended (done or failed).
+    bool Advance();
+    bool IsDone() const { return m_Next >= m_Steps.size() && !m_Failed; }
+    bool HasFailed() const { return m_Failed; }
+    // "step N (line L: TEXT): WHY"
+    const std::string& GetFailure() const { return m_Failure; }
+    // The last day a day line named; -1 before one.
+    static int32_t GetLastDay();
+
+private:
+    void Fail(const std::string& why);
+    bool ResolvePoint(const std::string& path, float& x, float& y);
+    void SendButton(float x, float y, bool down);
+    void SendMotion(float x, float y);
+    void SendKey(int32_t key, bool down);
+
+    std::vector<Step> m_Steps;
+    size_t m_Next = 0;
+    int32_t m_Phase = 0; // frames into the current step
+    float m_StartX = 0.0f;
+    float m_StartY = 0.0f;
+    EventSink m_Sink = nullptr;
+    int m_ScreenHeight = 0;
+    bool m_Failed = false;
+    std::string m_Failure;
+};

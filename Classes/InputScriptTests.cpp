@@ -1,0 +1,55 @@
+// The input script's lines: every step kind with its arguments, and the lines refused with their number.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/InputScript.h"
+
+namespace
+{
+TEST(InputScriptTest, EveryStepKindIsReadWithItsArgumentsAndCommentsAreSkipped)
+{
+    std::vector<InputScript::Step> steps;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("# a comment\n\ntap HudCanvas/TimeBar/Fast\r\ndrag Map -40 12.5 6\nkey F1\n"
+                                   "key Space\nwait-frames 0\nwait-shown MainCanvas/PopupWindow/Root 30\n"
+                                   "  wait-day 30 900\nscreenshot end.png\n",
+                                   steps, error))
+        << error;
+    ASSERT_EQ(8u, steps.size());
+    EXPECT_EQ(InputScript::Kind::Tap, steps[0].kind);
+    EXPECT_EQ("HudCanvas/TimeBar/Fast", steps[0].argument);
+    EXPECT_EQ(3, steps[0].line);
+    EXPECT_EQ("tap HudCanvas/TimeBar/Fast", steps[0].text);
+    EXPECT_EQ(InputScript::Kind::Drag, steps[1].kind);
+    EXPECT_EQ(-40.0f, steps[1].dx);
+    EXPECT_EQ(12.5f, steps[1].dy);
+    EXPECT_EQ(6, steps[1].frames);
+    EXPECT_EQ(InputScript::Kind::Key, steps[2].kind);
+    EXPECT_NE(steps[2].key, steps[3].key);
+    EXPECT_EQ(InputScript::Kind::WaitFrames, steps[4].kind);
+    EXPECT_EQ(0, steps[4].count);
+    EXPECT_EQ(InputScript::Kind::WaitShown, steps[5].kind);
+    EXPECT_EQ(30, steps[5].frames);
+    EXPECT_EQ(InputScript::Kind::WaitDay, steps[6].kind);
+    EXPECT_EQ(30, steps[6].count);
+    EXPECT_EQ(900, steps[6].frames);
+    EXPECT_EQ(InputScript::Kind::Screenshot, steps[7].kind);
+    EXPECT_EQ("end.png", steps[7].argument);
+}
+
+TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
+{
+    for (const char* line : {"tap", "tap A B", "press Fast", "drag A 1 2", "drag A 1 2 0", "drag A x 2 3", "key",
+                             "key NoSuchKey", "wait-frames -1", "wait-frames 2x", "wait-shown A", "wait-day 3",
+                             "wait-day -1 10", "wait-day 3 -10", "screenshot"})
+    {
+        std::vector<InputScript::Step> steps;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(std::string("wait-frames 1\n") + line + "\n", steps, error)) << line;
+        EXPECT_EQ("line 2: \"" + std::string(line) + "\" is not a step", error);
+    }
+}
+} // namespace

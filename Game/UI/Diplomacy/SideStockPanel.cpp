@@ -1,0 +1,82 @@
+#include "Game/UI/Diplomacy/SideStockPanel.h"
+
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Session/GameSession.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Graphics/Image.h"
+
+namespace Game
+{
+void SideStockItem::Init(UnitType* type, SideStockPanel* owner)
+{
+    unitType = type;
+    panel = owner;
+}
+
+void SideStockPanel::Construct()
+{
+    stockItems = scriptrt::List<SideStockItem*>::New();
+    requirementRows = scriptrt::List<ActionRequirementRow*>::New();
+}
+
+SideForces* SideStockPanel::GetSide() const
+{
+    if (link == nullptr)
+        return nullptr;
+    FrontSide* side = showFirstSide ? link->GetFirstSide() : link->GetSecondSide();
+    if (side == nullptr)
+    {
+        GameLog::Error(showFirstSide ? "SideStockPanel: the front has no first side"
+                                     : "SideStockPanel: the front has no second side");
+        return nullptr;
+    }
+    return side->GetForces();
+}
+
+void SideStockPanel::SetUp()
+{
+    NationComponent::SetUp();
+    const auto fail = [](const char* what) { GameLog::Error(std::string("SideStockPanel: no stock items: ") + what); };
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return fail("no game session");
+    if (!VantoEngine::IsAlive(itemTemplate) || !VantoEngine::IsAlive(itemParent))
+        return fail("no item template or item parent");
+    // The list is read again before every clone: an item's start-up may change the definitions.
+    for (int32_t i = 0;; ++i)
+    {
+        DefinitionDatabase* database = session->GetDefinitionDatabase();
+        if (database == nullptr || database->unitTypes == nullptr)
+            return fail("no unit-type list");
+        if (i >= database->unitTypes->Count())
+            return;
+        auto* item = VantoEngine::Object::Instantiate<SideStockItem>(itemTemplate);
+        if (!VantoEngine::IsAlive(item))
+            return fail("the item template cannot be cloned");
+        item->get_transform()->SetParent(itemParent->get_transform());
+        item->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        item->Init((*database->unitTypes)[i], this);
+        stockItems->Add(item);
+    }
+}
+
+SCRIPTRT_CLASS(SideStockItem, "Game.dll", "Game", "SideStockItem", NationComponent) {}
+
+SCRIPTRT_CLASS(ActionRequirementRow, "Game.dll", "Game", "ActionRequirementRow", NationComponent) {}
+
+SCRIPTRT_CLASS(SideStockPanel, "Game.dll", "Game", "SideStockPanel", NationComponent)
+{
+    using Self = SideStockPanel;
+    c.AddField("sideFlagImage", &Self::sideFlagImage);
+    c.AddField("showFirstSide", &Self::showFirstSide);
+    c.AddField("itemTemplate", &Self::itemTemplate);
+    c.AddField("itemParent", &Self::itemParent);
+    c.AddField("requirementRowParent", &Self::requirementRowParent);
+    c.AddField("requirementRowTemplate", &Self::requirementRowTemplate);
+    c.AddMethod<&Self::Construct>(".ctor");
+}
+} // namespace Game

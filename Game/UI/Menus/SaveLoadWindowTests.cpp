@@ -1,0 +1,263 @@
+// The save and load window over a played sample game and the built HUD, clicked through the screen
+// driver: saving under a typed or an existing name, the cleaned name, refused saves and loads with
+// their messages, the slot items' lines and the delete question.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Menus/SaveLoadTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace saveloadwindowtests
+{
+using saveloadtestsupport::SaveLoadBody;
+using saveloadtestsupport::SaveLoadFailOnRename;
+using saveloadtestsupport::SaveLoadReadFile;
+using saveloadtestsupport::SaveLoadText;
+using saveloadtestsupport::SaveLoadWindowTest;
+using saveloadtestsupport::SaveLoadWriteFile;
+using VantoEngine::GameObject;
+
+TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeHidesIt)
+{
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    EXPECT_TRUE(m_Window->IsShown());
+    EXPECT_TRUE(m_Window->GetSaveRow()->get_activeSelf());
+    const std::string nation = scriptrt::StringToUTF8(m_Session->GetPlayerNation()->GetDisplayName());
+    EXPECT_EQ(0u, Typed().find(nation + " ")) << Typed();
+    EXPECT_EQ("Save the game", SaveLoadText(m_Window->titleLabel));
+    Driver().Tap(InWindow("Panel/Close"));
+    EXPECT_FALSE(m_Window->IsShown());
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    EXPECT_FALSE(m_Window->GetSaveRow()->get_activeSelf());
+    EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
+}
+
+TEST_F(SaveLoadWindowTest, SavingUnderAnExistingNameAsksFirstAndConfirmingSavesIntoThatSlot)
+{
+    SaveThroughWindow("Kept");
+    const std::vector<uint8_t> first = SaveLoadReadFile(SlotPath("Kept"));
+    m_Game.PlayDays(3);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Kept");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    EXPECT_EQ("Overwrite the save?", PopupTitle());
+    Driver().Frames(4);
+    EXPECT_EQ(first, SaveLoadReadFile(SlotPath("Kept"))) << "nothing is saved before the answer";
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Kept")) != first; }, 20, "the save"));
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_EQ(1u, m_Session->GetSaveGames()->GetSlots().size());
+}
+
+TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
+{
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    Driver().Frames(6);
+    EXPECT_TRUE(m_Window->IsShown());
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
+
+    // A leading dot is no filtered character, but no slot may have it.
+    Type(".hidden");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal"));
+    EXPECT_EQ("The game was not saved", PopupTitle());
+    EXPECT_EQ("the slot name \".hidden\" is not valid", PopupText());
+    EXPECT_TRUE(std::filesystem::is_empty(m_SaveFolder));
+}
+
+TEST_F(SaveLoadWindowTest, ATypedNameShowsItsCleanedForm)
+{
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"plain", "plain"}, Case{"a/b\\c", "abc"}, Case{"x..y", "xy"}, Case{"game.sav", "game"},
+          Case{"w:h*a?t\"<>|", "what"}, Case{"tab\there", "tabhere"}, Case{"Aster 1900-01-01", "Aster 1900-01-01"},
+          Case{"Größe", "Größe"}, Case{"..sav.sav", "sav"}})
+    {
+        Type(c.typed);
+        EXPECT_EQ(c.shown, Typed()) << c.typed;
+    }
+}
+
+TEST_F(SaveLoadWindowTest, ASaveFailureShowsTheReasonAndKeepsTheOldFile)
+{
+    SaveThroughWindow("Old");
+    const std::vector<uint8_t> old = SaveLoadReadFile(SlotPath("Old"));
+    m_Game.PlayDays(2);
+    Game::SaveGameManager::SetFaultHook(&SaveLoadFailOnRename);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Old");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    LogCapture failure;
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown() && PopupTitle() == "The game was not saved"; }, 20,
+                                  "the failure's message"));
+    EXPECT_NE(std::string::npos, PopupText().find("the game cannot be saved into \"Old\"")) << PopupText();
+    EXPECT_TRUE(m_Window->IsShown()) << "a failed save does not close the window as a save does";
+    EXPECT_EQ(old, SaveLoadReadFile(SlotPath("Old")));
+}
+
+TEST_F(SaveLoadWindowTest, SaveLoadSaveThroughTheWindowGivesTheSameBodyAndTheSameGame)
+{
+    m_Game.PlayDays(5);
+    SaveThroughWindow("A");
+    const int32_t savedDay = m_Session->GetClock()->GetDay();
+    m_Game.PlayDays(7);
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("A");
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("Load", SaveLoadText(item->actionLabel));
+    Driver().Tap(ItemButton(item, "Action"));
+    // The generator's state is not saved, so the game is told by its clock; its records by the body below.
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetClock()->GetDay() == savedDay; }, 10, "the loaded game"));
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_FALSE(PopupShown());
+    SaveThroughWindow("B");
+    EXPECT_EQ(SaveLoadBody(SaveLoadReadFile(SlotPath("A"))), SaveLoadBody(SaveLoadReadFile(SlotPath("B"))));
+}
+
+TEST_F(SaveLoadWindowTest, ATruncatedSlotIsRefusedWithTheReadersMessageAndTheGameUnchanged)
+{
+    SaveThroughWindow("Cut");
+    std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Cut"));
+    bytes.resize(bytes.size() - 9);
+    SaveLoadWriteFile(SlotPath("Cut"), bytes);
+    m_Game.PlayDays(2);
+    const uint64_t before = m_Game.Hash();
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Cut");
+    ASSERT_NE(nullptr, item);
+    {
+        LogCapture refusal;
+        Driver().Tap(ItemButton(item, "Action"));
+        ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the refusal"));
+    }
+    EXPECT_EQ("The game was not loaded", PopupTitle());
+    const std::string shown = PopupText();
+    // The message holds the clock while it is up; answered, the game is the one before.
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !PopupShown(); }, 10, "the message answered"));
+    EXPECT_EQ(before, m_Game.Hash());
+    LogCapture again;
+    const Game::SaveResult reader = m_Session->GetSaveGames()->LoadSlot(m_Session->GetSaveGames()->FindSlot("Cut"));
+    EXPECT_EQ(reader.message, shown);
+}
+
+TEST_F(SaveLoadWindowTest, ASaveOfTheContentPackIsNotLoadedWhileThePackIsOff)
+{
+    SaveThroughWindow("Pack");
+    // The header's first value: saved with option 1 on.
+    std::vector<uint8_t> bytes = SaveLoadReadFile(SlotPath("Pack"));
+    bytes[0] = 1;
+    SaveLoadWriteFile(SlotPath("Pack"), bytes);
+    m_Game.PlayDays(2);
+    const uint64_t before = m_Game.Hash();
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Pack");
+    ASSERT_NE(nullptr, item);
+    ASSERT_TRUE(item->GetSlot()->WasSavedWithPack());
+    EXPECT_FALSE(item->packMarker->get_activeSelf()) << "the marker shows only while the pack is on";
+    Driver().Tap(ItemButton(item, "Action"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the message"));
+    EXPECT_EQ("Content pack needed", PopupTitle());
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !PopupShown(); }, 10, "the message answered"));
+    EXPECT_EQ(before, m_Game.Hash());
+    EXPECT_TRUE(m_Window->IsShown());
+
+    // With the pack on, the marker shows and its indicator tells the slot was saved with it.
+    Game::DebugOptions::SetMask(Game::DebugOptions::kChainEvents);
+    item->Setup(item->GetSlot(), false);
+    EXPECT_TRUE(item->packMarker->get_activeSelf());
+    EXPECT_FALSE(item->packIndicator->get_activeSelf());
+}
+
+TEST_F(SaveLoadWindowTest, TheItemLinesFollowTheSlotKindAndTheQuickSaveNames)
+{
+    SaveThroughWindow("Mine");
+    ASSERT_TRUE(m_Session->GetSaveGames()->SaveToAutoSlot().ok);
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::SaveSlotItem* mine = ItemOf("Mine");
+    ASSERT_NE(nullptr, mine);
+    Game::SaveSlot* slot = mine->GetSlot();
+    EXPECT_EQ("Mine", SaveLoadText(mine->nameLabel));
+    const std::string info = SaveLoadText(mine->infoLabel);
+    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->nationName))) << info;
+    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->gameDateText))) << info;
+    EXPECT_EQ(scriptrt::StringToUTF8(slot->GetText()), SaveLoadText(mine->slotTextLabel));
+    EXPECT_EQ("", SaveLoadText(mine->thirdLabel));
+    Game::SaveSlotItem* quick = ItemOf(m_Session->GetSaveGames()->GetAutosaveSlotName().c_str());
+    ASSERT_NE(nullptr, quick);
+    EXPECT_EQ("Quick save", SaveLoadText(quick->nameLabel));
+
+    slot->state = 2;
+    mine->Setup(slot, true);
+    EXPECT_EQ("", SaveLoadText(mine->infoLabel));
+    EXPECT_EQ("Save", SaveLoadText(mine->actionLabel));
+}
+
+TEST_F(SaveLoadWindowTest, DeleteDoesNothingWhileAPopupIsQueuedAndAsksOtherwise)
+{
+    SaveThroughWindow("Gone");
+    m_Window->OpenLoad();
+    Driver().Frames(2);
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Busy"), scriptrt::StringNew("A message"), 0, true,
+                                   nullptr, nullptr);
+    Driver().Frames(2);
+    ASSERT_TRUE(PopupShown());
+    Game::SaveSlotItem* item = ItemOf("Gone");
+    ASSERT_NE(nullptr, item);
+    item->AskDelete();
+    Driver().Frames(2);
+    EXPECT_EQ("Busy", PopupTitle());
+    EXPECT_EQ(0, Queue()->WaitingMessageCount());
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !PopupShown(); }, 10, "the message answered"));
+
+    Driver().Tap(ItemButton(item, "Delete"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the delete question"));
+    EXPECT_EQ("Delete the save?", PopupTitle());
+    EXPECT_TRUE(std::filesystem::exists(SlotPath("Gone")));
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !std::filesystem::exists(SlotPath("Gone")); }, 10, "the deletion"));
+    EXPECT_EQ(nullptr, ItemOf("Gone"));
+}
+
+TEST_F(SaveLoadWindowTest, ANewItemHasNoSlotAndNoWindowAndItsKeysAreSet)
+{
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Item")));
+    auto* item = holder->AddComponent<Game::SaveSlotItem>();
+    EXPECT_EQ(nullptr, item->GetSlot());
+    EXPECT_EQ(nullptr, item->GetWindow());
+    for (scriptrt::String* key : {item->loadCaptionKey, item->saveCaptionKey, item->deleteTitleKey, item->deleteTextKey,
+                                  item->overwriteTitleKey, item->overwriteTextKey})
+        EXPECT_FALSE(Game::ScreenText::IsNullOrEmpty(key));
+    item->SetWindow(m_Window);
+    EXPECT_EQ(m_Window, item->GetWindow());
+}
+} // namespace saveloadwindowtests
