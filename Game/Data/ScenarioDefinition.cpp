@@ -428,6 +428,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("suppressTierMessages", &ScenarioDefinition::suppressTierMessages);
     c.AddField("touchLayout", &ScenarioDefinition::touchLayout);
     c.AddField("choiceRestricted", &ScenarioDefinition::choiceRestricted);
+    c.AddField("campaign", &ScenarioDefinition::campaign);
     c.AddField("relations", &ScenarioDefinition::relations);
     c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);

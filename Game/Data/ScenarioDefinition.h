@@ -173,6 +173,9 @@ public:
     // before play then).
     bool choiceRestricted = false;
     bool IsChoiceRestricted() const { return choiceRestricted; }
+    // Set: a campaign scenario, whose won goal set is reported instead of the result screen shown.
+    bool campaign = false;
+    bool IsCampaign() const { return campaign; }
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;
