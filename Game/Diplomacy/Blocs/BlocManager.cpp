@@ -328,19 +328,24 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
          ++i)
     {
         Bloc* bloc = Bloc::New(this, (*scenario->blocSetups)[i]);
-        // The leader leads whether or not the member list names it too: a bloc set up without its
-        // leader had members and nobody to lead them, and a save could not bring it back.
-        Nation* leader = registry.FindNationByName(bloc->GetLeaderName());
-        if (leader != nullptr)
-            bloc->AssignLeader(leader);
         // The names are walked over a copy: assigning the leader reorders the bloc's own list.
         const GameList<scriptrt::String*> names = bloc->GetMemberNames();
         for (scriptrt::String* name : names)
         {
             Nation* nation = registry.FindNationByName(name);
-            if (nation != nullptr && nation != leader)
+            if (nation == nullptr)
+                continue;
+            if (scriptrt::StringEquals(name, bloc->GetLeaderName()))
+                bloc->AssignLeader(nation);
+            else
                 bloc->AddMember(nation, true);
         }
+        // The leader leads also when the member list leaves it out: such a bloc had members and nobody to
+        // lead them, and a save could not bring it back.
+        if (bloc->GetLeader() == nullptr)
+            if (Nation* leader = registry.FindNationByName(bloc->GetLeaderName());
+                leader != nullptr && leader->GetBloc() == nullptr)
+                bloc->AssignLeader(leader);
         RefreshMemberRelations(*bloc, false, 0.0f);
         AddMemberRelationBonus(*bloc, false, 0.0f);
         blocs.push_back(bloc);
