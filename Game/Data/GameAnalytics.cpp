@@ -4,6 +4,8 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
@@ -34,6 +36,13 @@ std::string DefinitionKeyOf(const Nation* nation)
 {
     const NationDefinition* definition = Nation::IsAlive(nation) ? nation->GetDefinition() : nullptr;
     return definition != nullptr ? scriptrt::StringToUTF8(definition->GetOriginalKey()) : std::string();
+}
+
+// The player's goal set, which stands for the nation scenario; null without one.
+const ScenarioGoals* NationScenarioOf(const GameSession* session)
+{
+    GoalManager* goals = session != nullptr ? session->GetGoals() : nullptr;
+    return VantoEngine::IsAlive(goals) ? goals->GetActiveGoals() : nullptr;
 }
 } // namespace
 
@@ -80,13 +89,23 @@ void GameAnalytics::SendGameStart(const GameSession* session)
     if (session == nullptr)
         return;
     const ScenarioDefinition* scenario = session->GetCurrentScenario();
+    const ScenarioGoals* goals = NationScenarioOf(session);
     const Parameters parameters = {
         {kNationKey, DefinitionKeyOf(session->GetPlayerNation())},
         {kScenarioKey, scenario != nullptr ? scriptrt::StringToUTF8(scenario->GetKey()) : std::string()},
-        // The game has no nation scenarios: every start names the fixed text.
-        {kNationScenarioKey, kNoNationScenario},
+        {kNationScenarioKey, goals != nullptr ? scriptrt::StringToUTF8(goals->key) : kNoNationScenario},
     };
     Send(kGameStartEvent, &parameters);
+}
+
+void GameAnalytics::SendScenarioWon(const GameSession* session)
+{
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    const ScenarioGoals* goals = NationScenarioOf(session);
+    if (scenario == nullptr || !scenario->IsCampaign() || goals == nullptr)
+        return;
+    const Parameters parameters = {{kNationScenarioKey, scriptrt::StringToUTF8(goals->key)}};
+    Send(kScenarioWonEvent, &parameters);
 }
 
 void GameAnalytics::SendWarEventA()

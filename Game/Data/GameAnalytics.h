@@ -23,6 +23,7 @@ public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr const char* kGameStartEvent = "gameStart";
+    static constexpr const char* kScenarioWonEvent = "scenarioWon";
     static constexpr const char* kRunTimeEvent = "runTime";
     static constexpr const char* kNationTimesEvent = "nationTimes";
     static constexpr const char* kSecessionSuppressedEvent = "secessionSuppressed";
@@ -40,6 +41,9 @@ public:
     static void BeginNationTime(const std::string& name);
     // Nothing without a session.
     static void SendGameStart(const GameSession* session);
+    // A won campaign: the player's goal set (the nation scenario) by its key. Nothing without a session,
+    // outside a campaign scenario or without a goal set.
+    static void SendScenarioWon(const GameSession* session);
     // The war logic's event: a secession chain's separatists were beaten.
     static void SendWarEventA();
     // The war outcome's event: rebels who fought with their action enabled won their war.

@@ -429,6 +429,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("touchLayout", &ScenarioDefinition::touchLayout);
     c.AddField("choiceRestricted", &ScenarioDefinition::choiceRestricted);
     c.AddField("tutorial", &ScenarioDefinition::tutorial);
+    c.AddField("campaign", &ScenarioDefinition::campaign);
     c.AddField("relations", &ScenarioDefinition::relations);
     c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);

@@ -175,6 +175,9 @@ public:
     bool IsChoiceRestricted() const { return choiceRestricted; }
     // Set: the guided tutorial (its button shows no year; the nation choice offers it to newcomers).
     bool tutorial = false;
+    // Set: a campaign scenario, whose won goal set is reported instead of the result screen shown.
+    bool campaign = false;
+    bool IsCampaign() const { return campaign; }
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;

@@ -142,6 +142,8 @@ public:
     // (nothing paid) when it cannot pay, no slot is free or the slots are full; an existing record is
     // answered as is.
     BlocCandidate* AddMember(Nation* nation);
+    // AddMember would take a nation other than the owner now: active, a free slot, room and the cost.
+    bool AcceptsMembers() const;
     // The nation's record goes (its slot cooling down unless silent).
     void RemoveMember(Nation* nation, bool silent);
     // This nation leaves every leadership it is a member of.

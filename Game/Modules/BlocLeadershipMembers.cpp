@@ -107,6 +107,14 @@ void BlocLeadership::BindMember(BlocCandidate* record, CandidateSlot* slot)
     slot->candidate = record;
 }
 
+bool BlocLeadership::AcceptsMembers() const
+{
+    const BlocScoring* scoring = BlocScoring::GetInstance();
+    const IntValueModule* points = MembersPoints(owner);
+    return active && (points != nullptr ? points->Value : 0) >= (scoring != nullptr ? scoring->candidateCost : 0) &&
+           FindFreeSlot() != nullptr && static_cast<int32_t>(members.size()) < GetSlotCount();
+}
+
 BlocCandidate* BlocLeadership::AddMember(Nation* nation)
 {
     if (!active || !Nation::IsAlive(nation))

@@ -28,7 +28,8 @@ ScoreModule* ScoreModule::Of(NationModule* module)
 void ScoreModule::SetValue(int32_t x)
 {
     IntValueModule::SetValue(x);
-    if (owner != nullptr && owner->IsPlayer() && owner->GetWorldRegistry() != nullptr)
+    if (owner != nullptr && owner->IsPlayer() && owner->GetWorldRegistry() != nullptr &&
+        !owner->GetWorldRegistry()->IsApplyingSave())
         owner->GetWorldRegistry()->RankNations();
 }
 

@@ -1,7 +1,9 @@
 #include "Runtime/Analytics/VantoAnalyticsManager.h"
 
 #include "Runtime/Analytics/VantoAnalytics.h"
+#include "Runtime/Analytics/VantoConnectService.h"
 #include "Runtime/Analytics/VantoConnectSettings.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Objects/ClassImplementation.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -11,8 +13,14 @@
 using VantoEngine::Analytics::kAnalyticsEventFileName;
 using VantoEngine::Analytics::VantoAnalytics;
 
+VantoAnalyticsManager::VantoAnalyticsManager(MemLabelIdentifier label) : GlobalGameManager(label)
+{
+    GetEngineCallbacks().sessionStateChanged.Register(nullptr, &VantoAnalyticsManager::HeardSessionState, this);
+}
+
 VantoAnalyticsManager::~VantoAnalyticsManager()
 {
+    GetEngineCallbacks().sessionStateChanged.Unregister(&VantoAnalyticsManager::HeardSessionState, this);
     // Scripting handlers may still hold the service; it lives until they release it.
     if (m_Service != nullptr)
         m_Service->Release();
@@ -37,6 +45,17 @@ VantoAnalytics& VantoAnalyticsManager::GetAnalytics()
         }
     }
     return *m_Service;
+}
+
+void VantoAnalyticsManager::HeardSessionState(void* self, int32_t state, uint64_t, uint64_t)
+{
+    static_cast<VantoAnalyticsManager*>(self)->OnSessionStateChanged(state);
+}
+
+void VantoAnalyticsManager::OnSessionStateChanged(int32_t state)
+{
+    if (state == VantoEngine::Analytics::kSessionStarted && m_Service == nullptr)
+        GetAnalytics();
 }
 
 template <class TransferFunction> void VantoAnalyticsManager::Transfer(TransferFunction& transfer)

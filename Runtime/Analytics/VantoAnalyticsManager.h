@@ -7,12 +7,13 @@ namespace VantoEngine::Analytics
 class VantoAnalytics;
 }
 
-// Manager 21 of the manager table: owns the analytics service, made when a script first asks for it.
-// Stores nothing of its own.
+// Manager 21 of the manager table: owns the analytics service, made at the first started player session
+// or when a script first asks for it, whichever comes first. Stores nothing of its own.
 class VantoAnalyticsManager final : public GlobalGameManager
 {
 public:
-    explicit VantoAnalyticsManager(MemLabelIdentifier label) : GlobalGameManager(label) {}
+    // Listens to the session-state list from its construction to its destruction.
+    explicit VantoAnalyticsManager(MemLabelIdentifier label);
     ~VantoAnalyticsManager() override;
     const TypeRecord* GetType() const override;
 
@@ -22,9 +23,14 @@ public:
     // Null until GetAnalytics made it.
     VantoEngine::Analytics::VantoAnalytics* GetAnalyticsIfCreated() const { return m_Service; }
 
+    // A started session makes the service when there is none yet; every other change does nothing.
+    void OnSessionStateChanged(int32_t state);
+
     VANTO_DECLARE_TRANSFERS;
 
 private:
+    static void HeardSessionState(void* self, int32_t state, uint64_t sessionId, uint64_t elapsedMs);
+
     VantoEngine::Analytics::VantoAnalytics* m_Service = nullptr;
 };
 

@@ -5,7 +5,9 @@
 
 #include "Runtime/Analytics/VantoAnalytics.h"
 #include "Runtime/Analytics/VantoAnalyticsManager.h"
+#include "Runtime/Analytics/VantoConnectService.h"
 #include "Runtime/Analytics/VantoConnectSettings.h"
+#include "Runtime/Core/Callbacks/EngineCallbacks.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/ApplicationFolders.h"
 #include "Runtime/Files/FileUtilities.h"
@@ -69,5 +71,27 @@ TEST_F(VantoAnalyticsManagerTest, EventsReachTheFileOnlyWhenTheSettingsEnableAna
     ASSERT_TRUE(ReadStringFromFile(text, m_EventFile.c_str()));
     EXPECT_EQ("{\"type\":\"custom\",\"name\":\"kept_in_the_file\"}\n", text);
     EXPECT_EQ(1u, m_Manager->GetAnalytics().GetLocalSink().GetRing().GetEvents().size());
+}
+// The session service's announcements: a pause or resume before any start makes nothing, a start makes
+// the service, and a service a script made first is not replaced by a later start.
+TEST_F(VantoAnalyticsManagerTest, AStartedSessionMakesTheServiceOnce)
+{
+    EngineCallbacks& callbacks = GetEngineCallbacks();
+    for (const SessionState state : {kSessionPaused, kSessionResumed, kSessionEnded})
+        callbacks.sessionStateChanged.Invoke(state, 1, 0);
+    EXPECT_EQ(nullptr, m_Manager->GetAnalyticsIfCreated());
+    callbacks.sessionStateChanged.Invoke(kSessionStarted, 1, 0);
+    VantoAnalytics* service = m_Manager->GetAnalyticsIfCreated();
+    ASSERT_NE(nullptr, service);
+    callbacks.sessionStateChanged.Invoke(kSessionStarted, 2, 0);
+    EXPECT_EQ(service, m_Manager->GetAnalyticsIfCreated());
+
+    SetManagerByIndex(ManagerContext::kVantoAnalyticsManager, nullptr);
+    DestroyAndFreeObject(m_Manager);
+    callbacks.sessionStateChanged.Invoke(kSessionStarted, 3, 0); // the destroyed manager no longer listens
+    m_Manager = Make<VantoAnalyticsManager>(ManagerContext::kVantoAnalyticsManager);
+    VantoAnalytics& scripted = m_Manager->GetAnalytics();
+    callbacks.sessionStateChanged.Invoke(kSessionStarted, 4, 0);
+    EXPECT_EQ(&scripted, m_Manager->GetAnalyticsIfCreated());
 }
 } // namespace

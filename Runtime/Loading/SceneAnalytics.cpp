@@ -2,6 +2,7 @@
 
 #include "Runtime/Analytics/VantoAnalytics.h"
 #include "Runtime/Analytics/VantoAnalyticsManager.h"
+#include "Runtime/Analytics/VantoConnectService.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -15,8 +16,11 @@ VantoEngine::Analytics::VantoAnalytics* CreatedService()
 }
 } // namespace
 
-void ReportSceneLoadedToAnalytics(int32_t sceneHandle, const AwakeFromLoadQueue&, int32_t)
+void ReportSceneLoadedToAnalytics(int32_t sceneHandle, const AwakeFromLoadQueue&, int32_t mode)
 {
+    // The start-up load starts the player session first, and with it the service.
+    if (VantoEngine::Analytics::VantoConnectService* session = VantoEngine::Analytics::GetVantoConnectService())
+        session->OnSceneLoaded(mode);
     VantoEngine::Analytics::VantoAnalytics* service = CreatedService();
     const VantoScene* scene = service != nullptr ? GetRuntimeSceneManager().GetSceneByHandle(sceneHandle) : nullptr;
     if (scene == nullptr)

@@ -182,8 +182,9 @@ namespace SaveGameFile
 // days and the queued peace offers, and the army its war action in preparation, or with "VSV6", before the
 // registry record ended with the computer nations' rule states, or with "VSV7", before the ranking periods,
 // the objectives, the contests and the world meter saved their state and the war declaration and war conduct
-// rules kept their schedules, plans and countdowns among the rule states.
-constexpr int32_t kFormatMark = 0x38565356; // "VSV8"
+// rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
+// registry record carried its own ranking and the item actions' rule its countdown.
+constexpr int32_t kFormatMark = 0x39565356; // "VSV9"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -15,6 +15,9 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -24,6 +27,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Separatism/SeparatismManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -142,6 +146,25 @@ std::string SaveDescribe(const scriptrt::ManagedException& raised)
     return std::string(exception->GetClass()->name) + ": " + scriptrt::StringToUTF8(exception->GetMessage());
 }
 
+// What the load put back into play joined the clock before the managers the load made (they join when
+// they start): at the next day it moves behind them, in the order a game in play has it (the registry,
+// the separatism manager, then the wars' fronts, which join as the wars begin). Ticking elsewhere, it
+// drew from the generator in another order and the loaded game went another way from the next day on.
+void SaveRejoinRestoredObjects(GameSession& session)
+{
+    GameClock* clock = session.GetClock();
+    if (!VantoEngine::IsAlive(clock))
+        return;
+    if (WorldRegistry* registry = session.GetWorldRegistry())
+        clock->MoveToEndAtNextDay(registry, WorldRegistry::kTimeGroup);
+    if (SeparatismManager* separatism = session.GetProvinceManager(); VantoEngine::IsAlive(separatism))
+        clock->MoveToEndAtNextDay(separatism, SeparatismManager::kTimeGroup);
+    if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars))
+        for (War* war : wars->GetWars())
+            if (WarFront* front = war != nullptr ? war->GetLink() : nullptr)
+                clock->MoveToEndAtNextDay(front, WarManager::kTimeGroupId);
+}
+
 // The file's scenario set up again and the bytes, parsed against its fresh tables, applied over it; the
 // saved player nation made the player's. False, with the reason, when the bytes do not parse against
 // the tables set up or applying them raises.
@@ -183,6 +206,7 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             builder->CreateControllers(session.GetCurrentScenario(), registry, true);
             builder->ApplyStates(parsed.contents->world->controllerStates);
         }
+        SaveRejoinRestoredObjects(session);
         return true;
     }
     catch (const scriptrt::ManagedException& raised)

@@ -340,6 +340,12 @@ void BlocManager::CreateScenarioBlocs(const ScenarioDefinition* scenario)
             else
                 bloc->AddMember(nation, true);
         }
+        // The leader leads also when the member list leaves it out: such a bloc had members and nobody to
+        // lead them, and a save could not bring it back.
+        if (bloc->GetLeader() == nullptr)
+            if (Nation* leader = registry.FindNationByName(bloc->GetLeaderName());
+                leader != nullptr && leader->GetBloc() == nullptr)
+                bloc->AssignLeader(leader);
         RefreshMemberRelations(*bloc, false, 0.0f);
         AddMemberRelationBonus(*bloc, false, 0.0f);
         blocs.push_back(bloc);

@@ -17,6 +17,7 @@
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -290,6 +291,18 @@ void BlocScoring::FillBreakdownShares(BlocScoreBreakdown& breakdown) const
     breakdown.displayWeightSum = displayWeightSum;
 }
 
+int32_t BlocScoring::GetBuildingScore(const Nation* nation, const BlocLeadership* leadership) const
+{
+    const BlocLeadership* theirs = BlocLeadership::OfNation(nation);
+    const NationStateSet* set = theirs != nullptr ? nation->GetStateSet() : nullptr;
+    if (set == nullptr || theirs->GetAttractionScale() == 0.0f)
+        return 0;
+    const float share = theirs->GetAttractionToward(leadership) / theirs->GetAttractionScale();
+    const float value =
+        attractedValueFactor * share * static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule()));
+    return std::max(0, VantoEngine::Mathf::FloorToInt(value));
+}
+
 float BlocScoring::ScoreCandidate(Nation* nation, BlocLeadership* leadership, BlocScoreBreakdown* breakdown)
 {
     if (leadership == nullptr || !Nation::IsAlive(nation))
@@ -397,6 +410,8 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("foundingThreshold", &BlocScoring::foundingThreshold);
     c.AddField("foundingPointsCost", &BlocScoring::foundingPointsCost);
     c.AddField("foundingCashCost", &BlocScoring::foundingCashCost);
+    c.AddField("blocLimit", &BlocScoring::blocLimit);
+    c.AddField("economyDivisor", &BlocScoring::economyDivisor);
     c.AddMethod<&BlocScoring::Awake>("Awake");
     c.AddMethod<&BlocScoring::OnDestroy>("OnDestroy");
 }

@@ -87,6 +87,10 @@ public:
     int32_t foundingThreshold = 0;
     int32_t foundingPointsCost = 0;
     int32_t foundingCashCost = 0;
+    // The computer nations' bloc building: no new leadership once this many are listed (negative: no
+    // limit), and one invitation per this many primary-module points (0 or below: no such cap).
+    int32_t blocLimit = -1;
+    int32_t economyDivisor = -1;
 
     // The instance of the last Awake; null once it is destroyed.
     static BlocScoring* GetInstance();
@@ -129,6 +133,9 @@ public:
     // The nation's score for the leadership, written into the breakdown; never below 0; 0 for a
     // missing nation or leadership.
     float ScoreCandidate(Nation* nation, BlocLeadership* leadership, BlocScoreBreakdown* breakdown);
+    // What the nation would bring the leadership as a computer leader weighs it: FloorToInt(attracted
+    // value factor x its share of attraction toward the leadership x its economic value), at least 0.
+    int32_t GetBuildingScore(const Nation* nation, const BlocLeadership* leadership) const;
 
     // Adds a listener not yet present (add) or removes a present one.
     void Subscribe(BlocScoringListener* listener, bool add);

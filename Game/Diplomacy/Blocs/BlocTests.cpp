@@ -104,6 +104,24 @@ TEST_F(BlocTest, ScenarioBlocsPutTheLeaderFirstSkipUnknownNamesAndSetTheSameBloc
     EXPECT_TRUE(relations->AreBlocsInContactCached(N(3), N(5)));
 }
 
+// A set-up that names its leader only as the leader (as a generated world's does) still has it lead:
+// without it the members had a bloc nobody led, which no save could hold.
+TEST_F(BlocTest, AScenarioBlocWhoseMemberListLeavesOutItsLeaderIsStillLed)
+{
+    MakeBlocWorld(4, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n1", "n2"}),
+                      Game::ScenarioBlocSetup::New("east", "East", "n1", {"n3"})});
+    ASSERT_EQ(2u, blocs->GetBlocs().size());
+    const Game::Bloc& west = *blocs->GetBlocs()[0];
+    EXPECT_EQ(N(0), west.GetLeader());
+    EXPECT_EQ(N(0), west.GetMembers().front());
+    EXPECT_EQ(3u, west.GetMembers().size());
+    EXPECT_FLOAT_EQ(10.0f, Factor(0, 1, RelationFactor::SameBloc));
+    EXPECT_FLOAT_EQ(4.0f, Factor(1, 2, RelationFactor::SameBloc));
+    const Game::Bloc& east = *blocs->GetBlocs()[1];
+    EXPECT_EQ(nullptr, east.GetLeader()) << "its leader is in another bloc already";
+    EXPECT_EQ(&west, N(1)->GetBloc());
+}
+
 TEST_F(BlocTest, ALeadersMonthlyScoreTakesAShareOfTheOtherMembersProvincesAndAMembersDoesNot)
 {
     MakeBlocWorld(4, {Game::ScenarioBlocSetup::New("west", "West", "n0", {"n0", "n1", "n2"})});

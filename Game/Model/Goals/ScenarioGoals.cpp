@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/GameAnalytics.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/GameLog.h"
@@ -19,8 +22,8 @@
 
 // Steps that wait for their classes, in one place: the goal screens (the goal window, the completed
 // window, the result screen: a log line meanwhile), the input controller's hints, the random numbers
-// of randomised goals (no goal reads them yet), a campaign's won goal set (campaign scenarios), and
-// the goals' saved state (no record of a saved game holds one).
+// of randomised goals (no goal reads them yet), and the goals' saved state (no record of a saved game
+// holds one).
 
 namespace Game
 {
@@ -181,6 +184,15 @@ void ScenarioGoals::EndGame(Nation* player, bool won)
     result = won ? 1 : -1;
     GameLog::Info("goals \"" + GoalsUtf8(key) + "\": the game ends on day " + std::to_string(clock->GetDay()) +
                   "; the player has " + (won ? "won" : "lost"));
+    // A won campaign is reported, and the achievements checked, instead of the result screen.
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (won && scenario != nullptr && scenario->IsCampaign())
+    {
+        if (AchievementManager* achievements = AchievementManager::GetInstance())
+            achievements->CheckEach(achievements->GetAll());
+        GameAnalytics::SendScenarioWon(session);
+    }
 }
 
 void ScenarioGoals::Complete(ScenarioGoal* goal)

@@ -791,8 +791,9 @@ void GameSession::StartPlay(bool loaded)
     // 19.
     if (camera != nullptr && capital != nullptr)
         camera->MoveTo(capital->GetAnchorPosition());
-    // 21.
-    if (m_WorldRegistry != nullptr)
+    // 21. A loaded game keeps the order it was saved with: sorted again on today's values, it would go on
+    // from another ranking than the saved game did.
+    if (m_WorldRegistry != nullptr && !loaded)
         m_WorldRegistry->SortRanking();
     // 22. A new game's scripted starts (a loaded game has its events from the save).
     if (!loaded && VantoEngine::IsAlive(m_EventManager))

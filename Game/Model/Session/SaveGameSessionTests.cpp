@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include "Game/Data/GameAnalytics.h"
+#include "Game/Data/GameAnalyticsTestSupport.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
@@ -1984,6 +1986,48 @@ TEST_F(GoalSessionTest, GoalsOpenOneAtATimeAndTheSetIsWonWhenEveryGoalIsComplete
     EXPECT_EQ(1, goals->GetResult()) << "won once every goal is completed";
     EXPECT_TRUE(player->IsGameOver());
 }
+
+// A won set of a campaign scenario is reported once, by its key, to the analytics service's local
+// ring; the same win outside a campaign, or a lost campaign, reports nothing.
+struct ScenarioWonCase
+{
+    const char* what;
+    bool campaign;
+    int32_t treasury;
+    size_t reports;
+};
+
+class ScenarioWonSessionTest : public GoalSessionTest, public ::testing::WithParamInterface<ScenarioWonCase>
+{
+};
+
+TEST_P(ScenarioWonSessionTest, AWonCampaignReportsItsGoalSetToTheAnalyticsService)
+{
+    const ScenarioWonCase& test = GetParam();
+    gametestsupport::AnalyticsCapture analytics;
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("only", TreasuryAbove(1000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    session->GetCurrentScenario()->campaign = test.campaign;
+    SetTreasury(test.treasury);
+    PlayDays(3);
+    EXPECT_EQ(test.reports, analytics.CountNamed(Game::GameAnalytics::kScenarioWonEvent)) << test.what;
+    for (const VantoEngine::Analytics::UserCustomEvent* event : analytics.Accepted())
+    {
+        if (event->GetName() != Game::GameAnalytics::kScenarioWonEvent)
+            continue;
+        const VantoEngine::Analytics::UserCustomEvent::Parameter* parameter =
+            event->Find(Game::GameAnalytics::kNationScenarioKey);
+        ASSERT_NE(nullptr, parameter);
+        EXPECT_STREQ("main", parameter->text.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioWonSessionTest,
+                         ::testing::Values(ScenarioWonCase{"a won campaign", true, 2000000, 1},
+                                           ScenarioWonCase{"a won scenario outside a campaign", false, 2000000, 0},
+                                           ScenarioWonCase{"a campaign not yet won", true, 5, 0}));
 
 TEST_F(GoalSessionTest, TheSetsDeadlineIsTheScenariosEndDayAndPassingItLosesTheGame)
 {

@@ -235,6 +235,10 @@ void GameClock::AdvanceDay()
 {
     m_Day = ClockSaturate(static_cast<int64_t>(m_Day) + 1);
     AdvanceDate();
+    for (const auto& [member, id] : m_MovesAtNextDay)
+        if (TimeGroup* group = FindGroup(id))
+            group->MoveToEnd(member);
+    m_MovesAtNextDay.clear();
     // A group's tick may make another join the list: walk by index, the new one comes last.
     for (size_t i = 0; i < m_Groups.size(); ++i)
     {
@@ -269,6 +273,12 @@ void GameClock::RemoveFromTimeGroup(scriptrt::ManagedObject* member, int32_t id)
 {
     if (TimeGroup* group = FindGroup(id))
         group->Remove(member);
+}
+
+void GameClock::MoveToEndAtNextDay(scriptrt::ManagedObject* member, int32_t id)
+{
+    if (member != nullptr)
+        m_MovesAtNextDay.push_back({member, id});
 }
 
 TimeGroup* GameClock::FindGroup(int32_t id) const

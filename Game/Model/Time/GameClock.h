@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Model/Base/GameList.h"
@@ -124,6 +125,11 @@ public:
     template <class T> void AddToTimeGroup(T* member, int32_t id) { AddToTimeGroup(TimeGroupMember::Of(member), id); }
     void AddToTimeGroup(const TimeGroupMember& member, int32_t id);
     void RemoveFromTimeGroup(scriptrt::ManagedObject* member, int32_t id);
+    // At the start of the next day, before any group ticks, the member moves to its group's end, as if
+    // it had joined then (members tick last-joined first). A load queues what it put back into play, so
+    // that it ticks where it did in the saved game: after the managers the load made, which join when
+    // they start.
+    void MoveToEndAtNextDay(scriptrt::ManagedObject* member, int32_t id);
     TimeGroup* FindGroup(int32_t id) const;
     const GameList<TimeGroup*>& GetGroups() const { return m_Groups; }
 
@@ -169,6 +175,7 @@ private:
     SpeedChangedListener* m_SpeedChanged = nullptr;
     VantoEngine::Coroutine* m_DayLoop = nullptr;
     GameList<TimeGroup*> m_Groups;
+    GameList<std::pair<scriptrt::ManagedObject*, int32_t>> m_MovesAtNextDay;
     int32_t m_Busy = 0;
     bool m_MonthChanged = false;
     int32_t m_StartSpeedIndex = 0;

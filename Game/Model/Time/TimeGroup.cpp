@@ -57,6 +57,20 @@ void TimeGroup::Remove(scriptrt::ManagedObject* member)
     }
 }
 
+void TimeGroup::MoveToEnd(scriptrt::ManagedObject* member)
+{
+    for (TimeGroupMember& slot : m_Members)
+    {
+        if (slot.object == member && member != nullptr)
+        {
+            const TimeGroupMember moved = slot;
+            slot = TimeGroupMember{};
+            m_Members.push_back(moved);
+            return;
+        }
+    }
+}
+
 bool TimeGroup::Contains(scriptrt::ManagedObject* member) const
 {
     return member != nullptr && std::any_of(m_Members.begin(), m_Members.end(),

@@ -61,6 +61,8 @@ public:
     template <class T> void Add(T* member) { Add(TimeGroupMember::Of(member)); }
     // Empties the member's slot (dropped at the next tick); a non-member changes nothing.
     void Remove(scriptrt::ManagedObject* member);
+    // The member's slot moved to the end, as if it had joined last; a non-member changes nothing.
+    void MoveToEnd(scriptrt::ManagedObject* member);
     bool Contains(scriptrt::ManagedObject* member) const;
     // Occupied slots (live or not yet dropped).
     int32_t GetMemberCount() const;

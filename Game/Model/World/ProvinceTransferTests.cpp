@@ -219,7 +219,10 @@ std::vector<uint8_t> RecordWith(Nation& model, const std::vector<int32_t>& mains
     writer.WriteInt32(0); // hand-overs
     writer.WriteInt32(0); // map anchor
     writer.WriteInt32(0); // the world cycle's ranking
-    writer.WriteInt32(0); // the computer nations' controllers
+    writer.WriteInt32(0); // the registry's ranking
+    for (int32_t flag = 0; flag < 3; ++flag)
+        writer.WriteBool(false); // its pending re-rank
+    writer.WriteInt32(0);        // the computer nations' controllers
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 

@@ -642,14 +642,10 @@ void WorldRegistry::AddToStateHash(StateHash& hash) const
     hash.AddInt(nextNationIndex);
     hash.AddFloat(progressFactor);
     hash.AddFloat(endDay);
-    // Not saved: a load ranks the nations afresh on the next refresh, as a new game does, without
-    // announcing it as a change (the ranked order itself is hashed below).
-    if (hash.IncludesUnsavedState())
-    {
-        hash.AddBool(rankingDirty);
-        hash.AddBool(rankingChanged);
-        hash.AddBool(firstRankingPending);
-    }
+    // Saved with the ranked order (hashed below): a loaded game re-ranks when the saved one would have.
+    hash.AddBool(rankingDirty);
+    hash.AddBool(rankingChanged);
+    hash.AddBool(firstRankingPending);
     for (const GameList<Nation*>* list : {&nations, &rebelNations})
     {
         hash.AddInt(static_cast<int64_t>(list->size()));

@@ -47,6 +47,13 @@ public:
     int32_t mapAnchorIndex = 0;
     // The world cycle's ranking, by nation index: sorted only on ranking days, so a load cannot sort it again.
     GameList<int32_t> cycleRanking;
+    // The registry's own ranking, by nation index, and its pending re-rank: the nations are ranked when
+    // their score changes, not on a load, so a load that ranked them afresh went on from another order
+    // (and other item slots).
+    GameList<int32_t> registryRanking;
+    bool rankingDirty = false;
+    bool rankingChanged = false;
+    bool firstRankingPending = false;
     // The computer nations' rules, applied once the load has built their controllers.
     GameList<ControllerState*> controllerStates;
 };
@@ -123,6 +130,8 @@ public:
     // A nation's first module changed: the next tick ranks again.
     void MarkRankingDirty() { rankingDirty = true; }
     bool IsRankingDirty() const { return rankingDirty; }
+    // While a saved game's nations are put back, their values are half restored: nothing ranks them.
+    bool IsApplyingSave() const { return applyingSave; }
     // After a ranking: false for the first ranking of a new game, true afterwards.
     bool HasRankingChanged() const { return rankingChanged; }
 
@@ -175,8 +184,8 @@ public:
     static WorldSaveRecord* ReadSave(BinaryReader& reader, const WorldIndex* index);
     // Restores the registry over the scenario's fresh nations: missing nations made from their saved
     // definitions, the rebel nations restored, every hand-over replayed in order, nations left without
-    // provinces removed, the rest holding their capital; then the ranking, and the world cycle's
-    // ranking as it was saved.
+    // provinces removed, the rest holding their capital; then the registry's ranking and the world
+    // cycle's ranking as they were saved.
     void CopyFrom(const WorldSaveRecord& source);
     // Every listed nation that is live restores itself from its snapshot, then the claims and views
     // follow.
@@ -226,6 +235,7 @@ private:
     bool rankingChanged = false;
     float endDay = -1.0f;
     bool firstRankingPending = false;
+    bool applyingSave = false;
     GameList<Nation*> rankedNations;
     int32_t nextNationIndex = 0;
     WorldIndex* worldIndex = nullptr;

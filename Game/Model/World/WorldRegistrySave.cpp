@@ -158,6 +158,16 @@ void WorldRegistry::WriteSave(BinaryWriter& writer, int32_t playerIndex, scriptr
     writer.WriteInt32(static_cast<int32_t>(ranking.size()));
     for (const int32_t index : ranking)
         writer.WriteInt32(index);
+    GameList<int32_t> ownRanking;
+    for (Nation* nation : rankedNations)
+        if (Nation::IsAlive(nation))
+            ownRanking.push_back(nation->GetIndex());
+    writer.WriteInt32(static_cast<int32_t>(ownRanking.size()));
+    for (const int32_t index : ownRanking)
+        writer.WriteInt32(index);
+    writer.WriteBool(rankingDirty);
+    writer.WriteBool(rankingChanged);
+    writer.WriteBool(firstRankingPending);
     GameSession* session = GameSession::GetCurrent();
     const NationControllerBuilder* builder = session != nullptr ? session->GetControllerBuilder() : nullptr;
     NationControllerBuilder::WriteStates(writer, VantoEngine::IsAlive(const_cast<NationControllerBuilder*>(builder))
@@ -180,10 +190,17 @@ WorldSaveRecord* WorldRegistry::ReadSave(BinaryReader& reader, const WorldIndex*
     const int32_t rankedCount = reader.ReadCount(kSavedRankingEntryBytes);
     for (int32_t i = 0; i < rankedCount && !reader.Failed(); ++i)
         record->cycleRanking.push_back(reader.ReadInt32());
+    const int32_t ownCount = reader.ReadCount(kSavedRankingEntryBytes);
+    for (int32_t i = 0; i < ownCount && !reader.Failed(); ++i)
+        record->registryRanking.push_back(reader.ReadInt32());
+    record->rankingDirty = reader.ReadBool();
+    record->rankingChanged = reader.ReadBool();
+    record->firstRankingPending = reader.ReadBool();
     NationControllerBuilder::ReadStates(reader, record->controllerStates);
     if (!SaveIndicesAreSound(record->savedNations, record->nextNationIndex) ||
         !SaveIndicesAreSound(record->savedRebelNations, record->nextRebelIndex) ||
-        !SaveRankingIsSound(record->cycleRanking, record->savedNations))
+        !SaveRankingIsSound(record->cycleRanking, record->savedNations) ||
+        !SaveRankingIsSound(record->registryRanking, record->savedNations))
         reader.MarkFailed();
     return record;
 }
@@ -304,8 +321,21 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
     mapAnchorIndex = source.mapAnchorIndex;
     if (MapExtent* extent = MapExtent::GetInstance(); VantoEngine::IsAlive(extent))
         extent->SelectLayout(mapAnchorIndex);
-    // 12.
-    RankNations();
+    // 12. The saved order, the nations it does not name after it in their present order; the ranks follow
+    // it, while the item slots the ranking gave come back with each nation's modules.
+    GameList<Nation*> ordered;
+    for (const int32_t index : source.registryRanking)
+        if (Nation* nation = GetNationByIndex(index); Nation::IsAlive(nation))
+            ordered.push_back(nation);
+    for (Nation* nation : rankedNations)
+        if (Nation::IsAlive(nation) && std::find(ordered.begin(), ordered.end(), nation) == ordered.end())
+            ordered.push_back(nation);
+    rankedNations = ordered;
+    for (size_t i = 0; i < rankedNations.size(); ++i)
+        rankedNations[i]->SetRank(static_cast<int32_t>(i) + 1);
+    rankingDirty = source.rankingDirty;
+    rankingChanged = source.rankingChanged;
+    firstRankingPending = source.firstRankingPending;
     if (WorldCycleManager* cycle = SaveWorldCycle())
     {
         GameList<Nation*> ranked;
@@ -318,6 +348,7 @@ void WorldRegistry::CopyFrom(const WorldSaveRecord& source)
 
 void WorldRegistry::ApplySavedNations()
 {
+    applyingSave = true;
     for (NationTemplate* snapshot : pendingSavedNations)
     {
         Nation* nation = GetNationByIndex(snapshot->nationIndex);
@@ -335,6 +366,7 @@ void WorldRegistry::ApplySavedNations()
             nation->GetDefinition()->RefreshClaimFlags();
     }
     pendingSavedNations.clear();
+    applyingSave = false;
     // The leaderships' members and partners name other nations: linked once every nation is back.
     BlocLeadership::RelinkAll(nations);
     // The borders of the owners the nations took back: the hand-overs were replayed while rebels and

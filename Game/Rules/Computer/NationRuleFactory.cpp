@@ -5,6 +5,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ContestAutoJoin.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
@@ -53,7 +54,7 @@ constexpr std::array<RuleFactoryEntry, NationRuleFactory::kKindCount> kRuleFacto
     {"WarPointsIncome", &RuleFactoryAdd<WarPointsIncome>},
     {"WarActions", &RuleFactoryAdd<WarActionPlanner>},
     {"LevelUp", &RuleFactoryAdd<LevelUpBehaviour>},
-    {"BlocBuilding", nullptr},
+    {"BlocBuilding", &RuleFactoryAdd<BlocBuildingBehaviour>},
     {"ContestAutoJoin", &RuleFactoryAdd<ContestAutoJoin>},
     {"Kind15", nullptr},
     {"Rate", &RuleFactoryAdd<RateBehaviour>},

@@ -336,5 +336,6 @@ SCRIPTRT_CLASS(ItemRegistry, "Game.dll", "Game", "ItemRegistry", VantoEngine::No
     c.AddField("actionEntries", &ItemRegistry::actionEntries);
     c.AddField("secondaryEntries", &ItemRegistry::secondaryEntries);
     c.AddField("sameOwnerBonus", &ItemRegistry::sameOwnerBonus);
+    c.AddField("startDelay", &ItemRegistry::startDelay);
 }
 } // namespace Game

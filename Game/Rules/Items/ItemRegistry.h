@@ -75,6 +75,8 @@ public:
     scriptrt::List<ItemRegistryEntry*>* secondaryEntries = nullptr;
     scriptrt::List<NationItemEntry*>* itemTemplates = nullptr;
     int32_t sameOwnerBonus = 10;
+    // The computer nations' item actions wait up to this many days before their first attempt.
+    int32_t startDelay = 30;
 
     VantoEngine::AnimationCurve* GetDurationCurve();
     int32_t GetBaseSlotCount() const { return baseSlotCount; }

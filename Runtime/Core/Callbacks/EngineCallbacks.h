@@ -40,6 +40,9 @@ struct EngineCallbacks
     CallbackArray<> sceneObjectsUnloaded;
     // After the assets a scene load left unused were unloaded.
     CallbackArray<> unusedAssetsUnloaded;
+    // The player session moved: (session state: 0 ended, 1 started, 2 paused, 3 resumed; the session's
+    // identifier; its running milliseconds so far).
+    CallbackArray<int32_t, uint64_t, uint64_t> sessionStateChanged;
 };
 
 // The one static record; all lists are empty from before main.

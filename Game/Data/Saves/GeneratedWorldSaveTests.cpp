@@ -1,0 +1,111 @@
+// Saved games of generated worlds of the sample's scenario: saved after two months, a game loads back
+// to the same bytes (its blocs led as set up, its registry ranked as it was), and a game whose computer
+// nations are at war plays on from the load day by day as the game that carried on did.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Computer/NationController.h"
+#include "ScriptingAPI/Math/Random.h"
+
+namespace generatedworldsavetests
+{
+class GeneratedWorldSaveTest : public describedgametestsupport::DescribedGameTest
+{
+protected:
+    void PlayFrames(int32_t days)
+    {
+        for (int32_t day = 0; day < days; ++day)
+        {
+            Frame();
+            PlayDays(1);
+        }
+    }
+
+    // The hashes of `days` days played on from here.
+    std::vector<uint64_t> PlayOnHashes(int32_t days)
+    {
+        std::vector<uint64_t> hashes;
+        for (int32_t day = 0; day < days; ++day)
+        {
+            PlayFrames(1);
+            hashes.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
+        }
+        return hashes;
+    }
+};
+
+TEST_F(GeneratedWorldSaveTest, TwoMonthsOfAGeneratedWorldSaveLoadAndSaveTheSameBytes)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(20, 5, 7),
+                            describedgametestsupport::SampleFolder(), 7));
+    const Game::GameList<Game::Bloc*>& blocs = m_Session->GetBlocManager()->GetBlocs();
+    ASSERT_FALSE(blocs.empty());
+    for (const Game::Bloc* bloc : blocs)
+    {
+        ASSERT_NE(nullptr, bloc->GetLeader()) << "every generated bloc is led";
+        EXPECT_TRUE(bloc->IsLedBy(bloc->GetMembers().front()));
+    }
+    PlayFrames(60);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    std::vector<int32_t> ranks;
+    for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetRankedNations())
+        ranks.push_back(nation->GetIndex());
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    std::vector<int32_t> loadedRanks;
+    for (const Game::Nation* nation : m_Session->GetWorldRegistry()->GetRankedNations())
+        loadedRanks.push_back(nation->GetIndex());
+    EXPECT_EQ(ranks, loadedRanks);
+}
+
+bool GeneratedWorldComputerLed(const Game::Nation* nation)
+{
+    const Game::Nation* side = Game::War::GetBlocLeaderOrSelf(const_cast<Game::Nation*>(nation));
+    return side != nullptr && !side->IsPlayer() && side->GetController() != nullptr;
+}
+
+// Wars between computer nations, started as the war planner starts them, a month under way: the load
+// goes on as the game that carried on, fronts and all.
+TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCarriedOn)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    Game::WarManager* wars = m_Session->GetWarManager();
+    const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
+    size_t started = 0;
+    for (size_t i = 0; i + 1 < nations.size() && started < 6; i += 2)
+    {
+        Game::Nation* attacker = nations[i];
+        Game::Nation* defender = nations[i + 1];
+        if (!GeneratedWorldComputerLed(attacker) || !GeneratedWorldComputerLed(defender) ||
+            wars->FindWar(attacker, defender) != nullptr)
+            continue;
+        if (Game::War* war = wars->StartWar(attacker, defender, true, false))
+        {
+            war->CreateLink(1)->Start();
+            ++started;
+        }
+    }
+    ASSERT_GT(started, 0u);
+    PlayFrames(30);
+    ASSERT_FALSE(wars->GetWars().empty()) << "wars under way when the game is saved";
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    const std::vector<uint64_t> carriedOn = PlayOnHashes(20);
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    VantoEngine::Random::set_state(draws);
+    const std::vector<uint64_t> loaded = PlayOnHashes(20);
+    for (size_t day = 0; day < carriedOn.size(); ++day)
+        ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+}
+} // namespace generatedworldsavetests
