@@ -778,4 +778,8 @@ constexpr const char* kMapModeNoProvinceText = "-";
 constexpr const char* kMapModeProvinceFormat = "{0}% / {1}%";
 constexpr const char* kMapModeNumberFormat = "F1";
 
+// Mission slots (log texts; the slot key follows).
+constexpr const char* kMissionUnknownSlot = "MissionManager: no mission slot has the key ";
+constexpr const char* kMissionNoSavedSlot = "MissionManager: the save holds no record of mission slot ";
+
 } // namespace Game::Keys

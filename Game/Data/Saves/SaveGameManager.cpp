@@ -18,11 +18,13 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Missions/MissionManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -170,7 +172,12 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             failure = "the game has no nation prefab to make its nations";
             return false;
         }
+        // Missions play on in the loaded game exactly when it saved their state.
+        MissionManager::SetDisabled(!parsed.contents->header->missionsActive);
         SaveGameFile::Apply(session, *parsed.contents);
+        if (MissionManager* missions = MissionManager::GetInstance();
+            missions != nullptr && DebugOptions::HasFlag(MissionManager::kOption))
+            missions->AfterLoad();
         WorldRegistry* registry = session.GetWorldRegistry();
         if (Nation* player =
                 registry != nullptr ? registry->GetNationByIndex(parsed.contents->world->playerNationIndex) : nullptr)
