@@ -781,5 +781,7 @@ constexpr const char* kMapModeNumberFormat = "F1";
 // Mission slots (log texts; the slot key follows).
 constexpr const char* kMissionUnknownSlot = "MissionManager: no mission slot has the key ";
 constexpr const char* kMissionNoSavedSlot = "MissionManager: the save holds no record of mission slot ";
+// A mission's description pattern that its arguments cannot fill ({0} the mission key, {1} the pattern).
+constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{1}\" does not fit its arguments";
 
 } // namespace Game::Keys

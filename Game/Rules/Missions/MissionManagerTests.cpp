@@ -4,8 +4,13 @@
 #include <set>
 
 #include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Missions/ActiveMissionTracker.h"
@@ -18,6 +23,8 @@
 
 namespace gamesessiontests
 {
+using Game::GameList;
+
 namespace
 {
 // A mission on the player's kind-2 value, never met until Meet.
@@ -255,6 +262,84 @@ TEST_F(MissionSessionTest, RunningSlotsLoadBackToTheSameBytesAndAnUnchosenOneSav
     EXPECT_EQ(nullptr, Slot(0)->FindMission(StringNew("m1"))) << "taken out of the candidates";
     EXPECT_EQ(7, Slot(0)->value);
     EXPECT_FLOAT_EQ(0.25f, Slot(0)->progress);
+}
+
+// A completed slot's chosen mission pays its reward to the player: the amounts to the player's modules,
+// and its follow-up event scheduled at least a day ahead.
+TEST_F(MissionSessionTest, ACompletedMissionPaysItsRewardAndItsEventNeverFallsOnTheSameDay)
+{
+    m_WithEvents = true;
+    StartGame();
+    const Game::ScenarioEventManager* events = session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    struct Case
+    {
+        const char* event;
+        int32_t delay;
+        int32_t scheduled;
+    };
+    Game::Nation* player = session->GetPlayerNation();
+    Game::IntValueModule* treasury = Game::IntValueModule::Of(player->GetStateSet()->GetTreasury());
+    for (const Case& c : {Case{"event0", -5, 1}, Case{"event1", 3, 4}, Case{"event2", 0, 1}})
+    {
+        Game::MissionSlot* slot = Slot(0);
+        manager->StartSlotByKey(slot->key);
+        Game::ScenarioObjective* chosen = slot->GetMissions()[0];
+        tracker->Choose(slot, chosen);
+        chosen->rewardAmount2 = 250;
+        chosen->followUpEventKey = StringNew(c.event);
+        chosen->followUpDelay = c.delay;
+        const int32_t before = treasury->GetValue();
+        {
+            LogCapture quiet;
+            manager->CompleteSlotByKey(slot->key);
+        }
+        EXPECT_EQ(before + 250, treasury->GetValue()) << c.event;
+        const Game::PendingEventStart* pending = nullptr;
+        for (const Game::PendingEventStart* start : events->GetPendingStarts())
+            if (gametestsupport::Utf8(start->definition->eventKey) == c.event)
+                pending = start;
+        ASSERT_NE(nullptr, pending) << c.event;
+        EXPECT_EQ(c.scheduled, pending->delay) << c.event;
+    }
+}
+
+// A description pattern its arguments cannot fill is warned of once, with the mission's key; the mission
+// runs all the same. A slot's chosen mission is checked when it starts to run.
+TEST_F(MissionSessionTest, ADescriptionItsArgumentsCannotFillIsWarnedOfOnceNamingTheMission)
+{
+    StartGame();
+    Game::ScenarioObjective* mission = MissionOf("m7");
+    struct Case
+    {
+        const char* pattern;
+        size_t arguments;
+        bool warned;
+    };
+    for (const Case& c : {Case{"{0} of {1}", 1, true}, Case{"{0} of {1}", 2, false}, Case{"plain", 0, false},
+                          Case{"{0", 1, true}, Case{"{{0}}", 0, false}})
+    {
+        GameList<scriptrt::String*> arguments(c.arguments, StringNew("x"));
+        LogCapture log;
+        mission->CheckFormat(StringNew(c.pattern), arguments);
+        ASSERT_EQ(c.warned ? 1u : 0u, log.Messages().size()) << c.pattern;
+        if (c.warned)
+        {
+            EXPECT_NE(std::string::npos, log.Messages()[0].text.find("\"m7\"")) << log.Messages()[0].text;
+        }
+    }
+
+    Game::MissionSlot* a = Slot(0);
+    Game::ScenarioObjective* chosen = a->FindMission(StringNew("m1"));
+    chosen->description = StringNew("take {0}");
+    tracker->Choose(a, chosen);
+    LogCapture log;
+    manager->StartSlotByKey(a->key);
+    size_t warnings = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        warnings += message.text.find("\"m1\": the description") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(1u, warnings);
+    EXPECT_TRUE(chosen->started);
 }
 
 // The records carry the slots' keys: a save of another slot list is refused, naming it, and the game

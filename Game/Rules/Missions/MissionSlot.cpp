@@ -1,9 +1,12 @@
 #include "Game/Rules/Missions/MissionSlot.h"
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Missions/ActiveMissionTracker.h"
 #include "Game/Rules/Missions/MissionSaveData.h"
 #include "Game/Rules/Missions/MissionSet.h"
+#include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -11,6 +14,12 @@ namespace Game
 {
 namespace
 {
+Nation* SlotPlayer()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    return session != nullptr ? session->GetPlayerNation() : nullptr;
+}
+
 scriptrt::String* SlotLookUp(scriptrt::String* textKey)
 {
     TextTable* table = TextTable::GetInstance();
@@ -98,9 +107,18 @@ void MissionSlot::Activate(bool resumed, ActiveMissionTracker* tracker)
     ScenarioObjective* chosen = tracker != nullptr ? tracker->GetChosen(this) : nullptr;
     if (chosen == nullptr)
         return;
-    // A resumed mission already holds its saved state.
+    // A resumed mission already holds its saved state, and its data was checked when it first ran.
     if (!resumed)
+    {
         chosen->completed = false;
+        GameList<scriptrt::String*> arguments;
+        for (const ObjectiveTextParameter* parameter : chosen->textParameters)
+            arguments.push_back(parameter->GetDisplay());
+        const Nation* player = SlotPlayer();
+        ObjectiveCheckContext context;
+        context.registry = player != nullptr ? player->GetWorldRegistry() : nullptr;
+        chosen->Validate(arguments, context);
+    }
     chosen->started = true;
 }
 
@@ -110,6 +128,8 @@ void MissionSlot::Finish(bool done, ActiveMissionTracker* tracker)
     {
         chosen->started = false;
         chosen->completed = done;
+        if (done)
+            chosen->GrantReward(SlotPlayer());
     }
 }
 

@@ -66,7 +66,7 @@ public:
     void Prepare();
     // The chosen mission, when there is one, runs (again after a load: `resumed`).
     void Activate(bool resumed, ActiveMissionTracker* tracker);
-    // The chosen mission stops, done or not.
+    // The chosen mission stops, done or not; a done one pays its reward to the player.
     void Finish(bool done, ActiveMissionTracker* tracker);
     void SetProgress(float to) { progress = to; }
     // A running slot whose chosen mission the player has completed completes.
