@@ -5,6 +5,7 @@
 // when every goal is completed. A goal set is a prefab of a nation definition; the goal manager makes
 // the player's when a game starts, and the set then checks its goals with the clock's time group 0.
 // Main thread only.
+// also called NationScenario
 
 #include <cstdint>
 
