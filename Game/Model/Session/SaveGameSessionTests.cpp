@@ -1912,8 +1912,9 @@ protected:
     Game::ScenarioGoals* goalsPrefab = nullptr;
 };
 
-// A loaded game makes the player's set again with every goal available (the save holds no goal
-// state): it goes on where a new game would, without the start values, and is not won on its first day.
+// A loaded game whose save holds no goal state (it had no set) makes the player's set again with every
+// goal available: it goes on where a new game would, without the start values, and is not won on its
+// first day.
 TEST_F(GoalSessionTest, ALoadedGameRestoresTheSetWithEveryGoalAvailableAndGrantsNoStartValues)
 {
     Game::ScenarioGoals* set = NewSet();
