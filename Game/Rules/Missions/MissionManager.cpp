@@ -64,23 +64,20 @@ void MissionManager::OnDestroy()
         s_Instance = nullptr;
 }
 
-int32_t MissionManager::AddChangedListener(Listener listener)
+void MissionManager::AddChangedListener(ChangedListener* listener)
 {
-    listeners.emplace_back(nextListener, std::move(listener));
-    return nextListener++;
+    changed = static_cast<ChangedListener*>(scriptrt::DelegateCombine(changed, listener));
 }
 
-void MissionManager::RemoveChangedListener(int32_t id)
+void MissionManager::RemoveChangedListener(ChangedListener* listener)
 {
-    std::erase_if(listeners, [id](const auto& entry) { return entry.first == id; });
+    changed = static_cast<ChangedListener*>(scriptrt::DelegateRemove(changed, listener));
 }
 
 void MissionManager::RaiseChanged()
 {
-    // A listener may remove itself.
-    const auto calling = listeners;
-    for (const auto& entry : calling)
-        entry.second();
+    if (changed != nullptr)
+        scriptrt::DelegateInvoke(changed, nullptr);
 }
 
 MissionSlot* MissionManager::FindSlot(const scriptrt::String* slotKey) const

@@ -7,13 +7,11 @@
 // its load sets the switch). Main thread only.
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Time/TimedObject.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Events/EventCall.h"
 
 namespace Game
 {
@@ -53,9 +51,9 @@ public:
     void Tick() override { OnDayPassed(); }
 
     // The changed event: after a slot is started or completed by key, and after a load.
-    using Listener = std::function<void()>;
-    int32_t AddChangedListener(Listener listener);
-    void RemoveChangedListener(int32_t id);
+    using ChangedListener = VantoEngine::EventAction<>;
+    void AddChangedListener(ChangedListener* listener);
+    void RemoveChangedListener(ChangedListener* listener);
 
     MissionSlot* FindSlot(const scriptrt::String* slotKey) const;
     // A key no slot has is logged as an error and starts nothing.
@@ -87,8 +85,7 @@ private:
 
     GameList<ScenarioObjective*> allMissions;
     bool allMissionsBuilt = false;
-    std::vector<std::pair<int32_t, Listener>> listeners;
-    int32_t nextListener = 1;
+    ChangedListener* changed = nullptr;
     static inline MissionManager* s_Instance = nullptr;
     static inline bool s_Disabled = false;
     static inline bool s_SlotChanged = false;

@@ -40,6 +40,12 @@ Game::ScenarioObjective* MissionOf(const char* key)
     return mission;
 }
 
+int32_t s_MissionTestHeard = 0;
+void MissionTestHeard()
+{
+    ++s_MissionTestHeard;
+}
+
 void Meet(Game::ScenarioObjective* mission)
 {
     (*mission->completionConditions)[0]->threshold = -1.0f;
@@ -107,8 +113,9 @@ protected:
 TEST_F(MissionSessionTest, SlotsStartAndCompleteByKeyAndTellTheirListeners)
 {
     StartGame();
-    int32_t heard = 0;
-    manager->AddChangedListener([&heard] { ++heard; });
+    int32_t& heard = s_MissionTestHeard;
+    heard = 0;
+    manager->AddChangedListener(Game::MissionManager::ChangedListener::FromFunction<&MissionTestHeard>());
     Game::MissionSlot* a = Slot(0);
     PlayDays(2);
 
