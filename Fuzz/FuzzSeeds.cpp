@@ -1486,12 +1486,16 @@ void WriteSaveFileSeeds()
     for (int32_t value : {Game::SaveGameFile::kFormatMark, 0, 0})
         AppendSeedInt(header, value);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
-    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
-                                const std::vector<uint8_t>& nations,
-                                const std::vector<const char*>& templateAlerts = {},
-                                const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0))
+    // Record 8 without objectives or a goal set; record 15 absent (header value 1 false).
+    const std::vector<uint8_t> noObjectives = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto body = [&header, &noObjectives](
+                          const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
+                          const std::vector<uint8_t>& nations, const std::vector<const char*>& templateAlerts = {},
+                          const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
+                          const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {})
     {
         std::vector<uint8_t> bytes = header;
+        bytes[0] = missions.empty() ? 0 : 1;
         for (int32_t value : {59, 2, 1, 3, 1900, 1}) // day, months, day of month, month, year, speed
             AppendSeedInt(bytes, value);
         AppendSeedInt(bytes, 0); // the player's index
@@ -1523,11 +1527,15 @@ void WriteSaveFileSeeds()
                 }
             }
         };
-        empty({"c", "iicccci", "cccc", "iihhcc", "bcch", "cc", "ccccccccc", "f", "bc"});
+        empty({"c", "iicccci", "cccc", "iihhcc"});
+        const std::vector<uint8_t>& record8 = objectives.empty() ? noObjectives : objectives;
+        bytes.insert(bytes.end(), record8.begin(), record8.end());
+        empty({"cc", "ccccccccc", "f", "bc"});
         AppendSeedInt(bytes, static_cast<int32_t>(templateAlerts.size()));
         for (const char* id : templateAlerts)
             AppendSeedText(bytes, id);
         empty({"c"});
+        bytes.insert(bytes.end(), missions.begin(), missions.end());
         AppendSeedInt(bytes, relation ? 1 : 0);
         if (relation)
         {
@@ -1550,6 +1558,42 @@ void WriteSaveFileSeeds()
     Seed("save_file", "three_nations_controlled",
          body({{0, 1}, {2, -1}}, true, SaveSeedNations(), {}, SaveSeedControllers()));
     Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
+
+    // The player's goal set after the objectives (one open goal, one more available), and two mission
+    // slots: one running with its chosen mission, one idle.
+    Game::ObjectiveState* goals = Game::ObjectiveState::New();
+    goals->hasSet = true;
+    goals->playerNationIndex = 0;
+    goals->setName = scriptrt::StringNew("goals.aster");
+    goals->setFlag = true;
+    Game::ScenarioObjective* goal = Game::ScenarioObjective::New();
+    goal->identifier = scriptrt::StringNew("goal.treasury");
+    goal->started = true;
+    goal->earliestStartDay = 400;
+    goal->completionConditions->Add(Game::TargetedModuleCondition::New());
+    goals->setEntriesA.push_back(goal);
+    goals->setEntriesB.push_back(goal);
+    Game::BinaryWriter objectives;
+    goals->Write(objectives);
+    std::vector<uint8_t> missions;
+    AppendSeedInt(missions, 2);
+    AppendSeedText(missions, "a");
+    for (int32_t value : {7, 0, 0, 90, 1})
+        AppendSeedInt(missions, value);
+    AppendSeedText(missions, "m1");
+    Game::BinaryWriter chosen;
+    goal->WriteState(chosen);
+    missions.insert(missions.end(), chosen.Bytes().begin(), chosen.Bytes().end());
+    AppendSeedInt(missions, 1);
+    AppendSeedText(missions, "m2");
+    AppendSeedText(missions, "b");
+    for (int32_t value : {0, 0, 0, 0, 0})
+        AppendSeedInt(missions, value);
+    AppendSeedText(missions, "");
+    AppendSeedInt(missions, 0);
+    Seed("save_file", "goals_and_missions",
+         body({}, false, noNations, {}, std::vector<uint8_t>(4, 0),
+              std::vector<uint8_t>(objectives.Bytes().begin(), objectives.Bytes().end()), missions));
 }
 
 // The objective manager's record: empty, with active and pooled objectives carrying parameters and

@@ -4,7 +4,8 @@
 // read as it is (the checksum refuses almost every mutation) and again sealed with its own checksum, so
 // that the records' readers see every mutation too. Nothing is applied: that needs a running session
 // (scenario, prefabs, world index, live nations) made afresh for every input; the session tests apply
-// damaged saves instead.
+// damaged saves instead. The missions option is on, so that a file with header value 1 reads record 15 too
+// (without a game's slot list to check it against).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,11 +16,15 @@
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Missions/MissionManager.h"
+#include "Game/Rules/Missions/MissionSaveData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     InitializeEngineForFuzzing();
+    Game::DebugOptions::SetMask(Game::MissionManager::kOption);
     return 0;
 }
 
@@ -39,6 +44,11 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
     const size_t entries = world.savedNations.size() + world.savedRebelNations.size() + world.transfers.size() +
                            parsed.contents->relations->records.size() * Game::NationRelations::kSavedPairBytes / 4;
     if (entries * 4 > size || parsed.contents->header == nullptr)
+        std::abort();
+    // Record 15 is there exactly when the header says so, and holds no more slots than bytes.
+    const Game::MissionSaveData* missions = parsed.contents->missions;
+    if ((missions != nullptr) != parsed.contents->header->missionsActive ||
+        (missions != nullptr && missions->records.size() * 4 > size))
         std::abort();
     // The header of a file that parsed reads the same on its own.
     Game::BinaryReader header(bytes);

@@ -826,4 +826,10 @@ constexpr const char* kSaveLoadNameFilter = "[/\\\\:*?\"<>|\\x01-\\x1f]";
 constexpr const char* kCloudSaveFileTag = "vanto.save";
 constexpr const char* kCloudSaveTitleKey = "saves.cloud.title";
 
+// Mission slots (log texts; the slot key follows).
+constexpr const char* kMissionUnknownSlot = "MissionManager: no mission slot has the key ";
+constexpr const char* kMissionNoSavedSlot = "MissionManager: the save holds no record of mission slot ";
+// A mission's description pattern that its arguments cannot fill ({0} the mission key, {1} the pattern).
+constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{1}\" does not fit its arguments";
+
 } // namespace Game::Keys

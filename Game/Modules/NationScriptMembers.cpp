@@ -238,9 +238,9 @@ const ModuleQuery kNationScriptQueries[] = {
     {Names::kClaimsProvince, QueryForm::First, kQueryResultBool,
      [](NationModule& m, const QueryArguments& a)
      { return ScriptAnswer(ScriptOf(m).ClaimsProvince(a.ArgumentText(), a.flag)); }},
-    // C6: the nation scenarios and missions that decide it are not in the game yet.
     {Names::kIsGoalReached, QueryForm::First, kQueryResultBool,
-     [](NationModule&, const QueryArguments&) { return ScriptAnswer(false); }},
+     [](NationModule&, const QueryArguments& a)
+     { return ScriptAnswer(NationScriptModule::IsGoalReached(a.ArgumentText(), a.flag)); }},
     {Names::kHasOpenGoal, QueryForm::First, kQueryResultBool,
      [](NationModule&, const QueryArguments& a)
      { return ScriptAnswer(NationScriptModule::HasOpenGoal(a.ArgumentText())); }},

@@ -61,13 +61,17 @@ public:
     bool HasOpenGoals() const;
     bool HasOriginNation() const;
 
-    // ---- Conditions (C1..C12; C6 and C10 wait for their subjects and answer in the member table) ----
+    // ---- Conditions (C1..C12; C10 waits for its subject and answers in the member table) ----
     bool HasProvinceWithoutBuilding(const scriptrt::String* buildingKey) const;
     static bool NationExists(const scriptrt::String* name, bool expected);
     bool IsItemCompleted(const scriptrt::String* key, bool expected) const;
     static bool IsEventFlagged(const scriptrt::String* key, bool expected);
     bool ClaimsProvince(const scriptrt::String* key, bool expected) const;
     static bool HasOpenGoal(const scriptrt::String* key);
+    // The player's goal of the key completed, as expected; otherwise, while missions play with their
+    // manager and tracker, the mission of the key completed as expected, or else the expected answer for
+    // a key a slot has taken out of its candidates (false for any other).
+    static bool IsGoalReached(const scriptrt::String* key, bool expected);
     bool LacksAnyProvince(const scriptrt::String* keys);
     static bool NoneIsPlayer(const scriptrt::String* names);
     bool OwnsProvince(const scriptrt::String* key, bool expected) const;

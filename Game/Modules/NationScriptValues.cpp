@@ -16,6 +16,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -24,6 +25,10 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Missions/ActiveMissionTracker.h"
+#include "Game/Rules/Missions/MissionManager.h"
+#include "Game/Rules/Missions/MissionSlot.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -258,6 +263,25 @@ bool NationScriptModule::HasOpenGoal(const scriptrt::String* key)
     for (const ScenarioGoal* goal : goals->GetCurrent())
         if (goal != nullptr && scriptrt::StringEquals(goal->key, key))
             return true;
+    return false;
+}
+
+bool NationScriptModule::IsGoalReached(const scriptrt::String* key, bool expected)
+{
+    const ScenarioGoals* goals = ScriptValueGoals();
+    if ((goals != nullptr && goals->IsGoalCompleted(key)) == expected)
+        return true;
+    const MissionManager* missions = MissionManager::GetInstance();
+    if (!DebugOptions::HasFlag(MissionManager::kOption) || missions == nullptr ||
+        ActiveMissionTracker::GetInstance() == nullptr)
+        return false;
+    if (const ScenarioObjective* mission = MissionManager::FindMissionByKey(key))
+        return mission->completed == expected;
+    for (int32_t i = 0; missions->missionSlots != nullptr && i < missions->missionSlots->Count(); ++i)
+        if (const MissionSlot* slot = (*missions->missionSlots)[i])
+            for (const scriptrt::String* removed : slot->removedMissions)
+                if (scriptrt::StringEquals(removed, key))
+                    return expected;
     return false;
 }
 

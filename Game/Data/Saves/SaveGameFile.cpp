@@ -19,11 +19,14 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Council/ResolutionManagerSaveData.h"
+#include "Game/Rules/Missions/MissionManager.h"
+#include "Game/Rules/Missions/MissionSaveData.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
@@ -252,6 +255,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.chains = &session.GetSecessionChains();
     owners.separatism = session.GetProvinceManager();
     owners.objectives = session.GetObjectiveManager();
+    owners.missions = MissionManager::IsActive() ? MissionManager::GetInstance() : nullptr;
     return owners;
 }
 
@@ -267,6 +271,7 @@ SaveReferences SaveReferences::Of(const GameSession& session)
         references.scenarioNations = scenario->nationDefinitions->Count();
     SeparatismManager* separatism = session.GetProvinceManager();
     references.separatism = VantoEngine::IsAlive(separatism) ? separatism : nullptr;
+    references.missions = MissionManager::GetInstance();
     return references;
 }
 
@@ -360,7 +365,10 @@ bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer,
 
 void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners)
 {
-    WriteHeader(writer, header);
+    // Header value 1 tells whether record 15 follows record 14.
+    SaveHeaderValues values = header;
+    values.missionsActive = VantoEngine::IsAlive(owners.missions);
+    WriteHeader(writer, values);
     const size_t checksumAt = writer.Size() - 4;
     const size_t nonFiniteBefore = writer.GetNonFiniteCount();
     WriteBody(writer, owners);
@@ -428,7 +436,10 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         ActiveTemplateIds::New()->Write(writer);
     // 14.
     SeparatismSaveData::Write(writer, owners.separatism);
-    // 16. (15, the missions, is never written.)
+    // 15. Only while missions play.
+    if (VantoEngine::IsAlive(owners.missions))
+        owners.missions->WriteSave(writer);
+    // 16.
     if (VantoEngine::IsAlive(owners.relations))
         owners.relations->WriteSaveData(writer);
     else
@@ -496,7 +507,7 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
         result.error = "it is damaged: its checksum does not match its bytes";
         return result;
     }
-    if (contents->header->missionsActive)
+    if (contents->header->missionsActive && !DebugOptions::HasFlag(MissionManager::kOption))
     {
         result.error = "the file holds mission records, which this game does not read";
         return result;
@@ -567,6 +578,20 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     contents->separatism = SeparatismSaveData::Read(reader, references.separatism);
     if (contents->separatism == nullptr)
         return fail(SaveRecordName(14, "SeparatismManager"));
+    // 15: only when header value 1 says so; its slots and chosen missions checked against the game's.
+    if (contents->header->missionsActive)
+    {
+        const MissionManager* missions = references.missions;
+        std::string why;
+        contents->missions = MissionSaveData::Read(reader, missions != nullptr ? missions->missionSlots : nullptr, why);
+        if (contents->missions == nullptr && !why.empty())
+        {
+            result.error = SaveRecordName(15, "MissionManager") + ": " + why;
+            return result;
+        }
+        if (contents->missions == nullptr)
+            return fail(SaveRecordName(15, "MissionManager"));
+    }
     // 16: a fixed size per relation record, the manager's integers after them and the critical pairs.
     const size_t before = reader.Remaining();
     NationRelationsData* relations = NationRelationsData::New();
@@ -654,6 +679,10 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         else
             contents.objectives->RestoreSet(registry);
     }
+    // The mission slots after the nations: a resumed mission finds its target nation by index.
+    SaveApplyStep(15);
+    if (VantoEngine::IsAlive(owners.missions) && contents.missions != nullptr)
+        owners.missions->ApplySave(*contents.missions);
     SaveApplyStep(13);
     if (VantoEngine::IsAlive(owners.notifications) && contents.notifications != nullptr)
         owners.notifications->RestoreActiveTemplates(*contents.notifications);

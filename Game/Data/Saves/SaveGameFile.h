@@ -26,6 +26,8 @@ class BlocManagerSaveData;
 class ContestRegistry;
 class ContestSaveState;
 class GameSession;
+class MissionManager;
+class MissionSaveData;
 class NationRelations;
 class NationRelationsData;
 class NotificationManager;
@@ -121,6 +123,7 @@ public:
     GameList<SecessionSaveData*> chains;
     SeparatismSaveData* separatism = nullptr;
     ObjectiveState* objectives = nullptr;
+    MissionSaveData* missions = nullptr; // null: the file holds no mission record
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -143,6 +146,7 @@ struct SaveOwners
     const GameList<SecessionChain*>* chains = nullptr; // null: none
     SeparatismManager* separatism = nullptr;
     ObjectiveManager* objectives = nullptr;
+    MissionManager* missions = nullptr; // null: no record 15 (missions off, or no manager)
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -162,6 +166,7 @@ struct SaveReferences
     int32_t stageCount = -1;                 // the stages a nation's stage index may name; -1: no table
     int32_t scenarioNations = -1;            // the nations a new game of the scenario makes; -1: not known
     SeparatismManager* separatism = nullptr; // the levels saved separatism records name
+    MissionManager* missions = nullptr;      // the slots and missions record 15 names
 };
 
 struct SaveParseResult
@@ -183,7 +188,8 @@ namespace SaveGameFile
 // registry record ended with the computer nations' rule states, or with "VSV7", before the ranking periods,
 // the objectives, the contests and the world meter saved their state and the war declaration and war conduct
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
-// registry record carried its own ranking and the item actions' rule its countdown.
+// registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
+// saved its goals and the mission slots their state.
 constexpr int32_t kFormatMark = 0x39565356; // "VSV9"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -28,6 +28,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/Missions/MissionManager.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -194,7 +195,12 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             failure = "the game has no nation prefab to make its nations";
             return false;
         }
+        // Missions play on in the loaded game exactly when it saved their state.
+        MissionManager::SetDisabled(!parsed.contents->header->missionsActive);
         SaveGameFile::Apply(session, *parsed.contents);
+        if (MissionManager* missions = MissionManager::GetInstance();
+            missions != nullptr && DebugOptions::HasFlag(MissionManager::kOption))
+            missions->AfterLoad();
         WorldRegistry* registry = session.GetWorldRegistry();
         if (Nation* player =
                 registry != nullptr ? registry->GetNationByIndex(parsed.contents->world->playerNationIndex) : nullptr)

@@ -1,16 +1,64 @@
 #include "Game/Model/Goals/GoalManager.h"
 
+#include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Objectives/ObjectiveState.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
+namespace
+{
+GoalManager* GoalManagerOfSession()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    GoalManager* manager = session != nullptr ? session->GetGoals() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+} // namespace
+
+void GoalManager::Awake()
+{
+    ObjectiveSetHooks::Hooks = {&GoalManager::FillSavedSet, &GoalManager::KeepLoadedSet};
+}
+
+void GoalManager::FillSavedSet(ObjectiveState& state)
+{
+    state.hasSet = false;
+    const GoalManager* manager = GoalManagerOfSession();
+    const ScenarioGoals* goals = manager != nullptr ? manager->GetActiveGoals() : nullptr;
+    const Nation* player =
+        GameSession::GetCurrent() != nullptr ? GameSession::GetCurrent()->GetPlayerNation() : nullptr;
+    if (goals != nullptr && Nation::IsAlive(player))
+        goals->SaveState(state, player->GetIndex());
+    // Loaded, and saved again before its start of play: the loaded goals as they came.
+    else if (manager != nullptr && manager->savedSet != nullptr)
+    {
+        const ObjectiveState& kept = *manager->savedSet;
+        state.hasSet = kept.hasSet;
+        state.playerNationIndex = kept.playerNationIndex;
+        state.setName = kept.setName;
+        state.setFlag = kept.setFlag;
+        state.setEntriesA = kept.setEntriesA;
+        state.setEntriesB = kept.setEntriesB;
+    }
+}
+
+void GoalManager::KeepLoadedSet(const ObjectiveState& state, const WorldRegistry*)
+{
+    if (GoalManager* manager = GoalManagerOfSession())
+        manager->KeepSavedSet(&state);
+}
+
 void GoalManager::StartPlay(bool loaded)
 {
+    const ObjectiveState* saved = loaded ? savedSet : nullptr;
+    savedSet = nullptr;
     if (VantoEngine::IsAlive(activeGoals))
         VantoEngine::Object::Destroy(activeGoals->get_gameObject());
     activeGoals = nullptr;
@@ -25,8 +73,18 @@ void GoalManager::StartPlay(bool loaded)
     activeGoals = copy->GetComponent<ScenarioGoals>();
     if (activeGoals == nullptr)
         return;
+    if (saved != nullptr &&
+        (!scriptrt::StringEquals(saved->setName, activeGoals->key) || saved->playerNationIndex != player->GetIndex()))
+    {
+        // Another set's goals would complete or open by matching keys only.
+        GameLog::Warning("goal manager: the saved goals of set \"" + scriptrt::StringToUTF8(saved->setName) +
+                         "\" are not the player's set \"" +
+                         (activeGoals->key != nullptr ? scriptrt::StringToUTF8(activeGoals->key) : std::string()) +
+                         "\"; its goals start again");
+        saved = nullptr;
+    }
     if (loaded)
-        activeGoals->Restore();
+        activeGoals->Restore(saved);
     else
         activeGoals->Begin();
 }
@@ -42,5 +100,8 @@ void GoalManager::LeaveClock()
         activeGoals->LeaveClock();
 }
 
-SCRIPTRT_CLASS(GoalManager, "Game.dll", "Game", "GoalManager", VantoEngine::NovaBehaviour) {}
+SCRIPTRT_CLASS(GoalManager, "Game.dll", "Game", "GoalManager", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&GoalManager::Awake>("Awake");
+}
 } // namespace Game

@@ -9,7 +9,10 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Conditions/NationCondition.h"
+#include "Game/Rules/Objectives/ObjectiveTextParameter.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -26,6 +29,57 @@ bool GoalParse(const std::string& text, int32_t& value)
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && at == end && !text.empty();
+}
+
+enum class GoalDeadline
+{
+    None,
+    Date,
+    Malformed,
+};
+
+// "date-D-M-Y": another first word or number of parts is no deadline.
+GoalDeadline GoalParseDeadline(const std::string& text, int32_t& day, int32_t& month, int32_t& year)
+{
+    std::vector<std::string> parts;
+    for (size_t start = 0;;)
+    {
+        const size_t dash = text.find('-', start);
+        parts.push_back(text.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        if (dash == std::string::npos)
+            break;
+        start = dash + 1;
+    }
+    if (parts.size() != 4 || parts[0] != ScenarioGoal::kDeadlineWord)
+        return GoalDeadline::None;
+    if (!GoalParse(parts[1], day) || !GoalParse(parts[2], month) || !GoalParse(parts[3], year))
+        return GoalDeadline::Malformed;
+    return GoalDeadline::Date;
+}
+
+void GoalBaselines(scriptrt::List<NationCondition*>* conditions, scriptrt::List<TargetedModuleCondition*>* into)
+{
+    for (int32_t i = 0; conditions != nullptr && i < conditions->Count(); ++i)
+    {
+        TargetedModuleCondition* saved = TargetedModuleCondition::New();
+        const NationCondition* condition = (*conditions)[i];
+        saved->progressValue = condition != nullptr ? condition->baseline : 0.0f;
+        into->Add(saved);
+    }
+}
+
+void GoalTakeBaselines(scriptrt::List<NationCondition*>* conditions, scriptrt::List<TargetedModuleCondition*>* saved)
+{
+    for (int32_t i = 0; conditions != nullptr && saved != nullptr && i < conditions->Count() && i < saved->Count(); ++i)
+        if (NationCondition* condition = (*conditions)[i]; condition != nullptr && (*saved)[i] != nullptr)
+            condition->baseline = (*saved)[i]->progressValue;
+}
+
+void GoalBind(scriptrt::List<NationCondition*>* conditions, Nation* nation)
+{
+    for (int32_t i = 0; conditions != nullptr && i < conditions->Count(); ++i)
+        if (NationCondition* condition = (*conditions)[i])
+            condition->reference = nation;
 }
 } // namespace
 
@@ -48,6 +102,12 @@ void ScenarioGoal::Init()
 }
 
 void ScenarioGoal::BindTarget(Nation* nation)
+{
+    GoalBind(startConditions, nation);
+    GoalBind(completeConditions, nation);
+}
+
+void ScenarioGoal::Start(Nation* nation)
 {
     for (int32_t i = 0; completeConditions != nullptr && i < completeConditions->Count(); ++i)
         if (NationCondition* condition = (*completeConditions)[i]; condition != nullptr && condition->relative)
@@ -111,29 +171,64 @@ bool ScenarioGoal::ComputeDeadline(const GameClock& clock)
     const NationCondition* condition = FindCondition(kDeadlineConditionKind, kDeadlineConditionName);
     if (condition == nullptr)
         return true;
-    std::vector<std::string> parts;
-    const std::string text = GoalUtf8(condition->textValue);
-    for (size_t start = 0;;)
-    {
-        const size_t dash = text.find('-', start);
-        parts.push_back(text.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
-        if (dash == std::string::npos)
-            break;
-        start = dash + 1;
-    }
-    if (parts.size() != 4 || parts[0] != kDeadlineWord)
-        return true;
     int32_t day = 0;
     int32_t month = 0;
     int32_t year = 0;
-    if (!GoalParse(parts[1], day) || !GoalParse(parts[2], month) || !GoalParse(parts[3], year))
+    switch (GoalParseDeadline(GoalUtf8(condition->textValue), day, month, year))
     {
-        GameLog::Error("goal \"" + GoalUtf8(key) + "\": the deadline \"" + text + "\" is not a date");
+    case GoalDeadline::None:
+        return true;
+    case GoalDeadline::Malformed:
+        GameLog::Error("goal \"" + GoalUtf8(key) + "\": the deadline \"" + GoalUtf8(condition->textValue) +
+                       "\" is not a date");
         return false;
+    case GoalDeadline::Date:
+        break;
     }
     hasDeadline = true;
     deadlineDay = clock.GetDay() + clock.DaysUntilDate(year, month, day);
     return true;
+}
+
+bool ScenarioGoal::CheckDeadline() const
+{
+    const NationCondition* condition = FindCondition(kDeadlineConditionKind, kDeadlineConditionName);
+    int32_t day = 0;
+    int32_t month = 0;
+    int32_t year = 0;
+    if (condition == nullptr ||
+        GoalParseDeadline(GoalUtf8(condition->textValue), day, month, year) != GoalDeadline::Malformed)
+        return true;
+    GameLog::Warning("goal \"" + GoalUtf8(key) + "\": the deadline \"" + GoalUtf8(condition->textValue) +
+                     "\" is not a date; the goal has no deadline");
+    return false;
+}
+
+ScenarioObjective* ScenarioGoal::SaveState() const
+{
+    ScenarioObjective* saved = ScenarioObjective::New();
+    saved->identifier = key != nullptr ? key : scriptrt::StringNew("");
+    saved->completed = completed;
+    saved->started = active;
+    saved->earliestStartDay = hasDeadline ? deadlineDay : 0;
+    for (scriptrt::String* number : randomNumbers)
+        saved->textParameters.push_back(ObjectiveTextParameter::New(0, number, 0.0f));
+    GoalBaselines(startConditions, saved->startConditions);
+    GoalBaselines(completeConditions, saved->completionConditions);
+    return saved;
+}
+
+void ScenarioGoal::LoadFrom(const ScenarioObjective& saved)
+{
+    completed = saved.completed;
+    active = saved.started;
+    if (hasDeadline)
+        deadlineDay = saved.earliestStartDay;
+    randomNumbers.clear();
+    for (const ObjectiveTextParameter* parameter : saved.textParameters)
+        randomNumbers.push_back(parameter->GetKey());
+    GoalTakeBaselines(startConditions, saved.startConditions);
+    GoalTakeBaselines(completeConditions, saved.completionConditions);
 }
 
 SCRIPTRT_CLASS(ScenarioGoal, "Game.dll", "Game", "ScenarioGoal", scriptrt::ManagedObject)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
 namespace Game
@@ -14,6 +15,7 @@ class GameClock;
 class Nation;
 class NationActionDefinition;
 class NationCondition;
+class ScenarioObjective;
 
 class ScenarioGoal : public scriptrt::ManagedObject
 {
@@ -43,13 +45,18 @@ public:
     bool active = false;
     bool hasDeadline = false;
     int32_t deadlineDay = 0;
+    // Drawn once for a randomised set; kept by saves.
+    GameList<scriptrt::String*> randomNumbers;
 
     // The title from its key.
     void Init();
-    // Relative completion conditions take the nation's values now as their baseline.
+    // Every condition is held for the nation it tests (its reference).
     void BindTarget(Nation* nation);
     // Every start condition holds (none: true).
     bool CanStart(Nation* nation) const;
+    // The goal opens: relative completion conditions take the nation's values now as their baseline.
+    void Start(Nation* nation);
+    void SetRandomNumbers(const GameList<scriptrt::String*>& numbers) { randomNumbers = numbers; }
     // It has completion conditions and every one holds.
     bool IsCompletedBy(Nation* nation) const;
     // Each reward action made for the nation and started.
@@ -59,5 +66,14 @@ public:
     // From its deadline condition ("date-D-M-Y"), relative to the clock's today; none without one, for
     // another first word or another number of parts. False (no deadline) for a date that does not parse.
     bool ComputeDeadline(const GameClock& clock);
+    // The deadline text as scenario data loads: false, with the goal reported, for a date that does not parse.
+    bool CheckDeadline() const;
+
+    // The saved state in the layout record 8 keeps its entries in: key, completed, open (as started), the
+    // deadline day (as the earliest start day), the random numbers (as text parameters) and the
+    // conditions' baselines.
+    ScenarioObjective* SaveState() const;
+    // Takes over the saved state; conditions beyond the saved ones keep their baselines.
+    void LoadFrom(const ScenarioObjective& saved);
 };
 } // namespace Game

@@ -18,12 +18,14 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Objectives/ObjectiveState.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Steps that wait for their classes, in one place: the goal screens (the goal window, the completed
-// window, the result screen: a log line meanwhile), the input controller's hints, the random numbers
-// of randomised goals (no goal reads them yet), and the goals' saved state (no record of a saved game
-// holds one).
+// window, the result screen: a log line meanwhile), the input controller's hints and the texts that read
+// randomised goals' numbers.
 
 namespace Game
 {
@@ -91,7 +93,7 @@ void ScenarioGoals::Begin()
     Initialise(false);
 }
 
-void ScenarioGoals::Restore()
+void ScenarioGoals::Restore(const ObjectiveState* saved)
 {
     if (goalsByKey.Count() == 0)
     {
@@ -110,6 +112,50 @@ void ScenarioGoals::Restore()
         available.push_back(goal);
     }
     Initialise(true);
+    if (saved == nullptr)
+        return;
+    openedGoal = saved->setFlag;
+    const auto take = [this](const GameList<ScenarioObjective*>& from, GameList<ScenarioGoal*>& into)
+    {
+        into.clear();
+        for (const ScenarioObjective* entry : from)
+            if (ScenarioGoal* goal = entry != nullptr ? FindGoal(entry->identifier) : nullptr)
+            {
+                goal->LoadFrom(*entry);
+                into.push_back(goal);
+                randomised = randomised || !goal->randomNumbers.empty();
+            }
+    };
+    take(saved->setEntriesA, current);
+    take(saved->setEntriesB, available);
+}
+
+void ScenarioGoals::SaveState(ObjectiveState& state, int32_t playerNationIndex) const
+{
+    state.hasSet = true;
+    state.playerNationIndex = playerNationIndex;
+    state.setName = key != nullptr ? key : scriptrt::StringNew("");
+    state.setFlag = openedGoal;
+    state.setEntriesA.clear();
+    state.setEntriesB.clear();
+    for (const ScenarioGoal* goal : current)
+        state.setEntriesA.push_back(goal->SaveState());
+    for (const ScenarioGoal* goal : available)
+        state.setEntriesB.push_back(goal->SaveState());
+}
+
+void ScenarioGoals::ApplyEndDate()
+{
+    ending->endYear = endYear;
+    ending->endMonth = endMonth;
+    ending->endDayOfMonth = endDayOfMonth;
+}
+
+void ScenarioGoals::CheckDeadlines() const
+{
+    for (int32_t i = 0; goals != nullptr && i < goals->Count(); ++i)
+        if (const ScenarioGoal* goal = (*goals)[i])
+            goal->CheckDeadline();
 }
 
 void ScenarioGoals::Initialise(bool restoring)
@@ -119,6 +165,8 @@ void ScenarioGoals::Initialise(bool restoring)
     if (!VantoEngine::IsAlive(clock))
         return;
     deadlineDay = clock->GetDay() + clock->DaysUntilDate(endYear, endMonth, endDayOfMonth);
+    // The result screen shows the set's own ending, whose date is the set's deadline.
+    ApplyEndDate();
     ending->PrepareTexts(&GoalsLookUp);
     for (ScenarioGoal* goal : available)
         goal->Init();
@@ -139,6 +187,16 @@ void ScenarioGoals::CheckGoals()
 {
     if (!VantoEngine::IsAlive(clock))
         return;
+    // 1. Twenty numbers 0..99, drawn once for the whole set.
+    if (randomiseGoals && !randomised)
+    {
+        GameList<scriptrt::String*> numbers;
+        for (int32_t i = 0; i < kRandomNumberCount; ++i)
+            numbers.push_back(scriptrt::StringNew(std::to_string(VantoEngine::Random::Range(0, 100)).c_str()));
+        for (ScenarioGoal* goal : available)
+            goal->SetRandomNumbers(numbers);
+        randomised = true;
+    }
     const int32_t today = clock->GetDay();
     const GameSession* session = GameSession::GetCurrent();
     Nation* player = session != nullptr ? session->GetPlayerNation() : nullptr;
@@ -241,6 +299,7 @@ bool ScenarioGoals::TryOpen(ScenarioGoal* goal, Nation* player, GameList<Scenari
     goal->BindTarget(player);
     if (!goal->CanStart(player))
         return false;
+    goal->Start(player);
     if (goal->IsCompletedBy(player))
     {
         alreadyCompleted.push_back(goal);
@@ -290,6 +349,7 @@ SCRIPTRT_CLASS(ScenarioGoals, "Game.dll", "Game", "ScenarioGoals", VantoEngine::
     c.AddField("titleKey", &ScenarioGoals::titleKey);
     c.AddField("goals", &ScenarioGoals::goals);
     c.AddField("openLimit", &ScenarioGoals::openLimit);
+    c.AddField("randomiseGoals", &ScenarioGoals::randomiseGoals);
     c.AddField("grantStartSlot1", &ScenarioGoals::grantStartSlot1);
     c.AddField("startSlot1Value", &ScenarioGoals::startSlot1Value);
     c.AddField("grantStartPrimary", &ScenarioGoals::grantStartPrimary);

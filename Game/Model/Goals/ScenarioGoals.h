@@ -5,6 +5,7 @@
 // when every goal is completed. A goal set is a prefab of a nation definition; the goal manager makes
 // the player's when a game starts, and the set then checks its goals with the clock's time group 0.
 // Main thread only.
+// also called NationScenario
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@ namespace Game
 {
 class GameClock;
 class Nation;
+class ObjectiveState;
 class ScenarioEnding;
 class ScenarioGoal;
 
@@ -25,12 +27,14 @@ class ScenarioGoals : public VantoEngine::NovaBehaviour, public TimedObject
     SCRIPTRT_MANAGED_CLASS(ScenarioGoals)
 public:
     static constexpr int32_t kTimeGroup = 0;
+    static constexpr int32_t kRandomNumberCount = 20;
 
     // ---- Designer data ----
     scriptrt::String* key = nullptr;
     scriptrt::String* titleKey = nullptr;
     scriptrt::List<ScenarioGoal*>* goals = nullptr;
     int32_t openLimit = 1;
+    bool randomiseGoals = false;
     bool grantStartSlot1 = false;
     int32_t startSlot1Value = 10;
     bool grantStartPrimary = false;
@@ -52,10 +56,17 @@ public:
     // clock's group joined, then Initialise(false).
     void Begin();
     // The start of a loaded game: the goals entered by key (the first of a key kept, without a
-    // warning) and the clock's group joined, then Initialise(true). The save holds no goal state, so
-    // every goal is available again: left empty, the set would count as completed and be won on its
-    // first check.
-    void Restore();
+    // warning) and the clock's group joined, then Initialise(true); then the saved open and available
+    // goals take their saved state, in their saved order (a key the set no longer has is skipped).
+    // Without a saved state every goal is available again: left empty, the set would count as completed
+    // and be won on its first check.
+    void Restore(const ObjectiveState* saved);
+    // The set's part of record 8: the set's key, the opening flag, the open goals, then the available ones.
+    void SaveState(ObjectiveState& state, int32_t playerNationIndex) const;
+    // The set's deadline date becomes its ending's end date.
+    void ApplyEndDate();
+    // As scenario data loads: each goal's deadline text, a malformed one reported.
+    void CheckDeadlines() const;
     // The deadline day from today, each goal's title and deadline, and at a new game's first start the
     // player's start values.
     void Initialise(bool restoring);
@@ -69,6 +80,7 @@ public:
     const GameList<ScenarioGoal*>& GetCurrent() const { return current; }
     int32_t GetDeadlineDay() const { return deadlineDay; }
     bool HasOpenedGoal() const { return openedGoal; }
+    bool IsRandomised() const { return randomised; }
     // The result the game ended with: 0 still running, 1 won, -1 lost.
     int32_t GetResult() const { return result; }
 
@@ -85,6 +97,7 @@ private:
     GameClock* clock = nullptr;
     int32_t deadlineDay = 0;
     bool openedGoal = false;
+    bool randomised = false;
     int32_t result = 0;
 };
 } // namespace Game

@@ -514,6 +514,9 @@ void NationDefinition::Validate()
         GameLog::Warning(self + "capitalKey \"" + DefinitionUtf8(capitalKey) + "\" " + Keys::kNationCapitalNotHome);
         capitalKey = DefinitionEmptyText();
     }
+    for (int32_t i = 0; goalSets != nullptr && i < goalSets->Count(); ++i)
+        if (const ScenarioGoals* set = (*goalSets)[i]; VantoEngine::IsAlive(const_cast<ScenarioGoals*>(set)))
+            set->CheckDeadlines();
 }
 
 void NationDefinition::Resolve(WorldIndex& index)

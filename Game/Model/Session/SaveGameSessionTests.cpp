@@ -11,6 +11,7 @@
 #include "Game/Data/GameAnalyticsTestSupport.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/Modules/NationScriptModule.h"
 
 namespace gamesessiontests
 {
@@ -1913,8 +1914,9 @@ protected:
     Game::ScenarioGoals* goalsPrefab = nullptr;
 };
 
-// A loaded game makes the player's set again with every goal available (the save holds no goal
-// state): it goes on where a new game would, without the start values, and is not won on its first day.
+// A loaded game whose save holds no goal state (it had no set) makes the player's set again with every
+// goal available: it goes on where a new game would, without the start values, and is not won on its
+// first day.
 TEST_F(GoalSessionTest, ALoadedGameRestoresTheSetWithEveryGoalAvailableAndGrantsNoStartValues)
 {
     Game::ScenarioGoals* set = NewSet();
@@ -2080,5 +2082,174 @@ TEST_F(GoalSessionTest, AGoalsOwnDeadlineLosesTheGameWhenItPassesAndMalformedDea
     EXPECT_EQ(0, goals->GetResult());
     PlayDays(1);
     EXPECT_EQ(-1, goals->GetResult()) << "its deadline lies in the past";
+}
+// Completing a goal takes it out of the open list, so the one that moves into its place is looked at a
+// day later, even when both were met on the same day.
+TEST_F(GoalSessionTest, TwoOpenGoalsMetOnOneDayCompleteADayApart)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->openLimit = 2;
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    PlayDays(2); // one goal opens per day
+    ASSERT_EQ(2u, goals->GetCurrent().size());
+    const Game::ScenarioGoal* first = goals->FindGoal(StringNew("first"));
+    const Game::ScenarioGoal* second = goals->FindGoal(StringNew("second"));
+
+    SetTreasury(2000000);
+    PlayDays(1);
+    EXPECT_TRUE(first->completed);
+    EXPECT_FALSE(second->completed);
+    PlayDays(1);
+    EXPECT_TRUE(second->completed);
+    EXPECT_EQ(0, goals->GetResult());
+}
+
+// The set's default deadline, 3000-01-01, lies centuries ahead; it is also the date of the set's ending.
+TEST_F(GoalSessionTest, TheDefaultDeadlineLiesCenturiesAheadAndIsTheEndingsDate)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    EXPECT_GT(goals->GetDeadlineDay(), session->GetClock()->GetDay() + 500 * 365);
+    EXPECT_EQ(3000, goals->ending->endYear);
+    EXPECT_EQ(1, goals->ending->endMonth);
+    EXPECT_EQ(1, goals->ending->endDayOfMonth);
+    PlayDays(40);
+    EXPECT_EQ(0, goals->GetResult());
+    EXPECT_FALSE(player->IsGameOver());
+}
+
+// A randomised set draws twenty numbers 0..99 on its first check and hands the same list to every goal;
+// later checks draw nothing more.
+TEST_F(GoalSessionTest, ARandomisedSetDrawsTwentyNumbersOnceForEveryGoal)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->randomiseGoals = true;
+    set->goals->Add(Goal("first", TreasuryAbove(2000000000)));
+    set->goals->Add(Goal("second", TreasuryAbove(2000000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    PlayDays(1);
+    const Game::ScenarioGoal* first = goals->FindGoal(StringNew("first"));
+    const Game::ScenarioGoal* second = goals->FindGoal(StringNew("second"));
+    ASSERT_EQ(static_cast<size_t>(Game::ScenarioGoals::kRandomNumberCount), first->randomNumbers.size());
+    std::vector<std::string> drawn;
+    for (size_t i = 0; i < first->randomNumbers.size(); ++i)
+    {
+        drawn.push_back(gametestsupport::Utf8(first->randomNumbers[i]));
+        EXPECT_EQ(drawn.back(), gametestsupport::Utf8(second->randomNumbers[i]));
+        const int number = std::stoi(drawn.back());
+        EXPECT_TRUE(number >= 0 && number <= 99) << number;
+    }
+    PlayDays(3);
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], gametestsupport::Utf8(first->randomNumbers[i]));
+}
+
+// A malformed goal deadline is reported when the scenario's nation data is checked, before any game.
+TEST_F(GoalSessionTest, AMalformedDeadlineIsReportedAsTheNationDataIsChecked)
+{
+    Game::ScenarioGoals* set = NewSet();
+    for (const char* text : {"date-x-1-1900", "date-1-1-1900", "date-1-1"})
+    {
+        Game::ScenarioGoal* goal = Goal(text, TreasuryAbove(1));
+        Game::NationCondition* deadline = Game::NationCondition::New();
+        deadline->kind = Game::ScenarioGoal::kDeadlineConditionKind;
+        deadline->key = StringNew(Game::ScenarioGoal::kDeadlineConditionName);
+        deadline->textValue = StringNew(text);
+        goal->completeConditions->Add(deadline);
+        set->goals->Add(goal);
+    }
+    session = PlayNewGame(0);
+    Game::NationDefinition* definition = session->GetPlayerNation()->GetDefinition();
+    definition->goalSets->Add(set);
+    LogCapture log;
+    definition->Validate();
+    int32_t told = 0;
+    for (const LogCapture::Message& message : log.Messages())
+        if (message.text.find("is not a date") != std::string::npos)
+        {
+            ++told;
+            EXPECT_NE(std::string::npos, message.text.find("goal \"date-x-1-1900\"")) << message.text;
+        }
+    EXPECT_EQ(1, told);
+}
+
+// The goal set travels in record 8: a game saved with goals open (one measured from the day it opened)
+// loads back to the same bytes, and once started again it opens and completes the same goals on the
+// same days as the game that carried on, and is won on the same day.
+TEST_F(GoalSessionTest, ALoadedGameCompletesTheSameGoalsOnTheSameDaysAsTheGameThatCarriedOn)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->openLimit = 2;
+    Game::NationCondition* doubled = TreasuryAbove(0);
+    doubled->relative = true;
+    doubled->factor = 2.0f;
+    set->goals->Add(Goal("rich", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("doubled", doubled));
+    set->goals->Add(Goal("richer", TreasuryAbove(3000000)));
+    Start(set);
+    ASSERT_NE(nullptr, goals);
+    SetTreasury(600000);
+    PlayDays(3);
+    ASSERT_EQ(2u, goals->GetCurrent().size());
+
+    // The treasury the test sets on each day, and the goals' states after it.
+    const std::vector<int32_t> treasury = {700000, 1100000, 1150000, 1200000, 1300000, 2500000, 3500000, 3500000};
+    const auto playOn = [this, &treasury]()
+    {
+        std::vector<std::string> days;
+        for (int32_t value : treasury)
+        {
+            SetTreasury(value);
+            PlayDays(1);
+            std::string day;
+            for (int32_t i = 0; i < goals->goals->Count(); ++i)
+            {
+                const Game::ScenarioGoal* goal = (*goals->goals)[i];
+                day += std::string(goal->completed ? "C" : goal->active ? "O" : "-");
+            }
+            days.push_back(day + std::to_string(goals->GetResult()));
+        }
+        return days;
+    };
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const std::vector<std::string> carriedOn = playOn();
+    EXPECT_EQ("CCC1", carriedOn.back());
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    player = session->GetPlayerNation();
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    ASSERT_EQ(2u, goals->GetCurrent().size());
+    EXPECT_TRUE(goals->HasOpenedGoal());
+    EXPECT_EQ(saved, SessionTestSave(*session)) << "the restored set saves as it was loaded";
+    EXPECT_EQ(carriedOn, playOn());
+}
+
+// The script module's goal condition answers from the player's set: a completed goal is reached.
+TEST_F(GoalSessionTest, TheScriptGoalConditionAnswersFromTheSet)
+{
+    Game::ScenarioGoals* set = NewSet();
+    set->goals->Add(Goal("first", TreasuryAbove(1000000)));
+    set->goals->Add(Goal("never", TreasuryAbove(2000000000)));
+    Start(set);
+    PlayDays(1);
+    EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("first"), true));
+    EXPECT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("first"), false));
+    SetTreasury(2000000);
+    PlayDays(1);
+    EXPECT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("first"), true));
+    EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("first"), false));
+    EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("unknown"), true));
 }
 } // namespace gamesessiontests

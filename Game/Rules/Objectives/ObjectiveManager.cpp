@@ -64,11 +64,6 @@ int32_t ObjectiveManagerDayPlus(int32_t days)
         std::clamp<int64_t>(static_cast<int64_t>(ObjectiveManagerToday()) + days, INT32_MIN, INT32_MAX));
 }
 
-bool ObjectiveManagerTextEmpty(const scriptrt::String* text)
-{
-    return text == nullptr || text->Length() == 0;
-}
-
 // Adds the amount to the value of the player's module of the kind.
 void ObjectiveManagerAddToModule(Nation* player, int32_t kind, int32_t amount)
 {
@@ -271,11 +266,7 @@ void ObjectiveManager::ConfirmWaitingCompletions()
 
 void ObjectiveManager::PayRewards(ScenarioObjective* objective)
 {
-    Nation* player = GetSessionPlayerNation();
-    const int32_t rewards[] = {objective->rewardAmount1, objective->rewardAmount2, objective->rewardAmount3,
-                               objective->rewardAmount4};
-    for (size_t i = 0; i < std::size(rewards); ++i)
-        ObjectiveManagerAddToModule(player, Keys::kObjectiveRewardKinds[i], rewards[i]);
+    objective->GrantReward(GetSessionPlayerNation());
     // The objectives completed together with this one.
     const std::string also = scriptrt::StringToUTF8(objective->alsoCompletes);
     for (size_t from = 0; from <= also.size();)
@@ -286,13 +277,6 @@ void ObjectiveManager::PayRewards(ScenarioObjective* objective)
                 other->completed = true;
         from = to + 1;
     }
-    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
-    if (!ObjectiveManagerTextEmpty(objective->followUpEventKey) && events != nullptr &&
-        events->FindDefinition(objective->followUpEventKey) != nullptr)
-        events->TriggerEvent(objective->followUpEventKey,
-                             player != nullptr && player->GetDefinition() != nullptr ? player->GetDefinition()->key
-                                                                                     : nullptr,
-                             std::max(objective->followUpDelay, 0) + 1, false);
 }
 
 void ObjectiveManager::Retire(ScenarioObjective* objective)

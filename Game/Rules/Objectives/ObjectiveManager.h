@@ -5,6 +5,7 @@
 // when completed or bought off; a retired objective may come back after cooldownDays. A completed
 // objective waits, still active, for the completed-objective window's confirm, which pays its rewards
 // once and retires it; without screens the day driver confirms it before the next day. Main thread only.
+// also called TwinListManager (its save record 8 carries the goal manager's set after the objectives)
 
 #include <cstdint>
 

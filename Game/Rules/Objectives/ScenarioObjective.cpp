@@ -16,8 +16,10 @@
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Programs/NationalProgram.h"
+#include "ScriptingAPI/Logging/Debug.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/TextFormatting.h"
 
 namespace Game
 {
@@ -389,6 +391,50 @@ void ScenarioObjective::AddArgumentParameter(const TargetedModuleCondition& cond
         kind = 6;
     if (kind >= 0)
         textParameters.push_back(ObjectiveTextParameter::New(kind, condition.ArgumentText(), 0.0f, registry));
+}
+
+void ScenarioObjective::CheckFormat(scriptrt::String* pattern, const GameList<scriptrt::String*>& arguments) const
+{
+    if (pattern == nullptr)
+        return;
+    VantoEngine::ObjectArray* values = scriptrt::NewArray<scriptrt::ManagedObject*>(arguments.size());
+    for (size_t i = 0; i < arguments.size(); ++i)
+        (*values)[i] = arguments[i];
+    try
+    {
+        scriptrt::FormatComposite(pattern, values);
+    }
+    catch (const scriptrt::ManagedException&)
+    {
+        VantoEngine::ObjectArray* told = scriptrt::NewArray<scriptrt::ManagedObject*>(2);
+        (*told)[0] = identifier;
+        (*told)[1] = pattern;
+        VantoEngine::Debug::LogWarningFormat(scriptrt::StringNew(Keys::kMissionBadPattern), told);
+    }
+}
+
+void ScenarioObjective::Validate(const GameList<scriptrt::String*>& arguments,
+                                 const ObjectiveCheckContext& context) const
+{
+    CheckFormat(description, arguments);
+    CheckConditionKinds(context);
+}
+
+void ScenarioObjective::GrantReward(Nation* nation) const
+{
+    if (!Nation::IsAlive(nation))
+        return;
+    const int32_t rewards[] = {rewardAmount1, rewardAmount2, rewardAmount3, rewardAmount4};
+    for (size_t i = 0; i < std::size(rewards); ++i)
+        if (NationModule* module = rewards[i] != 0 ? nation->GetModuleOfKind(Keys::kObjectiveRewardKinds[i]) : nullptr)
+            module->ApplyModifier(kModifierAdd, scriptrt::StringNew(Keys::kConditionDefaultMember), nullptr, nullptr,
+                                  static_cast<float>(rewards[i]));
+    ScenarioEventManager* events = ScenarioEventManager::GetCurrent();
+    if (followUpEventKey == nullptr || followUpEventKey->Length() == 0 || events == nullptr ||
+        events->FindDefinition(followUpEventKey) == nullptr)
+        return;
+    // Never on the day of the reward.
+    events->TriggerEvent(followUpEventKey, ObjectiveDefinitionName(nation), std::max(followUpDelay, 0) + 1, false);
 }
 
 void ScenarioObjective::ApplyProgramReward(NationalProgram* program) const

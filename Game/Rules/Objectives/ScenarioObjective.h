@@ -131,6 +131,10 @@ public:
     static scriptrt::String* ProvinceKeyOf(const Province* province);
 
     void FillRandomTexts(const GameList<scriptrt::String*>& texts) { randomTexts = texts; }
+    // The four rewards added to the nation's modules (Keys::kObjectiveRewardKinds), then the follow-up
+    // event, when the event manager knows it, triggered for the nation max(delay, 0) + 1 days ahead.
+    // Nothing for no nation.
+    void GrantReward(Nation* nation) const;
     // A program's objective taken: the program moves by the progress reward, then the follow-up event, when
     // the event manager knows it, is triggered for the player max(delay, 0) + 1 days ahead.
     void ApplyProgramReward(NationalProgram* program) const;
@@ -146,6 +150,11 @@ public:
                               scriptrt::String* argument) const;
     void CheckKind22Reference(const ObjectiveCheckContext& context, const scriptrt::String* member,
                               scriptrt::String* argument) const;
+    // A pattern the arguments cannot fill (an item past them, a malformed item) is warned of once, naming
+    // the objective's key and the pattern; nothing else happens.
+    void CheckFormat(scriptrt::String* pattern, const GameList<scriptrt::String*>& arguments) const;
+    // The description against the arguments, then the conditions' data checks.
+    void Validate(const GameList<scriptrt::String*>& arguments, const ObjectiveCheckContext& context) const;
     // Asks the player nation's module members what their arguments refer to.
     void CheckConditionReferences(Nation* player) const;
 
