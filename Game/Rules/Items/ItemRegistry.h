@@ -13,7 +13,8 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class Sprite;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -75,6 +76,9 @@ public:
     scriptrt::List<ItemRegistryEntry*>* secondaryEntries = nullptr;
     scriptrt::List<NationItemEntry*>* itemTemplates = nullptr;
     int32_t sameOwnerBonus = 10;
+    VantoEngine::Sprite* defaultIcon = nullptr; // what item rows show for a plain text
+
+    VantoEngine::Sprite* GetDefaultIcon() const { return defaultIcon; }
 
     VantoEngine::AnimationCurve* GetDurationCurve();
     int32_t GetBaseSlotCount() const { return baseSlotCount; }

@@ -18,6 +18,8 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Not built here: the item screens' texts and the session's item popup image.
@@ -504,6 +506,11 @@ int32_t NationItemEntry::GetFixedPrimaryCost() const
 scriptrt::List<NationActionDefinition*>* NationItemEntry::GetEffects() const
 {
     return data != nullptr ? data->actions : effects;
+}
+
+VantoEngine::Sprite* NationItemEntry::GetIcon() const
+{
+    return data != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(data->iconObject) : ItemRegistryEntry::GetIcon();
 }
 
 bool NationItemEntry::IsPermanent() const

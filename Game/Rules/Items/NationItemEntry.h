@@ -133,6 +133,8 @@ public:
     scriptrt::List<NationActionDefinition*>* GetEffects() const override;
     bool IsItemLike() const override { return true; }
     bool IsPermanent() const override;
+    VantoEngine::Sprite* GetIcon() const override;
+    ItemNode* GetDefinition() const override { return data; }
     bool CanPerform(Nation* source, Nation* target) const override;
     void OnFirstPhaseDay(ItemOrder* order) override;
     bool Resolve(ItemOrder* order, bool skipDraw, bool checkTexts) override;
