@@ -781,6 +781,8 @@ constexpr const char* kMapModeNumberFormat = "F1";
 // The popup's option rows: the parameter text of an action that gives its row the popup's nation
 // instead of the popup's text (compared for exact equality).
 constexpr const char* kPopupOptionNationParameter = "TargetNation";
+// A tooltip's label-value line ({0} the label, {1} the value).
+constexpr const char* kLabelValueFormat = "{0}: {1}";
 // Action message rows. The shared two-value line ({0} the first text, {1} the second), the name a row
 // without a flag holder appends to its title ({0} the title, {1} the nation's name), the one-value
 // format and the fixed number format of a bare value.

@@ -21,6 +21,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Nation/NationDetailWindow.h"
 #include "Game/UI/Nation/NationEditWindow.h"
@@ -316,6 +317,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     item->queueMode = 1;
     item->pausesGame = true;
     WindowWithRoot<ProvinceChoiceWindow>("ProvinceChoiceWindow", canvas, area, colour, sprite);
+    // The item chips open it on their item.
+    WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
     WindowWithRoot<ProvincePickerWindow>("ProvincePickerWindow", canvas, area, colour, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);

@@ -42,7 +42,7 @@ namespace
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow"};
+    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {

@@ -7,7 +7,7 @@ namespace Game
 {
 void ItemTreeWindow::RegisterWithPanelManager()
 {
-    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemMapWindow(this);
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemTreeWindow(this);
 }
 
 void ItemTreeWindow::FocusOnKey(scriptrt::String* key)

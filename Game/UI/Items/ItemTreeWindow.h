@@ -1,6 +1,6 @@
 #pragma once
 
-// The item tree window in its first form: it holds the panel registry's item map slot and opens on an
+// The item tree window in its first form: it holds its panel registry slot and opens on an
 // item's key, which it keeps for the tree that its own screen lays out.
 
 #include "Game/UI/Foundation/GameWindowBase.h"
