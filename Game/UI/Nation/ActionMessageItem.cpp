@@ -13,6 +13,7 @@
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -45,8 +46,7 @@ NationModule* KindTemplate(int32_t kind)
 
 Nation* FindNamedNation(const NationActionDefinition& action)
 {
-    GameSession* session = GameSession::GetCurrent();
-    WorldRegistry* world = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    WorldRegistry* world = GetSessionWorldRegistry();
     if (world == nullptr)
         return nullptr;
     if (Nation* named = world->FindNationByName(action.targetText))
