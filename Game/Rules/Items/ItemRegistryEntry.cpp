@@ -103,6 +103,21 @@ VantoEngine::Sprite* ItemRegistryEntry::GetIcon() const
     return VantoEngine::TryCast<VantoEngine::Sprite>(iconObject);
 }
 
+float ItemRegistryEntry::GetPerProvincePart(Nation*, bool) const
+{
+    return 0.0f;
+}
+
+float ItemRegistryEntry::GetEconomyPart(Nation*, bool) const
+{
+    return 0.0f;
+}
+
+float ItemRegistryEntry::GetModulePart(Nation*, bool) const
+{
+    return 0.0f;
+}
+
 bool ItemRegistryEntry::RollSuccess() const
 {
     const int32_t draw = VantoEngine::Random::Range(0, 101);

@@ -346,6 +346,31 @@ int32_t NationItemEntry::GetBudgetCost(Nation* owner) const
     return CeilToInt32(GetBudgetCostBase());
 }
 
+float NationItemEntry::GetPerProvincePart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermProvinces, ownCoefficients) : 0.0f;
+}
+
+float NationItemEntry::GetEconomyPart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermEconomy, ownCoefficients) : 0.0f;
+}
+
+float NationItemEntry::GetModulePart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermPopulation, ownCoefficients) : 0.0f;
+}
+
+int32_t NationItemEntry::GetEffectBaseA() const
+{
+    return data != nullptr ? data->resourceUpkeep : 0;
+}
+
+int32_t NationItemEntry::GetEffectBaseB() const
+{
+    return data != nullptr ? data->primaryUpkeep : 0;
+}
+
 int32_t NationItemEntry::GetItemResourceUpkeep(Nation* owner) const
 {
     const int32_t base = data != nullptr ? data->resourceUpkeep : 0;
