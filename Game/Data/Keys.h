@@ -799,12 +799,9 @@ constexpr const char* kActionNamesNationParameter = "RelationTo";
 constexpr const char* kActionBlocMemberParameter = "BlocMember";
 constexpr const char* kActionValueTextParameter = "ValueText";
 constexpr const char* kActionNameTextParameter = "NameText";
-// Kind-22 parameters never listed as rows unless a text replaces them, and the parameters the bloc
-// policy rows read.
+// Kind-22 parameters never listed as rows unless a text replaces them.
 constexpr const char* kActionRowHiddenParameters[] = {"BlocJoin",     "BlocLeave",  "BlocKick",   "BlocLead",
                                                       "BlocDissolve", "BlocRename", "BlocInvite", "BlocMerge"};
-constexpr const char* kActionRowPolicyParameters[] = {"PolicyStart", "PolicyEnd", "PolicyCancel", "PolicyCooldown",
-                                                      "PolicyThreshold"};
 // The item cost breakdown's part keys.
 constexpr const char* kCostEconomyPartKey = "cost.part.economy";
 constexpr const char* kCostModulePartKey = "cost.part.module";

@@ -1,6 +1,7 @@
-// The item chip and the cost breakdown over the built HUD: a chip's click closes its window and opens
-// the item tree on its item, only while focus is on; the breakdown shows one line per part that is not
-// 0 and never more than the action-point cap in the effect-B mode.
+// The item chip, the cost breakdown and the money balance over the built HUD: a chip's click closes its
+// window and opens the item tree on its item, only while focus is on; the breakdown shows one line per
+// part that is not 0 and never more than the action-point cap in the effect-B mode; the balance is the
+// treasury less a charge that never goes below 0.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,11 @@
 #include <vector>
 
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationScriptModule.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/TooltipLine.h"
@@ -16,6 +21,7 @@
 #include "Game/UI/Items/ItemCostBreakdownLabel.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
+#include "Game/UI/Items/MoneyBalanceLabel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "UILibrary/Graphics/Text.h"
@@ -170,6 +176,36 @@ TEST_F(ItemWidgetsTest, TheEffectBModeNeverShowsMoreThanTheActionPointCap)
     {
         label->mode = c.mode;
         EXPECT_EQ(c.shown, Utf8(label->FormatAmount(10.0f, c.part))) << c.mode << " " << c.part;
+    }
+}
+TEST_F(ItemWidgetsTest, TheMoneyBalanceIsTheTreasuryLessTheChargeNeverRaisedByANegativeCharge)
+{
+    StartHud();
+    GameObject* nationObject = Keep(GameObject::New(scriptrt::StringNew("Player")));
+    auto* nation = nationObject->AddComponent<Game::Nation>();
+    m_Session->SetPlayerNation(nation);
+    Game::NationStateSet* set = nation->GetStateSet();
+    ASSERT_NE(nullptr, set);
+    Game::IntValueModule::Of(set->GetTreasury())->SetValue(100);
+    set->SetUpkeepUnits(10);
+    Game::NationScriptModule* rates = Game::NationScriptModule::Of(nation->GetKind22Module());
+    ASSERT_NE(nullptr, rates);
+    GameObject* holder = Keep(Game::Authoring::RectObject("Balance", nullptr));
+    auto* balance = holder->AddComponent<Game::MoneyBalanceLabel>();
+    balance->SetLabel(Game::Authoring::Label("Text", holder->get_transform(), {0, 0, 80, 20}, ""));
+    balance->usePlayerNation = true;
+    struct Case
+    {
+        float rateA;
+        float rateB;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1.5f, 0.5f, "80"}, Case{-3.0f, 1.0f, "100"}, Case{0.25f, 0.0f, "98"}})
+    {
+        rates->SetRateA(c.rateA);
+        rates->SetRateB(c.rateB);
+        balance->Refresh();
+        EXPECT_EQ(c.shown, Utf8(balance->GetLabel()->get_text())) << c.rateA << " + " << c.rateB;
     }
 }
 } // namespace itemwidgetstests
