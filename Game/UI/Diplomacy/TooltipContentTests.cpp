@@ -1,11 +1,12 @@
 // The small tooltip and label components over the built HUD's tooltip panel: written lines reused
-// after a clear, the touch caption, a fixed text, and the width follower.
+// after a clear, the touch caption, a fixed text, the width follower and the localized text.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Diplomacy/RectWidthFollower.h"
 #include "Game/UI/Diplomacy/TooltipContent.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
@@ -134,6 +135,30 @@ TEST_F(TooltipContentTest, TheFollowerTakesItsWidthFromItsHeightAndCollapsesAtTh
         holder->get_transform()->set_localPosition({0.0f, c.y, 0.0f});
         follower->Update();
         EXPECT_EQ((VantoEngine::Vector2{c.width, 0.0f}), Game::Authoring::RectOf(holder)->get_sizeDelta()) << c.y;
+    }
+}
+TEST_F(TooltipContentTest, ALocalizedTextFindsItsTextComponentAndUpperCasesWhenAsked)
+{
+    GameObject* parent = ScreenCanvas();
+    struct Case
+    {
+        bool own;
+        bool upper;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, false, "army.size"}, Case{false, true, "ARMY.SIZE"}})
+    {
+        GameObject* holder = Game::Authoring::RectObject("Localized", parent->get_transform());
+        holder->SetActive(false);
+        VantoEngine::UI::Text* text =
+            c.own ? holder->AddComponent<VantoEngine::UI::Text>()
+                  : Game::Authoring::Label("Child", holder->get_transform(), {0, 0, 80, 20}, "");
+        auto* localized = holder->AddComponent<Game::LocalizedText>();
+        localized->key = scriptrt::StringNew("army.size");
+        localized->upperCase = c.upper;
+        localized->Start();
+        EXPECT_EQ(text, localized->text) << c.shown;
+        EXPECT_EQ(c.shown, Utf8(text->get_text())) << "no table: the key stands for its text";
     }
 }
 } // namespace tooltipcontenttests
