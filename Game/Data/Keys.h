@@ -832,4 +832,33 @@ constexpr const char* kMissionNoSavedSlot = "MissionManager: the save holds no r
 // A mission's description pattern that its arguments cannot fill ({0} the mission key, {1} the pattern).
 constexpr const char* kMissionBadPattern = "Mission \"{0}\": the description \"{1}\" does not fit its arguments";
 
+// The popup's option rows: the parameter text of an action that gives its row the popup's nation
+// instead of the popup's text (compared for exact equality).
+constexpr const char* kPopupOptionNationParameter = "TargetNation";
+// A tooltip's label-value line ({0} the label, {1} the value).
+constexpr const char* kLabelValueFormat = "{0}: {1}";
+// Action message rows. The shared two-value line ({0} the first text, {1} the second), the name a row
+// without a flag holder appends to its title ({0} the title, {1} the nation's name), the one-value
+// format and the fixed number format of a bare value.
+constexpr const char* kTwoValueLineFormat = "{0}: {1}";
+constexpr const char* kActionNationNameFormat = "{0} ({1})";
+constexpr const char* kOneValueFormat = "{0}";
+constexpr const char* kActionValueNumberFormat = "F1";
+// Logged when a module gives no description of an action ({0} the kind's name, {1} the parameter).
+constexpr const char* kActionNotDescribedLog = "ActionMessageItem: no description for {0} / {1}";
+// Kind-4 rows that name the other nation, kind-22 rows shown only toward a nation in a bloc it does not
+// lead, kind-28 rows whose detail is a text of the action's value and kind-25 rows whose detail is the
+// text of the action's name.
+constexpr const char* kActionNamesNationParameter = "RelationTo";
+constexpr const char* kActionBlocMemberParameter = "BlocMember";
+constexpr const char* kActionValueTextParameter = "ValueText";
+constexpr const char* kActionNameTextParameter = "NameText";
+// Kind-22 parameters never listed as rows unless a text replaces them.
+constexpr const char* kActionRowHiddenParameters[] = {"BlocJoin",     "BlocLeave",  "BlocKick",   "BlocLead",
+                                                      "BlocDissolve", "BlocRename", "BlocInvite", "BlocMerge"};
+// The item cost breakdown's part keys.
+constexpr const char* kCostEconomyPartKey = "cost.part.economy";
+constexpr const char* kCostModulePartKey = "cost.part.module";
+constexpr const char* kCostProvincePartKey = "cost.part.provinces";
+
 } // namespace Game::Keys

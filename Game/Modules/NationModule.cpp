@@ -234,6 +234,21 @@ ModuleFieldInfo* NationModule::FindFieldInfo(const scriptrt::String* key) const
     return nullptr;
 }
 
+ModuleDescription* NationModule::DescribeAction(const NationActionDefinition* action, bool negate, Nation* nation,
+                                                bool applied)
+{
+    static_cast<void>(nation);
+    static_cast<void>(applied);
+    const ModuleFieldInfo* info = action != nullptr ? FindFieldInfo(action->key) : nullptr;
+    if (info == nullptr)
+        return nullptr;
+    auto* made = static_cast<ModuleDescription*>(scriptrt::ObjectNew(ModuleDescription::StaticClass()));
+    made->title = info->displayName != nullptr && info->displayName->Length() > 0 ? info->displayName : displayName;
+    made->picture = info->picture;
+    made->effectText = info->FormatEffect(action->operation, negate, action->amount);
+    return made;
+}
+
 ModuleKeyedValue* NationModule::FindKeyedValue(const scriptrt::String* key) const
 {
     for (int32_t i = 0; keyedValues != nullptr && i < keyedValues->Count(); ++i)

@@ -83,6 +83,13 @@ public:
     // The names of the kind's stat lines (text-table keys); one default name when the kind has none.
     scriptrt::List<scriptrt::String*>* GetStatNames() const;
     ModuleFieldInfo* FindFieldInfo(const scriptrt::String* key) const;
+    // Shown only to a developer build (the screens' hidden rule).
+    bool IsHidden() const { return debugOnly; }
+    // The screens' words for an action of this kind toward the nation (`negate`: its undoing): the
+    // field info of the action's key gives the title (the module's name when it has none), the
+    // picture and the formatted effect. None when the key names no field info.
+    virtual ModuleDescription* DescribeAction(const NationActionDefinition* action, bool negate, Nation* nation,
+                                              bool applied);
     ModuleKeyedValue* FindKeyedValue(const scriptrt::String* key) const;
 
     // Named members (see ModuleMembers.h): None / nothing for a name the module does not have.

@@ -1,5 +1,7 @@
 #include "Game/Modules/ShownNationInfo.h"
 
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
 
@@ -17,11 +19,12 @@ bool ShownNationInfo::HasSession() const
 
 Nation* ShownNationInfo::GetFocusedOrPlayerNation()
 {
-    GameSession* current = GameSession::GetCurrent();
-    MapCameraController* camera = current != nullptr ? current->GetMapCamera() : nullptr;
-    Nation* focused = VantoEngine::IsAlive(camera) ? camera->GetFocusedNation() : nullptr;
-    lastShown = focused != nullptr ? focused : GameSession::GetPlayerNationStatic();
-    return lastShown;
+    MapCameraController* camera = Checked::Ref(GameSession::GetCurrent(), "the current game session").GetMapCamera();
+    shownNation = VantoEngine::IsAlive(camera) ? camera->GetFocusedNation() : nullptr;
+    if (VantoEngine::IsAlive(shownNation))
+        return shownNation;
+    shownNation = GameSession::GetPlayerNationStatic();
+    return shownNation;
 }
 
 Nation* ShownNationInfo::GetShownNation(bool usePlayer)

@@ -1,8 +1,10 @@
 #pragma once
 
 // The scene's reader of the shown nation: the player's nation, or the nation the map camera focuses
-// (the player's nation again when it focuses none). The screens ask it with their own player flag; the
-// last focused-or-player answer is kept. Main thread only.
+// (the player's nation again when it focuses none, or when the focused nation was destroyed). The
+// screens ask it with their own player flag on every refresh; shownNation is only the slot of the last
+// focused-or-player answer, never read instead of asking. Headless, without a map camera, the answer
+// is the player's nation. Main thread only; allocates nothing.
 
 #include "Game/Model/Session/SceneSingleton.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
@@ -18,13 +20,16 @@ class ShownNationInfo : public VantoEngine::NovaBehaviour, public SceneSingleton
 public:
     // State.
     GameSession* session = nullptr;
-    Nation* lastShown = nullptr;
+    Nation* shownNation = nullptr;
 
     void Awake() { CacheSession(); }
     void CacheSession();
     bool HasSession() const;
 
+    // Needs a current session (a null-reference failure otherwise); null when nothing is focused and
+    // the session has no player nation yet.
     Nation* GetFocusedOrPlayerNation();
+    // usePlayer: the player's nation, shownNation untouched.
     Nation* GetShownNation(bool usePlayer);
 };
 } // namespace Game

@@ -142,7 +142,7 @@ void InstallBlocsCouncilItems()
                                            scriptrt::List<NationActionDefinition*>* effects, ItemOrder* result)
     {
         if (PopupWindow* popup = WindowQueue::GetPopupWindow())
-            popup->SetNextEffects(effects, nullptr, nullptr);
+            popup->SetNextExtras(effects, nullptr, nullptr);
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
 #include "Game/Diplomacy/Events/EventReport.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
@@ -17,6 +18,8 @@
 
 namespace screenhookstests
 {
+using VantoEngine::GameObject;
+
 class ScreenHooksTest : public hudtestsupport::HudTest
 {
 };
@@ -60,5 +63,22 @@ TEST_F(ScreenHooksTest, TheHooksGoWithTheRegistry)
     EXPECT_EQ(nullptr, Game::ItemRegistry::Screens.showMessage);
     EXPECT_EQ(nullptr, Game::ScenarioEventManager::Screens.showEvent);
     EXPECT_EQ(nullptr, Game::EventReport::Screens.refreshPanel);
+}
+TEST_F(ScreenHooksTest, ABlocProposalIsAChoiceOnThePopupAndTheTappedAnswerReachesTheBlocs)
+{
+    StartHud();
+    auto* blocs = Keep(GameObject::New(scriptrt::StringNew("Blocs")))->AddComponent<Game::BlocManager>();
+    blocs->proposalCooldownDays = 30;
+    Game::Nation* proposer = Nation("Proposer");
+    Game::ProposalAnswer* answer = Game::ProposalAnswer::New(proposer, Nation("Player"), blocs);
+    ASSERT_NE(nullptr, Game::BlocManager::Screens.showChoice);
+    Game::BlocManager::Screens.showChoice(scriptrt::StringNew("North {0}"), scriptrt::StringNew("Join us?"),
+                                          Game::BlocManager::kProposalStyle, Game::BlocManager::kPopupFlag, answer);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the proposal shown"));
+    EXPECT_TRUE(Popup()->IsChoiceShown());
+    EXPECT_EQ("North {0}", scriptrt::StringToUTF8(Popup()->titleLabel->get_text()));
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/Second");
+    EXPECT_FALSE(Popup()->IsShown());
+    EXPECT_EQ(Clock()->GetDay() + 30, proposer->GetBlocReadyDay()) << "the refusal starts the proposer's cooldown";
 }
 } // namespace screenhookstests

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's option mask: bits a developer build or a test switches on. Bit 1 runs the event chains'
-// daily step and takes the chain-event lists back from a save. Clear in a normal game.
+// daily step and takes the chain-event lists back from a save, and lists the actions of hidden modules
+// in the screens' rows. Clear in a normal game.
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ class DebugOptions
 {
 public:
     static constexpr int32_t kChainEvents = 1;
+    static constexpr int32_t kShowHiddenModules = 1;
 
     // True when the mask has any of the bits.
     static bool HasFlag(int32_t bits) { return (s_Mask & bits) != 0; }

@@ -36,6 +36,7 @@
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
@@ -417,6 +418,17 @@ NationModuleTemplates* GameSession::GetModuleTemplates() const
 Nation* GameSession::GetPlayerNationStatic()
 {
     return Checked::Ref(GetCurrent(), "the current game session").GetPlayerNation();
+}
+
+ShownNationInfo* GameSession::GetSelectedNation() const
+{
+    return VantoEngine::IsAlive(selectedNation) ? selectedNation : ShownNationInfo::GetInstance();
+}
+
+ShownNationInfo* GameSession::GetSelectedNationStatic()
+{
+    GameSession* current = GetCurrent();
+    return current != nullptr ? current->GetSelectedNation() : nullptr;
 }
 
 bool GameSession::UsesTouchInput() const
@@ -1167,6 +1179,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("auxiliaryPrefab", &GameSession::auxiliaryPrefab);
     c.AddField("clock", &GameSession::clock);
     c.AddField("mapCamera", &GameSession::mapCamera);
+    c.AddField("selectedNation", &GameSession::selectedNation);
     c.AddField("inputPrefab", &GameSession::inputPrefab);
     c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
     c.AddField("interfaceRoot", &GameSession::interfaceRoot);

@@ -38,6 +38,7 @@ class DefinitionDatabase;
 class DeveloperKeys;
 class GameClock;
 class MapCameraController;
+class ShownNationInfo;
 class NotificationManager;
 class NationRelations;
 class NationStageTable;
@@ -89,6 +90,7 @@ public:
     VantoEngine::GameObject* auxiliaryPrefab = nullptr;
     GameClock* clock = nullptr;
     MapCameraController* mapCamera = nullptr;            // the map camera registers itself when it wakes
+    ShownNationInfo* selectedNation = nullptr;           // the scene's shown-nation reader
     VantoEngine::GameObject* inputPrefab = nullptr;      // optional
     VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
     VantoEngine::GameObject* notificationPrefab = nullptr;
@@ -202,8 +204,11 @@ public:
     Nation* GetPlayerNation() const { return m_PlayerNation; }
     // The current session's player nation; needs a current session.
     static Nation* GetPlayerNationStatic();
-    Nation* GetSelectedNation() const { return m_SelectedNation; }
-    void SetSelectedNation(Nation* nation) { m_SelectedNation = nation; }
+    // The scene's shown-nation reader (the field when the scene set it, else the scene's one); not a
+    // nation: the screens ask it for the nation they show.
+    ShownNationInfo* GetSelectedNation() const;
+    // The current session's reader, or null without a session.
+    static ShownNationInfo* GetSelectedNationStatic();
     Nation* GetNationPrefab() const { return nationPrefab; }
     VantoEngine::GameObject* GetInterfaceRoot() const { return interfaceRoot; }
     void SetInterfaceRoot(VantoEngine::GameObject* root) { interfaceRoot = root; }
@@ -317,7 +322,6 @@ private:
     int32_t m_CurrentScenarioIndex = 0;
     int32_t m_RequestedScenarioIndex = 0;
     scriptrt::String* m_RequestedScenarioKey = nullptr;
-    Nation* m_SelectedNation = nullptr;
     AutosaveOption* m_AutosaveOption = nullptr;
     int32_t m_AutosaveOptionIndex = 0;
     Nation* m_PlayerNation = nullptr;

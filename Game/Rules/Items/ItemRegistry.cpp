@@ -1,5 +1,6 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 
 #include <algorithm>
 #include <string>
@@ -327,6 +328,7 @@ SCRIPTRT_CLASS(ItemRegistry, "Game.dll", "Game", "ItemRegistry", VantoEngine::No
 {
     c.AddMethod<&ItemRegistry::Awake>("Awake");
     c.AddField("durationCurve", &ItemRegistry::durationCurve);
+    c.AddField("defaultIcon", &ItemRegistry::defaultIcon);
     c.AddField("actionRefundRatio", &ItemRegistry::actionRefundRatio);
     c.AddField("itemRefundRatio", &ItemRegistry::itemRefundRatio);
     c.AddField("revokeRatio", &ItemRegistry::revokeRatio);

@@ -13,7 +13,8 @@
 namespace VantoEngine
 {
 class AnimationCurve;
-}
+class Sprite;
+} // namespace VantoEngine
 
 namespace Game
 {
@@ -77,6 +78,9 @@ public:
     int32_t sameOwnerBonus = 10;
     // The computer nations' item actions wait up to this many days before their first attempt.
     int32_t startDelay = 30;
+    VantoEngine::Sprite* defaultIcon = nullptr; // what item rows show for a plain text
+
+    VantoEngine::Sprite* GetDefaultIcon() const { return defaultIcon; }
 
     VantoEngine::AnimationCurve* GetDurationCurve();
     int32_t GetBaseSlotCount() const { return baseSlotCount; }

@@ -23,7 +23,9 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -94,6 +96,26 @@ void ItemRegistryEntry::Localize()
     if (!ItemEntryTextIsEmpty(descriptionKey))
         if (scriptrt::String* text = LookUpItemText(descriptionKey); !ItemEntryTextIsEmpty(text))
             description = text;
+}
+
+VantoEngine::Sprite* ItemRegistryEntry::GetIcon() const
+{
+    return VantoEngine::TryCast<VantoEngine::Sprite>(iconObject);
+}
+
+float ItemRegistryEntry::GetPerProvincePart(Nation*, bool) const
+{
+    return 0.0f;
+}
+
+float ItemRegistryEntry::GetEconomyPart(Nation*, bool) const
+{
+    return 0.0f;
+}
+
+float ItemRegistryEntry::GetModulePart(Nation*, bool) const
+{
+    return 0.0f;
 }
 
 bool ItemRegistryEntry::RollSuccess() const

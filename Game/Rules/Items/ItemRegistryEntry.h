@@ -12,10 +12,12 @@
 namespace VantoEngine
 {
 class Object;
-}
+class Sprite;
+} // namespace VantoEngine
 
 namespace Game
 {
+class ItemNode;
 class ItemOrder;
 class Nation;
 class NationActionDefinition;
@@ -123,6 +125,22 @@ public:
     // Item-like entries are the per-nation items: curve-shortened durations, status kept by the module.
     virtual bool IsItemLike() const { return false; }
     virtual bool IsPermanent() const { return false; }
+    // The icon the item widgets show (the entry's sprite; none when its icon is not a sprite).
+    virtual VantoEngine::Sprite* GetIcon() const;
+    // The item definition behind the entry; none for an entry that is no item of a tree.
+    virtual ItemNode* GetDefinition() const { return nullptr; }
+    // The name the widgets show (the localised name).
+    scriptrt::String* GetDisplayName() const { return GetName(); }
+    // The nation-scaled parts of the item's amounts (coefficient × the nation's province count, economy
+    // value, economy-type module value; 0 while the definition leaves the part off), with the
+    // scenario's coefficients of the two effect amounts or, `ownCoefficients`, the definition's own of
+    // the pool amount. The bases the parts multiply: effect amounts A and B, and the pool amount.
+    virtual float GetPerProvincePart(Nation* nation, bool ownCoefficients) const;
+    virtual float GetEconomyPart(Nation* nation, bool ownCoefficients) const;
+    virtual float GetModulePart(Nation* nation, bool ownCoefficients) const;
+    virtual int32_t GetEffectBaseA() const { return 0; }
+    virtual int32_t GetEffectBaseB() const { return 0; }
+    virtual float GetPoolBase() const { return 0.0f; }
     virtual bool CanPerform(Nation* source, Nation* target) const;
     // The base's target test by its own kind (the kind argument is not read).
     virtual bool IsAllowed(Nation* source, Nation* target, int32_t kindArgument) const;

@@ -18,6 +18,8 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Not built here: the item screens' texts and the session's item popup image.
@@ -344,6 +346,31 @@ int32_t NationItemEntry::GetBudgetCost(Nation* owner) const
     return CeilToInt32(GetBudgetCostBase());
 }
 
+float NationItemEntry::GetPerProvincePart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermProvinces, ownCoefficients) : 0.0f;
+}
+
+float NationItemEntry::GetEconomyPart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermEconomy, ownCoefficients) : 0.0f;
+}
+
+float NationItemEntry::GetModulePart(Nation* nation, bool ownCoefficients) const
+{
+    return nation != nullptr ? UpkeepTerm(nation, kTermPopulation, ownCoefficients) : 0.0f;
+}
+
+int32_t NationItemEntry::GetEffectBaseA() const
+{
+    return data != nullptr ? data->resourceUpkeep : 0;
+}
+
+int32_t NationItemEntry::GetEffectBaseB() const
+{
+    return data != nullptr ? data->primaryUpkeep : 0;
+}
+
 int32_t NationItemEntry::GetItemResourceUpkeep(Nation* owner) const
 {
     const int32_t base = data != nullptr ? data->resourceUpkeep : 0;
@@ -504,6 +531,11 @@ int32_t NationItemEntry::GetFixedPrimaryCost() const
 scriptrt::List<NationActionDefinition*>* NationItemEntry::GetEffects() const
 {
     return data != nullptr ? data->actions : effects;
+}
+
+VantoEngine::Sprite* NationItemEntry::GetIcon() const
+{
+    return data != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(data->iconObject) : ItemRegistryEntry::GetIcon();
 }
 
 bool NationItemEntry::IsPermanent() const

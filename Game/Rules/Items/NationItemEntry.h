@@ -133,6 +133,16 @@ public:
     scriptrt::List<NationActionDefinition*>* GetEffects() const override;
     bool IsItemLike() const override { return true; }
     bool IsPermanent() const override;
+    VantoEngine::Sprite* GetIcon() const override;
+    ItemNode* GetDefinition() const override { return data; }
+    // The upkeep terms: provinces, economy and the kind-3 (economy-type) module; the fixed factors are
+    // the definition's own set.
+    float GetPerProvincePart(Nation* nation, bool ownCoefficients) const override;
+    float GetEconomyPart(Nation* nation, bool ownCoefficients) const override;
+    float GetModulePart(Nation* nation, bool ownCoefficients) const override;
+    int32_t GetEffectBaseA() const override;
+    int32_t GetEffectBaseB() const override;
+    float GetPoolBase() const override { return GetBudgetCostBase(); }
     bool CanPerform(Nation* source, Nation* target) const override;
     void OnFirstPhaseDay(ItemOrder* order) override;
     bool Resolve(ItemOrder* order, bool skipDraw, bool checkTexts) override;

@@ -8,6 +8,7 @@
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
@@ -22,6 +23,7 @@
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Menus/OptionsWindow.h"
@@ -49,6 +51,7 @@
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -283,13 +286,15 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     Place(popup->pictureArea, {width - 96.0f, height - 112.0f, 80.0f, 64.0f});
     popup->picture =
         Panel("Picture", popup->pictureArea->get_transform(), {0, 0, 80.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
-    popup->detailArea = RectObject("DetailArea", panel);
-    Place(popup->detailArea, {16.0f, 64.0f, 120.0f, 48.0f});
-    popup->effectsArea = RectObject("EffectsArea", panel);
-    Place(popup->effectsArea, {144.0f, 64.0f, width - 160.0f, 48.0f});
-    popup->effectRowTemplate =
-        Label("EffectRow", popup->effectsArea->get_transform(), {0, 0, width - 160.0f, 16.0f}, "");
-    popup->effectRowTemplate->get_gameObject()->SetActive(false);
+    popup->titleObject = popup->titleLabel->get_gameObject();
+    popup->entryChip = BuildItemChip(panel, Theme::PopupChipRect(), sprite);
+    popup->optionsContainer = RectObject("OptionRows", panel);
+    const VantoEngine::Rect rows = Theme::PopupOptionsRect();
+    Place(popup->optionsContainer, rows);
+    auto* rowLayout = popup->optionsContainer->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+    rowLayout->set_expandChildrenHeight(false);
+    popup->optionRowPrefab =
+        BuildActionRow("OptionRow", panel, {0.0f, 0.0f, rows.get_width(), Theme::kPopupOptionRowHeight}, sprite);
 
     VantoEngine::GameObject* options = RectObject("Options", panel);
     Place(options, {16.0f, 12.0f, width - 32.0f, Theme::kPopupCellHeight});
@@ -317,6 +322,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     item->queueMode = 1;
     item->pausesGame = true;
     WindowWithRoot<ProvinceChoiceWindow>("ProvinceChoiceWindow", canvas, area, colour, sprite);
+    // The item chips open it on their item.
+    WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
     WindowWithRoot<ProvincePickerWindow>("ProvincePickerWindow", canvas, area, colour, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);

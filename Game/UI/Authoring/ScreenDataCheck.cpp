@@ -11,6 +11,8 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
@@ -40,7 +42,7 @@ namespace
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow"};
+    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
@@ -177,9 +179,10 @@ private:
                      {"secondAnswerButton", popup->secondAnswerButton},
                      {"extraButtonArea", popup->extraButtonArea},
                      {"extraButtonLabel", popup->extraButtonLabel},
-                     {"detailArea", popup->detailArea},
-                     {"effectsArea", popup->effectsArea},
-                     {"effectRowTemplate", popup->effectRowTemplate}});
+                     {"titleObject", popup->titleObject},
+                     {"entryChip", popup->entryChip},
+                     {"optionsContainer", popup->optionsContainer},
+                     {"optionRowPrefab", popup->optionRowPrefab}});
         if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
             Require(gameObject, tooltip,
                     {{"linePrefab", tooltip->linePrefab},

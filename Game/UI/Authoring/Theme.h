@@ -46,6 +46,17 @@ constexpr VantoEngine::Rect PopupRect()
     return {(kReferenceWidth - kPopupWidth) / 2.0f, (kReferenceHeight - kPopupHeight) / 2.0f, kPopupWidth,
             kPopupHeight};
 }
+// The popup's item chip and option rows (at the panel's left and right above the answers).
+constexpr VantoEngine::Rect PopupChipRect()
+{
+    return {16.0f, 64.0f, 120.0f, 48.0f};
+}
+constexpr VantoEngine::Rect PopupOptionsRect()
+{
+    return {144.0f, 64.0f, kPopupWidth - 160.0f, 48.0f};
+}
+constexpr float kPopupOptionRowHeight = 16.0f;
+constexpr float kPopupOptionIconSize = 16.0f;
 // The tooltip panel's lines.
 constexpr float kTooltipWidth = 240.0f;
 constexpr float kTooltipLineHeight = 20.0f;

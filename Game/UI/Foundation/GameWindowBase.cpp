@@ -234,16 +234,16 @@ void GameWindowBase::RemoveItem(NationComponent* item)
 Nation* GameWindowBase::GetDisplayedNation()
 {
     RequireSession();
-    return ShownNationInfo::GetInstance()->GetShownNation(usePlayerNation);
+    return Checked::Ref(GetSelectedNation(), "the shown-nation reader").GetShownNation(usePlayerNation);
 }
 
 Nation* GameWindowBase::GetPlayerNation()
 {
     RequireSession();
-    return ShownNationInfo::GetInstance()->GetShownNation(true);
+    return Checked::Ref(GetSelectedNation(), "the shown-nation reader").GetShownNation(true);
 }
 
-Nation* GameWindowBase::GetSelectedNation()
+ShownNationInfo* GameWindowBase::GetSelectedNation()
 {
     return NationComponent::GetSelectedNation();
 }

@@ -27,6 +27,7 @@ class Text;
 namespace Game
 {
 class Nation;
+class ShownNationInfo;
 class NationComponent;
 class TooltipPanel;
 
@@ -121,7 +122,7 @@ public:
     VantoEngine::Component* GetAttachedComponent() const { return attachedComponent; }
     void SetAttachedComponent(VantoEngine::Component* value) { attachedComponent = value; }
 
-    static Nation* GetSelectedNation();
+    static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
     // The session's UI font and material for every UI text of the subtree; needs a session.
     static void ApplyUIFont(VantoEngine::Transform* transform);

@@ -54,8 +54,7 @@ VantoEngine::Vector3 NationComponent::GetTooltipPosition()
 
 Nation* NationComponent::GetNation()
 {
-    Checked::Ref(GameSession::GetCurrent(), "the current game session");
-    return ShownNationInfo::GetInstance()->GetShownNation(usePlayerNation);
+    return Checked::Ref(GetSelectedNation(), "the shown-nation reader").GetShownNation(usePlayerNation);
 }
 
 void NationComponent::ShowTooltip()
@@ -161,7 +160,7 @@ void NationComponent::HandleDisable()
         HideTooltip();
 }
 
-Nation* NationComponent::GetSelectedNation()
+ShownNationInfo* NationComponent::GetSelectedNation()
 {
     return Checked::Ref(GameSession::GetCurrent(), "the current game session").GetSelectedNation();
 }

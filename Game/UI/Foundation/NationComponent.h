@@ -26,6 +26,7 @@ namespace Game
 {
 class GameSession;
 class MapModeFilter;
+class ShownNationInfo;
 class Nation;
 class TooltipPanel;
 
@@ -95,7 +96,8 @@ public:
     void SetMapModeFilter(MapModeFilter* value) { mapModeFilter = value; }
 
     // Session shortcuts; each needs a current session.
-    static Nation* GetSelectedNation();
+    // The session's shown-nation reader.
+    static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
     // True without touch input; with it, the touch-tooltip option of the display settings.
     static bool AreTooltipsEnabled();

@@ -35,7 +35,7 @@
     X(WarRecordWindow, GameWindowBase)                                                                                 \
     X(WarSettlementWindow, GameWindowBase)                                                                             \
     X(ItemListWindow, GameWindowBase)                                                                                  \
-    X(ItemMapWindow, GameWindowBase)                                                                                   \
+    X(ItemTreeWindow, GameWindowBase)                                                                                  \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

@@ -1,13 +1,18 @@
 #include "Game/UI/Foundation/PopupWindow.h"
 
+#include "Game/Data/Keys.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Graphics/Image.h"
@@ -26,6 +31,13 @@ bool PopupHasText(const scriptrt::String* text)
 void PopupShowIf(VantoEngine::GameObject* area, bool shown)
 {
     NationComponent::SetActiveIfChanged(area, shown);
+}
+
+constexpr VantoEngine::Vector3 kRowScale{1.0f, 1.0f, 1.0f};
+
+bool NameIsNationParameter(const scriptrt::String* parameter)
+{
+    return ActionMessageItem::ContainsName(parameter, {Keys::kPopupOptionNationParameter});
 }
 } // namespace
 
@@ -68,11 +80,11 @@ PopupMessage* PopupWindow::Queue(PopupMessage* message)
 
 void PopupWindow::ClearPending()
 {
-    // The effect text stays: the effects' setter always sets it again.
-    nextDetail = nullptr;
-    nextEffects = nullptr;
-    nextEffectNation = nullptr;
-    nextSound = nullptr;
+    // The rows' text stays: the extras' setter always sets it again.
+    pendingEntry = nullptr;
+    pendingOptions = nullptr;
+    pendingNation = nullptr;
+    pendingSound = nullptr;
 }
 
 PopupMessage* PopupWindow::ShowMessage(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text,
@@ -81,9 +93,9 @@ PopupMessage* PopupWindow::ShowMessage(PopupAction* confirm, scriptrt::String* t
 {
     PopupWindow& window = Require();
     PopupMessage* message =
-        PopupMessage::Make(title, text, confirm, nullptr, false, pausesGame, image, iconNumber, window.nextDetail,
-                           secondCaption, window.nextEffects, window.nextEffectNation, window.nextSound);
-    message->effectText = window.nextEffectText;
+        PopupMessage::Make(title, text, confirm, nullptr, false, pausesGame, image, iconNumber, window.pendingEntry,
+                           secondCaption, window.pendingOptions, window.pendingNation, window.pendingSound);
+    message->effectText = window.pendingText;
     Queue(message);
     window.ClearPending();
     return message;
@@ -95,19 +107,19 @@ PopupMessage* PopupWindow::ShowChoice(PopupAction* first, PopupAction* second, s
 {
     PopupWindow& window = Require();
     PopupMessage* message = PopupMessage::Make(title, text, first, second, true, pausesGame, image, iconNumber,
-                                               window.nextDetail, nullptr, nullptr, nullptr, nullptr);
-    message->effectText = window.nextEffectText;
+                                               window.pendingEntry, nullptr, nullptr, nullptr, nullptr);
+    message->effectText = window.pendingText;
     Queue(message);
     window.ClearPending();
     return message;
 }
 
-void PopupWindow::SetNextEffects(scriptrt::List<NationActionDefinition*>* effects, Nation* nation,
-                                 scriptrt::String* text)
+void PopupWindow::SetNextExtras(scriptrt::List<NationActionDefinition*>* options, Nation* nation,
+                                scriptrt::String* text)
 {
-    nextEffects = effects;
-    nextEffectNation = nation;
-    nextEffectText = text;
+    pendingOptions = options;
+    pendingNation = nation;
+    pendingText = text;
 }
 
 void PopupWindow::Display(PopupMessage* message, WindowCloseCallback* onClosed)
@@ -116,7 +128,8 @@ void PopupWindow::Display(PopupMessage* message, WindowCloseCallback* onClosed)
     shownMessage = message;
     const bool choice = shown.isChoice != 0;
     PopupShowIf(secondAnswerButton, choice);
-    if (VantoEngine::IsAlive(titleLabel))
+    PopupShowIf(titleObject, PopupHasText(shown.title));
+    if (PopupHasText(shown.title) && VantoEngine::IsAlive(titleLabel))
         titleLabel->set_text(shown.title);
     PopupShowIf(textArea, PopupHasText(shown.text));
     if (PopupHasText(shown.text) && VantoEngine::IsAlive(textLabel))
@@ -124,39 +137,56 @@ void PopupWindow::Display(PopupMessage* message, WindowCloseCallback* onClosed)
     PopupShowIf(pictureArea, shown.picture != nullptr);
     if (shown.picture != nullptr && VantoEngine::IsAlive(picture))
         picture->set_sprite(shown.picture);
-    PopupShowIf(detailArea, shown.detail != nullptr);
+    ShowEntry(shown.detail);
     const bool extra = !choice && PopupHasText(shown.secondCaption);
     PopupShowIf(extraButtonArea, extra);
     if (extra && VantoEngine::IsAlive(extraButtonLabel))
         extraButtonLabel->set_text(shown.secondCaption);
-    ShowEffects(message);
+    const int32_t options = shown.effects != nullptr ? shown.effects->Count() : 0;
+    PopupShowIf(optionsContainer, options > 0);
+    if (options > 0)
+        FillOptions(shown.effects, shown.effectNation, shown.effectText);
+    // The sound would play here through the settings' player; there is none in this build.
     ShowWithCallback(onClosed);
 }
 
-void PopupWindow::ShowEffects(PopupMessage* message)
+void PopupWindow::ShowEntry(scriptrt::ManagedObject* detail)
 {
-    const int32_t count = message->effects != nullptr ? message->effects->Count() : 0;
-    PopupShowIf(effectsArea, count > 0);
-    if (count == 0 || !VantoEngine::IsAlive(effectRowTemplate))
+    auto* entry = VantoEngine::TryCast<ItemRegistryEntry>(detail);
+    if (!VantoEngine::IsAlive(entryChip))
         return;
-    if (effectRows == nullptr)
-        effectRows = scriptrt::List<VantoEngine::UI::Text*>::New();
-    VantoEngine::Transform* parent = effectRowTemplate->get_transform()->get_parent();
-    while (effectRows->Count() < count)
+    PopupShowIf(entryChip->get_gameObject(), entry != nullptr);
+    if (entry != nullptr)
+        entryChip->Set(entry, this, true);
+}
+
+ActionMessageItem* PopupWindow::AddOptionRow()
+{
+    if (optionRows == nullptr)
+        optionRows = scriptrt::List<ActionMessageItem*>::New();
+    auto* row = VantoEngine::Object::Instantiate<ActionMessageItem>(&Checked::Ref(
+        VantoEngine::IsAlive(optionRowPrefab) ? optionRowPrefab : nullptr, "the popup's option row prefab"));
+    row->get_transform()->SetParent(Checked::Ref(optionsContainer, "the popup's options").get_transform());
+    row->get_transform()->set_localScale(kRowScale);
+    optionRows->Add(row);
+    return row;
+}
+
+void PopupWindow::FillOptions(scriptrt::List<NationActionDefinition*>* options, Nation* nation, scriptrt::String* text)
+{
+    const int32_t count = options != nullptr ? options->Count() : 0;
+    while (optionRows == nullptr || optionRows->Count() < count)
+        AddOptionRow();
+    for (int32_t i = 0; i < optionRows->Count(); ++i)
     {
-        auto* row = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(effectRowTemplate->get_gameObject());
-        row->get_transform()->SetParent(parent);
-        effectRows->Add(row->GetComponent<VantoEngine::UI::Text>());
-    }
-    for (int32_t i = 0; i < effectRows->Count(); ++i)
-    {
-        VantoEngine::UI::Text* row = (*effectRows)[i];
-        const bool used = i < count;
-        PopupShowIf(row->get_gameObject(), used);
-        if (!used)
+        ActionMessageItem* row = (*optionRows)[i];
+        PopupShowIf(row->get_gameObject(), i < count);
+        if (i >= count)
             continue;
-        NationActionDefinition* definition = (*message->effects)[i];
-        row->set_text(definition != nullptr ? definition->name : nullptr);
+        NationActionDefinition& option = Checked::Ref((*options)[i], "a popup option");
+        const bool takesNation = option.actsOnTarget || option.kind == NationActionDefinition::kMirroredKind ||
+                                 NameIsNationParameter(option.key);
+        row->Setup(&option, 0.0f, takesNation ? nation : nullptr, nullptr, takesNation ? nullptr : text, nullptr);
     }
 }
 
@@ -195,6 +225,7 @@ SCRIPTRT_CLASS(PopupWindow, "Game.dll", "Game", "PopupWindow", GameWindowBase)
     using Self = PopupWindow;
     c.AddField("optionGrid", &Self::optionGrid);
     c.AddField("titleLabel", &Self::titleLabel);
+    c.AddField("titleObject", &Self::titleObject);
     c.AddField("textLabel", &Self::textLabel);
     c.AddField("textArea", &Self::textArea);
     c.AddField("picture", &Self::picture);
@@ -202,9 +233,9 @@ SCRIPTRT_CLASS(PopupWindow, "Game.dll", "Game", "PopupWindow", GameWindowBase)
     c.AddField("secondAnswerButton", &Self::secondAnswerButton);
     c.AddField("extraButtonArea", &Self::extraButtonArea);
     c.AddField("extraButtonLabel", &Self::extraButtonLabel);
-    c.AddField("detailArea", &Self::detailArea);
-    c.AddField("effectsArea", &Self::effectsArea);
-    c.AddField("effectRowTemplate", &Self::effectRowTemplate);
+    c.AddField("entryChip", &Self::entryChip);
+    c.AddField("optionsContainer", &Self::optionsContainer);
+    c.AddField("optionRowPrefab", &Self::optionRowPrefab);
     c.AddMethod<&Self::ChooseFirst>("ChooseFirst");
     c.AddMethod<&Self::ChooseSecond>("ChooseSecond");
 }

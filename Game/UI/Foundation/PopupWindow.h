@@ -2,9 +2,9 @@
 
 // The game's one message and choice window. Messages reach it through the window queue, which hands
 // it one at a time (Display); an answer first hides the window, which runs the queue's close
-// callback, and then runs the answer. It keeps the extras the next message takes (a detail item,
-// effect rows with their nation and text, a sound) until a message consumes them. Drawn above the
-// modal backdrop. Main thread only.
+// callback, and then runs the answer once. It keeps the extras the next message takes (an item entry
+// for its chip, option rows with their nation and text, a sound) until a message consumes them; the
+// rows' text stays until it is replaced. Drawn above the modal backdrop. Main thread only.
 
 #include <cstdint>
 
@@ -22,6 +22,9 @@ class Image;
 
 namespace Game
 {
+class ActionMessageItem;
+class ItemFocusButton;
+class ItemRegistryEntry;
 class NationActionDefinition;
 class PopupAction;
 class PopupMessage;
@@ -37,6 +40,7 @@ public:
     // Scene data.
     VantoEngine::UI::GridLayoutGroup* optionGrid = nullptr;
     VantoEngine::UI::Text* titleLabel = nullptr;
+    VantoEngine::GameObject* titleObject = nullptr;
     VantoEngine::UI::Text* textLabel = nullptr;
     VantoEngine::GameObject* textArea = nullptr;
     VantoEngine::UI::Image* picture = nullptr;
@@ -44,19 +48,19 @@ public:
     VantoEngine::GameObject* secondAnswerButton = nullptr;
     VantoEngine::GameObject* extraButtonArea = nullptr;
     VantoEngine::UI::Text* extraButtonLabel = nullptr;
-    VantoEngine::GameObject* detailArea = nullptr;
-    VantoEngine::GameObject* effectsArea = nullptr;
-    VantoEngine::UI::Text* effectRowTemplate = nullptr;
+    ItemFocusButton* entryChip = nullptr;
+    VantoEngine::GameObject* optionsContainer = nullptr;
+    ActionMessageItem* optionRowPrefab = nullptr;
     // State.
     scriptrt::List<PopupMessage*>* pendingMessages = nullptr;
     bool escapeLocked = false;
     PopupMessage* shownMessage = nullptr;
-    scriptrt::List<VantoEngine::UI::Text*>* effectRows = nullptr;
-    scriptrt::ManagedObject* nextDetail = nullptr;
-    scriptrt::List<NationActionDefinition*>* nextEffects = nullptr;
-    Nation* nextEffectNation = nullptr;
-    scriptrt::String* nextEffectText = nullptr;
-    scriptrt::String* nextSound = nullptr;
+    scriptrt::List<ActionMessageItem*>* optionRows = nullptr;
+    ItemRegistryEntry* pendingEntry = nullptr;
+    scriptrt::List<NationActionDefinition*>* pendingOptions = nullptr;
+    Nation* pendingNation = nullptr;
+    scriptrt::String* pendingText = nullptr;
+    scriptrt::String* pendingSound = nullptr;
 
     void RegisterWithPanelManager() override;
     void PrepareWake() override;
@@ -64,11 +68,12 @@ public:
     void OnStart() override { ApplyTouchLayout(); }
     void ApplyTouchLayout();
 
-    // A plain message through the queue, with the pending extras (then cleared, the effect text kept).
+    // A plain message through the queue, with the pending extras (then cleared, the rows' text kept).
     static PopupMessage* ShowMessage(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text,
                                      int32_t iconNumber, bool pausesGame, VantoEngine::Sprite* image,
                                      scriptrt::String* secondCaption);
-    // A two-answer question through the queue, with the pending detail item and effect text.
+    // A two-answer question through the queue, with the pending entry and the rows' text; no rows, no
+    // sound.
     static PopupMessage* ShowChoice(PopupAction* first, PopupAction* second, scriptrt::String* title,
                                     scriptrt::String* text, int32_t iconNumber, bool pausesGame,
                                     VantoEngine::Sprite* image);
@@ -80,9 +85,13 @@ public:
     bool IsChoiceShown() const;
     PopupMessage* GetShownMessage() const { return shownMessage; }
 
-    void SetNextDetail(scriptrt::ManagedObject* detail) { nextDetail = detail; }
-    void SetNextEffects(scriptrt::List<NationActionDefinition*>* effects, Nation* nation, scriptrt::String* text);
-    void SetNextSound(scriptrt::String* sound) { nextSound = sound; }
+    void SetNextEntry(ItemRegistryEntry* entry) { pendingEntry = entry; }
+    void SetNextExtras(scriptrt::List<NationActionDefinition*>* options, Nation* nation, scriptrt::String* text);
+    void SetNextSound(scriptrt::String* sound) { pendingSound = sound; }
+    // One row per action, made as needed and the rest hidden. An action that acts on its target, of
+    // the mirrored kind, or whose parameter asks for it gets the nation; every other gets the text.
+    void FillOptions(scriptrt::List<NationActionDefinition*>* options, Nation* nation, scriptrt::String* text);
+    ActionMessageItem* AddOptionRow();
     bool IsEscapeLocked() const { return escapeLocked; }
     void SetEscapeLocked(bool value) { escapeLocked = value; }
 
@@ -90,7 +99,7 @@ private:
     static PopupWindow& Require();
     static PopupMessage* Queue(PopupMessage* message);
     void ClearPending();
-    void ShowEffects(PopupMessage* message);
+    void ShowEntry(scriptrt::ManagedObject* detail);
     void Answer(bool first);
 };
 } // namespace Game

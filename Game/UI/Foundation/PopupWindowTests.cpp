@@ -1,12 +1,21 @@
 // The popup window as the HUD builds it: its registration above the backdrop, its option cells on
-// touch input, what a shown message fills, and an answer tapped through the event system.
+// touch input, what a shown message fills (title, caption, action rows, item chip), and an answer and
+// the chip tapped through the event system.
 
 #include <gtest/gtest.h>
 
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -128,5 +137,116 @@ TEST_F(PopupWindowTest, ATapOnTheAnswerRunsItAndResumesTheClock)
     EXPECT_EQ(1, s_Confirmed);
     EXPECT_FALSE(Popup()->IsShown());
     EXPECT_FALSE(Clock()->IsPaused());
+    Popup()->ChooseFirst();
+    EXPECT_EQ(1, s_Confirmed) << "the answer ran once and was cleared";
+}
+
+TEST_F(PopupWindowTest, TheTitleTheCaptionAndTheRowsShowOnlyWithContent)
+{
+    StartHud();
+    struct Case
+    {
+        const char* what;
+        bool choice;
+        const char* title;
+        const char* caption;
+        bool titleShown;
+        bool captionShown;
+    };
+    for (const Case& c : {Case{"a titled message with a caption", false, "T", "More", true, true},
+                          Case{"an untitled message without caption", false, "", "", false, false},
+                          Case{"a choice given a caption", true, "Q", "More", true, false}})
+    {
+        Game::PopupMessage* message =
+            c.choice
+                ? PopupWindow::ShowChoice(nullptr, nullptr, scriptrt::StringNew(c.title), nullptr, 0, true, nullptr)
+                : PopupWindow::ShowMessage(nullptr, scriptrt::StringNew(c.title), nullptr, 0, true, nullptr, nullptr);
+        message->SetSecondCaption(scriptrt::StringNew(c.caption));
+        ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, c.what));
+        EXPECT_EQ(c.titleShown, Popup()->titleObject->get_activeSelf()) << c.what;
+        EXPECT_EQ(c.captionShown, Popup()->extraButtonArea->get_activeSelf()) << c.what;
+        EXPECT_EQ(c.choice, Popup()->secondAnswerButton->get_activeSelf()) << c.what;
+        EXPECT_FALSE(Popup()->optionsContainer->get_activeSelf()) << c.what << ": no rows";
+        EXPECT_FALSE(Popup()->entryChip->get_gameObject()->get_activeSelf()) << c.what << ": no entry";
+        Popup()->ChooseFirst();
+    }
+}
+
+TEST_F(PopupWindowTest, TheExtrasFillTheRowsOfTheNextMessageOnlyAndTheirTextStays)
+{
+    StartHud();
+    Game::Nation* nation = Nation("Ally");
+    auto* options = scriptrt::List<Game::NationActionDefinition*>::New();
+    for (int32_t kind : {Game::NationActionDefinition::kMirroredKind, 3})
+    {
+        Game::NationActionDefinition* option = Game::NationActionDefinition::New();
+        option->kind = kind;
+        options->Add(option);
+    }
+    scriptrt::String* text = scriptrt::StringNew("Trade opens");
+    Popup()->SetNextExtras(options, nation, text);
+    PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Deal"), nullptr, 0, true, nullptr, nullptr);
+    Game::PopupMessage* next =
+        PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Next"), nullptr, 0, true, nullptr, nullptr);
+    EXPECT_EQ(text, next->GetEffectText()) << "the rows' text stays until it is replaced";
+    EXPECT_EQ(nullptr, next->GetEffects());
+
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the first message"));
+    ASSERT_TRUE(Popup()->optionsContainer->get_activeSelf());
+    ASSERT_EQ(2, Popup()->optionRows->Count());
+    Game::ActionMessageItem* mirrored = (*Popup()->optionRows)[0];
+    Game::ActionMessageItem* plain = (*Popup()->optionRows)[1];
+    EXPECT_TRUE(mirrored->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(mirrored->flagObject->get_activeSelf()) << "the mirrored kind gets the nation";
+    EXPECT_TRUE(plain->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(plain->flagObject->get_activeSelf()) << "every other action gets the text";
+    EXPECT_EQ("Trade opens", scriptrt::StringToUTF8(plain->titleText->get_text()));
+    Popup()->ChooseFirst();
+
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the second message"));
+    EXPECT_FALSE(Popup()->optionsContainer->get_activeSelf()) << "the extras went with the first message";
+}
+
+TEST_F(PopupWindowTest, AnEntryShowsTheChipAndTheSameEntryAgainLeavesItAsItWas)
+{
+    StartHud();
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    entry->name = scriptrt::StringNew("Mill");
+    Game::ItemFocusButton* chip = Popup()->entryChip;
+    Popup()->SetNextEntry(entry);
+    PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Built"), nullptr, 0, true, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the message with an entry"));
+    EXPECT_TRUE(chip->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("Mill", scriptrt::StringToUTF8(chip->nameText->get_text()));
+    EXPECT_TRUE(chip->GetFocusEnabled());
+    EXPECT_EQ(Popup(), chip->GetOwnerWindow());
+    Popup()->ChooseFirst();
+
+    chip->nameText->set_text(scriptrt::StringNew("Changed"));
+    chip->SetFocusEnabled(false);
+    Popup()->SetNextEntry(entry);
+    PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Again"), nullptr, 0, true, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the same entry again"));
+    EXPECT_EQ("Changed", scriptrt::StringToUTF8(chip->nameText->get_text())) << "the chip is not redrawn";
+    EXPECT_FALSE(chip->GetFocusEnabled()) << "the same entry keeps the flag it had";
+}
+
+TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndOpensTheItemTreeOnTheItem)
+{
+    StartHud();
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = scriptrt::StringNew("mill");
+    Game::NationItemEntry* entry = Game::NationItemEntry::NewTemplate(node);
+    entry->name = scriptrt::StringNew("Mill");
+    Popup()->SetNextEntry(entry);
+    PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Built"), nullptr, 0, true, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the message with an entry"));
+    auto* tree = VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemTreeWindow());
+    ASSERT_NE(nullptr, tree);
+    EXPECT_FALSE(tree->IsShown());
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/EntryChip");
+    EXPECT_FALSE(Popup()->IsShown());
+    ASSERT_TRUE(Driver().RunUntil([&] { return tree->IsShown(); }, 3, "the item tree shown"));
+    EXPECT_EQ("mill", scriptrt::StringToUTF8(tree->GetFocusedKey()));
 }
 } // namespace popupwindowtests

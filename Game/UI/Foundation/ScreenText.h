@@ -27,14 +27,31 @@ inline std::u16string_view Chars(const scriptrt::String* text)
                            : std::u16string_view();
 }
 
-// The ASCII format with "{0}" and "{1}" replaced (each at most once).
+// The ASCII format with "{0}" and "{1}" replaced (each at most once) in one pass over the format, so
+// braces inside an argument (a name the player typed) stay as they are.
 inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {})
 {
-    std::u16string text = Utf16(format);
-    if (const size_t at = text.find(u"{0}"); at != std::u16string::npos)
-        text.replace(at, 3, first);
-    if (const size_t at = text.find(u"{1}"); at != std::u16string::npos)
-        text.replace(at, 3, second);
+    std::u16string text;
+    bool firstDone = false;
+    bool secondDone = false;
+    for (size_t i = 0; i < format.size(); ++i)
+    {
+        const bool marker = i + 2 < format.size() && format[i] == '{' && format[i + 2] == '}';
+        if (marker && format[i + 1] == '0' && !firstDone)
+        {
+            text.append(first);
+            firstDone = true;
+            i += 2;
+        }
+        else if (marker && format[i + 1] == '1' && !secondDone)
+        {
+            text.append(second);
+            secondDone = true;
+            i += 2;
+        }
+        else
+            text.push_back(static_cast<char16_t>(format[i]));
+    }
     return scriptrt::StringNewUTF16(text.data(), text.size());
 }
 } // namespace Game::ScreenText

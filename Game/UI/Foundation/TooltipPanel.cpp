@@ -131,7 +131,7 @@ TooltipLine* TooltipPanel::TakeLine()
 
 TooltipLine* TooltipPanel::AddLine(scriptrt::String* text, VantoEngine::Sprite* icon, bool marked)
 {
-    return AddColouredLine(text, icon, marked ? kMarkedColour : kNormalColour);
+    return AddColouredLine(text, icon, marked ? HighlightLineColor : NormalLineColor);
 }
 
 TooltipLine* TooltipPanel::AddColouredLine(scriptrt::String* text, VantoEngine::Sprite* icon, VantoEngine::Color colour)

@@ -24,8 +24,8 @@ class TooltipPanel : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(TooltipPanel)
 public:
-    static constexpr VantoEngine::Color kNormalColour{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr VantoEngine::Color kMarkedColour{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr VantoEngine::Color NormalLineColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr VantoEngine::Color HighlightLineColor{1.0f, 0.0f, 0.0f, 1.0f};
     // "{value} {text}" for number and value lines; the prefix of a signed value.
     static constexpr const char* kValueLineFormat = "{0} {1}";
     static constexpr const char* kSignedPrefix = "+";

@@ -11,10 +11,13 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Foundation/MultiLineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Graphics/Image.h"
@@ -105,8 +108,8 @@ TEST_F(TooltipPanelTest, LinesTakeTheirColourTextAndIcon)
     panel->ShowText(nullptr);
     TooltipLine* marked = panel->AddLine(scriptrt::StringNew("Deficit"), nullptr, true);
     TooltipLine* normal = panel->AddLine(scriptrt::StringNew("Income"), nullptr, false);
-    EXPECT_EQ(TooltipPanel::kMarkedColour, marked->GetLabel()->get_color());
-    EXPECT_EQ(TooltipPanel::kNormalColour, normal->GetLabel()->get_color());
+    EXPECT_EQ(TooltipPanel::HighlightLineColor, marked->GetLabel()->get_color());
+    EXPECT_EQ(TooltipPanel::NormalLineColor, normal->GetLabel()->get_color());
     EXPECT_FALSE(normal->GetIcon()->get_gameObject()->get_activeSelf()) << "no icon: the icon object hides";
 
     struct Case
@@ -122,6 +125,80 @@ TEST_F(TooltipPanelTest, LinesTakeTheirColourTextAndIcon)
           Case{panel->AddValueLine(scriptrt::StringNew("Tax"), nullptr, false, true, whole, 0.25f), "25% Tax"},
           Case{panel->AddValueLine(scriptrt::StringNew("Tax"), nullptr, false, false, fixed, -2.0f), "-2.0 Tax"}})
         EXPECT_EQ(c.text, Text(c.line));
+}
+
+// The active body lines' texts in sibling order, and how many pooled lines are active.
+std::vector<std::string> ShownLines(TooltipPanel* panel)
+{
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < panel->lines->Count(); ++i)
+        if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
+            shown.push_back(scriptrt::StringToUTF8((*panel->lines)[i]->GetLabel()->get_text()));
+    return shown;
+}
+
+TEST_F(TooltipPanelTest, RefillingTheTooltipShowsOnlyTheNewLinesInCallOrderOverThePool)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    panel->ShowText(scriptrt::StringNew("Heading"));
+    for (const char* text : {"a", "b", "c", "d", "e"})
+        panel->AddLine(scriptrt::StringNew(text), nullptr, false);
+    EXPECT_EQ(5, panel->lines->Count());
+
+    panel->ShowText(scriptrt::StringNew(""));
+    EXPECT_EQ(0, panel->GetLineCount());
+    EXPECT_TRUE(ShownLines(panel).empty()) << "an empty heading hides all five lines";
+    EXPECT_FALSE(panel->headerLine->get_gameObject()->get_activeSelf());
+    EXPECT_EQ("Heading", Text(panel->headerLine)) << "the hidden heading keeps its text";
+
+    panel->ShowText(scriptrt::StringNew("Second"));
+    TooltipLine* first = panel->AddLine(scriptrt::StringNew("one"), nullptr, false);
+    EXPECT_EQ((*panel->lines)[0], first) << "the first pooled line is reused";
+    panel->AddLine(scriptrt::StringNew("two"), nullptr, false);
+    panel->AddLine(scriptrt::StringNew("three"), nullptr, false);
+    EXPECT_TRUE(panel->headerLine->get_gameObject()->get_activeSelf());
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), ShownLines(panel));
+
+    panel->ShowText(scriptrt::StringNew("Third"));
+    panel->AddLine(scriptrt::StringNew("x"), nullptr, false);
+    panel->AddLine(scriptrt::StringNew("y"), nullptr, false);
+    EXPECT_EQ((std::vector<std::string>{"x", "y"}), ShownLines(panel)) << "the third line stays inactive";
+    EXPECT_FALSE((*panel->lines)[2]->get_gameObject()->get_activeSelf());
+
+    for (const char* text : {"3", "4", "5", "6", "7", "8"})
+        panel->AddLine(scriptrt::StringNew(text), nullptr, false);
+    EXPECT_EQ(8, panel->GetLineCount());
+    EXPECT_EQ(8, panel->lines->Count()) << "only the three missing lines are made";
+
+    panel->Clear();
+    EXPECT_EQ(0, panel->GetLineCount());
+    EXPECT_TRUE(ShownLines(panel).empty());
+    EXPECT_TRUE(panel->headerLine->get_gameObject()->get_activeSelf()) << "a clear keeps the heading";
+}
+
+TEST_F(TooltipPanelTest, AReusedLineShowsAnIconOnlyWhileItCarriesOne)
+{
+    Session();
+    TooltipPanel* panel = Panel();
+    VantoEngine::Sprite* sprite = Game::Authoring::HudBuilder::FlatSprite();
+    panel->ShowText(nullptr);
+    TooltipLine* line = panel->AddLine(scriptrt::StringNew("Ore"), sprite, false);
+    EXPECT_EQ(TooltipPanel::NormalLineColor, line->GetLabel()->get_color());
+    EXPECT_TRUE(line->GetIcon()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(sprite, line->GetIcon()->get_sprite());
+
+    panel->ShowText(nullptr);
+    EXPECT_EQ(line, panel->AddLine(scriptrt::StringNew("Loss"), nullptr, true));
+    EXPECT_EQ(TooltipPanel::HighlightLineColor, line->GetLabel()->get_color());
+    EXPECT_FALSE(line->GetIcon()->get_gameObject()->get_activeSelf()) << "the reused line hides its old icon";
+
+    panel->ShowText(nullptr);
+    VantoEngine::Texture2D* texture = sprite->get_texture();
+    VantoEngine::Object::DestroyImmediate(sprite);
+    VantoEngine::Object::DestroyImmediate(texture);
+    panel->AddLine(scriptrt::StringNew("Gone"), sprite, false);
+    EXPECT_FALSE(line->GetIcon()->get_gameObject()->get_activeSelf()) << "a destroyed sprite is no icon";
 }
 
 TEST_F(TooltipPanelTest, ThePanelStaysInsideTheScreenAtItsRightAndBottomEdges)

@@ -9,6 +9,7 @@
 
 #include "Game/GameTestSupport.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/StateToggle.h"
@@ -284,12 +285,13 @@ TEST_F(WindowQueueTest, ThePendingExtrasGoWithTheFirstMessageOnly)
     effects->Add(nullptr);
     scriptrt::String* effectText = scriptrt::StringNew("effects");
     Popup()->SetNextSound(scriptrt::StringNew("Click"));
-    Popup()->SetNextDetail(effects);
-    Popup()->SetNextEffects(effects, nullptr, effectText);
+    Game::ItemRegistryEntry* entry = Game::ItemRegistryEntry::New();
+    Popup()->SetNextEntry(entry);
+    Popup()->SetNextExtras(effects, nullptr, effectText);
     Game::PopupMessage* first = Message(nullptr);
     Game::PopupMessage* second = Message(nullptr);
     EXPECT_NE(nullptr, first->GetSound());
-    EXPECT_EQ(effects, first->GetDetail());
+    EXPECT_EQ(entry, first->GetDetail());
     EXPECT_EQ(effects, first->GetEffects());
     EXPECT_EQ(nullptr, second->GetSound());
     EXPECT_EQ(nullptr, second->GetDetail());

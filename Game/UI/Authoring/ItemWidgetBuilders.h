@@ -1,0 +1,27 @@
+#pragma once
+
+// The small item widgets that several windows place: the item chip (icon and name on a button) and
+// the action row (icon, title, detail, flag holder and marker), as live objects.
+
+#include "ScriptingAPI/Math/Rect.h"
+
+namespace VantoEngine
+{
+class Sprite;
+class Transform;
+} // namespace VantoEngine
+
+namespace Game
+{
+class ActionMessageItem;
+class ItemFocusButton;
+} // namespace Game
+
+namespace Game::Authoring
+{
+// A chip in the rectangle, its button calling the chip's click.
+ItemFocusButton* BuildItemChip(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
+// An action row in the rectangle, left inactive (a template that its owner copies).
+ActionMessageItem* BuildActionRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                  VantoEngine::Sprite* sprite);
+} // namespace Game::Authoring

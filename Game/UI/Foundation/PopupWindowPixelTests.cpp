@@ -1,0 +1,153 @@
+// The popup window and the modal backdrop as the HUD builder makes them, on a 160 x 120 overlay canvas
+// scaled from the HUD's reference resolution, drawn by the engine on OpenGL ES (Mesa headless): a plain
+// message shows its first answer's image, the panel where a second answer would be, and the dimmed
+// frame outside. Pixel centres against the theme's colours from the theme's layout; the test skips
+// without an OpenGL ES context.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/WindowQueue.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/TextRendering/FontEngine.h"
+#include "Runtime/TextRendering/TextPixelTestSupport.h"
+#include "ScriptingAPI/Text/Font.h"
+#include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/UIAssembly.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace popupwindowpixeltests
+{
+using uilibrarytests::PixelRGB;
+using VantoEngine::GameObject;
+namespace Theme = Game::Authoring::Theme;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr float kScale = static_cast<float>(kWidth) / Theme::kReferenceWidth;
+
+class PopupWindowPixelTest : public uilibrarytests::UIPixelTest
+{
+protected:
+    PopupWindowPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+
+    void SetUp() override
+    {
+        UIPixelTest::SetUp();
+        // The queue's frame step reads the pause and escape keys.
+        m_Input = std::make_unique<InputManager>(kMemTest);
+        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+    }
+
+    void TearDown() override
+    {
+        for (GameObject* made : m_Objects)
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
+        if (m_Pixels.Valid())
+        {
+            DestroyGameObjects();
+            for (::Object* object : m_FontObjects)
+                DestroyAndFreeObject(object);
+        }
+        UIPixelTest::TearDown();
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        m_Input.reset();
+    }
+
+    GameObject* Keep(GameObject* gameObject)
+    {
+        m_Objects.push_back(gameObject);
+        return gameObject;
+    }
+
+    void SessionAndRegistry(VantoEngine::Font* uiFont)
+    {
+        auto* clock = Keep(GameObject::New(scriptrt::StringNew("Clock")))->AddComponent<Game::GameClock>();
+        GameObject* sessionObject = Keep(GameObject::New(scriptrt::StringNew("Session")));
+        sessionObject->SetActive(false);
+        auto* session = sessionObject->AddComponent<Game::GameSession>();
+        session->clock = clock;
+        session->uiFont = uiFont;
+        session->MakeCurrent();
+        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        for (const char* name : {"Paused", "Normal"})
+            clock->speeds->Add(Game::SpeedEntry::New(name, 1.0f));
+        clock->SetSpeed(1);
+        session->SetGameState(Game::GameSession::kStatePlaying);
+        GameObject* panelsObject = Keep(GameObject::New(scriptrt::StringNew("Panels")));
+        auto* panels = panelsObject->AddComponent<Game::PanelManager>();
+        panels->windowQueue = panelsObject->AddComponent<Game::WindowQueue>();
+    }
+
+    // The colour over the frame's background at its alpha, as the blend computes it.
+    static PixelRGB Over(PixelRGB under, VantoEngine::Color over)
+    {
+        auto mix = [&](int below, float above)
+        { return static_cast<int>(above * 255.0f * over.a + static_cast<float>(below) * (1.0f - over.a) + 0.5f); };
+        return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
+    }
+
+    // The frame pixel of a point of the popup's panel (reference units from its bottom left).
+    static void PanelPixel(float x, float y, int& px, int& py)
+    {
+        const VantoEngine::Rect panel = Theme::PopupRect();
+        px = static_cast<int>((panel.get_x() + x) * kScale);
+        py = static_cast<int>((panel.get_y() + y) * kScale);
+    }
+
+    std::unique_ptr<InputManager> m_Input;
+    std::vector<GameObject*> m_Objects;
+    std::vector<::Object*> m_FontObjects;
+};
+
+TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimmedFrame)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    TextRendering::InitializeFontEngine();
+    GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
+    m_FontObjects = pixelFont.objects;
+    SessionAndRegistry(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
+    auto* scaler = m_Canvas->get_gameObject()->AddComponent<VantoEngine::UI::CanvasScaler>();
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    scaler->Update(); // its frame step, which these frames do not run
+    VantoEngine::Sprite* white = Flat({255, 255, 255});
+    Game::Authoring::HudBuilder::BuildBackdrop(m_Canvas->get_transform(), white);
+    Game::Authoring::HudBuilder::BuildPopupWindow(m_Canvas->get_transform(), white);
+    Frame(); // awake and start: both register with the registry, hidden
+
+    Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew(""), scriptrt::StringNew(""), 0, true, nullptr,
+                                   nullptr);
+    // The queue's frame step (the frames here update no behaviour) hands the message over.
+    Game::PanelManager::GetInstance()->GetWindowQueue()->Update();
+    Frame();
+    Game::PopupWindow* popup = Game::PanelManager::GetInstance()->GetPopupWindow();
+    ASSERT_TRUE(popup->IsShown());
+    ASSERT_FALSE(popup->titleObject->get_activeSelf()) << "an empty title";
+    Draw();
+
+    const PixelRGB dimmed = Over(uilibrarytests::kUIPixelBackground, Theme::kBackdropColour);
+    ExpectPixel(4, 4, dimmed, 3, "the backdrop outside the popup");
+    ExpectPixel(kWidth - 4, kHeight - 4, dimmed, 3, "the backdrop outside the popup");
+    int x = 0;
+    int y = 0;
+    // The first answer fills the options' first cell; the second cell stays the panel's for one answer.
+    const float cellMiddle = 12.0f + Theme::kPopupCellHeight / 2.0f;
+    PanelPixel(16.0f + Theme::kPopupCellWidth / 2.0f, cellMiddle, x, y);
+    ExpectPixel(x, y, Over(dimmed, Theme::kButtonColour), 3, "the first answer's image");
+    PanelPixel(16.0f + Theme::kPopupCellWidth * 1.5f + 16.0f, cellMiddle, x, y);
+    ExpectPixel(x, y, Over(dimmed, Theme::kWindowColour), 3, "the panel where no second answer is");
+}
+} // namespace popupwindowpixeltests
