@@ -428,6 +428,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("suppressTierMessages", &ScenarioDefinition::suppressTierMessages);
     c.AddField("touchLayout", &ScenarioDefinition::touchLayout);
     c.AddField("choiceRestricted", &ScenarioDefinition::choiceRestricted);
+    c.AddField("tutorial", &ScenarioDefinition::tutorial);
     c.AddField("relations", &ScenarioDefinition::relations);
     c.AddField("relationDefaultFirst", &ScenarioDefinition::relationDefaultFirst);
     c.AddField("relationDefaultSecond", &ScenarioDefinition::relationDefaultSecond);

@@ -173,6 +173,9 @@ public:
     // before play then).
     bool choiceRestricted = false;
     bool IsChoiceRestricted() const { return choiceRestricted; }
+    // Set: the scenario is the guided tutorial; the tutorial manager's hints are off in it.
+    bool tutorial = false;
+    bool IsTutorial() const { return tutorial; }
     // The relations the scenario sets between its nations, and the two defaults their kinds pick.
     scriptrt::List<ScenarioRelation*>* relations = nullptr;
     float relationDefaultFirst = 0.0f;

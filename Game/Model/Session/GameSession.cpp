@@ -55,6 +55,7 @@
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -1186,6 +1187,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("uiFont", &GameSession::uiFont);
     c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
     c.AddField("meshFontAsset", &GameSession::meshFontAsset);
+    c.AddField("tutorialManager", &GameSession::tutorialManager);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

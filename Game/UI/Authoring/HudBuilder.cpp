@@ -337,6 +337,7 @@ HudObjects HudBuilder::Build()
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
     BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
+    BuildTutorialWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

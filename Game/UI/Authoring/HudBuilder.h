@@ -60,6 +60,8 @@ public:
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
+    static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

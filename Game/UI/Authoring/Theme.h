@@ -74,6 +74,12 @@ constexpr float kEventPopupHeight = 400.0f;
 constexpr float kEventOptionWidth = 480.0f;
 constexpr float kEventOptionHeight = 36.0f;
 constexpr float kEventFadeSeconds = 0.2f;
+// The tutorial window: picture, page buttons and counter in its bottom row, the don't-show toggle.
+constexpr float kTutorialPictureSize = 128.0f;
+constexpr float kTutorialButtonWidth = 96.0f;
+constexpr float kTutorialButtonHeight = 36.0f;
+constexpr float kTutorialToggleSize = 28.0f;
+constexpr float kTutorialFadeSeconds = 0.2f;
 constexpr VantoEngine::Rect EventPopupRect()
 {
     return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,
