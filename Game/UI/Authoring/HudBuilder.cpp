@@ -343,6 +343,7 @@ HudObjects HudBuilder::Build()
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite);
     made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite);
+    made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     made.panels = ui->AddComponent<PanelManager>();
