@@ -228,6 +228,29 @@ TEST_F(CategoryMenuTest, OnlyATabWithAHighlightIdGetsAMarkAndATabClickRequestsIt
     EXPECT_EQ(guide, manager->GetCurrentGuide());
 }
 
+// A guide whose shown page leaves the window's id out closes the open tab; one that allows it leaves it
+// open (the window's handler of the manager's guide event).
+TEST_F(CategoryMenuTest, AGuidePageThatDoesNotAllowTheWindowClosesTheOpenTab)
+{
+    const auto guide = [](bool allows)
+    {
+        Game::TutorialEntry* entry = Game::TutorialEntry::New();
+        entry->isGuide = true;
+        Game::TutorialPage* page = Game::TutorialPage::New();
+        if (allows)
+            page->allowedIds->Add(scriptrt::StringNew("category.window"));
+        entry->pages->Add(page);
+        return entry;
+    };
+    TapTab(1);
+    Window()->OnGuideChanged(nullptr);
+    Window()->OnGuideChanged(guide(true));
+    EXPECT_TRUE(WindowShown());
+    Window()->OnGuideChanged(guide(false));
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(nullptr, Menu()->GetSelectedTab());
+}
+
 // A separator line after a line adds a separator; as the first line it is shown as a line.
 TEST_F(CategoryMenuTest, ATooltipsSeparatorTokenFirstIsALineAndLaterASeparator)
 {
