@@ -12,12 +12,14 @@
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialTrigger.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Controls/Toggle.h"
 
 namespace tutorialwindowtests
 {
@@ -44,6 +46,12 @@ TutorialEntry* Pages(const char* id, bool guide, int32_t count)
         entry->pages->Add(page);
     }
     return entry;
+}
+
+// The options screen binds the toggle's notification to the option in scene data.
+void OptionChanged(Game::TutorialOptionToggle* option)
+{
+    option->OnToggleChanged();
 }
 
 class TutorialWindowTest : public hudtestsupport::HudTest
@@ -168,6 +176,29 @@ TEST_F(TutorialWindowTest, TappingDontShowSwitchesTutorialsOffAtOnceHintsStayHid
     EXPECT_FALSE(m_Window->dontShowToggle->get_value());
     EXPECT_FALSE(TutorialManager::IsEnabledInPreferences()) << "the preference is only what the player tapped";
 }
+// The options screen's toggle shows the choice without storing it, and stores what the player changes.
+TEST_F(TutorialWindowTest, TheOptionToggleShowsTheChoiceAndStoresOnlyThePlayersChange)
+{
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Options")));
+    holder->SetActive(false);
+    holder->AddComponent<VantoEngine::UI::Toggle>();
+    auto* kit = holder->AddComponent<WidgetKit::KitToggle>();
+    auto* option = holder->AddComponent<Game::TutorialOptionToggle>();
+    option->toggle = kit;
+    kit->onChange->AddListener(VantoEngine::EventAction<>::FromFunction<&OptionChanged>(option));
+    holder->SetActive(true);
+    Driver().Frame();
+    m_Manager->enabled = false; // not stored: the preference still reads on
+    option->Sync();
+    EXPECT_FALSE(kit->get_value());
+    EXPECT_TRUE(TutorialManager::IsEnabledInPreferences()) << "showing the choice stores nothing";
+    kit->set_value(true);
+    EXPECT_TRUE(m_Manager->IsEnabled());
+    kit->set_value(false);
+    EXPECT_FALSE(m_Manager->IsEnabled());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+}
+
 // A highlight, initialised as windows do at wake (twice), is on exactly while the guide's shown page lists
 // its id, and never once switched off.
 TEST_F(TutorialWindowTest, AHighlightFollowsTheGuidesShownPageOnceSubscribed)
