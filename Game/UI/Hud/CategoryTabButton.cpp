@@ -32,7 +32,6 @@ void CategoryTabButton::RefreshSelection()
 
 void CategoryTabButton::SetTooltip(scriptrt::String* text)
 {
-    tooltipTextOfTab = text;
     tooltipLines = SplitLines(text != nullptr ? text : scriptrt::StringNew(""));
 }
 

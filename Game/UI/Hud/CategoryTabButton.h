@@ -38,12 +38,12 @@ public:
     void Construct();
     void OnClick();
     void RefreshSelection();
+    // The tooltip as its lines (a separator token between two lines stands for a separator).
     void SetTooltip(scriptrt::String* text);
     void RequestTutorial();
     bool FillTooltip() override;
 
 private:
-    scriptrt::String* tooltipTextOfTab = nullptr;
     scriptrt::TypedArray<scriptrt::String*>* tooltipLines = nullptr;
 };
 } // namespace Game
