@@ -1469,7 +1469,7 @@ std::vector<uint8_t> SaveSeedControllers()
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
-// The save-file target: a whole saved game of a scenario without nations (header, clock, registry,
+// The save-file target: a whole saved game of a scenario without nations (header, tutorials, clock, registry,
 // blocs, the empty records of the owners still to come, relations), the same with two template alerts
 // showing, the same with two hand-overs and a relation record, one with three nations' snapshots, the
 // same with two of them controlled, and one cut short.
@@ -1485,6 +1485,13 @@ void WriteSaveFileSeeds()
     // This format's mark, the UTC offset and the checksum, which the target seals in.
     for (int32_t value : {Game::SaveGameFile::kFormatMark, 0, 0})
         AppendSeedInt(header, value);
+    // The tutorials' block: on, two entries with their seen flags.
+    header.push_back(1);
+    AppendSeedInt(header, 2);
+    AppendSeedText(header, "intro");
+    header.push_back(1);
+    AppendSeedText(header, "war.hint");
+    header.push_back(0);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
     // Record 8 without objectives or a goal set; record 15 absent (header value 1 false).
     const std::vector<uint8_t> noObjectives = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -1,11 +1,11 @@
 // Reads the input as a whole saved game, as a slot's file is read before anything is applied: any
-// bytes either parse into a complete set of records, which must hold no more nations, hand-overs and
-// relation records than the input had bytes for, or are refused with the record named. The input is
-// read as it is (the checksum refuses almost every mutation) and again sealed with its own checksum, so
-// that the records' readers see every mutation too. Nothing is applied: that needs a running session
-// (scenario, prefabs, world index, live nations) made afresh for every input; the session tests apply
-// damaged saves instead. The missions option is on, so that a file with header value 1 reads record 15 too
-// (without a game's slot list to check it against).
+// bytes either parse into a complete set of records, which must hold no more nations, hand-overs,
+// relation records and tutorial records than the input had bytes for, or are refused with the record named.
+// The input is read as it is (the checksum refuses almost every mutation) and again sealed with its own
+// checksum, so that the records' readers see every mutation too. Nothing is applied: that needs a running
+// session (scenario, prefabs, world index, live nations) made afresh for every input; the session tests
+// apply damaged saves instead. The missions option is on, so that a file with header value 1 reads record 15
+// too (without a game's slot list to check it against).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Missions/MissionManager.h"
 #include "Game/Rules/Missions/MissionSaveData.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -43,6 +44,10 @@ void FuzzSaveFile(std::span<const uint8_t> bytes)
     const Game::WorldSaveRecord& world = *parsed.contents->world;
     const size_t entries = world.savedNations.size() + world.savedRebelNations.size() + world.transfers.size() +
                            parsed.contents->relations->records.size() * Game::NationRelations::kSavedPairBytes / 4;
+    // Each tutorial record takes at least its id's count byte and its flag.
+    if (parsed.contents->tutorials == nullptr ||
+        2 * static_cast<size_t>(parsed.contents->tutorials->entries->Count()) > size)
+        std::abort();
     if (entries * 4 > size || parsed.contents->header == nullptr)
         std::abort();
     // Record 15 is there exactly when the header says so, and holds no more slots than bytes.

@@ -93,6 +93,13 @@ constexpr const char* kScenarioUnnamed = "Scenario";
 constexpr const char* kAutosaveIndexKey = "game.autosaveIndex";
 constexpr const char* kAnalyticsSessionFlagA = "analytics.sessionStarted";
 constexpr const char* kAnalyticsSessionFlagB = "analytics.sessionResumed";
+// Tutorials: the player's on/off choice (1 on, 0 off), and the key that resetting the seen hints clears.
+constexpr const char* kTutorialsEnabledKey = "tutorial.enabled";
+constexpr const char* kTutorialsProgressKey = "tutorial.progress";
+// The tutorial window's page counter: the page number, this text, the page count.
+constexpr const char* kTutorialPageCounterSeparator = " / ";
+// A line of a category tab's tooltip that stands for a separator after the line before it.
+constexpr const char* kTooltipSeparatorToken = "---";
 // The folder of the save files, handed to the save-game manager.
 constexpr const char* kSaveFolderName = "Saves";
 // The folder under the user's data folder that holds the game's saves, and the auto-save slot.

@@ -173,8 +173,10 @@ public:
     // before play then).
     bool choiceRestricted = false;
     bool IsChoiceRestricted() const { return choiceRestricted; }
-    // Set: the guided tutorial (its button shows no year; the nation choice offers it to newcomers).
+    // Set: the guided tutorial (its button shows no year; the nation choice offers it to newcomers; the
+    // tutorial manager's hints are off in it).
     bool tutorial = false;
+    bool IsTutorial() const { return tutorial; }
     // Set: a campaign scenario, whose won goal set is reported instead of the result screen shown.
     bool campaign = false;
     bool IsCampaign() const { return campaign; }

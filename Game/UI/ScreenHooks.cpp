@@ -16,9 +16,11 @@
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
@@ -167,6 +169,11 @@ void Install()
     InstallWars();
     InstallBlocsCouncilItems();
     InstallEvents();
+    TutorialManager::Screens.openScreen = [](scriptrt::String* screenId)
+    {
+        if (ScreenLinkRegistry* links = ScreenLinkRegistry::GetInstance())
+            links->Open(screenId);
+    };
 }
 
 void Clear()
@@ -185,5 +192,6 @@ void Clear()
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
+    TutorialManager::Screens.openScreen = nullptr;
 }
 } // namespace Game::ScreenHooks

@@ -36,6 +36,7 @@
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -256,6 +257,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.separatism = session.GetProvinceManager();
     owners.objectives = session.GetObjectiveManager();
     owners.missions = MissionManager::IsActive() ? MissionManager::GetInstance() : nullptr;
+    owners.tutorials = session.GetTutorialManager();
     return owners;
 }
 
@@ -371,12 +373,21 @@ void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveO
     WriteHeader(writer, values);
     const size_t checksumAt = writer.Size() - 4;
     const size_t nonFiniteBefore = writer.GetNonFiniteCount();
+    WriteTutorials(writer, owners);
     WriteBody(writer, owners);
     writer.PatchInt32(checksumAt, static_cast<int32_t>(SaveChecksumAround(writer.Bytes(), checksumAt)));
     // The save still loads: the reader refuses what is not a number, so the writer put 0 in its place.
     if (const size_t nonFinite = writer.GetNonFiniteCount() - nonFiniteBefore; nonFinite > 0)
         GameLog::Warning("SaveGameFile: " + std::to_string(nonFinite) +
                          " saved values were not finite numbers and are saved as 0");
+}
+
+void WriteTutorials(BinaryWriter& writer, const SaveOwners& owners)
+{
+    if (VantoEngine::IsAlive(owners.tutorials))
+        owners.tutorials->WriteState(writer);
+    else
+        TutorialManager::WriteEmptyState(writer);
 }
 
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
@@ -517,6 +528,12 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
         result.error = record + " cannot be read";
         return result;
     };
+    contents->tutorials = TutorialManager::ReadState(reader);
+    if (contents->tutorials == nullptr)
+    {
+        result.error = "the tutorials' block cannot be read";
+        return result;
+    }
     contents->clock = GameClock::ReadSaveRecord(reader);
     if (reader.Failed())
         return fail(SaveRecordName(1, "GameClock"));
@@ -622,6 +639,8 @@ void SetApplyHook(ApplyHook hook)
 
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
 {
+    if (VantoEngine::IsAlive(owners.tutorials) && contents.tutorials != nullptr)
+        owners.tutorials->LoadState(*contents.tutorials);
     SaveApplyStep(1);
     if (VantoEngine::IsAlive(owners.clock))
         owners.clock->ApplySaveRecord(&contents.clock);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The saved-game file: a header of thirteen values and three of this format (its mark, the UTC offset
-// of the saving time and the file's checksum), then the sixteen records of the session's owners in a
+// of the saving time and the file's checksum), the tutorials' block (empty without a tutorial manager,
+// so that the reader never guesses), then the sixteen records of the session's owners in a
 // fixed order, each in its owner's binary form, without tags or lengths. Writing makes the bytes from
 // the running session; reading checks the checksum, then parses every record into record objects first
 // (each count bounded by the bytes left, the first failure sticky) and names the record that failed;
@@ -43,6 +44,8 @@ class SecessionChain;
 class SecessionSaveData;
 class SeparatismManager;
 class SeparatismSaveData;
+class TutorialManager;
+class TutorialState;
 class WarManager;
 class WarManagerSaveData;
 class WorldRegistry;
@@ -109,6 +112,7 @@ public:
     static SaveFileContents* New();
 
     SaveHeader* header = nullptr;
+    TutorialState* tutorials = nullptr;
     ClockSaveRecord clock;
     WorldSaveRecord* world = nullptr;
     BlocManagerSaveData* blocs = nullptr;
@@ -147,6 +151,7 @@ struct SaveOwners
     SeparatismManager* separatism = nullptr;
     ObjectiveManager* objectives = nullptr;
     MissionManager* missions = nullptr; // null: no record 15 (missions off, or no manager)
+    TutorialManager* tutorials = nullptr;
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -189,7 +194,7 @@ namespace SaveGameFile
 // the objectives, the contests and the world meter saved their state and the war declaration and war conduct
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
-// saved its goals and the mission slots their state.
+// saved its goals, the mission slots their state, and the tutorials' block followed the header.
 constexpr int32_t kFormatMark = 0x39565356; // "VSV9"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
@@ -206,7 +211,9 @@ bool Seal(std::span<uint8_t> bytes);
 bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHeaderValues& values, std::string& error);
 // The whole file of the running session; false (nothing written) when a required owner is missing.
 bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
-// Body records 1 to 16 of the owners, after a header.
+// The tutorials' block, after the header.
+void WriteTutorials(BinaryWriter& writer, const SaveOwners& owners);
+// Body records 1 to 16 of the owners, after the tutorials' block.
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
 // The whole file of the owners: the header, the body and the file's checksum in its place.
 void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners);

@@ -142,10 +142,10 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     older.insert(older.end(), 40, 0);
     EXPECT_EQ(Game::SaveGameFile::kOlderFormatMessage, Game::SaveGameFile::Parse(older, nullptr, nullptr).error);
     // Marked as the formats before the world cycle's ranking, the blocs' applied project changes, the
-    // leaderships' members, the wars' negotiations and the computer rules were saved: not sealed as this format, and
-    // still refused as older.
+    // leaderships' members, the wars' negotiations, the computer rules and the tutorials were saved: not sealed as
+    // this format, and still refused as older.
     const size_t mark = bytes.size() - 40 - 12;
-    for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6", "VSV7"})
+    for (const char* earlier : {"VSV2", "VSV3", "VSV4", "VSV5", "VSV6", "VSV7", "VSV8"})
     {
         std::vector<uint8_t> marked = bytes;
         for (size_t i = 0; i < 4; ++i)
@@ -163,6 +163,31 @@ TEST_F(SaveGameTest, AFileOfTheEarlierFormatOrWithAWrongChecksumIsRefusedBeforeI
     EXPECT_EQ("it is damaged: its checksum does not match its bytes",
               Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error);
     EXPECT_FALSE(Game::SaveGameFile::Seal(older)) << "only this format has a checksum to seal";
+}
+
+// The tutorials' block follows the header: a count its bytes cannot hold, or a record cut short, refuses the
+// file before the body is read.
+TEST_F(SaveGameTest, ATutorialBlockWhoseCountTheBytesCannotHoldRefusesTheFile)
+{
+    SaveHeaderValues values;
+    values.scenarioId = "sample";
+    values.savedAt = {2020, 1, 1, 8, 0, 0};
+    const std::vector<uint8_t> header = SaveTestHeaderBytes(values);
+    const auto withBlock = [&header](std::vector<uint8_t> block)
+    {
+        std::vector<uint8_t> bytes = header;
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        EXPECT_TRUE(Game::SaveGameFile::Seal(bytes));
+        return Game::SaveGameFile::Parse(bytes, nullptr, nullptr).error;
+    };
+    const std::string refused = "the tutorials' block cannot be read";
+    // enabled, count (little-endian), then per record an id and a flag.
+    EXPECT_EQ(refused, withBlock({1, 0xFF, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(refused, withBlock({1, 0x00, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(refused, withBlock({1, 3, 0, 0, 0, 1, 'a', 1, 1, 'b', 0}));
+    EXPECT_EQ(refused, withBlock({1, 1, 0, 0, 0, 40, 'a', 0}));
+    EXPECT_EQ("record 1 (GameClock) cannot be read", withBlock({1, 1, 0, 0, 0, 1, 'a', 1}))
+        << "a whole block: the body is read next";
 }
 
 // A header of the earlier format whose year the calendar cannot hold is still only the older format.

@@ -58,6 +58,7 @@ class SecessionChain;
 class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
+class TutorialManager;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
@@ -111,6 +112,7 @@ public:
     VantoEngine::Font* uiFont = nullptr;                   // the screens' texts; optional
     VantoEngine::Material* uiFontMaterial = nullptr;       // the material of those texts; optional
     VantoEngine::Object* meshFontAsset = nullptr;          // the font asset of the screens' mesh texts; optional
+    TutorialManager* tutorialManager = nullptr;            // optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
     // debugCheats; Start starts the StartUp coroutine.
@@ -194,6 +196,9 @@ public:
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }
     void SetRelations(NationRelations* relations) { m_Relations = relations; }
     GameClock* GetClock() const { return clock; }
+    // The tutorial entries and their state (null when the scene has none).
+    TutorialManager* GetTutorialManager() const { return tutorialManager; }
+    void SetTutorialManager(TutorialManager* manager) { tutorialManager = manager; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
     void SetMapCamera(MapCameraController* value) { mapCamera = value; }
     // The save slots and the auto-save, made on first use under the user's data folder; the manager

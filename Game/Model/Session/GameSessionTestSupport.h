@@ -125,6 +125,7 @@
 #include "Game/Rules/Separatism/SeparatismLevel.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -355,12 +356,14 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     SessionTestCountOffsets offsets;
     Game::BinaryReader reader(bytes);
     Game::SaveGameFile::ReadHeader(reader, nullptr);
+    Game::TutorialManager::ReadState(reader);
     Game::GameClock::ReadSaveRecord(reader);
     reader.ReadInt32();
     reader.ReadText();
     offsets.nations = bytes.size() - reader.Remaining();
     Game::BinaryReader world(bytes);
     Game::SaveGameFile::ReadHeader(world, nullptr);
+    Game::TutorialManager::ReadState(world);
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();

@@ -350,11 +350,13 @@ HudObjects HudBuilder::Build()
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
     BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
+    BuildTutorialWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite);
     made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite);
+    made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     made.panels = ui->AddComponent<PanelManager>();

@@ -18,6 +18,7 @@ class Transform;
 
 namespace Game
 {
+class CategoryMenu;
 class MapModeWindow;
 class PanelManager;
 class PopupWindow;
@@ -34,6 +35,7 @@ struct HudObjects
     PanelManager* panels = nullptr;
     TimeControlBar* timeBar = nullptr;
     MapModeWindow* mapModeWindow = nullptr;
+    CategoryMenu* categoryMenu = nullptr;
     VantoEngine::GameObject* mainCanvasPrefab = nullptr;
     // The flat sprite every panel is drawn with, tinted from the palette.
     VantoEngine::Sprite* flatSprite = nullptr;
@@ -60,6 +62,11 @@ public:
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
+    static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The category menu's tab row, its window and item templates and the screen-link registry
+    // (CategoryMenuBuilder.cpp).
+    static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

@@ -10,12 +10,18 @@
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/TutorialWindow.h"
+#include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTexture.h"
@@ -146,6 +152,25 @@ private:
                      {"textLabel", event->textLabel},
                      {"grid", event->grid},
                      {"optionPrefab", event->optionPrefab}});
+        if (auto* tutorial = dynamic_cast<TutorialWindow*>(component))
+            Require(gameObject, tutorial,
+                    {{"titleLabel", tutorial->titleLabel},
+                     {"textLabel", tutorial->textLabel},
+                     {"pageLabel", tutorial->pageLabel},
+                     {"nextButton", tutorial->nextButton},
+                     {"previousButton", tutorial->previousButton},
+                     {"dontShowToggle", tutorial->dontShowToggle}});
+        if (auto* menu = dynamic_cast<CategoryMenu*>(component))
+            Require(gameObject, menu,
+                    {{"windowTemplate", menu->windowTemplate},
+                     {"tabButtonTemplate", menu->tabButtonTemplate},
+                     {"tabButtonParent", menu->tabButtonParent}});
+        if (auto* window = dynamic_cast<CategoryWindow*>(component))
+            Require(gameObject, window,
+                    {{"titleLabel", window->titleLabel},
+                     {"contentParent", window->contentParent},
+                     {"itemButtonTemplate", window->itemButtonTemplate},
+                     {"itemButtonParent", window->itemButtonParent}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))

@@ -85,6 +85,32 @@ constexpr float kEventPopupHeight = 400.0f;
 constexpr float kEventOptionWidth = 480.0f;
 constexpr float kEventOptionHeight = 36.0f;
 constexpr float kEventFadeSeconds = 0.2f;
+// The tutorial window: picture, page buttons and counter in its bottom row, the don't-show toggle.
+constexpr float kTutorialPictureSize = 128.0f;
+constexpr float kTutorialButtonWidth = 96.0f;
+constexpr float kTutorialButtonHeight = 36.0f;
+constexpr float kTutorialToggleSize = 28.0f;
+constexpr float kTutorialFadeSeconds = 0.2f;
+// The category menu: a row of tabs at the top left of the HUD, the selected one in its selected colour,
+// and the content window below it.
+constexpr float kCategoryTabWidth = 96.0f;
+constexpr float kCategoryTabHeight = 40.0f;
+constexpr float kCategoryTabGap = 6.0f;
+constexpr float kCategoryMargin = 12.0f;
+constexpr float kCategoryItemSize = 48.0f;
+constexpr VantoEngine::Color kCategoryTabColour{0.30f, 0.34f, 0.40f, 1.0f};
+constexpr VantoEngine::Color kCategoryTabSelectedColour{0.85f, 0.55f, 0.15f, 1.0f};
+// Tab i of the row (reference pixels from the bottom left).
+constexpr VantoEngine::Rect CategoryTabRect(int index)
+{
+    return {kCategoryMargin + static_cast<float>(index) * (kCategoryTabWidth + kCategoryTabGap),
+            kReferenceHeight - kCategoryMargin - kCategoryTabHeight, kCategoryTabWidth, kCategoryTabHeight};
+}
+constexpr VantoEngine::Rect CategoryWindowRect()
+{
+    return {kCategoryMargin, kReferenceHeight / 2.0f - 2.0f * kCategoryMargin - kCategoryTabHeight,
+            kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
+}
 constexpr VantoEngine::Rect EventPopupRect()
 {
     return {(kReferenceWidth - kEventPopupWidth) / 2.0f, (kReferenceHeight - kEventPopupHeight) / 2.0f,

@@ -1,0 +1,193 @@
+// The HUD's category menu: the tab row at the bottom left, the shared content window made from its
+// template, the item button and content templates, and the screen-link registry on the HUD canvas
+// (woken before the menu, which hands it the content's links).
+
+#include <iterator>
+#include <string>
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Hud/CategoryEntry.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/ScreenLink.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+struct TabSpec
+{
+    const char* key;
+    int items;
+    bool isDefault;
+    const char* tutorialId;
+    const char* highlightId;
+};
+// The sample's tabs; the screens of the later subsystems fill their items' content.
+constexpr TabSpec kTabs[] = {
+    {"category.nation", 8, true, "", "tab.nation"},
+    {"category.diplomacy", 3, false, "", ""},
+    {"category.war", 1, false, "war.guide", ""},
+};
+// The link into the diplomacy tab's third item.
+constexpr const char* kPactsLink = "diplomacy.pacts";
+
+VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    holder->SetActive(false);
+    return holder;
+}
+
+VantoEngine::UI::Image* Tinted(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                               VantoEngine::Color colour, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* image = Panel(name, parent, rect, colour, sprite);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+CategoryTabButton* TabTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kCategoryTabWidth, Theme::kCategoryTabHeight};
+    VantoEngine::UI::Button* button = PushButton("Tab", templates, whole, Theme::kCategoryTabColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::GameObject* tab = button->get_gameObject();
+    auto* tabButton = tab->AddComponent<CategoryTabButton>();
+    VantoEngine::UI::Image* selected =
+        Tinted("Selected", tab->get_transform(), whole, Theme::kCategoryTabSelectedColour, sprite);
+    selected->set_enabled(false);
+    tabButton->selection = selected;
+    const float icon = Theme::kCategoryTabHeight - 12.0f;
+    tabButton->iconImage = Tinted("Icon", tab->get_transform(), {6.0f, 6.0f, icon, icon}, Theme::kTextColour, sprite);
+    Bind(button, tabButton, "OnClick");
+    return tabButton;
+}
+
+CategoryItemButton* ItemTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kCategoryItemSize, Theme::kCategoryItemSize};
+    VantoEngine::UI::Button* button = PushButton("Item", templates, whole, Theme::kButtonColour);
+    auto* background = button->GetComponent<VantoEngine::UI::Image>();
+    background->set_sprite(sprite);
+    auto* item = button->get_gameObject()->AddComponent<CategoryItemButton>();
+    item->background = background;
+    item->iconImage = Tinted("Icon", button->get_transform(), {8.0f, 8.0f, 32.0f, 32.0f}, Theme::kTextColour, sprite);
+    Bind(button, item, "OnClick");
+    return item;
+}
+
+CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite,
+                               VantoEngine::UI::Button*& close)
+{
+    const VantoEngine::Rect area = Theme::CategoryWindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* window = WindowRoot<CategoryWindow>("CategoryWindow", templates);
+    Stretch(window->get_gameObject());
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    root->SetActive(false);
+    window->root = root;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    window->titleLabel = Label("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f}, "");
+    window->titleLabel->set_color(Theme::kTextColour);
+    VantoEngine::GameObject* items = RectObject("Items", panel);
+    Place(items, {16.0f, height - 48.0f - Theme::kCategoryItemSize, width - 32.0f, Theme::kCategoryItemSize});
+    auto* grid = items->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kCategoryItemSize, Theme::kCategoryItemSize});
+    grid->set_spacing({4.0f, 4.0f});
+    window->itemButtonParent = items->get_transform();
+    VantoEngine::GameObject* content = RectObject("Content", panel);
+    Place(content, {16.0f, 16.0f, width - 56.0f, height - 72.0f - Theme::kCategoryItemSize});
+    window->contentParent = content->get_transform();
+    VantoEngine::GameObject* bar = RectObject("ScrollBar", panel);
+    Place(bar, {width - 32.0f, 16.0f, 16.0f, height - 72.0f - Theme::kCategoryItemSize});
+    bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    bar->AddComponent<VantoEngine::UI::Scrollbar>();
+    window->scrollBar = bar->AddComponent<WidgetKit::KitScrollBar>();
+    window->windowIds->Add(scriptrt::StringNew("category.window"));
+    window->itemHighlightIds = scriptrt::NewArray<scriptrt::String*>(1);
+    (*window->itemHighlightIds)[0] = scriptrt::StringNew("category.item1");
+    close = PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
+    close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    window->itemButtonTemplate = ItemTemplate(Sleeping("Templates", window->get_transform())->get_transform(), sprite);
+    return window;
+}
+
+// One item's content: its name over the window's content area; the pacts item carries a screen link.
+VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, const std::string& key,
+                                         VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::CategoryWindowRect();
+    VantoEngine::GameObject* content = RectObject(key.c_str(), templates);
+    Stretch(content);
+    Tinted("Back", content->get_transform(), {0.0f, 0.0f, area.get_width() - 56.0f, 48.0f}, Theme::kButtonColour,
+           sprite);
+    Label("Name", content->get_transform(), {8.0f, 8.0f, area.get_width() - 72.0f, 32.0f}, "")
+        ->set_color(Theme::kTextColour);
+    if (key == std::string(kTabs[1].key) + ".item3")
+        content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
+    return content;
+}
+} // namespace
+
+CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    hudCanvas->get_gameObject()->AddComponent<ScreenLinkRegistry>();
+    auto* menu = WindowRoot<CategoryMenu>("CategoryMenu", hudCanvas);
+    Stretch(menu->get_gameObject());
+    menu->root = menu->get_gameObject();
+    menu->followsGameTime = false;
+    menu->closesOnEscape = false;
+    VantoEngine::Transform* templates = Sleeping("Templates", menu->get_transform())->get_transform();
+    VantoEngine::GameObject* row = RectObject("Tabs", menu->get_transform());
+    constexpr int kTabCount = static_cast<int>(std::size(kTabs));
+    const VantoEngine::Rect last = Theme::CategoryTabRect(kTabCount - 1);
+    Place(row,
+          {Theme::kCategoryMargin, last.get_y(), last.get_xMax() - Theme::kCategoryMargin, Theme::kCategoryTabHeight});
+    auto* grid = row->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kCategoryTabWidth, Theme::kCategoryTabHeight});
+    grid->set_spacing({Theme::kCategoryTabGap, 0.0f});
+    menu->tabButtonParent = row->get_transform();
+    menu->tabButtonTemplate = TabTemplate(templates, sprite);
+    VantoEngine::UI::Button* close = nullptr;
+    menu->windowTemplate = WindowTemplate(templates, sprite, close);
+    Bind(close, menu, "CloseWindow");
+    for (const TabSpec& spec : kTabs)
+    {
+        CategoryEntry* entry = CategoryEntry::New();
+        entry->icon = sprite;
+        entry->nameKey = scriptrt::StringNew(spec.key);
+        entry->tooltipKey = scriptrt::StringNew((std::string(spec.key) + ".tooltip").c_str());
+        entry->isDefault = spec.isDefault;
+        entry->tutorialId = scriptrt::StringNew(spec.tutorialId);
+        entry->highlightId = scriptrt::StringNew(spec.highlightId);
+        for (int i = 0; i < spec.items; ++i)
+        {
+            const std::string key = std::string(spec.key) + ".item" + std::to_string(i + 1);
+            auto* item = static_cast<CategoryItemEntry*>(scriptrt::ObjectNew(CategoryItemEntry::StaticClass()));
+            item->contentTemplate = ContentTemplate(templates, key, sprite);
+            item->icon = sprite;
+            item->nameKey = scriptrt::StringNew(key.c_str());
+            entry->items->Add(item);
+        }
+        menu->entries->Add(entry);
+    }
+    return menu;
+}
+} // namespace Game::Authoring

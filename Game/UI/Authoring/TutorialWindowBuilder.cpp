@@ -1,0 +1,103 @@
+// The tutorial window on the widget kit, in the main canvas beside the screen registry that holds it.
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Panels/ScreenRegistry.h"
+#include "Game/UI/Windows/TutorialWindow.h"
+#include "Packages/WidgetKit/KitBoxCollider.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
+#include "Packages/WidgetKit/KitTween.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Controls/Toggle.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/RawImage.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+WidgetKit::KitLabel* TutorialText(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
+}
+
+VantoEngine::GameObject* PageButton(const char* name, VantoEngine::Transform* panel, float x, TutorialWindow* window,
+                                    const char* method, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = PushButton(
+        name, panel, {x, 12.0f, Theme::kTutorialButtonWidth, Theme::kTutorialButtonHeight}, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(button, window, method);
+    return button->get_gameObject();
+}
+} // namespace
+
+void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::WindowRect();
+    const float width = area.get_width();
+    const float height = area.get_height();
+    auto* window = WindowRoot<TutorialWindow>("TutorialWindow", canvas);
+    VantoEngine::UI::Image* panelImage = Panel("Panel", window->get_transform(), area, Theme::kWindowColour, sprite);
+    window->panel = panelImage->get_gameObject();
+    window->panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
+    window->panelTween = window->panel->AddComponent<WidgetKit::KitTween>();
+    window->panelTween->duration = Theme::kTutorialFadeSeconds;
+    Bind(window->panelTween->onFinished, window, "OnTweenFinished");
+    window->panel->AddComponent<WidgetKit::KitBoxCollider>();
+    VantoEngine::Transform* panel = window->panel->get_transform();
+
+    window->titleLabel = TutorialText("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
+    const float pictureTop = height - 60.0f - Theme::kTutorialPictureSize;
+    VantoEngine::GameObject* picture = RectObject("Picture", panel);
+    Place(picture, {16.0f, pictureTop, Theme::kTutorialPictureSize, Theme::kTutorialPictureSize});
+    picture->AddComponent<VantoEngine::UI::RawImage>();
+    window->pictureWidget = picture->AddComponent<WidgetKit::KitTexture>();
+    const float textLeft = 32.0f + Theme::kTutorialPictureSize;
+    const float textBottom = 24.0f + Theme::kTutorialButtonHeight;
+    window->textLabel =
+        TutorialText("Text", panel, {textLeft, textBottom, width - textLeft - 40.0f, height - 60.0f - textBottom});
+    VantoEngine::GameObject* bar = RectObject("ScrollBar", panel);
+    Place(bar, {width - 32.0f, textBottom, 16.0f, height - 60.0f - textBottom});
+    bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    bar->AddComponent<VantoEngine::UI::Scrollbar>();
+    window->scrollBar = bar->AddComponent<WidgetKit::KitScrollBar>();
+
+    window->previousButton = PageButton("Previous", panel, 16.0f, window, "ShowPreviousPage", sprite);
+    window->nextButton =
+        PageButton("Next", panel, width - 16.0f - Theme::kTutorialButtonWidth, window, "ShowNextPage", sprite);
+    window->pageLabel = TutorialText("Page", panel,
+                                     {(width - Theme::kTutorialButtonWidth) / 2.0f, 12.0f, Theme::kTutorialButtonWidth,
+                                      Theme::kTutorialButtonHeight});
+    window->pageLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+
+    VantoEngine::GameObject* dontShow = RectObject("DontShow", panel);
+    Place(dontShow,
+          {16.0f + Theme::kTutorialButtonWidth + 8.0f, 16.0f, Theme::kTutorialToggleSize, Theme::kTutorialToggleSize});
+    VantoEngine::UI::Image* box = dontShow->AddComponent<VantoEngine::UI::Image>();
+    box->set_sprite(sprite);
+    box->set_color(Theme::kToggleOffColour);
+    auto* toggle = dontShow->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(box);
+    VantoEngine::UI::Image* check =
+        Panel("Check", dontShow->get_transform(),
+              {4.0f, 4.0f, Theme::kTutorialToggleSize - 8.0f, Theme::kTutorialToggleSize - 8.0f},
+              Theme::kToggleOnColour, sprite);
+    check->set_raycastTarget(false);
+    toggle->m_Graphic = check;
+    window->dontShowToggle = dontShow->AddComponent<WidgetKit::KitToggle>();
+    Bind(window->dontShowToggle->onChange, window, "OnDontShowChanged");
+
+    canvas->get_gameObject()->AddComponent<ScreenRegistry>();
+}
+} // namespace Game::Authoring

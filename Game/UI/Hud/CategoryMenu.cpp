@@ -1,0 +1,230 @@
+#include "Game/UI/Hud/CategoryMenu.h"
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/HintMarker.h"
+#include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Hud/CategoryEntry.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/ScreenLink.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Image.h"
+
+namespace Game
+{
+namespace
+{
+void MenuProvinceClicked(scriptrt::ManagedObject* listener, ProvinceView* view, bool)
+{
+    static_cast<CategoryMenu*>(listener)->OnProvinceClicked(view);
+}
+void MenuPageChanged(scriptrt::ManagedObject* listener, TutorialPage*)
+{
+    static_cast<CategoryMenu*>(listener)->ShowMarkers();
+}
+void MenuGuideChanged(scriptrt::ManagedObject* listener, TutorialEntry*)
+{
+    static_cast<CategoryMenu*>(listener)->HideMarkers();
+}
+
+HintMarker* FirstRaised(scriptrt::TypedArray<HintMarker*>* markers)
+{
+    for (size_t i = 0; markers != nullptr && i < markers->Length(); ++i)
+        if (HintMarker* marker = (*markers)[i]; VantoEngine::IsAlive(marker) && marker->raised)
+            return marker;
+    return nullptr;
+}
+
+// The first image under the button's own object: the widget the tutorial marks.
+VantoEngine::UI::Image* MarkedWidget(CategoryTabButton& button)
+{
+    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
+        button.GetComponentsInChildren<VantoEngine::UI::Image>(true);
+    for (size_t i = 0; i < images->Length(); ++i)
+        if ((*images)[i]->get_gameObject() != button.get_gameObject())
+            return (*images)[i];
+    return nullptr;
+}
+} // namespace
+
+void CategoryMenu::Construct()
+{
+    entries = scriptrt::List<CategoryEntry*>::New();
+}
+
+void CategoryMenu::Wake()
+{
+    GameWindowBase::Wake();
+    // Made beside the menu at once: the start puts it behind its siblings there.
+    window = VantoEngine::Object::Instantiate<CategoryWindow>(&Checked::Ref(windowTemplate, "the category window"),
+                                                              get_transform()->get_parent(), false);
+    window->menu = this;
+    tabButtons = scriptrt::List<CategoryTabButton*>::New();
+    for (int32_t i = 0; entries != nullptr && i < entries->Count(); ++i)
+    {
+        CategoryEntry& entry = Checked::Ref((*entries)[i], "a category entry");
+        entry.name = TextTable::LookUp(entry.nameKey);
+        entry.tooltip = TextTable::LookUp(entry.tooltipKey);
+        CategoryTabButton* button = VantoEngine::Object::Instantiate<CategoryTabButton>(
+            &Checked::Ref(tabButtonTemplate, "the category tab template"), tabButtonParent, false);
+        button->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        tabButtons->Add(button);
+        button->index = i;
+        button->menu = this;
+        button->SetTooltip(entry.tooltip);
+        if (VantoEngine::IsAlive(button->iconImage))
+            button->iconImage->set_sprite(entry.icon);
+        button->tabName = entry.name;
+        button->tutorialId = entry.tutorialId;
+        if (entry.highlightId != nullptr && entry.highlightId->Length() > 0)
+            if (VantoEngine::UI::Image* marked = MarkedWidget(*button))
+            {
+                auto* highlight = marked->get_gameObject()->AddComponent<TutorialHighlight>();
+                highlight->SetId(entry.highlightId);
+                highlight->Init();
+            }
+        window->BuildItemContents(entry.items, button);
+        if (entry.isDefault)
+            defaultTab = button;
+    }
+    Checked::Ref(ScreenLinkRegistry::GetInstance(), "the screen-link registry").SetMenu(this);
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    ListenToCamera();
+    hintMarkers = GetComponentsInChildren<HintMarker>(true);
+    if (TutorialManager* tutorials = session.GetTutorialManager(); VantoEngine::IsAlive(tutorials))
+    {
+        tutorials->GuidePageChanged.Add(this, &MenuPageChanged);
+        tutorials->GuideChanged.Add(this, &MenuGuideChanged);
+        manager = tutorials;
+    }
+}
+
+void CategoryMenu::OnStart()
+{
+    ResetWindow();
+    ListenToCamera();
+}
+
+// The map camera registers with the session when it wakes, which may be after the HUD.
+void CategoryMenu::ListenToCamera()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    MapCameraController* mapCamera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (VantoEngine::IsAlive(camera) || !VantoEngine::IsAlive(mapCamera))
+        return;
+    mapCamera->ProvinceButtonClicked.Add(this, &MenuProvinceClicked);
+    camera = mapCamera;
+}
+
+void CategoryMenu::OnDestroy()
+{
+    if (VantoEngine::IsAlive(manager))
+    {
+        manager->GuidePageChanged.Remove(this, &MenuPageChanged);
+        manager->GuideChanged.Remove(this, &MenuGuideChanged);
+    }
+    if (VantoEngine::IsAlive(camera))
+        camera->ProvinceButtonClicked.Remove(this, &MenuProvinceClicked);
+    GameWindowBase::OnDestroy();
+}
+
+void CategoryMenu::ResetWindow()
+{
+    if (!VantoEngine::IsAlive(window))
+        return;
+    VantoEngine::Transform* place = window->get_transform();
+    place->SetParent(get_transform()->get_parent(), false);
+    place->set_localScale({1.0f, 1.0f, 1.0f});
+    place->SetAsFirstSibling();
+    selectedTab = nullptr;
+    RefreshTabs();
+}
+
+void CategoryMenu::SelectTab(CategoryTabButton* tab, bool toggle)
+{
+    if (selectedTab == tab && toggle)
+    {
+        window->Hide();
+        selectedTab = nullptr;
+    }
+    else
+    {
+        selectedTab = tab;
+        window->ShowTab(tab);
+        window->Show();
+    }
+    RefreshTabs();
+}
+
+void CategoryMenu::CloseWindow()
+{
+    SelectTab(selectedTab, true);
+}
+
+CategoryEntry* CategoryMenu::GetEntry(int32_t index) const
+{
+    return entries != nullptr && index >= 0 && index < entries->Count() ? (*entries)[index] : nullptr;
+}
+
+void CategoryMenu::RefreshTabs()
+{
+    for (int32_t i = 0; tabButtons != nullptr && i < tabButtons->Count(); ++i)
+        (*tabButtons)[i]->RefreshSelection();
+}
+
+void CategoryMenu::OnProvinceClicked(ProvinceView* view)
+{
+    Province* province = view != nullptr ? view->GetProvince() : nullptr;
+    Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
+    if (owner == nullptr || !window->IsShown() || defaultTab == nullptr || owner == GetPlayerNation())
+        return;
+    const GameSession* session = GameSession::GetCurrent();
+    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
+    if (scenario != nullptr && scenario->IsTutorial())
+        return;
+    SelectTab(defaultTab, false);
+    clickedNation = owner;
+}
+
+void CategoryMenu::ShowMarkers()
+{
+    raisedMenuMarker = FirstRaised(hintMarkers);
+    raisedWindowMarker = FirstRaised(window->GetHintMarkers());
+    if (raisedMenuMarker == nullptr || raisedWindowMarker == nullptr || selectedTab == nullptr)
+        return;
+    if (selectedTab->index == raisedMenuMarker->number)
+        raisedWindowMarker->Show();
+    else
+        raisedWindowMarker->Hide();
+}
+
+void CategoryMenu::HideMarkers()
+{
+    for (HintMarker* marker : {raisedMenuMarker, raisedWindowMarker})
+        if (VantoEngine::IsAlive(marker))
+            marker->Hide();
+    raisedMenuMarker = nullptr;
+    raisedWindowMarker = nullptr;
+}
+
+SCRIPTRT_CLASS(CategoryMenu, "Game.dll", "Game", "CategoryMenu", GameWindowBase)
+{
+    using Self = CategoryMenu;
+    c.AddField("windowTemplate", &Self::windowTemplate);
+    c.AddField("tabButtonTemplate", &Self::tabButtonTemplate);
+    c.AddField("tabButtonParent", &Self::tabButtonParent);
+    c.AddField("entries", &Self::entries);
+    c.AddMethod<&Self::Construct>(".ctor");
+    c.AddMethod<&Self::CloseWindow>("CloseWindow");
+}
+} // namespace Game

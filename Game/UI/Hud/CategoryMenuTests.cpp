@@ -1,0 +1,266 @@
+// The category menu as the HUD builds it, driven through the event system: tabs open, switch and close
+// the shared window, item buttons are reused and never destroyed, a foreign province's tap switches the
+// open window to the default tab, screen links and the tutorial open a tab and item, and the tab row
+// draws the selected tab in its selected colour.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldIndex.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Tutorials/TutorialEntry.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/CategoryItemButton.h"
+#include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
+#include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/ScreenLink.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace categorymenutests
+{
+using Game::CategoryItemButton;
+using Game::CategoryMenu;
+using Game::CategoryTabButton;
+using Game::CategoryWindow;
+using VantoEngine::GameObject;
+
+class CategoryMenuTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        m_Index = Game::WorldIndex::New({worldtestsupport::NewSmallDatabase(), nullptr, nullptr, nullptr, nullptr});
+        m_Own = View("p1");
+        m_Foreign = View("p2");
+        m_Index->CreateProvinces(1);
+        m_Player = Nation("Player");
+        m_Other = Nation("Other");
+        m_Own->GetProvince()->SetOwner(m_Player);
+        m_Foreign->GetProvince()->SetOwner(m_Other);
+        GameObject* cameraObject = Keep(GameObject::New(scriptrt::StringNew("Camera")));
+        cameraObject->SetActive(false);
+        m_Camera = cameraObject->AddComponent<Game::MapCameraController>();
+        StartHud();
+        m_Session->SetPlayerNation(m_Player);
+        m_Session->SetMapCamera(m_Camera);
+        Menu()->OnStart(); // again now that the camera is there
+        Driver().Frames(2);
+    }
+    void TearDown() override
+    {
+        m_Session->SetMapCamera(nullptr);
+        m_Session->SetTutorialManager(nullptr);
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kTutorialsEnabledKey));
+        HudTest::TearDown();
+    }
+
+    Game::ProvinceView* View(const char* key)
+    {
+        GameObject* holder = Keep(GameObject::New(scriptrt::StringNew(key)));
+        holder->SetActive(false);
+        auto* view = holder->AddComponent<Game::ProvinceView>();
+        view->key = scriptrt::StringNew(key);
+        holder->SetActive(true);
+        return view;
+    }
+    CategoryMenu* Menu() const { return m_Hud.categoryMenu; }
+    CategoryWindow* Window() const { return Menu()->GetWindow(); }
+    CategoryTabButton* Tab(int32_t index) const { return (*Menu()->GetTabButtons())[index]; }
+    void TapTab(int32_t index) { Driver().Tap(Tab(index)->get_gameObject()); }
+    bool WindowShown() const { return Window()->GetRoot()->get_activeSelf(); }
+    std::vector<bool> Selected() const
+    {
+        std::vector<bool> selected;
+        for (int32_t i = 0; i < Menu()->GetTabButtons()->Count(); ++i)
+            selected.push_back(Tab(i)->selection->get_enabled());
+        return selected;
+    }
+    std::vector<bool> ItemsShown() const
+    {
+        std::vector<bool> shown;
+        for (int32_t i = 0; i < Window()->GetItemButtonCount(); ++i)
+            shown.push_back(Window()->GetItemButton(i)->get_gameObject()->get_activeSelf());
+        return shown;
+    }
+    GameObject* Content(int32_t tab, int32_t item) const { return (*Tab(tab)->contentObjects)[item]; }
+    static std::string TextOf(VantoEngine::UI::Text* label) { return scriptrt::StringToUTF8(label->get_text()); }
+
+    Game::WorldIndex* m_Index = nullptr;
+    Game::ProvinceView* m_Own = nullptr;
+    Game::ProvinceView* m_Foreign = nullptr;
+    Game::Nation* m_Player = nullptr;
+    Game::Nation* m_Other = nullptr;
+    Game::MapCameraController* m_Camera = nullptr;
+};
+
+TEST_F(CategoryMenuTest, TappingATabOpensItTappingAnotherSwitchesAndTappingTheOpenOneCloses)
+{
+    ASSERT_EQ(3, Menu()->GetTabButtons()->Count());
+    EXPECT_FALSE(WindowShown());
+    TapTab(1);
+    ASSERT_TRUE(WindowShown());
+    EXPECT_EQ((std::vector<bool>{false, true, false}), Selected());
+    EXPECT_EQ("category.diplomacy", TextOf(Window()->titleLabel)) << "the tab's name (the key: no text table here)";
+    EXPECT_EQ(Window()->GetItemButton(0), Window()->GetSelectedItem());
+    EXPECT_EQ(Content(1, 0), Window()->GetShownContent());
+    EXPECT_TRUE(Content(1, 0)->get_activeSelf());
+
+    Driver().Frame();
+    Driver().Tap(Window()->GetItemButton(2)->get_gameObject());
+    EXPECT_EQ(Window()->GetItemButton(2), Window()->GetSelectedItem());
+    EXPECT_FALSE(Content(1, 0)->get_activeSelf()) << "one content object shown at a time";
+    EXPECT_TRUE(Content(1, 2)->get_activeSelf());
+
+    TapTab(0);
+    EXPECT_EQ((std::vector<bool>{true, false, false}), Selected());
+    EXPECT_EQ(Window()->GetItemButton(0), Window()->GetSelectedItem()) << "the new tab's first item";
+    EXPECT_EQ(Content(0, 0), Window()->GetShownContent());
+    EXPECT_FALSE(Content(1, 2)->get_activeSelf());
+    TapTab(0);
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(nullptr, Menu()->GetSelectedTab());
+    EXPECT_EQ((std::vector<bool>{false, false, false}), Selected());
+}
+
+TEST_F(CategoryMenuTest, ThreeItemsAfterEightReuseTheButtonsAndHideFive)
+{
+    TapTab(0);
+    std::vector<CategoryItemButton*> eight;
+    for (int32_t i = 0; i < Window()->GetItemButtonCount(); ++i)
+        eight.push_back(Window()->GetItemButton(i));
+    ASSERT_EQ(8u, eight.size()) << "six made in advance, two more for the eight items";
+    EXPECT_EQ(std::vector<bool>(8, true), ItemsShown());
+    TapTab(1);
+    EXPECT_EQ((std::vector<bool>{true, true, true, false, false, false, false, false}), ItemsShown());
+    for (size_t i = 0; i < eight.size(); ++i)
+    {
+        EXPECT_EQ(eight[i], Window()->GetItemButton(static_cast<int32_t>(i))) << "never destroyed";
+        EXPECT_EQ(static_cast<int32_t>(i), eight[i]->index);
+    }
+    EXPECT_EQ(nullptr, Window()->GetItemButton(8));
+    EXPECT_EQ(nullptr, Window()->GetItemButton(-1));
+    EXPECT_EQ(nullptr, Menu()->GetEntry(3));
+}
+
+TEST_F(CategoryMenuTest, OnlyAForeignProvinceWhileTheWindowIsShownSwitchesToTheDefaultTab)
+{
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    EXPECT_FALSE(WindowShown()) << "hidden: nothing";
+    TapTab(2);
+    m_Camera->ProvinceButtonClicked.Raise(m_Own, false);
+    EXPECT_EQ(Tab(2), Menu()->GetSelectedTab()) << "the player's own province: nothing";
+    m_Camera->ProvinceButtonClicked.Raise(nullptr, false);
+    m_Camera->ProvinceButtonClicked.Raise(m_Foreign, false);
+    EXPECT_EQ(Menu()->GetDefaultTab(), Menu()->GetSelectedTab());
+    EXPECT_EQ(Tab(0), Menu()->GetDefaultTab());
+    EXPECT_EQ(m_Other, Menu()->GetClickedNation());
+    EXPECT_TRUE(WindowShown());
+}
+
+TEST_F(CategoryMenuTest, AScreenLinkAndATutorialThatOpensItsScreenOpenTheirTabAndItem)
+{
+    Game::ScreenLinkRegistry* links = Game::ScreenLinkRegistry::GetInstance();
+    ASSERT_NE(nullptr, links);
+    links->Open(scriptrt::StringNew("diplomacy.pacts"));
+    ASSERT_TRUE(WindowShown());
+    EXPECT_EQ(Tab(1), Menu()->GetSelectedTab());
+    EXPECT_EQ(Window()->GetItemButton(2), Window()->GetSelectedItem());
+    EXPECT_TRUE(Content(1, 2)->get_activeSelf());
+    links->Open(scriptrt::StringNew("nowhere"));
+    EXPECT_EQ(Tab(1), Menu()->GetSelectedTab());
+
+    Menu()->CloseWindow();
+    ASSERT_FALSE(WindowShown());
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Tutorials")));
+    holder->SetActive(false);
+    auto* manager = holder->AddComponent<Game::TutorialManager>();
+    Game::TutorialEntry* hint = Game::TutorialEntry::New();
+    hint->id = scriptrt::StringNew("pacts.hint");
+    hint->opensScreen = true;
+    hint->screenId = scriptrt::StringNew("diplomacy.pacts");
+    manager->entries->Add(hint);
+    holder->SetActive(true);
+    m_Session->SetTutorialManager(manager);
+    manager->Request(scriptrt::StringNew("pacts.hint"));
+    EXPECT_TRUE(WindowShown()) << "through the screens' hook";
+    EXPECT_EQ(Window()->GetItemButton(2), Window()->GetSelectedItem());
+}
+
+TEST_F(CategoryMenuTest, OnlyATabWithAHighlightIdGetsAMarkAndATabClickRequestsItsTutorial)
+{
+    const auto marks = [this](int32_t tab)
+    { return Tab(tab)->GetComponentsInChildren<Game::TutorialHighlight>(true)->Length(); };
+    ASSERT_EQ(1u, marks(0));
+    EXPECT_EQ(
+        "tab.nation",
+        scriptrt::StringToUTF8(Tab(0)->GetComponentsInChildren<Game::TutorialHighlight>(true)->operator[](0)->GetId()));
+    EXPECT_EQ(0u, marks(1)) << "an empty highlight id";
+    EXPECT_EQ(0u, marks(2));
+
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Tutorials")));
+    holder->SetActive(false);
+    auto* manager = holder->AddComponent<Game::TutorialManager>();
+    Game::TutorialEntry* guide = Game::TutorialEntry::New();
+    guide->id = scriptrt::StringNew("war.guide");
+    guide->isGuide = true;
+    manager->entries->Add(guide);
+    holder->SetActive(true);
+    m_Session->SetTutorialManager(manager);
+    TapTab(2);
+    EXPECT_EQ(guide, manager->GetCurrentGuide());
+}
+
+// A guide whose shown page leaves the window's id out closes the open tab; one that allows it leaves it
+// open (the window's handler of the manager's guide event).
+TEST_F(CategoryMenuTest, AGuidePageThatDoesNotAllowTheWindowClosesTheOpenTab)
+{
+    const auto guide = [](bool allows)
+    {
+        Game::TutorialEntry* entry = Game::TutorialEntry::New();
+        entry->isGuide = true;
+        Game::TutorialPage* page = Game::TutorialPage::New();
+        if (allows)
+            page->allowedIds->Add(scriptrt::StringNew("category.window"));
+        entry->pages->Add(page);
+        return entry;
+    };
+    TapTab(1);
+    Window()->OnGuideChanged(nullptr);
+    Window()->OnGuideChanged(guide(true));
+    EXPECT_TRUE(WindowShown());
+    Window()->OnGuideChanged(guide(false));
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(nullptr, Menu()->GetSelectedTab());
+}
+
+// A separator line after a line adds a separator; as the first line it is shown as a line.
+TEST_F(CategoryMenuTest, ATooltipsSeparatorTokenFirstIsALineAndLaterASeparator)
+{
+    CategoryTabButton* tab = Tab(1);
+    tab->SetTooltip(scriptrt::StringNew("---\nPacts\n---\nBlocs"));
+    ASSERT_TRUE(tab->FillTooltip());
+    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(3, panel->GetLineCount());
+    EXPECT_EQ("---", TextOf(panel->GetFirstLine()->GetLabel()));
+    EXPECT_EQ("Blocs", TextOf(panel->GetLastLine()->GetLabel()));
+}
+} // namespace categorymenutests

@@ -1,0 +1,51 @@
+#pragma once
+
+// A way into a screen under a key: a window shown, or, for a link inside the category menu's content,
+// the menu's tab and item selected. The screen-link registry opens links by key; the tutorial opens the
+// screen its entry names this way.
+
+#include <cstdint>
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class CategoryMenu;
+class CategoryTabButton;
+class GameWindowBase;
+
+class ScreenLink : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScreenLink)
+public:
+    // Scene data.
+    scriptrt::String* key = nullptr;
+    GameWindowBase* target = nullptr; // the window a link outside the menu shows
+    // Given by the category menu.
+    CategoryMenu* menu = nullptr;
+    CategoryTabButton* tabButton = nullptr;
+    int32_t itemIndex = 0;
+
+    void Open();
+};
+
+// The scene's links, found by key. The last one awake is the instance.
+class ScreenLinkRegistry : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScreenLinkRegistry)
+public:
+    static ScreenLinkRegistry* GetInstance();
+
+    void Awake();
+    void OnDestroy();
+    void AddLinks(scriptrt::TypedArray<ScreenLink*>* added);
+    // The first link with the key opens; nothing without one.
+    void Open(const scriptrt::String* linkKey);
+    void SetMenu(CategoryMenu* categoryMenu);
+    int32_t GetLinkCount() const { return links != nullptr ? links->Count() : 0; }
+
+private:
+    scriptrt::List<ScreenLink*>* links = nullptr;
+    static ScreenLinkRegistry* s_Instance;
+};
+} // namespace Game

@@ -1,0 +1,29 @@
+#pragma once
+
+// The scene's registry of general screens that the model and other windows reach without holding them:
+// the last one awake is the instance. On waking it registers the tutorial windows under it.
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class TutorialWindow;
+
+class ScreenRegistry : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(ScreenRegistry)
+public:
+    static ScreenRegistry* GetInstance();
+
+    void Awake();
+    void OnDestroy();
+
+    TutorialWindow* GetTutorialWindow() const { return tutorialWindow; }
+    void SetTutorialWindow(TutorialWindow* window) { tutorialWindow = window; }
+
+    TutorialWindow* tutorialWindow = nullptr;
+
+private:
+    static ScreenRegistry* s_Instance;
+};
+} // namespace Game

@@ -1,0 +1,38 @@
+#include "Game/UI/Windows/TutorialTrigger.h"
+
+#include "Game/Rules/Tutorials/TutorialEntry.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Panels/ScreenRegistry.h"
+#include "Game/UI/Windows/TutorialWindow.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+void TutorialTrigger::Start()
+{
+    manager = TutorialWindow::GetManager();
+    if (manager != nullptr)
+        entry = manager->Find(entryId);
+}
+
+void TutorialTrigger::ShowIfNew()
+{
+    if (!VantoEngine::IsAlive(manager) || !manager->IsEnabled() || entry == nullptr || entry->seen ||
+        entry->PageCount() < 1)
+        return;
+    if (!VantoEngine::IsAlive(window))
+    {
+        ScreenRegistry* registry = ScreenRegistry::GetInstance();
+        window = registry != nullptr ? registry->GetTutorialWindow() : nullptr;
+    }
+    if (VantoEngine::IsAlive(window))
+        window->Show(entry);
+}
+
+SCRIPTRT_CLASS(TutorialTrigger, "Game.dll", "Game", "TutorialTrigger", VantoEngine::NovaBehaviour)
+{
+    c.AddField("entryId", &TutorialTrigger::entryId);
+    c.AddMethod<&TutorialTrigger::Start>("Start");
+    c.AddMethod<&TutorialTrigger::ShowIfNew>("ShowIfNew");
+}
+} // namespace Game

@@ -1,0 +1,30 @@
+#pragma once
+
+// Placed on a screen: opens the tutorial window for its entry when the screen asks (its ShowIfNew,
+// bound in scene data), tutorials are on and the entry is unseen and has pages. The presenting screens
+// mark the entry seen, not the trigger.
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class TutorialEntry;
+class TutorialManager;
+class TutorialWindow;
+
+class TutorialTrigger : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(TutorialTrigger)
+public:
+    // Scene data.
+    scriptrt::String* entryId = nullptr;
+
+    void Start();
+    void ShowIfNew();
+
+private:
+    TutorialWindow* window = nullptr; // from the screen registry on first use
+    TutorialEntry* entry = nullptr;
+    TutorialManager* manager = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,234 @@
+// The tutorial window as the HUD builds it, over a manager of the session: the page row shown only for
+// entries of several pages, the page buttons tapped round both ends, the triggers that must not open it,
+// and the don't-show toggle tapped through the event system.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Rules/Tutorials/TutorialEntry.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Panels/ScreenRegistry.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
+#include "Game/UI/Windows/TutorialTrigger.h"
+#include "Game/UI/Windows/TutorialWindow.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitLabel.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "UILibrary/Controls/Toggle.h"
+
+namespace tutorialwindowtests
+{
+using Game::TutorialEntry;
+using Game::TutorialManager;
+using Game::TutorialWindow;
+using Game::TweenedWindow;
+
+void ClearTutorialPreferences()
+{
+    VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kTutorialsEnabledKey));
+}
+
+TutorialEntry* Pages(const char* id, bool guide, int32_t count)
+{
+    TutorialEntry* entry = TutorialEntry::New();
+    entry->id = scriptrt::StringNew(id);
+    entry->titleKey = scriptrt::StringNew(id);
+    entry->isGuide = guide;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Game::TutorialPage* page = Game::TutorialPage::New();
+        page->textKey = scriptrt::StringNew((std::string(id) + " page " + std::to_string(i + 1)).c_str());
+        entry->pages->Add(page);
+    }
+    return entry;
+}
+
+// The options screen binds the toggle's notification to the option in scene data.
+void OptionChanged(Game::TutorialOptionToggle* option)
+{
+    option->OnToggleChanged();
+}
+
+class TutorialWindowTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        ClearTutorialPreferences();
+        StartHud();
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
+        holder->SetActive(false);
+        m_Manager = holder->AddComponent<TutorialManager>();
+        for (TutorialEntry* entry :
+             {Pages("one", true, 1), Pages("three", true, 3), Pages("hint", false, 2), Pages("empty", false, 0)})
+            m_Manager->entries->Add(entry);
+        holder->SetActive(true);
+        m_Session->SetTutorialManager(m_Manager);
+        Game::ScreenRegistry* registry = Game::ScreenRegistry::GetInstance();
+        ASSERT_NE(nullptr, registry);
+        m_Window = registry->GetTutorialWindow();
+        ASSERT_NE(nullptr, m_Window);
+    }
+    void TearDown() override
+    {
+        if (m_Session != nullptr)
+            m_Session->SetTutorialManager(nullptr);
+        ClearTutorialPreferences();
+        HudTest::TearDown();
+    }
+
+    TutorialEntry* Entry(const char* id) const { return m_Manager->Find(scriptrt::StringNew(id)); }
+    bool ShowAndOpen(const char* id)
+    {
+        m_Window->Show(Entry(id));
+        return Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kOpen; }, 60, "the window open");
+    }
+    // A trigger on a screen object for the entry, through its start.
+    Game::TutorialTrigger* Trigger(const char* id)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Screen")));
+        holder->SetActive(false);
+        auto* trigger = holder->AddComponent<Game::TutorialTrigger>();
+        trigger->entryId = scriptrt::StringNew(id);
+        holder->SetActive(true);
+        Driver().Frame();
+        return trigger;
+    }
+    static std::string TextOf(WidgetKit::KitLabel* label) { return scriptrt::StringToUTF8(label->get_text()); }
+    bool PageRowShown() const
+    {
+        return m_Window->nextButton->get_activeSelf() && m_Window->previousButton->get_activeSelf() &&
+               m_Window->pageLabel->get_gameObject()->get_activeSelf();
+    }
+
+    TutorialManager* m_Manager = nullptr;
+    TutorialWindow* m_Window = nullptr;
+};
+
+TEST_F(TutorialWindowTest, OnePageHidesThePageRowAndThePageButtonsWrapRoundBothEnds)
+{
+    ASSERT_TRUE(ShowAndOpen("one"));
+    EXPECT_EQ("one page 1", TextOf(m_Window->textLabel));
+    EXPECT_FALSE(m_Window->nextButton->get_activeSelf());
+    EXPECT_FALSE(m_Window->previousButton->get_activeSelf());
+    EXPECT_FALSE(m_Window->pageLabel->get_gameObject()->get_activeSelf());
+
+    m_Window->Open(Entry("three"), false);
+    Driver().Frame(); // the page row, switched on, takes taps from the next frame
+    ASSERT_TRUE(PageRowShown());
+    EXPECT_EQ("1 / 3", TextOf(m_Window->pageLabel));
+    Driver().Tap(m_Window->previousButton);
+    EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel)) << "previous on the first page";
+    EXPECT_EQ("three page 3", TextOf(m_Window->textLabel));
+    Driver().Tap(m_Window->nextButton);
+    EXPECT_EQ("1 / 3", TextOf(m_Window->pageLabel)) << "next on the last page";
+    Driver().Tap(m_Window->nextButton);
+    EXPECT_EQ("2 / 3", TextOf(m_Window->pageLabel));
+    // Shown again, the entry continues after the page last shown.
+    m_Window->Show(Entry("three"));
+    EXPECT_EQ("3 / 3", TextOf(m_Window->pageLabel));
+    EXPECT_EQ("three", TextOf(m_Window->titleLabel));
+}
+
+TEST_F(TutorialWindowTest, ATriggerOpensOnlyAnUnseenEntryWithPagesWhileTutorialsAreOn)
+{
+    Entry("one")->seen = true;
+    const char* quiet[] = {"one", "empty", "missing"};
+    for (const char* id : quiet)
+    {
+        Trigger(id)->ShowIfNew();
+        Driver().Frames(2);
+        EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << id;
+    }
+    Game::TutorialTrigger* three = Trigger("three");
+    m_Manager->SetEnabled(false);
+    three->ShowIfNew();
+    Driver().Frames(2);
+    EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << "tutorials off";
+    m_Manager->SetEnabled(true);
+    three->ShowIfNew();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kOpen; }, 60, "opened"));
+    EXPECT_EQ(Entry("three"), m_Window->GetEntry());
+    EXPECT_FALSE(Entry("three")->seen) << "the trigger marks nothing";
+}
+
+TEST_F(TutorialWindowTest, TappingDontShowSwitchesTutorialsOffAtOnceHintsStayHiddenGuidesStillShow)
+{
+    ASSERT_TRUE(ShowAndOpen("three"));
+    ASSERT_FALSE(m_Window->dontShowToggle->get_value());
+    Driver().Tap(m_Window->dontShowToggle->get_gameObject());
+    EXPECT_TRUE(m_Window->dontShowToggle->get_value());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+    EXPECT_FALSE(m_Manager->IsEnabled());
+    m_Manager->Request(scriptrt::StringNew("hint"));
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint());
+    m_Manager->Request(scriptrt::StringNew("one"));
+    EXPECT_EQ(Entry("one"), m_Manager->GetCurrentGuide());
+    // A refresh writes the toggle from the manager; that is no choice of the player's.
+    m_Manager->enabled = true;
+    m_Window->Refresh();
+    EXPECT_FALSE(m_Window->dontShowToggle->get_value());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences()) << "the preference is only what the player tapped";
+}
+// The options screen's toggle shows the choice without storing it, and stores what the player changes.
+TEST_F(TutorialWindowTest, TheOptionToggleShowsTheChoiceAndStoresOnlyThePlayersChange)
+{
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Options")));
+    holder->SetActive(false);
+    holder->AddComponent<VantoEngine::UI::Toggle>();
+    auto* kit = holder->AddComponent<WidgetKit::KitToggle>();
+    auto* option = holder->AddComponent<Game::TutorialOptionToggle>();
+    option->toggle = kit;
+    kit->onChange->AddListener(VantoEngine::EventAction<>::FromFunction<&OptionChanged>(option));
+    holder->SetActive(true);
+    Driver().Frame();
+    m_Manager->enabled = false; // not stored: the preference still reads on
+    option->Sync();
+    EXPECT_FALSE(kit->get_value());
+    EXPECT_TRUE(TutorialManager::IsEnabledInPreferences()) << "showing the choice stores nothing";
+    kit->set_value(true);
+    EXPECT_TRUE(m_Manager->IsEnabled());
+    kit->set_value(false);
+    EXPECT_FALSE(m_Manager->IsEnabled());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+}
+
+// A highlight, initialised as windows do at wake (twice), is on exactly while the guide's shown page lists
+// its id, and never once switched off.
+TEST_F(TutorialWindowTest, AHighlightFollowsTheGuidesShownPageOnceSubscribed)
+{
+    TutorialEntry* guide = Entry("three");
+    (*guide->pages)[1]->highlightIds->Add(scriptrt::StringNew("tab.nation"));
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tab")));
+    auto* highlight = holder->AddComponent<Game::TutorialHighlight>();
+    highlight->SetId(scriptrt::StringNew("tab.nation"));
+    highlight->Init();
+    highlight->Init();
+    int32_t told = 0;
+    static int32_t* s_Told = nullptr;
+    s_Told = &told;
+    m_Manager->GuideChanged.Add(nullptr, [](scriptrt::ManagedObject*, TutorialEntry*) { ++*s_Told; });
+    m_Manager->Request(scriptrt::StringNew("three"));
+    guide->SetPage(0);
+    guide->NextPage();
+    EXPECT_TRUE(highlight->IsHighlighted());
+    guide->NextPage();
+    EXPECT_FALSE(highlight->IsHighlighted());
+    guide->PreviousPage();
+    EXPECT_TRUE(highlight->IsHighlighted());
+    m_Manager->Dismiss(scriptrt::StringNew("three"));
+    EXPECT_FALSE(highlight->IsHighlighted());
+    EXPECT_EQ(5, told);
+    highlight->SwitchOff();
+    m_Manager->Request(scriptrt::StringNew("three"));
+    guide->SetPage(0);
+    guide->NextPage();
+    EXPECT_FALSE(highlight->IsHighlighted()) << "switched off";
+}
+} // namespace tutorialwindowtests
