@@ -1186,6 +1186,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("uiFont", &GameSession::uiFont);
     c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
     c.AddField("meshFontAsset", &GameSession::meshFontAsset);
+    c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

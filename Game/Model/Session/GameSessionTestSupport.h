@@ -109,7 +109,6 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -125,6 +124,7 @@
 #include "Game/Rules/Separatism/SeparatismLevel.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -494,7 +494,7 @@ protected:
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
             view->gridColumn = world.provinces[i].x;
             view->gridRow = world.provinces[i].y;
-            view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
+            view->marker = Instance<Game::ProvinceMarker>(MakeBehaviour(Game::ProvinceMarker::StaticClass(), "Label"));
             native.GetGameObject().Activate();
             views.push_back(view);
         }
