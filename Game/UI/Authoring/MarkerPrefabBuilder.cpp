@@ -25,6 +25,8 @@ namespace
 using VantoEngine::Vector3;
 
 constexpr int32_t kMiddleCentreAnchor = 4;
+// Nearest sampling keeps the ring crisp: the stretched middle never blends into the border.
+constexpr auto kPointFilter = static_cast<VantoEngine::FilterMode>(0);
 // The HUD's map-mode strip serves modes 1 to 6; each gets its badge.
 constexpr int32_t kBadgeModes = 6;
 // The plate sits this far behind the name, seen from the camera.
@@ -85,6 +87,7 @@ VantoEngine::Sprite* MapBuilder::PlateSprite()
             (*pixels)[y * side + x] = border ? Theme::kMarkerBorderColour : Theme::kMarkerPlateColour;
         }
     texture->SetPixels(pixels);
+    texture->set_filterMode(kPointFilter);
     texture->Apply();
     const auto edge = static_cast<float>(ring);
     const VantoEngine::Rect rect =
@@ -108,10 +111,12 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
 
     // The name text carries the plate, and the plate the second text: the visibility switch reaches
     // all three as the first-child chain of the name. The plate undoes the text's pixel scale.
-    VantoEngine::GameObject* nameObject = Part("Name", card, {});
+    // The marker's local z runs into the map.
+    VantoEngine::GameObject* nameObject = Part("Name", card, {0.0f, 0.0f, -Theme::kMarkerLift});
     marker->nameText = Text(nameObject, Theme::kMarkerNameSize);
     marker->mainObject = marker->nameText;
-    VantoEngine::GameObject* plateObject = Part("Plate", nameObject->get_transform(), {0.0f, 0.0f, kPlateDepth});
+    // The backplate keeps the plate just behind the name.
+    VantoEngine::GameObject* plateObject = Part("Plate", nameObject->get_transform(), {});
     const float unscale = 1.0f / Theme::kMarkerTextScale;
     plateObject->get_transform()->set_localScale({unscale, unscale, 1.0f});
     SlicedSpritePanel* plate = Plate(plateObject, spriteMaterial, plateSprite);
@@ -127,14 +132,14 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->textBackplates = scriptrt::List<TextLabelBackplate*>::New();
     marker->textBackplates->Add(backplate);
 
-    VantoEngine::GameObject* imageObject = Part("Owner", card, {-Theme::kMarkerImageGap, 0.0f, 0.0f});
+    VantoEngine::GameObject* imageObject = Part("Owner", card, {-Theme::kMarkerImageGap, 0.0f, -Theme::kMarkerLift});
     imageObject->get_transform()->set_localScale({Theme::kMarkerImageSize, Theme::kMarkerImageSize, 1.0f});
     auto* image = imageObject->AddComponent<FilledSpriteQuad>();
     image->renderer = Drawn(imageObject, spriteMaterial);
     image->meshFilter = imageObject->GetComponent<VantoEngine::MeshFilter>();
     marker->ownerImage = image;
 
-    VantoEngine::GameObject* detailObject = Part("Detail", card, {0.0f, Theme::kMarkerDetailLift, 0.0f});
+    VantoEngine::GameObject* detailObject = Part("Detail", card, {0.0f, Theme::kMarkerDetailLift, -Theme::kMarkerLift});
     Plate(detailObject, spriteMaterial, plateSprite)
         ->SetSize({}, {Theme::kMarkerDetailSize, Theme::kMarkerDetailSize, 0.0f});
     detailObject->SetActive(false);
