@@ -14,10 +14,8 @@
 #include "ScriptingAPI/Core/Component.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
-#include "ScriptingAPI/Math/Quaternion.h"
 
 namespace Game
 {
@@ -141,33 +139,34 @@ void ProvinceMarker::SetRenderersEnabled(VantoEngine::GameObject* gameObject, bo
 
 void ProvinceMarker::FollowCamera()
 {
-    if (!VantoEngine::IsAlive(cameraController) || !visible)
+    if (!visible || !VantoEngine::IsAlive(cameraController))
         return;
     const float zoom = cameraController->GetZoomFraction();
     const float s = cameraController->GetProvinceGuiScale() * scaleFactor;
-    scale.x = s;
-    scale.y = s;
-    VantoEngine::Transform* transform = get_transform();
-    if (transform->get_localScale() != scale)
+    // Compared with what was written last (nothing else moves a marker): reading every marker's
+    // transform back each frame would cost more than the writes it saves.
+    if (s != scale.x || s != scale.y)
     {
-        transform->set_localScale(scale);
+        scale.x = s;
+        scale.y = s;
+        get_transform()->set_localScale(scale);
         ++transformWrites;
     }
-    VantoEngine::Camera* camera = cameraController->GetCamera();
-    if (VantoEngine::IsAlive(camera))
+    if (const float pitchTilt = -(90.0f - cameraController->GetCameraPitch()); pitchTilt != tilt.x)
     {
-        tilt.x = -(90.0f - camera->get_transform()->get_eulerAngles().x);
-        // Compared as rotations: the angles read back come wrapped to 0..360.
-        const VantoEngine::Quaternion rotation = VantoEngine::Quaternion::Euler(tilt);
-        if (transform->get_localRotation() != rotation)
-        {
-            transform->set_localRotation(rotation);
-            ++transformWrites;
-        }
+        tilt.x = pitchTilt;
+        get_transform()->set_localEulerAngles(tilt);
+        ++transformWrites;
     }
     if (VantoEngine::IsAlive(currentBadge))
         currentBadge->OnZoomChanged(zoom);
-    SetActiveIfChanged(detailObject, zoom < detailThreshold);
+    // Switched when the zoom crosses the threshold, and again after anyone else switched it.
+    const int32_t close = zoom < detailThreshold ? 1 : 0;
+    if (close != detailZoomState)
+    {
+        detailZoomState = close;
+        SetActiveIfChanged(detailObject, close == 1);
+    }
 }
 
 void ProvinceMarker::ApplyMapMode(int32_t mode)
@@ -261,6 +260,7 @@ void ProvinceMarker::SetDetailShown(bool shown)
 {
     detailShown = shown;
     SetActiveIfChanged(detailObject, shown);
+    detailZoomState = -1;
 }
 
 void ProvinceMarker::RefreshBackplates()

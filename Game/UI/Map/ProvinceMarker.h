@@ -84,7 +84,8 @@ public:
     bool textChangePending = false;
     bool wasVisible = false;
     bool visible = false;
-    int32_t transformWrites = 0; // scale and tilt writes, for the callers that watch the frames' cost
+    int32_t detailZoomState = -1; // 1 close, 0 far as last applied to the detail; -1 none since a switch
+    int32_t transformWrites = 0;  // scale and tilt writes, for the callers that watch the frames' cost
 
     void Construct();
     // Engine messages: wake gives the texts the session's mesh font; start takes the camera, the
