@@ -494,7 +494,7 @@ protected:
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
             view->gridColumn = world.provinces[i].x;
             view->gridRow = world.provinces[i].y;
-            view->marker = Instance<Game::ProvinceMarker>(MakeBehaviour(Game::ProvinceMarker::StaticClass(), "Label"));
+            view->marker = Instance<Game::ProvinceMarker>(MakeBehaviour(Game::ProvinceMarker::StaticClass(), "Marker"));
             native.GetGameObject().Activate();
             views.push_back(view);
         }
