@@ -6,8 +6,9 @@
 // The map modes set its fill and stripe colours and the camera its selection; a drawn view (one with
 // a renderer; the headless world's views have none) shows them through one property block written
 // only on change, tags its object and children for the camera's casts, and gets a twin copy one map
-// width away when it lies near the east or west edge, to which every colour change is mirrored. The
-// drawing half is in Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
+// width away when it lies near the east or west edge, to which every colour change is mirrored. It
+// makes its province's floating marker and shows it while on screen. The drawing half is in
+// Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
 
 #include <cstdint>
 
@@ -102,7 +103,7 @@ public:
     bool blockStale = false; // values changed while hidden, not yet written
 
     // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
-    // gives a drawn view near the east or west edge its twin copy.
+    // makes the marker and gives a drawn view near the east or west edge its twin copy.
     void Awake();
     void Start();
     void OnDestroy();
