@@ -140,8 +140,11 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->ownerImage = image;
 
     VantoEngine::GameObject* detailObject = Part("Detail", card, {0.0f, Theme::kMarkerDetailLift, -Theme::kMarkerLift});
-    Plate(detailObject, spriteMaterial, plateSprite)
-        ->SetSize({}, {Theme::kMarkerDetailSize, Theme::kMarkerDetailSize, 0.0f});
+    // Sized by a backplate without source on its first frames shown: a mesh made in the prefab would
+    // outlive it, the prefab's behaviours never waking to destroy it.
+    auto* detailPlate = detailObject->AddComponent<LabelBackplate>();
+    detailPlate->panel = Plate(detailObject, spriteMaterial, plateSprite);
+    detailPlate->fallbackSize = {Theme::kMarkerDetailSize, Theme::kMarkerDetailSize, 0.0f};
     detailObject->SetActive(false);
     marker->detailObject = detailObject;
 
