@@ -2,7 +2,9 @@
 // clamps, the zoom and the three viewport rays) over the sample's grid of 40 provinces and over a
 // generated grid of 2,000, beside the bare sphere cast a plain camera would make over the same map;
 // and a frame of the province views that changes no colour (no property block written) beside the
-// plain frame that writes every view's block.
+// plain frame that writes every view's block; and the province markers following the camera through
+// 600 frames of a glide (the zoom changing every frame, and a pan at one zoom that rewrites no marker)
+// beside the plain loop that sets the same scales and tilts every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Authoring/MapBuilder.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -32,6 +35,7 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/RaycastHit.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -230,4 +234,116 @@ void BM_ProvinceViewsRewriteEveryBlockReference(benchmark::State& state)
     RunViewFrames(state, true);
 }
 BENCHMARK(BM_ProvinceViewsRewriteEveryBlockReference)->Unit(benchmark::kMicrosecond);
+
+constexpr int kGlideFrames = 600;
+
+// One marker per view from the map's prefab, shown, under a holder lying in the map's plane.
+std::vector<Game::ProvinceMarker*> MakeMarkers(MapBenchScene& scene, GameSessionBenchEngine& engine)
+{
+    VantoEngine::GameObject* holder = scene.Made("Markers");
+    holder->get_transform()->set_rotation(VantoEngine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    holder->SetActive(true);
+    std::vector<Game::ProvinceMarker*> markers;
+    for (Game::ProvinceView* view : scene.built.views)
+    {
+        auto* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(scene.built.markerPrefab);
+        made->get_transform()->SetParent(holder->get_transform(), false);
+        const VantoEngine::Vector3 anchor = view->GetAnchorPosition();
+        made->get_transform()->set_localPosition({anchor.x, anchor.z, 0.0f});
+        made->SetActive(true);
+        auto* marker = made->GetComponent<Game::ProvinceMarker>();
+        marker->SetProvinceView(view);
+        markers.push_back(marker);
+    }
+    scene.Frame(engine); // the markers start: they take the session's camera
+    for (Game::ProvinceMarker* marker : markers)
+        marker->SetVisible(true);
+    return markers;
+}
+
+// 600 frames of the markers' late step; with `zoom` the zoom fraction glides from far to close.
+void RunMarkerGlide(benchmark::State& state, int columns, int rows, bool zoom, bool plain)
+{
+    GameSessionBenchEngine engine(/*withScreens*/ true);
+    if (!engine.ready)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    MapBenchScene scene(columns, rows);
+    for (int i = 0; i < 3; ++i)
+        scene.Frame(engine);
+    const std::vector<Game::ProvinceMarker*> markers = MakeMarkers(scene, engine);
+    Game::MapCameraController* camera = scene.built.camera;
+    VantoEngine::Transform* cameraTransform = camera->GetCamera()->get_transform();
+    std::vector<VantoEngine::Transform*> transforms;
+    for (Game::ProvinceMarker* marker : markers)
+        transforms.push_back(marker->get_transform());
+    int64_t writes = 0;
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kGlideFrames; ++frame)
+        {
+            camera->zoomFraction = zoom ? 1.0f - static_cast<float>(frame) / kGlideFrames : 0.5f;
+            if (plain)
+            {
+                // What the screens would write without the marker: every transform, every frame.
+                const float s = camera->GetProvinceGuiScale();
+                const VantoEngine::Quaternion tilt =
+                    VantoEngine::Quaternion::Euler(-(90.0f - cameraTransform->get_eulerAngles().x), 0.0f, 0.0f);
+                for (VantoEngine::Transform* transform : transforms)
+                {
+                    transform->set_localScale({s, s, 1.0f});
+                    transform->set_localRotation(tilt);
+                }
+                continue;
+            }
+            for (Game::ProvinceMarker* marker : markers)
+                marker->LateUpdate();
+        }
+    }
+    for (Game::ProvinceMarker* marker : markers)
+        writes += marker->GetTransformWrites();
+    state.counters["provinces"] = static_cast<double>(markers.size());
+    if (!plain)
+        state.counters["marker_writes_per_frame"] =
+            static_cast<double>(writes) / static_cast<double>(state.iterations() * kGlideFrames);
+}
+
+void BM_ProvinceMarkersZoomGlideSample(benchmark::State& state)
+{
+    RunMarkerGlide(state, kSampleColumns, kSampleRows, true, false);
+}
+BENCHMARK(BM_ProvinceMarkersZoomGlideSample)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMarkerTransformsZoomGlideSampleReference(benchmark::State& state)
+{
+    RunMarkerGlide(state, kSampleColumns, kSampleRows, true, true);
+}
+BENCHMARK(BM_PlainMarkerTransformsZoomGlideSampleReference)->Unit(benchmark::kMillisecond);
+
+void BM_ProvinceMarkersZoomGlide2000Provinces(benchmark::State& state)
+{
+    RunMarkerGlide(state, kLargeColumns, kLargeRows, true, false);
+}
+BENCHMARK(BM_ProvinceMarkersZoomGlide2000Provinces)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMarkerTransformsZoomGlide2000ProvincesReference(benchmark::State& state)
+{
+    RunMarkerGlide(state, kLargeColumns, kLargeRows, true, true);
+}
+BENCHMARK(BM_PlainMarkerTransformsZoomGlide2000ProvincesReference)->Unit(benchmark::kMillisecond);
+
+// A pan at one zoom: after the first frame no marker is rewritten.
+void BM_ProvinceMarkersPanGlide2000Provinces(benchmark::State& state)
+{
+    RunMarkerGlide(state, kLargeColumns, kLargeRows, false, false);
+}
+BENCHMARK(BM_ProvinceMarkersPanGlide2000Provinces)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMarkerTransformsPanGlide2000ProvincesReference(benchmark::State& state)
+{
+    RunMarkerGlide(state, kLargeColumns, kLargeRows, false, true);
+}
+BENCHMARK(BM_PlainMarkerTransformsPanGlide2000ProvincesReference)->Unit(benchmark::kMillisecond);
 } // namespace

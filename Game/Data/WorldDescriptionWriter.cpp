@@ -343,14 +343,14 @@ private:
         fields.AddMember("gridRow", cell.y, m_Allocator);
         fields.AddMember("boundsCentre", centre, m_Allocator);
         fields.AddMember("neighbours", neighbours, m_Allocator);
-        fields.AddMember("label", Reference(name, "Game.ProvinceLabel"), m_Allocator);
+        fields.AddMember("marker", Reference(name, "Game.ProvinceMarker"), m_Allocator);
         JsonValue viewComponent(rapidjson::kObjectType);
         viewComponent.AddMember("script", "Game.ProvinceView", m_Allocator);
         viewComponent.AddMember("fields", fields, m_Allocator);
-        JsonValue labelComponent(rapidjson::kObjectType);
-        labelComponent.AddMember("script", "Game.ProvinceLabel", m_Allocator);
+        JsonValue markerComponent(rapidjson::kObjectType);
+        markerComponent.AddMember("script", "Game.ProvinceMarker", m_Allocator);
         JsonValue components(rapidjson::kArrayType);
-        components.PushBack(viewComponent, m_Allocator).PushBack(labelComponent, m_Allocator);
+        components.PushBack(viewComponent, m_Allocator).PushBack(markerComponent, m_Allocator);
         JsonValue view(rapidjson::kObjectType);
         view.AddMember("name", Text(name), m_Allocator);
         view.AddMember("position", Position(x, z), m_Allocator);

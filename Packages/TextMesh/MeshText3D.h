@@ -1,7 +1,8 @@
 #pragma once
 
 // A mesh text in the 3D scene: drawn by the engine's TextMesh and the renderer on the same object; its
-// bounds are that renderer's world bounds.
+// bounds are centred as that renderer's world bounds and sized as the text's own width and height in
+// world units, however the text is turned.
 
 #include "Packages/TextMesh/MeshText.h"
 

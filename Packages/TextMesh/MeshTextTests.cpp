@@ -16,9 +16,11 @@
 #include "Runtime/TextRendering/TextMesh.h"
 #include "Runtime/TextRendering/TextMeshGenerator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/IMGUI/TextMesh.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
@@ -153,6 +155,34 @@ TEST_F(MeshTextTest, ATextInTheSceneDrawsThroughTheEnginesTextMeshAndMeasuresIts
     EXPECT_EQ(material, text->GetRenderer()->get_sharedMaterial()) << "the asset's material";
     text->set_text(scriptrt::StringNew("Norland and the Isles"));
     EXPECT_GT(text->GetTextBounds().get_size().x, shortBounds.get_size().x) << "the renderer's bounds follow the text";
+}
+
+// A text lying in the map (turned about x) or slanted toward the camera measures the same width and
+// height as one standing upright: the bounds follow the glyphs, not the box around their slant.
+TEST_F(MeshTextTest, ATurnedTextMeasuresItsOwnWidthAndHeight)
+{
+    ::GameObject& native = CreateGameObjectWithHideFlags("Sign", true, 0, {"Transform", "MeshRenderer", "TextMesh"});
+    Track(native);
+    auto* holder = static_cast<VantoEngine::GameObject*>(GetOrCreateScriptingWrapper(&native));
+    auto* text = holder->AddComponent<Packages::TextMesh::MeshText3D>();
+    text->fontSize = 0;
+    text->set_font(Asset(MeshFontAsset::New(Font(), nullptr, 1.0f)));
+    text->set_text(scriptrt::StringNew("Norland"));
+    holder->get_transform()->set_localScale({0.5f, 0.5f, 1.0f});
+    const VantoEngine::Vector3 upright = text->GetTextBounds().get_size();
+    ASSERT_GT(upright.x, 0.0f);
+    ASSERT_GT(upright.y, 0.0f);
+    for (const float angle : {90.0f, 75.0f, -30.0f})
+    {
+        holder->get_transform()->set_rotation(VantoEngine::Quaternion::Euler(angle, 0.0f, 0.0f));
+        const VantoEngine::Vector3 turned = text->GetTextBounds().get_size();
+        EXPECT_NEAR(upright.x, turned.x, 1e-3f) << angle;
+        EXPECT_NEAR(upright.y, turned.y, 1e-3f) << angle;
+    }
+    // Turned in its own plane by 45 degrees its axes cannot be told apart: the box around it.
+    holder->get_transform()->set_rotation(VantoEngine::Quaternion::Euler(0.0f, 0.0f, 45.0f));
+    const VantoEngine::Vector3 box = text->GetRenderer()->get_bounds().get_size();
+    EXPECT_NEAR(box.x, text->GetTextBounds().get_size().x, 1e-4f);
 }
 
 TEST_F(MeshTextTest, AFontSetGivesItsFactorToEveryAsset)

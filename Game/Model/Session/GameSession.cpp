@@ -1202,6 +1202,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
     c.AddField("meshFontAsset", &GameSession::meshFontAsset);
     c.AddField("tutorialManager", &GameSession::tutorialManager);
+    c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");
     c.AddMethod<&GameSession::OnApplicationQuit>("OnApplicationQuit");

@@ -109,7 +109,6 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "Game/Rules/Notifications/Notification.h"
@@ -126,6 +125,7 @@
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Runtime/Platform/ScreenManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Component.h"
@@ -497,7 +497,7 @@ protected:
             view->boundsCentre = Game::GeneratedProvinceCentre(world, province);
             view->gridColumn = world.provinces[i].x;
             view->gridRow = world.provinces[i].y;
-            view->label = Instance<Game::ProvinceLabel>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), "Label"));
+            view->marker = Instance<Game::ProvinceMarker>(MakeBehaviour(Game::ProvinceMarker::StaticClass(), "Marker"));
             native.GetGameObject().Activate();
             views.push_back(view);
         }

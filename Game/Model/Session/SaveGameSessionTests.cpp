@@ -1374,7 +1374,7 @@ TEST_F(SaveGameSessionTest, TheMapCamerasSelectionIsTheReferenceOfTheRelationsMo
     }
     EXPECT_GT(checked, 0);
     map->UpdateLabels(true);
-    EXPECT_EQ(other, selected->GetLabel()->GetFocusedNation());
+    EXPECT_EQ(other, selected->GetMarker()->GetFocusedNation());
     map->SetMode(Game::MapModeController::Political);
     EXPECT_FALSE(markers->IsVisible());
 }

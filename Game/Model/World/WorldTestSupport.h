@@ -14,8 +14,8 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "Testing/LogCapture.h"
@@ -105,19 +105,19 @@ inline Game::DefinitionDatabase* NewSmallDatabase()
 class WorldEngineTest : public gametestsupport::GameEngineTest
 {
 protected:
-    // A view of the key at the centre with its label (it wakes, so it registers with the current map
+    // A view of the key at the centre with its marker (it wakes, so it registers with the current map
     // controller).
     Game::ProvinceView* MakeView(const char* key, VantoEngine::Vector3 centre = {}, float offsetX = 0.0f,
                                  float offsetY = 0.0f)
     {
-        Game::ProvinceView* view = MakeUnlabelledView(key, centre, offsetX, offsetY);
-        view->label =
-            static_cast<Game::ProvinceLabel*>(MakeBehaviour(Game::ProvinceLabel::StaticClass(), key).GetInstance());
+        Game::ProvinceView* view = MakeUnmarkedView(key, centre, offsetX, offsetY);
+        view->marker =
+            static_cast<Game::ProvinceMarker*>(MakeBehaviour(Game::ProvinceMarker::StaticClass(), key).GetInstance());
         return view;
     }
 
-    Game::ProvinceView* MakeUnlabelledView(const char* key, VantoEngine::Vector3 centre = {}, float offsetX = 0.0f,
-                                           float offsetY = 0.0f)
+    Game::ProvinceView* MakeUnmarkedView(const char* key, VantoEngine::Vector3 centre = {}, float offsetX = 0.0f,
+                                         float offsetY = 0.0f)
     {
         NovaBehaviour& native = Make(Game::ProvinceView::StaticClass(), false, key);
         auto* view = static_cast<Game::ProvinceView*>(native.GetInstance());

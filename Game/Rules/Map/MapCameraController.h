@@ -97,6 +97,8 @@ public:
     float previousDistanceSnapshot = 0.0f;
     float guiScaleFraction = -1.0f;
     float guiScale = 0.0f;
+    int32_t pitchFrame = -1; // the frame whose camera pitch is kept
+    float cameraPitch = 0.0f;
     bool nearDragStart = false;
     bool mayMoveNorth = true;
     bool mayMoveSouth = true;
@@ -191,6 +193,9 @@ public:
     MapCameraSettings* GetActiveSettings() const { return touchMode ? touchSettings : mouseSettings; }
     // The active curve at the zoom fraction, evaluated again only when the fraction changed.
     float GetProvinceGuiScale();
+    // The camera's Euler angle about x as its transform shows it, read once a frame for the many
+    // markers that tilt with it; 90 without a camera.
+    float GetCameraPitch();
     bool IsNearDragStart() const { return nearDragStart; }
     bool IsDragMoving() const;
     bool IsTouchMode() const { return touchMode; }

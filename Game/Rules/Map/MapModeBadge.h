@@ -17,7 +17,7 @@ class GameObject;
 
 namespace Game
 {
-class ProvinceLabel;
+class ProvinceMarker;
 
 class MapModeBadge : public VantoEngine::NovaBehaviour // also called ProvinceLabelPanel
 {
@@ -30,11 +30,11 @@ public:
     float zoomThreshold = 0.5f;
     float touchZoomThreshold = 0.5f;
     // State.
-    ProvinceLabel* owner = nullptr;
+    ProvinceMarker* owner = nullptr;
     bool touchInput = false;
 
-    void SetOwner(ProvinceLabel* value) { owner = value; }
-    ProvinceLabel* GetOwner() const { return owner; }
+    void SetOwner(ProvinceMarker* value) { owner = value; }
+    ProvinceMarker* GetOwner() const { return owner; }
     // The badge's own object; its active flag is written only when it differs.
     void SetShown(bool shown);
     // The detail object shows while the zoom fraction (0 close .. 1 far) is below the threshold in force.

@@ -32,9 +32,9 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -70,10 +70,10 @@ const NationDefinition* MapNationDefinition(const Nation* nation)
     return Nation::IsAlive(const_cast<Nation*>(nation)) ? nation->GetDefinition() : nullptr;
 }
 
-// The view's province and info, and the view has a label: what most modes paint.
-bool MapViewLabelled(const ProvinceView* view)
+// The view's province and info, and the view has a marker: what most modes paint.
+bool MapViewMarked(const ProvinceView* view)
 {
-    return MapViewInfo(view) != nullptr && view->GetLabel() != nullptr;
+    return MapViewInfo(view) != nullptr && view->GetMarker() != nullptr;
 }
 } // namespace
 
@@ -107,11 +107,11 @@ void MapModeController::UpdateLabels(bool force)
     for (ProvinceView* view : views)
     {
         Province* province = view != nullptr ? view->GetProvince() : nullptr;
-        ProvinceLabel* label = province != nullptr ? view->GetLabel() : nullptr;
-        if (label == nullptr || !(label->NeedsUpdate() || force))
+        ProvinceMarker* marker = province != nullptr ? view->GetMarker() : nullptr;
+        if (marker == nullptr || !(marker->NeedsUpdate() || force))
             continue;
-        label->SetMapMode(mode);
-        label->ShowContent(province, province->GetOwner(), focused);
+        marker->ApplyMapMode(mode);
+        marker->ShowProvince(province, province->GetOwner(), focused);
     }
 }
 
@@ -132,10 +132,10 @@ Nation* MapModeController::GetReferenceNation(Nation* fallback)
     return Nation::IsAlive(owner) ? owner : nullptr;
 }
 
-void MapModeController::UpdateOwnerLabel(ProvinceView& view)
+void MapModeController::UpdateOwnerMarker(ProvinceView& view)
 {
     const Province* province = view.GetProvince();
-    ProvinceLabel::ShowOwner(view.GetLabel(), province->IsCapital(), province->GetOwner(), province->GetInfo());
+    ProvinceMarker::UpdateOwner(view.GetMarker(), province->IsCapital(), province->GetOwner(), province->GetInfo());
 }
 
 void MapModeController::Refresh()
@@ -313,7 +313,7 @@ void MapModeController::PaintMajorityGroup()
         if (view == nullptr || view->GetProvince() == nullptr)
             continue;
         view->SetSecondaryShown(false);
-        UpdateOwnerLabel(*view);
+        UpdateOwnerMarker(*view);
         const ProvinceInfo* info = MapViewInfo(view);
         if (info != nullptr && info->GetMajorityGroup() != nullptr)
             FillMapView(*view, info->GetMajorityGroup()->colour);
@@ -324,12 +324,12 @@ void MapModeController::PaintPolitical()
 {
     for (ProvinceView* view : views)
     {
-        if (!MapViewLabelled(view))
+        if (!MapViewMarked(view))
             continue;
         Nation* owner = view->GetProvince()->GetOwner();
         if (const NationDefinition* definition = MapNationDefinition(owner))
             FillMapView(*view, definition->colour);
-        UpdateOwnerLabel(*view);
+        UpdateOwnerMarker(*view);
         const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
         const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
         if (leader != nullptr && !bloc->IsLedBy(owner))
@@ -348,10 +348,10 @@ void MapModeController::PaintRelations()
         relations = nullptr;
     for (ProvinceView* view : views)
     {
-        if (!MapViewLabelled(view))
+        if (!MapViewMarked(view))
             continue;
         const ProvinceInfo* info = MapViewInfo(view);
-        UpdateOwnerLabel(*view);
+        UpdateOwnerMarker(*view);
         Nation* owner = view->GetProvince()->GetOwner();
         if (reference != nullptr && owner == reference)
         {
@@ -373,10 +373,10 @@ void MapModeController::PaintCulture()
 {
     for (ProvinceView* view : views)
     {
-        if (!MapViewLabelled(view))
+        if (!MapViewMarked(view))
             continue;
         const ProvinceInfo* info = MapViewInfo(view);
-        UpdateOwnerLabel(*view);
+        UpdateOwnerMarker(*view);
         view->SetSecondaryShown(false);
         if (info->GetCulture() != nullptr)
             FillMapView(*view, info->GetCulture()->colour);
@@ -384,7 +384,7 @@ void MapModeController::PaintCulture()
 }
 
 template <class Value>
-void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, bool labelFirst, Value value)
+void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, bool markerFirst, Value value)
 {
     // Ranked views without a province or definition are skipped when reading min, median and max.
     GameList<ProvinceView*> ranked;
@@ -402,10 +402,10 @@ void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, bo
     const float highSpan = std::max(1.0f, maximum - median);
     for (ProvinceView* view : views)
     {
-        if (!MapViewLabelled(view))
+        if (!MapViewMarked(view))
             continue;
-        if (labelFirst)
-            UpdateOwnerLabel(*view);
+        if (markerFirst)
+            UpdateOwnerMarker(*view);
         const float own = value(*view);
         VantoEngine::Color colour = kOlive;
         if (own < median)
@@ -414,8 +414,8 @@ void MapModeController::PaintGradient(const GameList<ProvinceView*>& ranking, bo
             colour = VantoEngine::Color::Lerp(kOlive, kGreen, VantoEngine::Mathf::Clamp01((own - median) / highSpan));
         FillMapView(*view, colour);
         view->SetSecondaryShown(false);
-        if (!labelFirst)
-            UpdateOwnerLabel(*view);
+        if (!markerFirst)
+            UpdateOwnerMarker(*view);
     }
 }
 
@@ -598,11 +598,11 @@ void MapModeController::PaintInfluence()
             continue;
         Province* province = view->GetProvince();
         Nation* owner = province->GetOwner();
-        ProvinceLabel* label = view->GetLabel();
-        if (!Nation::IsAlive(owner) || label == nullptr)
+        ProvinceMarker* marker = view->GetMarker();
+        if (!Nation::IsAlive(owner) || marker == nullptr)
             continue;
-        label->SetMapMode(Influence);
-        label->ShowContent(province, player, owner);
+        marker->ApplyMapMode(Influence);
+        marker->ShowProvince(province, player, owner);
         const BlocLeadership* theirs = BlocLeadership::OfNation(owner);
         // The player's own: its bloc's members and the nations its leadership has taken in.
         if (owner == player ||

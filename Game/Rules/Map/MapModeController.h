@@ -65,9 +65,9 @@ public:
     // Stores the mode, tells the event markers and repaints (also when the mode is already current).
     void SetMode(int32_t value);
     int32_t GetMode() const { return mode; }
-    // Labels updated, the mode painted, the camera's selection shown again.
+    // Markers updated, the mode painted, the camera's selection shown again.
     void Refresh();
-    // Every label that is stale (or all, forced) shows the current mode's content.
+    // Every marker that is stale (or all, forced) shows the current mode's content.
     void UpdateLabels(bool force);
 
     // The nation the economy mode refers to (the session's player nation).
@@ -191,10 +191,10 @@ private:
     static ProvinceView* GetSelectedView();
     // The owner of the selected view's province, else (no view selected) the fallback.
     static Nation* GetReferenceNation(Nation* fallback);
-    // The label shows the owner's capital flag and name for the view.
-    static void UpdateOwnerLabel(ProvinceView& view);
+    // The marker shows the owner's capital detail and image for the view.
+    static void UpdateOwnerMarker(ProvinceView& view);
     // The three-point gradient (red - olive - green) over a ranking, each province by its own value.
-    template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, bool labelFirst, Value value);
+    template <class Value> void PaintGradient(const GameList<ProvinceView*>& ranking, bool markerFirst, Value value);
     template <class Compare> static void SortRanking(GameList<ProvinceView*>& ranking, Compare compare);
 };
 } // namespace Game

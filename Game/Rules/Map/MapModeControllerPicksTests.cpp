@@ -121,7 +121,7 @@ TEST_F(MapModeControllerPicksTest, ATwinCopyBordersWhereItsMainViewDoes)
 {
     const auto twinOf = [&](const char* key)
     {
-        Game::ProvinceView* twin = MakeUnlabelledView(key);
+        Game::ProvinceView* twin = MakeUnmarkedView(key);
         twin->mainView = View(key);
         twin->SetProvince(P(key));
         return twin;
@@ -216,7 +216,7 @@ TEST_F(MapModeControllerPicksTest, CessionNeedsTheOthersClaimAndNoCapitalOrProte
     EXPECT_FALSE(MapModeController::HasCedableProvince(a, b)) << "only the capital and protected ones are listed";
 
     // The pick: views without a province are red (the cede test fails for them).
-    Game::ProvinceView* empty = MakeUnlabelledView("p9");
+    Game::ProvinceView* empty = MakeUnmarkedView("p9");
     List(a, "p3"); // b's capital
     List(a, "p4");
     List(a, "p5");

@@ -1,5 +1,5 @@
 // The map's mode controller over headless province views: registration, lookups, rankings and their
-// time step, the labels, the paint routines, the province selection and the protection by items.
+// time step, the markers, the paint routines, the province selection and the protection by items.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldTestSupport.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Testing/LogCapture.h"
@@ -400,30 +400,30 @@ TEST_F(MapModeControllerTest, AViewDestroyedWhileRegisteredIsStillSafeToRepaintA
     EXPECT_EQ((std::vector<std::string>{"p1", "p2", "p0"}), Keys(controller->GetEconomyRanking()));
 }
 
-// Most modes skip a view without a label; the majority-group mode paints it all the same.
-TEST_F(MapModeControllerTest, ViewsWithoutALabelAreSkippedExceptByTheMajorityGroupMode)
+// Most modes skip a view without a marker; the majority-group mode paints it all the same.
+TEST_F(MapModeControllerTest, ViewsWithoutAMarkerAreSkippedExceptByTheMajorityGroupMode)
 {
     MapModeController* controller = WorldWithEconomies({1.0f});
     index->FindAttributeB(Text("g1"))->colour = {0.7f, 0.8f, 0.9f, 1.0f};
     index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
-    View(0)->label = nullptr;
+    View(0)->marker = nullptr;
     controller->SetMode(MapModeController::Culture);
     EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "never painted";
     controller->SetMode(MapModeController::MajorityGroup);
     ExpectColour({0.7f, 0.8f, 0.9f, 0.95f}, View(0)->GetBaseColor());
 }
 
-// A repaint fills the stale labels for the mode; a fresh label waits for a forced update. The owner
-// part of a label shows the owner and whether the province is its capital.
-TEST_F(MapModeControllerTest, ARepaintFillsStaleLabelsAndTheOwnersCapitalFlag)
+// A repaint fills the stale markers for the mode; a fresh marker waits for a forced update. The owner
+// part of a marker shows the owner and whether the province is its capital.
+TEST_F(MapModeControllerTest, ARepaintFillsStaleMarkersAndTheOwnersCapitalFlag)
 {
     MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
     Game::Nation* owner = OwnerWithColour(MakeNation("Owner"), {0.1f, 0.2f, 0.3f, 1.0f});
     View(0)->GetProvince()->SetOwner(owner);
     View(1)->GetProvince()->SetOwner(owner);
     owner->SetCapitalView(View(0));
-    Game::ProvinceLabel* capital = View(0)->GetLabel();
-    Game::ProvinceLabel* other = View(1)->GetLabel();
+    Game::ProvinceMarker* capital = View(0)->GetMarker();
+    Game::ProvinceMarker* other = View(1)->GetMarker();
     ASSERT_TRUE(capital->NeedsUpdate());
     controller->SetMode(MapModeController::Political);
     EXPECT_EQ(MapModeController::Political, capital->GetMapMode());
@@ -443,12 +443,12 @@ TEST_F(MapModeControllerTest, ARepaintFillsStaleLabelsAndTheOwnersCapitalFlag)
     controller->UpdateLabels(true);
     EXPECT_EQ(MapModeController::Culture, capital->GetMapMode());
 
-    Game::ProvinceLabel::ShowOwner(capital, false, nullptr, nullptr);
+    Game::ProvinceMarker::UpdateOwner(capital, false, nullptr, nullptr);
     EXPECT_TRUE(capital->IsCapitalShown()) << "no info: nothing changes";
 }
 
-// The influence mode fills each label from the player's side toward the owner.
-TEST_F(MapModeControllerTest, TheInfluenceModeShowsItsLabelsFromThePlayerTowardTheOwner)
+// The influence mode fills each marker from the player's side toward the owner.
+TEST_F(MapModeControllerTest, TheInfluenceModeShowsItsMarkersFromThePlayerTowardTheOwner)
 {
     MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
     Game::Nation* player = MakeNation("Player");
@@ -457,10 +457,10 @@ TEST_F(MapModeControllerTest, TheInfluenceModeShowsItsLabelsFromThePlayerTowardT
     View(1)->GetProvince()->SetOwner(other);
     controller->SetPlayerNation(player);
     controller->SetMode(MapModeController::Influence);
-    const Game::ProvinceLabel* label = View(1)->GetLabel();
-    EXPECT_EQ(MapModeController::Influence, label->GetMapMode());
-    EXPECT_EQ(player, label->GetOwner());
-    EXPECT_EQ(other, label->GetFocusedNation());
+    const Game::ProvinceMarker* marker = View(1)->GetMarker();
+    EXPECT_EQ(MapModeController::Influence, marker->GetMapMode());
+    EXPECT_EQ(player, marker->GetOwner());
+    EXPECT_EQ(other, marker->GetFocusedNation());
 }
 
 // Mode 10: the nation's own provinces but its capital are selectable (green), the chosen ones blue;
@@ -523,19 +523,19 @@ TEST_F(MapModeControllerTest, TheEventMarkersShowInTheModesTheirListHolds)
     }
 }
 
-// A label whose object is gone counts as none: the modes that need a label skip its view, and the
-// label updates pass it over.
-TEST_F(MapModeControllerTest, ALabelWhoseObjectIsGoneCountsAsNone)
+// A marker whose object is gone counts as none: the modes that need a marker skip its view, and the
+// marker updates pass it over.
+TEST_F(MapModeControllerTest, AMarkerWhoseObjectIsGoneCountsAsNone)
 {
     MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
     index->FindByName(Text("c1"))->colour = {0.1f, 0.2f, 0.3f, 1.0f};
-    Game::ProvinceLabel* label = View(0)->label;
-    VantoEngine::Object::DestroyImmediate(label->get_gameObject());
-    EXPECT_EQ(nullptr, View(0)->GetLabel());
+    Game::ProvinceMarker* marker = View(0)->marker;
+    VantoEngine::Object::DestroyImmediate(marker->get_gameObject());
+    EXPECT_EQ(nullptr, View(0)->GetMarker());
     controller->SetMode(MapModeController::Culture);
     controller->UpdateLabels(true);
     EXPECT_EQ(1.0f, View(0)->GetBaseColor().a) << "skipped";
-    EXPECT_EQ(-1, label->GetMapMode());
-    EXPECT_EQ(MapModeController::Culture, View(1)->GetLabel()->GetMapMode());
+    EXPECT_EQ(-1, marker->GetMapMode());
+    EXPECT_EQ(MapModeController::Culture, View(1)->GetMarker()->GetMapMode());
 }
 } // namespace mapmodecontrollertests

@@ -5,8 +5,8 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapModeController.h"
-#include "Game/Rules/Map/ProvinceLabel.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -34,8 +34,21 @@ void ProvinceView::Start()
 void ProvinceView::OnDestroy()
 {
     neighbours = scriptrt::List<ProvinceView*>::New();
+    marker = nullptr;
     twinCopy = nullptr;
     mainView = nullptr;
+}
+
+void ProvinceView::OnBecameVisible()
+{
+    if (ProvinceMarker* shown = GetMarker())
+        shown->SetVisible(true);
+}
+
+void ProvinceView::OnBecameInvisible()
+{
+    if (ProvinceMarker* shown = GetMarker())
+        shown->SetVisible(false);
 }
 
 void ProvinceView::SetUp()
@@ -81,9 +94,9 @@ VantoEngine::Vector3 ProvinceView::GetAnchorPosition() const
     return boundsCentre + VantoEngine::Vector3{markerOffsetX, 0.0f, markerOffsetY} * kAnchorUnitsPerOffset;
 }
 
-ProvinceLabel* ProvinceView::GetLabel() const
+ProvinceMarker* ProvinceView::GetMarker() const
 {
-    return VantoEngine::IsAlive(label) ? label : nullptr;
+    return VantoEngine::IsAlive(marker) ? marker : nullptr;
 }
 
 void ProvinceView::AddNeighbour(ProvinceView* view)
@@ -188,7 +201,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddField("warTrait", &ProvinceView::warTrait);
     c.AddField("neighbours", &ProvinceView::neighbours);
     c.AddField("shownWithoutOwner", &ProvinceView::shownWithoutOwner);
-    c.AddField("label", &ProvinceView::label);
+    c.AddField("marker", &ProvinceView::marker);
     c.AddField("mainRenderer", &ProvinceView::mainRenderer);
     c.AddField("noChildBlocks", &ProvinceView::noChildBlocks);
     constexpr uint32_t kRuntime = scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized;
@@ -198,5 +211,7 @@ SCRIPTRT_CLASS(ProvinceView, "Game.dll", "Game", "ProvinceView", VantoEngine::No
     c.AddMethod<&ProvinceView::Awake>("Awake");
     c.AddMethod<&ProvinceView::Start>("Start");
     c.AddMethod<&ProvinceView::OnDestroy>("OnDestroy");
+    c.AddMethod<&ProvinceView::OnBecameVisible>("OnBecameVisible");
+    c.AddMethod<&ProvinceView::OnBecameInvisible>("OnBecameInvisible");
 }
 } // namespace Game

@@ -6,8 +6,9 @@
 // The map modes set its fill and stripe colours and the camera its selection; a drawn view (one with
 // a renderer; the headless world's views have none) shows them through one property block written
 // only on change, tags its object and children for the camera's casts, and gets a twin copy one map
-// width away when it lies near the east or west edge, to which every colour change is mirrored. The
-// drawing half is in Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
+// width away when it lies near the east or west edge, to which every colour change is mirrored. It
+// makes its province's floating marker and shows it while on screen. The drawing half is in
+// Game/UI/Map/ProvinceViewDrawing.cpp. Main thread only.
 
 #include <cstdint>
 
@@ -29,7 +30,7 @@ namespace Game
 class DisplaySettings;
 class MapColourSettings;
 class Province;
-class ProvinceLabel;
+class ProvinceMarker;
 
 class ProvinceView : public VantoEngine::NovaBehaviour
 {
@@ -62,7 +63,8 @@ public:
     bool warTrait = false;
     scriptrt::List<ProvinceView*>* neighbours = nullptr;
     bool shownWithoutOwner = false;
-    ProvinceLabel* label = nullptr; // the province's overlay, or none
+    // The province's floating marker: placed with the view, or made from the session's prefab at start.
+    ProvinceMarker* marker = nullptr;
     // A twin copy drawn beyond the map's east-west seam names the view it copies (its twin source); a
     // main view has none.
     ProvinceView* mainView = nullptr;
@@ -101,10 +103,13 @@ public:
     bool blockStale = false; // values changed while hidden, not yet written
 
     // Engine messages. Wake clears the twin links and sets a view up unless it is a twin copy; start
-    // gives a drawn view near the east or west edge its twin copy.
+    // makes the marker and gives a drawn view near the east or west edge its twin copy.
     void Awake();
     void Start();
     void OnDestroy();
+    // The marker shows while the province is on screen.
+    void OnBecameVisible();
+    void OnBecameInvisible();
 
     // A drawn view resolves the shader properties, tags its object and children, lists its renderers
     // (the first child's is the border, unless shown without owner) with shadows off and gets a
@@ -117,7 +122,9 @@ public:
     ProvinceView* GetTwinCopy() const { return twinCopy; }
     // The object carries the copy name.
     bool IsTwinCopy();
-    // The marker's part of the start: a main view near the east (1) or west (2) edge gets its twin.
+    // The start's marker step: a view with a key and without a marker gets one from the session's
+    // prefab under the panel manager, at its anchor, hidden and named after the province (a twin copy's
+    // with the copy suffix). Then a main view near the east (1) or west (2) edge gets its twin.
     void CreateMarker();
     // A copy one map width west (side 1) or east (side 2), set up and registered once.
     void CreateTwin(int32_t side);
@@ -155,9 +162,9 @@ public:
     bool IsLinkedToCapital() const { return linkedToCapital; }
     void SetLinkedToCapital(bool value) { linkedToCapital = value; }
     bool IsShownWithoutOwner() const { return shownWithoutOwner; }
-    // The label, or null (also once the label's object is gone).
-    ProvinceLabel* GetLabel() const;
-    void SetLabel(ProvinceLabel* value) { label = value; }
+    // The marker, or null (also once the marker's object is gone).
+    ProvinceMarker* GetMarker() const;
+    void SetMarker(ProvinceMarker* value) { marker = value; }
 
     // The fill takes the map modes' alpha (the display settings' for the current mode) and its
     // selected variant the colour settings' brightening; the stripe is opaque and shown on request.
@@ -188,6 +195,8 @@ public:
 private:
     // Set-up steps 1 to 7, for a view with a renderer.
     void SetUpDrawing();
+    // The marker from the session's prefab, when there is a prefab and a panel manager and no marker.
+    void MakeMarker();
     // The twin copy when there is one, else the twin source.
     ProvinceView* GetTwin() const;
     // While a twin copy is being instantiated its own wake must not set it up: its maker does, once,

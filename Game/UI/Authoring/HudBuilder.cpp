@@ -359,6 +359,8 @@ HudObjects HudBuilder::Build()
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
+    // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.
+    ui->get_transform()->set_rotation(VantoEngine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
     made.panels = ui->AddComponent<PanelManager>();
     made.panels->mainCanvasPrefab = main;
     made.panels->secondCanvasPrefab = ScaledCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);

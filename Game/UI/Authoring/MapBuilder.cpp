@@ -15,6 +15,8 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -111,12 +113,22 @@ void MapObjects::Destroy() const
     for (size_t i = 0; i + 1 < roots.size(); ++i)
         if (VantoEngine::IsAlive(roots[i]))
             VantoEngine::Object::DestroyImmediate(roots[i]);
+    if (VantoEngine::IsAlive(markerPrefab))
+        VantoEngine::Object::DestroyImmediate(markerPrefab);
     for (VantoEngine::Mesh* mesh : {cellMesh, borderMesh})
         if (VantoEngine::IsAlive(mesh))
             VantoEngine::Object::DestroyImmediate(mesh);
+    if (VantoEngine::IsAlive(plateSprite))
+    {
+        VantoEngine::Texture2D* texture = plateSprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(plateSprite);
+        if (VantoEngine::IsAlive(texture))
+            VantoEngine::Object::DestroyImmediate(texture);
+    }
 }
 
-MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material)
+MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material,
+                             VantoEngine::Material* spriteMaterial)
 {
     MapObjects made;
     scriptrt::TypedArray<ProvinceView*>* found = map->GetComponentsInChildren<ProvinceView>(true);
@@ -207,6 +219,8 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
         border->get_transform()->set_localPosition({0.0f, 0.0f, 0.0f});
         Draw(border, made.borderMesh, material);
     }
+    made.plateSprite = PlateSprite();
+    made.markerPrefab = BuildMarkerPrefab(spriteMaterial, made.plateSprite);
     made.roots.push_back(map->get_gameObject());
     return made;
 }

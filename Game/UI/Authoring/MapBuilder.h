@@ -15,6 +15,7 @@ namespace VantoEngine
 class GameObject;
 class Material;
 class Mesh;
+class Sprite;
 class Transform;
 } // namespace VantoEngine
 
@@ -36,11 +37,15 @@ struct MapObjects
     std::vector<ProvinceView*> views;
     VantoEngine::Mesh* cellMesh = nullptr;
     VantoEngine::Mesh* borderMesh = nullptr;
+    // The province marker's prefab (asleep; the session holds it) and its plate sprite.
+    VantoEngine::GameObject* markerPrefab = nullptr;
+    VantoEngine::Sprite* plateSprite = nullptr;
     float cellWidth = 0.0f;
     float cellDepth = 0.0f;
 
     void Activate() const;
-    // Destroys the extent and the rig (the map object is the caller's) and the two meshes.
+    // Destroys the extent, the rig and the marker prefab (the map object is the caller's), the two
+    // meshes and the plate sprite with its texture.
     void Destroy() const;
 };
 
@@ -55,8 +60,17 @@ public:
     static constexpr float kStartDistance = 3.0f;
     static constexpr float kFieldOfView = 60.0f;
 
-    // The views under `map` (asleep) with grid places; `material` draws the cells and borders (none
-    // without a graphics device).
-    static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material);
+    // The views under `map` (asleep) with grid places; `material` draws the cells and borders and
+    // `spriteMaterial` (the sprite-mesh shader's) the markers' plates and images (none without a
+    // graphics device).
+    static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material,
+                            VantoEngine::Material* spriteMaterial = nullptr);
+    // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
+    // and the second text below the name switch with it), the owner's image beside it, a close-up mark
+    // above it and one badge per map mode of the HUD's strip.
+    static VantoEngine::GameObject* BuildMarkerPrefab(VantoEngine::Material* spriteMaterial,
+                                                      VantoEngine::Sprite* plateSprite);
+    // The plate's bordered sprite in the theme's colours, on a texture of its own.
+    static VantoEngine::Sprite* PlateSprite();
 };
 } // namespace Game::Authoring

@@ -216,4 +216,23 @@ constexpr VantoEngine::Rect SaveLoadRect()
     return {(kReferenceWidth - kSaveLoadWidth) / 2.0f, (kReferenceHeight - kSaveLoadHeight) / 2.0f, kSaveLoadWidth,
             kSaveLoadHeight};
 }
+
+// The province marker's card, in map units at the closest zoom: the name on a bordered plate.
+constexpr VantoEngine::Color kMarkerPlateColour{0.12f, 0.14f, 0.18f, 1.0f};
+constexpr VantoEngine::Color kMarkerBorderColour{0.85f, 0.72f, 0.35f, 1.0f};
+constexpr int kMarkerPlateTexels = 8;       // the plate sprite's side
+constexpr int kMarkerPlateBorderTexels = 2; // its border ring
+constexpr float kMarkerPlateBorder = 0.04f; // the ring's width on the map
+constexpr float kMarkerTextScale = 0.02f;   // map units a text pixel
+constexpr int kMarkerNameSize = 16;         // pixels
+constexpr int kMarkerSecondSize = 12;
+constexpr float kMarkerPlateMarginX = 0.12f;
+constexpr float kMarkerPlateMarginY = 0.06f;
+constexpr float kMarkerSecondDrop = 0.45f; // the second text below the name
+constexpr float kMarkerImageSize = 0.24f;  // the owner's image left of the name
+constexpr float kMarkerImageGap = 0.5f;    // from the card's centre to the image's
+constexpr float kMarkerDetailSize = 0.12f; // the close-up mark above the name
+constexpr float kMarkerDetailLift = 0.25f;
+constexpr float kMarkerDetailZoom = 0.5f; // zoom fraction below which the close-up shows
+constexpr float kMarkerLift = 0.05f;      // the card above the map, toward the camera
 } // namespace Game::Authoring::Theme

@@ -25,6 +25,15 @@ void FollowSource(VantoEngine::Transform* source, VantoEngine::Transform* plate,
     if (plate->get_rotation() != rotation)
         plate->set_rotation(rotation);
 }
+
+// A measured world size in the plate's own units: a plate under a scaled parent (a marker following
+// the camera's zoom) would otherwise take the scale twice.
+VantoEngine::Vector3 InPlateUnits(VantoEngine::Vector3 size, VantoEngine::Transform* plate)
+{
+    const VantoEngine::Vector3 scale = plate->get_lossyScale();
+    auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
+    return {divide(size.x, scale.x), divide(size.y, scale.y), divide(size.z, scale.z)};
+}
 } // namespace
 
 void LabelBackplate::Update()
@@ -53,7 +62,7 @@ void LabelBackplate::Refresh()
     if (VantoEngine::IsAlive(sourceRenderer))
     {
         FollowSource(sourceRenderer->get_transform(), plate.get_transform(), depthOffset);
-        size = sourceRenderer->get_bounds().get_size();
+        size = InPlateUnits(sourceRenderer->get_bounds().get_size(), plate.get_transform());
         if (fixedHeightOn)
             size.y = fixedHeight;
     }
@@ -92,7 +101,7 @@ void TextLabelBackplate::Refresh()
     if (VantoEngine::IsAlive(text))
     {
         FollowSource(text->get_transform(), plate.get_transform(), depthOffset);
-        size = text->GetTextBounds().get_size();
+        size = InPlateUnits(text->GetTextBounds().get_size(), plate.get_transform());
         if (fixedHeightOn)
             size.y = fixedHeight;
     }

@@ -110,6 +110,21 @@ TEST_F(LabelBackplateTest, ATextPlateFollowsTheTextsBoundsPlusTheMargin)
     EXPECT_NEAR(6.0f, PlateSize(plate->panel).y, kTolerance) << "the fixed height replaces the measured one";
 }
 
+// A plate under a scaled parent (a marker shrunk by the camera's zoom) takes the measured size in its
+// own units: drawn, it still frames the text with its margin scaled alike.
+TEST_F(LabelBackplateTest, APlateUnderAScaledParentFramesTheTextOnceNotTwiceScaled)
+{
+    Packages::TextMesh::MeshTextUI* text = MeshText("Norland");
+    Game::TextLabelBackplate* plate = TextPlate(text);
+    VantoEngine::GameObject* parent = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Card")));
+    parent->get_transform()->set_localScale({0.5f, 0.25f, 1.0f});
+    plate->panel->get_transform()->SetParent(parent->get_transform(), false);
+    plate->Refresh();
+    const Vector3 bounds = text->GetTextBounds().get_size();
+    EXPECT_NEAR(bounds.x / 0.5f + 2.0f, PlateSize(plate->panel).x, kTolerance);
+    EXPECT_NEAR(bounds.y / 0.25f + 1.0f, PlateSize(plate->panel).y, kTolerance);
+}
+
 TEST_F(LabelBackplateTest, ATextPlateRefreshesOnItsFirstThreeFramesAndThenOnlyWhenTheTextChanges)
 {
     Packages::TextMesh::MeshTextUI* text = MeshText("Norland");

@@ -360,6 +360,16 @@ float MapCameraController::GetProvinceGuiScale()
     return guiScale;
 }
 
+float MapCameraController::GetCameraPitch()
+{
+    const int32_t frame = VantoEngine::Time::get_frameCount();
+    if (frame == pitchFrame)
+        return cameraPitch;
+    pitchFrame = frame;
+    cameraPitch = VantoEngine::IsAlive(camera) ? camera->get_transform()->get_eulerAngles().x : 90.0f;
+    return cameraPitch;
+}
+
 bool MapCameraController::IsDragMoving() const
 {
     return Vector3::Magnitude(dragDelta) > nearThreshold;

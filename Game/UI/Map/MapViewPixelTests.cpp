@@ -1,19 +1,37 @@
 // The built map at 1024 x 768 drawn by the engine's camera render on OpenGL ES (Mesa headless) with
 // the province shader: two provinces in their colours under the camera, each centre pixel the
 // shader's formula blended over the camera's clear, and a tap through the screen driver brightening
-// the tapped one. The test skips without an OpenGL ES context.
+// the tapped one; a tap on the HUD's map-mode strip repainting the provinces in the new mode's
+// colours; and a province's marker, shown by the render's own visibility message, with its name's
+// glyphs on its plate (the plate's colour around them) and the map showing between the name and the
+// second line. The tests skip without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Map/LabelBackplate.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Game/UI/Map/ProvinceMarker.h"
+#include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Packages/TextMesh/MeshFontAsset.h"
+#include "Packages/TextMesh/MeshText3D.h"
 #include "Runtime/Camera/CameraRender.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/TextMesh.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Runtime/TextRendering/TextPixelTestSupport.h"
 #include "Runtime/UI/CanvasPixelTestSupport.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/IMGUI/TextMesh.h"
+#include "ScriptingAPI/Math/Bounds.h"
 
 namespace mapviewpixeltests
 {
@@ -54,9 +72,17 @@ protected:
         {
             // What was drawn goes while its device is the current one.
             DestroyMap();
-            if (m_Material != nullptr)
-                DestroyAndFreeObject(m_Material);
+            if (VantoEngine::IsAlive(m_FontAsset))
+                VantoEngine::Object::DestroyImmediate(m_FontAsset);
+            TextRendering::TextMeshGenerator::Flush();
+            for (::Object* object : m_FontObjects)
+                DestroyAndFreeObject(object);
+            m_FontObjects.clear();
+            for (::Material* material : {m_Material, m_NativeSpriteMaterial})
+                if (material != nullptr)
+                    DestroyAndFreeObject(material);
             m_Material = nullptr;
+            m_NativeSpriteMaterial = nullptr;
         }
         m_Pixels.Stop();
         SetCameraRenderEntry({});
@@ -75,11 +101,33 @@ protected:
         return true;
     }
 
-    // The map in touch mode, drawn with the province material, looking at the middle of the grid.
-    void BuildDrawnMap()
+    // The sprite-mesh material for the markers and the pixel font with its material for their texts.
+    bool StartMarkerDrawing()
+    {
+        Shader* sprites = m_Pixels.MapShader("SpriteMesh", "Map/SpriteMesh");
+        Shader* font = m_Pixels.MapShader("Font", "Font");
+        if (sprites == nullptr || font == nullptr)
+            return false;
+        m_NativeSpriteMaterial = Material::CreateMaterial(sprites, 0);
+        m_SpriteMaterial = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(m_NativeSpriteMaterial));
+        ::TextRendering::TextMesh::InitializeClass();
+        GetMessageHandler().ResolveCallbacks();
+        TextRendering::InitializeFontEngine();
+        GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+        TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(font);
+        m_FontObjects = pixelFont.objects;
+        m_FontAsset = Packages::TextMesh::MeshFontAsset::New(
+            static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)),
+            static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(pixelFont.material)), 1.0f);
+        return true;
+    }
+
+    // The map in touch mode, drawn with the province material, looking at the middle of the grid; with
+    // `hud` the HUD too, whose panel manager holds the markers.
+    void BuildDrawnMap(bool hud = false)
     {
         m_MapMaterial = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(m_Material));
-        BuildMap(false, false, false, m_MapMaterial);
+        BuildMap(false, false, hud, m_MapMaterial);
         LookAt({0.0f, 0.0f, 0.0f});
         Camera()->GetCamera()->set_backgroundColor(kClear);
     }
@@ -117,9 +165,44 @@ protected:
         m_Pixels.ExpectPixel(static_cast<int>(centre.x), static_cast<int>(centre.y), expected, 2, what);
     }
 
+    // The screen rectangle covering the world points.
+    struct ScreenBox
+    {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        void Add(VantoEngine::Vector2 point)
+        {
+            x0 = std::min(x0, point.x);
+            y0 = std::min(y0, point.y);
+            x1 = std::max(x1, point.x);
+            y1 = std::max(y1, point.y);
+        }
+        bool Contains(const ScreenBox& inner) const
+        {
+            return inner.x0 >= x0 && inner.x1 <= x1 && inner.y0 >= y0 && inner.y1 <= y1;
+        }
+    };
+    ScreenBox BoundsOnScreen(const VantoEngine::Bounds& bounds) const
+    {
+        ScreenBox box;
+        const VantoEngine::Vector3 low = bounds.get_min();
+        const VantoEngine::Vector3 high = bounds.get_max();
+        for (int corner = 0; corner < 8; ++corner)
+            box.Add(
+                ScreenPoint({corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z}));
+        return box;
+    }
+    static PixelRGB Opaque(Color colour)
+    {
+        auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
+        return {channel(colour.r), channel(colour.g), channel(colour.b)};
+    }
+
     canvaspixeltests::CanvasPixelDevice m_Pixels;
     ::Material* m_Material = nullptr;
+    ::Material* m_NativeSpriteMaterial = nullptr;
     VantoEngine::Material* m_MapMaterial = nullptr;
+    Packages::TextMesh::MeshFontAsset* m_FontAsset = nullptr;
+    std::vector<::Object*> m_FontObjects;
 };
 
 TEST_F(MapViewPixelTest, TwoProvincesShowTheShadersColoursAndATappedOneItsBrightenedColour)
@@ -148,5 +231,102 @@ TEST_F(MapViewPixelTest, TwoProvincesShowTheShadersColoursAndATappedOneItsBright
     Draw();
     ExpectDrawn(east, "the tapped province, brightened");
     ExpectDrawn(west, "the other province");
+}
+
+TEST_F(MapViewPixelTest, ATapOnTheMapModeStripRepaintsTheProvincesInTheNewModesColours)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());
+    BuildDrawnMap(true);
+    const Color culture{0.9f, 0.5f, 0.2f, 1.0f};
+    m_World->FindByName(scriptrt::StringNew("c1"))->colour = culture;
+    ProvinceView* west = View(2, 3);
+    ProvinceView* east = View(2, 4);
+    Draw();
+    const PixelRGB before = m_Pixels.Pixel(static_cast<int>(Centre(west).x), static_cast<int>(Centre(west).y));
+
+    m_Driver->Tap("HudCanvas/MapModes/Mode4");
+    ASSERT_EQ(Game::MapModeController::Culture, m_World->GetMapModeController()->GetMode());
+    for (ProvinceView* view : {west, east})
+    {
+        const Color main = view->GetCurrentMainColor();
+        EXPECT_FLOAT_EQ(culture.r, main.r);
+        EXPECT_FLOAT_EQ(culture.g, main.g);
+        EXPECT_FLOAT_EQ(culture.b, main.b);
+    }
+    Draw();
+    ExpectDrawn(west, "the west province in its culture's colour");
+    ExpectDrawn(east, "the east province in its culture's colour");
+    const PixelRGB after = m_Pixels.Pixel(static_cast<int>(Centre(west).x), static_cast<int>(Centre(west).y));
+    EXPECT_NE(before.r, after.r) << "the political colour is gone";
+}
+
+TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetweenItsLines)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
+    BuildDrawnMap(true);
+    ProvinceView* view = View(2, 3);
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    for (Packages::TextMesh::MeshText* text : {marker->nameText, marker->secondText})
+    {
+        text->set_font(m_FontAsset);
+        text->Rebuild();
+    }
+    marker->ShowProvince(view->GetProvince(), m_Owner, nullptr);
+    marker->SetNameText(scriptrt::StringNew("Norland"));
+    marker->SetSecondText(scriptrt::StringNew("Isles"));
+    Camera()->zoomFraction = 0.0f; // the card at its own size
+    EXPECT_FALSE(marker->IsVisible());
+
+    Draw(); // the view's renderer becomes visible: the engine's message shows the marker
+    ASSERT_TRUE(marker->IsVisible());
+    marker->FollowCamera();
+    Game::TextLabelBackplate* backplate = (*marker->textBackplates)[0];
+    backplate->Refresh();
+    Draw();
+
+    auto* name = static_cast<Packages::TextMesh::MeshText3D*>(marker->nameText);
+    const ScreenBox plate = BoundsOnScreen(backplate->panel->renderer->get_bounds());
+    const ScreenBox text = BoundsOnScreen(name->GetRenderer()->get_bounds());
+    ASSERT_LT(text.x0, text.x1);
+    EXPECT_TRUE(plate.Contains(text)) << "the plate covers every glyph of the name " << plate.x0 << " " << plate.y0
+                                      << " " << plate.x1 << " " << plate.y1 << " / " << text.x0 << " " << text.y0 << " "
+                                      << text.x1 << " " << text.y1;
+    // Along the name's middle row from the left: the map, the plate's ring, then the plate's own colour
+    // up to the first glyph.
+    const PixelRGB ringColour = Opaque(Game::Authoring::Theme::kMarkerBorderColour);
+    const PixelRGB plateColour = Opaque(Game::Authoring::Theme::kMarkerPlateColour);
+    auto same = [](PixelRGB a, PixelRGB b)
+    { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; };
+    const int middleY = static_cast<int>((text.y0 + text.y1) * 0.5f);
+    int ringEnd = -1;
+    for (int x = static_cast<int>(plate.x0); x < static_cast<int>(text.x0); ++x)
+        if (same(m_Pixels.Pixel(x, middleY), ringColour))
+            ringEnd = x;
+    ASSERT_GE(ringEnd, 0) << "the plate's ring left of the name";
+    const int firstInk = static_cast<int>(text.x0);
+    ASSERT_GT(firstInk - ringEnd, 4) << "room between the ring and the name";
+    m_Pixels.ExpectPixel((ringEnd + firstInk) / 2, middleY, plateColour, 2, "the plate's colour beside the name");
+
+    // Ink inside the name's box: pixels that are neither the plate nor its ring.
+    int inked = 0;
+    for (int x = firstInk; x < static_cast<int>(text.x1); ++x)
+        if (const PixelRGB pixel = m_Pixels.Pixel(x, middleY); !same(pixel, plateColour) && !same(pixel, ringColour))
+            ++inked;
+    EXPECT_GT(inked, 0) << "the name's glyphs are drawn over the plate";
+
+    // Down the plate's middle column: below its ring the province shows, above the second line.
+    const int centreX = static_cast<int>((plate.x0 + plate.x1) * 0.5f);
+    int y = middleY;
+    while (y > 0 && !same(m_Pixels.Pixel(centreX, y), ringColour))
+        --y;
+    while (y > 0 && same(m_Pixels.Pixel(centreX, y), ringColour))
+        --y;
+    const int gapY = y - 2;
+    auto* second = static_cast<Packages::TextMesh::MeshText3D*>(marker->secondText);
+    const ScreenBox secondBox = BoundsOnScreen(second->GetRenderer()->get_bounds());
+    EXPECT_LT(secondBox.y1, static_cast<float>(gapY)) << "the second line lies below the gap";
+    m_Pixels.ExpectPixel(centreX, gapY, ShaderPixel(view->GetCurrentMainColor(), 0.0f, 0.0f), 2,
+                         "the province between the plate and the second line");
 }
 } // namespace mapviewpixeltests

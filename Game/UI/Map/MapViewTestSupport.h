@@ -97,8 +97,9 @@ protected:
 
     // The session (touch input unless `mouse`), the world over the grid's provinces, their views and
     // the map built over them, woken and started; every province owned by one nation unless `unowned`.
-    // With `hud` the HUD too (its event system decides what is over the UI). The driver's window is the
-    // screen as it is then; the provinces draw with `material` (none by default).
+    // With `hud` the HUD too (its event system decides what is over the UI, its panel manager holds the
+    // provinces' markers). The driver's window is the screen as it is then; the provinces draw with
+    // `material` (none by default), the markers' plates with `m_SpriteMaterial`.
     void BuildMap(bool mouse = false, bool unowned = false, bool hud = false, VantoEngine::Material* material = nullptr)
     {
         m_Session = Session();
@@ -129,7 +130,9 @@ protected:
                                       4.0f - 2.0f * static_cast<float>(row)};
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
-        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material);
+        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material, m_SpriteMaterial);
+        // The views make their markers from it when they start; only under the HUD's panel manager.
+        m_Session->provinceMarkerPrefab = m_Map.markerPrefab;
         if (hud)
         {
             m_Hud = Game::Authoring::HudBuilder::Build();
@@ -182,6 +185,7 @@ protected:
     Game::WorldIndex* m_World = nullptr;
     Game::Nation* m_Owner = nullptr;
     VantoEngine::GameObject* m_MapRoot = nullptr;
+    VantoEngine::Material* m_SpriteMaterial = nullptr;
     Game::Authoring::MapObjects m_Map;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;

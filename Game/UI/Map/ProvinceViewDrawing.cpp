@@ -3,10 +3,13 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ProvinceMarker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -14,6 +17,7 @@
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Shader.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Physics/BoxCollider.h"
 #include "ScriptingAPI/Physics/Collider.h"
 
@@ -105,6 +109,8 @@ void ProvinceView::ApplyColors(bool force)
         appliedEffectA = currentEffectA;
         appliedEffectB = currentEffectB;
     }
+    if (ProvinceMarker* shown = GetMarker(); shown != nullptr && !owned && !shownWithoutOwner)
+        shown->SetVisible(false);
     if (!drawn)
         return;
     // Values taken while hidden are drawn once the view shows again, not left for a forced apply.
@@ -139,14 +145,40 @@ void ProvinceView::ApplyColors(bool force)
 
 void ProvinceView::CreateMarker()
 {
-    // The floating marker comes with its own class; until then only the twin is made here.
-    if (key == nullptr || key->Length() == 0 || IsTwinCopy() || !VantoEngine::IsAlive(mainRenderer))
+    if (key == nullptr || key->Length() == 0)
+        return;
+    MakeMarker();
+    if (IsTwinCopy() || !VantoEngine::IsAlive(mainRenderer))
         return;
     MapExtent* extent = MapExtent::GetInstance();
     if (!VantoEngine::IsAlive(extent))
         return;
     if (const int32_t side = extent->GetEdgeBand(*this); side != 0)
         CreateTwin(side);
+}
+
+void ProvinceView::MakeMarker()
+{
+    // Made once; a view placed with its marker keeps it.
+    GameSession* session = GameSession::GetCurrent();
+    PanelManager* panels = PanelManager::GetInstance();
+    if (GetMarker() != nullptr || session == nullptr || !VantoEngine::IsAlive(session->provinceMarkerPrefab) ||
+        panels == nullptr)
+        return;
+    auto* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(session->provinceMarkerPrefab);
+    marker = made->GetComponent<ProvinceMarker>();
+    VantoEngine::Transform* transform = made->get_transform();
+    transform->SetParent(panels->get_transform(), false);
+    const VantoEngine::Vector3 anchor = GetAnchorPosition();
+    transform->set_localPosition({anchor.x, anchor.z, 0.0f});
+    transform->set_localRotation(VantoEngine::Quaternion::get_identity());
+    marker->SetProvinceView(this);
+    marker->SetVisible(false);
+    if (province != nullptr && province->GetInfo() != nullptr)
+        made->set_name(IsTwinCopy()
+                           ? scriptrt::StringConcat(province->GetName(), scriptrt::StringNew(MapNames::kCopySuffix))
+                           : province->GetName());
+    made->SetActive(true);
 }
 
 void ProvinceView::CreateTwin(int32_t side)
@@ -171,7 +203,22 @@ void ProvinceView::CreateTwin(int32_t side)
     copy->markerOffsetX = markerOffsetX;
     copy->markerOffsetY = markerOffsetY;
     copy->SetProvince(province);
+    // The instance still names this view's marker; the copy gets its own.
+    copy->marker = nullptr;
     copy->CreateMarker();
+    if (ProvinceMarker* copyMarker = copy->GetMarker(); copyMarker != nullptr && province != nullptr)
+    {
+        Nation* owner = province->GetOwner();
+        ProvinceMarker::UpdateOwner(copyMarker, owner != nullptr && owner->GetCapitalView() == this, owner,
+                                    province->GetInfo());
+        if (ProvinceMarker* own = GetMarker())
+        {
+            VantoEngine::Transform* copyTransform = copyMarker->get_transform();
+            VantoEngine::Vector3 position = copyTransform->get_localPosition();
+            position.y = own->get_transform()->get_localPosition().y;
+            copyTransform->set_localPosition(position);
+        }
+    }
     twinCopy = copy;
     mainView = nullptr;
     copy->twinCopy = nullptr;

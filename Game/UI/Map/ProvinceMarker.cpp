@@ -1,0 +1,312 @@
+#include "Game/UI/Map/ProvinceMarker.h"
+
+#include "Game/Model/Definitions/ProvinceInfo.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeBadge.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Map/FilledSpriteQuad.h"
+#include "Game/UI/Map/LabelBackplate.h"
+#include "Packages/TextMesh/MeshText.h"
+#include "ScriptingAPI/Core/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
+
+namespace Game
+{
+namespace
+{
+// The renderer's state only when it differs; false when there is no renderer.
+bool SwitchRenderer(VantoEngine::Transform* transform, bool enabled)
+{
+    auto* renderer = transform->GetComponent<VantoEngine::Renderer>();
+    if (renderer == nullptr)
+        return false;
+    if (renderer->get_enabled() != enabled)
+        renderer->set_enabled(enabled);
+    return true;
+}
+
+VantoEngine::GameObject* ObjectOf(VantoEngine::Component* component)
+{
+    return VantoEngine::IsAlive(component) ? component->get_gameObject() : nullptr;
+}
+} // namespace
+
+void ProvinceMarker::Construct()
+{
+    badges = scriptrt::List<MapModeBadge*>::New();
+}
+
+void ProvinceMarker::ApplyFonts()
+{
+    ApplySessionFont(get_transform(), true);
+}
+
+void ProvinceMarker::Start()
+{
+    startPosition = get_transform()->get_localPosition();
+    GameSession* session = GameSession::GetCurrent();
+    cameraController = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (configuredBadges != nullptr)
+        for (int32_t i = 0; i < configuredBadges->Count(); ++i)
+        {
+            MapModeBadge* badge = (*configuredBadges)[i];
+            badges->Add(badge);
+            badge->SetOwner(this);
+            badge->Initialize(badgeSetting);
+        }
+    if (nameText != nullptr)
+        nameText->set_text(defaultNameText);
+    if (secondText != nullptr)
+        secondText->set_text(defaultSecondText);
+    touchInput = session != nullptr && session->UsesTouchInput();
+}
+
+void ProvinceMarker::Update()
+{
+    NationComponent::Update();
+    if (!textChangePending)
+        return;
+    textChangePending = false;
+    StartBackplateRefresh();
+}
+
+void ProvinceMarker::OnDestroy()
+{
+    for (int32_t i = 0; i < badges->Count(); ++i)
+        if (MapModeBadge* badge = (*badges)[i]; VantoEngine::IsAlive(badge))
+            badge->SetOwner(nullptr);
+    badges->Clear();
+    provinceView = nullptr;
+    cameraController = nullptr;
+    province = nullptr;
+    nation = nullptr;
+}
+
+void ProvinceMarker::SetVisible(bool value)
+{
+    visible = value;
+    if (visible)
+        Show();
+    else
+        Hide();
+    if (!wasVisible && visible && province != nullptr && nation != nullptr)
+    {
+        Nation* focused = VantoEngine::IsAlive(cameraController) ? cameraController->GetFocusedNation() : nullptr;
+        if (MapModeController* modes = MapModeController::GetCurrent())
+            ApplyMapMode(modes->GetMode());
+        ShowProvince(province, nation, focused);
+    }
+    wasVisible = visible;
+}
+
+void ProvinceMarker::Show()
+{
+    SetRenderersEnabled(ObjectOf(mainObject), true);
+    SetRenderersEnabled(detailObject, true);
+    SetRenderersEnabled(ObjectOf(ownerImage), true);
+}
+
+void ProvinceMarker::Hide()
+{
+    SetRenderersEnabled(ObjectOf(mainObject), false);
+    SetRenderersEnabled(detailObject, false);
+    SetRenderersEnabled(ObjectOf(ownerImage), false);
+    SetActiveIfChanged(warIndicator, false);
+    SetActiveIfChanged(firstHiddenObject, false);
+    SetActiveIfChanged(secondHiddenObject, false);
+}
+
+void ProvinceMarker::SetRenderersEnabled(VantoEngine::GameObject* gameObject, bool enabled)
+{
+    if (!VantoEngine::IsAlive(gameObject))
+        return;
+    VantoEngine::Transform* transform = gameObject->get_transform();
+    SwitchRenderer(transform, enabled);
+    if (transform->get_childCount() == 0)
+        return;
+    VantoEngine::Transform* child = transform->GetChild(0);
+    if (!SwitchRenderer(child, enabled) || child->get_childCount() == 0)
+        return;
+    SwitchRenderer(child->GetChild(0), enabled);
+}
+
+void ProvinceMarker::FollowCamera()
+{
+    if (!visible || !VantoEngine::IsAlive(cameraController))
+        return;
+    const float zoom = cameraController->GetZoomFraction();
+    const float s = cameraController->GetProvinceGuiScale() * scaleFactor;
+    // Compared with what was written last (nothing else moves a marker): reading every marker's
+    // transform back each frame would cost more than the writes it saves.
+    if (s != scale.x || s != scale.y)
+    {
+        scale.x = s;
+        scale.y = s;
+        get_transform()->set_localScale(scale);
+        ++transformWrites;
+    }
+    if (const float pitchTilt = -(90.0f - cameraController->GetCameraPitch()); pitchTilt != tilt.x)
+    {
+        tilt.x = pitchTilt;
+        get_transform()->set_localEulerAngles(tilt);
+        ++transformWrites;
+    }
+    if (VantoEngine::IsAlive(currentBadge))
+        currentBadge->OnZoomChanged(zoom);
+    // Switched when the zoom crosses the threshold, and again after anyone else switched it.
+    const int32_t close = zoom < detailThreshold ? 1 : 0;
+    if (close != detailZoomState)
+    {
+        detailZoomState = close;
+        SetActiveIfChanged(detailObject, close == 1);
+    }
+}
+
+void ProvinceMarker::ApplyMapMode(int32_t mode)
+{
+    mapMode = mode;
+    const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+    const bool unownedFlagged =
+        province != nullptr && province->GetOwner() == nullptr && info != nullptr && info->markerFlag;
+    currentBadge = nullptr;
+    for (int32_t i = 0; i < badges->Count(); ++i)
+    {
+        MapModeBadge* badge = (*badges)[i];
+        if (badge->GetMode() == mode && !unownedFlagged)
+        {
+            badge->SetShown(true);
+            currentBadge = badge;
+            continue;
+        }
+        if (badge->GetExtraModes() != nullptr && badge->GetExtraModes()->Count() > 0)
+            SelectBadgeForMode(badge);
+        // A badge left shown from the mode before would sit over the current one.
+        if (currentBadge != badge)
+            badge->SetShown(false);
+    }
+    if (VantoEngine::IsAlive(currentBadge) && VantoEngine::IsAlive(cameraController))
+        currentBadge->OnZoomChanged(cameraController->GetZoomFraction());
+}
+
+void ProvinceMarker::SelectBadgeForMode(MapModeBadge* badge)
+{
+    scriptrt::List<int32_t>* extras = badge->GetExtraModes();
+    for (int32_t i = 0; i < extras->Count(); ++i)
+        if ((*extras)[i] == mapMode)
+        {
+            badge->SetShown(true);
+            currentBadge = badge;
+            return;
+        }
+}
+
+void ProvinceMarker::ShowProvince(Province* shownProvince, Nation* owner, Nation* focused)
+{
+    province = shownProvince;
+    nation = owner;
+    focusedNation = focused;
+    needsUpdate = false;
+    if (province != nullptr)
+        SetNameText(province->GetName());
+    SetSecondText(Nation::IsAlive(owner) ? owner->GetDisplayName() : scriptrt::StringNew(""));
+}
+
+void ProvinceMarker::UpdateOwner(ProvinceMarker* marker, bool isCapital, Nation* owner, const ProvinceInfo* info)
+{
+    if (marker == nullptr || info == nullptr)
+        return;
+    marker->capitalShown = isCapital;
+    marker->shownOwner = owner;
+    marker->SetDetailShown(isCapital);
+    const NationDefinition* definition = Nation::IsAlive(owner) ? owner->GetDefinition() : nullptr;
+    if (definition != nullptr)
+        marker->SetNationImage(dynamic_cast<VantoEngine::Sprite*>(definition->flagSprite));
+}
+
+void ProvinceMarker::SetNameText(scriptrt::String* value)
+{
+    name = value;
+    ChangeText(nameText, value);
+}
+
+void ProvinceMarker::SetSecondText(scriptrt::String* value)
+{
+    ChangeText(secondText, value);
+}
+
+void ProvinceMarker::ChangeText(Packages::TextMesh::MeshText* text, scriptrt::String* value)
+{
+    if (text == nullptr || scriptrt::StringEquals(text->get_text(), value))
+        return;
+    text->set_text(value);
+    textChangePending = true;
+    RefreshBackplates();
+}
+
+void ProvinceMarker::SetNationImage(VantoEngine::Sprite* image)
+{
+    if (ownerImage != nullptr && ownerImage->GetSprite() != image)
+        ownerImage->SetSprite(image, false);
+}
+
+void ProvinceMarker::SetDetailShown(bool shown)
+{
+    detailShown = shown;
+    SetActiveIfChanged(detailObject, shown);
+    detailZoomState = -1;
+}
+
+void ProvinceMarker::RefreshBackplates()
+{
+    if (textBackplates == nullptr)
+        return;
+    for (int32_t i = 0; i < textBackplates->Count(); ++i)
+        (*textBackplates)[i]->Refresh();
+}
+
+void ProvinceMarker::StartBackplateRefresh()
+{
+    StartCoroutine(BackplateRefreshRoutine());
+}
+
+scriptrt::Enumerator ProvinceMarker::BackplateRefreshRoutine()
+{
+    co_yield VantoEngine::WaitForEndOfFrame::New();
+    RefreshBackplates();
+}
+
+SCRIPTRT_CLASS(ProvinceMarker, "Game.dll", "Game", "ProvinceMarker", NationComponent)
+{
+    using Self = ProvinceMarker;
+    c.AddField("configuredBadges", &Self::configuredBadges);
+    c.AddField("mainObject", &Self::mainObject);
+    c.AddField("nameText", &Self::nameText);
+    c.AddField("secondText", &Self::secondText);
+    c.AddField("detailObject", &Self::detailObject);
+    c.AddField("textBackplates", &Self::textBackplates);
+    c.AddField("ownerImage", &Self::ownerImage);
+    c.AddField("warIndicator", &Self::warIndicator);
+    c.AddField("firstCountText", &Self::firstCountText);
+    c.AddField("secondCountText", &Self::secondCountText);
+    c.AddField("firstHiddenObject", &Self::firstHiddenObject);
+    c.AddField("secondHiddenObject", &Self::secondHiddenObject);
+    c.AddField("infoBadge", &Self::infoBadge);
+    c.AddField("detailThreshold", &Self::detailThreshold);
+    c.AddField("defaultNameText", &Self::defaultNameText);
+    c.AddField("defaultSecondText", &Self::defaultSecondText);
+    c.AddField("badgeSetting", &Self::badgeSetting);
+    c.AddField("scaleFactor", &Self::scaleFactor);
+    c.AddMethod<&Self::Construct>(".ctor");
+    c.AddMethod<&Self::Start>("Start");
+    c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::LateUpdate>("LateUpdate");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
+}
+} // namespace Game
