@@ -111,6 +111,9 @@ void MapObjects::Destroy() const
     for (size_t i = 0; i + 1 < roots.size(); ++i)
         if (VantoEngine::IsAlive(roots[i]))
             VantoEngine::Object::DestroyImmediate(roots[i]);
+    for (VantoEngine::GameObject* prefab : prefabs)
+        if (VantoEngine::IsAlive(prefab))
+            VantoEngine::Object::DestroyImmediate(prefab);
     for (VantoEngine::Mesh* mesh : {cellMesh, borderMesh})
         if (VantoEngine::IsAlive(mesh))
             VantoEngine::Object::DestroyImmediate(mesh);

@@ -31,6 +31,8 @@ struct MapObjects
 {
     // In waking order: the extent, the rig, then the map object with the views.
     std::vector<VantoEngine::GameObject*> roots;
+    // Kept asleep beside them: what the views instantiate as they start.
+    std::vector<VantoEngine::GameObject*> prefabs;
     MapExtent* extent = nullptr;
     MapCameraController* camera = nullptr;
     std::vector<ProvinceView*> views;
@@ -40,7 +42,7 @@ struct MapObjects
     float cellDepth = 0.0f;
 
     void Activate() const;
-    // Destroys the extent and the rig (the map object is the caller's) and the two meshes.
+    // Destroys the extent, the rig and the prefabs (the map object is the caller's) and the two meshes.
     void Destroy() const;
 };
 
