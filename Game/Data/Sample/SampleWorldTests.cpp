@@ -151,9 +151,10 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_NE(std::string::npos, played.out.find("vanto: the generator is seeded with 5\n"));
     // The session, the scene flow, the prefabs, and the drawn world with its camera, light and badge.
     // The scene's five roots that stay in it, and the eight nations of the new game; the HUD's four roots,
-    // its three canvas prefabs and the three canvases the panel registry makes of them.
+    // its three canvas prefabs and the three canvases the panel registry makes of them; the map's camera
+    // rig, the display settings, the map effects and the depth effect.
     EXPECT_NE(std::string::npos,
-              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 23 root game objects\n"))
+              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 27 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "

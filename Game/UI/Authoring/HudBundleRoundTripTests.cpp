@@ -376,6 +376,27 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     }
 }
 
+TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
+{
+    std::string description = kMapDescription;
+    const std::string views = R"("children": [
+      {"name": "View a")";
+    description.replace(description.find(views), views.size(),
+                        R"("children": [
+      {"name": "Map Extent", "components": [{"script": "Game.MapExtent", "fields": {"margin": 2.0}}]},
+      {"name": "View a")");
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(description.c_str()));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    EXPECT_EQ(0u, roots.count("MapExtent"));
+    EXPECT_EQ(1u, roots.count("MapCamera"));
+    const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
+    ASSERT_EQ(1u, prefabs.GetChildrenCount());
+    const Transform& map = prefabs.GetChild(0);
+    ASSERT_EQ(5u, map.GetChildrenCount());
+    EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());
+    EXPECT_EQ(0u, map.GetChild(0).GetChildrenCount()) << "no edges added to the described extent";
+}
+
 TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)
 {
     std::string description = kDescription;
