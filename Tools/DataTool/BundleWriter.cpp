@@ -1049,8 +1049,7 @@ void SplitScriptName(const std::string& fullName, std::string& nameSpace, std::s
     className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
 }
 
-// Everything the scene builders' objects reach that no file holds yet, in the order first reached, and
-// what they reach in files (the assets of the description, the built-in resources).
+// Everything the scene builders' objects reach that no file holds yet, in the order first reached.
 class BuiltObjectCollector : public GenerateIDFunctor
 {
 public:
@@ -1058,12 +1057,10 @@ public:
     {
         if (instanceID == 0 || !m_Seen.insert(instanceID).second)
             return instanceID;
+        // An object that has its place in a file is written there already.
         SerializedObjectIdentifier place;
         if (GetPersistentManager().InstanceIDToSerializedObjectIdentifier(instanceID, place))
-        {
-            stored.push_back(place);
             return instanceID;
-        }
         Object* object = FindObjectInRegistry(instanceID);
         if (object == nullptr)
             return instanceID; // written as null: the check after adoption names it
@@ -1097,7 +1094,6 @@ public:
     }
 
     std::vector<Object*> built;
-    std::vector<SerializedObjectIdentifier> stored;
 
 private:
     std::set<int32_t> m_Seen;
@@ -2551,8 +2547,7 @@ struct BundleWriter::BuiltSceneObjects
 {
     std::vector<int32_t> roots;
     std::vector<int32_t> prefabs;
-    std::vector<Object*> objects;                   // in no file yet, in the order reached from the roots
-    std::vector<SerializedObjectIdentifier> stored; // the places in files they refer to
+    std::vector<Object*> objects; // in no file yet, in the order reached from the roots
 };
 
 bool BundleWriter::RunSceneBuilders(const std::vector<std::vector<int32_t>>& described,
@@ -2602,7 +2597,6 @@ bool BundleWriter::RunSceneBuilders(const std::vector<std::vector<int32_t>>& des
         for (const int32_t extended : output.extended)
             collector.WalkPlaced(extended);
         objects.objects = std::move(collector.built);
-        objects.stored = std::move(collector.stored);
     }
     return true;
 }
