@@ -100,6 +100,12 @@ constexpr const char* kTutorialsProgressKey = "tutorial.progress";
 constexpr const char* kTutorialPageCounterSeparator = " / ";
 // A line of a category tab's tooltip that stands for a separator after the line before it.
 constexpr const char* kTooltipSeparatorToken = "---";
+// Preference keys of the map's graphics options (each 1 on, 0 off): the depth effect, the light's
+// shadows, the terrain details and the map decorations.
+constexpr const char* kDepthEffectKey = "display.depthEffect";
+constexpr const char* kShadowsKey = "display.shadows";
+constexpr const char* kTerrainDetailKey = "display.terrainDetail";
+constexpr const char* kDecorationsKey = "display.decorations";
 // The folder of the save files, handed to the save-game manager.
 constexpr const char* kSaveFolderName = "Saves";
 // The folder under the user's data folder that holds the game's saves, and the auto-save slot.

@@ -1050,8 +1050,7 @@ void SplitScriptName(const std::string& fullName, std::string& nameSpace, std::s
     className = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
 }
 
-// Everything the scene builders' objects reach that no file holds yet, in the order first reached, and
-// what they reach in files (the assets of the description, the built-in resources).
+// Everything the scene builders' objects reach that no file holds yet, in the order first reached.
 class BuiltObjectCollector : public GenerateIDFunctor
 {
 public:
@@ -1059,12 +1058,10 @@ public:
     {
         if (instanceID == 0 || !m_Seen.insert(instanceID).second)
             return instanceID;
+        // An object that has its place in a file is written there already.
         SerializedObjectIdentifier place;
         if (GetPersistentManager().InstanceIDToSerializedObjectIdentifier(instanceID, place))
-        {
-            stored.push_back(place);
             return instanceID;
-        }
         Object* object = FindObjectInRegistry(instanceID);
         if (object == nullptr)
             return instanceID; // written as null: the check after adoption names it
@@ -1075,11 +1072,33 @@ public:
         return instanceID;
     }
 
+    // Through an object that has its place in a file, and its game object hierarchy's, to what they
+    // reach that has none.
+    void WalkPlaced(int32_t instanceID)
+    {
+        Object* object = FindObjectInRegistry(instanceID);
+        if (object == nullptr || !m_Walked.insert(instanceID).second)
+            return;
+        m_Seen.insert(instanceID);
+        ReferenceRemapper remapper(0, false);
+        remapper.SetGenerateIDFunctor(this);
+        object->TransferRemap(remapper);
+        if (object->GetType() == &TypeOf::GameObject)
+        {
+            GameObject& gameObject = *static_cast<GameObject*>(object);
+            for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+                WalkPlaced(gameObject.GetComponentAtIndex(i).GetInstanceID());
+            if (const Transform* transform = gameObject.QueryTransform())
+                for (const Transform* child : transform->GetChildren())
+                    WalkPlaced(child->GetGameObject().GetInstanceID());
+        }
+    }
+
     std::vector<Object*> built;
-    std::vector<SerializedObjectIdentifier> stored;
 
 private:
     std::set<int32_t> m_Seen;
+    std::set<int32_t> m_Walked;
 };
 
 // Which file a built object goes to: scripts beside the description's, the game objects and their
@@ -2592,11 +2611,12 @@ struct BundleWriter::BuiltSceneObjects
 {
     std::vector<int32_t> roots;
     std::vector<int32_t> prefabs;
-    std::vector<Object*> objects;                   // in no file yet, in the order reached from the roots
-    std::vector<SerializedObjectIdentifier> stored; // the places in files they refer to
+    std::vector<Object*> objects; // in no file yet, in the order reached from the roots
 };
 
-bool BundleWriter::RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::string& error)
+bool BundleWriter::RunSceneBuilders(const std::vector<std::vector<int32_t>>& described,
+                                    const std::vector<std::vector<std::pair<std::string, int32_t>>>& materials,
+                                    std::vector<BuiltSceneObjects>& built, std::string& error)
 {
     Game::Authoring::SceneBuildFunction build = m_SceneBuild;
     for (size_t index = 0; index < m_Scenes.size(); ++index)
@@ -2621,8 +2641,9 @@ bool BundleWriter::RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::
                 return false;
             }
         }
+        Game::Authoring::SceneBuildInput input{scene.builders, described[index], materials[index]};
         Game::Authoring::SceneBuildOutput output;
-        if (!build(&scene.builders, &output))
+        if (!build(&input, &output))
         {
             error = "scene \"" + scene.name + "\": the built screens fail their check:";
             for (const std::string& problem : output.problems)
@@ -2636,8 +2657,10 @@ bool BundleWriter::RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::
         for (const std::vector<int32_t>* list : {&output.roots, &output.prefabs})
             for (const int32_t root : *list)
                 collector.GenerateInstanceID(root, 0);
+        // A described object the builders added to has its place: what it gained is reached through it.
+        for (const int32_t extended : output.extended)
+            collector.WalkPlaced(extended);
         objects.objects = std::move(collector.built);
-        objects.stored = std::move(collector.stored);
     }
     return true;
 }
@@ -2831,11 +2854,6 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
             resources->InitializeResources();
     }
 
-    // The scene builders, once the assemblies whose classes they make are open.
-    std::vector<BuiltSceneObjects> built(m_Scenes.size());
-    if (!RunSceneBuilders(built, error))
-        return false;
-
     // The managers' assets: their preload data and one script asset per script the scene uses.
     FileObjects managersAssets((data / "globalgamemanagers.assets").string());
     if (!m_Faults.omitPreloadData && managersAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
@@ -2850,6 +2868,82 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         if (scripted && !MakeScripts(scene.objects, m_Assemblies, managersAssets, scripts, error))
             return false;
     }
+
+    // Each scene's described objects, made (asleep) into its level before the builders run, which may add to
+    // them. The scene's assets come first, so that the described fields refer to them.
+    struct SceneFiles
+    {
+        std::unique_ptr<FileObjects> sharedAssets;
+        std::unique_ptr<FileObjects> level;
+        std::map<std::string, int32_t> textAssets; // name to instance
+        std::unique_ptr<SceneWriter> writer;
+        int64_t nextAssetPathID = 2;
+    };
+    std::vector<SceneFiles> files(m_Scenes.size());
+    for (size_t index = 0; index < m_Scenes.size(); ++index)
+    {
+        const SceneDescription& scene = m_Scenes[index];
+        SceneFiles& made = files[index];
+        // Every scene has the description's assets in its own file, so that it loads without another scene's.
+        const std::string number = std::to_string(index);
+        made.sharedAssets = std::make_unique<FileObjects>((data / ("sharedassets" + number + ".assets")).string());
+        FileObjects& sharedAssets = *made.sharedAssets;
+        if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
+        {
+            error = "the preload data class cannot be produced";
+            return false;
+        }
+        std::map<std::string, int32_t> textures;
+        std::map<std::string, int32_t> materials;
+        std::map<std::string, int32_t> audioClips;
+        if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, made.nextAssetPathID, made.textAssets,
+                            error) ||
+            !WriteSceneTextures(m_Textures, sharedAssets, made.nextAssetPathID, textures, error) ||
+            !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
+                                  made.nextAssetPathID, audioClips, error) ||
+            !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, made.nextAssetPathID, error) ||
+            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, made.nextAssetPathID, materials, error))
+            return false;
+
+        made.level = std::make_unique<FileObjects>((data / ("level" + number)).string());
+        FileObjects& level = *made.level;
+        const bool built = !scene.builders.empty();
+        const bool sceneAssets =
+            built || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() || !m_AudioClips.empty();
+        if ((scripted && !level.ReferTo(managersAssets, error)) ||
+            (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
+            ((built || HasMeshRenderers(scene.objects) || DescribesBuiltinResourceReferences(scene.objects)) &&
+             !level.ReferTo(BuiltinResourceManager::kResourceFilePath, BuiltinResourceManager::kResourceFilePath,
+                            error)))
+            return false;
+        made.writer = std::make_unique<SceneWriter>(level, scripts, made.textAssets);
+        SceneWriter& writer = *made.writer;
+        writer.textures = std::move(textures);
+        writer.materials = std::move(materials);
+        writer.audioClips = std::move(audioClips);
+        for (const GameObjectDescription& description : scene.objects)
+        {
+            if (!writer.Add(description, nullptr, error))
+                return false;
+        }
+        if (!writer.ApplyFields(error))
+            return false;
+    }
+    // The scene builders, once the assemblies whose classes they make are open and the described objects exist.
+    std::vector<BuiltSceneObjects> built(m_Scenes.size());
+    std::vector<std::vector<int32_t>> described(m_Scenes.size());
+    std::vector<std::vector<std::pair<std::string, int32_t>>> materials(m_Scenes.size());
+    for (size_t index = 0; index < m_Scenes.size(); ++index)
+    {
+        for (const auto& [gameObject, active] : files[index].writer->activeFlags)
+            if (const Transform* transform = gameObject->QueryTransform();
+                transform == nullptr || transform->GetParent() == nullptr)
+                described[index].push_back(gameObject->GetInstanceID());
+        materials[index].assign(files[index].writer->materials.begin(), files[index].writer->materials.end());
+    }
+    if (!RunSceneBuilders(described, materials, built, error))
+        return false;
+
     int64_t nextScriptPathID = kFirstScriptPathID + static_cast<int64_t>(scripts.size());
     // A class has one script however many scenes' builders use it: each scene reaches it, it is written once.
     std::set<int32_t> builtScripts;
@@ -2872,70 +2966,21 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
     if (!managersAssets.Write(error))
         return false;
 
-    // One scene of the build settings: level<index> and its assets.
+    // One scene of the build settings: level<index> and its assets, with what the builders made.
     const auto writeScene = [&](size_t index, const SceneDescription& scene) -> bool
     {
-        // The scene's assets: its preload data, then the text assets. Kept until the scene is written,
-        // so that the scene's references into it are written as references into that file. Every scene has
-        // the description's assets in its own file, so that it loads without another scene's.
-        const std::string number = std::to_string(index);
-        FileObjects sharedAssets((data / ("sharedassets" + number + ".assets")).string());
-        if (sharedAssets.Make(&TypeOf::PreloadData, 1) == nullptr)
-        {
-            error = "the preload data class cannot be produced";
-            return false;
-        }
-        std::map<std::string, int32_t> textAssets; // name to instance
-        int64_t nextAssetPathID = 2;
-        if (!MakeTextAssets(m_TextAssets, m_DescriptionFolder, sharedAssets, nextAssetPathID, textAssets, error))
-            return false;
-        std::map<std::string, int32_t> textures;
-        std::map<std::string, int32_t> materials;
-        std::map<std::string, int32_t> audioClips;
-        if (!WriteSceneTextures(m_Textures, sharedAssets, nextAssetPathID, textures, error) ||
-            !WriteSceneAudioClips(m_AudioClips, data, "sharedassets" + number + ".resource", sharedAssets,
-                                  nextAssetPathID, audioClips, error) ||
-            !WriteSceneSprites(m_Sprites, m_Textures, textures, sharedAssets, nextAssetPathID, error) ||
-            !WriteSceneMaterials(m_Materials, builtinShaders, sharedAssets, nextAssetPathID, materials, error))
-            return false;
+        SceneFiles& made = files[index];
+        FileObjects& sharedAssets = *made.sharedAssets;
+        FileObjects& level = *made.level;
+        SceneWriter& writer = *made.writer;
         const BuiltSceneObjects& builtObjects = built[index];
-        bool builtAssets = false;
         for (Object* object : builtObjects.objects)
         {
-            if (PlaceOfBuilt(*object) != BuiltPlace::kAssets)
-                continue;
-            if (!sharedAssets.Adopt(*object, nextAssetPathID++, error))
+            if (PlaceOfBuilt(*object) == BuiltPlace::kAssets &&
+                !sharedAssets.Adopt(*object, made.nextAssetPathID++, error))
                 return false;
-            builtAssets = true;
         }
         if (!sharedAssets.Write(error))
-            return false;
-
-        FileObjects level((data / ("level" + number)).string());
-        const bool sceneAssets = builtAssets || !m_TextAssets.empty() || !m_Textures.empty() || !m_Materials.empty() ||
-                                 !m_AudioClips.empty();
-        const int32_t builtinFile =
-            GetPersistentManager().InsertPathName(std::string(BuiltinResourceManager::kResourceFilePath), true);
-        const bool builtinReferences = HasMeshRenderers(scene.objects) ||
-                                       DescribesBuiltinResourceReferences(scene.objects) ||
-                                       std::any_of(builtObjects.stored.begin(), builtObjects.stored.end(),
-                                                   [&](const SerializedObjectIdentifier& place)
-                                                   { return place.serializedFileIndex == builtinFile; });
-        if ((scripted && !level.ReferTo(managersAssets, error)) ||
-            (sceneAssets && !level.ReferTo(sharedAssets, error)) ||
-            (builtinReferences && !level.ReferTo(BuiltinResourceManager::kResourceFilePath,
-                                                 BuiltinResourceManager::kResourceFilePath, error)))
-            return false;
-        SceneWriter writer(level, scripts, textAssets);
-        writer.textures = std::move(textures);
-        writer.materials = std::move(materials);
-        writer.audioClips = std::move(audioClips);
-        for (const GameObjectDescription& description : scene.objects)
-        {
-            if (!writer.Add(description, nullptr, error))
-                return false;
-        }
-        if (!writer.ApplyFields(error))
             return false;
         for (Object* object : builtObjects.objects)
             if (PlaceOfBuilt(*object) == BuiltPlace::kLevel && !level.Adopt(*object, writer.nextPathID++, error))

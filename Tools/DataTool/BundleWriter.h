@@ -78,15 +78,16 @@ private:
 // named as "scene" is that scene, holding "gameObjects" and then its own "objects". "build" names the scene
 // builders that fill a scene while the bundle is written: they come from the "authoring" library (a path
 // relative to the assembly folder, opened after the assemblies, never copied into the bundle), whose entry
-// point runs them and checks what they made. Their objects are written into the level after the described
-// ones, with every object they reach that no file holds: the scripts their components made beside the
-// description's in globalgamemanagers.assets, sprites and textures into the scene's assets; their references
-// into the built-in resources stay references there. A reference that would be written as null stops the tool.
-// Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without .dll>.so"
-// and opened through the scripting manager as the player opens them; the scripts' fields are set through the managed
-// JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by name,
-// and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list or
-// array of references is a JSON array of them, and references may also stand inside records of a field (an event
+// point runs them and checks what they made. They run once the scene's described objects exist (asleep) and may
+// add to them (the map builder draws the scene flow's map) and draw with the described materials. Their objects are
+// written into the level after the described ones, with every object they reach that no file holds: the scripts their
+// components made beside the description's in globalgamemanagers.assets, sprites and textures into the scene's assets;
+// their references into the built-in resources stay references there. A reference that would be written as null stops
+// the tool. Assembly libraries (paths relative to the assembly folder) are copied into Data/Managed as "<name without
+// .dll>.so" and opened through the scripting manager as the player opens them; the scripts' fields are set through the
+// managed JSON transfer and written with the behaviours' own stream transfer. A field reference names a game object by
+// name, and optionally one of its components ("Transform" or a script of that object), or a text asset by name; a list
+// or array of references is a JSON array of them, and references may also stand inside records of a field (an event
 // field's stored listeners are such records, written by WriteStoredListeners of Tools/Serialize). Text assets
 // (the file's bytes, relative paths from the description's folder, or the given text) are written to the scene's
 // assets, sharedassets0.assets. An inactive object (with its children) stays asleep in the scene: the game keeps its
@@ -341,7 +342,11 @@ public:
 
 private:
     struct BuiltSceneObjects;
-    [[nodiscard]] bool RunSceneBuilders(std::vector<BuiltSceneObjects>& built, std::string& error);
+    // `described`: each scene's described root objects, which its builders may add to; `materials`: its
+    // described materials by name, which they may draw with.
+    [[nodiscard]] bool RunSceneBuilders(const std::vector<std::vector<int32_t>>& described,
+                                        const std::vector<std::vector<std::pair<std::string, int32_t>>>& materials,
+                                        std::vector<BuiltSceneObjects>& built, std::string& error);
 
     std::string m_ProductName = "Vanto Sample";
     std::string m_CompanyName = "Vanto";

@@ -120,6 +120,7 @@ void CheckWorldNations(WorldDataProblems& problems, scriptrt::List<NationDefinit
 }
 
 // The map: one view per key, each province on a cell of the grid of its own, neighbours on both sides.
+// A twin copy beyond the seam draws its view again and is not a view of its own.
 void CheckWorldMap(WorldDataProblems& problems, const GameList<ProvinceView*>& views,
                    scriptrt::List<ProvinceInfo*>* provinces)
 {
@@ -127,7 +128,8 @@ void CheckWorldMap(WorldDataProblems& problems, const GameList<ProvinceView*>& v
     std::map<std::pair<int32_t, int32_t>, std::string> cells;
     for (ProvinceView* view : views)
     {
-        if (view == nullptr || view->GetKey() == nullptr || view->GetKey()->Length() == 0)
+        if (view == nullptr || view->GetTwinSource() != nullptr || view->GetKey() == nullptr ||
+            view->GetKey()->Length() == 0)
             continue;
         const std::string key = scriptrt::StringToUTF8(view->GetKey());
         const std::string name = WorldDataRecordName("province view", view->GetKey());

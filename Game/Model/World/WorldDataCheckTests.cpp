@@ -1,5 +1,6 @@
-// The world data check over a scenario's nations and its map: a generated world passes, and each
-// damaged variant is refused with the one message that names the scenario, the record and the field.
+// The world data check over a scenario's nations and its map: a generated world passes, also with a
+// view's twin copy beyond the seam, and each damaged variant is refused with the one message that names
+// the scenario, the record and the field.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,22 @@ TEST_F(WorldDataCheckTest, AGeneratedWorldPasses)
     EXPECT_TRUE(Game::CheckWorldData("tiny", {&index->GetDatabase(), nullptr, nullptr, nullptr, nullptr}, nations,
                                      nullptr, nullptr))
         << "without a map";
+}
+
+TEST_F(WorldDataCheckTest, ATwinCopyBeyondTheSeamIsNoSecondView)
+{
+    Build();
+    // As the drawing makes it: the key, the grid place and the neighbours of its source, registered too.
+    Game::ProvinceView* source = View(0);
+    Game::ProvinceView* copy = MakeUnlabelledView(scriptrt::StringToUTF8(source->key).c_str());
+    copy->gridColumn = source->gridColumn;
+    copy->gridRow = source->gridRow;
+    copy->neighbours = source->neighbours;
+    copy->mainView = source;
+    index->GetMapModeController()->RegisterView(copy, true);
+    LogCapture log;
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(ProblemLines(log), std::vector<std::string>{});
 }
 
 TEST_F(WorldDataCheckTest, EachDamagedVariantIsRefusedWithItsMessage)

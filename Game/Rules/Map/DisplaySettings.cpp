@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/EffectPool.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapViewOptions.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
@@ -14,12 +17,34 @@ namespace Game
 {
 namespace
 {
-bool UsesTouchInput()
+// The mouse's camera control, which the plain-map mode takes away (touch keeps it).
+void EnableCameraInput(bool on)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    if (!DisplaySettings::SessionUsesTouchInput() && VantoEngine::IsAlive(camera))
+        camera->set_enabled(on);
+}
+
+void ShowEffectsWorld(bool on)
+{
+    EffectPool* pool = EffectPool::GetInstance();
+    VantoEngine::GameObject* world = pool != nullptr ? pool->GetWorldObject() : nullptr;
+    if (VantoEngine::IsAlive(world))
+        world->SetActive(on);
+}
+} // namespace
+
+bool DisplaySettings::SessionUsesTouchInput()
 {
     const GameSession* session = GameSession::GetCurrent();
     return session != nullptr && session->UsesTouchInput();
 }
-} // namespace
+
+bool DisplaySettings::InPlainMapMode()
+{
+    return HasInstance() && GetInstance()->IsPlainMapMode();
+}
 
 void DisplaySettings::Awake()
 {
@@ -51,12 +76,12 @@ float DisplaySettings::GetOverlayAlpha(int32_t mode)
         cachedAlpha = alpha;
         cachedPlainMode = plainMapMode;
     }
-    return UsesTouchInput() ? cachedAlpha + touchAlphaBonus : cachedAlpha;
+    return SessionUsesTouchInput() ? cachedAlpha + touchAlphaBonus : cachedAlpha;
 }
 
 float DisplaySettings::GetTouchScale() const
 {
-    return UsesTouchInput() ? touchScale : 1.0f;
+    return SessionUsesTouchInput() ? touchScale : 1.0f;
 }
 
 float DisplaySettings::GetReferenceWidth() const
@@ -67,6 +92,37 @@ float DisplaySettings::GetReferenceWidth() const
 float DisplaySettings::GetReferenceHeight() const
 {
     return std::max(1.0f, referenceHeight);
+}
+
+void DisplaySettings::SetPlainMapMode(bool on)
+{
+    if (on)
+        EnterPlainMapMode();
+    else
+        LeavePlainMapMode();
+}
+
+void DisplaySettings::EnterPlainMapMode()
+{
+    // Switched off while the mode is still off, so that the setters apply it.
+    EffectPool::SetDecorations(0, false);
+    MapViewOptions::ApplyShadowSetting(0, false);
+    MapViewOptions::ApplyDepthSetting(0, false);
+    EffectPool::SetTerrainDetail(0, false);
+    plainMapMode = true;
+    EnableCameraInput(false);
+    ShowEffectsWorld(false);
+}
+
+void DisplaySettings::LeavePlainMapMode()
+{
+    plainMapMode = false;
+    EffectPool::SetTerrainDetail(EffectPool::GetTerrainDetail(), false);
+    MapViewOptions::ApplyDepthSetting(MapViewOptions::GetDepthSetting(), false);
+    MapViewOptions::ApplyShadowSetting(MapViewOptions::GetShadowSetting(), false);
+    EffectPool::SetDecorations(EffectPool::GetDecorations(), false);
+    EnableCameraInput(true);
+    ShowEffectsWorld(true);
 }
 
 void DisplaySettings::SetShowTooltips(bool on)

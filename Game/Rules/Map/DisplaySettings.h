@@ -51,6 +51,12 @@ public:
     bool smallScreen = false;
     float uiScale = 1.0f;
 
+    // Touch input of the current session (none without one).
+    static bool SessionUsesTouchInput();
+    // Whether a display settings object exists and is in the plain-map mode, which the map's graphics
+    // options ask before they apply a value.
+    static bool InPlainMapMode();
+
     void Awake();
 
     float GetOverlayAlpha(int32_t mode);
@@ -68,8 +74,12 @@ public:
     void SetDesignObject(VantoEngine::Object* value) { designObject = value; }
     float GetBaseAlpha() const { return plainMapMode ? plainModeAlpha : baseAlpha; }
     bool IsPlainMapMode() const { return plainMapMode; }
-    void SetPlainMapMode(bool on) { plainMapMode = on; }
+    void SetPlainMapMode(bool on);
     void TogglePlainMapMode() { SetPlainMapMode(!plainMapMode); }
+    // The map's graphic extras off (not saved), camera control taken away from the mouse, the effects'
+    // world object hidden; leaving applies the saved options again and undoes the rest.
+    void EnterPlainMapMode();
+    void LeavePlainMapMode();
 
     // The touch layout's names for the tooltips option.
     bool GetShowTooltips() const { return showTooltips; }

@@ -1,10 +1,15 @@
 // The display settings on a headless screen: the UI scale and small-screen test from the screen, the
 // touch scale and overlay bonus only with touch input, the reference sizes' floor, the tooltips
-// option hiding the shown panel, and its preference.
+// option hiding the shown panel, and its preference; the plain-map mode switching the map's graphics
+// options and the mouse's camera control off and back, storing but not applying what changes meanwhile.
 
 #include <gtest/gtest.h>
 
+#include "Game/Data/Keys.h"
 #include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/Rules/Map/EffectPool.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapViewOptions.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -17,15 +22,40 @@ using Game::DisplaySettings;
 class DisplaySettingsTest : public screentestsupport::ScreenTest
 {
 protected:
+    static constexpr const char* kKeys[] = {DisplaySettings::kShowTooltipsKey, Game::Keys::kDepthEffectKey,
+                                            Game::Keys::kShadowsKey, Game::Keys::kTerrainDetailKey,
+                                            Game::Keys::kDecorationsKey};
+
     void SetUp() override
     {
         ScreenTest::SetUp();
-        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(DisplaySettings::kShowTooltipsKey));
+        for (const char* key : kKeys)
+            VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
     }
     void TearDown() override
     {
-        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(DisplaySettings::kShowTooltipsKey));
+        for (const char* key : kKeys)
+            VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
         ScreenTest::TearDown();
+    }
+
+    static int32_t Stored(const char* key) { return VantoEngine::PlayerPrefs::GetInt(scriptrt::StringNew(key), -1); }
+
+    // The session's map camera, on an object of its own that is awake only for its enabled flag.
+    Game::MapCameraController* MapCamera(Game::GameSession* session)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Rig")));
+        holder->SetActive(false);
+        auto* camera = holder->AddComponent<Game::MapCameraController>();
+        session->SetMapCamera(camera);
+        return camera;
+    }
+
+    // The depth effect's object, awake.
+    Game::MapViewOptions* ViewOptions()
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Depth")));
+        return holder->AddComponent<Game::MapViewOptions>();
     }
 
     DisplaySettings* Settings()
@@ -107,6 +137,82 @@ TEST_F(DisplaySettingsTest, TheTooltipsOptionRoundTripsThroughThePreferences)
         first->SetShowTooltips(shown);
         first->SaveOptions();
         EXPECT_EQ(shown, Settings()->GetShowTooltips()) << "a new scene's settings read the saved option";
+    }
+}
+TEST_F(DisplaySettingsTest, ThePlainMapModeTakesTheMouseCameraControlAndTheDepthEffectAndGivesThemBack)
+{
+    for (bool mouse : {true, false})
+    {
+        SCOPED_TRACE(mouse ? "mouse" : "touch");
+        Game::GameSession* session = Session(mouse);
+        Game::MapCameraController* camera = MapCamera(session);
+        Game::MapViewOptions* options = ViewOptions();
+        EXPECT_EQ(1, Stored(Game::Keys::kDepthEffectKey)) << "the first wake stores the option";
+        ASSERT_TRUE(options->get_gameObject()->get_activeSelf());
+        DisplaySettings* settings = Settings();
+
+        settings->SetPlainMapMode(true);
+        EXPECT_TRUE(settings->IsPlainMapMode());
+        EXPECT_FALSE(options->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(!mouse, camera->get_enabled()) << "only the mouse loses its camera control";
+        EXPECT_EQ(1, Stored(Game::Keys::kDepthEffectKey)) << "switched off without saving";
+
+        settings->TogglePlainMapMode();
+        EXPECT_FALSE(settings->IsPlainMapMode());
+        EXPECT_TRUE(options->get_gameObject()->get_activeSelf());
+        EXPECT_TRUE(camera->get_enabled());
+        DestroyMade();
+    }
+}
+
+TEST_F(DisplaySettingsTest, AnOptionChangedInThePlainMapModeIsStoredAndAppliedOnLeaving)
+{
+    Session(true);
+    Game::MapViewOptions* options = ViewOptions();
+    DisplaySettings* settings = Settings();
+    settings->EnterPlainMapMode();
+    Game::MapViewOptions::ApplyDepthSetting(1, true);
+    Game::MapViewOptions::ApplyShadowSetting(0, true);
+    Game::EffectPool::SetTerrainDetail(0, true);
+    Game::EffectPool::SetDecorations(0, true);
+    EXPECT_FALSE(options->get_gameObject()->get_activeSelf()) << "the depth effect stays off in the mode";
+    for (const auto& [key, value] :
+         {std::pair{Game::Keys::kDepthEffectKey, 1}, std::pair{Game::Keys::kShadowsKey, 0},
+          std::pair{Game::Keys::kTerrainDetailKey, 0}, std::pair{Game::Keys::kDecorationsKey, 0}})
+        EXPECT_EQ(value, Stored(key)) << key;
+
+    Game::MapViewOptions::ApplyDepthSetting(0, true);
+    settings->LeavePlainMapMode();
+    EXPECT_FALSE(options->get_gameObject()->get_activeSelf()) << "leaving applies the depth option stored meanwhile";
+    Game::MapViewOptions::ApplyDepthSetting(1, true);
+    EXPECT_TRUE(options->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(DisplaySettingsTest, TheFirstReadOfEachOptionStoresItAsOnAndTouchInputAnswersOffWhereItDefaultsSo)
+{
+    struct Case
+    {
+        bool mouse;
+        int32_t shadows;
+        int32_t terrainDetail;
+    };
+    for (const Case& c : {Case{true, 1, 1}, Case{false, 0, 0}})
+    {
+        SCOPED_TRACE(c.mouse ? "mouse" : "touch");
+        for (const char* key : kKeys)
+            VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(key));
+        Session(c.mouse);
+        EXPECT_EQ(c.shadows, Game::MapViewOptions::GetShadowSetting());
+        EXPECT_EQ(c.terrainDetail, Game::EffectPool::GetTerrainDetail());
+        EXPECT_EQ(1, Stored(Game::Keys::kShadowsKey));
+        EXPECT_EQ(1, Stored(Game::Keys::kTerrainDetailKey));
+        // Stored now: the next read is the stored value on either input.
+        EXPECT_EQ(1, Game::MapViewOptions::GetShadowSetting());
+        EXPECT_EQ(1, Game::EffectPool::GetTerrainDetail());
+        // This player answers as the phone, whose touch input keeps the depth effect and the decorations.
+        EXPECT_EQ(1, Game::MapViewOptions::GetDepthSetting());
+        EXPECT_EQ(1, Game::EffectPool::GetDecorations());
+        DestroyMade();
     }
 }
 } // namespace displaysettingstests

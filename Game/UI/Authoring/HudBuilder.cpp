@@ -6,9 +6,9 @@
 
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
-#include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"

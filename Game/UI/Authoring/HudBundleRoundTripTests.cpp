@@ -2,7 +2,8 @@
 // authoring library and writes the level; the level read back holds the same objects as the builder
 // makes in process, every object and every field alike (references compared by what they lead to), and
 // once awake it passes the screen data check: the panel registry holds every window the screens reach,
-// whatever order the load wakes them in.
+// whatever order the load wakes them in. The map builder draws the map the description's scene flow
+// starts with: the level holds it once, with its drawing, its extent and its camera rig.
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,15 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/MeshRenderer.h"
 #include "Runtime/Loading/Scene.h"
 #include "Runtime/Loading/SceneManager.h"
 #include "Runtime/Objects/AwakeFromLoadMode.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -38,6 +42,8 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
@@ -48,6 +54,28 @@ constexpr const char* kDescription = R"({
   "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "Game.dll", "library": "Game.so"}],
   "authoring": "GameAuthoring.so",
   "scenes": [{"name": "Sample", "build": ["Hud"]}]
+})";
+
+// A described map of four columns and two rows (cells of two units), started by the scene flow, and the
+// material it is drawn with.
+constexpr const char* kMapDescription = R"({
+  "assemblies": [{"name": "VantoEngine.UI.dll"}, {"name": "Game.dll", "library": "Game.so"}],
+  "authoring": "GameAuthoring.so",
+  "tags": ["Province", "MapTarget"],
+  "materials": [{"name": "Province", "shader": "Province", "color": [1, 1, 1, 1]}],
+  "scenes": [{"name": "Sample", "build": ["Map"]}],
+  "gameObjects": [
+    {"name": "Prefabs", "active": false, "children": [{"name": "Map", "children": [
+      {"name": "View a", "components": [{"script": "Game.ProvinceView", "fields":
+        {"key": "a", "gridColumn": 0, "gridRow": 0, "boundsCentre": {"x": -3, "y": 0, "z": 1}}}]},
+      {"name": "View b", "components": [{"script": "Game.ProvinceView", "fields":
+        {"key": "b", "gridColumn": 1, "gridRow": 0, "boundsCentre": {"x": -1, "y": 0, "z": 1}}}]},
+      {"name": "View c", "components": [{"script": "Game.ProvinceView", "fields":
+        {"key": "c", "gridColumn": 2, "gridRow": 0, "boundsCentre": {"x": 1, "y": 0, "z": 1}}}]},
+      {"name": "View d", "components": [{"script": "Game.ProvinceView", "fields":
+        {"key": "d", "gridColumn": 3, "gridRow": 1, "boundsCentre": {"x": 3, "y": 0, "z": -1}}}]}]}]},
+    {"name": "Scene Flow", "components": [{"script": "Game.SceneFlow", "fields": {"startPrefab": {"gameObject": "Map"}}}]}
+  ]
 })";
 
 // The files the level refers to, by the names it stores for them.
@@ -178,10 +206,10 @@ protected:
     }
 
     // The tool writes the bundle; its level is read with what it refers to, registered but not awake.
-    void WriteAndRead()
+    void WriteAndRead(const char* text = kDescription)
     {
         const std::string description = m_Folder.GetPath() + "/hud.json";
-        std::ofstream(description) << kDescription;
+        std::ofstream(description) << text;
         const ProgramRun written = RunProgram({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
                                                description, m_Folder.GetPath() + "/bundle"},
                                               m_Folder.GetPath());
@@ -300,6 +328,73 @@ TEST_F(HudBundleRoundTripTest, TheReadLevelAwakePassesTheScreenDataCheck)
     EXPECT_EQ(std::vector<std::string>{}, Game::Authoring::ScreenDataCheck::Check(awake));
     EXPECT_NE(nullptr, m_Registry->GetPopupWindow());
     EXPECT_NE(nullptr, m_Registry->GetWindowQueue());
+}
+
+TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentAndCameraRigBeside)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    for (const char* name : {"MapExtent", "MapCamera", "Prefabs", "Scene Flow"})
+        EXPECT_EQ(1u, roots.count(name)) << name;
+    EXPECT_EQ(4u, roots.size()) << "one map, one extent, one rig";
+    const auto rig = roots.find("MapCamera");
+    ASSERT_NE(roots.end(), rig);
+    const auto* body = static_cast<const ::Rigidbody*>(
+        static_cast<GameObject*>(FindObjectInRegistry(rig->second))->QueryComponentByType(&TypeOf::Rigidbody));
+    ASSERT_NE(nullptr, body);
+    EXPECT_TRUE(body->GetIsKinematic());
+
+    const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
+    ASSERT_EQ(1u, prefabs.GetChildrenCount());
+    const Transform& map = prefabs.GetChild(0);
+    ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
+    // Each view is drawn with the province shader, has its box and its border frame.
+    const auto shaderOf = [](const GameObject& gameObject) -> std::string
+    {
+        const auto* renderer =
+            static_cast<const ::MeshRenderer*>(gameObject.QueryComponentByType(&TypeOf::MeshRenderer));
+        if (renderer == nullptr || renderer->GetMaterialCount() != 1)
+            return "no renderer";
+        const auto* material = static_cast<const ::Material*>(ResolvePPtr(renderer->GetMaterial(0)));
+        if (material == nullptr)
+            return "no material";
+        const auto* shader = static_cast<const ::Shader*>(ResolvePPtr(material->GetShaderID()));
+        return shader != nullptr ? shader->GetName() : "no shader";
+    };
+    for (size_t i = 0; i < map.GetChildrenCount(); ++i)
+    {
+        const GameObject& view = map.GetChild(i).GetGameObject();
+        SCOPED_TRACE(view.GetName());
+        EXPECT_EQ("Province", shaderOf(view));
+        const auto* box = static_cast<const ::BoxCollider*>(view.QueryComponentByType(&TypeOf::BoxCollider));
+        ASSERT_NE(nullptr, box);
+        EXPECT_FLOAT_EQ(2.0f, box->GetSize().x);
+        ASSERT_EQ(1u, map.GetChild(i).GetChildrenCount());
+        const GameObject& border = map.GetChild(i).GetChild(0).GetGameObject();
+        EXPECT_STREQ("Border", border.GetName());
+        EXPECT_EQ("Province", shaderOf(border));
+    }
+}
+
+TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
+{
+    std::string description = kMapDescription;
+    const std::string views = R"("children": [
+      {"name": "View a")";
+    description.replace(description.find(views), views.size(),
+                        R"("children": [
+      {"name": "Map Extent", "components": [{"script": "Game.MapExtent", "fields": {"margin": 2.0}}]},
+      {"name": "View a")");
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(description.c_str()));
+    const std::map<std::string, int32_t> roots = LoadedRoots();
+    EXPECT_EQ(0u, roots.count("MapExtent"));
+    EXPECT_EQ(1u, roots.count("MapCamera"));
+    const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
+    ASSERT_EQ(1u, prefabs.GetChildrenCount());
+    const Transform& map = prefabs.GetChild(0);
+    ASSERT_EQ(5u, map.GetChildrenCount());
+    EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());
+    EXPECT_EQ(0u, map.GetChild(0).GetChildrenCount()) << "no edges added to the described extent";
 }
 
 TEST_F(HudBundleRoundTripTest, TwoScenesBuiltWithTheSameScreensShareTheirScriptsAndEachHoldsItsLevel)

@@ -113,8 +113,9 @@ void MapObjects::Destroy() const
     for (size_t i = 0; i + 1 < roots.size(); ++i)
         if (VantoEngine::IsAlive(roots[i]))
             VantoEngine::Object::DestroyImmediate(roots[i]);
-    if (VantoEngine::IsAlive(markerPrefab))
-        VantoEngine::Object::DestroyImmediate(markerPrefab);
+    for (VantoEngine::GameObject* prefab : prefabs)
+        if (VantoEngine::IsAlive(prefab))
+            VantoEngine::Object::DestroyImmediate(prefab);
     for (VantoEngine::Mesh* mesh : {cellMesh, borderMesh})
         if (VantoEngine::IsAlive(mesh))
             VantoEngine::Object::DestroyImmediate(mesh);
@@ -162,22 +163,28 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     const float halfWidth = made.cellWidth * 0.5f;
     const float halfDepth = made.cellDepth * 0.5f;
 
-    VantoEngine::GameObject* extentObject = Asleep("MapExtent");
-    made.extent = extentObject->AddComponent<MapExtent>();
-    VantoEngine::Transform* edges = extentObject->get_transform();
     const float westX = minX - halfWidth;
     const float eastX = maxX + halfWidth;
     const float northZ = maxZ + halfDepth;
     const float southZ = minZ - halfDepth;
-    made.extent->eastEdge = Child("East", edges, {eastX, 0.0f, 0.0f})->get_transform();
-    made.extent->westEdge = Child("West", edges, {westX, 0.0f, 0.0f})->get_transform();
-    made.extent->northEdge = Child("North", edges, {0.0f, 0.0f, northZ})->get_transform();
-    made.extent->southEdge = Child("South", edges, {0.0f, 0.0f, southZ})->get_transform();
-    made.extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
-    made.extent->layoutAnchors->Add(Child("Layout", edges, {0.0f, 0.0f, northZ})->get_transform());
-    // The outer column on either side lies in the band, so it gets its twin beyond the seam.
-    made.extent->margin = made.cellWidth;
-    made.roots.push_back(extentObject);
+    // A map that is described with its extent keeps it: the headless session, which runs no builder,
+    // plays the same map.
+    made.extent = map->GetComponentInChildren<MapExtent>(true);
+    if (made.extent == nullptr)
+    {
+        VantoEngine::GameObject* extentObject = Asleep("MapExtent");
+        made.extent = extentObject->AddComponent<MapExtent>();
+        VantoEngine::Transform* edges = extentObject->get_transform();
+        made.extent->eastEdge = Child("East", edges, {eastX, 0.0f, 0.0f})->get_transform();
+        made.extent->westEdge = Child("West", edges, {westX, 0.0f, 0.0f})->get_transform();
+        made.extent->northEdge = Child("North", edges, {0.0f, 0.0f, northZ})->get_transform();
+        made.extent->southEdge = Child("South", edges, {0.0f, 0.0f, southZ})->get_transform();
+        made.extent->layoutAnchors = scriptrt::List<VantoEngine::Transform*>::New();
+        made.extent->layoutAnchors->Add(Child("Layout", edges, {0.0f, 0.0f, northZ})->get_transform());
+        // The outer column on either side lies in the band, so it gets its twin beyond the seam.
+        made.extent->margin = made.cellWidth;
+        made.roots.push_back(extentObject);
+    }
 
     const Vector3 centre{(westX + eastX) * 0.5f, kStartDistance, (northZ + southZ) * 0.5f};
     VantoEngine::GameObject* rig = Asleep("MapCamera");
@@ -221,6 +228,7 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     }
     made.plateSprite = PlateSprite();
     made.markerPrefab = BuildMarkerPrefab(spriteMaterial, made.plateSprite);
+    made.prefabs.push_back(made.markerPrefab);
     made.roots.push_back(map->get_gameObject());
     return made;
 }

@@ -1,13 +1,32 @@
 #include "Game/UI/Authoring/SceneBuildEntry.h"
 
+#include <algorithm>
+
 #include "Game/UI/Authoring/SceneBuilders.h"
 #include "Game/UI/Authoring/ScreenDataCheck.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Graphics/Material.h"
 
-extern "C" bool VantoBuildScene(const std::vector<std::string>* builders, Game::Authoring::SceneBuildOutput* output)
+extern "C" bool VantoBuildScene(const Game::Authoring::SceneBuildInput* input,
+                                Game::Authoring::SceneBuildOutput* output)
 {
     Game::Authoring::BuiltScene scene;
-    for (const std::string& name : *builders)
+    // The described roots are asleep, so only the search that includes inactive objects reaches them.
+    scriptrt::TypedArray<VantoEngine::Object*>* loaded =
+        VantoEngine::Object::FindObjectsOfTypeIncludingAssets(VantoEngine::SystemTypeOf<VantoEngine::GameObject>());
+    for (size_t i = 0; loaded != nullptr && i < loaded->Length(); ++i)
+        if (std::find(input->described.begin(), input->described.end(), (*loaded)[i]->GetInstanceID()) !=
+            input->described.end())
+            scene.described.push_back(VantoEngine::CheckedCast<VantoEngine::GameObject>((*loaded)[i]));
+    scriptrt::TypedArray<VantoEngine::Object*>* assets =
+        VantoEngine::Object::FindObjectsOfTypeIncludingAssets(VantoEngine::SystemTypeOf<VantoEngine::Material>());
+    for (size_t i = 0; assets != nullptr && i < assets->Length(); ++i)
+        for (const auto& [name, instanceID] : input->materials)
+            if ((*assets)[i]->GetInstanceID() == instanceID)
+                scene.materials.emplace_back(name, VantoEngine::CheckedCast<VantoEngine::Material>((*assets)[i]));
+    for (const std::string& name : input->builders)
     {
         const Game::Authoring::SceneBuilderEntry* entry = Game::Authoring::FindSceneBuilder(name);
         if (entry == nullptr)
@@ -24,5 +43,7 @@ extern "C" bool VantoBuildScene(const std::vector<std::string>* builders, Game::
         output->roots.push_back(root->GetInstanceID());
     for (VantoEngine::GameObject* prefab : scene.prefabs)
         output->prefabs.push_back(prefab->GetInstanceID());
+    for (VantoEngine::GameObject* extended : scene.extended)
+        output->extended.push_back(extended->GetInstanceID());
     return output->problems.empty();
 }

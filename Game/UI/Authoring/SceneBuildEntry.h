@@ -6,21 +6,34 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game::Authoring
 {
+struct SceneBuildInput
+{
+    std::vector<std::string> builders;
+    // Instance identifiers of the scene's described root objects, made (asleep) before the builders run: a
+    // builder may add to them.
+    std::vector<int32_t> described;
+    // The scene's described materials (in its assets), by name.
+    std::vector<std::pair<std::string, int32_t>> materials;
+};
+
 struct SceneBuildOutput
 {
-    std::vector<int32_t> roots;   // instance identifiers of the objects that wake with the scene
-    std::vector<int32_t> prefabs; // kept asleep in it
+    std::vector<int32_t> roots;    // instance identifiers of the objects that wake with the scene
+    std::vector<int32_t> prefabs;  // kept asleep in it
+    std::vector<int32_t> extended; // described objects the builders added to, written with what they gained
     // A builder the list does not hold, or the screen data check's problems ("path: Class.field: what").
     std::vector<std::string> problems;
 };
 
 // Runs the named builders into one scene, then checks what they made. False when anything is in problems.
-using SceneBuildFunction = bool (*)(const std::vector<std::string>* builders, SceneBuildOutput* output);
+using SceneBuildFunction = bool (*)(const SceneBuildInput* input, SceneBuildOutput* output);
 inline constexpr const char* kSceneBuildEntry = "VantoBuildScene";
 } // namespace Game::Authoring
 
-extern "C" bool VantoBuildScene(const std::vector<std::string>* builders, Game::Authoring::SceneBuildOutput* output);
+extern "C" bool VantoBuildScene(const Game::Authoring::SceneBuildInput* input,
+                                Game::Authoring::SceneBuildOutput* output);

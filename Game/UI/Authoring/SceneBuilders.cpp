@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "Game/Data/SceneFlow.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/MapBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Map/MapNames.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game::Authoring
 {
@@ -32,8 +39,43 @@ void BuildTransition(BuiltScene& scene)
     AddMenu(scene, MenuBuilder::BuildTransition());
 }
 
+// The map the description's scene flow starts with (its views, with their keys, grid places and
+// neighbours, are the scenario's data) is drawn by the map builder with the described province
+// material, and the extent and the camera rig go beside it.
+void BuildMap(BuiltScene& scene)
+{
+    VantoEngine::GameObject* map = nullptr;
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<SceneFlow*>* flows = root->GetComponentsInChildren<SceneFlow>(true);
+        for (size_t i = 0; map == nullptr && i < flows->Length(); ++i)
+            map = (*flows)[i]->startPrefab;
+    }
+    if (map == nullptr)
+        return;
+    VantoEngine::Material* material = nullptr;
+    for (const auto& [name, described] : scene.materials)
+        if (name == MapNames::kMaterialName)
+            material = described;
+    const MapObjects built = MapBuilder::Build(map->get_transform(), material);
+    if (built.roots.empty())
+        return;
+    // The last root is the described map itself: it gained the drawing, the others are new.
+    scene.roots.insert(scene.roots.end(), built.roots.begin(), built.roots.end() - 1);
+    scene.prefabs.insert(scene.prefabs.end(), built.prefabs.begin(), built.prefabs.end());
+    scene.extended.push_back(map);
+    // The session makes each province's marker from the builder's prefab.
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<GameSession*>* sessions = root->GetComponentsInChildren<GameSession>(true);
+        for (size_t i = 0; i < sessions->Length(); ++i)
+            (*sessions)[i]->provinceMarkerPrefab = built.markerPrefab;
+    }
+}
+
 // A later screen area adds its builder in this list.
 constexpr SceneBuilderEntry kSceneBuilders[] = {
+    {"Map", &BuildMap},
     {"Hud", &BuildHud},
     {"Title", &BuildTitle},
     {"Transition", &BuildTransition},

@@ -4,21 +4,29 @@
 // builder class of a screen area is entered here once, and the data tool runs them by name.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VantoEngine
 {
 class GameObject;
+class Material;
 } // namespace VantoEngine
 
 namespace Game::Authoring
 {
-// What builders made for one scene: roots that wake with it and prefabs kept asleep in it.
+// What builders made for one scene: roots that wake with it, prefabs kept asleep in it, and the scene's
+// described objects (its JSON description's roots, asleep) that a builder added to. The described
+// materials are the scene's assets a builder may draw with.
 struct BuiltScene
 {
+    std::vector<VantoEngine::GameObject*> described;
+    std::vector<std::pair<std::string, VantoEngine::Material*>> materials;
     std::vector<VantoEngine::GameObject*> roots;
     std::vector<VantoEngine::GameObject*> prefabs;
+    std::vector<VantoEngine::GameObject*> extended;
 };
 
 struct SceneBuilderEntry

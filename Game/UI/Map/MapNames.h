@@ -17,8 +17,9 @@ inline constexpr const char* kPointerTargetTag = "MapTarget";
 inline constexpr const char* kCopyName = "ProvinceCopy";
 inline constexpr const char* kCopySuffix = " (copy)";
 
-// Shaders/Province.json.
+// Shaders/Province.json, and the scene's material over it that the map builder draws the provinces with.
 inline constexpr const char* kShaderName = "Province";
+inline constexpr const char* kMaterialName = "Province";
 inline constexpr const char* kMainColourProperty = "_Color";
 inline constexpr const char* kSecondaryColourProperty = "_StripeColor";
 inline constexpr const char* kFirstEffectProperty = "_Glow";

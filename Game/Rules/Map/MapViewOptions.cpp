@@ -1,0 +1,115 @@
+#include "Game/Rules/Map/MapViewOptions.h"
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Graphics/Light.h"
+#include "ScriptingAPI/Logging/Application.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+MapViewOptions* s_MapViewOptions = nullptr;
+
+constexpr int32_t kSoftShadows = 2;
+// The desktop player's platform code, which also keeps the depth effect on with touch input.
+constexpr int32_t kDesktopPlayerPlatform = 2;
+
+// The stored option, stored as on when absent.
+int32_t StoredOption(const char* key, bool& absent)
+{
+    scriptrt::String* name = scriptrt::StringNew(key);
+    absent = !VantoEngine::PlayerPrefs::HasKey(name);
+    if (absent)
+        VantoEngine::PlayerPrefs::SetInt(name, 1);
+    return VantoEngine::PlayerPrefs::GetInt(name, 1);
+}
+} // namespace
+
+MapViewOptions* MapViewOptions::GetInstance()
+{
+    return VantoEngine::IsAlive(s_MapViewOptions) ? s_MapViewOptions : nullptr;
+}
+
+void MapViewOptions::SetInstance(MapViewOptions* instance)
+{
+    s_MapViewOptions = instance;
+}
+
+int32_t MapViewOptions::GetDepthSetting()
+{
+    if (DisplaySettings::SessionUsesTouchInput())
+    {
+        const auto platform = static_cast<int32_t>(VantoEngine::Application::get_platform());
+        return platform == GameSession::kPlatformIPhone || platform == kDesktopPlayerPlatform ||
+                       VantoEngine::Application::get_isEditor()
+                   ? 1
+                   : 0;
+    }
+    bool absent = false;
+    return StoredOption(Keys::kDepthEffectKey, absent);
+}
+
+void MapViewOptions::ApplyDepthSetting(int32_t value, bool save)
+{
+    if (save)
+        VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kDepthEffectKey), value);
+    const int32_t shown = DisplaySettings::InPlainMapMode() ? 0 : value;
+    if (MapViewOptions* instance = GetInstance())
+        instance->get_gameObject()->SetActive(shown > 0);
+}
+
+int32_t MapViewOptions::GetShadowSetting()
+{
+    bool absent = false;
+    const int32_t stored = StoredOption(Keys::kShadowsKey, absent);
+    if (!absent)
+        return stored;
+    return DisplaySettings::SessionUsesTouchInput() ? 0 : 1;
+}
+
+void MapViewOptions::ApplyShadowSetting(int32_t value, bool save)
+{
+    if (save)
+        VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kShadowsKey), value);
+    if (DisplaySettings::InPlainMapMode())
+        return;
+    if (MapViewOptions* instance = GetInstance())
+        instance->ApplyShadows(value);
+}
+
+void MapViewOptions::ApplyShadows(int32_t value)
+{
+    if (VantoEngine::IsAlive(light))
+        light->set_shadows(static_cast<VantoEngine::LightShadows>(value > 0 ? kSoftShadows : 0));
+    if (VantoEngine::IsAlive(cameraController) && VantoEngine::IsAlive(cameraController->GetCameraEffect()))
+        cameraController->GetCameraEffect()->set_enabled(false);
+}
+
+void MapViewOptions::Awake()
+{
+    SetInstance(this);
+    if (const GameSession* session = GameSession::GetCurrent())
+        cameraController = session->GetMapCamera();
+    ApplyDepthSetting(GetDepthSetting(), true);
+    light = VantoEngine::Object::FindObjectOfType<VantoEngine::Light>();
+    ApplyShadows(GetShadowSetting());
+}
+
+void MapViewOptions::OnDestroy()
+{
+    if (s_MapViewOptions == this)
+        s_MapViewOptions = nullptr;
+}
+
+SCRIPTRT_CLASS(MapViewOptions, "Game.dll", "Game", "MapViewOptions", VantoEngine::NovaBehaviour)
+{
+    c.AddMethod<&MapViewOptions::Awake>("Awake");
+    c.AddMethod<&MapViewOptions::OnDestroy>("OnDestroy");
+}
+} // namespace Game
