@@ -113,17 +113,6 @@ public:
     VantoEngine::Material* uiFontMaterial = nullptr;         // the material of those texts; optional
     VantoEngine::Object* meshFontAsset = nullptr;            // the font asset of the screens' mesh texts; optional
     TutorialManager* tutorialManager = nullptr;              // optional
-    VantoEngine::GameObject* stageTablePrefab = nullptr;     // with a NationStageTable; optional
-    VantoEngine::GameObject* worldCyclePrefab = nullptr;     // with a WorldCycleManager; optional
-    VantoEngine::GameObject* relationsPrefab = nullptr;      // with a NationRelations; optional
-    VantoEngine::GameObject* itemRegistryPrefab = nullptr;   // with an ItemRegistry; optional
-    VantoEngine::GameObject* councilPrefab = nullptr;        // with a ResolutionManager; optional
-    VantoEngine::GameObject* eventManagerPrefab = nullptr;   // with a ScenarioEventManager; optional
-    DeveloperKeys* developerKeys = nullptr;                  // optional; enabled by debugCheats
-    bool debugCheats = false;                                // also set by the game option --debug-cheats
-    VantoEngine::Font* uiFont = nullptr;                     // the screens' texts; optional
-    VantoEngine::Material* uiFontMaterial = nullptr;         // the material of those texts; optional
-    VantoEngine::Object* meshFontAsset = nullptr;            // the font asset of the screens' mesh texts; optional
     VantoEngine::GameObject* provinceMarkerPrefab = nullptr; // with a ProvinceMarker; optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
