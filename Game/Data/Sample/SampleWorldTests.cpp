@@ -155,8 +155,7 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     // registry makes of them; the map's camera rig, the display settings, the map effects, the depth effect
     // and the province marker's prefab.
     EXPECT_NE(std::string::npos,
-              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 29 root game objects
-"))
+              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 29 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "

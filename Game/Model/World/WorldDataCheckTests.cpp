@@ -72,7 +72,7 @@ TEST_F(WorldDataCheckTest, ATwinCopyBeyondTheSeamIsNoSecondView)
     Build();
     // As the drawing makes it: the key, the grid place and the neighbours of its source, registered too.
     Game::ProvinceView* source = View(0);
-    Game::ProvinceView* copy = MakeUnlabelledView(scriptrt::StringToUTF8(source->key).c_str());
+    Game::ProvinceView* copy = MakeUnmarkedView(scriptrt::StringToUTF8(source->key).c_str());
     copy->gridColumn = source->gridColumn;
     copy->gridRow = source->gridRow;
     copy->neighbours = source->neighbours;
