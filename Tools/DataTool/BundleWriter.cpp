@@ -1664,8 +1664,9 @@ struct SceneWriter
         instanceID = 0;
         if (value.IsNull())
             return true;
+        // A live scene draws nothing and binds no built-in resources: such a field reads as none there.
         if (IsBuiltinResourceReference(value))
-            return ResolveBuiltinResource(value, instanceID, error);
+            return !drawing || ResolveBuiltinResource(value, instanceID, error);
         const auto asset = value.IsObject() ? value.FindMember("textAsset") : value.MemberEnd();
         if (asset != value.MemberEnd() && asset->value.IsString())
         {
