@@ -334,9 +334,9 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
 {
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
     const std::map<std::string, int32_t> roots = LoadedRoots();
-    for (const char* name : {"MapExtent", "MapCamera", "Prefabs", "Scene Flow"})
+    for (const char* name : {"MapExtent", "MapCamera", "Prefabs", "Scene Flow", "ProvinceMarker"})
         EXPECT_EQ(1u, roots.count(name)) << name;
-    EXPECT_EQ(4u, roots.size()) << "one map, one extent, one rig";
+    EXPECT_EQ(5u, roots.size()) << "one map, one extent, one rig, the marker's prefab";
     const auto rig = roots.find("MapCamera");
     ASSERT_NE(roots.end(), rig);
     const auto* body = static_cast<const ::Rigidbody*>(
