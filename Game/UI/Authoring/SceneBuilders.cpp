@@ -41,7 +41,8 @@ void BuildTransition(BuiltScene& scene)
 
 // The map the description's scene flow starts with (its views, with their keys, grid places and
 // neighbours, are the scenario's data) is drawn by the map builder with the described province
-// material, and the extent and the camera rig go beside it.
+// material, and the extent and the camera rig go beside it; the markers' plates draw with the described
+// sprite-mesh material, and the session makes each province's marker from the builder's prefab.
 void BuildMap(BuiltScene& scene)
 {
     VantoEngine::GameObject* map = nullptr;
@@ -54,17 +55,21 @@ void BuildMap(BuiltScene& scene)
     if (map == nullptr)
         return;
     VantoEngine::Material* material = nullptr;
+    VantoEngine::Material* markerMaterial = nullptr;
     for (const auto& [name, described] : scene.materials)
+    {
         if (name == MapNames::kMaterialName)
             material = described;
-    const MapObjects built = MapBuilder::Build(map->get_transform(), material);
+        else if (name == MapNames::kMarkerMaterialName)
+            markerMaterial = described;
+    }
+    const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial);
     if (built.roots.empty())
         return;
     // The last root is the described map itself: it gained the drawing, the others are new.
     scene.roots.insert(scene.roots.end(), built.roots.begin(), built.roots.end() - 1);
     scene.prefabs.insert(scene.prefabs.end(), built.prefabs.begin(), built.prefabs.end());
     scene.extended.push_back(map);
-    // The session makes each province's marker from the builder's prefab.
     for (VantoEngine::GameObject* root : scene.described)
     {
         scriptrt::TypedArray<GameSession*>* sessions = root->GetComponentsInChildren<GameSession>(true);
