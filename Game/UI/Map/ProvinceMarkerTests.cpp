@@ -129,6 +129,38 @@ TEST_F(ProvinceMarkerTest, EachViewMakesItsMarkerHiddenUnderThePanelManagerAtIts
                     twinMarker->get_transform()->get_localPosition().y);
 }
 
+// The world description puts a stand-in marker on each view's own object for runs without a drawn map;
+// the drawn map's views trade it for the card, and a shown card moves only itself.
+TEST_F(ProvinceMarkerTest, AViewDescribedWithAMarkerOnItsOwnObjectTradesItForTheCard)
+{
+    m_StandInMarkers = true;
+    BuildMarkedMap();
+    for (Game::ProvinceView* view : {View(2, 3), View(1, 0), View(1, 0)->GetTwinCopy()})
+    {
+        ASSERT_NE(nullptr, view);
+        ASSERT_NE(nullptr, view->GetMarker());
+        EXPECT_EQ(m_Hud.panels->get_transform(), view->GetMarker()->get_transform()->get_parent());
+        EXPECT_EQ(nullptr, view->get_gameObject()->GetComponent<ProvinceMarker>());
+    }
+    Game::ProvinceView* view = View(2, 3);
+    view->OnBecameVisible();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(view->GetMarker()->IsVisible());
+    const Vector3 scale = view->get_transform()->get_localScale();
+    EXPECT_EQ(1.0f, scale.x);
+    EXPECT_EQ(1.0f, scale.y);
+    EXPECT_EQ(0.0f, view->get_transform()->get_localEulerAngles().x);
+}
+
+TEST_F(ProvinceMarkerTest, WithoutAPanelManagerAViewKeepsTheMarkerOnItsOwnObject)
+{
+    m_StandInMarkers = true;
+    BuildMap();
+    Game::ProvinceView* view = View(0, 0);
+    EXPECT_EQ(view->get_gameObject()->GetComponent<ProvinceMarker>(), view->GetMarker());
+    EXPECT_NE(nullptr, view->GetMarker());
+}
+
 TEST_F(ProvinceMarkerTest, WithoutAPanelManagerOrAPrefabNoMarkerIsMade)
 {
     BuildMap();
