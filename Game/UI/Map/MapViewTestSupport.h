@@ -128,6 +128,8 @@ protected:
                 view->gridRow = row;
                 view->boundsCentre = {-7.0f + 2.0f * static_cast<float>(column), 0.0f,
                                       4.0f - 2.0f * static_cast<float>(row)};
+                if (m_StandInMarkers)
+                    view->marker = holder->AddComponent<Game::ProvinceMarker>();
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
         m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material, m_SpriteMaterial);
@@ -186,6 +188,8 @@ protected:
     Game::Nation* m_Owner = nullptr;
     VantoEngine::GameObject* m_MapRoot = nullptr;
     VantoEngine::Material* m_SpriteMaterial = nullptr;
+    // Each view carries a marker on its own object, as a world description places them.
+    bool m_StandInMarkers = false;
     Game::Authoring::MapObjects m_Map;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;

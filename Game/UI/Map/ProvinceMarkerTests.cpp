@@ -127,6 +127,46 @@ TEST_F(ProvinceMarkerTest, EachViewMakesItsMarkerHiddenUnderThePanelManagerAtIts
               scriptrt::StringToUTF8(twinMarker->get_gameObject()->get_name()));
     EXPECT_FLOAT_EQ(edge->GetMarker()->get_transform()->get_localPosition().y,
                     twinMarker->get_transform()->get_localPosition().y);
+    // After the map modes' pass, shown, the copy's card reads as the source's: the province's name over
+    // its owner's.
+    m_World->GetMapModeController()->Refresh();
+    edge->OnBecameVisible();
+    edge->GetTwinCopy()->OnBecameVisible();
+    EXPECT_EQ(scriptrt::StringToUTF8(edge->GetProvince()->GetName()), TextOf(twinMarker->nameText));
+    EXPECT_EQ(TextOf(edge->GetMarker()->secondText), TextOf(twinMarker->secondText));
+    EXPECT_EQ(scriptrt::StringToUTF8(m_Owner->GetDisplayName()), TextOf(twinMarker->secondText));
+}
+
+// The world description puts a stand-in marker on each view's own object for runs without a drawn map;
+// the drawn map's views trade it for the card, and a shown card moves only itself.
+TEST_F(ProvinceMarkerTest, AViewDescribedWithAMarkerOnItsOwnObjectTradesItForTheCard)
+{
+    m_StandInMarkers = true;
+    BuildMarkedMap();
+    for (Game::ProvinceView* view : {View(2, 3), View(1, 0), View(1, 0)->GetTwinCopy()})
+    {
+        ASSERT_NE(nullptr, view);
+        ASSERT_NE(nullptr, view->GetMarker());
+        EXPECT_EQ(m_Hud.panels->get_transform(), view->GetMarker()->get_transform()->get_parent());
+        EXPECT_EQ(nullptr, view->get_gameObject()->GetComponent<ProvinceMarker>());
+    }
+    Game::ProvinceView* view = View(2, 3);
+    view->OnBecameVisible();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(view->GetMarker()->IsVisible());
+    const Vector3 scale = view->get_transform()->get_localScale();
+    EXPECT_EQ(1.0f, scale.x);
+    EXPECT_EQ(1.0f, scale.y);
+    EXPECT_EQ(0.0f, view->get_transform()->get_localEulerAngles().x);
+}
+
+TEST_F(ProvinceMarkerTest, WithoutAPanelManagerAViewKeepsTheMarkerOnItsOwnObject)
+{
+    m_StandInMarkers = true;
+    BuildMap();
+    Game::ProvinceView* view = View(0, 0);
+    EXPECT_EQ(view->get_gameObject()->GetComponent<ProvinceMarker>(), view->GetMarker());
+    EXPECT_NE(nullptr, view->GetMarker());
 }
 
 TEST_F(ProvinceMarkerTest, WithoutAPanelManagerOrAPrefabNoMarkerIsMade)
@@ -292,6 +332,23 @@ TEST_F(ProvinceMarkerTest, TheOwnersCapitalShowsTheDetailAndANameChangeResizesTh
     EXPECT_FALSE(marker->textChangePending);
     marker->SetNameText(scriptrt::StringNew("A much longer name"));
     EXPECT_FALSE(marker->textChangePending) << "the same text is no change";
+}
+
+// The end-of-frame refresh is in flight when a name change's frame destroys the marker with its plates.
+TEST_F(ProvinceMarkerTest, AMarkerDestroyedWithItsBackplateRefreshPendingEndsCleanly)
+{
+    BuildMarkedMap();
+    ProvinceMarker* marker = Marker(2, 3);
+    GiveFont(marker->nameText);
+    marker->SetNameText(scriptrt::StringNew("Renamed"));
+    marker->SetNameText(scriptrt::StringNew("Renamed twice"));
+    marker->Update();
+    EXPECT_FALSE(marker->textChangePending) << "two changes, one routine";
+    VantoEngine::Object::DestroyImmediate(marker->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_EQ(nullptr, View(2, 3)->GetMarker());
+    View(2, 3)->OnBecameVisible();
+    View(2, 3)->OnBecameInvisible();
 }
 
 TEST_F(ProvinceMarkerTest, RenderersSwitchOnTheObjectItsFirstChildAndThatChildsFirstChild)

@@ -159,12 +159,19 @@ void ProvinceView::CreateMarker()
 
 void ProvinceView::MakeMarker()
 {
-    // Made once; a view placed with its marker keeps it.
+    // Made once. A marker on the view's own object is the stand-in a world description places for runs
+    // without a drawn map (the map modes paint marked views only); the card replaces it where there is
+    // one to make, or it would scale and tilt the province itself once shown.
+    ProvinceMarker* existing = GetMarker();
+    if (existing != nullptr && existing->get_gameObject() != get_gameObject())
+        return;
     GameSession* session = GameSession::GetCurrent();
     PanelManager* panels = PanelManager::GetInstance();
-    if (GetMarker() != nullptr || session == nullptr || !VantoEngine::IsAlive(session->provinceMarkerPrefab) ||
-        panels == nullptr)
+    if (session == nullptr || !VantoEngine::IsAlive(session->provinceMarkerPrefab) || panels == nullptr)
         return;
+    // At once: the twin about to be copied from this object must not carry it along.
+    if (existing != nullptr)
+        VantoEngine::Object::DestroyImmediate(existing);
     auto* made = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(session->provinceMarkerPrefab);
     marker = made->GetComponent<ProvinceMarker>();
     VantoEngine::Transform* transform = made->get_transform();
