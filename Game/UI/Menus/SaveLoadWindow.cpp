@@ -285,8 +285,9 @@ SCRIPTRT_CLASS(SaveLoadWindow, "Game.dll", "Game", "SaveLoadWindow", GameWindowB
     c.AddField("packSaveIcon", &Self::packSaveIcon);
     c.AddField("itemPrefab", &Self::itemPrefab);
     c.AddMethod<&Self::Construct>(".ctor");
-    c.AddMethod<&Self::OpenLoad>("OpenLoad");
-    c.AddMethod<&Self::OpenSave>("OpenSave");
+    // The names the title screen and the game menu send through the window's panel slot.
+    c.AddMethod<&Self::OpenLoad>("OpenForLoad");
+    c.AddMethod<&Self::OpenSave>("OpenForSave");
     c.AddMethod<&Self::SaveTyped>("SaveTyped");
     c.AddMethod<&Self::ConfirmOverwrite>("ConfirmOverwrite");
     c.AddMethod<&Self::ClearName>("ClearName");

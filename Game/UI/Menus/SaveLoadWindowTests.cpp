@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Menus/SaveLoadTestSupport.h"
+#include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
 
 namespace saveloadwindowtests
@@ -38,6 +40,29 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     Driver().Frames(2);
     EXPECT_FALSE(m_Window->GetSaveRow()->get_activeSelf());
     EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
+}
+
+TEST_F(SaveLoadWindowTest, TheMenusMessagesThroughThePanelSlotOpenItInEachMode)
+{
+    Game::GameWindowBase* slot = Game::PanelManager::GetInstance()->GetSaveLoadWindow();
+    ASSERT_EQ(m_Window, slot);
+    struct Case
+    {
+        const char* message;
+        bool saveMode;
+        const char* title;
+    };
+    for (const Case& c : {Case{"OpenForSave", true, "Save the game"}, Case{"OpenForLoad", false, "Load a game"}})
+    {
+        slot->SendMessage(scriptrt::StringNew(c.message), VantoEngine::SendMessageOptions::DontRequireReceiver);
+        Driver().Frames(2);
+        EXPECT_TRUE(m_Window->IsShown()) << c.message;
+        EXPECT_EQ(c.saveMode, m_Window->IsSaveMode()) << c.message;
+        EXPECT_EQ(c.saveMode, m_Window->GetSaveRow()->get_activeSelf()) << c.message;
+        EXPECT_EQ(c.title, SaveLoadText(m_Window->titleLabel)) << c.message;
+        Driver().Tap(InWindow("Panel/Close"));
+        EXPECT_FALSE(m_Window->IsShown()) << c.message;
+    }
 }
 
 TEST_F(SaveLoadWindowTest, SavingUnderAnExistingNameAsksFirstAndConfirmingSavesIntoThatSlot)
