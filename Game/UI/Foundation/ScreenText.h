@@ -27,14 +27,17 @@ inline std::u16string_view Chars(const scriptrt::String* text)
                            : std::u16string_view();
 }
 
-// The ASCII format with "{0}" and "{1}" replaced (each at most once).
-inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {})
+// The ASCII format with "{0}", "{1}" and "{2}" replaced (each at most once).
+inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {},
+                              std::u16string_view third = {})
 {
     std::u16string text = Utf16(format);
     if (const size_t at = text.find(u"{0}"); at != std::u16string::npos)
         text.replace(at, 3, first);
     if (const size_t at = text.find(u"{1}"); at != std::u16string::npos)
         text.replace(at, 3, second);
+    if (const size_t at = text.find(u"{2}"); at != std::u16string::npos)
+        text.replace(at, 3, third);
     return scriptrt::StringNewUTF16(text.data(), text.size());
 }
 } // namespace Game::ScreenText

@@ -231,9 +231,9 @@ TEST_F(SaveLoadWindowTest, TheItemLinesFollowTheSlotKindAndTheQuickSaveNames)
     ASSERT_NE(nullptr, mine);
     Game::SaveSlot* slot = mine->GetSlot();
     EXPECT_EQ("Mine", SaveLoadText(mine->nameLabel));
-    const std::string info = SaveLoadText(mine->infoLabel);
-    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->nationName))) << info;
-    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->gameDateText))) << info;
+    EXPECT_EQ(scriptrt::StringToUTF8(slot->GetText()) + " - " + scriptrt::StringToUTF8(slot->nationName) + " - " +
+                  scriptrt::StringToUTF8(slot->gameDateText),
+              SaveLoadText(mine->infoLabel));
     EXPECT_EQ(scriptrt::StringToUTF8(slot->GetText()), SaveLoadText(mine->slotTextLabel));
     EXPECT_EQ("", SaveLoadText(mine->thirdLabel));
     Game::SaveSlotItem* quick = ItemOf(m_Session->GetSaveGames()->GetAutosaveSlotName().c_str());
