@@ -84,6 +84,41 @@ TEST_F(SaveLoadWindowTest, SavingUnderAnExistingNameAsksFirstAndConfirmingSavesI
     EXPECT_EQ(1u, m_Session->GetSaveGames()->GetSlots().size());
 }
 
+TEST_F(SaveLoadWindowTest, AnItemsActionInSaveModeAsksAndThenOverwritesItsSlot)
+{
+    SaveThroughWindow("Item");
+    const std::vector<uint8_t> first = SaveLoadReadFile(SlotPath("Item"));
+    m_Game.PlayDays(3);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Item");
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("Save", SaveLoadText(item->actionLabel));
+    Driver().Tap(ItemButton(item, "Action"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    EXPECT_EQ("Overwrite the save?", PopupTitle());
+    EXPECT_EQ(first, SaveLoadReadFile(SlotPath("Item")));
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Item")) != first; }, 20, "the save"));
+    Driver().Frames(2);
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(1u, m_Session->GetSaveGames()->GetSlots().size());
+}
+
+TEST_F(SaveLoadWindowTest, ASaveInFlightWhenTheScreensGoStillWritesItsSlot)
+{
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Flight");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    m_Hud.Destroy();
+    m_Window = nullptr;
+    Driver().Frames(4);
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("Flight")).empty());
+    EXPECT_EQ(nullptr, Game::SaveLoadWindow::GetInstance());
+}
+
 TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
 {
     m_Window->OpenSave();
