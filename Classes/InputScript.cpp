@@ -3,8 +3,10 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keyboard.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,15 +52,29 @@ bool InputScriptNumber(const std::string& word, long low, long high, long& value
     return !word.empty() && *end == '\0' && errno != ERANGE && value >= low && value <= high;
 }
 
+constexpr long kInputScriptMaximumFrames = 10000000;
+// Far beyond any screen, and well inside an int: a drag is at most this many points either way.
+constexpr float kInputScriptMaximumPoints = 1000000.0f;
+
+// strtof also reads "nan" and "inf", which no event can carry.
 bool InputScriptFloat(const std::string& word, float& value)
 {
     char* end = nullptr;
     errno = 0;
     value = std::strtof(word.c_str(), &end);
-    return !word.empty() && *end == '\0' && errno != ERANGE;
+    return !word.empty() && *end == '\0' && errno != ERANGE && std::isfinite(value) &&
+           std::fabs(value) <= kInputScriptMaximumPoints;
 }
 
-constexpr long kInputScriptMaximumFrames = 10000000;
+// A point far off screen (an object behind the camera's edge, a long drag) stays a point off screen
+// instead of an int the conversion cannot hold.
+int InputScriptPixel(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const float limit = 2.0f * kInputScriptMaximumPoints;
+    return static_cast<int>(std::clamp(value, -limit, limit));
+}
 } // namespace
 
 bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::string& error)
@@ -254,8 +270,8 @@ void InputScript::SendButton(float x, float y, bool down)
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
-    event.button.x = static_cast<int>(x);
-    event.button.y = static_cast<int>(static_cast<float>(m_ScreenHeight) - y);
+    event.button.x = InputScriptPixel(x);
+    event.button.y = InputScriptPixel(static_cast<float>(m_ScreenHeight) - y);
     m_Sink(event);
 }
 
@@ -264,8 +280,8 @@ void InputScript::SendMotion(float x, float y)
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.state = SDL_BUTTON_LMASK;
-    event.motion.x = static_cast<int>(x);
-    event.motion.y = static_cast<int>(static_cast<float>(m_ScreenHeight) - y);
+    event.motion.x = InputScriptPixel(x);
+    event.motion.y = InputScriptPixel(static_cast<float>(m_ScreenHeight) - y);
     m_Sink(event);
 }
 

@@ -42,9 +42,10 @@ TEST(InputScriptTest, EveryStepKindIsReadWithItsArgumentsAndCommentsAreSkipped)
 
 TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
 {
-    for (const char* line : {"tap", "tap A B", "press Fast", "drag A 1 2", "drag A 1 2 0", "drag A x 2 3", "key",
-                             "key NoSuchKey", "wait-frames -1", "wait-frames 2x", "wait-shown A", "wait-day 3",
-                             "wait-day -1 10", "wait-day 3 -10", "screenshot"})
+    for (const char* line :
+         {"tap", "tap A B", "press Fast", "drag A 1 2", "drag A 1 2 0", "drag A x 2 3", "drag A nan 2 3",
+          "drag A 1 inf 3", "drag A 1e30 0 3", "drag A 0 -2000000 3", "key", "key NoSuchKey", "wait-frames -1",
+          "wait-frames 2x", "wait-shown A", "wait-day 3", "wait-day -1 10", "wait-day 3 -10", "screenshot"})
     {
         std::vector<InputScript::Step> steps;
         std::string error;

@@ -1,5 +1,7 @@
 // Reads the input as a player's input script: every step read names a line of the text, lines come in
-// order, a refusal names a line, and reading the same text again gives the same steps.
+// order, a drag moves by finite amounts, a refusal names a line, and reading the same text again gives
+// the same steps.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int previous = 0;
     for (const InputScript::Step& step : steps)
     {
-        if (step.line <= previous || static_cast<size_t>(step.line) > lines || step.frames < 0 || step.count < 0)
+        if (step.line <= previous || static_cast<size_t>(step.line) > lines || step.frames < 0 || step.count < 0 ||
+            !std::isfinite(step.dx) || !std::isfinite(step.dy))
             std::abort();
         previous = step.line;
     }

@@ -833,7 +833,8 @@ constexpr const char* kSaveLoadNameFormat = "{0} {1}";
 constexpr const char* kSaveLoadDateFormat = "%04d-%02d-%02d";
 constexpr const char* kSaveLoadInfoFormat = "{0} - {1} - {2}";
 constexpr const char* kSaveLoadRemovedNameParts[] = {"..", ".sav"};
-constexpr const char* kSaveLoadNameFilter = "[/\\\\:*?\"<>|\\x01-\\x1f]";
+// With every control character (NUL too), the characters a typed save name loses.
+constexpr const char* kSaveLoadNameFilter = "/\\:*?\"<>|";
 // The cloud section of the save and load window: the tag of the game's entries in the platform's
 // saved-games store and the section's title key.
 constexpr const char* kCloudSaveFileTag = "vanto.save";

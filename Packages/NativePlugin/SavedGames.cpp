@@ -47,10 +47,12 @@ scriptrt::TypedArray<uint8_t>* SavedGamesRead(const std::filesystem::path& path,
     return data;
 }
 
-// Written beside the entry and renamed over it, so that a failed write keeps the entry before it.
-bool SavedGamesWrite(const std::string& path, const scriptrt::TypedArray<uint8_t>* data)
+// Written beside the entry and renamed over it, so that a failed write keeps the entry before it. The
+// temporary file's leading dot makes a name no entry can have, so it neither overwrites one nor is listed.
+bool SavedGamesWrite(const std::string& name, const scriptrt::TypedArray<uint8_t>* data)
 {
-    const std::string temporary = path + ".tmp";
+    const std::string path = SavedGamesPath(name);
+    const std::string temporary = SavedGamesPath("." + name + ".tmp");
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (data != nullptr && data->Length() > 0)
@@ -83,7 +85,7 @@ SavedGameRecord* SavedGameRecord::New(scriptrt::String* name, int64_t modifiedAt
 bool SavedGames::IsValidName(const std::string& name)
 {
     return !name.empty() && name.size() <= kMaximumNameBytes && name.front() != '.' &&
-           name.find_first_of("/\\") == std::string::npos;
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 std::string SavedGames::GetFolder()
@@ -152,7 +154,7 @@ scriptrt::Enumerator SavedGames::AnswerSave(scriptrt::String* name, scriptrt::Ty
     SavedGameRecord* record = nullptr;
     std::error_code code;
     if (IsValidName(text) && (std::filesystem::create_directories(GetFolder(), code), !code) &&
-        SavedGamesWrite(SavedGamesPath(text), data))
+        SavedGamesWrite(text, data))
         record = SavedGameRecord::New(name, SavedGamesModifiedAt(SavedGamesPath(text)), data);
     bool ok = record != nullptr;
     if (s_SavedGamesGameSaved != nullptr)
@@ -168,7 +170,7 @@ scriptrt::Enumerator SavedGames::AnswerList()
     for (const auto& entry : std::filesystem::directory_iterator(GetFolder(), code))
     {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && IsValidName(name) && entry.path().extension() != ".tmp")
+        if (entry.is_regular_file() && IsValidName(name))
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());

@@ -3,7 +3,7 @@
 // The saved-games interface of the native-plugin package: named data saved, listed and deleted in the
 // platform's saved-games store, each operation answered by its completion event (success and the
 // records) on a later frame, never inside the call. On Linux the store is a folder under the persistent
-// data path, one file per name; names are refused like save-slot names (empty, a separator, a leading
+// data path, one file per name; names are refused like save-slot names (empty, a separator or NUL, a leading
 // dot, longer than 100 bytes), and a refusal is answered the same way, with success false.
 // Main thread only.
 

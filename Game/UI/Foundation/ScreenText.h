@@ -27,26 +27,23 @@ inline std::u16string_view Chars(const scriptrt::String* text)
                            : std::u16string_view();
 }
 
-// The ASCII format with "{0}" and "{1}" replaced (each at most once) in one pass over the format, so
-// braces inside an argument (a name the player typed) stay as they are.
-inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {})
+// The ASCII format with "{0}", "{1}" and "{2}" replaced (each at most once) in one pass over the format,
+// so braces inside an argument (a name the player typed) stay as they are.
+inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {},
+                              std::u16string_view third = {})
 {
+    const std::u16string_view arguments[] = {first, second, third};
+    bool done[] = {false, false, false};
     std::u16string text;
-    bool firstDone = false;
-    bool secondDone = false;
     for (size_t i = 0; i < format.size(); ++i)
     {
-        const bool marker = i + 2 < format.size() && format[i] == '{' && format[i + 2] == '}';
-        if (marker && format[i + 1] == '0' && !firstDone)
+        const bool marker = i + 2 < format.size() && format[i] == '{' && format[i + 2] == '}' &&
+                            format[i + 1] >= '0' && format[i + 1] <= '2';
+        if (marker && !done[format[i + 1] - '0'])
         {
-            text.append(first);
-            firstDone = true;
-            i += 2;
-        }
-        else if (marker && format[i + 1] == '1' && !secondDone)
-        {
-            text.append(second);
-            secondDone = true;
+            const int index = format[i + 1] - '0';
+            text.append(arguments[index]);
+            done[index] = true;
             i += 2;
         }
         else

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,13 +116,37 @@ TEST_F(CloudSaveLoadWindowTest, ASaveRoundTripsThroughTheStoresCompletionEventsO
     ASSERT_TRUE(Driver().RunUntil([&] { return CloudNames().empty(); }, 10, "the entry deleted"));
 
     // Names are refused as save slots are, and the refusal is an answer too.
-    for (const char* name : {"", "../up", ".hidden", "a/b"})
+    for (const std::string& name :
+         {std::string(), std::string("../up"), std::string(".hidden"), std::string("a/b"), std::string("cut\0off", 7)})
     {
         s_CloudSaveAnswer = {};
-        NativePlugin::SavedGames::SaveGame(scriptrt::StringNew(name), data);
+        NativePlugin::SavedGames::SaveGame(scriptrt::StringNewLen(name.data(), name.size()), data);
         ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 1; }, 10, "the refusal")) << name;
         EXPECT_FALSE(s_CloudSaveAnswer.success) << name;
     }
     EXPECT_TRUE(CloudNames().empty());
+}
+
+TEST_F(CloudSaveLoadWindowTest, AnEntryWhoseNameEndsLikeAWrittenFileIsKeptAndListed)
+{
+    auto bytes = [](uint8_t value)
+    {
+        auto* data = scriptrt::NewArray<uint8_t>(3);
+        std::fill_n(static_cast<uint8_t*>(data->Data()), 3, value);
+        return data;
+    };
+    NativePlugin::SavedGames::SaveGame(scriptrt::StringNew("Game.tmp"), bytes(1));
+    ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 1; }, 10, "the first save"));
+    NativePlugin::SavedGames::SaveGame(scriptrt::StringNew("Game"), bytes(2));
+    ASSERT_TRUE(Driver().RunUntil([&] { return s_CloudSaveAnswer.count == 2; }, 10, "the second save"));
+    ASSERT_TRUE(s_CloudSaveAnswer.success);
+    NativePlugin::SavedGames::FetchList();
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] {
+            return CloudNames() == std::vector<std::string>{"Game", "Game.tmp"};
+        },
+        10, "both entries listed"));
+    auto* first = (*m_Cloud->GetCloudEntries())[1];
+    EXPECT_EQ(1, static_cast<const uint8_t*>(first->data->Data())[0]) << "the other save wrote over it";
 }
 } // namespace cloudsaveloadwindowtests

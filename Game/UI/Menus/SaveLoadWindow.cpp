@@ -1,7 +1,6 @@
 #include "Game/UI/Menus/SaveLoadWindow.h"
 
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -63,7 +62,10 @@ void SaveLoadWindow::Construct()
     packSaveButtonKey = scriptrt::StringNew(Keys::kSaveLoadPackButtonKey);
     packSaveTextKey = scriptrt::StringNew(Keys::kSaveLoadPackTextKey);
     items = scriptrt::List<SaveSlotItem*>::New();
-    nameFilter = scriptrt::StringNew(Keys::kSaveLoadNameFilter);
+    std::string filter = Keys::kSaveLoadNameFilter;
+    for (char control = 0; control < 0x20; ++control)
+        filter += control;
+    nameFilter = scriptrt::StringNewLen(filter.data(), filter.size());
 }
 
 void SaveLoadWindow::RegisterWithPanelManager()
@@ -235,8 +237,9 @@ scriptrt::String* SaveLoadWindow::CleanName(scriptrt::String* text, scriptrt::St
             name.erase(at, removed.size());
     }
     // The filter's characters are single bytes, so a UTF-8 name keeps its other characters whole.
-    const std::regex pattern(SaveLoadUtf8(filter));
-    return scriptrt::StringNew(std::regex_replace(name, pattern, "").c_str());
+    const std::string removed = SaveLoadUtf8(filter);
+    std::erase_if(name, [&](char each) { return removed.find(each) != std::string::npos; });
+    return scriptrt::StringNewLen(name.data(), name.size());
 }
 
 void SaveLoadWindow::OnNameChanged(scriptrt::String* text)
@@ -285,8 +288,9 @@ SCRIPTRT_CLASS(SaveLoadWindow, "Game.dll", "Game", "SaveLoadWindow", GameWindowB
     c.AddField("packSaveIcon", &Self::packSaveIcon);
     c.AddField("itemPrefab", &Self::itemPrefab);
     c.AddMethod<&Self::Construct>(".ctor");
-    c.AddMethod<&Self::OpenLoad>("OpenLoad");
-    c.AddMethod<&Self::OpenSave>("OpenSave");
+    // The names the title screen and the game menu send through the window's panel slot.
+    c.AddMethod<&Self::OpenLoad>("OpenForLoad");
+    c.AddMethod<&Self::OpenSave>("OpenForSave");
     c.AddMethod<&Self::SaveTyped>("SaveTyped");
     c.AddMethod<&Self::ConfirmOverwrite>("ConfirmOverwrite");
     c.AddMethod<&Self::ClearName>("ClearName");

@@ -51,7 +51,7 @@ public:
     scriptrt::List<SaveSlotItem*>* items = nullptr;
     SaveGameManager* manager = nullptr;
     bool saveMode = false;
-    // The pattern whose every match leaves a typed name.
+    // The characters every one of which leaves a typed name.
     scriptrt::String* nameFilter = nullptr;
 
     // The popup styles of the two questions.
@@ -88,7 +88,7 @@ public:
     void OnNameChanged(scriptrt::String* text);
     void Hide() override;
 
-    // The typed text without the removed substrings, then without every match of the filter.
+    // The typed text without the removed substrings, then without the filter's characters.
     static scriptrt::String* CleanName(scriptrt::String* text, scriptrt::String* filter);
     // A plain message over the popup window, closed by its one answer.
     static void ShowNotice(scriptrt::String* titleKey, const std::string& text, VantoEngine::Sprite* icon);

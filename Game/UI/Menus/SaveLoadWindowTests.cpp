@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Menus/SaveLoadTestSupport.h"
+#include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
 
 namespace saveloadwindowtests
@@ -40,6 +42,29 @@ TEST_F(SaveLoadWindowTest, SaveModeShowsTheNameRowWithTheDefaultNameAndLoadModeH
     EXPECT_EQ("Load a game", SaveLoadText(m_Window->titleLabel));
 }
 
+TEST_F(SaveLoadWindowTest, TheMenusMessagesThroughThePanelSlotOpenItInEachMode)
+{
+    Game::GameWindowBase* slot = Game::PanelManager::GetInstance()->GetSaveLoadWindow();
+    ASSERT_EQ(m_Window, slot);
+    struct Case
+    {
+        const char* message;
+        bool saveMode;
+        const char* title;
+    };
+    for (const Case& c : {Case{"OpenForSave", true, "Save the game"}, Case{"OpenForLoad", false, "Load a game"}})
+    {
+        slot->SendMessage(scriptrt::StringNew(c.message), VantoEngine::SendMessageOptions::DontRequireReceiver);
+        Driver().Frames(2);
+        EXPECT_TRUE(m_Window->IsShown()) << c.message;
+        EXPECT_EQ(c.saveMode, m_Window->IsSaveMode()) << c.message;
+        EXPECT_EQ(c.saveMode, m_Window->GetSaveRow()->get_activeSelf()) << c.message;
+        EXPECT_EQ(c.title, SaveLoadText(m_Window->titleLabel)) << c.message;
+        Driver().Tap(InWindow("Panel/Close"));
+        EXPECT_FALSE(m_Window->IsShown()) << c.message;
+    }
+}
+
 TEST_F(SaveLoadWindowTest, SavingUnderAnExistingNameAsksFirstAndConfirmingSavesIntoThatSlot)
 {
     SaveThroughWindow("Kept");
@@ -57,6 +82,41 @@ TEST_F(SaveLoadWindowTest, SavingUnderAnExistingNameAsksFirstAndConfirmingSavesI
     ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Kept")) != first; }, 20, "the save"));
     EXPECT_FALSE(m_Window->IsShown());
     EXPECT_EQ(1u, m_Session->GetSaveGames()->GetSlots().size());
+}
+
+TEST_F(SaveLoadWindowTest, AnItemsActionInSaveModeAsksAndThenOverwritesItsSlot)
+{
+    SaveThroughWindow("Item");
+    const std::vector<uint8_t> first = SaveLoadReadFile(SlotPath("Item"));
+    m_Game.PlayDays(3);
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Game::SaveSlotItem* item = ItemOf("Item");
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("Save", SaveLoadText(item->actionLabel));
+    Driver().Tap(ItemButton(item, "Action"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return PopupShown(); }, 10, "the overwrite question"));
+    EXPECT_EQ("Overwrite the save?", PopupTitle());
+    EXPECT_EQ(first, SaveLoadReadFile(SlotPath("Item")));
+    Driver().Tap(PopupAnswer("First"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return SaveLoadReadFile(SlotPath("Item")) != first; }, 20, "the save"));
+    Driver().Frames(2);
+    EXPECT_FALSE(m_Window->IsShown());
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(1u, m_Session->GetSaveGames()->GetSlots().size());
+}
+
+TEST_F(SaveLoadWindowTest, ASaveInFlightWhenTheScreensGoStillWritesItsSlot)
+{
+    m_Window->OpenSave();
+    Driver().Frames(2);
+    Type("Flight");
+    Driver().Tap(InWindow("Panel/SaveRow/Save"));
+    m_Hud.Destroy();
+    m_Window = nullptr;
+    Driver().Frames(4);
+    EXPECT_FALSE(SaveLoadReadFile(SlotPath("Flight")).empty());
+    EXPECT_EQ(nullptr, Game::SaveLoadWindow::GetInstance());
 }
 
 TEST_F(SaveLoadWindowTest, AnEmptyNameSavesNothingAndARefusedNameSaysSo)
@@ -206,9 +266,9 @@ TEST_F(SaveLoadWindowTest, TheItemLinesFollowTheSlotKindAndTheQuickSaveNames)
     ASSERT_NE(nullptr, mine);
     Game::SaveSlot* slot = mine->GetSlot();
     EXPECT_EQ("Mine", SaveLoadText(mine->nameLabel));
-    const std::string info = SaveLoadText(mine->infoLabel);
-    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->nationName))) << info;
-    EXPECT_NE(std::string::npos, info.find(scriptrt::StringToUTF8(slot->gameDateText))) << info;
+    EXPECT_EQ(scriptrt::StringToUTF8(slot->GetText()) + " - " + scriptrt::StringToUTF8(slot->nationName) + " - " +
+                  scriptrt::StringToUTF8(slot->gameDateText),
+              SaveLoadText(mine->infoLabel));
     EXPECT_EQ(scriptrt::StringToUTF8(slot->GetText()), SaveLoadText(mine->slotTextLabel));
     EXPECT_EQ("", SaveLoadText(mine->thirdLabel));
     Game::SaveSlotItem* quick = ItemOf(m_Session->GetSaveGames()->GetAutosaveSlotName().c_str());

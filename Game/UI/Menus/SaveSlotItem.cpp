@@ -81,18 +81,9 @@ void SaveSlotItem::Setup(SaveSlot* shown, bool mode)
     if (slot->GetKind() == 2)
         SaveSlotItemSetText(infoLabel, nullptr);
     else
-    {
-        std::u16string info = ScreenText::Utf16(Keys::kSaveLoadInfoFormat);
-        const std::u16string_view parts[] = {ScreenText::Chars(slot->GetText()), ScreenText::Chars(slot->nationName),
-                                             ScreenText::Chars(slot->gameDateText)};
-        for (size_t i = 0; i < 3; ++i)
-        {
-            const std::u16string placeholder = {u'{', static_cast<char16_t>(u'0' + i), u'}'};
-            if (const size_t at = info.find(placeholder); at != std::u16string::npos)
-                info.replace(at, placeholder.size(), parts[i]);
-        }
-        SaveSlotItemSetText(infoLabel, scriptrt::StringNewUTF16(info.data(), info.size()));
-    }
+        SaveSlotItemSetText(infoLabel, ScreenText::Fill(Keys::kSaveLoadInfoFormat, ScreenText::Chars(slot->GetText()),
+                                                        ScreenText::Chars(slot->nationName),
+                                                        ScreenText::Chars(slot->gameDateText)));
     SaveSlotItemSetText(thirdLabel, nullptr);
     SaveSlotItemSetText(fifthLabel, nullptr);
     SaveSlotItemSetText(slotTextLabel, slot->GetText());
