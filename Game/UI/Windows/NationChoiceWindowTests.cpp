@@ -11,7 +11,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
-#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -57,8 +56,6 @@ protected:
         if (Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance())
             VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
         m_Scene.reset();
-        // The live scene's text table made itself the instance; the next test finds the one before it.
-        Game::TextTable::SetInstance(m_PreviousTexts);
         m_Driver.reset();
         VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
         ScreenTest::TearDown();
@@ -127,7 +124,6 @@ protected:
     Game::Testing::ScreenDriver& Driver() { return *m_Driver; }
 
     std::optional<LiveScene> m_Scene;
-    Game::TextTable* m_PreviousTexts = Game::TextTable::GetInstance();
     Game::GameSession* m_Session = nullptr;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
@@ -298,5 +294,35 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     for (int32_t day = 0; day < kDays; ++day)
         headless.AdvanceDay();
     EXPECT_EQ(played, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// A second Play (a double click, or the warning's accept after a Play without one) while the start's
+// frames run starts nothing more: the game is the one a single start makes.
+TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    scriptrt::String* first = window->GetNationEntry(0)->GetNationName();
+    window->chosenNation = m_Session->GetWorldRegistry()->FindNationByName(first);
+    window->StartGame();
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(5);
+    m_Hud.Destroy();
+    m_Hud = {};
+    const uint64_t started = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(first);
+    m_Session->SetPlayerNation(same);
+    if (Game::NationChoiceWindow::IsBlocFollower(same))
+        m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
+    m_Session->StartPlay(false);
+    EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
 }
 } // namespace nationchoicewindowtests
