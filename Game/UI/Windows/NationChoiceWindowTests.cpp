@@ -93,7 +93,12 @@ protected:
         m_Hud = Game::Authoring::HudBuilder::Build();
         // The loading screen comes with the title scene; the game scene finds it.
         if (withLoadingScreen)
-            Keep(Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr)->get_gameObject())->SetActive(true);
+        {
+            Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+            Keep(loading->get_gameObject())->SetActive(true);
+            // As the title's New game leaves it over the scene's load.
+            loading->Show();
+        }
         m_Hud.Activate();
         Game::NationChoiceWindow* window = nullptr;
         m_Driver->RunUntil(
@@ -105,6 +110,10 @@ protected:
                 return window != nullptr && window->IsShown() && window->GetNationEntryCount() > 0;
             },
             10, "the nation choice builds");
+        if (withLoadingScreen)
+        {
+            EXPECT_FALSE(Game::LoadingScreen::GetInstance()->IsShown()) << "the choice is not left covered";
+        }
         return window;
     }
 
@@ -134,12 +143,17 @@ TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesAndBuildsNothing)
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     m_Session->StartPlay(false);
     m_Hud = Game::Authoring::HudBuilder::Build();
+    // A loaded game: the title's Continue covered the scene's load.
+    Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+    Keep(loading->get_gameObject())->SetActive(true);
+    loading->Show();
     m_Hud.Activate();
     Driver().Frames(3);
     auto* window = static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow());
     ASSERT_NE(nullptr, window);
     EXPECT_FALSE(window->get_gameObject()->get_activeSelf());
     EXPECT_EQ(0, window->GetNationEntryCount());
+    EXPECT_FALSE(loading->IsShown()) << "the loaded game is not left covered";
 }
 
 TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
