@@ -26,16 +26,11 @@
 namespace titlepixeltests
 {
 namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
 using uilibrarytests::PixelRGB;
 
 constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
 constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
-
-PixelRGB Opaque(VantoEngine::Color colour)
-{
-    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
-    return {channel(colour.r), channel(colour.g), channel(colour.b)};
-}
 
 class TitlePixelTest : public uilibrarytests::UIPixelTest
 {
@@ -91,9 +86,10 @@ protected:
     void ExpectCell(int place, VantoEngine::Color colour, const std::string& what)
     {
         const VantoEngine::Rect rect = Theme::TitleButtonRect(place);
-        ExpectPixel(static_cast<int>(rect.get_x()) + 4, static_cast<int>(rect.get_y()) + 4, Opaque(colour), 2, what);
-        ExpectPixel(static_cast<int>(rect.get_xMax()) - 4, static_cast<int>(rect.get_yMax()) - 4, Opaque(colour), 2,
+        ExpectPixel(static_cast<int>(rect.get_x()) + 4, static_cast<int>(rect.get_y()) + 4, OpaquePixel(colour), 2,
                     what);
+        ExpectPixel(static_cast<int>(rect.get_xMax()) - 4, static_cast<int>(rect.get_yMax()) - 4, OpaquePixel(colour),
+                    2, what);
     }
 
     TemporaryFolder m_Folder;
@@ -125,7 +121,7 @@ TEST_F(TitlePixelTest, TheShownButtonsFillTheColumnsCellsFromTheTop)
         const VantoEngine::Rect above = Theme::TitleButtonRect(gap);
         ExpectPixel(static_cast<int>(above.get_center().x),
                     static_cast<int>(above.get_y() - Theme::kTitleButtonGap / 2.0f),
-                    Opaque(Theme::kTitleBackgroundColour), 2, "the gap under button " + std::to_string(gap));
+                    OpaquePixel(Theme::kTitleBackgroundColour), 2, "the gap under button " + std::to_string(gap));
     }
 }
 } // namespace titlepixeltests

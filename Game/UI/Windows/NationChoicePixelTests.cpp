@@ -29,17 +29,12 @@
 namespace nationchoicepixeltests
 {
 namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
 using uilibrarytests::PixelRGB;
 
 constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
 constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
 constexpr double kFrameSeconds = 0.02;
-
-PixelRGB Opaque(VantoEngine::Color colour)
-{
-    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
-    return {channel(colour.r), channel(colour.g), channel(colour.b)};
-}
 
 class NationChoicePixelTest : public uilibrarytests::UIPixelTest
 {
@@ -138,8 +133,8 @@ TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
         const VantoEngine::Rect grid = Theme::ChoiceGridRect();
         const int top = static_cast<int>(grid.get_yMax()) - c.padding[2];
         const int bottom = top - static_cast<int>(Theme::kChoiceNationHeight);
-        const PixelRGB cell = Opaque(Theme::kButtonColour);
-        const PixelRGB around = Opaque(Theme::kWindowColour);
+        const PixelRGB cell = OpaquePixel(Theme::kButtonColour);
+        const PixelRGB around = OpaquePixel(Theme::kWindowColour);
         const std::string nations = std::to_string(c.nations) + " nations: ";
         for (int32_t i = 0; i < c.nations; ++i)
         {
