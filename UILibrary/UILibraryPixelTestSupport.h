@@ -36,6 +36,13 @@ using PixelRGB = canvaspixeltests::PixelRGB;
 // What every frame is cleared to before the canvases draw.
 constexpr PixelRGB kUIPixelBackground{10, 20, 30};
 
+// The pixel an opaque colour draws as.
+inline PixelRGB OpaquePixel(VantoEngine::Color colour)
+{
+    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b)};
+}
+
 class UIPixelTest : public UICanvasEngineTest
 {
 protected:

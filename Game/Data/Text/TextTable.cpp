@@ -33,6 +33,12 @@ void TextTable::Awake()
     Load(loadedLanguage);
 }
 
+void TextTable::OnDestroy()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
 scriptrt::String* TextTable::LookUp(scriptrt::String* key)
 {
     TextTable* table = GetInstance();
@@ -157,6 +163,7 @@ SCRIPTRT_CLASS(TextTable, "Game.dll", "Game", "TextTable", VantoEngine::NovaBeha
     c.AddField("languages", &TextTable::languages);
     c.AddStaticField("s_Instance", &TextTable::s_Instance);
     c.AddMethod<&TextTable::Awake>("Awake");
+    c.AddMethod<&TextTable::OnDestroy>("OnDestroy");
     c.AddMethod<&TextTable::Get>("Get");
     c.AddMethod<&TextTable::SetLanguage>("SetLanguage");
     c.AddMethod<&TextTable::ReadLanguagePreference>("ReadLanguagePreference");

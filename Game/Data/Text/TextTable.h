@@ -18,13 +18,15 @@ class TextTable : public VantoEngine::NovaBehaviour
 public:
     using LanguageArray = scriptrt::TypedArray<LanguageEntry*>;
 
-    // Null before any table woke.
-    static TextTable* GetInstance() { return s_Instance; }
+    // Null before any table woke, and once the current one is destroyed (its scene gone).
+    static TextTable* GetInstance() { return VantoEngine::IsAlive(s_Instance) ? s_Instance : nullptr; }
     static void SetInstance(TextTable* table) { s_Instance = table; }
 
     // Becomes the current instance, gives a missing language array its empty slots, reads the
     // preference and loads the language.
     void Awake();
+    // The current instance that goes leaves none behind.
+    void OnDestroy();
 
     // The text of the key, trimmed of white space at both ends; a key no table holds answers itself
     // trimmed (with an information line). A null key answers a fixed text, the empty key the empty text.

@@ -211,6 +211,19 @@ TEST_F(TextTableTest, LookUpAnswersTheKeyItselfWithoutALiveTable)
     Game::TextTable::SetInstance(before);
 }
 
+// A scene's table that goes takes the instance with it; one that is not the instance leaves it.
+TEST_F(TextTableTest, ADestroyedTableIsNoLongerTheInstance)
+{
+    Game::TextTable* first = MakeTable({MakeEntry("English", {Source("Main", "word\tFirst")}), nullptr});
+    Game::TextTable* second = MakeTable({MakeEntry("English", {Source("Main", "word\tSecond")}), nullptr});
+    ASSERT_EQ(second, Game::TextTable::GetInstance());
+    VantoEngine::Object::DestroyImmediate(first->get_gameObject());
+    EXPECT_EQ(second, Game::TextTable::GetInstance()) << "not the instance: it changes nothing";
+    VantoEngine::Object::DestroyImmediate(second->get_gameObject());
+    EXPECT_EQ(nullptr, Game::TextTable::GetInstance());
+    EXPECT_EQ("word", Utf8(Game::TextTable::LookUp("word")));
+}
+
 TEST_F(TextTableTest, AMissingPreferenceIsStoredAsZeroAndSlotZeroLoads)
 {
     scriptrt::String* key = StringNew(Game::Keys::kLanguagePreference);

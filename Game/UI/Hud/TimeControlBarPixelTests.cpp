@@ -22,16 +22,11 @@
 namespace timecontrolbarpixeltests
 {
 namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
 using uilibrarytests::PixelRGB;
 
 constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
 constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
-
-PixelRGB Opaque(VantoEngine::Color colour)
-{
-    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
-    return {channel(colour.r), channel(colour.g), channel(colour.b)};
-}
 
 class TimeControlBarPixelTest : public uilibrarytests::UIPixelTest
 {
@@ -94,8 +89,8 @@ protected:
     void ExpectToggle(int index, VantoEngine::Color colour, const char* what)
     {
         const VantoEngine::Rect rect = Theme::SpeedToggleRect(index);
-        ExpectPixel(static_cast<int>(rect.get_center().x), static_cast<int>(rect.get_center().y), Opaque(colour), 2,
-                    what);
+        ExpectPixel(static_cast<int>(rect.get_center().x), static_cast<int>(rect.get_center().y), OpaquePixel(colour),
+                    2, what);
     }
 
     std::unique_ptr<InputManager> m_Input;

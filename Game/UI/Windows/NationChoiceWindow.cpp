@@ -92,6 +92,8 @@ scriptrt::Enumerator NationChoiceWindow::WaitForNewGame()
             break;
         co_yield VantoEngine::WaitForEndOfFrame::New();
     }
+    // The title's New game or Continue covered the screen for the scene's load, which is now done.
+    ShowLoadingScreen(false);
     // In play (a loaded game), or a game played headless without screens: nothing to choose.
     if (GameSession::GetCurrent()->GetGameState() == GameSession::kStatePlaying || PanelManager::PlayedWithoutScreens())
     {

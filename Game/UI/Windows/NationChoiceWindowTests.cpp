@@ -11,7 +11,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
-#include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/World/WorldRegistry.h"
@@ -57,8 +56,6 @@ protected:
         if (Game::LoadingScreen* loading = Game::LoadingScreen::GetInstance())
             VantoEngine::Object::DestroyImmediate(loading->get_gameObject());
         m_Scene.reset();
-        // The live scene's text table made itself the instance; the next test finds the one before it.
-        Game::TextTable::SetInstance(m_PreviousTexts);
         m_Driver.reset();
         VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
         ScreenTest::TearDown();
@@ -96,7 +93,12 @@ protected:
         m_Hud = Game::Authoring::HudBuilder::Build();
         // The loading screen comes with the title scene; the game scene finds it.
         if (withLoadingScreen)
-            Keep(Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr)->get_gameObject())->SetActive(true);
+        {
+            Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+            Keep(loading->get_gameObject())->SetActive(true);
+            // As the title's New game leaves it over the scene's load.
+            loading->Show();
+        }
         m_Hud.Activate();
         Game::NationChoiceWindow* window = nullptr;
         m_Driver->RunUntil(
@@ -108,6 +110,10 @@ protected:
                 return window != nullptr && window->IsShown() && window->GetNationEntryCount() > 0;
             },
             10, "the nation choice builds");
+        if (withLoadingScreen)
+        {
+            EXPECT_FALSE(Game::LoadingScreen::GetInstance()->IsShown()) << "the choice is not left covered";
+        }
         return window;
     }
 
@@ -127,7 +133,6 @@ protected:
     Game::Testing::ScreenDriver& Driver() { return *m_Driver; }
 
     std::optional<LiveScene> m_Scene;
-    Game::TextTable* m_PreviousTexts = Game::TextTable::GetInstance();
     Game::GameSession* m_Session = nullptr;
     Game::Authoring::HudObjects m_Hud;
     std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
@@ -138,12 +143,17 @@ TEST_F(NationChoiceTest, TheWindowStartedInPlayHidesAndBuildsNothing)
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     m_Session->StartPlay(false);
     m_Hud = Game::Authoring::HudBuilder::Build();
+    // A loaded game: the title's Continue covered the scene's load.
+    Game::LoadingScreen* loading = Game::Authoring::MenuBuilder::BuildLoadingScreen(nullptr);
+    Keep(loading->get_gameObject())->SetActive(true);
+    loading->Show();
     m_Hud.Activate();
     Driver().Frames(3);
     auto* window = static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow());
     ASSERT_NE(nullptr, window);
     EXPECT_FALSE(window->get_gameObject()->get_activeSelf());
     EXPECT_EQ(0, window->GetNationEntryCount());
+    EXPECT_FALSE(loading->IsShown()) << "the loaded game is not left covered";
 }
 
 TEST_F(NationChoiceTest, FourNationsTakeTheNarrowGridAndFiveTheWide)
@@ -298,5 +308,35 @@ TEST_F(NationChoiceTest, TappingTheSecondNationAndPlayStartsTheGameTheHeadlessSt
     for (int32_t day = 0; day < kDays; ++day)
         headless.AdvanceDay();
     EXPECT_EQ(played, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// A second Play (a double click, or the warning's accept after a Play without one) while the start's
+// frames run starts nothing more: the game is the one a single start makes.
+TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    scriptrt::String* first = window->GetNationEntry(0)->GetNationName();
+    window->chosenNation = m_Session->GetWorldRegistry()->FindNationByName(first);
+    window->StartGame();
+    window->StartGame();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(5);
+    m_Hud.Destroy();
+    m_Hud = {};
+    const uint64_t started = Game::DayDriver::ComputeStateHash(*m_Session);
+
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::Nation* same = m_Session->GetWorldRegistry()->FindNationByName(first);
+    m_Session->SetPlayerNation(same);
+    if (Game::NationChoiceWindow::IsBlocFollower(same))
+        m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
+    m_Session->StartPlay(false);
+    EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
 }
 } // namespace nationchoicewindowtests

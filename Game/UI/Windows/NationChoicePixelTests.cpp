@@ -1,0 +1,156 @@
+// The nation choice over a prepared new game of a generated world, drawn at 1024 x 768 by the engine on
+// OpenGL ES (Mesa headless): four nations sit in the grid at the narrow padding and spacing, five at the
+// wide ones, each cell at its computed rectangle with the window's colour around it. The test skips
+// without an OpenGL ES context.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Windows/NationChoiceWindow.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Tools/DataTool/BundleWriter.h"
+#include "UILibrary/UIAssembly.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace nationchoicepixeltests
+{
+namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
+using uilibrarytests::PixelRGB;
+
+constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
+constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
+constexpr double kFrameSeconds = 0.02;
+
+class NationChoicePixelTest : public uilibrarytests::UIPixelTest
+{
+protected:
+    NationChoicePixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+
+    void SetUp() override
+    {
+        UIPixelTest::SetUp();
+        m_Input = std::make_unique<InputManager>(kMemTest);
+        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
+        // The tutorial prompt has been shown: nothing stands over the grid.
+        VantoEngine::PlayerPrefs::SetInt(TutorialKey(), 0);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Scene.reset();
+        if (Game::DisplaySettings::HasInstance())
+            VantoEngine::Object::DestroyImmediate(Game::DisplaySettings::GetInstance()->get_gameObject());
+        m_Driver.reset();
+        VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+        UIPixelTest::TearDown();
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        m_Input.reset();
+    }
+
+    static scriptrt::String* TutorialKey() { return scriptrt::StringNew(Game::Keys::kTutorialPromptPreference); }
+
+    // A generated world of that many nations live, its new game prepared, the HUD over it until the
+    // nation choice has built its grid.
+    Game::NationChoiceWindow* OpenChoice(int32_t nations)
+    {
+        std::string error;
+        const std::string description = livegametestsupport::GeneratedDescription(nations, 3, 7, error);
+        EXPECT_EQ("", error);
+        VantoEngine::Random::InitState(5);
+        BundleWriter writer;
+        writer.SetDescriptionFolder(livegametestsupport::SampleFolder());
+        m_Scene.emplace();
+        if (!writer.ParseDescription(description, error) || !writer.BuildLiveScene(*m_Scene, error))
+        {
+            ADD_FAILURE() << "the description: " << error;
+            return nullptr;
+        }
+        m_Scene->Activate();
+        m_Driver->RunUntil(
+            []
+            {
+                const Game::GameSession* session = Game::GameSession::GetCurrent();
+                return session != nullptr && session->IsStartUpComplete();
+            },
+            livegametestsupport::LiveGame::kStartFrames, "the session's start-up");
+        Game::GameSession* session = Game::GameSession::GetCurrent();
+        Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+        scriptrt::String* scenario = flow->pendingScenario;
+        flow->pendingScenario = nullptr;
+        session->PrepareForScene(Game::SceneFlow::kEnterNewGame, nullptr, scenario);
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        Game::NationChoiceWindow* window = nullptr;
+        m_Driver->RunUntil(
+            [&]
+            {
+                window = static_cast<Game::NationChoiceWindow*>(m_Hud.panels->GetNationChoiceWindow());
+                return window != nullptr && window->IsShown() && window->GetNationEntryCount() == nations;
+            },
+            10, "the nation choice builds");
+        return window;
+    }
+
+    std::unique_ptr<InputManager> m_Input;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+    std::optional<LiveScene> m_Scene;
+    Game::Authoring::HudObjects m_Hud;
+};
+
+TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    struct Case
+    {
+        int32_t nations;
+        const int (&padding)[4];
+        float spacing;
+    };
+    for (const Case& c : {Case{4, Theme::kChoiceNarrowPadding, Theme::kChoiceNarrowSpacing},
+                          Case{5, Theme::kChoiceWidePadding, Theme::kChoiceWideSpacing}})
+    {
+        Game::NationChoiceWindow* window = OpenChoice(c.nations);
+        ASSERT_NE(nullptr, window);
+        Draw();
+        const VantoEngine::Rect grid = Theme::ChoiceGridRect();
+        const int top = static_cast<int>(grid.get_yMax()) - c.padding[2];
+        const int bottom = top - static_cast<int>(Theme::kChoiceNationHeight);
+        const PixelRGB cell = OpaquePixel(Theme::kButtonColour);
+        const PixelRGB around = OpaquePixel(Theme::kWindowColour);
+        const std::string nations = std::to_string(c.nations) + " nations: ";
+        for (int32_t i = 0; i < c.nations; ++i)
+        {
+            const int left = static_cast<int>(grid.get_x()) + c.padding[0] +
+                             i * static_cast<int>(Theme::kChoiceNationWidth + c.spacing);
+            const int right = left + static_cast<int>(Theme::kChoiceNationWidth);
+            const std::string at = nations + "cell " + std::to_string(i);
+            ExpectPixel(left + 1, bottom + 2, cell, 2, at + " at its left edge");
+            ExpectPixel(right - 2, bottom + 2, cell, 2, at + " at its right edge");
+            ExpectPixel(right - 2, top - 2, cell, 2, at + " at its top");
+            ExpectPixel(left - 2, bottom + 2, around, 2, at + ": the padding or the spacing before it");
+            ExpectPixel(right - 2, top + 2, around, 2, at + ": the top padding above it");
+        }
+        m_Hud.Destroy();
+        m_Hud = {};
+        m_Scene.reset();
+    }
+}
+} // namespace nationchoicepixeltests
