@@ -241,7 +241,7 @@ TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndOpensTheItemTreeOnTheItem
     Popup()->SetNextEntry(entry);
     PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Built"), nullptr, 0, true, nullptr, nullptr);
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the message with an entry"));
-    auto* tree = VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemTreeWindow());
+    auto* tree = VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemMapWindow());
     ASSERT_NE(nullptr, tree);
     EXPECT_FALSE(tree->IsShown());
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/EntryChip");

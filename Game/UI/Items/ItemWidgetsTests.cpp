@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ protected:
 
     Game::ItemTreeWindow* Tree() const
     {
-        return VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemTreeWindow());
+        return VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemMapWindow());
     }
 
     static Game::NationItemEntry* Entry(const char* key)
@@ -172,12 +173,17 @@ TEST_F(ItemWidgetsTest, TheEffectBModeNeverShowsMoreThanTheActionPointCap)
     };
     for (const Case& c :
          {Case{ItemCostBreakdownLabel::kModeEffectB, 3.0f, "12"}, Case{ItemCostBreakdownLabel::kModeEffectB, 0.5f, "5"},
-          Case{ItemCostBreakdownLabel::kModeEffectA, 3.0f, "30"}})
+          Case{ItemCostBreakdownLabel::kModeEffectA, 3.0f, "30"},
+          // A nation's scaled part can leave the integer range or be no number at all.
+          Case{ItemCostBreakdownLabel::kModeEffectA, 1e30f, "2147483647"},
+          Case{ItemCostBreakdownLabel::kModeEffectA, -1e30f, "-2147483648"},
+          Case{ItemCostBreakdownLabel::kModeEffectA, std::numeric_limits<float>::quiet_NaN(), "0"}})
     {
         label->mode = c.mode;
         EXPECT_EQ(c.shown, Utf8(label->FormatAmount(10.0f, c.part))) << c.mode << " " << c.part;
     }
 }
+
 TEST_F(ItemWidgetsTest, TheMoneyBalanceIsTheTreasuryLessTheChargeNeverRaisedByANegativeCharge)
 {
     StartHud();
