@@ -27,31 +27,37 @@ inline std::u16string_view Chars(const scriptrt::String* text)
                            : std::u16string_view();
 }
 
-// The ASCII format with "{0}" and "{1}" replaced (each at most once) in one pass over the format, so
-// braces inside an argument (a name the player typed) stay as they are.
-inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {})
+// The format with "{0}" and "{1}" replaced (each at most once) in one pass over the format, so braces
+// inside an argument (a name the player typed) stay as they are. Formats from data come as UTF-16.
+inline scriptrt::String* Fill(std::u16string_view format, std::u16string_view first, std::u16string_view second = {})
 {
     std::u16string text;
     bool firstDone = false;
     bool secondDone = false;
     for (size_t i = 0; i < format.size(); ++i)
     {
-        const bool marker = i + 2 < format.size() && format[i] == '{' && format[i + 2] == '}';
-        if (marker && format[i + 1] == '0' && !firstDone)
+        const bool marker = i + 2 < format.size() && format[i] == u'{' && format[i + 2] == u'}';
+        if (marker && format[i + 1] == u'0' && !firstDone)
         {
             text.append(first);
             firstDone = true;
             i += 2;
         }
-        else if (marker && format[i + 1] == '1' && !secondDone)
+        else if (marker && format[i + 1] == u'1' && !secondDone)
         {
             text.append(second);
             secondDone = true;
             i += 2;
         }
         else
-            text.push_back(static_cast<char16_t>(format[i]));
+            text.push_back(format[i]);
     }
     return scriptrt::StringNewUTF16(text.data(), text.size());
+}
+
+// The same with one of the game's fixed ASCII formats.
+inline scriptrt::String* Fill(std::string_view format, std::u16string_view first, std::u16string_view second = {})
+{
+    return Fill(std::u16string_view(Utf16(format)), first, second);
 }
 } // namespace Game::ScreenText

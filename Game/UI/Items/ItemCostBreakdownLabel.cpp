@@ -6,8 +6,8 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
@@ -87,10 +87,9 @@ bool ItemCostBreakdownLabel::FillTooltip()
     {
         if (part.value == 0.0f)
             continue;
-        const std::string format = scriptrt::StringToUTF8(lineFormat);
-        panel.AddLine(
-            ScreenText::Fill(format, ScreenText::Chars(part.text), ScreenText::Chars(FormatAmount(base, part.value))),
-            part.icon, false);
+        panel.AddLine(ScreenText::Fill(ScreenText::Chars(lineFormat), ScreenText::Chars(part.text),
+                                       ScreenText::Chars(FormatAmount(base, part.value))),
+                      part.icon, false);
         added = true;
     }
     return added;

@@ -153,6 +153,12 @@ TEST_F(ItemWidgetsTest, TheBreakdownShowsOneLinePerPartThatIsNotZero)
     entry->module = 0.5f;
     ASSERT_TRUE(label->FillTooltip());
     EXPECT_EQ((std::vector<std::string>{"Provinces: 10", "Economy: 3", "Industry: 5"}), TooltipLines());
+    // The line format is scene data and may hold any character.
+    label->lineFormat = scriptrt::StringNew("{0} \u2013 {1} \u00d7");
+    entry->provinces = 0.0f;
+    entry->module = 0.0f;
+    ASSERT_TRUE(label->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Economy \u2013 3 \u00d7"}), TooltipLines());
 }
 
 TEST_F(ItemWidgetsTest, TheEffectBModeNeverShowsMoreThanTheActionPointCap)
