@@ -52,10 +52,7 @@ public:
 
 SCRIPTRT_CLASS(FixedPartsEntry, "Game.dll", "GameTests", "FixedPartsEntry", Game::ItemRegistryEntry) {}
 
-std::string Utf8(const scriptrt::String* text)
-{
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
+using screentestsupport::Utf8;
 
 class ItemWidgetsTest : public hudtestsupport::HudTest
 {
@@ -90,12 +87,7 @@ protected:
 
     std::vector<std::string> TooltipLines() const
     {
-        std::vector<std::string> shown;
-        Game::TooltipPanel* panel = Panels()->GetTooltipPanel();
-        for (int32_t i = 0; i < panel->lines->Count(); ++i)
-            if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
-                shown.push_back(Utf8((*panel->lines)[i]->GetLabel()->get_text()));
-        return shown;
+        return screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel());
     }
 };
 
