@@ -44,7 +44,7 @@ namespace Game::Authoring::ScreenDataCheck
 namespace
 {
 // The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
-// component's tooltip panel), by the class that fills each.
+// component's tooltip panel, the chips' item tree), by the class that fills each.
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",

@@ -56,7 +56,6 @@ constexpr VantoEngine::Rect PopupOptionsRect()
     return {144.0f, 64.0f, kPopupWidth - 160.0f, 48.0f};
 }
 constexpr float kPopupOptionRowHeight = 16.0f;
-constexpr float kPopupOptionIconSize = 16.0f;
 // The tooltip panel's lines.
 constexpr float kTooltipWidth = 240.0f;
 constexpr float kTooltipLineHeight = 20.0f;

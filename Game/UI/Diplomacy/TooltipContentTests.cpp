@@ -22,25 +22,14 @@ namespace tooltipcontenttests
 using Game::TooltipContent;
 using VantoEngine::GameObject;
 
-std::string Utf8(const scriptrt::String* text)
-{
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
+using screentestsupport::Utf8;
 
 class TooltipContentTest : public hudtestsupport::HudTest
 {
 protected:
     Game::TooltipPanel* Tooltip() const { return Panels()->GetTooltipPanel(); }
 
-    // The active body lines of the shared panel, in pool order.
-    std::vector<std::string> Shown() const
-    {
-        std::vector<std::string> shown;
-        for (int32_t i = 0; i < Tooltip()->lines->Count(); ++i)
-            if ((*Tooltip()->lines)[i]->get_gameObject()->get_activeSelf())
-                shown.push_back(Utf8((*Tooltip()->lines)[i]->GetLabel()->get_text()));
-        return shown;
-    }
+    std::vector<std::string> Shown() const { return screentestsupport::ShownTooltipLines(Tooltip()); }
 
     // A content component with a caption object and label, and the tooltip rect at height 30.
     TooltipContent* Content()

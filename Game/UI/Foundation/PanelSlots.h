@@ -35,7 +35,7 @@
     X(WarRecordWindow, GameWindowBase)                                                                                 \
     X(WarSettlementWindow, GameWindowBase)                                                                             \
     X(ItemListWindow, GameWindowBase)                                                                                  \
-    X(ItemTreeWindow, GameWindowBase)                                                                                  \
+    X(ItemMapWindow, GameWindowBase)                                                                                   \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

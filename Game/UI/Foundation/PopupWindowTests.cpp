@@ -241,12 +241,31 @@ TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndOpensTheItemTreeOnTheItem
     Popup()->SetNextEntry(entry);
     PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Built"), nullptr, 0, true, nullptr, nullptr);
     ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the message with an entry"));
-    auto* tree = VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemTreeWindow());
+    auto* tree = VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemMapWindow());
     ASSERT_NE(nullptr, tree);
     EXPECT_FALSE(tree->IsShown());
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/EntryChip");
     EXPECT_FALSE(Popup()->IsShown());
     ASSERT_TRUE(Driver().RunUntil([&] { return tree->IsShown(); }, 3, "the item tree shown"));
     EXPECT_EQ("mill", scriptrt::StringToUTF8(tree->GetFocusedKey()));
+}
+
+TEST_F(PopupWindowTest, AMessageClosedByItsChipRunsNoAnswerAndTheNextQueuedMessageFollows)
+{
+    StartHud();
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = scriptrt::StringNew("mill");
+    Popup()->SetNextEntry(Game::NationItemEntry::NewTemplate(node));
+    PopupWindow::ShowMessage(Confirm(), scriptrt::StringNew("Built"), nullptr, 0, true, nullptr, nullptr);
+    PopupWindow::ShowMessage(Confirm(), scriptrt::StringNew("Next"), nullptr, 0, true, nullptr, nullptr);
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the message with an entry"));
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/EntryChip");
+    EXPECT_EQ(0, s_Confirmed) << "closing by the chip is no answer";
+    ASSERT_TRUE(Driver().RunUntil(
+        [&] { return Popup()->IsShown() && scriptrt::StringToUTF8(Popup()->titleLabel->get_text()) == "Next"; }, 10,
+        "the next message"));
+    EXPECT_FALSE(Popup()->entryChip->get_gameObject()->get_activeSelf()) << "the next message has no entry";
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    EXPECT_EQ(1, s_Confirmed);
 }
 } // namespace popupwindowtests

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
@@ -15,6 +17,8 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/ScreenManager.h"
@@ -22,11 +26,28 @@
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Text.h"
 #include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryTestSupport.h"
 
 namespace screentestsupport
 {
+// A managed text as UTF-8; empty for none.
+inline std::string Utf8(const scriptrt::String* text)
+{
+    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
+}
+
+// The texts of the tooltip's active body lines, in pool order.
+inline std::vector<std::string> ShownTooltipLines(const Game::TooltipPanel* panel)
+{
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < panel->lines->Count(); ++i)
+        if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
+            shown.push_back(Utf8((*panel->lines)[i]->GetLabel()->get_text()));
+    return shown;
+}
+
 class ScreenTest : public uilibrarytests::UICanvasEngineTest
 {
 protected:

@@ -127,16 +127,6 @@ TEST_F(TooltipPanelTest, LinesTakeTheirColourTextAndIcon)
         EXPECT_EQ(c.text, Text(c.line));
 }
 
-// The active body lines' texts in sibling order, and how many pooled lines are active.
-std::vector<std::string> ShownLines(TooltipPanel* panel)
-{
-    std::vector<std::string> shown;
-    for (int32_t i = 0; i < panel->lines->Count(); ++i)
-        if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
-            shown.push_back(scriptrt::StringToUTF8((*panel->lines)[i]->GetLabel()->get_text()));
-    return shown;
-}
-
 TEST_F(TooltipPanelTest, RefillingTheTooltipShowsOnlyTheNewLinesInCallOrderOverThePool)
 {
     Session();
@@ -148,7 +138,7 @@ TEST_F(TooltipPanelTest, RefillingTheTooltipShowsOnlyTheNewLinesInCallOrderOverT
 
     panel->ShowText(scriptrt::StringNew(""));
     EXPECT_EQ(0, panel->GetLineCount());
-    EXPECT_TRUE(ShownLines(panel).empty()) << "an empty heading hides all five lines";
+    EXPECT_TRUE(screentestsupport::ShownTooltipLines(panel).empty()) << "an empty heading hides all five lines";
     EXPECT_FALSE(panel->headerLine->get_gameObject()->get_activeSelf());
     EXPECT_EQ("Heading", Text(panel->headerLine)) << "the hidden heading keeps its text";
 
@@ -158,12 +148,13 @@ TEST_F(TooltipPanelTest, RefillingTheTooltipShowsOnlyTheNewLinesInCallOrderOverT
     panel->AddLine(scriptrt::StringNew("two"), nullptr, false);
     panel->AddLine(scriptrt::StringNew("three"), nullptr, false);
     EXPECT_TRUE(panel->headerLine->get_gameObject()->get_activeSelf());
-    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), ShownLines(panel));
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), screentestsupport::ShownTooltipLines(panel));
 
     panel->ShowText(scriptrt::StringNew("Third"));
     panel->AddLine(scriptrt::StringNew("x"), nullptr, false);
     panel->AddLine(scriptrt::StringNew("y"), nullptr, false);
-    EXPECT_EQ((std::vector<std::string>{"x", "y"}), ShownLines(panel)) << "the third line stays inactive";
+    EXPECT_EQ((std::vector<std::string>{"x", "y"}), screentestsupport::ShownTooltipLines(panel))
+        << "the third line stays inactive";
     EXPECT_FALSE((*panel->lines)[2]->get_gameObject()->get_activeSelf());
 
     for (const char* text : {"3", "4", "5", "6", "7", "8"})
@@ -173,7 +164,7 @@ TEST_F(TooltipPanelTest, RefillingTheTooltipShowsOnlyTheNewLinesInCallOrderOverT
 
     panel->Clear();
     EXPECT_EQ(0, panel->GetLineCount());
-    EXPECT_TRUE(ShownLines(panel).empty());
+    EXPECT_TRUE(screentestsupport::ShownTooltipLines(panel).empty());
     EXPECT_TRUE(panel->headerLine->get_gameObject()->get_activeSelf()) << "a clear keeps the heading";
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
@@ -53,12 +54,13 @@ float ItemCostBreakdownLabel::GetBase() const
 
 scriptrt::String* ItemCostBreakdownLabel::FormatAmount(float base, float part) const
 {
-    double amount = std::ceil(static_cast<double>(base) * static_cast<double>(part));
+    // Saturated like every other item amount: a nation's scaled part may leave the integer range.
+    int32_t amount = SaturatingTruncToInt32(std::ceil(static_cast<double>(base) * static_cast<double>(part)));
     if (mode == kModeEffectB)
         if (const DefinitionDatabase* database = GetSessionDefinitionDatabase();
             database != nullptr && database->tuning != nullptr)
-            amount = std::min(amount, static_cast<double>(database->tuning->maximumPrimaryCost));
-    return scriptrt::StringNew(std::to_string(static_cast<int64_t>(amount)).c_str());
+            amount = std::min(amount, database->tuning->maximumPrimaryCost);
+    return scriptrt::StringNew(std::to_string(amount).c_str());
 }
 
 bool ItemCostBreakdownLabel::FillTooltip()
@@ -85,10 +87,9 @@ bool ItemCostBreakdownLabel::FillTooltip()
     {
         if (part.value == 0.0f)
             continue;
-        const std::string format = scriptrt::StringToUTF8(lineFormat);
-        panel.AddLine(
-            ScreenText::Fill(format, ScreenText::Chars(part.text), ScreenText::Chars(FormatAmount(base, part.value))),
-            part.icon, false);
+        panel.AddLine(ScreenText::Fill(ScreenText::Chars(lineFormat), ScreenText::Chars(part.text),
+                                       ScreenText::Chars(FormatAmount(base, part.value))),
+                      part.icon, false);
         added = true;
     }
     return added;

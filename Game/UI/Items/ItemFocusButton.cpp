@@ -42,7 +42,7 @@ void ItemFocusButton::OnClick()
         return;
     PanelManager* panels = PanelManager::GetInstance();
     auto* tree =
-        VantoEngine::IsAlive(panels) ? VantoEngine::TryCast<ItemTreeWindow>(panels->GetItemTreeWindow()) : nullptr;
+        VantoEngine::IsAlive(panels) ? VantoEngine::TryCast<ItemTreeWindow>(panels->GetItemMapWindow()) : nullptr;
     ItemNode* definition = entry->GetDefinition();
     if (VantoEngine::IsAlive(tree) && definition != nullptr)
         tree->FocusOnKey(definition->key);

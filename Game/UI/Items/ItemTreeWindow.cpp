@@ -7,7 +7,8 @@ namespace Game
 {
 void ItemTreeWindow::RegisterWithPanelManager()
 {
-    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemTreeWindow(this);
+    // The registry's zoomable item view is this window.
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemMapWindow(this);
 }
 
 void ItemTreeWindow::FocusOnKey(scriptrt::String* key)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,7 @@ public:
 
 SCRIPTRT_CLASS(FixedPartsEntry, "Game.dll", "GameTests", "FixedPartsEntry", Game::ItemRegistryEntry) {}
 
-std::string Utf8(const scriptrt::String* text)
-{
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
+using screentestsupport::Utf8;
 
 class ItemWidgetsTest : public hudtestsupport::HudTest
 {
@@ -67,7 +65,7 @@ protected:
 
     Game::ItemTreeWindow* Tree() const
     {
-        return VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemTreeWindow());
+        return VantoEngine::CheckedCast<Game::ItemTreeWindow>(Panels()->GetItemMapWindow());
     }
 
     static Game::NationItemEntry* Entry(const char* key)
@@ -89,12 +87,7 @@ protected:
 
     std::vector<std::string> TooltipLines() const
     {
-        std::vector<std::string> shown;
-        Game::TooltipPanel* panel = Panels()->GetTooltipPanel();
-        for (int32_t i = 0; i < panel->lines->Count(); ++i)
-            if ((*panel->lines)[i]->get_gameObject()->get_activeSelf())
-                shown.push_back(Utf8((*panel->lines)[i]->GetLabel()->get_text()));
-        return shown;
+        return screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel());
     }
 };
 
@@ -152,6 +145,12 @@ TEST_F(ItemWidgetsTest, TheBreakdownShowsOneLinePerPartThatIsNotZero)
     entry->module = 0.5f;
     ASSERT_TRUE(label->FillTooltip());
     EXPECT_EQ((std::vector<std::string>{"Provinces: 10", "Economy: 3", "Industry: 5"}), TooltipLines());
+    // The line format is scene data and may hold any character.
+    label->lineFormat = scriptrt::StringNew("{0} \u2013 {1} \u00d7");
+    entry->provinces = 0.0f;
+    entry->module = 0.0f;
+    ASSERT_TRUE(label->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Economy \u2013 3 \u00d7"}), TooltipLines());
 }
 
 TEST_F(ItemWidgetsTest, TheEffectBModeNeverShowsMoreThanTheActionPointCap)
@@ -172,12 +171,17 @@ TEST_F(ItemWidgetsTest, TheEffectBModeNeverShowsMoreThanTheActionPointCap)
     };
     for (const Case& c :
          {Case{ItemCostBreakdownLabel::kModeEffectB, 3.0f, "12"}, Case{ItemCostBreakdownLabel::kModeEffectB, 0.5f, "5"},
-          Case{ItemCostBreakdownLabel::kModeEffectA, 3.0f, "30"}})
+          Case{ItemCostBreakdownLabel::kModeEffectA, 3.0f, "30"},
+          // A nation's scaled part can leave the integer range or be no number at all.
+          Case{ItemCostBreakdownLabel::kModeEffectA, 1e30f, "2147483647"},
+          Case{ItemCostBreakdownLabel::kModeEffectA, -1e30f, "-2147483648"},
+          Case{ItemCostBreakdownLabel::kModeEffectA, std::numeric_limits<float>::quiet_NaN(), "0"}})
     {
         label->mode = c.mode;
         EXPECT_EQ(c.shown, Utf8(label->FormatAmount(10.0f, c.part))) << c.mode << " " << c.part;
     }
 }
+
 TEST_F(ItemWidgetsTest, TheMoneyBalanceIsTheTreasuryLessTheChargeNeverRaisedByANegativeCharge)
 {
     StartHud();

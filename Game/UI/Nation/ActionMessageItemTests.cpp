@@ -35,10 +35,7 @@ using VantoEngine::GameObject;
 
 constexpr int32_t kTaxKind = 7;
 
-std::string Utf8(const scriptrt::String* text)
-{
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
+using screentestsupport::Utf8;
 
 class ActionMessageItemTest : public screentestsupport::ScreenTest
 {
