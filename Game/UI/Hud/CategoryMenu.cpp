@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
@@ -124,10 +123,10 @@ void CategoryMenu::Wake()
             defaultTab = button;
     }
     Checked::Ref(ScreenLinkRegistry::GetInstance(), "the screen-link registry").SetMenu(this);
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    Checked::Ref(GameSession::GetCurrent(), "the current game session");
     ListenToCamera();
     hintMarkers = OwnMarkers(*this);
-    if (TutorialManager* tutorials = session.GetTutorialManager(); VantoEngine::IsAlive(tutorials))
+    if (TutorialManager* tutorials = TutorialManager::OfSession())
     {
         tutorials->GuidePageChanged.Add(this, &MenuPageChanged);
         tutorials->GuideChanged.Add(this, &MenuGuideChanged);
@@ -214,9 +213,7 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
     Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
     if (owner == nullptr || !window->IsShown() || defaultTab == nullptr || owner == GetPlayerNation())
         return;
-    const GameSession* session = GameSession::GetCurrent();
-    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    if (scenario != nullptr && scenario->IsTutorial())
+    if (TutorialManager::ScenarioHasTutorialsOff())
         return;
     SelectTab(defaultTab, false);
     clickedNation = owner;
