@@ -1,7 +1,6 @@
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -67,9 +66,7 @@ TutorialPage* TutorialEntry::TurnTo(int32_t index)
     }
     pageIndex = index;
     currentPage = (*pages)[index];
-    GameSession* session = GameSession::GetCurrent();
-    TutorialManager* manager = session != nullptr ? session->GetTutorialManager() : nullptr;
-    if (VantoEngine::IsAlive(manager))
+    if (TutorialManager* manager = TutorialManager::OfSession())
         manager->RaiseGuideChanged();
     return currentPage;
 }

@@ -90,11 +90,23 @@ void TutorialManager::Awake()
     enabled = IsEnabledInPreferences();
 }
 
-bool TutorialManager::IsEnabled() const
+TutorialManager* TutorialManager::OfSession()
+{
+    const GameSession* session = GameSession::GetCurrent();
+    TutorialManager* manager = session != nullptr ? session->GetTutorialManager() : nullptr;
+    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+}
+
+bool TutorialManager::ScenarioHasTutorialsOff()
 {
     const GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    return scenario != nullptr && scenario->IsTutorial() ? false : enabled;
+    return scenario != nullptr && scenario->IsTutorial();
+}
+
+bool TutorialManager::IsEnabled() const
+{
+    return ScenarioHasTutorialsOff() ? false : enabled;
 }
 
 void TutorialManager::SetEnabled(bool on)

@@ -48,6 +48,11 @@ public:
 
     static TutorialScreens Screens;
 
+    // The current session's manager, null without a session or a live manager.
+    static TutorialManager* OfSession();
+    // Whether the current session plays a guided-tutorial scenario, which keeps hints off.
+    static bool ScenarioHasTutorialsOff();
+
     CallbackList<TutorialEntry*> GuideChanged;
     CallbackList<TutorialPage*> GuidePageChanged;
     CallbackList<TutorialEntry*> HintChanged;

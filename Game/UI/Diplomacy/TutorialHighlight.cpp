@@ -1,6 +1,5 @@
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
 
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -30,9 +29,8 @@ bool Lists(const scriptrt::List<scriptrt::String*>* ids, const scriptrt::String*
 void TutorialHighlight::Init()
 {
     Leave();
-    GameSession* session = GameSession::GetCurrent();
-    TutorialManager* found = session != nullptr ? session->GetTutorialManager() : nullptr;
-    if (!VantoEngine::IsAlive(found))
+    TutorialManager* found = TutorialManager::OfSession();
+    if (found == nullptr)
         return;
     manager = found;
     manager->GuideChanged.Add(this, &HighlightGuideChanged);

@@ -1,6 +1,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 
-#include "Game/Data/ScenarioDefinition.h"
+#include <initializer_list>
+
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
@@ -43,6 +44,30 @@ HintMarker* FirstRaised(scriptrt::TypedArray<HintMarker*>* markers)
         if (HintMarker* marker = (*markers)[i]; VantoEngine::IsAlive(marker) && marker->raised)
             return marker;
     return nullptr;
+}
+
+// The menu's own markers: the templates it clones from may sit under it too, and their markers belong to
+// the clones (the window collects its own).
+scriptrt::TypedArray<HintMarker*>* OwnMarkers(CategoryMenu& menu)
+{
+    scriptrt::TypedArray<HintMarker*>* found = menu.GetComponentsInChildren<HintMarker>(true);
+    const auto inTemplate = [&menu](HintMarker* marker)
+    {
+        VantoEngine::Transform* place = marker->get_transform();
+        for (VantoEngine::Component* original :
+             std::initializer_list<VantoEngine::Component*>{menu.windowTemplate, menu.tabButtonTemplate})
+            if (VantoEngine::IsAlive(original) && place->IsChildOf(original->get_transform()))
+                return true;
+        return false;
+    };
+    size_t kept = 0;
+    for (size_t i = 0; i < found->Length(); ++i)
+        if (!inTemplate((*found)[i]))
+            (*found)[kept++] = (*found)[i];
+    scriptrt::TypedArray<HintMarker*>* own = scriptrt::NewArray<HintMarker*>(kept);
+    for (size_t i = 0; i < kept; ++i)
+        (*own)[i] = (*found)[i];
+    return own;
 }
 
 // The first image under the button's own object: the widget the tutorial marks.
@@ -98,10 +123,10 @@ void CategoryMenu::Wake()
             defaultTab = button;
     }
     Checked::Ref(ScreenLinkRegistry::GetInstance(), "the screen-link registry").SetMenu(this);
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the current game session");
+    Checked::Ref(GameSession::GetCurrent(), "the current game session");
     ListenToCamera();
-    hintMarkers = GetComponentsInChildren<HintMarker>(true);
-    if (TutorialManager* tutorials = session.GetTutorialManager(); VantoEngine::IsAlive(tutorials))
+    hintMarkers = OwnMarkers(*this);
+    if (TutorialManager* tutorials = TutorialManager::OfSession())
     {
         tutorials->GuidePageChanged.Add(this, &MenuPageChanged);
         tutorials->GuideChanged.Add(this, &MenuGuideChanged);
@@ -188,9 +213,7 @@ void CategoryMenu::OnProvinceClicked(ProvinceView* view)
     Nation* owner = province != nullptr ? province->GetOwner() : nullptr;
     if (owner == nullptr || !window->IsShown() || defaultTab == nullptr || owner == GetPlayerNation())
         return;
-    const GameSession* session = GameSession::GetCurrent();
-    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    if (scenario != nullptr && scenario->IsTutorial())
+    if (TutorialManager::ScenarioHasTutorialsOff())
         return;
     SelectTab(defaultTab, false);
     clickedNation = owner;

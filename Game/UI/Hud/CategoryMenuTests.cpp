@@ -18,6 +18,7 @@
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/HintMarker.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -262,5 +263,90 @@ TEST_F(CategoryMenuTest, ATooltipsSeparatorTokenFirstIsALineAndLaterASeparator)
     EXPECT_EQ(3, panel->GetLineCount());
     EXPECT_EQ("---", TextOf(panel->GetFirstLine()->GetLabel()));
     EXPECT_EQ("Blocs", TextOf(panel->GetLastLine()->GetLabel()));
+}
+
+// The menu's markers through the manager's own events: the HUD woken with the session's tutorials, a marker
+// of the menu pointing at a tab and one inside the window (the window template carries it into the clone).
+class CategoryMenuMarkerTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        m_Session = Session(false);
+        m_Session->SetGameState(Game::GameSession::kStatePlaying);
+        GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Tutorials")));
+        holder->SetActive(false);
+        m_Manager = holder->AddComponent<Game::TutorialManager>();
+        m_Guide = Game::TutorialEntry::New();
+        m_Guide->id = scriptrt::StringNew("guide");
+        m_Guide->isGuide = true;
+        for (const char* highlight : {"tab.diplomacy", ""})
+        {
+            Game::TutorialPage* page = Game::TutorialPage::New();
+            if (*highlight != '\0')
+                page->highlightIds->Add(scriptrt::StringNew(highlight));
+            page->allowedIds->Add(scriptrt::StringNew("category.window"));
+            m_Guide->pages->Add(page);
+        }
+        m_Manager->entries->Add(m_Guide);
+        holder->SetActive(true);
+        m_Session->SetTutorialManager(m_Manager);
+
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        CategoryMenu* menu = m_Hud.categoryMenu;
+        m_MenuTarget = Marker(menu->get_transform(), 1);
+        m_WindowTarget = Marker(menu->windowTemplate->get_transform(), 0);
+        m_Hud.Activate();
+        Driver().Frames(2);
+    }
+    void TearDown() override
+    {
+        m_Session->SetTutorialManager(nullptr);
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kTutorialsEnabledKey));
+        HudTest::TearDown();
+    }
+
+    // A raised marker under `parent` pointing at tab `number`; gives its (hidden) target.
+    static GameObject* Marker(VantoEngine::Transform* parent, int32_t number)
+    {
+        GameObject* object = GameObject::New(scriptrt::StringNew("Marker"));
+        object->get_transform()->SetParent(parent, false);
+        auto* marker = object->AddComponent<Game::HintMarker>();
+        marker->number = number;
+        marker->raised = true;
+        GameObject* target = GameObject::New(scriptrt::StringNew("Target"));
+        target->get_transform()->SetParent(object->get_transform(), false);
+        target->SetActive(false);
+        marker->target = target;
+        return target;
+    }
+    GameObject* WindowTarget() const
+    {
+        return m_Hud.categoryMenu->GetWindow()->GetHintMarkers()->operator[](0)->target;
+    }
+    void TapTab(int32_t index) { Driver().Tap((*m_Hud.categoryMenu->GetTabButtons())[index]->get_gameObject()); }
+
+    Game::TutorialManager* m_Manager = nullptr;
+    Game::TutorialEntry* m_Guide = nullptr;
+    GameObject* m_MenuTarget = nullptr;
+    GameObject* m_WindowTarget = nullptr;
+};
+
+TEST_F(CategoryMenuMarkerTest, AMarkedPageShowsTheWindowMarkerOnlyOnTheTabTheMenuMarkerNamesAndAGuideChangeHidesIt)
+{
+    CategoryMenu* menu = m_Hud.categoryMenu;
+    ASSERT_EQ(1u, menu->GetWindow()->GetHintMarkers()->Length());
+    TapTab(1);
+    m_Manager->Request(m_Guide->id);
+    ASSERT_TRUE(menu->GetWindow()->IsShown()) << "the guide's page allows the window";
+    m_Guide->NextPage(); // page 1, which marks: the menu marker names the open tab
+    EXPECT_TRUE(WindowTarget()->get_activeSelf());
+    m_Guide->NextPage(); // page 2 marks nothing: the announcement hides the remembered markers
+    EXPECT_FALSE(WindowTarget()->get_activeSelf());
+    TapTab(2);
+    m_Guide->NextPage(); // page 1 again, another tab open
+    EXPECT_FALSE(WindowTarget()->get_activeSelf());
+    EXPECT_FALSE(m_MenuTarget->get_activeSelf()) << "the menu's marker itself is only remembered";
 }
 } // namespace categorymenutests

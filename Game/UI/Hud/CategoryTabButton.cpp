@@ -2,7 +2,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/CategoryMenu.h"
@@ -39,9 +38,7 @@ void CategoryTabButton::RequestTutorial()
 {
     if (tutorialId == nullptr || tutorialId->Length() == 0)
         return;
-    GameSession* session = GameSession::GetCurrent();
-    TutorialManager* manager = session != nullptr ? session->GetTutorialManager() : nullptr;
-    if (VantoEngine::IsAlive(manager))
+    if (TutorialManager* manager = TutorialManager::OfSession())
         manager->Request(tutorialId);
 }
 

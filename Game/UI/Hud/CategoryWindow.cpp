@@ -1,9 +1,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 
-#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Diplomacy/HintMarker.h"
@@ -29,20 +27,6 @@ void WindowGuideChanged(scriptrt::ManagedObject* listener, TutorialEntry* guide)
     static_cast<CategoryWindow*>(listener)->OnGuideChanged(guide);
 }
 
-TutorialManager* SessionTutorials()
-{
-    GameSession* session = GameSession::GetCurrent();
-    TutorialManager* manager = session != nullptr ? session->GetTutorialManager() : nullptr;
-    return VantoEngine::IsAlive(manager) ? manager : nullptr;
-}
-
-bool ScenarioHasTutorialsOff()
-{
-    const GameSession* session = GameSession::GetCurrent();
-    const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
-    return scenario != nullptr && scenario->IsTutorial();
-}
-
 template <class T> T* Cloned(T* original, VantoEngine::Transform* parent)
 {
     T* made = VantoEngine::Object::Instantiate<T>(&Checked::Ref(original, "a category template"), parent, false);
@@ -61,7 +45,7 @@ void CategoryWindow::Wake()
 {
     GameWindowBase::Wake();
     hintMarkers = GetComponentsInChildren<HintMarker>(true);
-    if (TutorialManager* manager = SessionTutorials())
+    if (TutorialManager* manager = TutorialManager::OfSession())
     {
         manager->GuideChanged.Remove(this, &WindowGuideChanged);
         manager->GuideChanged.Add(this, &WindowGuideChanged);
@@ -72,7 +56,7 @@ void CategoryWindow::Wake()
 
 void CategoryWindow::OnDestroy()
 {
-    if (TutorialManager* manager = SessionTutorials())
+    if (TutorialManager* manager = TutorialManager::OfSession())
         manager->GuideChanged.Remove(this, &WindowGuideChanged);
     GameWindowBase::OnDestroy();
 }
@@ -116,7 +100,7 @@ void CategoryWindow::AddItemButton()
         auto* highlight = button->get_gameObject()->AddComponent<TutorialHighlight>();
         highlight->SetId((*itemHighlightIds)[static_cast<size_t>(itemButtonCount)]);
         highlight->Init();
-        if (ScenarioHasTutorialsOff())
+        if (TutorialManager::ScenarioHasTutorialsOff())
             highlight->SwitchOff();
     }
     ++itemButtonCount;

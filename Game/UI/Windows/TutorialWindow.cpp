@@ -5,7 +5,6 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
@@ -34,9 +33,7 @@ void TutorialWindow::Register(ScreenRegistry& registry)
 
 TutorialManager* TutorialWindow::GetManager()
 {
-    GameSession* session = GameSession::GetCurrent();
-    TutorialManager* manager = session != nullptr ? session->GetTutorialManager() : nullptr;
-    return VantoEngine::IsAlive(manager) ? manager : nullptr;
+    return TutorialManager::OfSession();
 }
 
 void TutorialWindow::Show(TutorialEntry* shown)

@@ -37,6 +37,8 @@ public:
     WidgetKit::KitScrollBar* scrollBar = nullptr;
 
     void Register(ScreenRegistry& registry);
+    // The dialog's own opening stays callable beside the entry's.
+    using TweenedWindow::Show;
     // Opens the window when it is not up, then continues the entry after its current page.
     void Show(TutorialEntry* shown);
     // `continuing`: the page after the entry's current one; otherwise page 0.
