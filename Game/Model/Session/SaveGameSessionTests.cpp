@@ -2125,7 +2125,7 @@ TEST_F(GoalSessionTest, TheDefaultDeadlineLiesCenturiesAheadAndIsTheEndingsDate)
 }
 
 // A randomised set draws twenty numbers 0..99 on its first check and hands the same list to every goal;
-// later checks draw nothing more.
+// later checks, and a loaded game, draw nothing more.
 TEST_F(GoalSessionTest, ARandomisedSetDrawsTwentyNumbersOnceForEveryGoal)
 {
     Game::ScenarioGoals* set = NewSet();
@@ -2149,6 +2149,22 @@ TEST_F(GoalSessionTest, ARandomisedSetDrawsTwentyNumbersOnceForEveryGoal)
     PlayDays(3);
     for (size_t i = 0; i < drawn.size(); ++i)
         EXPECT_EQ(drawn[i], gametestsupport::Utf8(first->randomNumbers[i]));
+
+    // A loaded game keeps the numbers and draws none again.
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    {
+        LogCapture quiet;
+        session->StartPlay(true);
+    }
+    goals = session->GetGoals()->GetActiveGoals();
+    ASSERT_NE(nullptr, goals);
+    EXPECT_TRUE(goals->IsRandomised());
+    PlayDays(1);
+    const Game::ScenarioGoal* loaded = goals->FindGoal(StringNew("second"));
+    ASSERT_EQ(drawn.size(), loaded->randomNumbers.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], gametestsupport::Utf8(loaded->randomNumbers[i]));
 }
 
 // A malformed goal deadline is reported when the scenario's nation data is checked, before any game.

@@ -84,7 +84,8 @@ bool ActiveMissionTracker::ResumeMission(const ScenarioObjective& saved, Mission
     const GameSession* session = GameSession::GetCurrent();
     candidate->ApplySavedState(saved, session != nullptr ? session->GetWorldRegistry() : nullptr);
     Choose(slot, candidate);
-    AddRunning(slot);
+    if (slot->state == MissionSlot::kRunning)
+        AddRunning(slot);
     return true;
 }
 

@@ -35,8 +35,8 @@ public:
     void Reset();
     // The slot runs with the mission chosen in it.
     void Choose(MissionSlot* slot, ScenarioObjective* mission);
-    // A loaded running slot's chosen mission: the slot's candidate of that key takes the saved state and
-    // runs again. False when the slot offers no mission of that key.
+    // A loaded slot's chosen mission: the slot's candidate of that key takes the saved state and is chosen
+    // again; a running slot runs again. False when the slot offers no mission of that key.
     bool ResumeMission(const ScenarioObjective& saved, MissionSlot* slot);
     // The slot stops running; its chosen mission is kept for the slot's record.
     void CompleteSlot(MissionSlot* slot, bool done);

@@ -189,14 +189,7 @@ ScenarioObjective* MissionManager::FindMissionByKey(const scriptrt::String* miss
 
 void MissionManager::WriteSave(BinaryWriter& writer) const
 {
-    const int32_t count = missionSlots != nullptr ? missionSlots->Count() : 0;
-    writer.WriteInt32(count);
-    const ActiveMissionTracker* tracker = ActiveMissionTracker::GetInstance();
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const MissionSlot* slot = (*missionSlots)[i];
-        MissionSaveRecord::Write(writer, *slot, tracker != nullptr ? tracker->GetChosen(slot) : nullptr);
-    }
+    MissionSaveData::WriteSave(writer, missionSlots, ActiveMissionTracker::GetInstance());
 }
 
 void MissionManager::ApplySave(const MissionSaveData& data)

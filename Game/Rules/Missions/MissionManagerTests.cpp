@@ -271,6 +271,54 @@ TEST_F(MissionSessionTest, RunningSlotsLoadBackToTheSameBytesAndAnUnchosenOneSav
     EXPECT_FLOAT_EQ(0.25f, Slot(0)->progress);
 }
 
+// A completed slot keeps the mission it ran through a load, and a load forgets what the game did after
+// the save: a mission completed later is not completed in the loaded game, a candidate taken out later is
+// offered again.
+TEST_F(MissionSessionTest, ALoadKeepsACompletedSlotsMissionAndForgetsWhatCameAfterTheSave)
+{
+    StartGame();
+    PlayDays(2);
+    const std::vector<uint8_t> beforeStart = SessionTestSave(*session);
+    manager->StartSlotByKey(StringNew("a"));
+    Game::ScenarioObjective* chosen = Slot(0)->FindMission(StringNew("m1"));
+    tracker->Choose(Slot(0), chosen);
+    Slot(0)->Activate(false, tracker);
+    Meet(chosen);
+    PlayDays(1);
+    ASSERT_EQ(Game::MissionSlot::kCompleted, Slot(0)->state);
+    ASSERT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("m1"), true));
+
+    const std::vector<uint8_t> completed = SessionTestSave(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, completed);
+    EXPECT_FALSE(tracker->IsRunning(Slot(0)));
+    EXPECT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("m1"), true));
+
+    ASSERT_EQ("", SessionTestLoad(*session, beforeStart));
+    EXPECT_EQ(Game::MissionSlot::kIdle, Slot(0)->state);
+    EXPECT_EQ(nullptr, tracker->GetChosen(Slot(0)));
+    EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("m1"), true)) << "completed after the save";
+
+    // A load that took "m1" out of the slot does not stop a later load of a save that chose it.
+    Slot(0)->removedMissions.push_back(StringNew("m1"));
+    const std::vector<uint8_t> withoutM1 = SessionTestSave(*session);
+    ASSERT_EQ("", SessionTestLoad(*session, withoutM1));
+    ASSERT_EQ(nullptr, Slot(0)->FindMission(StringNew("m1")));
+    ASSERT_EQ("", SessionTestLoad(*session, completed));
+    EXPECT_TRUE(Game::NationScriptModule::IsGoalReached(StringNew("m1"), true));
+}
+
+// An empty place in the scene's slot list is no slot: the save skips it and loads back.
+TEST_F(MissionSessionTest, AnEmptyPlaceInTheSlotListIsNeitherSavedNorExpected)
+{
+    StartGame();
+    manager->missionSlots->Add(nullptr);
+    manager->missionSlots->Add(SlotOf("c", 3, SetOf({MissionOf("m4")})));
+    manager->StartSlotByKey(StringNew("c"));
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+    EXPECT_EQ(Game::MissionSlot::kRunning, Slot(3)->state);
+}
+
 // A completed slot's chosen mission pays its reward to the player: the amounts to the player's modules,
 // and its follow-up event scheduled at least a day ahead.
 TEST_F(MissionSessionTest, ACompletedMissionPaysItsRewardAndItsEventNeverFallsOnTheSameDay)

@@ -1,6 +1,7 @@
 #include "Game/Rules/Missions/MissionSaveData.h"
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Rules/Missions/ActiveMissionTracker.h"
 #include "Game/Rules/Missions/MissionSlot.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -21,6 +22,15 @@ std::string SavedMissionUtf8(const scriptrt::String* text)
 bool SavedMissionKeyEmpty(const scriptrt::String* text)
 {
     return text == nullptr || text->Length() == 0;
+}
+
+// An empty place in the scene's slot list is no slot: neither saved nor expected.
+int32_t SavedMissionSlotCount(scriptrt::List<MissionSlot*>* slots)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; slots != nullptr && i < slots->Count(); ++i)
+        count += (*slots)[i] != nullptr ? 1 : 0;
+    return count;
 }
 } // namespace
 
@@ -83,14 +93,23 @@ MissionSaveRecord* MissionSaveData::Find(const scriptrt::String* slotKey) const
     return nullptr;
 }
 
+void MissionSaveData::WriteSave(BinaryWriter& writer, scriptrt::List<MissionSlot*>* slots,
+                                const ActiveMissionTracker* tracker)
+{
+    writer.WriteInt32(SavedMissionSlotCount(slots));
+    for (int32_t i = 0; slots != nullptr && i < slots->Count(); ++i)
+        if (const MissionSlot* slot = (*slots)[i])
+            MissionSaveRecord::Write(writer, *slot, tracker != nullptr ? tracker->GetChosen(slot) : nullptr);
+}
+
 MissionSaveData* MissionSaveData::Read(BinaryReader& reader, scriptrt::List<MissionSlot*>* slots, std::string& error)
 {
     MissionSaveData* data = New();
     const int32_t count = reader.ReadCount(kSavedSlotLeast);
-    if (slots != nullptr && !reader.Failed() && count != slots->Count())
+    if (slots != nullptr && !reader.Failed() && count != SavedMissionSlotCount(slots))
     {
         error = "it holds " + std::to_string(count) + " mission slots and the game's slot list has " +
-                std::to_string(slots->Count());
+                std::to_string(SavedMissionSlotCount(slots));
         return nullptr;
     }
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
@@ -114,8 +133,7 @@ MissionSaveData* MissionSaveData::Read(BinaryReader& reader, scriptrt::List<Miss
             error = "mission slot \"" + SavedMissionUtf8(slotKey) + "\" is not in the game's slot list";
             return nullptr;
         }
-        if (slot != nullptr && record->chosenMission != nullptr &&
-            slot->FindMission(record->chosenMissionKey) == nullptr)
+        if (slot != nullptr && record->chosenMission != nullptr && !slot->Offers(record->chosenMissionKey))
         {
             error = "mission slot \"" + SavedMissionUtf8(slotKey) + "\" offers no mission \"" +
                     SavedMissionUtf8(record->chosenMissionKey) + "\"";

@@ -14,6 +14,7 @@
 
 namespace Game
 {
+class ActiveMissionTracker;
 class BinaryReader;
 class BinaryWriter;
 class MissionSlot;
@@ -54,6 +55,9 @@ public:
     // The record saved under the slot's key; null when none.
     MissionSaveRecord* Find(const scriptrt::String* slotKey) const;
 
+    // The slots' records in list order (an empty place in the list has none).
+    static void WriteSave(BinaryWriter& writer, scriptrt::List<MissionSlot*>* slots,
+                          const ActiveMissionTracker* tracker);
     // Null, with the reason, when the bytes do not hold the records or, given the running game's slots,
     // when they do not name exactly those slots or a chosen mission a slot does not offer.
     static MissionSaveData* Read(BinaryReader& reader, scriptrt::List<MissionSlot*>* slots, std::string& error);

@@ -146,10 +146,24 @@ void MissionSlot::Localize()
     description = SlotLookUp(descriptionKey);
 }
 
+bool MissionSlot::Offers(const scriptrt::String* missionKey) const
+{
+    for (int32_t i = 0; missionSets != nullptr && i < missionSets->Count(); ++i)
+    {
+        const MissionSet* set = (*missionSets)[i];
+        for (int32_t m = 0; set != nullptr && set->missions != nullptr && m < set->missions->Count(); ++m)
+            if (const ScenarioObjective* mission = (*set->missions)[m];
+                mission != nullptr && scriptrt::StringEquals(mission->identifier, missionKey))
+                return true;
+    }
+    return false;
+}
+
 void MissionSlot::ApplySaveRecord(const MissionSaveRecord& record, ActiveMissionTracker* tracker)
 {
     state = record.state;
-    GetMissions();
+    // Copies afresh: what the game did to its candidates after the save is not part of the loaded game.
+    CopyCandidates();
     for (const scriptrt::String* removed : record.removedMissions)
         for (auto it = candidates.begin(); it != candidates.end(); ++it)
             if (scriptrt::StringEquals((*it)->identifier, removed))
@@ -157,11 +171,11 @@ void MissionSlot::ApplySaveRecord(const MissionSaveRecord& record, ActiveMission
                 candidates.erase(it);
                 break;
             }
-    if (state == kRunning && tracker != nullptr)
-    {
-        if (record.chosenMission == nullptr || !tracker->ResumeMission(*record.chosenMission, this))
-            tracker->AddRunning(this);
-    }
+    // A completed slot keeps the mission it ran too: its completed flag answers the goal condition.
+    const bool resumed =
+        tracker != nullptr && record.chosenMission != nullptr && tracker->ResumeMission(*record.chosenMission, this);
+    if (state == kRunning && tracker != nullptr && !resumed)
+        tracker->AddRunning(this);
     value = record.value;
     progress = record.progress;
     completedDay = record.completedDay;

@@ -55,6 +55,8 @@ public:
     const GameList<ScenarioObjective*>& GetMissions();
     // The first candidate with the key; null when none.
     ScenarioObjective* FindMission(const scriptrt::String* missionKey);
+    // One of its sets has a template of the key (whatever the candidates lost since).
+    bool Offers(const scriptrt::String* missionKey) const;
 
     // Idle or completed → running, `today` plus the running days as the deadline; in the tracker's running
     // list. An idle slot first prepares its candidates; a running one changes nothing.
@@ -73,8 +75,8 @@ public:
     void CheckCompletion(int32_t today, Nation* player, ActiveMissionTracker* tracker);
     // The title and description from their keys.
     void Localize();
-    // The saved state taken back: state, removed candidates, the running list and the chosen mission, the
-    // values and days.
+    // The saved state taken back: state, candidates copied afresh less the removed ones, the chosen
+    // mission (whatever the state) and the running list, the values and days.
     void ApplySaveRecord(const MissionSaveRecord& record, ActiveMissionTracker* tracker);
 
 private:
