@@ -23,7 +23,9 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Computer/NationRuleState.h"
@@ -1433,8 +1435,9 @@ std::vector<uint8_t> SaveSeedNations()
 
 // The end of record 2 as the controllers' builder writes it: nation 1 with a bloc rule mid-period and
 // an item planner on its second pair (a candidate in its first list and taken from it), nation 2 with a
-// rule that keeps no state, a war declaration rule with a chosen plan, a war conduct rule mid-review and
-// a peace negotiation rule following two wars.
+// rule that keeps no state, a war declaration rule with a chosen plan, a war conduct rule mid-review,
+// a peace negotiation rule following two wars, an item action rule past its countdown with one action
+// resting, and a bloc-building rule whose candidates a rebel nation ends.
 std::vector<uint8_t> SaveSeedControllers()
 {
     Game::ControllerState* first = Game::ControllerState::New(1);
@@ -1464,6 +1467,12 @@ std::vector<uint8_t> SaveSeedControllers()
     Game::NationRuleState* negotiation = Game::NationRuleState::New(Game::PeaceNegotiationBehaviour::kKind);
     negotiation->numbers = {0, 41, 3, 44};
     second->rules.push_back(negotiation);
+    Game::NationRuleState* items = Game::NationRuleState::New(Game::ItemActionBehaviour::kKind);
+    items->numbers = {-3, 0, 40, 0};
+    second->rules.push_back(items);
+    Game::NationRuleState* building = Game::NationRuleState::New(Game::BlocBuildingBehaviour::kKind);
+    building->numbers = {2, 0, -1};
+    second->rules.push_back(building);
     Game::BinaryWriter writer;
     Game::NationControllerBuilder::WriteStates(writer, {first, second});
     return {writer.Bytes().begin(), writer.Bytes().end()};
@@ -1515,8 +1524,10 @@ void WriteSaveFileSeeds()
             AppendSeedInt(bytes, to);
             AppendSeedText(bytes, "p3");
         }
-        AppendSeedInt(bytes, 0); // the map anchor
-        AppendSeedInt(bytes, 0); // the world cycle's ranking
+        AppendSeedInt(bytes, 0);              // the map anchor
+        AppendSeedInt(bytes, 0);              // the world cycle's ranking
+        AppendSeedInt(bytes, 0);              // the registry's own ranking
+        bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
         bytes.insert(bytes.end(), controllers.begin(), controllers.end());
         AppendSeedInt(bytes, 0); // blocs
         AppendSeedInt(bytes, 0); // projects

@@ -77,6 +77,7 @@ void VantoConnectService::OnSessionEvent(SessionState state)
     if (state == m_State || (m_State == kSessionEnded && state != kSessionStarted))
         return;
     const int64_t now = m_Clock();
+    const bool wasRunning = m_State == kSessionStarted || m_State == kSessionResumed;
     m_State = state;
     if (state == kSessionStarted)
     {
@@ -97,8 +98,10 @@ void VantoConnectService::OnSessionEvent(SessionState state)
     }
     else
     {
-        // A clock set back counts no time rather than a wrapped one.
-        m_ElapsedMs += now > m_RunStartMs ? static_cast<uint64_t>(now - m_RunStartMs) : 0;
+        // A clock set back counts no time rather than a wrapped one; an end while paused counted its run at
+        // the pause, and the time away since is no running time.
+        if (wasRunning)
+            m_ElapsedMs += now > m_RunStartMs ? static_cast<uint64_t>(now - m_RunStartMs) : 0;
         m_BackgroundMs = now;
         SavePreferenceUInt64(kElapsedTimeKey, m_ElapsedMs);
         SavePreferenceUInt64(kBackgroundTimeKey, static_cast<uint64_t>(m_BackgroundMs));

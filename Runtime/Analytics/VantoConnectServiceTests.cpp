@@ -86,6 +86,24 @@ TEST_F(VantoConnectServiceTest, TheRunningTimeLeavesOutTheTimeAwayAndAShortAbsen
     EXPECT_EQ(id, VantoConnectService::LoadPreferenceUInt64(VantoConnectService::kSessionIdKey, 1));
 }
 
+// A player who quits while paused ran only until the pause: the time away is not added at the end.
+TEST_F(VantoConnectServiceTest, AQuitWhilePausedAddsNoRunningTime)
+{
+    VantoConnectService service(&SessionTestNow);
+    service.OnSessionEvent(kSessionStarted);
+    s_SessionNowMs += 10000;
+    GetEngineCallbacks().playerPauseChanged.Invoke(true);
+    s_SessionNowMs += 90000;
+    GetEngineCallbacks().playerQuit.Invoke();
+    EXPECT_EQ(kSessionEnded, service.GetState());
+    EXPECT_EQ(10000u, service.GetElapsedMs());
+    EXPECT_EQ(10000u, s_SessionHeard.back().elapsedMs);
+    EXPECT_EQ(10000u, VantoConnectService::LoadPreferenceUInt64(VantoConnectService::kElapsedTimeKey, 1));
+    EXPECT_EQ(static_cast<uint64_t>(s_SessionNowMs),
+              VantoConnectService::LoadPreferenceUInt64(VantoConnectService::kBackgroundTimeKey, 1))
+        << "the end is the last time the player left";
+}
+
 // A restart: a new service reads the session back from the preferences.
 TEST_F(VantoConnectServiceTest, ARestartWithinHalfAnHourCarriesOnAndALaterOneBeginsANewSession)
 {

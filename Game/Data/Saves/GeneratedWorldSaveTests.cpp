@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/SceneFlow.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Wars/War.h"
@@ -15,6 +17,8 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 
 namespace generatedworldsavetests
 {
@@ -28,6 +32,34 @@ protected:
             Frame();
             PlayDays(1);
         }
+    }
+
+    // Up to six wars between pairs of computer-led nations, each with its front begun, as the war
+    // planner starts them.
+    void StartComputerWars()
+    {
+        Game::WarManager* wars = m_Session->GetWarManager();
+        const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
+        size_t started = 0;
+        for (size_t i = 0; i + 1 < nations.size() && started < 6; i += 2)
+        {
+            Game::Nation* attacker = nations[i];
+            Game::Nation* defender = nations[i + 1];
+            if (!ComputerLed(attacker) || !ComputerLed(defender) || wars->FindWar(attacker, defender) != nullptr)
+                continue;
+            if (Game::War* war = wars->StartWar(attacker, defender, true, false))
+            {
+                war->CreateLink(1)->Start();
+                ++started;
+            }
+        }
+        ASSERT_GT(started, 0u);
+    }
+
+    static bool ComputerLed(const Game::Nation* nation)
+    {
+        const Game::Nation* side = Game::War::GetBlocLeaderOrSelf(const_cast<Game::Nation*>(nation));
+        return side != nullptr && !side->IsPlayer() && side->GetController() != nullptr;
     }
 
     // The hashes of `days` days played on from here.
@@ -67,12 +99,6 @@ TEST_F(GeneratedWorldSaveTest, TwoMonthsOfAGeneratedWorldSaveLoadAndSaveTheSameB
     EXPECT_EQ(ranks, loadedRanks);
 }
 
-bool GeneratedWorldComputerLed(const Game::Nation* nation)
-{
-    const Game::Nation* side = Game::War::GetBlocLeaderOrSelf(const_cast<Game::Nation*>(nation));
-    return side != nullptr && !side->IsPlayer() && side->GetController() != nullptr;
-}
-
 // Wars between computer nations, started as the war planner starts them, a month under way: the load
 // goes on as the game that carried on, fronts and all.
 TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCarriedOn)
@@ -80,31 +106,54 @@ TEST_F(GeneratedWorldSaveTest, ALoadedGameWithComputerWarsPlaysOnAsTheGameThatCa
     LogCapture quiet;
     ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
                             describedgametestsupport::SampleFolder(), 7));
-    Game::WarManager* wars = m_Session->GetWarManager();
-    const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
-    size_t started = 0;
-    for (size_t i = 0; i + 1 < nations.size() && started < 6; i += 2)
-    {
-        Game::Nation* attacker = nations[i];
-        Game::Nation* defender = nations[i + 1];
-        if (!GeneratedWorldComputerLed(attacker) || !GeneratedWorldComputerLed(defender) ||
-            wars->FindWar(attacker, defender) != nullptr)
-            continue;
-        if (Game::War* war = wars->StartWar(attacker, defender, true, false))
-        {
-            war->CreateLink(1)->Start();
-            ++started;
-        }
-    }
-    ASSERT_GT(started, 0u);
+    StartComputerWars();
     PlayFrames(30);
-    ASSERT_FALSE(wars->GetWars().empty()) << "wars under way when the game is saved";
+    ASSERT_FALSE(m_Session->GetWarManager()->GetWars().empty()) << "wars under way when the game is saved";
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
     const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
     const std::vector<uint64_t> carriedOn = PlayOnHashes(20);
     gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
     VantoEngine::Random::set_state(draws);
     const std::vector<uint64_t> loaded = PlayOnHashes(20);
+    for (size_t day = 0; day < carriedOn.size(); ++day)
+        ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
+}
+
+// The same, loaded as the player loads a slot: the scene flow enters the game scene with it, the save
+// manager applies the file and play starts again over the loaded game.
+TEST_F(GeneratedWorldSaveTest, ASlotWithComputerWarsLoadedThroughTheSceneFlowPlaysOnAsTheGameThatCarriedOn)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("generatedworldsave"));
+    ScopedEnvironment savesFolder(Game::SaveGameManager::kSaveFolderVariable);
+    savesFolder.Set((folder.GetPath() + "/saves").c_str());
+    LogCapture quiet;
+    ASSERT_EQ("", StartGame(describedgametestsupport::GeneratedDescription(40, 3, 11),
+                            describedgametestsupport::SampleFolder(), 7));
+    StartComputerWars();
+    PlayFrames(30);
+    Game::SaveGameManager* saves = m_Session->GetSaveGames();
+    ASSERT_TRUE(saves->SaveToSlot(saves->GetOrCreateSlot("wars")).ok);
+    const int32_t savedDay = m_Session->GetClock()->GetDay();
+    const uint64_t savedHash = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    const std::vector<uint64_t> carriedOn = PlayOnHashes(30);
+    saves->ScanSlots();
+
+    Game::SceneFlow* flow = Game::SceneFlow::GetInstance();
+    ASSERT_NE(nullptr, flow);
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->gameScene = active.get_name();
+    flow->LoadSavedGame(saves->FindSlot("wars"));
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    // The flow waits a frame or two for the scene before it hands the slot to the session.
+    for (int frame = 0; frame < 10 && m_Session->GetClock()->GetDay() != savedDay; ++frame)
+        Frame();
+    ASSERT_EQ(savedDay, m_Session->GetClock()->GetDay()) << "the slot was loaded";
+    ASSERT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+    EXPECT_EQ(savedHash, gamesessiontests::SessionTestSavedStateHash(*m_Session)) << "play starts on the saved state";
+    VantoEngine::Random::set_state(draws);
+    const std::vector<uint64_t> loaded = PlayOnHashes(30);
     for (size_t day = 0; day < carriedOn.size(); ++day)
         ASSERT_EQ(carriedOn[day], loaded[day]) << "day " << day + 1 << " after the load";
 }

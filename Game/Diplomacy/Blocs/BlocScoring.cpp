@@ -110,7 +110,9 @@ void BlocScoring::Start(bool resuming)
         return;
     started = true;
     StartLeaderships(resuming);
-    if (NationRelations* relations = GetSessionRelations())
+    // A loaded game's relations ended their load in a full pass and went back to the walk of the saved
+    // game: a second pass here would move the walk and recompute today what the saved game computes later.
+    if (NationRelations* relations = GetSessionRelations(); relations != nullptr && !resuming)
         relations->ProcessPairs(true);
 }
 

@@ -295,6 +295,7 @@ void GameClock::ResetToScenarioStart()
 {
     m_Day = 0;
     m_MonthCount = 0;
+    m_MonthChanged = false;
     m_Date = GetScenarioStartDate();
 }
 
@@ -391,6 +392,9 @@ void GameClock::ApplySaveRecord(const ClockSaveRecord* record)
     m_MonthCount = record->monthCount;
     m_StartSpeedIndex = record->startSpeedIndex;
     m_Date = {record->year, record->month, record->dayOfMonth};
+    // Not saved but implied: a day passed since the start that is a month's first day began that month.
+    // Left as the game before the load had it, the loaded day could think a month had turned, or not.
+    m_MonthChanged = m_Day > 0 && m_Date.dayOfMonth == 1;
 }
 
 void GameClock::WriteCompact(BinaryWriter& writer) const

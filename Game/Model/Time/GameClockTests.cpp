@@ -518,6 +518,33 @@ TEST_F(GameClockTest, SaveRecordRoundTripAndRefusedRecords)
     }
 }
 
+// The month flag is not saved: a loaded day has it as the saved game had it, whatever the clock's
+// game before the load left in it.
+TEST_F(GameClockTest, ALoadedDayHasTheMonthFlagOfTheSavedDay)
+{
+    struct Case
+    {
+        const char* what;
+        Game::ClockSaveRecord record;
+        bool monthChanged;
+    };
+    const Case cases[] = {{"mid-month", {30, 0, 31, 1, 2000, 1}, false},
+                          {"a month's first day, reached by play", {31, 1, 1, 2, 2000, 1}, true},
+                          {"the start day, on a month's first day", {0, 0, 1, 1, 2000, 1}, false}};
+    for (const Case& test : cases)
+    {
+        for (const bool turnedBefore : {false, true})
+        {
+            GameClock* clock = MakeClock();
+            SetDate(clock, 2001, turnedBefore ? 1 : 2, turnedBefore ? 31 : 10);
+            clock->AdvanceDay();
+            ASSERT_EQ(turnedBefore, clock->HasMonthChanged());
+            clock->ApplySaveRecord(&test.record);
+            EXPECT_EQ(test.monthChanged, clock->HasMonthChanged()) << test.what << ", turned before: " << turnedBefore;
+        }
+    }
+}
+
 TEST_F(GameClockTest, CompactFormCarriesDayMonthsAndSpeed)
 {
     GameClock* clock = MakeClock();

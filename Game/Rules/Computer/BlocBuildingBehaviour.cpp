@@ -11,6 +11,7 @@
 #include "Game/Modules/BlocCandidate.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -53,6 +54,43 @@ BlocBuildingBehaviour* BlocBuildingBehaviour::CreateFor(NationController* owner)
 void BlocBuildingBehaviour::OnDestroy()
 {
     Listen(nullptr);
+}
+
+namespace
+{
+// Rebel nations are numbered apart from the others: their indices are kept below 0.
+int32_t BlocBuildingSavedNumber(const Nation* nation)
+{
+    return nation->IsRebel() ? -1 - nation->GetIndex() : nation->GetIndex();
+}
+} // namespace
+
+void BlocBuildingBehaviour::SaveState(NationRuleState& state) const
+{
+    state.numbers.clear();
+    for (const BlocBuildingCandidate& entry : candidates)
+        if (Nation::IsAlive(entry.nation))
+            state.numbers.push_back(BlocBuildingSavedNumber(entry.nation));
+}
+
+void BlocBuildingBehaviour::RestoreState(const NationRuleState& state)
+{
+    // The saved order first; entries it does not name keep their present order after it.
+    GameList<BlocBuildingCandidate> ordered;
+    GameList<BlocBuildingCandidate> rest = candidates;
+    for (const int32_t number : state.numbers)
+    {
+        const auto found =
+            std::find_if(rest.begin(), rest.end(),
+                         [number](const BlocBuildingCandidate& entry)
+                         { return Nation::IsAlive(entry.nation) && BlocBuildingSavedNumber(entry.nation) == number; });
+        if (found == rest.end())
+            continue;
+        ordered.push_back(*found);
+        rest.erase(found);
+    }
+    ordered.insert(ordered.end(), rest.begin(), rest.end());
+    candidates = ordered;
 }
 
 void BlocBuildingBehaviour::Listen(WorldRegistry* registry)

@@ -37,6 +37,10 @@ public:
     void Execute() override { Tick(); }
     BlocBuildingBehaviour* CreateFor(NationController* owner) const override;
     void OnDestroy();
+    // The candidates' order: each invitation sorts the list, and equal scores keep the order the last
+    // sort left, which a rule made afresh by a load would not have.
+    void SaveState(NationRuleState& state) const override;
+    void RestoreState(const NationRuleState& state) override;
 
     bool IsDue() const { return IsDueEvery(clock, period); }
     // On due days: found when the nation may (and the bloc limit leaves room), then, leading, review and

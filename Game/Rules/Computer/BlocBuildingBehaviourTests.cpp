@@ -18,6 +18,7 @@
 #include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationRuleFactory.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 
 namespace blocbuildingbehaviourtests
 {
@@ -134,6 +135,39 @@ TEST_F(BlocBuildingBehaviourTest, TheMostAttractedNationsAreInvitedWithinTheSlot
     rule->InviteMembers();
     EXPECT_EQ(3u, Members(N("n2")).size()) << "n3 joins; n1 brings nothing";
     EXPECT_EQ(nullptr, Leadership(N("n2"))->FindCandidate(N("n1")));
+}
+
+// Equal scores keep the order the last invitation sorted: n3 (300) went before n0 (100), so with both
+// at 100 the rule that carried on invites n3. A rule a load makes, given the saved state, does the same.
+TEST_F(BlocBuildingBehaviourTest, ARestoredRuleBreaksEqualScoresAsTheRuleThatCarriedOn)
+{
+    BlocBuildingBehaviour* carriedOn = RuleFor(N("n2"));
+    Leadership(N("n2"))->BeginLeading(true);
+    Attract("n3", 3.0f, 800);
+    Attract("n0", 1.0f, 400);
+    Attract("n1", 0.0f, 1000);
+    Game::IntValueModule::Of(N("n2")->GetPrimaryModule())->SetValue(50);
+    scoring->economyDivisor = 50; // one invitation
+    carriedOn->InviteMembers();
+    ASSERT_EQ((std::vector<std::string>{"n2", "n3"}), Members(N("n2")));
+    Leadership(N("n2"))->RemoveMember(N("n3"), true);
+    Attract("n3", 1.0f, 400);
+    Attract("n0", 1.0f, 400);
+    ASSERT_EQ(scoring->GetBuildingScore(N("n0"), Leadership(N("n2"))),
+              scoring->GetBuildingScore(N("n3"), Leadership(N("n2"))));
+
+    Game::NationRuleState* state = Game::NationRuleState::New(BlocBuildingBehaviour::kKind);
+    carriedOn->SaveState(*state);
+    BlocBuildingBehaviour* loaded = RuleFor(N("n2"));
+    loaded->RestoreState(*state);
+    loaded->InviteMembers();
+    EXPECT_EQ((std::vector<std::string>{"n2", "n3"}), Members(N("n2"))) << "the tie as the carried-on rule breaks it";
+    // The same world for the rule that carried on: the arrival rescored the attractions.
+    Leadership(N("n2"))->RemoveMember(N("n3"), true);
+    Attract("n3", 1.0f, 400);
+    Attract("n0", 1.0f, 400);
+    carriedOn->InviteMembers();
+    EXPECT_EQ((std::vector<std::string>{"n2", "n3"}), Members(N("n2")));
 }
 
 TEST_F(BlocBuildingBehaviourTest, AFullLeadershipInvitesNobodyAndALeaderIsNeverInvited)

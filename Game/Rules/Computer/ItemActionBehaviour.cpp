@@ -4,6 +4,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -20,7 +21,6 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Stages/NationStageTable.h"
-#include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -35,11 +35,6 @@ float ItemActionNationValue(const Nation* nation)
     const NationStateSet* set = nation != nullptr ? nation->GetStateSet() : nullptr;
     return set != nullptr ? static_cast<float>(Nation::GetEconomicValue(set->GetEconomyModule())) : 0.0f;
 }
-
-float ItemActionCurveAt(VantoEngine::AnimationCurve* curve, float x)
-{
-    return curve != nullptr ? curve->Evaluate(x) : 0.0f;
-}
 } // namespace
 
 ItemActionDefinition* ItemActionDefinition::New(int32_t groupKey, int32_t itemId)
@@ -52,8 +47,8 @@ ItemActionDefinition* ItemActionDefinition::New(int32_t groupKey, int32_t itemId
 
 float ItemActionDefinition::Weigh(const Nation* owner, const Nation* target) const
 {
-    return ItemActionCurveAt(ownerValueCurve, ItemActionNationValue(owner)) +
-           ItemActionCurveAt(targetValueCurve, ItemActionNationValue(target));
+    return CurveValueOrZero(ownerValueCurve, ItemActionNationValue(owner)) +
+           CurveValueOrZero(targetValueCurve, ItemActionNationValue(target));
 }
 
 ItemActionBehaviour::ItemActionBehaviour()

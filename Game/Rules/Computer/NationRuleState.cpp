@@ -2,6 +2,7 @@
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
@@ -38,6 +39,8 @@ NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
         return {0, 0, 0, true}; // per followed war its position among the wars and the day of its last check
     case ItemActionBehaviour::kKind:
         return {0, 0, 0, true}; // the countdown, whether the first day is to come, each action's next day
+    case BlocBuildingBehaviour::kKind:
+        return {0, 0, 0, true}; // the candidates' nations in the order the last invitation sorted them
     case ComputerBlocBehaviour::kKind:
         return {2, 0, 0}; // the invitation and leave periods
     case WarDeclarationPlanner::kKind:
