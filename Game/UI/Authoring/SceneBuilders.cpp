@@ -34,11 +34,20 @@ void BuildMap(BuiltScene& scene)
             map = (*flows)[i]->startPrefab;
     }
     if (map == nullptr)
+    {
+        scene.problems.emplace_back("the map builder finds no map: no scene flow names a start prefab");
         return;
+    }
     VantoEngine::Material* material = nullptr;
     for (const auto& [name, described] : scene.materials)
         if (name == MapNames::kMaterialName)
             material = described;
+    if (material == nullptr)
+    {
+        scene.problems.push_back(std::string("the map builder finds no material named \"") + MapNames::kMaterialName +
+                                 "\" to draw the provinces with");
+        return;
+    }
     const MapObjects built = MapBuilder::Build(map->get_transform(), material);
     if (built.roots.empty())
         return;
