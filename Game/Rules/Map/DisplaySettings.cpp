@@ -28,8 +28,7 @@ void EnableCameraInput(bool on)
 
 void ShowEffectsWorld(bool on)
 {
-    EffectPool* pool = EffectPool::GetInstance();
-    VantoEngine::GameObject* world = pool != nullptr ? pool->GetWorldObject() : nullptr;
+    VantoEngine::GameObject* world = EffectPool::HasInstance() ? EffectPool::GetInstance()->GetWorldObject() : nullptr;
     if (VantoEngine::IsAlive(world))
         world->SetActive(on);
 }

@@ -11,16 +11,6 @@
 
 namespace Game
 {
-namespace
-{
-EffectPool* s_EffectPool = nullptr;
-} // namespace
-
-EffectPool* EffectPool::GetInstance()
-{
-    return VantoEngine::IsAlive(s_EffectPool) ? s_EffectPool : nullptr;
-}
-
 int32_t EffectPool::GetTerrainDetail()
 {
     scriptrt::String* key = scriptrt::StringNew(Keys::kTerrainDetailKey);
@@ -36,9 +26,8 @@ void EffectPool::SetTerrainDetail(int32_t value, bool save)
         VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kTerrainDetailKey), value);
     if (DisplaySettings::InPlainMapMode())
         return;
-    EffectPool* pool = GetInstance();
-    if (pool != nullptr && VantoEngine::IsAlive(pool->terrain))
-        pool->terrain->set_detailObjectDensity(value <= 0 ? 0.0f : 1.0f);
+    if (HasInstance() && VantoEngine::IsAlive(GetInstance()->terrain))
+        GetInstance()->terrain->set_detailObjectDensity(value <= 0 ? 0.0f : 1.0f);
 }
 
 int32_t EffectPool::GetDecorations()
@@ -72,19 +61,12 @@ VantoEngine::GameObject* EffectPool::GetWorldObject()
 
 void EffectPool::Start()
 {
-    s_EffectPool = this;
+    SetInstance(this);
     terrain = VantoEngine::Object::FindObjectOfType<VantoEngine::Terrain>();
-}
-
-void EffectPool::OnDestroy()
-{
-    if (s_EffectPool == this)
-        s_EffectPool = nullptr;
 }
 
 SCRIPTRT_CLASS(EffectPool, "Game.dll", "Game", "EffectPool", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&EffectPool::Start>("Start");
-    c.AddMethod<&EffectPool::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Session/SceneSingleton.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -17,13 +18,11 @@ class Terrain;
 
 namespace Game
 {
-class EffectPool : public VantoEngine::NovaBehaviour
+class EffectPool : public VantoEngine::NovaBehaviour, public SceneSingleton<EffectPool>
 {
     SCRIPTRT_MANAGED_CLASS(EffectPool)
 public:
     VantoEngine::Terrain* terrain = nullptr; // the scene's first, found at start
-
-    static EffectPool* GetInstance();
 
     // The stored option; when absent it is stored as on and answers off with touch input.
     static int32_t GetTerrainDetail();
@@ -39,6 +38,5 @@ public:
     VantoEngine::GameObject* GetWorldObject();
 
     void Start();
-    void OnDestroy();
 };
 } // namespace Game

@@ -14,8 +14,6 @@ namespace Game
 {
 namespace
 {
-MapViewOptions* s_MapViewOptions = nullptr;
-
 constexpr int32_t kSoftShadows = 2;
 // The desktop player's platform code, which also keeps the depth effect on with touch input.
 constexpr int32_t kDesktopPlayerPlatform = 2;
@@ -30,16 +28,6 @@ int32_t StoredOption(const char* key, bool& absent)
     return VantoEngine::PlayerPrefs::GetInt(name, 1);
 }
 } // namespace
-
-MapViewOptions* MapViewOptions::GetInstance()
-{
-    return VantoEngine::IsAlive(s_MapViewOptions) ? s_MapViewOptions : nullptr;
-}
-
-void MapViewOptions::SetInstance(MapViewOptions* instance)
-{
-    s_MapViewOptions = instance;
-}
 
 int32_t MapViewOptions::GetDepthSetting()
 {
@@ -60,8 +48,8 @@ void MapViewOptions::ApplyDepthSetting(int32_t value, bool save)
     if (save)
         VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kDepthEffectKey), value);
     const int32_t shown = DisplaySettings::InPlainMapMode() ? 0 : value;
-    if (MapViewOptions* instance = GetInstance())
-        instance->get_gameObject()->SetActive(shown > 0);
+    if (HasInstance())
+        GetInstance()->get_gameObject()->SetActive(shown > 0);
 }
 
 int32_t MapViewOptions::GetShadowSetting()
@@ -79,8 +67,8 @@ void MapViewOptions::ApplyShadowSetting(int32_t value, bool save)
         VantoEngine::PlayerPrefs::SetInt(scriptrt::StringNew(Keys::kShadowsKey), value);
     if (DisplaySettings::InPlainMapMode())
         return;
-    if (MapViewOptions* instance = GetInstance())
-        instance->ApplyShadows(value);
+    if (HasInstance())
+        GetInstance()->ApplyShadows(value);
 }
 
 void MapViewOptions::ApplyShadows(int32_t value)
@@ -101,15 +89,8 @@ void MapViewOptions::Awake()
     ApplyShadows(GetShadowSetting());
 }
 
-void MapViewOptions::OnDestroy()
-{
-    if (s_MapViewOptions == this)
-        s_MapViewOptions = nullptr;
-}
-
 SCRIPTRT_CLASS(MapViewOptions, "Game.dll", "Game", "MapViewOptions", VantoEngine::NovaBehaviour)
 {
     c.AddMethod<&MapViewOptions::Awake>("Awake");
-    c.AddMethod<&MapViewOptions::OnDestroy>("OnDestroy");
 }
 } // namespace Game

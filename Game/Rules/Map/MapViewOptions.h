@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Session/SceneSingleton.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -17,16 +18,13 @@ namespace Game
 {
 class MapCameraController;
 
-class MapViewOptions : public VantoEngine::NovaBehaviour
+class MapViewOptions : public VantoEngine::NovaBehaviour, public SceneSingleton<MapViewOptions>
 {
     SCRIPTRT_MANAGED_CLASS(MapViewOptions)
 public:
     // Found on wake.
     VantoEngine::Light* light = nullptr;
     MapCameraController* cameraController = nullptr;
-
-    static MapViewOptions* GetInstance();
-    static void SetInstance(MapViewOptions* instance);
 
     // With touch input on for the phone, the desktop player's answer to it and the editor; without it the
     // stored option, which is stored as on when absent.
@@ -41,6 +39,5 @@ public:
     void ApplyShadows(int32_t value);
 
     void Awake();
-    void OnDestroy();
 };
 } // namespace Game

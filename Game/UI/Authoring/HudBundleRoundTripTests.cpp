@@ -425,4 +425,30 @@ TEST_F(HudBundleRoundTripTest, TheToolStopsOnABuilderTheAuthoringLibraryDoesNotH
                                                   "  no scene builder is named \"Nope\"\n"))
         << written.err;
 }
+
+TEST_F(HudBundleRoundTripTest, TheToolStopsOnAMapBuilderWithoutAMapOrItsMaterial)
+{
+    struct Case
+    {
+        std::string cut;
+        const char* problem;
+    };
+    const std::string flow = R"({"startPrefab": {"gameObject": "Map"}})";
+    const std::string material = R"({"name": "Province", "shader": "Province", "color": [1, 1, 1, 1]})";
+    for (const Case& c :
+         {Case{flow, "the map builder finds no map: no scene flow names a start prefab"},
+          Case{material, "the map builder finds no material named \"Province\" to draw the provinces with"}})
+    {
+        SCOPED_TRACE(c.problem);
+        std::string description = kMapDescription;
+        description.replace(description.find(c.cut), c.cut.size(), c.cut == flow ? "{}" : "");
+        const std::string path = m_Folder.GetPath() + "/nomap.json";
+        std::ofstream(path) << description;
+        const ProgramRun written = RunProgram(
+            {VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, path, m_Folder.GetPath() + "/bundle"},
+            m_Folder.GetPath());
+        EXPECT_EQ(1, written.exitCode);
+        EXPECT_NE(std::string::npos, written.err.find(std::string("\n  ") + c.problem + "\n")) << written.err;
+    }
+}
 } // namespace hudbundleroundtriptests

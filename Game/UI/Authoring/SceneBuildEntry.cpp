@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/SceneBuildEntry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Game/UI/Authoring/SceneBuilders.h"
 #include "Game/UI/Authoring/ScreenDataCheck.h"
@@ -38,7 +39,9 @@ extern "C" bool VantoBuildScene(const Game::Authoring::SceneBuildInput* input,
     }
     std::vector<VantoEngine::GameObject*> all = scene.roots;
     all.insert(all.end(), scene.prefabs.begin(), scene.prefabs.end());
-    output->problems = Game::Authoring::ScreenDataCheck::Check(all);
+    output->problems = std::move(scene.problems);
+    for (std::string& problem : Game::Authoring::ScreenDataCheck::Check(all))
+        output->problems.push_back(std::move(problem));
     for (VantoEngine::GameObject* root : scene.roots)
         output->roots.push_back(root->GetInstanceID());
     for (VantoEngine::GameObject* prefab : scene.prefabs)

@@ -53,7 +53,10 @@ void BuildMap(BuiltScene& scene)
             map = (*flows)[i]->startPrefab;
     }
     if (map == nullptr)
+    {
+        scene.problems.emplace_back("the map builder finds no map: no scene flow names a start prefab");
         return;
+    }
     VantoEngine::Material* material = nullptr;
     VantoEngine::Material* markerMaterial = nullptr;
     for (const auto& [name, described] : scene.materials)
@@ -62,6 +65,12 @@ void BuildMap(BuiltScene& scene)
             material = described;
         else if (name == MapNames::kMarkerMaterialName)
             markerMaterial = described;
+    }
+    if (material == nullptr)
+    {
+        scene.problems.push_back(std::string("the map builder finds no material named \"") + MapNames::kMaterialName +
+                                 "\" to draw the provinces with");
+        return;
     }
     const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial);
     if (built.roots.empty())

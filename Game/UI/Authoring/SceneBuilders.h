@@ -19,7 +19,8 @@ namespace Game::Authoring
 {
 // What builders made for one scene: roots that wake with it, prefabs kept asleep in it, and the scene's
 // described objects (its JSON description's roots, asleep) that a builder added to. The described
-// materials are the scene's assets a builder may draw with.
+// materials are the scene's assets a builder may draw with. A builder that cannot build what its name
+// promises says why in the problems, and the tool writes nothing.
 struct BuiltScene
 {
     std::vector<VantoEngine::GameObject*> described;
@@ -27,6 +28,7 @@ struct BuiltScene
     std::vector<VantoEngine::GameObject*> roots;
     std::vector<VantoEngine::GameObject*> prefabs;
     std::vector<VantoEngine::GameObject*> extended;
+    std::vector<std::string> problems;
 };
 
 struct SceneBuilderEntry
