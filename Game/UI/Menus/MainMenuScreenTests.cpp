@@ -142,7 +142,9 @@ TEST_F(TitleTest, TheBackgroundIsTheLastPackWithAPicture)
     for (const Case& c : {Case{{first, nullptr}, first}, Case{{nullptr, second}, second}, Case{{first, second}, second},
                           Case{{nullptr, nullptr}, nullptr}, Case{{}, nullptr}})
     {
-        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Packs")));
+        // Destroyed at the end of each case, so not kept for the fixture: a kept pointer to a destroyed object
+        // is no longer a managed root and may be collected before the fixture tests it.
+        VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Packs"));
         holder->SetActive(false);
         auto* packs = holder->AddComponent<Game::ContentPackManager>();
         packs->packs = scriptrt::List<Game::ContentPack*>::New();
