@@ -103,22 +103,12 @@ VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* 
 
 void HudObjects::Activate() const
 {
-    for (VantoEngine::GameObject* root : roots)
-        root->SetActive(true);
+    ActivateRoots(roots);
 }
 
 void HudObjects::Destroy() const
 {
-    if (VantoEngine::IsAlive(panels))
-        for (VantoEngine::GameObject* made :
-             {panels->GetMainCanvas() != nullptr ? panels->GetMainCanvas()->get_gameObject() : nullptr,
-              panels->GetSecondCanvas(), panels->GetThirdCanvas()})
-            if (VantoEngine::IsAlive(made))
-                VantoEngine::Object::DestroyImmediate(made);
-    for (const std::vector<VantoEngine::GameObject*>* list : {&roots, &prefabs})
-        for (auto it = list->rbegin(); it != list->rend(); ++it)
-            if (VantoEngine::IsAlive(*it))
-                VantoEngine::Object::DestroyImmediate(*it);
+    DestroyBuilt(panels, roots, prefabs);
     // The registry made the scene's display settings when none existed; they go with it.
     if (DisplaySettings::HasInstance())
         VantoEngine::Object::DestroyImmediate(DisplaySettings::GetInstance()->get_gameObject());

@@ -191,22 +191,12 @@ LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine:
 
 void MenuObjects::Activate() const
 {
-    for (VantoEngine::GameObject* root : roots)
-        root->SetActive(true);
+    ActivateRoots(roots);
 }
 
 void MenuObjects::Destroy() const
 {
-    if (VantoEngine::IsAlive(panels))
-        for (VantoEngine::GameObject* made :
-             {panels->GetMainCanvas() != nullptr ? panels->GetMainCanvas()->get_gameObject() : nullptr,
-              panels->GetSecondCanvas(), panels->GetThirdCanvas()})
-            if (VantoEngine::IsAlive(made))
-                VantoEngine::Object::DestroyImmediate(made);
-    for (const std::vector<VantoEngine::GameObject*>* list : {&roots, &prefabs})
-        for (auto it = list->rbegin(); it != list->rend(); ++it)
-            if (VantoEngine::IsAlive(*it))
-                VantoEngine::Object::DestroyImmediate(*it);
+    DestroyBuilt(panels, roots, prefabs);
     // The loading screen survives scene loads, so no root takes it.
     if (LoadingScreen* loading = LoadingScreen::GetInstance())
         VantoEngine::Object::DestroyImmediate(loading->get_gameObject());

@@ -1,5 +1,8 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Nation/WindowCatalog.h"
+
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -53,6 +56,27 @@ void Stretch(VantoEngine::GameObject* gameObject)
     transform->set_anchorMax({1.0f, 1.0f});
     transform->set_anchoredPosition({0.0f, 0.0f});
     transform->set_sizeDelta({0.0f, 0.0f});
+}
+
+void ActivateRoots(const std::vector<VantoEngine::GameObject*>& roots)
+{
+    for (VantoEngine::GameObject* root : roots)
+        root->SetActive(true);
+}
+
+void DestroyBuilt(PanelManager* panels, const std::vector<VantoEngine::GameObject*>& roots,
+                  const std::vector<VantoEngine::GameObject*>& prefabs)
+{
+    if (VantoEngine::IsAlive(panels))
+        for (VantoEngine::GameObject* made :
+             {panels->GetMainCanvas() != nullptr ? panels->GetMainCanvas()->get_gameObject() : nullptr,
+              panels->GetSecondCanvas(), panels->GetThirdCanvas()})
+            if (VantoEngine::IsAlive(made))
+                VantoEngine::Object::DestroyImmediate(made);
+    for (const std::vector<VantoEngine::GameObject*>* list : {&roots, &prefabs})
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
 }
 
 VantoEngine::GameObject* Canvas(const char* name)

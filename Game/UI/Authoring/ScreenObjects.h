@@ -3,6 +3,8 @@
 // The first helpers of the scene builder: live screen objects made through the registered factories,
 // placed in the parent's rectangle by anchors and pixel rectangles. Later builders compose them.
 
+#include <vector>
+
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -22,6 +24,11 @@ class Text;
 } // namespace UI
 } // namespace VantoEngine
 
+namespace Game
+{
+class PanelManager;
+} // namespace Game
+
 namespace Game::Authoring
 {
 // An active object with a rectangle transform, under the parent when one is given.
@@ -32,6 +39,12 @@ VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
+// Wakes a built screen area's roots in order.
+void ActivateRoots(const std::vector<VantoEngine::GameObject*>& roots);
+// Destroys the canvases the panel registry made of a built area's canvas prefabs, then the area's roots and
+// prefabs, the last made first.
+void DestroyBuilt(PanelManager* panels, const std::vector<VantoEngine::GameObject*>& roots,
+                  const std::vector<VantoEngine::GameObject*>& prefabs);
 // A root screen-overlay canvas with a canvas scaler and a graphic raycaster.
 VantoEngine::GameObject* Canvas(const char* name);
 // A window root: an object stretched over the parent, carrying the window class. The class's Awake runs
