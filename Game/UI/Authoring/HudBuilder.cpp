@@ -59,22 +59,6 @@ namespace
 {
 constexpr int32_t kFlatSpriteSize = 4;
 
-VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject)
-{
-    gameObject->SetActive(false);
-    return gameObject;
-}
-
-VantoEngine::GameObject* ScaledCanvas(const char* name, int order)
-{
-    VantoEngine::GameObject* canvas = Asleep(Canvas(name));
-    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
-    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
-    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
-    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
-    return canvas;
-}
-
 // A window object stretched over the canvas, its shown state on a child root (hidden), so that the
 // window wakes and registers while it is not shown.
 template <class Window>

@@ -40,22 +40,6 @@ namespace Game::Authoring
 {
 namespace
 {
-VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject)
-{
-    gameObject->SetActive(false);
-    return gameObject;
-}
-
-VantoEngine::GameObject* ReferenceCanvas(const char* name, int order)
-{
-    VantoEngine::GameObject* canvas = Asleep(Canvas(name));
-    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
-    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
-    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
-    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
-    return canvas;
-}
-
 VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method)
 {
@@ -111,7 +95,7 @@ Stars* StarRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Re
 // registry carries them as the game scene's does, so that a message or a tooltip finds its window.
 VantoEngine::GameObject* RegistryMainCanvas(VantoEngine::Sprite* sprite)
 {
-    VantoEngine::GameObject* main = ReferenceCanvas("MenuCanvas", Theme::kMainCanvasOrder);
+    VantoEngine::GameObject* main = ScaledCanvas("MenuCanvas", Theme::kMainCanvasOrder);
     main->AddComponent<WindowCatalog>();
     main->AddComponent<WindowQueue>();
     HudBuilder::BuildBackdrop(main->get_transform(), sprite);
@@ -127,9 +111,9 @@ PanelManager* Registry(MenuObjects& made)
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     auto* panels = ui->AddComponent<PanelManager>();
     panels->mainCanvasPrefab = RegistryMainCanvas(made.flatSprite);
-    panels->secondCanvasPrefab = ReferenceCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);
-    panels->thirdCanvasPrefab = ReferenceCanvas("ThirdCanvas", Theme::kMainCanvasOrder + 2);
-    VantoEngine::GameObject* hud = ReferenceCanvas("HudCanvas", Theme::kHudCanvasOrder);
+    panels->secondCanvasPrefab = ScaledCanvas("SecondCanvas", Theme::kMainCanvasOrder + 1);
+    panels->thirdCanvasPrefab = ScaledCanvas("ThirdCanvas", Theme::kMainCanvasOrder + 2);
+    VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
     panels->hudCanvas = hud->GetComponent<VantoEngine::Canvas>();
     made.roots.push_back(ui);
     made.roots.push_back(hud);
@@ -237,7 +221,7 @@ MenuObjects MenuBuilder::BuildTitle()
     made.flatSprite = HudBuilder::FlatSprite();
     made.panels = Registry(made);
 
-    VantoEngine::GameObject* canvas = ReferenceCanvas("TitleCanvas", Theme::kMainCanvasOrder - 1);
+    VantoEngine::GameObject* canvas = ScaledCanvas("TitleCanvas", Theme::kMainCanvasOrder - 1);
     VantoEngine::Transform* title = canvas->get_transform();
     VantoEngine::GameObject* backgroundObject = RectObject("Background", title);
     Stretch(backgroundObject);

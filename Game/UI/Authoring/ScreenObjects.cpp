@@ -1,5 +1,6 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 
@@ -56,6 +57,22 @@ void Stretch(VantoEngine::GameObject* gameObject)
     transform->set_anchorMax({1.0f, 1.0f});
     transform->set_anchoredPosition({0.0f, 0.0f});
     transform->set_sizeDelta({0.0f, 0.0f});
+}
+
+VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject)
+{
+    gameObject->SetActive(false);
+    return gameObject;
+}
+
+VantoEngine::GameObject* ScaledCanvas(const char* name, int order)
+{
+    VantoEngine::GameObject* canvas = Asleep(Canvas(name));
+    canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(order);
+    auto* scaler = canvas->GetComponent<VantoEngine::UI::CanvasScaler>();
+    scaler->set_scaleMode(VantoEngine::UI::ScaleMode::ScaleWithScreenSize);
+    scaler->set_referenceResolution({Theme::kReferenceWidth, Theme::kReferenceHeight});
+    return canvas;
 }
 
 void ActivateRoots(const std::vector<VantoEngine::GameObject*>& roots)

@@ -47,6 +47,10 @@ void DestroyBuilt(PanelManager* panels, const std::vector<VantoEngine::GameObjec
                   const std::vector<VantoEngine::GameObject*>& prefabs);
 // A root screen-overlay canvas with a canvas scaler and a graphic raycaster.
 VantoEngine::GameObject* Canvas(const char* name);
+// The object made inactive (a prefab kept in the scene, or a root woken later).
+VantoEngine::GameObject* Asleep(VantoEngine::GameObject* gameObject);
+// An inactive canvas of that sorting order scaled with the screen from the theme's reference size.
+VantoEngine::GameObject* ScaledCanvas(const char* name, int order);
 // A window root: an object stretched over the parent, carrying the window class. The class's Awake runs
 // while the object is made, so its settings are given to the returned window before anything shows it.
 template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transform* parent)
