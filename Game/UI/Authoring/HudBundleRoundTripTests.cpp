@@ -32,6 +32,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Resources/BuiltinResourceManager.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
@@ -183,7 +184,9 @@ protected:
         for (const int32_t instanceID : m_Loaded)
             if (Object* object = FindObjectInRegistry(instanceID))
                 DestroyAndFreeObject(object);
-        for (const char* name : kReferredFiles)
+        // The referred files' assets, and what the level's materials took from the built-in resources (the map's
+        // shaders).
+        for (const char* name : {kReferredFiles[0], kReferredFiles[1], BuiltinResourceManager::kResourceFilePath})
         {
             InstanceIDSet assets;
             GetPersistentManager().GetInstanceIDsLoadedFromFile(name, assets);
