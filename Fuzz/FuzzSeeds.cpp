@@ -23,6 +23,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
@@ -34,6 +35,7 @@
 #include "Game/Rules/Computer/WarConductBehaviour.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Missions/MissionManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
@@ -1478,6 +1480,26 @@ std::vector<uint8_t> SaveSeedControllers()
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
+// A saved-game seed is written sealed and must read whole, with the missions option on as the target has
+// it: a seed that a record's changed layout stops would hold every mutation at that record.
+void SaveFileSeed(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> sealed = bytes;
+    const int32_t mask = Game::DebugOptions::GetMask();
+    Game::DebugOptions::SetMask(Game::MissionManager::kOption);
+    const Game::SaveParseResult parsed = Game::SaveGameFile::Seal(sealed)
+                                             ? Game::SaveGameFile::Parse(sealed, nullptr, nullptr)
+                                             : Game::SaveParseResult{};
+    Game::DebugOptions::SetMask(mask);
+    if (parsed.contents == nullptr)
+    {
+        std::fprintf(stderr, "vanto_fuzz_seeds: the saved-game seed %s does not read: %s\n", name.c_str(),
+                     parsed.error.empty() ? "it cannot be sealed" : parsed.error.c_str());
+        s_Failed = true;
+    }
+    Seed("save_file", name, sealed);
+}
+
 // The save-file target: a whole saved game of a scenario without nations (header, tutorials, clock, registry,
 // blocs, the empty records of the owners still to come, relations), the same with two template alerts
 // showing, the same with two hand-overs and a relation record, one with three nations' snapshots, the
@@ -1568,13 +1590,13 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 120); // the pact day
         return bytes;
     };
-    Seed("save_file", "no_nations", body({}, false, noNations));
-    Seed("save_file", "template_alerts", body({}, false, noNations, {"war", "famine"}));
+    SaveFileSeed("no_nations", body({}, false, noNations));
+    SaveFileSeed("template_alerts", body({}, false, noNations, {"war", "famine"}));
     const std::vector<uint8_t> handed = body({{0, 1}, {3, -1}}, true, noNations);
-    Seed("save_file", "hand_overs_and_a_relation", handed);
-    Seed("save_file", "three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));
-    Seed("save_file", "three_nations_controlled",
-         body({{0, 1}, {2, -1}}, true, SaveSeedNations(), {}, SaveSeedControllers()));
+    SaveFileSeed("hand_overs_and_a_relation", handed);
+    SaveFileSeed("three_nations", body({{0, 1}, {2, -1}}, true, SaveSeedNations()));
+    SaveFileSeed("three_nations_controlled",
+                 body({{0, 1}, {2, -1}}, true, SaveSeedNations(), {}, SaveSeedControllers()));
     Seed("save_file", "cut_short", std::vector<uint8_t>(handed.begin(), handed.begin() + 150));
 
     // The player's goal set after the objectives (one open goal, one more available), and two mission
@@ -1609,9 +1631,9 @@ void WriteSaveFileSeeds()
         AppendSeedInt(missions, value);
     AppendSeedText(missions, "");
     AppendSeedInt(missions, 0);
-    Seed("save_file", "goals_and_missions",
-         body({}, false, noNations, {}, std::vector<uint8_t>(4, 0),
-              std::vector<uint8_t>(objectives.Bytes().begin(), objectives.Bytes().end()), missions));
+    SaveFileSeed("goals_and_missions",
+                 body({}, false, noNations, {}, std::vector<uint8_t>(4, 0),
+                      std::vector<uint8_t>(objectives.Bytes().begin(), objectives.Bytes().end()), missions));
 }
 
 // The objective manager's record: empty, with active and pooled objectives carrying parameters and

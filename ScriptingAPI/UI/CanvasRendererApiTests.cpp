@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/UI/CanvasApiTestSupport.h"
 #include "Testing/LogCapture.h"
@@ -34,6 +35,17 @@ class CanvasRendererApiTest : public scriptingapitests::CanvasEngineTest
 {
 protected:
     CanvasRendererApiTest() : CanvasEngineTest("CanvasRendererApiTests.dll") {}
+
+    // The built-in canvas materials are made on first use and kept for the process: freed after each test,
+    // no test sees another's and the process ends without them.
+    void TearDown() override
+    {
+        for (ApiMaterial* material :
+             {ApiCanvas::GetDefaultCanvasMaterial(), ApiCanvas::GetETC1SupportedCanvasMaterial()})
+            if (material != nullptr)
+                DestroyAndFreeObject(static_cast<Object*>(material->GetNativePtr()));
+        CanvasEngineTest::TearDown();
+    }
 
     static std::string NameOf(ApiMaterial* material)
     {

@@ -348,8 +348,9 @@ class RankingSaveDataTest : public gametestsupport::GameEngineTest
 };
 
 // A record with a set in force and its holders reads back to the same bytes; a record before any set
-// came into force has no holder count; every cut fails the read, and so does a count past the bytes left.
-TEST_F(RankingSaveDataTest, TheRecordReadsBackWholeAndRefusesCutsAndForgedCounts)
+// came into force has no holder count; every cut fails the read, and so does a count past the bytes left
+// or a holder list a game cannot write.
+TEST_F(RankingSaveDataTest, TheRecordReadsBackWholeAndRefusesCutsForgedCountsAndRepeatedHolders)
 {
     Game::RankingSaveData* data = Game::RankingSaveData::New();
     data->daysToPeriodEnd = 120;
@@ -384,6 +385,19 @@ TEST_F(RankingSaveDataTest, TheRecordReadsBackWholeAndRefusesCutsAndForgedCounts
     forged[holderCount] = 0x40;
     Game::BinaryReader forgedReader(forged);
     EXPECT_EQ(nullptr, Game::RankingSaveData::FromReader(forgedReader));
+
+    // A holder list naming one position or one nation twice was never written: applying it would leave
+    // the first reward in force with nothing to remove it.
+    for (const auto& forgedHolders :
+         {std::vector<Game::RankingHolderEntry>{{0, 1}, {3, 1}}, std::vector<Game::RankingHolderEntry>{{3, 0}, {3, 1}}})
+    {
+        data->holders.assign(forgedHolders.begin(), forgedHolders.end());
+        Game::BinaryWriter twice;
+        data->Write(twice);
+        Game::BinaryReader twiceReader(twice.Bytes());
+        EXPECT_EQ(nullptr, Game::RankingSaveData::FromReader(twiceReader))
+            << "nation " << forgedHolders[0].nationIndex << " at " << forgedHolders[0].position;
+    }
 
     Game::BinaryWriter empty;
     Game::RankingSaveData::WriteEmpty(empty);

@@ -1,5 +1,8 @@
 #include "Game/Rules/Ranking/RankingSaveData.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Rules/Ranking/RankingRewardSet.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -44,6 +47,22 @@ void RankingReadNames(BinaryReader& reader, GameList<RankingRewardSet*>& sets)
     for (int32_t i = 0; i < count && !reader.Failed(); ++i)
         sets.push_back(RankingRewardSet::Reference(reader.ReadText(), 0));
 }
+// Each ranking position goes to one nation and each nation holds one position: a record naming either
+// twice was not written by the game, and applying it would leave a reward that nothing removes.
+bool NamesAHolderTwice(const GameList<RankingHolderEntry>& holders)
+{
+    for (int32_t RankingHolderEntry::*field : {&RankingHolderEntry::nationIndex, &RankingHolderEntry::position})
+    {
+        std::vector<int32_t> values;
+        values.reserve(holders.size());
+        for (const RankingHolderEntry& entry : holders)
+            values.push_back(entry.*field);
+        std::ranges::sort(values);
+        if (std::ranges::adjacent_find(values) != values.end())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 RankingSaveData* RankingSaveData::New()
@@ -75,6 +94,8 @@ void RankingSaveData::Read(BinaryReader& reader)
             entry.position = reader.ReadInt32();
             holders.push_back(entry);
         }
+        if (NamesAHolderTwice(holders))
+            reader.MarkFailed();
     }
     RankingReadNames(reader, remaining);
     RankingReadNames(reader, used);

@@ -16,27 +16,26 @@ namespace Game::Authoring
 {
 namespace
 {
-void BuildHud(BuiltScene& scene)
+// Every builder's result carries its roots in waking order and the prefabs kept asleep beside them.
+template <typename Built> void AddBuilt(BuiltScene& scene, const Built& built)
 {
-    const HudObjects hud = HudBuilder::Build();
-    scene.roots.insert(scene.roots.end(), hud.roots.begin(), hud.roots.end());
-    scene.prefabs.insert(scene.prefabs.end(), hud.prefabs.begin(), hud.prefabs.end());
+    scene.roots.insert(scene.roots.end(), built.roots.begin(), built.roots.end());
+    scene.prefabs.insert(scene.prefabs.end(), built.prefabs.begin(), built.prefabs.end());
 }
 
-void AddMenu(BuiltScene& scene, const MenuObjects& menu)
+void BuildHud(BuiltScene& scene)
 {
-    scene.roots.insert(scene.roots.end(), menu.roots.begin(), menu.roots.end());
-    scene.prefabs.insert(scene.prefabs.end(), menu.prefabs.begin(), menu.prefabs.end());
+    AddBuilt(scene, HudBuilder::Build());
 }
 
 void BuildTitle(BuiltScene& scene)
 {
-    AddMenu(scene, MenuBuilder::BuildTitle());
+    AddBuilt(scene, MenuBuilder::BuildTitle());
 }
 
 void BuildTransition(BuiltScene& scene)
 {
-    AddMenu(scene, MenuBuilder::BuildTransition());
+    AddBuilt(scene, MenuBuilder::BuildTransition());
 }
 
 // The map the description's scene flow starts with (its views, with their keys, grid places and
