@@ -1,6 +1,7 @@
 // The HUD's category menu: the tab row at the bottom left, the shared content window made from its
-// template, the item button and content templates, and the screen-link registry on the HUD canvas
-// (woken before the menu, which hands it the content's links).
+// template, the item button and content templates (two of them carrying the triggers of the tutorial
+// entries they present), the tutorial's markers on the tab row and in the window, and the screen-link
+// registry on the HUD canvas (woken before the menu, which hands it the content's links).
 
 #include <iterator>
 #include <string>
@@ -8,12 +9,14 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/HintMarker.h"
 #include "Game/UI/Hud/CategoryEntry.h"
 #include "Game/UI/Hud/CategoryItemButton.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
+#include "Game/UI/Windows/TutorialTrigger.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -44,6 +47,17 @@ constexpr TabSpec kTabs[] = {
 };
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
+// The tutorial entries whose screens are these items' contents: each opens when its content first shows.
+constexpr struct
+{
+    const char* contentKey;
+    const char* entryId;
+} kContentTutorials[] = {
+    {"category.war.item1", "war.guide"},
+    {"category.diplomacy.item3", "pacts.hint"},
+};
+// The tab the war guide's marking page points at (its highlight names the nation tab).
+constexpr int32_t kMarkedTab = 0;
 
 VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
 {
@@ -58,6 +72,21 @@ VantoEngine::UI::Image* Tinted(const char* name, VantoEngine::Transform* parent,
     VantoEngine::UI::Image* image = Panel(name, parent, rect, colour, sprite);
     image->set_raycastTarget(false);
     return image;
+}
+
+// A raised marker whose (hidden) target is a pulsing bar at the rectangle.
+HintMarker* Marker(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, int32_t number,
+                   VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    Stretch(holder);
+    auto* marker = holder->AddComponent<HintMarker>();
+    marker->number = number;
+    marker->raised = true;
+    VantoEngine::UI::Image* bar = Tinted("Target", holder->get_transform(), rect, Theme::kHintMarkerColour, sprite);
+    bar->get_gameObject()->SetActive(false);
+    marker->target = bar->get_gameObject();
+    return marker;
 }
 
 CategoryTabButton* TabTemplate(VantoEngine::Transform* templates, VantoEngine::Sprite* sprite)
@@ -126,6 +155,10 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     close = PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
     close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     window->itemButtonTemplate = ItemTemplate(Sleeping("Templates", window->get_transform())->get_transform(), sprite);
+    // Under the item row: shown while a marking page is up and the marked tab is open.
+    Marker("ItemMarker", panel,
+           {16.0f, height - 56.0f - Theme::kCategoryItemSize, Theme::kCategoryItemSize, Theme::kHintMarkerThickness}, 0,
+           sprite);
     return window;
 }
 
@@ -142,8 +175,12 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
         ->set_color(Theme::kTextColour);
     if (key == std::string(kTabs[1].key) + ".item3")
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
+    for (const auto& tutorial : kContentTutorials)
+        if (key == tutorial.contentKey)
+            content->AddComponent<TutorialTrigger>()->entryId = scriptrt::StringNew(tutorial.entryId);
     return content;
 }
+
 } // namespace
 
 CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
@@ -168,6 +205,11 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     VantoEngine::UI::Button* close = nullptr;
     menu->windowTemplate = WindowTemplate(templates, sprite, close);
     Bind(close, menu, "CloseWindow");
+    const VantoEngine::Rect marked = Theme::CategoryTabRect(kMarkedTab);
+    Marker("TabMarker", menu->get_transform(),
+           {marked.get_x(), marked.get_y() - 2.0f * Theme::kHintMarkerThickness, marked.get_width(),
+            Theme::kHintMarkerThickness},
+           kMarkedTab, sprite);
     for (const TabSpec& spec : kTabs)
     {
         CategoryEntry* entry = CategoryEntry::New();

@@ -7,6 +7,7 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
+#include "Game/UI/Menus/LanguageRow.h"
 #include "Game/UI/Menus/LanguageWindow.h"
 #include "Game/UI/Menus/LoadingScreen.h"
 #include "Game/UI/Menus/MainMenuScreen.h"
@@ -19,6 +20,8 @@
 #include "Game/UI/Windows/NationVariantPanel.h"
 #include "Game/UI/Windows/RankStars.h"
 #include "Game/UI/Windows/ScenarioEntry.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
+#include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -138,6 +141,14 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     auto* options = PanelWindow<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), sprite, panel);
     const VantoEngine::Rect area = Theme::WindowRect();
     Label("Title", panel, {16.0f, area.get_height() - 48.0f, area.get_width() - 32.0f, 32.0f}, "Options");
+    // The tutorials' on/off choice: a check box beside its caption.
+    const VantoEngine::Rect box = Theme::OptionsTutorialToggleRect();
+    Label("TutorialsCaption", panel,
+          {box.get_xMax() + 12.0f, box.get_y(), Theme::kOptionsCaptionWidth, Theme::kOptionsToggleSize}, "Tutorials");
+    WidgetKit::KitToggle* toggle = KitCheckBox("Tutorials", panel, box, sprite);
+    options->tutorialOption = toggle->get_gameObject()->AddComponent<TutorialOptionToggle>();
+    options->tutorialOption->toggle = toggle;
+    Bind(toggle->onChange, options->tutorialOption, "OnToggleChanged");
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
                "Close");
     return options;
@@ -163,12 +174,22 @@ LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine:
 {
     VantoEngine::Transform* panel = nullptr;
     auto* language = PanelWindow<LanguageWindow>("LanguageWindow", parent, Theme::PopupRect(), sprite, panel);
-    const float width = Theme::kPopupWidth;
-    MenuButton("English", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, language,
-               "ChooseFirstLanguage");
-    MenuButton("Deutsch", panel,
-               {width - 16.0f - Theme::kPopupCellWidth, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
-               language, "ChooseSecondLanguage");
+    // The rows in a centred column, their prototype asleep among them.
+    VantoEngine::GameObject* list = RectObject("Languages", panel);
+    Place(list, Theme::LanguageListRect());
+    auto* grid = list->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    grid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
+    grid->set_spacing({0.0f, Theme::kLanguageRowGap});
+    language->rowParent = list->get_transform();
+    VantoEngine::UI::Button* button =
+        MenuButton("Row", list->get_transform(), {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
+                   nullptr, nullptr);
+    auto* row = button->get_gameObject()->AddComponent<LanguageRow>();
+    row->nameLabel =
+        button->get_transform()->Find(scriptrt::StringNew("Caption"))->GetComponent<VantoEngine::UI::Text>();
+    Bind(button, row, "OnClick");
+    button->get_gameObject()->SetActive(false);
+    language->rowPrototype = row;
     return language;
 }
 } // namespace

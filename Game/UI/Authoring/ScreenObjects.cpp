@@ -3,6 +3,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
+#include "Packages/WidgetKit/KitControls.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -13,6 +14,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -154,5 +156,22 @@ void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, co
         event->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
     event->listenerGroup->calls->Add(listener);
     event->DirtySerializedCalls();
+}
+WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                  VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject(name, parent);
+    Place(holder, rect);
+    VantoEngine::UI::Image* box = holder->AddComponent<VantoEngine::UI::Image>();
+    box->set_sprite(sprite);
+    box->set_color(Theme::kToggleOffColour);
+    auto* toggle = holder->AddComponent<VantoEngine::UI::Toggle>();
+    toggle->set_targetGraphic(box);
+    VantoEngine::UI::Image* check =
+        Panel("Check", holder->get_transform(), {4.0f, 4.0f, rect.get_width() - 8.0f, rect.get_height() - 8.0f},
+              Theme::kToggleOnColour, sprite);
+    check->set_raycastTarget(false);
+    toggle->m_Graphic = check;
+    return holder->AddComponent<WidgetKit::KitToggle>();
 }
 } // namespace Game::Authoring

@@ -24,6 +24,11 @@ class Text;
 } // namespace UI
 } // namespace VantoEngine
 
+namespace WidgetKit
+{
+class KitToggle;
+} // namespace WidgetKit
+
 namespace Game
 {
 class PanelManager;
@@ -71,4 +76,7 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
 // The same for any declared event of a component (a kit tween's finished notification).
 void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
+// A square kit check box: the box in the off colour, its check in the on colour shown while on.
+WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                  VantoEngine::Sprite* sprite);
 } // namespace Game::Authoring

@@ -46,6 +46,12 @@ constexpr VantoEngine::Rect PopupRect()
     return {(kReferenceWidth - kPopupWidth) / 2.0f, (kReferenceHeight - kPopupHeight) / 2.0f, kPopupWidth,
             kPopupHeight};
 }
+// The language window's rows: a column of popup cells filling the popup but for its margins.
+constexpr float kLanguageRowGap = 8.0f;
+constexpr VantoEngine::Rect LanguageListRect()
+{
+    return {(kPopupWidth - kPopupCellWidth) / 2.0f, 16.0f, kPopupCellWidth, kPopupHeight - 32.0f};
+}
 // The popup's item chip and option rows (at the panel's left and right above the answers).
 constexpr VantoEngine::Rect PopupChipRect()
 {
@@ -63,6 +69,13 @@ constexpr float kTooltipLineHeight = 20.0f;
 constexpr VantoEngine::Rect WindowRect()
 {
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
+}
+// The options window's tutorials check box under its title, in the window's panel, and its caption.
+constexpr float kOptionsToggleSize = 28.0f;
+constexpr float kOptionsCaptionWidth = 240.0f;
+constexpr VantoEngine::Rect OptionsTutorialToggleRect()
+{
+    return {16.0f, kReferenceHeight / 2.0f - 96.0f, kOptionsToggleSize, kOptionsToggleSize};
 }
 
 // The hover tooltip window: its label's rectangle (the text is centred in it), the background's
@@ -105,6 +118,9 @@ constexpr VantoEngine::Rect CategoryTabRect(int index)
     return {kCategoryMargin + static_cast<float>(index) * (kCategoryTabWidth + kCategoryTabGap),
             kReferenceHeight - kCategoryMargin - kCategoryTabHeight, kCategoryTabWidth, kCategoryTabHeight};
 }
+// The tutorial's hint markers: a bar in this colour beside what they point at.
+constexpr VantoEngine::Color kHintMarkerColour{0.95f, 0.35f, 0.20f, 1.0f};
+constexpr float kHintMarkerThickness = 8.0f;
 constexpr VantoEngine::Rect CategoryWindowRect()
 {
     return {kCategoryMargin, kReferenceHeight / 2.0f - 2.0f * kCategoryMargin - kCategoryTabHeight,

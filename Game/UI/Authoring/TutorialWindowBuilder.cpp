@@ -15,7 +15,6 @@
 #include "ScriptingAPI/UI/CanvasGroup.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Scrollbar.h"
-#include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/RawImage.h"
 #include "UILibrary/Graphics/Text.h"
@@ -57,7 +56,12 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
     window->panel->AddComponent<WidgetKit::KitBoxCollider>();
     VantoEngine::Transform* panel = window->panel->get_transform();
 
-    window->titleLabel = TutorialText("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
+    window->titleLabel = TutorialText("Title", panel, {16.0f, height - 44.0f, width - 72.0f, 32.0f});
+    // A guide that opens with its screen must be closable while the player is at it.
+    VantoEngine::UI::Button* close =
+        PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
+    close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(close, window, "Close");
     const float pictureTop = height - 60.0f - Theme::kTutorialPictureSize;
     VantoEngine::GameObject* picture = RectObject("Picture", panel);
     Place(picture, {16.0f, pictureTop, Theme::kTutorialPictureSize, Theme::kTutorialPictureSize});
@@ -81,21 +85,10 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
                                       Theme::kTutorialButtonHeight});
     window->pageLabel->GetText()->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
-    VantoEngine::GameObject* dontShow = RectObject("DontShow", panel);
-    Place(dontShow,
-          {16.0f + Theme::kTutorialButtonWidth + 8.0f, 16.0f, Theme::kTutorialToggleSize, Theme::kTutorialToggleSize});
-    VantoEngine::UI::Image* box = dontShow->AddComponent<VantoEngine::UI::Image>();
-    box->set_sprite(sprite);
-    box->set_color(Theme::kToggleOffColour);
-    auto* toggle = dontShow->AddComponent<VantoEngine::UI::Toggle>();
-    toggle->set_targetGraphic(box);
-    VantoEngine::UI::Image* check =
-        Panel("Check", dontShow->get_transform(),
-              {4.0f, 4.0f, Theme::kTutorialToggleSize - 8.0f, Theme::kTutorialToggleSize - 8.0f},
-              Theme::kToggleOnColour, sprite);
-    check->set_raycastTarget(false);
-    toggle->m_Graphic = check;
-    window->dontShowToggle = dontShow->AddComponent<WidgetKit::KitToggle>();
+    window->dontShowToggle = KitCheckBox(
+        "DontShow", panel,
+        {16.0f + Theme::kTutorialButtonWidth + 8.0f, 16.0f, Theme::kTutorialToggleSize, Theme::kTutorialToggleSize},
+        sprite);
     Bind(window->dontShowToggle->onChange, window, "OnDontShowChanged");
 
     canvas->get_gameObject()->AddComponent<ScreenRegistry>();

@@ -265,8 +265,9 @@ TEST_F(CategoryMenuTest, ATooltipsSeparatorTokenFirstIsALineAndLaterASeparator)
     EXPECT_EQ("Blocs", TextOf(panel->GetLastLine()->GetLabel()));
 }
 
-// The menu's markers through the manager's own events: the HUD woken with the session's tutorials, a marker
-// of the menu pointing at a tab and one inside the window (the window template carries it into the clone).
+// The menu's markers through the manager's own events: the HUD woken with the session's tutorials and the
+// sample's markers, one of the menu pointing at the nation tab and one inside the window (the window
+// template carries it into the clone).
 class CategoryMenuMarkerTest : public hudtestsupport::HudTest
 {
 protected:
@@ -281,7 +282,7 @@ protected:
         m_Guide = Game::TutorialEntry::New();
         m_Guide->id = scriptrt::StringNew("guide");
         m_Guide->isGuide = true;
-        for (const char* highlight : {"tab.diplomacy", ""})
+        for (const char* highlight : {"tab.nation", ""})
         {
             Game::TutorialPage* page = Game::TutorialPage::New();
             if (*highlight != '\0')
@@ -294,9 +295,6 @@ protected:
         m_Session->SetTutorialManager(m_Manager);
 
         m_Hud = Game::Authoring::HudBuilder::Build();
-        CategoryMenu* menu = m_Hud.categoryMenu;
-        m_MenuTarget = Marker(menu->get_transform(), 1);
-        m_WindowTarget = Marker(menu->windowTemplate->get_transform(), 0);
         m_Hud.Activate();
         Driver().Frames(2);
     }
@@ -307,20 +305,6 @@ protected:
         HudTest::TearDown();
     }
 
-    // A raised marker under `parent` pointing at tab `number`; gives its (hidden) target.
-    static GameObject* Marker(VantoEngine::Transform* parent, int32_t number)
-    {
-        GameObject* object = GameObject::New(scriptrt::StringNew("Marker"));
-        object->get_transform()->SetParent(parent, false);
-        auto* marker = object->AddComponent<Game::HintMarker>();
-        marker->number = number;
-        marker->raised = true;
-        GameObject* target = GameObject::New(scriptrt::StringNew("Target"));
-        target->get_transform()->SetParent(object->get_transform(), false);
-        target->SetActive(false);
-        marker->target = target;
-        return target;
-    }
     GameObject* WindowTarget() const
     {
         return m_Hud.categoryMenu->GetWindow()->GetHintMarkers()->operator[](0)->target;
@@ -329,15 +313,17 @@ protected:
 
     Game::TutorialManager* m_Manager = nullptr;
     Game::TutorialEntry* m_Guide = nullptr;
-    GameObject* m_MenuTarget = nullptr;
-    GameObject* m_WindowTarget = nullptr;
 };
 
 TEST_F(CategoryMenuMarkerTest, AMarkedPageShowsTheWindowMarkerOnlyOnTheTabTheMenuMarkerNamesAndAGuideChangeHidesIt)
 {
     CategoryMenu* menu = m_Hud.categoryMenu;
     ASSERT_EQ(1u, menu->GetWindow()->GetHintMarkers()->Length());
-    TapTab(1);
+    auto* menuMarker = menu->get_transform()->Find(scriptrt::StringNew("TabMarker"))->GetComponent<Game::HintMarker>();
+    ASSERT_NE(nullptr, menuMarker);
+    GameObject* menuTarget = menuMarker->target;
+    EXPECT_EQ(0, menuMarker->number) << "the nation tab, which the guide's page highlights";
+    TapTab(0);
     m_Manager->Request(m_Guide->id);
     ASSERT_TRUE(menu->GetWindow()->IsShown()) << "the guide's page allows the window";
     m_Guide->NextPage(); // page 1, which marks: the menu marker names the open tab
@@ -347,6 +333,6 @@ TEST_F(CategoryMenuMarkerTest, AMarkedPageShowsTheWindowMarkerOnlyOnTheTabTheMen
     TapTab(2);
     m_Guide->NextPage(); // page 1 again, another tab open
     EXPECT_FALSE(WindowTarget()->get_activeSelf());
-    EXPECT_FALSE(m_MenuTarget->get_activeSelf()) << "the menu's marker itself is only remembered";
+    EXPECT_FALSE(menuTarget->get_activeSelf()) << "the menu's marker itself is only remembered";
 }
 } // namespace categorymenutests

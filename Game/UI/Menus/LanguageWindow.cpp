@@ -1,11 +1,39 @@
 #include "Game/UI/Menus/LanguageWindow.h"
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/UI/Menus/LanguageRow.h"
 #include "Game/UI/Menus/MainMenuScreen.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
+void LanguageWindow::OnStart()
+{
+    GameWindowBase::OnStart();
+    // Rows are made once: a start run again (the window re-registered) keeps them.
+    if (rows != nullptr)
+        return;
+    rows = scriptrt::List<LanguageRow*>::New();
+    TextTable* texts = TextTable::GetInstance();
+    TextTable::LanguageArray* languages = VantoEngine::IsAlive(texts) ? texts->GetLanguages() : nullptr;
+    for (size_t i = 0; languages != nullptr && i < languages->Length(); ++i)
+    {
+        LanguageEntry* language = (*languages)[i];
+        if (!VantoEngine::IsAlive(language))
+            continue;
+        VantoEngine::GameObject* source = Checked::Ref(rowPrototype, "the language row prototype").get_gameObject();
+        auto* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(source, rowParent);
+        copy->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        copy->SetActive(true);
+        auto* row = copy->GetComponent<LanguageRow>();
+        row->Set(language, this, static_cast<int32_t>(i));
+        rows->Add(row);
+    }
+}
+
 void LanguageWindow::ChooseLanguage(int32_t index)
 {
     if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
@@ -17,7 +45,7 @@ void LanguageWindow::ChooseLanguage(int32_t index)
 
 SCRIPTRT_CLASS(LanguageWindow, "Game.dll", "Game", "LanguageWindow", GameWindowBase)
 {
-    c.AddMethod<&LanguageWindow::ChooseFirstLanguage>("ChooseFirstLanguage");
-    c.AddMethod<&LanguageWindow::ChooseSecondLanguage>("ChooseSecondLanguage");
+    c.AddField("rowPrototype", &LanguageWindow::rowPrototype);
+    c.AddField("rowParent", &LanguageWindow::rowParent);
 }
 } // namespace Game

@@ -1,7 +1,8 @@
 #pragma once
 
 // The window of the first run in which the player picks the game's language: the title screen opens it
-// and is its owner, and a chosen language shows the title's main buttons again.
+// and is its owner. At its start it lists the text table's languages, one row each made from the row
+// prototype; a chosen language is kept in the preferences and shows the title's main buttons again.
 
 #include <cstdint>
 
@@ -9,18 +10,22 @@
 
 namespace Game
 {
+class LanguageRow;
 class MainMenuScreen;
 
 class LanguageWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(LanguageWindow)
 public:
+    // Scene data: an inactive row under the parent the rows go in.
+    LanguageRow* rowPrototype = nullptr;
+    VantoEngine::Transform* rowParent = nullptr;
     // State.
     MainMenuScreen* owner = nullptr;
+    scriptrt::List<LanguageRow*>* rows = nullptr;
 
-    // Button handlers: the language of that index, kept in the preferences.
-    void ChooseFirstLanguage() { ChooseLanguage(0); }
-    void ChooseSecondLanguage() { ChooseLanguage(1); }
+    void OnStart() override;
+    // The rows' choice: the language of that index.
     void ChooseLanguage(int32_t index);
 };
 } // namespace Game

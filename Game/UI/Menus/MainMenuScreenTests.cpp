@@ -11,10 +11,12 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
+#include "Game/UI/Menus/LanguageRow.h"
 #include "Game/UI/Menus/LanguageWindow.h"
 #include "Game/UI/Menus/MainMenuScreen.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -49,6 +51,7 @@ protected:
         m_Driver.reset();
         VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
         VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kNoticeDismissedPreference));
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kLanguagePreference));
         ScreenTest::TearDown();
     }
 
@@ -62,6 +65,23 @@ protected:
         m_Title.Activate();
         m_Driver->Frames(2);
         return m_Title.screen;
+    }
+
+    // The scene's text table over languages of these names (no tables: the rows need only the names).
+    void Languages(std::initializer_list<const char*> names)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Text Table")));
+        holder->SetActive(false);
+        auto* table = holder->AddComponent<Game::TextTable>();
+        table->SetLanguages(scriptrt::NewArray<Game::LanguageEntry*>(names.size()));
+        size_t i = 0;
+        for (const char* name : names)
+        {
+            auto* entry = holder->AddComponent<Game::LanguageEntry>();
+            entry->displayName = scriptrt::StringNew(name);
+            (*table->GetLanguages())[i++] = entry;
+        }
+        holder->SetActive(true);
     }
 
     static bool Shown(VantoEngine::Component* component) { return component->get_gameObject()->get_activeSelf(); }
@@ -89,6 +109,7 @@ protected:
 TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUntilAChoice)
 {
     VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
+    Languages({"English", "Deutsch"});
     Game::MainMenuScreen* title = OpenTitle();
     EXPECT_TRUE(VantoEngine::PlayerPrefs::HasKey(FirstRunKey()));
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(FirstRunKey()));
@@ -96,8 +117,16 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     EXPECT_TRUE(title->languageWindow->IsShown());
     EXPECT_FALSE(title->mainPanel->get_activeSelf());
     EXPECT_FALSE(title->introObject->get_activeSelf());
-    m_Driver->Tap(
-        title->languageWindow->get_transform()->Find(scriptrt::StringNew("Root/Panel/English"))->get_gameObject());
+    // One row per language of the table, in its order; a tap on a row chooses that language.
+    ASSERT_NE(nullptr, title->languageWindow->rows);
+    ASSERT_EQ(2, title->languageWindow->rows->Count());
+    Game::LanguageRow* second = (*title->languageWindow->rows)[1];
+    EXPECT_EQ("Deutsch", scriptrt::StringToUTF8(second->nameLabel->get_text()));
+    EXPECT_EQ(1, second->index);
+    EXPECT_FALSE(title->languageWindow->rowPrototype->get_gameObject()->get_activeSelf());
+    m_Driver->Tap(second->get_gameObject());
+    EXPECT_EQ(1, VantoEngine::PlayerPrefs::GetInt(scriptrt::StringNew(Game::Keys::kLanguagePreference)));
+    EXPECT_EQ(1, Game::TextTable::GetInstance()->GetChosenLanguage());
     EXPECT_TRUE(title->mainPanel->get_activeSelf()) << "the chosen language shows the main buttons";
     EXPECT_FALSE(title->languageWindow->IsShown());
 

@@ -6,6 +6,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "ScriptingAPI/Settings/Screen.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -54,6 +55,13 @@ void OptionsWindow::OnStart()
     }
 }
 
+void OptionsWindow::OnShowing()
+{
+    GameWindowBase::OnShowing();
+    if (VantoEngine::IsAlive(tutorialOption))
+        tutorialOption->Sync();
+}
+
 void OptionsWindow::ChooseLanguage(int32_t index)
 {
     if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
@@ -64,6 +72,7 @@ SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBas
 {
     c.AddField("languageChoice", &OptionsWindow::languageChoice);
     c.AddField("resolutionChoice", &OptionsWindow::resolutionChoice);
+    c.AddField("tutorialOption", &OptionsWindow::tutorialOption);
     c.AddMethod<&OptionsWindow::Close>("Close");
 }
 } // namespace Game

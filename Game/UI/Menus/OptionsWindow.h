@@ -1,8 +1,8 @@
 #pragma once
 
-// The options window in its first form: at its start it fills the language choice from the text
-// table's languages and the resolution choice from the display modes (this player has one, the
-// window's own size); choosing a language stores it.
+// The options window: at its start it fills the language choice from the text table's languages and
+// the resolution choice from the display modes (this player has one, the window's own size); choosing
+// a language stores it. Each opening shows the tutorials' on/off choice on its toggle.
 
 #include <cstdint>
 
@@ -15,6 +15,8 @@ class Dropdown;
 
 namespace Game
 {
+class TutorialOptionToggle;
+
 class OptionsWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(OptionsWindow)
@@ -22,11 +24,13 @@ public:
     // Scene data.
     VantoEngine::UI::Dropdown* languageChoice = nullptr;
     VantoEngine::UI::Dropdown* resolutionChoice = nullptr;
+    TutorialOptionToggle* tutorialOption = nullptr;
     // State: the resolutions' texts, in the order of the choice.
     scriptrt::List<scriptrt::String*>* resolutions = nullptr;
 
     void RegisterWithPanelManager() override;
     void OnStart() override;
+    void OnShowing() override;
     // The close button's handler.
     void Close() { Hide(); }
     // The language choice's handler.

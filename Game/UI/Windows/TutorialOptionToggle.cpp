@@ -16,6 +16,9 @@ void TutorialOptionToggle::Start()
 
 void TutorialOptionToggle::Sync()
 {
+    // The options window shows its choice as it opens, before the toggle's own start has run.
+    if (!VantoEngine::IsAlive(manager))
+        manager = TutorialWindow::GetManager();
     if (!VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(toggle))
         return;
     const bool wasSyncing = std::exchange(syncing, true);

@@ -10,6 +10,19 @@ namespace Game
 {
 void TutorialTrigger::Start()
 {
+    FindEntry();
+}
+
+void TutorialTrigger::OnEnable()
+{
+    // A screen's first opening comes before the trigger's start.
+    if (!VantoEngine::IsAlive(manager))
+        FindEntry();
+    ShowIfNew();
+}
+
+void TutorialTrigger::FindEntry()
+{
     manager = TutorialWindow::GetManager();
     if (manager != nullptr)
         entry = manager->Find(entryId);
@@ -33,6 +46,7 @@ SCRIPTRT_CLASS(TutorialTrigger, "Game.dll", "Game", "TutorialTrigger", VantoEngi
 {
     c.AddField("entryId", &TutorialTrigger::entryId);
     c.AddMethod<&TutorialTrigger::Start>("Start");
+    c.AddMethod<&TutorialTrigger::OnEnable>("OnEnable");
     c.AddMethod<&TutorialTrigger::ShowIfNew>("ShowIfNew");
 }
 } // namespace Game

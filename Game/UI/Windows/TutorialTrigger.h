@@ -1,8 +1,8 @@
 #pragma once
 
-// Placed on a screen: opens the tutorial window for its entry when the screen asks (its ShowIfNew,
-// bound in scene data), tutorials are on and the entry is unseen and has pages. The presenting screens
-// mark the entry seen, not the trigger.
+// Placed on a screen: opens the tutorial window for its entry when the screen opens (the trigger's
+// object becomes active) or asks (ShowIfNew, bound in scene data), tutorials are on and the entry is
+// unseen and has pages. The presenting screens mark the entry seen, not the trigger.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -20,9 +20,12 @@ public:
     scriptrt::String* entryId = nullptr;
 
     void Start();
+    void OnEnable();
     void ShowIfNew();
 
 private:
+    void FindEntry();
+
     TutorialWindow* window = nullptr; // from the screen registry on first use
     TutorialEntry* entry = nullptr;
     TutorialManager* manager = nullptr;

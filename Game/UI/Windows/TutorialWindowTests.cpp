@@ -10,6 +10,7 @@
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
@@ -146,8 +147,8 @@ TEST_F(TutorialWindowTest, ATriggerOpensOnlyAnUnseenEntryWithPagesWhileTutorials
         Driver().Frames(2);
         EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << id;
     }
-    Game::TutorialTrigger* three = Trigger("three");
     m_Manager->SetEnabled(false);
+    Game::TutorialTrigger* three = Trigger("three"); // its screen opens with tutorials off
     three->ShowIfNew();
     Driver().Frames(2);
     EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << "tutorials off";
@@ -197,6 +198,47 @@ TEST_F(TutorialWindowTest, TheOptionToggleShowsTheChoiceAndStoresOnlyThePlayersC
     kit->set_value(false);
     EXPECT_FALSE(m_Manager->IsEnabled());
     EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+}
+
+// The options window's toggle as the game scene builds it: it shows the choice each time the window opens
+// and a tap on it switches tutorials off and on through the manager, kept in the preferences and the
+// state a save writes.
+TEST_F(TutorialWindowTest, TheOptionsWindowsToggleShowsTheChoiceAsItOpensAndATapSwitchesTutorials)
+{
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    auto* options = static_cast<Game::OptionsWindow*>(Panels()->GetOptionsWindow());
+    ASSERT_NE(nullptr, options);
+    ASSERT_NE(nullptr, options->tutorialOption);
+    WidgetKit::KitToggle* toggle = options->tutorialOption->toggle;
+    const auto reopen = [&]
+    {
+        options->Close();
+        options->Show();
+        Driver().Frames(2);
+    };
+    options->Show();
+    Driver().Frames(2);
+    EXPECT_TRUE(toggle->get_value()) << "tutorials are on";
+    m_Manager->SetEnabled(false);
+    reopen();
+    EXPECT_FALSE(toggle->get_value()) << "the choice made elsewhere";
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+
+    Driver().Tap(toggle->get_gameObject());
+    EXPECT_TRUE(toggle->get_value());
+    EXPECT_TRUE(m_Manager->IsEnabled());
+    EXPECT_TRUE(TutorialManager::IsEnabledInPreferences());
+    EXPECT_TRUE(m_Manager->GetState()->enabled) << "what a save writes";
+    Driver().Tap(toggle->get_gameObject());
+    EXPECT_FALSE(m_Manager->IsEnabled());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences());
+    EXPECT_FALSE(m_Manager->GetState()->enabled);
+    m_Manager->Request(scriptrt::StringNew("hint"));
+    EXPECT_EQ(nullptr, m_Manager->GetCurrentHint()) << "hints stay hidden once switched off";
+    reopen();
+    EXPECT_FALSE(toggle->get_value());
+    EXPECT_FALSE(TutorialManager::IsEnabledInPreferences()) << "showing the choice stores nothing";
 }
 
 // A highlight, initialised as windows do at wake (twice), is on exactly while the guide's shown page lists

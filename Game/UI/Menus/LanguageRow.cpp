@@ -1,0 +1,32 @@
+#include "Game/UI/Menus/LanguageRow.h"
+
+#include "Game/Data/Text/LanguageEntry.h"
+#include "Game/UI/Menus/LanguageWindow.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+void LanguageRow::Set(LanguageEntry* record, LanguageWindow* window, int32_t position)
+{
+    language = record;
+    owner = window;
+    index = position;
+    if (VantoEngine::IsAlive(nameLabel) && VantoEngine::IsAlive(language))
+        nameLabel->set_text(language->GetDisplayName());
+}
+
+void LanguageRow::OnClick()
+{
+    if (VantoEngine::IsAlive(owner))
+        owner->ChooseLanguage(index);
+}
+
+SCRIPTRT_CLASS(LanguageRow, "Game.dll", "Game", "LanguageRow", NationComponent)
+{
+    c.AddField("iconImage", &LanguageRow::iconImage);
+    c.AddField("nameLabel", &LanguageRow::nameLabel);
+    c.AddMethod<&LanguageRow::OnClick>("OnClick");
+}
+} // namespace Game
