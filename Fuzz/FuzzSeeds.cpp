@@ -20,6 +20,11 @@
 #include "Fuzz/FuzzEngine.h"
 #include "Fuzz/TessellatorFuzzInput.h"
 #include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Events/ScenarioEventSaveState.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/SecessionRecord.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationTemplate.h"
@@ -35,10 +40,16 @@
 #include "Game/Rules/Computer/WarConductBehaviour.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
+#include "Game/Rules/Contests/ContestRegistry.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Missions/MissionManager.h"
+#include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Ranking/RankingSaveData.h"
+#include "Game/Rules/Separatism/SeparatismSaveData.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/AssetBundles/TestData/BundleTestSupport.h"
 #include "Runtime/Core/Image/ImageReference.h"
 #include "Runtime/Core/Image/JpegCodec.h"
@@ -1524,13 +1535,12 @@ void WriteSaveFileSeeds()
     AppendSeedText(header, "war.hint");
     header.push_back(0);
     const std::vector<uint8_t> noNations(16, 0); // no main nations, no rebel nations, their counters
-    // Record 8 without objectives or a goal set; record 15 absent (header value 1 false).
-    const std::vector<uint8_t> noObjectives = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const auto body = [&header, &noObjectives](
-                          const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
-                          const std::vector<uint8_t>& nations, const std::vector<const char*>& templateAlerts = {},
-                          const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
-                          const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {})
+    // Record 15 is there only with missions (header value 1).
+    const auto body = [&header](const std::vector<std::pair<int32_t, int32_t>>& transfers, bool relation,
+                                const std::vector<uint8_t>& nations,
+                                const std::vector<const char*>& templateAlerts = {},
+                                const std::vector<uint8_t>& controllers = std::vector<uint8_t>(4, 0),
+                                const std::vector<uint8_t>& objectives = {}, const std::vector<uint8_t>& missions = {})
     {
         std::vector<uint8_t> bytes = header;
         bytes[0] = missions.empty() ? 0 : 1;
@@ -1551,30 +1561,41 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0);              // the registry's own ranking
         bytes.insert(bytes.end(), {0, 1, 0}); // ranking dirty, changed, first ranking pending
         bytes.insert(bytes.end(), controllers.begin(), controllers.end());
-        AppendSeedInt(bytes, 0); // blocs
-        AppendSeedInt(bytes, 0); // projects
-        // Records 4 to 12 as their owners write them empty, the template alerts showing (13), record 14.
-        const auto empty = [&bytes](std::initializer_list<const char*> shapes)
+        // Records 3 to 14 as their owners write them without content, but for the player's goal set (8) and
+        // the template alerts showing (13) when given.
+        const auto write = [&bytes](const auto& records)
         {
-            for (const char* shape : shapes)
-            {
-                for (const char* item = shape; *item != '\0'; ++item)
-                {
-                    if (*item == 'b' || *item == 'h')
-                        bytes.push_back(0);
-                    else
-                        AppendSeedInt(bytes, 0);
-                }
-            }
+            Game::BinaryWriter writer;
+            records(writer);
+            bytes.insert(bytes.end(), writer.Bytes().begin(), writer.Bytes().end());
         };
-        empty({"c", "iicccci", "cccc", "iihhcc"});
-        const std::vector<uint8_t>& record8 = objectives.empty() ? noObjectives : objectives;
-        bytes.insert(bytes.end(), record8.begin(), record8.end());
-        empty({"cc", "ccccccccc", "f", "bc"});
-        AppendSeedInt(bytes, static_cast<int32_t>(templateAlerts.size()));
-        for (const char* id : templateAlerts)
-            AppendSeedText(bytes, id);
-        empty({"c"});
+        write(
+            [](Game::BinaryWriter& writer)
+            {
+                Game::BlocManagerSaveData::New()->Write(writer);
+                Game::SecessionSaveData::WriteAll(writer, Game::GameList<Game::SecessionChain*>());
+                Game::ResolutionManager::WriteEmptySave(writer);
+                Game::WarManagerSaveData::New()->WriteTo(writer);
+                Game::RankingSaveData::WriteEmpty(writer);
+            });
+        if (objectives.empty())
+            write(Game::ObjectiveState::WriteEmpty);
+        else
+            bytes.insert(bytes.end(), objectives.begin(), objectives.end());
+        write(
+            [&templateAlerts](Game::BinaryWriter& writer)
+            {
+                Game::ContestSaveState::New()->Write(writer);
+                Game::ScenarioEventSaveState::New()->WriteTo(writer);
+                Game::WorldMeter::WriteEmptyState(writer);
+                writer.WriteBool(false); // record 12: no flag lists
+                writer.WriteInt32(0);
+                Game::ActiveTemplateIds* alerts = Game::ActiveTemplateIds::New();
+                for (const char* id : templateAlerts)
+                    alerts->ids->Add(scriptrt::StringNew(id));
+                alerts->Write(writer);
+                Game::SeparatismSaveData::Write(writer, nullptr);
+            });
         bytes.insert(bytes.end(), missions.begin(), missions.end());
         AppendSeedInt(bytes, relation ? 1 : 0);
         if (relation)
@@ -1587,7 +1608,8 @@ void WriteSaveFileSeeds()
                 AppendSeedFloat(bytes, 0.25f * static_cast<float>(i));
             bytes.insert(bytes.end() - (3 + 20) * 4, 1); // the bloc contact after the twelve
         }
-        AppendSeedInt(bytes, 120); // the pact day
+        for (int32_t value : {120, 0, 0, 0}) // the pact day, the row and column cursors, no critical positions
+            AppendSeedInt(bytes, value);
         return bytes;
     };
     SaveFileSeed("no_nations", body({}, false, noNations));
