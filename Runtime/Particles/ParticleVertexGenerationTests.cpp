@@ -28,7 +28,7 @@ std::vector<uint8_t> GenerateQuads(ParticleSystem& system, ParticleGeometryJobDa
     record.settings.layoutMask = mask;
     ParticleRenderBuffers buffers;
     buffers.Allocate(store.GetCount(), !frames.empty(), store.hasSize3D, false);
-    ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
+    ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
     for (size_t i = 0; i < frames.size(); ++i)
         buffers.frames[i] = frames[i];
     std::vector<uint8_t> bytes(RoundUpToGroup(store.GetCount()) * 4 * GetParticleVertexStride(mask));
