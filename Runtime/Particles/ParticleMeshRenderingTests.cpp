@@ -192,6 +192,27 @@ TEST_F(ParticleMeshRenderingTest, MeshCopiesFollowSizePivotAndRotationAndDeadOne
         EXPECT_EQ(PositionOf(drawn[0][size_t(v)]), Vector3f(-4.0f, 0.0f, 0.0f)) << v;
 }
 
+// Mesh and billboard renderers of one camera go to two lists, each drawn from its own chunk.
+TEST_F(ParticleMeshRenderingTest, MeshAndBillboardRenderersOfOneCameraBothDraw)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(3, {0, 1, 2});
+    ParticleSystemRenderer& meshes = MakeMeshSystem(2, &mesh);
+    ParticleSystemRenderer& billboards = MakeRenderedSystem(5, "Billboards");
+    Prepare({&billboards, &meshes}, camera);
+    ASSERT_EQ(device.lists.size(), 2u);
+    EXPECT_EQ(device.lists[0].items.size(), 1u) << "the mesh list comes first";
+    const auto drawnMeshes = Draw(meshes);
+    ASSERT_EQ(drawnMeshes.size(), 1u);
+    EXPECT_EQ(drawnMeshes[0].size(), 6u);
+    EXPECT_EQ(PositionOf(drawnMeshes[0][2]), Vector3f(2.0f, 0.0f, 0.0f));
+    const auto drawnBillboards = Draw(billboards);
+    ASSERT_EQ(drawnBillboards.size(), 1u);
+    EXPECT_EQ(drawnBillboards[0].size(), 30u);
+    EXPECT_EQ(meshes.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
+    EXPECT_EQ(billboards.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
+}
+
 // Normals and texture coordinates 0 and 2: channel 1 reads channel 0's and carries four floats.
 TEST_F(ParticleMeshRenderingTest, TheLayoutFollowsTheFirstMeshsChannels)
 {
