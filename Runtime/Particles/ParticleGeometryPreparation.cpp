@@ -1,5 +1,6 @@
-// The per-camera preparation of particle renderers: one job record per renderer with particles, scheduled on
-// the device's geometry jobs into one shared chunk, and the vertex format of the renderer's stream layout.
+// The per-camera preparation of particle renderers: one job record per renderer with particles, in a mesh list
+// and a billboard list, each scheduled on the device's geometry jobs into one shared chunk; the mesh batch table;
+// and the vertex format of the renderer's stream layout.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
