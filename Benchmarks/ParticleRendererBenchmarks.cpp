@@ -178,7 +178,7 @@ void BM_ParticleBillboardKernel(benchmark::State& state)
         record.flags |= kParticleFlagUniformRotation;
     ParticleRenderBuffers buffers;
     buffers.Allocate(kQuadBenchParticles, false, false, false);
-    ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
+    ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
     std::vector<uint8_t> vertices(kQuadBenchParticles * 4 * kQuadBenchStride);
     for (auto _ : state)
     {

@@ -236,6 +236,8 @@ struct RenderNode
     BatchedDrawCallback batchedDrawCallback = nullptr;
     CleanupCallback cleanupCallback = nullptr;
     int32_t batchFlags = 0;
+    // Subtracted from the node's transparency sort distance (a particle renderer's sorting fudge).
+    float distanceOffset = 0.0f;
     // The renderer component's identifier, by which it is found again (none once destroyed). A node keeps no
     // pointer to its renderer: a script may destroy the renderer while the node is queued.
     int32_t rendererInstanceID = 0;

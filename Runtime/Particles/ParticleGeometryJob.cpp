@@ -7,7 +7,9 @@
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleVertexGeneration.h"
 
 namespace
@@ -54,6 +56,33 @@ bool ShareOneRotation(const ParticleSharedData& shared)
     };
     return allEqual(store.rotationZ) &&
            (!store.hasRotation3D || (allEqual(store.rotationX) && allEqual(store.rotationY)));
+}
+// The quad indices 4q, 4q+1, 4q+2, 4q, 4q+2, 4q+3 for indexCount / 6 quads.
+void WriteQuadIndices(uint16_t* out, uint32_t indexCount)
+{
+    for (uint32_t q = 0; q < indexCount / 6; ++q)
+    {
+        const auto base = static_cast<uint16_t>(4 * q);
+        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                  base, uint16_t(base + 2), uint16_t(base + 3)};
+        std::memcpy(out + 6 * q, quad, sizeof quad);
+    }
+}
+
+// Gives back the meshes' data and the store the record holds.
+void ReleaseRecord(ParticleGeometryJobData& record)
+{
+    ParticleMeshBatches& batches = record.meshBatches;
+    for (ParticleMeshBatches::MeshEntry& mesh : batches.meshes)
+    {
+        if (mesh.data != nullptr)
+            mesh.data->Release();
+        mesh = ParticleMeshBatches::MeshEntry();
+    }
+    batches.meshCount = 0;
+    if (record.shared != nullptr)
+        ParticleSystem::ReleaseShared(record.shared);
+    record.shared = nullptr;
 }
 } // namespace
 
@@ -104,21 +133,8 @@ ParticleGeometryJobList* AllocateParticleGeometryJobList(int count)
     return list;
 }
 
-namespace ParticleGeometry
-{
-void WriteQuadIndices(uint16_t* out, uint32_t indexCount)
-{
-    for (uint32_t q = 0; q < indexCount / 6; ++q)
-    {
-        const auto base = static_cast<uint16_t>(4 * q);
-        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                  base, uint16_t(base + 2), uint16_t(base + 3)};
-        std::memcpy(out + 6 * q, quad, sizeof quad);
-    }
-}
-
-void SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraToParticle, const ParticleStore& store,
-                   uint16_t sortMode, ParticleSortEntry* order)
+void ParticleSystemRenderer::SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraToParticle,
+                                           const ParticleStore& store, uint16_t sortMode, ParticleSortEntry* order)
 {
     const size_t count = store.GetCount();
     if (count == 0)
@@ -149,7 +165,7 @@ void SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraT
         order[i] = order[count - 1];
 }
 
-void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers)
+void ParticleSystem::ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers)
 {
     const ParticleStore& store = shared.store;
     const size_t count = store.GetCount();
@@ -166,7 +182,7 @@ void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRende
     }
 }
 
-void PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers)
+void ParticleSystemRenderer::PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers)
 {
     const ParticleSharedData& shared = *record.shared;
     const ParticleRendererSettings& settings = record.settings;
@@ -179,7 +195,7 @@ void PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& bu
             cameraToParticle = Matrix4x4f::identity;
         SortParticles(record.particleToCamera, cameraToParticle, shared.store, settings.sortMode, buffers.order);
     }
-    ComputeRenderColorsAndSizes(shared, buffers);
+    ParticleSystem::ComputeRenderColorsAndSizes(shared, buffers);
 
     const uint32_t tilesX = record.flags & kParticleFlagTilesXMask;
     const uint32_t tilesY = (record.flags >> kParticleFlagTilesYShift) & kParticleFlagTilesXMask;
@@ -214,7 +230,7 @@ void PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& bu
         record.flags |= kParticleFlagUniformRotation;
 }
 
-void GeometryJob(void* data, unsigned index)
+void ParticleSystemRenderer::GeometryJob(void* data, unsigned index)
 {
     auto& list = *static_cast<ParticleGeometryJobList*>(data);
     const DynamicVBOGeometryJobItem& item = list.header.items[index];
@@ -226,7 +242,8 @@ void GeometryJob(void* data, unsigned index)
             WriteQuadIndices(item.indexPointer, item.indexCount);
         return;
     }
-    if (item.vertexPointer != nullptr)
+    const bool meshes = record.meshBatches.meshCount > 0;
+    if (item.vertexPointer != nullptr && (!meshes || item.indexPointer != nullptr))
     {
         const ParticleStore& store = record.shared->store;
         const ParticleRendererSettings& settings = record.settings;
@@ -234,23 +251,22 @@ void GeometryJob(void* data, unsigned index)
         buffers.Allocate(store.GetCount(), false, store.hasSize3D, settings.sortMode != kParticleSortNone);
         PrepareFrameData(record, buffers);
         auto* vertices = static_cast<uint8_t*>(item.vertexPointer);
-        if (Dot(settings.pivot, settings.pivot) > 1e-5f || store.hasSize3D)
+        if (meshes)
+            WriteMeshParticles(vertices, item.indexPointer, record, buffers);
+        else if (Dot(settings.pivot, settings.pivot) > 1e-5f || store.hasSize3D)
             GenerateParticleQuads(vertices, record, settings, *record.shared, buffers);
         else
             GenerateParticleQuadsNoPivot(vertices, record, settings, *record.shared, buffers);
         buffers.Free();
     }
-    ParticleSystem::ReleaseShared(record.shared);
-    record.shared = nullptr;
+    ReleaseRecord(record);
 }
 
-void ReleaseGeometryJobs(void* data)
+void ParticleSystemRenderer::ReleaseGeometryJobs(void* data)
 {
     auto* list = static_cast<ParticleGeometryJobList*>(data);
-    // A job that never ran (the device had nothing to run it for) still holds its reference.
+    // A job that never ran (the device had nothing to run it for) still holds its references.
     for (int i = 0; i < list->count; ++i)
-        if (list->records[i].shared != nullptr)
-            ParticleSystem::ReleaseShared(list->records[i].shared);
+        ReleaseRecord(list->records[i]);
     VANTO_FREE(kMemTempJobAlloc, list);
 }
-} // namespace ParticleGeometry

@@ -10,7 +10,13 @@
 #include "Runtime/Particles/ParticleRendererSettings.h"
 
 class ParticleStore;
+class SharedMeshData;
 struct ParticleSharedData;
+
+inline constexpr int kParticleMaxMeshes = 4;
+inline constexpr int kParticleMaxMeshBatches = 8;
+// A mesh batch's vertices stay below this, so that its 16-bit indices reach all of them.
+inline constexpr int32_t kParticleMeshBatchVertexLimit = 65535;
 
 // Flag bits of ParticleGeometryJobData::flags.
 enum ParticleGeometryFlags : uint32_t
@@ -23,6 +29,26 @@ enum ParticleGeometryFlags : uint32_t
     kParticleFlagFlip = 1u << 29,
     kParticleFlagUniformRotation = 1u << 30,
     kParticleFlagLocalSpace = 1u << 31,
+};
+
+// Mesh mode: the renderer's usable meshes as the jobs read them, and where each draw of at most
+// kParticleMeshBatchVertexLimit vertices ends (particle in storage order, vertex and index totals before it).
+struct ParticleMeshBatches
+{
+    struct MeshEntry
+    {
+        int32_t indexCount = 0;
+        const uint16_t* indices = nullptr;
+        // Held with a reference from the preparation until the job's release step.
+        SharedMeshData* data = nullptr;
+    };
+    uint16_t meshCount = 0;
+    uint16_t batchCount = 0;
+    int32_t maxMeshVertexCount = 0;
+    int32_t batchEndParticle[kParticleMaxMeshBatches] = {};
+    int32_t batchEndVertex[kParticleMaxMeshBatches] = {};
+    int32_t batchEndIndex[kParticleMaxMeshBatches] = {};
+    MeshEntry meshes[kParticleMaxMeshes];
 };
 
 // One renderer's geometry for one camera: what the preparation pass snapshots of camera, emitter and
@@ -56,6 +82,7 @@ struct ParticleGeometryJobData
     // The texture-sheet module's flip probabilities in [0, 1], read when flags bit 29 is set.
     float flipU = 0.0f;
     float flipV = 0.0f;
+    ParticleMeshBatches meshBatches;
     ParticleRendererSettings settings;
     ParticleSharedData* shared = nullptr;
 };
@@ -98,21 +125,5 @@ struct ParticleGeometryJobList
 // ReleaseGeometryJobs once every job of the list is done.
 ParticleGeometryJobList* AllocateParticleGeometryJobList(int count);
 
-namespace ParticleGeometry
-{
-// The device's job function: the record at `index` of the list. An item with indices and no vertices is
-// the shared quad index list; a record without pointers only gives back what it holds.
-void GeometryJob(void* list, unsigned index);
-// The device's release function, after every job of the list.
-void ReleaseGeometryJobs(void* list);
-
-// Writes the quad indices 4q, 4q+1, 4q+2, 4q, 4q+2, 4q+3 for indexCount / 6 quads.
-void WriteQuadIndices(uint16_t* out, uint32_t indexCount);
-// Camera vectors, sorting, render colours and sizes, sheet and axis terms and the flag bits of the frame.
-void PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers);
-// The render copies of colours and sizes (the store itself is left as it is).
-void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers);
-// The draw order for the sort mode, padded to a group of four by repeating its last entry.
-void SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraToParticle, const ParticleStore& store,
-                   uint16_t sortMode, ParticleSortEntry* order);
-} // namespace ParticleGeometry
+// Which of `meshCount` meshes the particle of `seed` is drawn with; -1 for none.
+int ChooseParticleMesh(uint32_t seed, int meshCount);

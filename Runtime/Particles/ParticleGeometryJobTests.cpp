@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Runtime/Particles/ParticleGeometryJob.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Particles/TestData/ParticleWorldTestSupport.h"
 
 namespace
@@ -22,7 +22,7 @@ std::vector<uint32_t> SortedIndices(const ParticleStore& store, uint16_t mode, c
     std::vector<ParticleSortEntry> order(RoundUpToGroup(store.GetCount()));
     Matrix4x4f fromCamera;
     EXPECT_TRUE(toCamera.InvertAffine(fromCamera));
-    ParticleGeometry::SortParticles(toCamera, fromCamera, store, mode, order.data());
+    ParticleSystemRenderer::SortParticles(toCamera, fromCamera, store, mode, order.data());
     std::vector<uint32_t> indices;
     for (const ParticleSortEntry& entry : order)
         indices.push_back(entry.index);
@@ -72,8 +72,8 @@ TEST(ParticleGeometryJob, TheSharedIndexListHoldsTwoTrianglesPerQuad)
     ParticleGeometryJobList* list = AllocateParticleGeometryJobList(1);
     std::vector<uint16_t> indices(49, 0xFFFF);
     list->header.items[0] = {nullptr, indices.data(), 0, 48, 1, 0};
-    ParticleGeometry::GeometryJob(list, 0);
-    ParticleGeometry::ReleaseGeometryJobs(list);
+    ParticleSystemRenderer::GeometryJob(list, 0);
+    ParticleSystemRenderer::ReleaseGeometryJobs(list);
     for (uint16_t q = 0; q < 8; ++q)
     {
         const std::vector<uint16_t> quad(indices.begin() + 6 * q, indices.begin() + 6 * q + 6);
@@ -96,7 +96,7 @@ TEST_F(ParticleGeometryJobTest, RenderCopiesOfSizesAndColoursLeaveTheStoreAsItIs
     ParticleSharedData* shared = system.AcquireShared();
     ParticleRenderBuffers buffers;
     buffers.Allocate(store.GetCount(), false, true, false);
-    ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
+    ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
     EXPECT_EQ(buffers.sizeY[1], 4.0f);
     EXPECT_EQ(buffers.sizeX[1], 1.0f);
     EXPECT_EQ(buffers.colors[2], 0x11223344u);

@@ -1,13 +1,18 @@
-// The per-camera preparation of particle renderers: one job record per renderer with particles, scheduled on
-// the device's geometry jobs into one shared chunk, and the vertex format of the renderer's stream layout.
+// The per-camera preparation of particle renderers: one job record per renderer with particles, in a mesh list
+// and a billboard list, each scheduled on the device's geometry jobs into one shared chunk; the mesh batch table;
+// and the vertex format of the renderer's stream layout.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Log/LogAssert.h"
+#include "Runtime/Core/Strings/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Objects/GameObject.h"
@@ -29,8 +34,51 @@ float FiniteOr(float value, float fallback)
     return std::isfinite(value) ? value : fallback;
 }
 
-void FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system, const Camera& camera,
-                 const Matrix4x4f& worldToCamera, float viewWidth, ParticleGeometryJobData& record)
+int32_t RoundUpTo(int64_t value, int32_t multiple)
+{
+    return static_cast<int32_t>((value + multiple - 1) / multiple * multiple);
+}
+} // namespace
+
+VertexFormat* GetParticleVertexFormat(int32_t mask, int meshTexCoords)
+{
+    ChannelInfoArray channels;
+    uint32_t offset = 0;
+    const auto add = [&channels, &offset](int channel, uint8_t format, uint8_t dimension, uint32_t bytes)
+    {
+        ChannelInfo& info = channels[channel];
+        if (info.dimension == 0)
+        {
+            info.offset = static_cast<uint8_t>(offset);
+            info.format = format;
+        }
+        info.dimension = static_cast<uint8_t>(info.dimension + dimension);
+        offset += bytes;
+    };
+    add(kVertexChannelPosition, kElementFloat32, 3, 12);
+    if ((mask & kParticleStreamNormal) != 0)
+        add(kVertexChannelNormal, kElementFloat32, 3, 12);
+    if ((mask & kParticleStreamColor) != 0)
+        add(kVertexChannelColor, kElementUNorm8, 4, 4);
+    for (int k = 0; k < meshTexCoords; ++k)
+        add(kVertexChannelTexCoord0 + k, kElementFloat32, k == 1 ? 4 : 2, k == 1 ? 16 : 8);
+    // The other streams take texture coordinates in bit order; from the fourth on they share the last one.
+    int texCoord = 0;
+    for (int bit = 4; bit < kParticleStreamCount; ++bit)
+        if ((mask & (1 << bit)) != 0)
+        {
+            add(kVertexChannelTexCoord0 + std::min(texCoord, 3), kElementFloat32,
+                static_cast<uint8_t>(kParticleStreamBytes[bit] / 4), kParticleStreamBytes[bit]);
+            ++texCoord;
+        }
+    if ((mask & kParticleStreamTangent) != 0)
+        add(kVertexChannelTangent, kElementFloat32, 4, 16);
+    return &GetVertexFormatCache().GetOrCreate(channels);
+}
+
+void ParticleSystemRenderer::FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system,
+                                         const Camera& camera, const Matrix4x4f& worldToCamera,
+                                         ParticleGeometryJobData& record, float viewWidth)
 {
     const ParticleSystemPlayState& state = system.GetPlayState();
     const bool worldSpace = system.GetSettings().moveWithTransform == kParticleWorldSpace;
@@ -66,49 +114,127 @@ void FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system,
     // The texture-sheet module's tiles are 1 by 1 until it carries its own settings.
     record.flags = 1u | (1u << kParticleFlagTilesYShift);
     record.settings = settings;
+    record.meshBatches = ParticleMeshBatches();
     if (system.GetShapeModule().enabled && system.GetShapeModule().alignToDirection)
         record.settings.renderAlignment = kParticleAlignLocal;
 }
 
-int32_t RoundUpTo(int64_t value, int32_t multiple)
+void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
+                                              const ParticleSystem& system)
 {
-    return static_cast<int32_t>((value + multiple - 1) / multiple * multiple);
-}
-} // namespace
-
-VertexFormat* GetParticleVertexFormat(int32_t mask)
-{
-    ChannelInfoArray channels;
-    uint32_t offset = 0;
-    const auto add = [&channels, &offset](int channel, uint8_t format, uint8_t dimension, uint32_t bytes)
+    batches = ParticleMeshBatches();
+    Mesh* meshes[kParticleMaxMeshes] = {};
+    const int resolved = renderer.ResolveMeshes(meshes);
+    int32_t vertexCounts[kParticleMaxMeshes] = {};
+    for (int m = 0; m < resolved; ++m)
     {
-        ChannelInfo& info = channels[channel];
-        if (info.dimension == 0)
+        Mesh& mesh = *meshes[m];
+        if (mesh.GetVertexCount() == 0 || mesh.GetVertexData().GetDataPtr() == nullptr)
+            break;
+        SharedMeshData* data = mesh.AcquireSharedMeshData();
+        const SubMesh& subMesh = data->subMeshes[0];
+        ParticleMeshBatches::MeshEntry& entry = batches.meshes[m];
+        entry.data = data;
+        const bool triangles = subMesh.topology == kPrimitiveTriangles;
+        SubMesh listRange = subMesh;
+        if (!triangles)
         {
-            info.offset = static_cast<uint8_t>(offset);
-            info.format = format;
+            listRange.firstByte = subMesh.triangleListFirstByte;
+            listRange.indexCount = subMesh.triangleListIndexCount;
         }
-        info.dimension = static_cast<uint8_t>(info.dimension + dimension);
-        offset += bytes;
-    };
-    add(kVertexChannelPosition, kElementFloat32, 3, 12);
-    if ((mask & kParticleStreamNormal) != 0)
-        add(kVertexChannelNormal, kElementFloat32, 3, 12);
-    if ((mask & kParticleStreamColor) != 0)
-        add(kVertexChannelColor, kElementUNorm8, 4, 4);
-    // The other streams take texture coordinates in bit order; from the fourth on they share the last one.
-    int texCoord = 0;
-    for (int bit = 4; bit < kParticleStreamCount; ++bit)
-        if ((mask & (1 << bit)) != 0)
+        entry.indices = data->HasAllIndices(listRange) ? data->GetSubMeshIndexData(listRange) : nullptr;
+        entry.indexCount = entry.indices != nullptr ? static_cast<int32_t>(listRange.indexCount) : 0;
+        vertexCounts[m] = static_cast<int32_t>(mesh.GetVertexCount());
+        batches.maxMeshVertexCount = std::max(batches.maxMeshVertexCount, vertexCounts[m]);
+        ++batches.meshCount;
+    }
+    const int meshCount = batches.meshCount;
+    if (meshCount == 0)
+        return;
+    const ParticleStore& store = system.GetStore();
+    const auto particleCount = static_cast<int32_t>(store.GetCount());
+    int64_t vertices = 0;
+    int64_t indices = 0;
+    int64_t batchStart = 0;
+    for (int32_t k = 0; k < particleCount; ++k)
+    {
+        const int m = meshCount == 1 ? 0 : ChooseParticleMesh(store.randomSeed[size_t(k)], meshCount);
+        if (m < 0)
+            continue;
+        if (vertices + vertexCounts[m] >= batchStart + kParticleMeshBatchVertexLimit)
         {
-            add(kVertexChannelTexCoord0 + std::min(texCoord, 3), kElementFloat32,
-                static_cast<uint8_t>(kParticleStreamBytes[bit] / 4), kParticleStreamBytes[bit]);
-            ++texCoord;
+            const int end = batches.batchCount++;
+            batches.batchEndParticle[end] = k;
+            batches.batchEndVertex[end] = static_cast<int32_t>(vertices);
+            batches.batchEndIndex[end] = static_cast<int32_t>(indices);
+            batchStart = vertices;
+            if (batches.batchCount == kParticleMaxMeshBatches)
+            {
+                const size_t needed = size_t(particleCount) * size_t(vertexCounts[0]);
+                constexpr int kLimit = kParticleMaxMeshBatches * (kParticleMeshBatchVertexLimit + 1) - 8;
+                ReportLogMessage(
+                    Format("Mesh particle system has too many vertices - some particles will be ignored (%zu "
+                           "exceeds limit of %d)",
+                           std::max(needed, size_t(kLimit) + 1), kLimit)
+                        .c_str(),
+                    0, "", 506, kLogModeWarning, 0, 0, 0);
+                return;
+            }
         }
-    if ((mask & kParticleStreamTangent) != 0)
-        add(kVertexChannelTangent, kElementFloat32, 4, 16);
-    return &GetVertexFormatCache().GetOrCreate(channels);
+        vertices += vertexCounts[m];
+        indices += batches.meshes[m].indexCount;
+    }
+    const int end = batches.batchCount++;
+    batches.batchEndParticle[end] = particleCount;
+    batches.batchEndVertex[end] = static_cast<int32_t>(vertices);
+    batches.batchEndIndex[end] = static_cast<int32_t>(indices);
 }
+
+namespace
+{
+// One of the preparation's lists: its records and the renderers that receive its chunk.
+struct PreparedList
+{
+    ParticleGeometryJobList* jobs = nullptr;
+    dynamic_array<ParticleSystemRenderer*> renderers{kMemTempAlloc};
+    int count = 0;
+    int64_t vertexBytes = 0;
+    int64_t indexBytes = 0;
+    uint32_t largestQuadCount = 0;
+
+    // The next record, its vertices starting on a multiple of the stride.
+    ParticleGeometryJobData& Add(ParticleSystemRenderer& renderer, uint32_t vertexCount, uint32_t indexCount,
+                                 uint32_t stride, int32_t& vertexByteOffset, int32_t& indexByteOffset)
+    {
+        jobs->header.items[count] = {nullptr, nullptr, vertexCount, indexCount, stride, 0};
+        vertexByteOffset = RoundUpTo(vertexBytes, static_cast<int32_t>(stride));
+        vertexBytes = int64_t(vertexByteOffset) + int64_t(vertexCount) * stride;
+        indexByteOffset = static_cast<int32_t>(indexBytes);
+        indexBytes += int64_t(2) * indexCount;
+        renderers.push_back(&renderer);
+        return jobs->records[count++];
+    }
+
+    // Hands the list to the device's jobs, which then own and free it; returns the chunk they write.
+    DynamicVBOChunkHandle Schedule(GfxDevice& device, int topology)
+    {
+        DynamicVBOChunkHandle chunk;
+        if (count == 0)
+        {
+            ParticleSystemRenderer::ReleaseGeometryJobs(jobs);
+            return chunk;
+        }
+        jobs->count = count;
+        jobs->header.jobHandle = device.AllocateGeometryJobHandle();
+        const uint32_t jobHandle = jobs->header.jobHandle;
+        device.ScheduleDynamicVBOGeometryJobs(&ParticleSystemRenderer::GeometryJob,
+                                              &ParticleSystemRenderer::ReleaseGeometryJobs, jobs, count, topology,
+                                              &chunk);
+        device.EndGeometryJob(jobHandle);
+        return chunk;
+    }
+};
+} // namespace
 
 void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers, int count, Camera* camera,
                                                  const Matrix4x4f& worldToCamera)
@@ -122,13 +248,11 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
     const int32_t stamp = camera->GetInstanceID();
     const float viewWidth = camera->GetFarPlaneWorldWidth();
 
+    PreparedList meshList;
+    meshList.jobs = AllocateParticleGeometryJobList(count);
     // One record per renderer and one more for the shared quad indices.
-    ParticleGeometryJobList* list = AllocateParticleGeometryJobList(count + 1);
-    dynamic_array<ParticleSystemRenderer*> scheduled(kMemTempAlloc);
-    scheduled.reserve(static_cast<size_t>(count));
-    int64_t runningOffset = 0;
-    uint32_t largestQuadCount = 0;
-    int recordCount = 0;
+    PreparedList billboardList;
+    billboardList.jobs = AllocateParticleGeometryJobList(count + 1);
     for (int k = 0; k < count; ++k)
     {
         auto* renderer = static_cast<ParticleSystemRenderer*>(renderers[k]);
@@ -144,6 +268,7 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
         cache.cameraStamp = stamp;
         cache.particleChunk = DynamicVBOChunkHandle();
         cache.trailVertexCount = 0;
+        cache.meshBatches = ParticleMeshBatches();
         renderer->UpdateVertexLayout();
         const ParticleRendererSettings& settings = renderer->m_Settings;
         cache.stride = settings.vertexStride;
@@ -154,43 +279,58 @@ void ParticleSystemRenderer::PrepareGeometryJobs(BaseRenderer* const* renderers,
             const Vector3f& scale = system->GetPlayState().particleScale;
             cache.mirrored = ((scale.x < 0.0f) != (scale.y < 0.0f)) != (scale.z < 0.0f);
         }
-        // The stretched, axis-aligned and mesh modes are built by their own kernels; None draws no particles.
-        if (particleCount == 0 || settings.renderMode != kParticleRenderBillboard)
+        // The stretched and axis-aligned modes are built by their own kernels; None draws no particles.
+        const bool mesh = settings.renderMode == kParticleRenderMesh;
+        if (particleCount == 0 || (settings.renderMode != kParticleRenderBillboard && !mesh))
             continue;
 
-        ParticleGeometryJobData& record = list->records[recordCount];
-        FillJobData(*renderer, *system, *camera, worldToCamera, viewWidth, record);
+        if (mesh)
+        {
+            ParticleMeshBatches batches;
+            BuildMeshBatches(*renderer, batches, *system);
+            // Without a usable first mesh nothing is drawn.
+            if (batches.meshCount == 0)
+                continue;
+            system->GetStore().EnsureRotationAxis();
+            const int last = batches.batchCount - 1;
+            ParticleGeometryJobData& record =
+                meshList.Add(*renderer, static_cast<uint32_t>(batches.batchEndVertex[last]),
+                             static_cast<uint32_t>(batches.batchEndIndex[last]), settings.vertexStride,
+                             cache.vertexByteOffset, cache.indexByteOffset);
+            FillJobData(*renderer, *system, *camera, worldToCamera, record, viewWidth);
+            if (system->GetSettings().moveWithTransform != kParticleWorldSpace)
+                record.flags |= kParticleFlagLocalSpace;
+            record.meshBatches = batches;
+            cache.particleToWorld = record.particleToWorld;
+            // The draws read the batch ends; the mesh references are the job's.
+            cache.meshBatches = batches;
+            for (ParticleMeshBatches::MeshEntry& entry : cache.meshBatches.meshes)
+                entry = ParticleMeshBatches::MeshEntry();
+            // The job gives the reference back when it is done with the store.
+            record.shared = system->AcquireShared();
+            continue;
+        }
         const auto groups = static_cast<uint32_t>(RoundUpToGroup(particleCount));
-        list->header.items[recordCount] = {nullptr, nullptr, 4 * groups, 0, settings.vertexStride, 0};
-        cache.vertexByteOffset = RoundUpTo(runningOffset, settings.vertexStride);
-        runningOffset = int64_t(cache.vertexByteOffset) + int64_t(4) * groups * settings.vertexStride;
-        largestQuadCount = std::max(largestQuadCount, groups);
-        // The job gives the reference back when it is done with the store.
+        int32_t unusedIndexOffset = 0;
+        ParticleGeometryJobData& record = billboardList.Add(*renderer, 4 * groups, 0, settings.vertexStride,
+                                                            cache.vertexByteOffset, unusedIndexOffset);
+        FillJobData(*renderer, *system, *camera, worldToCamera, record, viewWidth);
+        billboardList.largestQuadCount = std::max(billboardList.largestQuadCount, groups);
         record.shared = system->AcquireShared();
-        scheduled.push_back(renderer);
-        ++recordCount;
-    }
-    if (recordCount == 0)
-    {
-        ParticleGeometry::ReleaseGeometryJobs(list);
-        return;
     }
     const bool nativeQuads = GetGraphicsCaps().hasNativeQuad;
-    if (!nativeQuads)
+    if (billboardList.count > 0 && !nativeQuads)
     {
-        const uint32_t quads = std::min(largestQuadCount, kMaxParticleQuadsPerDraw);
-        list->header.items[recordCount] = {nullptr, nullptr, 0, 6 * quads, 1, 0};
-        list->records[recordCount].shared = nullptr;
-        ++recordCount;
+        const uint32_t quads = std::min(billboardList.largestQuadCount, kMaxParticleQuadsPerDraw);
+        billboardList.jobs->header.items[billboardList.count] = {nullptr, nullptr, 0, 6 * quads, 1, 0};
+        billboardList.jobs->records[billboardList.count].shared = nullptr;
+        ++billboardList.count;
     }
-    list->count = recordCount;
-    list->header.jobHandle = device.AllocateGeometryJobHandle();
-    const uint32_t jobHandle = list->header.jobHandle;
-    DynamicVBOChunkHandle chunk;
-    // From here the jobs own the list, and its release step frees it.
-    device.ScheduleDynamicVBOGeometryJobs(&ParticleGeometry::GeometryJob, &ParticleGeometry::ReleaseGeometryJobs, list,
-                                          recordCount, nativeQuads ? kPrimitiveQuads : kPrimitiveTriangles, &chunk);
-    for (ParticleSystemRenderer* renderer : scheduled)
-        renderer->m_FrameCache.particleChunk = chunk;
-    device.EndGeometryJob(jobHandle);
+    for (PreparedList* list : {&meshList, &billboardList})
+    {
+        const DynamicVBOChunkHandle chunk =
+            list->Schedule(device, list == &meshList || !nativeQuads ? kPrimitiveTriangles : kPrimitiveQuads);
+        for (ParticleSystemRenderer* renderer : list->renderers)
+            renderer->m_FrameCache.particleChunk = chunk;
+    }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/Mesh/VertexFormat.h"
 #include "Runtime/Graphics/RenderManager.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
 namespace
@@ -45,6 +46,7 @@ int ParticleSystemRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCul
                                   data->indexByteOffset = cache.indexByteOffset;
                                   data->particleCount = cache.particleCount;
                                   data->particleToWorld = cache.particleToWorld;
+                                  data->meshBatches = cache.meshBatches;
                                   data->vertexFormat = cache.vertexFormat;
                                   data->stride = cache.stride;
                                   data->mirrored = cache.mirrored;
@@ -53,12 +55,12 @@ int ParticleSystemRenderer::FillRenderNode(RenderNodeQueue& queue, RenderNodeCul
                                   data->trailVertexOffset = cache.trailVertexOffset;
                                   data->renderMode = m_Settings.renderMode;
                                   node.customData = data;
-                                  node.drawCallback = &DrawParticleRenderNode;
-                                  node.batchedDrawCallback = &DrawParticleRenderNodes;
+                                  node.distanceOffset = m_Settings.sortingFudge;
+                                  const bool meshes = m_Settings.renderMode == kParticleRenderMesh;
+                                  node.drawCallback = meshes ? &DrawParticleMeshNode : &DrawParticleRenderNode;
+                                  node.batchedDrawCallback = meshes ? &DrawParticleMeshNodes : &DrawParticleRenderNodes;
                                   // Nodes of one stream layout draw together.
-                                  node.batchFlags = m_Settings.renderMode == kParticleRenderMesh
-                                                        ? 1
-                                                        : m_Settings.vertexStreamMask * 65536 + 1;
+                                  node.batchFlags = meshes ? 1 : m_Settings.vertexStreamMask * 65536 + 1;
                                   return true;
                               });
 }
@@ -77,6 +79,56 @@ int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkR
         remaining -= quads;
     }
     return written;
+}
+
+int BuildParticleMeshDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges)
+{
+    const ParticleMeshBatches& batches = data.meshBatches;
+    const auto stride = static_cast<uint32_t>(data.stride);
+    uint32_t vertices = 0;
+    uint32_t indices = 0;
+    for (int j = 0; j < batches.batchCount; ++j)
+    {
+        const auto endVertex = static_cast<uint32_t>(batches.batchEndVertex[j]);
+        const auto endIndex = static_cast<uint32_t>(batches.batchEndIndex[j]);
+        ranges[j] = {stride, uint32_t(data.vertexByteOffset) + stride * vertices, endVertex - vertices,
+                     uint32_t(data.indexByteOffset) + 2 * indices, endIndex - indices};
+        vertices = endVertex;
+        indices = endIndex;
+    }
+    return batches.batchCount;
+}
+
+void DrawParticleMeshNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
+                           int subMesh)
+{
+    if (subMesh != kParticleSubMeshParticles)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (vbo == nullptr)
+        return;
+    const uint32_t requested = channels != nullptr ? channels[0] : 0;
+    for (int n = 0; n < count; ++n)
+    {
+        const RenderNode& node = nodes[nodeIndices[n]];
+        const ParticleRenderNodeData* data = ParticleNodeData(node);
+        if (!DrawsParticles(data) || !vbo->IsHandleValid(data->particleChunk))
+            continue;
+        // Mesh copies are written in particle space.
+        SetWorldMatrixAndTypeOnDevice(data->particleToWorld, data->mirrored ? int(kOddNegativeScaleTransform) : 0);
+        if (node.settings.propertyBlock != nullptr)
+            device.SetShaderPropertiesShared(node.settings.propertyBlock);
+        DynamicVBOChunkRange ranges[kParticleMaxMeshBatches];
+        const int batches = BuildParticleMeshDrawRanges(*data, ranges);
+        vbo->DrawChunk(data->particleChunk, channels, data->vertexFormat->GetAvailableChannels(),
+                       data->vertexFormat->GetVertexDeclaration(device, requested), ranges, batches);
+    }
+}
+
+void DrawParticleMeshNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh)
+{
+    DrawParticleMeshNodes(nodes, &nodeIndex, 1, channels, subMesh);
 }
 
 void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,

@@ -10,6 +10,7 @@
 #include "Runtime/Particles/ParticleSystemSettings.h"
 
 class ParticleSystemRenderer;
+struct ParticleRenderBuffers;
 
 // What the renderer's jobs read while they draw: the store and the render-side modules. It lives as
 // long as the store's last reference; whoever drops that reference frees it.
@@ -169,6 +170,8 @@ public:
     // Takes one reference for a renderer job; ReleaseShared drops it and frees the block on the last.
     ParticleSharedData* AcquireShared();
     static void ReleaseShared(ParticleSharedData* shared);
+    // A geometry job's render copies of colours and sizes (the store itself is left as it is).
+    static void ComputeRenderColorsAndSizes(const ParticleSharedData& shared, ParticleRenderBuffers& buffers);
 
     ParticleSystemSettings& GetSettings() { return *m_Settings; }
     const ParticleSystemSettings& GetSettings() const { return *m_Settings; }

@@ -198,9 +198,55 @@ ParticleSystem* ParticleSystemRenderer::FindParticleSystem() const
     return nullptr;
 }
 
+int ParticleSystemRenderer::ResolveMeshes(Mesh* (&meshes)[kParticleMaxMeshes]) const
+{
+    int count = 0;
+    for (const int32_t reference : m_MeshRefs)
+    {
+        Mesh* mesh = PPtr<Mesh>(reference).Resolve();
+        if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
+            continue;
+        // Strips and quads are drawn from the triangle list the upload keeps beside them.
+        const SubMesh& subMesh = mesh->GetSubMesh(0);
+        if (subMesh.topology != kPrimitiveTriangles && subMesh.triangleListIndexCount == 0)
+            continue;
+        meshes[count++] = mesh;
+    }
+    for (int slot = count; slot < kParticleMaxMeshes; ++slot)
+        meshes[slot] = nullptr;
+    return count;
+}
+
 void ParticleSystemRenderer::UpdateVertexLayout()
 {
     ParticleRendererSettings& s = m_Settings;
+    const bool meshLayout = s.renderMode == kParticleRenderMesh && !s.useCustomVertexStreams;
+    if (meshLayout)
+    {
+        // Position and colour, and what the first mesh has of normals, tangents and texture coordinates.
+        int32_t mask = kParticleStreamPosition | kParticleStreamColor;
+        int texCoords = 0;
+        Mesh* meshes[kParticleMaxMeshes] = {};
+        if (ResolveMeshes(meshes) > 0)
+        {
+            const Mesh& mesh = *meshes[0];
+            if (mesh.HasChannel(kVertexChannelNormal))
+                mask |= kParticleStreamNormal;
+            if (mesh.HasChannel(kVertexChannelTangent))
+                mask |= kParticleStreamTangent;
+            for (int k = 0; k < 4; ++k)
+                if (mesh.HasChannel(kVertexChannelTexCoord0 + k))
+                    texCoords = k + 1;
+        }
+        s.layoutMask = mask;
+        s.layoutUseCustom = false;
+        // The second texture coordinate carries four floats.
+        s.vertexStride =
+            static_cast<uint16_t>(GetParticleVertexStride(mask) + 8 * texCoords + (texCoords >= 2 ? 8 : 0));
+        s.uvStreamCount = static_cast<uint16_t>(texCoords);
+        m_FrameCache.vertexFormat = GetParticleVertexFormat(mask, texCoords);
+        return;
+    }
     const int32_t mask = s.useCustomVertexStreams ? s.vertexStreamMask : kParticleStreamsDefault;
     if (s.vertexStride != 0 && s.layoutUseCustom == s.useCustomVertexStreams && s.layoutMask == mask)
         return;

@@ -6,12 +6,14 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleRendererSettings.h"
 
 class Camera;
 class Mesh;
 class ParticleSystem;
 class VertexFormat;
+class Matrix3x3f;
 
 // What the preparation pass last produced for a renderer, read by its draw callbacks.
 struct ParticleRendererFrameCache
@@ -21,6 +23,8 @@ struct ParticleRendererFrameCache
     int32_t indexByteOffset = 0;
     int32_t particleCount = 0;
     Matrix4x4f particleToWorld = Matrix4x4f::identity;
+    // Mesh mode's draws: the batch ends (its mesh references belong to the job).
+    ParticleMeshBatches meshBatches;
     Matrix4x4f viewMatrix;
     Matrix4x4f worldToClip;
     int32_t cameraStamp = 0;
@@ -41,6 +45,7 @@ struct ParticleRenderNodeData
     int32_t indexByteOffset = 0;
     int32_t particleCount = 0;
     Matrix4x4f particleToWorld;
+    ParticleMeshBatches meshBatches;
     VertexFormat* vertexFormat = nullptr;
     int32_t stride = 0;
     bool mirrored = false;
@@ -50,8 +55,9 @@ struct ParticleRenderNodeData
     uint16_t renderMode = kParticleRenderBillboard;
 };
 
-// The device vertex format of a stream layout, from the shared format cache (main thread).
-VertexFormat* GetParticleVertexFormat(int32_t mask);
+// The device vertex format of a stream layout, from the shared format cache (main thread). A mesh layout
+// without UV streams carries the mesh's `meshTexCoords` texture coordinates instead (the second of four floats).
+VertexFormat* GetParticleVertexFormat(int32_t mask, int meshTexCoords = 0);
 
 // A draw covers at most this many quads, so that 16-bit indices reach every vertex.
 constexpr uint32_t kMaxParticleQuadsPerDraw = 16384;
@@ -95,30 +101,68 @@ public:
     const AABB& GetParticleBounds() const { return m_ParticleBounds; }
     ParticleSystem* FindParticleSystem() const;
 
-    // The effective vertex layout: rebuilt when the stream mask or its switch changed since the last build.
+    // The effective vertex layout: rebuilt when the stream mask or its switch changed since the last build, and
+    // always in Mesh mode without custom streams, whose layout follows the first mesh.
     void UpdateVertexLayout();
+    // The usable meshes of the four slots (one sub-mesh of triangles, or with a triangle-list copy), packed to
+    // the front; returns their number.
+    int ResolveMeshes(Mesh* (&meshes)[kParticleMaxMeshes]) const;
 
     // The per-camera preparation of the particle renderers the camera sees (main thread, after the particle
     // update jobs): records for the geometry jobs, scheduled on the device, their chunk handed to each renderer.
     static void PrepareGeometryJobs(BaseRenderer* const* renderers, int count, Camera* camera,
                                     const Matrix4x4f& worldToCamera);
+    // The record's camera and emitter fields and its copy of the settings.
+    static void FillJobData(const ParticleSystemRenderer& renderer, ParticleSystem& system, const Camera& camera,
+                            const Matrix4x4f& worldToCamera, ParticleGeometryJobData& record, float viewWidth);
+    // Mesh mode: the meshes' references and the particles' split into draws below 65535 vertices, at most
+    // eight; the particles past the eighth are reported and not drawn.
+    static void BuildMeshBatches(const ParticleSystemRenderer& renderer, ParticleMeshBatches& batches,
+                                 const ParticleSystem& system);
+
+    // The device's job function: the record at `index` of the list. An item with indices and no vertices is
+    // the shared quad index list; a record without pointers only gives back what it holds.
+    static void GeometryJob(void* list, unsigned index);
+    // The device's release function, after every job of the list.
+    static void ReleaseGeometryJobs(void* list);
+    // Camera vectors, sorting, render colours and sizes, sheet and axis terms and the flag bits of the frame.
+    static void PrepareFrameData(ParticleGeometryJobData& record, ParticleRenderBuffers& buffers);
+    // The draw order for the sort mode, padded to a group of four by repeating its last entry.
+    static void SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraToParticle,
+                              const ParticleStore& store, uint16_t sortMode, ParticleSortEntry* order);
+    // Mesh mode: one transformed copy of its mesh per particle in drawing order, with the mesh's indices
+    // rebased on each batch's first vertex.
+    static void WriteMeshParticles(uint8_t* vertices, uint16_t* indices, const ParticleGeometryJobData& record,
+                                   const ParticleRenderBuffers& buffers);
+    // One particle's copy of a mesh in the record's layout; returns the output behind the last vertex.
+    static uint8_t* WriteMeshVertices(uint8_t* out, const ParticleMeshBatches::MeshEntry& mesh, size_t particle,
+                                      const ParticleGeometryJobData& record, uint32_t color,
+                                      const Matrix4x4f& particleMatrix, const Matrix3x3f& rotation,
+                                      const Vector3f& pivotOffset);
 
     static void InitializeClass();
     static void CleanupClass();
 
 private:
     ParticleRendererSettings m_Settings;
-    int32_t m_MeshRefs[4] = {};
+    int32_t m_MeshRefs[kParticleMaxMeshes] = {};
     AABB m_ParticleBounds;
     ParticleRendererFrameCache m_FrameCache;
 };
 
 // The render-node callbacks of particle nodes (custom data: ParticleRenderNodeData): the billboard modes' quads
-// under the identity, in draws of at most kMaxParticleQuadsPerDraw quads.
+// under the identity, in draws of at most kMaxParticleQuadsPerDraw quads; Mesh mode's batches under the
+// particle-to-world matrix.
 void DrawParticleRenderNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
 void DrawParticleRenderNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
                              int subMesh);
+void DrawParticleMeshNode(const RenderNode* nodes, int nodeIndex, const uint32_t* channels, int subMesh);
+void DrawParticleMeshNodes(const RenderNode* nodes, const int* nodeIndices, int count, const uint32_t* channels,
+                           int subMesh);
 
 // The draw ranges of one node's billboards: {stride, offset, 4q, 0, 6q} per draw of q quads. Returns the number
 // written (at most `capacity`).
 int BuildParticleDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges, int capacity);
+// The draw ranges of one node's mesh batches: {stride, vertices before the batch, its vertices, indices before it,
+// its indices}. Returns the batch count.
+int BuildParticleMeshDrawRanges(const ParticleRenderNodeData& data, DynamicVBOChunkRange* ranges);

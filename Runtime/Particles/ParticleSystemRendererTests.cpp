@@ -209,6 +209,7 @@ TEST_F(ParticleSystemRendererTest, ANodeDrawsItsParticlesQuadsAndRenderModeNoneD
     {
         ParticleSystemRenderer& renderer = MakeRenderedSystem(5, "Drawn");
         renderer.GetSettings().renderMode = mode;
+        renderer.GetSettings().sortingFudge = 3.5f;
         Prepare({&renderer}, camera);
         RenderNodeQueue queue;
         RenderNodeCullEntry entry;
@@ -217,6 +218,7 @@ TEST_F(ParticleSystemRendererTest, ANodeDrawsItsParticlesQuadsAndRenderModeNoneD
         ASSERT_NE(renderer.FillRenderNode(queue, entry), -1);
         const RenderNode& node = queue.GetNode(0);
         EXPECT_EQ(node.batchFlags, 27 * 65536 + 1);
+        EXPECT_EQ(node.distanceOffset, 3.5f) << "the sorting fudge biases the transparent sort";
         device.draws.clear();
         const uint32_t channels[1] = {(1u << kVertexChannelPosition) | (1u << kVertexChannelColor) |
                                       (1u << kVertexChannelTexCoord0)};

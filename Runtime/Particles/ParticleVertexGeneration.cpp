@@ -8,6 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "Runtime/Core/Math/Float4.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleRandom.h"
@@ -295,6 +296,209 @@ Matrix3x3f AlignmentBasis(const ParticleGeometryJobData& record, int32_t alignme
     return basis;
 }
 
+// Four particles per step: every lane computes what the scalar kernel computes for its particle, in the same
+// order of operations, so both write the same bytes.
+namespace lanes
+{
+typedef int32_t int4 __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline float4 Splat(float x)
+{
+    return float4{x, x, x, x};
+}
+[[gnu::always_inline]] inline float4 Select(int4 mask, float4 yes, float4 no)
+{
+    return reinterpret_cast<float4>((reinterpret_cast<int4>(yes) & mask) | (reinterpret_cast<int4>(no) & ~mask));
+}
+// std::max and std::min lane by lane, NaN handling included.
+[[gnu::always_inline]] inline float4 Max(float4 a, float4 b)
+{
+    return Select(a < b, b, a);
+}
+[[gnu::always_inline]] inline float4 Min(float4 a, float4 b)
+{
+    return Select(b < a, b, a);
+}
+[[gnu::always_inline]] inline float4 Abs(float4 x)
+{
+    return reinterpret_cast<float4>(reinterpret_cast<int4>(x) & int4{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF});
+}
+[[gnu::always_inline]] inline float4 NearestInteger(float4 x)
+{
+    const int4 sign = reinterpret_cast<int4>(x) & int4{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    const float4 shift = reinterpret_cast<float4>(sign | reinterpret_cast<int4>(Splat(8388608.0f)));
+    const float4 shifted = x + shift;
+    return shifted - shift;
+}
+[[gnu::always_inline]] inline float4 QuarterTurnSine(float4 x)
+{
+    const float4 x2 = x * x;
+    return x * (6.283185f + x2 * (-41.34166f + x2 * (81.60182f + x2 * (-76.56862f + x2 * 39.657032f))));
+}
+[[gnu::always_inline]] inline void FastSinCos(float4 radians, float4& sine, float4& cosine)
+{
+    const float4 a = radians * 0.15915494f;
+    cosine = QuarterTurnSine(0.25f - Abs(a - NearestInteger(a)));
+    const float4 b = a - 0.25f;
+    sine = QuarterTurnSine(0.25f - Abs(b - NearestInteger(b)));
+}
+[[gnu::always_inline]] inline float4 ReciprocalSqrt(float4 x)
+{
+#if defined(__SSE__)
+    float4 y = reinterpret_cast<float4>(_mm_rsqrt_ps(reinterpret_cast<__m128>(x)));
+    y *= 1.5f - 0.5f * x * y * y;
+    return y * (1.5f - 0.5f * x * y * y);
+#else
+    return float4{::ReciprocalSqrt(x[0]), ::ReciprocalSqrt(x[1]), ::ReciprocalSqrt(x[2]), ::ReciprocalSqrt(x[3])};
+#endif
+}
+
+// Three components of four vectors.
+struct Vec
+{
+    float4 x, y, z;
+};
+[[gnu::always_inline]] inline Vec Splat(const Vector3f& v)
+{
+    return {Splat(v.x), Splat(v.y), Splat(v.z)};
+}
+[[gnu::always_inline]] inline Vec operator+(const Vec& a, const Vec& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+[[gnu::always_inline]] inline Vec operator-(const Vec& a, const Vec& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+[[gnu::always_inline]] inline Vec operator*(const Vec& a, float4 s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+[[gnu::always_inline]] inline Vec UnitOrZero(const Vec& v)
+{
+    const float4 lengthSquared = v.x * v.x + v.y * v.y + v.z * v.z;
+    const int4 some = lengthSquared > 0.0f;
+    const float4 scale = Select(some, ReciprocalSqrt(Select(some, lengthSquared, Splat(1.0f))), Splat(0.0f));
+    // Lanes too short for a direction are zero, as the scalar form gives them (never 0 × infinity).
+    return {Select(some, v.x * scale, Splat(0.0f)), Select(some, v.y * scale, Splat(0.0f)),
+            Select(some, v.z * scale, Splat(0.0f))};
+}
+
+[[gnu::always_inline]] inline void WriteVertex(uint8_t* out, const Vec& corner, const Vec& normal, int lane,
+                                               uint32_t color, const float (&uv)[2])
+{
+    const float values[6] = {corner.x[lane], corner.y[lane], corner.z[lane],
+                             normal.x[lane], normal.y[lane], normal.z[lane]};
+    std::memcpy(out, values, 24);
+    std::memcpy(out + 24, &color, 4);
+    std::memcpy(out + 28, uv, 8);
+}
+} // namespace lanes
+
+// The billboard kernel in the default layout for z rotations outside the Facing alignment, without sheet frames
+// or flips: the scalar kernel's work on four particles per step.
+template <bool kPivot>
+void GenerateDefaultBillboardLanes(uint8_t* vertices, const ParticleGeometryJobData& record,
+                                   const ParticleRendererSettings& settings, const ParticleSharedData& shared,
+                                   const ParticleRenderBuffers& buffers, const BillboardAxes& axes, bool uniform,
+                                   const BillboardAxes& uniformAxes)
+{
+    using namespace lanes;
+    const ParticleStore& store = shared.store;
+    const size_t count = store.GetCount();
+    const Vector3f pivot = kPivot ? settings.pivot : Vector3f::zero;
+    const bool sharedDirections = uniform && !kPivot && buffers.sizeY == buffers.sizeX;
+    const Vector3f direction0 = ::UnitOrZero(uniformAxes.up - uniformAxes.right) * record.normalSpread;
+    const Vector3f direction1 = ::UnitOrZero(uniformAxes.up + uniformAxes.right) * record.normalSpread;
+    const Vec shared0 = Splat(direction0);
+    const Vec shared1 = Splat(direction1);
+    const float* m = record.particleToWorld.m_Data;
+    const float4 spread = Splat(record.normalSpread);
+    const Vec normalBase = Splat(record.normalBase);
+    const Vec right = Splat(axes.right);
+    const Vec up = Splat(axes.up);
+    const Vec normalAxis = Splat(axes.normal);
+    const Vec uniformRight = Splat(uniformAxes.right);
+    const Vec uniformUp = Splat(uniformAxes.up);
+    const Vec uniformNormal = Splat(uniformAxes.normal);
+    const float(&uv)[4][2] = kDefaultUVTables.uv;
+    uint8_t* out = vertices;
+    const size_t traversal = RoundUpToGroup(count);
+    for (size_t p = 0; p < traversal; p += 4)
+    {
+        size_t index[4];
+        for (int j = 0; j < 4; ++j)
+            index[j] = buffers.order != nullptr ? buffers.order[p + size_t(j)].index : p + size_t(j);
+        const auto gather = [&index](const float* values) {
+            return float4{values[index[0]], values[index[1]], values[index[2]], values[index[3]]};
+        };
+        const float4 px = gather(store.positionX.data());
+        const float4 py = gather(store.positionY.data());
+        const float4 pz = gather(store.positionZ.data());
+        const Vec centre = {m[0] * px + m[4] * py + m[8] * pz + m[12], m[1] * px + m[5] * py + m[9] * pz + m[13],
+                            m[2] * px + m[6] * py + m[10] * pz + m[14]};
+        const float4 depth =
+            record.depthRow.x * px + record.depthRow.y * py + record.depthRow.z * pz + record.depthRow.w;
+
+        const float4 sx = gather(buffers.sizeX);
+        const float4 sy = gather(buffers.sizeY);
+        const float4 larger = Max(sx, sy);
+        const float4 lower = record.sizeOffsetMin + record.sizeSlopeMin * depth;
+        const float4 upper = record.sizeOffsetMax + record.sizeSlopeMax * depth;
+        float4 half = Select(lower >= 0.0f, 0.5f * Max(larger, lower), Splat(0.0f));
+        half = Select(upper >= 0.0f, Min(half, 0.5f * upper), half);
+        const int4 positive = larger > 0.0f;
+        const float4 k = Select(positive, half / Select(positive, larger, Splat(1.0f)), Splat(0.0f));
+        const int4 alive = gather(store.age.data()) < 100.0f;
+        const float4 hw = Select(alive, sx * k, Splat(0.0f));
+        const float4 hh = Select(alive, sy * k, Splat(0.0f));
+
+        Vec turnedRight = uniformRight;
+        Vec turnedUp = uniformUp;
+        Vec turnedNormal = uniformNormal;
+        if (!uniform)
+        {
+            float4 sz;
+            float4 cz;
+            FastSinCos(gather(store.rotationZ.data()), sz, cz);
+            turnedRight = right * cz - up * sz;
+            turnedUp = up * cz + right * sz;
+            turnedNormal = normalAxis;
+        }
+        Vec pivotShift = {Splat(0.0f), Splat(0.0f), Splat(0.0f)};
+        if constexpr (kPivot)
+            pivotShift = turnedNormal * (pivot.z * sx) + turnedRight * (pivot.x * sx) + turnedUp * (pivot.y * sy);
+        const Vec across = turnedRight * hw;
+        const Vec above = turnedUp * hh;
+        const Vec origin = centre + pivotShift;
+        const Vec corners[4] = {origin - across + above, origin + across + above, origin + across - above,
+                                origin - across - above};
+        Vec spread0;
+        Vec spread1;
+        if (sharedDirections)
+        {
+            const float4 sign = Select(hw > 0.0f, Splat(1.0f), Select(hw < 0.0f, Splat(-1.0f), Splat(0.0f)));
+            spread0 = shared0 * sign;
+            spread1 = shared1 * sign;
+        }
+        else
+        {
+            spread0 = UnitOrZero(pivotShift - across + above) * spread;
+            spread1 = UnitOrZero(pivotShift + across + above) * spread;
+        }
+        const Vec normals[4] = {normalBase + spread0, normalBase + spread1, normalBase - spread0, normalBase - spread1};
+        for (int j = 0; j < 4; ++j)
+        {
+            const uint32_t color = buffers.colors[index[j]];
+            for (int c = 0; c < 4; ++c)
+            {
+                WriteVertex(out, corners[c], normals[c], j, color, uv[c]);
+                out += 36;
+            }
+        }
+    }
+}
+
 // One call's billboard kernel: the z-angle or Euler-angle rotation and whether the pivot applies outside
 // the Facing alignment are fixed at compile time, so that the loop keeps no per-particle branch on them.
 template <bool kRotation3D, bool kPivot>
@@ -335,6 +539,15 @@ void GenerateBillboardQuads(uint8_t* vertices, const ParticleGeometryJobData& re
     const bool sharedDirections = uniform && !pivoted && buffers.sizeY == buffers.sizeX;
     const Vector3f direction0 = UnitOrZero(uniformAxes.up - uniformAxes.right) * record.normalSpread;
     const Vector3f direction1 = UnitOrZero(uniformAxes.up + uniformAxes.right) * record.normalSpread;
+    if constexpr (!kRotation3D)
+    {
+        if (defaultLayout && !facing && !sheet && !flip)
+        {
+            GenerateDefaultBillboardLanes<kPivot>(vertices, record, settings, shared, buffers, axes, uniform,
+                                                  uniformAxes);
+            return;
+        }
+    }
     const Matrix3x3f velocityToWorld(record.particleToWorld);
     const Vector3f depthAxis(record.depthRow.x, record.depthRow.y, record.depthRow.z);
     const float* positionX = store.positionX.data();

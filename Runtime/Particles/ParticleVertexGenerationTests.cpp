@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,7 +29,7 @@ std::vector<uint8_t> GenerateQuads(ParticleSystem& system, ParticleGeometryJobDa
     record.settings.layoutMask = mask;
     ParticleRenderBuffers buffers;
     buffers.Allocate(store.GetCount(), !frames.empty(), store.hasSize3D, false);
-    ParticleGeometry::ComputeRenderColorsAndSizes(*shared, buffers);
+    ParticleSystem::ComputeRenderColorsAndSizes(*shared, buffers);
     for (size_t i = 0; i < frames.size(); ++i)
         buffers.frames[i] = frames[i];
     std::vector<uint8_t> bytes(RoundUpToGroup(store.GetCount()) * 4 * GetParticleVertexStride(mask));
@@ -310,6 +311,54 @@ TEST_F(ParticleVertexGenerationTest, ParticlesAtTheEndOfTheirLifeAndBelowANegati
     EXPECT_EQ(size[2], 0.0f);
     // The live particle in front keeps its full size.
     ExpectNear(position(2, 1) - position(2, 0), Vector3f(1.0f, 0.0f, 0.0f), "a live particle");
+}
+
+// Default-layout billboards are written four at a time; a flip that never flips keeps them on the
+// particle-by-particle kernel, which must write the same bytes.
+TEST_F(ParticleVertexGenerationTest, FourParticlesAtATimeWriteWhatOneAtATimeWrites)
+{
+    ParticleSystem& system = MakeDetachedSystem();
+    AddParticles(system, 7, 5.0f);
+    ParticleStore& store = system.GetStore();
+    for (size_t i = 0; i < 7; ++i)
+    {
+        store.positionX[i] = 0.7f * float(i) - 2.0f;
+        store.positionY[i] = 0.3f * float(i * i) - 1.0f;
+        store.positionZ[i] = 0.9f * float(i);
+        store.sizeX[i] = 0.25f + 0.5f * float(i);
+        store.color[i] = 0x01020304u * uint32_t(i + 1);
+    }
+    store.age[5] = 100.0f;
+    store.sizeX[6] = 0.0f;
+    const struct
+    {
+        bool pivot;
+        bool uniform;
+        const char* what;
+    } cases[] = {{false, false, "own rotations"},
+                 {true, false, "own rotations with a pivot"},
+                 {false, true, "one shared rotation"},
+                 {true, true, "one shared rotation with a pivot"}};
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < 7; ++i)
+            store.rotationZ[i] = c.uniform ? 0.4f : 1.3f * float(i) - 3.0f;
+        ParticleGeometryJobData record = UnlimitedRecord();
+        record.normalSpread = 0.70710677f;
+        record.normalBase = Vector3f(0.1f, 0.2f, 0.3f);
+        record.settings.pivot = c.pivot ? Vector3f(0.3f, -0.2f, 0.1f) : Vector3f::zero;
+        if (c.uniform)
+            record.flags |= kParticleFlagUniformRotation;
+        // Limits that bite on the near and the far particles.
+        record.depthRow = Vector4f(0.0f, 0.0f, 1.0f, 0.0f);
+        record.sizeSlopeMin = 0.2f;
+        record.sizeSlopeMax = 0.6f;
+        const std::vector<uint8_t> lanes = GenerateQuads(system, record, kParticleStreamsDefault, {}, c.pivot);
+        record.flags |= kParticleFlagFlip;
+        const std::vector<uint8_t> single = GenerateQuads(system, record, kParticleStreamsDefault, {}, c.pivot);
+        const size_t written = 7 * 4 * 36;
+        EXPECT_TRUE(std::equal(lanes.begin(), lanes.begin() + written, single.begin())) << c.what;
+    }
 }
 
 // The UV and UV2 rectangles of frames of a 2 × 2 sheet, and the corner order both flips give.

@@ -313,8 +313,7 @@ void BuildRenderObjectLists(RenderLoopContext& context, const RenderNodeQueue& q
             object.subMeshIndex = static_cast<uint16_t>(subMesh);
             object.subShaderIndex = static_cast<int16_t>(subShaderIndex);
             object.materialIndex = static_cast<uint16_t>(j);
-            // Nodes carry no distance offset yet (only canvas and particle renderers set one).
-            object.distanceKey = d;
+            object.distanceKey = d - node.distanceOffset;
             object.viewDepth = -z;
             object.batchKey = (static_cast<uint32_t>(node.meshID) << 16) | static_cast<uint16_t>(subMesh);
             (renderQueue <= kLastOpaqueRenderQueue ? context.opaqueObjects : context.transparentObjects)

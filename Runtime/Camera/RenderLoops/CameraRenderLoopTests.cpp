@@ -210,7 +210,7 @@ TEST_F(RenderObjectListTest, DistanceKeysAreViewDepthOrMinusTheSquaredDistance)
     worldToCamera[14] = -10.0f;
     context->worldToCamera = worldToCamera;
     context->cameraPosition = Vector3f(0, 0, 10);
-    AddNode({{&a, -1}}, Vector3f(3, 4, 0));
+    const int node = AddNode({{&a, -1}}, Vector3f(3, 4, 0));
     context->sortByViewDepth = false;
     Build();
     ASSERT_EQ(1u, context->transparentObjects.size());
@@ -219,6 +219,11 @@ TEST_F(RenderObjectListTest, DistanceKeysAreViewDepthOrMinusTheSquaredDistance)
     context->sortByViewDepth = true;
     Build();
     EXPECT_FLOAT_EQ(-10.0f, context->transparentObjects[0].distanceKey);
+    // A node's distance offset moves its key (and only the key) by that much.
+    queue.GetNode(node).distanceOffset = 2.5f;
+    Build();
+    EXPECT_FLOAT_EQ(-12.5f, context->transparentObjects[0].distanceKey);
+    EXPECT_FLOAT_EQ(10.0f, context->transparentObjects[0].viewDepth);
 }
 
 namespace

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Graphics/CullingTestSupport.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Particles/TestData/ParticleRendererTestSupport.h"
+#include "Testing/LogCapture.h"
+
+namespace
+{
+using particletests::AddParticles;
+using particletests::ParticleRendererTest;
+
+class ParticleMeshRenderingTest : public ParticleRendererTest
+{
+protected:
+    void TearDown() override
+    {
+        for (Mesh* mesh : m_Meshes)
+            DestroyAndFreeObject(mesh);
+        ParticleRendererTest::TearDown();
+    }
+
+    // A mesh of `vertexCount` positions (vertex v at (v, 0, 0) unless given) and the triangles `indices`.
+    Mesh& MakeMesh(uint32_t vertexCount, const std::vector<uint16_t>& indices,
+                   const std::vector<Vector3f>& positions = {})
+    {
+        auto* mesh = static_cast<Mesh*>(Object::AssignNewInstanceID(VANTO_NEW(Mesh, kMemTest)(kMemTest)));
+        m_Meshes.push_back(mesh);
+        std::vector<Vector3f> points = positions;
+        for (uint32_t v = static_cast<uint32_t>(points.size()); v < vertexCount; ++v)
+            points.emplace_back(float(v), 0.0f, 0.0f);
+        EXPECT_TRUE(mesh->SetVertices(points.data(), vertexCount));
+        EXPECT_TRUE(
+            mesh->SetIndices16(indices.data(), static_cast<uint32_t>(indices.size()), 0, kPrimitiveTriangles, false));
+        return *mesh;
+    }
+
+    ParticleSystemRenderer& MakeMeshSystem(size_t particles, Mesh* mesh, const char* name = "Meshes")
+    {
+        ParticleSystemRenderer& renderer = MakeRenderedSystem(particles, name);
+        renderer.GetSettings().renderMode = kParticleRenderMesh;
+        if (mesh != nullptr)
+            renderer.SetMeshReference(0, mesh->GetInstanceID());
+        return renderer;
+    }
+
+    // What the renderer's node draws: one list of vertices per batch, in index order.
+    std::vector<std::vector<std::vector<uint8_t>>> Draw(ParticleSystemRenderer& renderer)
+    {
+        RenderNodeQueue queue;
+        RenderNodeCullEntry entry;
+        entry.renderer = &renderer;
+        entry.nodeIndex = static_cast<uint32_t>(queue.AddNode());
+        EXPECT_NE(renderer.FillRenderNode(queue, entry), -1);
+        device.draws.clear();
+        const uint32_t channels[1] = {0x0F};
+        const int index = 0;
+        queue.GetNode(0).batchedDrawCallback(queue.GetNodes(), &index, 1, channels, 0);
+        std::vector<std::vector<std::vector<uint8_t>>> batches;
+        for (const GeometryMemoryDevice::Draw& draw : device.draws)
+            batches.push_back(draw.vertices);
+        return batches;
+    }
+
+    static Vector3f PositionOf(const std::vector<uint8_t>& vertex)
+    {
+        Vector3f position;
+        std::memcpy(&position, vertex.data(), 12);
+        return position;
+    }
+
+private:
+    std::vector<Mesh*> m_Meshes;
+};
+
+TEST_F(ParticleMeshRenderingTest, BatchesEndWhereTheNextParticleWouldReachTheVertexLimit)
+{
+    Camera& camera = MakeCamera();
+    // One triangle over 7000 vertices: the tenth particle would bring a batch to 70000.
+    Mesh& mesh = MakeMesh(7000, {0, 1, 6999});
+    ParticleSystemRenderer& renderer = MakeMeshSystem(10, &mesh);
+    Prepare({&renderer}, camera);
+    ASSERT_EQ(device.lists.size(), 1u);
+    EXPECT_EQ(device.lists[0].topology, kPrimitiveTriangles);
+    // Positions and colours: the mesh has neither normals nor tangents nor texture coordinates.
+    const std::vector<particletests::ParticleJobDevice::Item> expected = {{70000, 30, 16}};
+    EXPECT_EQ(device.lists[0].items, expected) << "no shared index list for meshes";
+    const ParticleMeshBatches& batches = renderer.GetFrameCache().meshBatches;
+    ASSERT_EQ(batches.batchCount, 2);
+    EXPECT_EQ(batches.batchEndParticle[0], 9);
+    EXPECT_EQ(batches.batchEndVertex[0], 63000);
+    EXPECT_EQ(batches.batchEndIndex[0], 27);
+    EXPECT_EQ(batches.batchEndParticle[1], 10);
+    EXPECT_EQ(batches.batchEndVertex[1], 70000);
+
+    ParticleRenderNodeData data;
+    data.meshBatches = batches;
+    data.stride = 16;
+    data.vertexByteOffset = 64;
+    data.indexByteOffset = 10;
+    DynamicVBOChunkRange ranges[kParticleMaxMeshBatches];
+    ASSERT_EQ(BuildParticleMeshDrawRanges(data, ranges), 2);
+    EXPECT_EQ(ranges[0].vertexByteOffset, 64u);
+    EXPECT_EQ(ranges[0].vertexCount, 63000u);
+    EXPECT_EQ(ranges[0].indexCount, 27u);
+    EXPECT_EQ(ranges[1].vertexByteOffset, 64u + 16u * 63000u);
+    EXPECT_EQ(ranges[1].vertexCount, 7000u);
+    EXPECT_EQ(ranges[1].indexByteOffset, 10u + 2u * 27u);
+    EXPECT_EQ(ranges[1].indexCount, 3u);
+
+    // Each batch's indices start again at its first vertex: the second batch's triangle is particle 9's.
+    const auto drawn = Draw(renderer);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].size(), 27u);
+    ASSERT_EQ(drawn[1].size(), 3u);
+    EXPECT_EQ(PositionOf(drawn[1][2]), Vector3f(6999.0f, 0.0f, 0.0f));
+    EXPECT_EQ(renderer.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
+}
+
+TEST_F(ParticleMeshRenderingTest, TooManyVerticesAreReportedAndOnlyEightBatchesDrawn)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(6000, {0, 1, 2});
+    ParticleSystemRenderer& renderer = MakeMeshSystem(100, &mesh);
+    LogCapture log;
+    Prepare({&renderer}, camera);
+    EXPECT_EQ(log.CountOf("Mesh particle system has too many vertices - some particles will be ignored (600000 "
+                          "exceeds limit of 524280)"),
+              1u);
+    const ParticleMeshBatches& batches = renderer.GetFrameCache().meshBatches;
+    ASSERT_EQ(batches.batchCount, kParticleMaxMeshBatches);
+    // Ten particles of 6000 vertices per batch.
+    for (int j = 0; j < kParticleMaxMeshBatches; ++j)
+        EXPECT_EQ(batches.batchEndParticle[j], 10 * (j + 1)) << j;
+    ASSERT_EQ(device.lists.size(), 1u);
+    EXPECT_EQ(device.lists[0].items[0].vertexCount, 480000u);
+    EXPECT_EQ(device.lists[0].items[0].indexCount, 240u);
+}
+
+TEST_F(ParticleMeshRenderingTest, WithoutAUsableFirstMeshNothingIsPrepared)
+{
+    Camera& camera = MakeCamera();
+    Mesh& twoParts = MakeMesh(3, {0, 1, 2});
+    twoParts.SetSubMeshCount(2, false);
+    for (Mesh* mesh : {static_cast<Mesh*>(nullptr), &twoParts})
+    {
+        ParticleSystemRenderer& renderer = MakeMeshSystem(4, mesh);
+        device.lists.clear();
+        Prepare({&renderer}, camera);
+        EXPECT_TRUE(device.lists.empty());
+        EXPECT_FALSE(device.GetDynamicVBO()->IsHandleValid(renderer.GetFrameCache().particleChunk));
+        EXPECT_TRUE(Draw(renderer).empty());
+    }
+}
+
+// A live particle turned a quarter about y with a pivot, and one at the end of its life.
+TEST_F(ParticleMeshRenderingTest, MeshCopiesFollowSizePivotAndRotationAndDeadOnesCollapse)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(3, {0, 1, 2}, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)});
+    ParticleSystemRenderer& renderer = MakeMeshSystem(2, &mesh);
+    renderer.GetSettings().pivot = Vector3f(1.0f, 0.0f, 0.0f);
+    ParticleStore& store = renderer.FindParticleSystem()->GetStore();
+    store.positionX[0] = 1.0f;
+    store.positionY[0] = 2.0f;
+    store.positionZ[0] = 3.0f;
+    store.sizeX[0] = 2.0f;
+    store.rotationZ[0] = 1.5707964f;
+    store.color[0] = 0x80402010u;
+    store.positionX[1] = -4.0f;
+    store.age[1] = 100.0f;
+    Prepare({&renderer}, camera);
+    const auto drawn = Draw(renderer);
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].size(), 6u);
+    // Rotated about y, x turns into -z: the pivot's (2, 0, 0) scaled by 2 moves the copy 4 along -z.
+    const Vector3f expected[3] = {Vector3f(1, 2, -1), Vector3f(1, 2, -3), Vector3f(1, 4, -1)};
+    for (int v = 0; v < 3; ++v)
+    {
+        const Vector3f position = PositionOf(drawn[0][size_t(v)]);
+        EXPECT_NEAR(position.x, expected[v].x, 1e-5f) << v;
+        EXPECT_NEAR(position.y, expected[v].y, 1e-5f) << v;
+        EXPECT_NEAR(position.z, expected[v].z, 1e-5f) << v;
+        uint32_t color = 0;
+        std::memcpy(&color, drawn[0][size_t(v)].data() + 12, 4);
+        EXPECT_EQ(color, 0x80402010u) << "a mesh without colours shows the particle's own";
+    }
+    for (int v = 3; v < 6; ++v)
+        EXPECT_EQ(PositionOf(drawn[0][size_t(v)]), Vector3f(-4.0f, 0.0f, 0.0f)) << v;
+}
+
+// Mesh and billboard renderers of one camera go to two lists, each drawn from its own chunk.
+TEST_F(ParticleMeshRenderingTest, MeshAndBillboardRenderersOfOneCameraBothDraw)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(3, {0, 1, 2});
+    ParticleSystemRenderer& meshes = MakeMeshSystem(2, &mesh);
+    ParticleSystemRenderer& billboards = MakeRenderedSystem(5, "Billboards");
+    Prepare({&billboards, &meshes}, camera);
+    ASSERT_EQ(device.lists.size(), 2u);
+    EXPECT_EQ(device.lists[0].items.size(), 1u) << "the mesh list comes first";
+    const auto drawnMeshes = Draw(meshes);
+    ASSERT_EQ(drawnMeshes.size(), 1u);
+    EXPECT_EQ(drawnMeshes[0].size(), 6u);
+    EXPECT_EQ(PositionOf(drawnMeshes[0][2]), Vector3f(2.0f, 0.0f, 0.0f));
+    const auto drawnBillboards = Draw(billboards);
+    ASSERT_EQ(drawnBillboards.size(), 1u);
+    EXPECT_EQ(drawnBillboards[0].size(), 30u);
+    EXPECT_EQ(meshes.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
+    EXPECT_EQ(billboards.FindParticleSystem()->GetStore().GetReferenceCount(), 1);
+}
+
+// Normals and texture coordinates 0 and 2: channel 1 reads channel 0's and carries four floats.
+TEST_F(ParticleMeshRenderingTest, TheLayoutFollowsTheFirstMeshsChannels)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(3, {0, 1, 2});
+    const std::vector<Vector3f> normals(3, Vector3f(0.0f, 0.0f, 1.0f));
+    mesh.SetNormals(normals.data(), 3);
+    const float uv0[6] = {0.25f, 0.75f, 0.0f, 0.0f, 1.0f, 1.0f};
+    const float uv2[6] = {0.5f, 0.125f, 0.0f, 0.0f, 0.0f, 0.0f};
+    mesh.SetUv(0, uv0, 2, 3);
+    mesh.SetUv(2, uv2, 2, 3);
+    ParticleSystemRenderer& renderer = MakeMeshSystem(1, &mesh);
+    Prepare({&renderer}, camera);
+    const ParticleRendererSettings& settings = renderer.GetSettings();
+    EXPECT_EQ(settings.layoutMask, kParticleStreamPosition | kParticleStreamNormal | kParticleStreamColor);
+    EXPECT_EQ(settings.uvStreamCount, 3);
+    EXPECT_EQ(settings.vertexStride, 60);
+    const ChannelInfoArray& channels = renderer.GetFrameCache().vertexFormat->GetChannels();
+    EXPECT_EQ(channels[kVertexChannelTexCoord1].dimension, 4);
+    EXPECT_EQ(channels[kVertexChannelTexCoord2].offset, 52);
+    const auto drawn = Draw(renderer);
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].size(), 3u);
+    float values[12] = {};
+    std::memcpy(values, drawn[0][0].data() + 12, sizeof values);
+    // Normal, colour, then the three coordinate streams.
+    EXPECT_EQ(Vector3f(values[0], values[1], values[2]), Vector3f(0.0f, 0.0f, 1.0f));
+    const std::vector<float> coordinates(values + 4, values + 12);
+    EXPECT_EQ(coordinates, (std::vector<float>{0.25f, 0.75f, 0.25f, 0.75f, 0.0f, 0.0f, 0.5f, 0.125f}));
+}
+
+// Many mesh systems prepared with 1 and N workers write the same vertices and give back every reference.
+TEST_F(ParticleMeshRenderingTest, JobsOnWorkersWriteWhatTheMainThreadWritesAndReleaseTheMeshes)
+{
+    Camera& camera = MakeCamera();
+    Mesh& mesh = MakeMesh(4, {0, 1, 2, 0, 2, 3});
+    std::vector<BaseRenderer*> renderers;
+    size_t particles = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        ParticleSystemRenderer& renderer = MakeMeshSystem(20 + size_t(i), &mesh, "Many");
+        particles += 20 + size_t(i);
+        ParticleStore& store = renderer.FindParticleSystem()->GetStore();
+        for (size_t p = 0; p < store.GetCount(); ++p)
+        {
+            store.positionZ[p] = 0.25f * float(p);
+            store.rotationZ[p] = 0.2f * float(p + size_t(i));
+        }
+        renderer.GetSettings().sortMode = kParticleSortDistance;
+        renderers.push_back(&renderer);
+    }
+    std::vector<std::vector<std::vector<uint8_t>>> results;
+    for (const int workers : {0, 4})
+    {
+        CullingTestWorkers pool(workers);
+        device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+        Prepare(renderers, camera);
+        std::vector<std::vector<uint8_t>> drawn;
+        for (BaseRenderer* renderer : renderers)
+            for (const auto& batch : Draw(*static_cast<ParticleSystemRenderer*>(renderer)))
+                drawn.insert(drawn.end(), batch.begin(), batch.end());
+        results.push_back(drawn);
+    }
+    // Two triangles per particle.
+    EXPECT_EQ(results[0].size(), 6u * particles);
+    EXPECT_EQ(results[0], results[1]);
+    SharedMeshData* data = mesh.AcquireSharedMeshData();
+    EXPECT_EQ(data->GetRefCount(), 2) << "the mesh's own and this one";
+    data->Release();
+}
+} // namespace

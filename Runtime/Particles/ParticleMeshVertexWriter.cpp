@@ -1,0 +1,202 @@
+// One mesh particle's vertices in the renderer's stream layout.
+#include <cstring>
+
+#include "Runtime/Core/Math/Matrix3x3f.h"
+#include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Particles/ParticleGeometryJob.h"
+#include "Runtime/Particles/ParticleRandom.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+namespace
+{
+// A mesh channel read through its pointer and stride, so that interleaved vertices need no unpacking.
+struct ChannelReader
+{
+    const uint8_t* data = nullptr;
+    uint32_t stride = 0;
+
+    template <class T> T Read(uint32_t vertex, T fallback) const
+    {
+        if (data == nullptr)
+            return fallback;
+        T value;
+        std::memcpy(&value, data + size_t(vertex) * stride, sizeof value);
+        return value;
+    }
+};
+
+// The channel when it holds at least `dimension` elements of `format`; none otherwise.
+ChannelReader Channel(const VertexData& vertices, int channel, int format, int dimension)
+{
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    if (!vertices.HasChannel(channel) || info.format != format || info.dimension < dimension)
+        return {};
+    return {vertices.GetChannelPointer(channel), vertices.GetChannelStride(channel)};
+}
+
+struct Vector2
+{
+    float x, y;
+};
+
+void Append(uint8_t*& out, const void* value, size_t bytes)
+{
+    std::memcpy(out, value, bytes);
+    out += bytes;
+}
+
+void AppendVector(uint8_t*& out, const Vector3f& v)
+{
+    Append(out, &v, 12);
+}
+
+// What the custom streams carry of one particle, the same for each of its vertices.
+struct ParticleStreamValues
+{
+    Vector3f centre;
+    Vector3f size;
+    Vector3f rotation;
+    Vector3f velocity;
+    float lifetime[2];
+    float custom[2][4];
+    float random[4];
+};
+
+ParticleStreamValues StreamValues(const ParticleStore& store, size_t i, const Matrix4x4f& particleMatrix,
+                                  const Matrix3x3f& rotation)
+{
+    ParticleStreamValues values{};
+    values.centre = particleMatrix.GetPosition();
+    const float sx = store.sizeX[i];
+    values.size = store.hasSize3D ? Vector3f(sx, store.sizeY[i], store.sizeZ[i]) : Vector3f(sx, sx, sx);
+    const float rz = store.rotationZ[i];
+    values.rotation = store.hasRotation3D ? Vector3f(store.rotationX[i], store.rotationY[i], rz) : Vector3f(rz, rz, rz);
+    values.velocity = rotation.MultiplyVector3(Vector3f(store.velocityX[i] + store.animatedVelocityX[i],
+                                                        store.velocityY[i] + store.animatedVelocityY[i],
+                                                        store.velocityZ[i] + store.animatedVelocityZ[i]));
+    values.lifetime[0] = store.age[i] * 0.01f;
+    values.lifetime[1] = store.lifetimeRate[i];
+    for (int which = 0; which < 2; ++which)
+        if (store.vectorData[which].capacity() != 0)
+            std::memcpy(values.custom[which], store.vectorData[which][i].value, sizeof values.custom[which]);
+    const uint32_t seed = store.randomSeed[i];
+    for (uint32_t k = 0; k < 3; ++k)
+        values.random[k] = ParticleRandom01(seed, k);
+    values.random[3] = ParticleRandom01(seed, static_cast<uint32_t>(store.age[i] * 100000.0f));
+    return values;
+}
+
+void AppendStreamValues(uint8_t*& out, int32_t mask, const ParticleStreamValues& values, uint32_t vertex)
+{
+    if ((mask & kParticleStreamCenter) != 0)
+    {
+        const float centre[4] = {values.centre.x, values.centre.y, values.centre.z, static_cast<float>(vertex)};
+        Append(out, centre, 16);
+    }
+    if ((mask & kParticleStreamSize) != 0)
+        AppendVector(out, values.size);
+    if ((mask & kParticleStreamRotation) != 0)
+        AppendVector(out, values.rotation);
+    if ((mask & kParticleStreamVelocity) != 0)
+        AppendVector(out, values.velocity);
+    if ((mask & kParticleStreamLifetime) != 0)
+        Append(out, values.lifetime, 8);
+    if ((mask & kParticleStreamCustom1) != 0)
+        Append(out, values.custom[0], 16);
+    if ((mask & kParticleStreamCustom2) != 0)
+        Append(out, values.custom[1], 16);
+    if ((mask & kParticleStreamRandom) != 0)
+        Append(out, values.random, 16);
+}
+
+uint32_t ModulateColor(uint32_t particle, uint32_t mesh)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const uint32_t a = (particle >> shift) & 0xFFu;
+        const uint32_t b = (mesh >> shift) & 0xFFu;
+        out |= ((a * (b + 1)) >> 8) << shift;
+    }
+    return out;
+}
+
+// The loop for one combination of normal, colour and tangent streams, so that absent ones cost nothing.
+template <bool kNormal, bool kColor, bool kTangent>
+uint8_t* WriteVertices(uint8_t* out, const VertexData& vertices, const ParticleGeometryJobData& record,
+                       const ParticleStore& store, size_t particle, uint32_t color, const Matrix4x4f& particleMatrix,
+                       const Matrix3x3f& rotation, const Vector3f& pivotOffset)
+{
+    const int32_t mask = record.settings.layoutMask;
+    const ChannelReader positions = Channel(vertices, kVertexChannelPosition, kElementFloat32, 3);
+    const ChannelReader normals = Channel(vertices, kVertexChannelNormal, kElementFloat32, 3);
+    const ChannelReader colors = Channel(vertices, kVertexChannelColor, kElementUNorm8, 4);
+    const ChannelReader tangents = Channel(vertices, kVertexChannelTangent, kElementFloat32, 4);
+    // A missing texture coordinate reads the one before it; a missing first one reads zeros.
+    ChannelReader texCoords[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        texCoords[k] = Channel(vertices, kVertexChannelTexCoord0 + k, kElementFloat32, 2);
+        if (texCoords[k].data == nullptr && k > 0)
+            texCoords[k] = texCoords[k - 1];
+    }
+    const int uvStreams = record.settings.uvStreamCount;
+    const bool customStreams = (mask & ~int32_t(0x3F)) != 0;
+    const ParticleStreamValues values =
+        customStreams ? StreamValues(store, particle, particleMatrix, rotation) : ParticleStreamValues{};
+    const float zeros[2] = {};
+    for (uint32_t v = 0; v < vertices.GetVertexCount(); ++v)
+    {
+        const Vector3f position = positions.Read(v, Vector3f::zero) + pivotOffset;
+        AppendVector(out, particleMatrix.MultiplyPoint3(position));
+        if constexpr (kNormal)
+            AppendVector(out, rotation.MultiplyVector3(normals.Read(v, Vector3f::zero)));
+        if constexpr (kColor)
+        {
+            const uint32_t modulated = ModulateColor(color, colors.Read(v, 0xFFFFFFFFu));
+            Append(out, &modulated, 4);
+        }
+        for (int k = 0; k < uvStreams; ++k)
+        {
+            const Vector2 uv = texCoords[k].Read(v, Vector2{0.0f, 0.0f});
+            Append(out, &uv, 8);
+            if (k == 1)
+                Append(out, zeros, 8);
+        }
+        if (customStreams)
+            AppendStreamValues(out, mask, values, v);
+        if constexpr (kTangent)
+        {
+            const Vector4f tangent = tangents.Read(v, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+            AppendVector(out, rotation.MultiplyVector3(Vector3f(tangent.x, tangent.y, tangent.z)));
+            Append(out, &tangent.w, 4);
+        }
+    }
+    return out;
+}
+
+using WriteVerticesFunction = uint8_t* (*)(uint8_t*, const VertexData&, const ParticleGeometryJobData&,
+                                           const ParticleStore&, size_t, uint32_t, const Matrix4x4f&, const Matrix3x3f&,
+                                           const Vector3f&);
+
+// By normal (bit 0), colour (bit 1) and tangent (bit 2) presence.
+constexpr WriteVerticesFunction kWriters[8] = {
+    &WriteVertices<false, false, false>, &WriteVertices<true, false, false>, &WriteVertices<false, true, false>,
+    &WriteVertices<true, true, false>,   &WriteVertices<false, false, true>, &WriteVertices<true, false, true>,
+    &WriteVertices<false, true, true>,   &WriteVertices<true, true, true>,
+};
+} // namespace
+
+uint8_t* ParticleSystemRenderer::WriteMeshVertices(uint8_t* out, const ParticleMeshBatches::MeshEntry& mesh,
+                                                   size_t particle, const ParticleGeometryJobData& record,
+                                                   uint32_t color, const Matrix4x4f& particleMatrix,
+                                                   const Matrix3x3f& rotation, const Vector3f& pivotOffset)
+{
+    const int32_t mask = record.settings.layoutMask;
+    const int writer = ((mask & kParticleStreamNormal) != 0 ? 1 : 0) | ((mask & kParticleStreamColor) != 0 ? 2 : 0) |
+                       ((mask & kParticleStreamTangent) != 0 ? 4 : 0);
+    return kWriters[writer](out, mesh.data->vertexData, record, record.shared->store, particle, color, particleMatrix,
+                            rotation, pivotOffset);
+}
