@@ -1040,7 +1040,8 @@ TEST_F(GameSessionTest, TheLoadedLanguageGivesTheScreensItsFontAndSizeFactor)
     Game::LanguageEntry* german = MakeEntry("German", {Source("Main", "hello\tHallo\n")});
     Game::TextTable* table = MakeTable({english, german});
     std::vector<::Object*> fonts;
-    auto font = [&fonts] {
+    auto font = [&fonts]
+    {
         fonts.push_back(TextRendering::MakeFixedMetricsFont(kMemTest));
         return static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(fonts.back()));
     };

@@ -60,8 +60,8 @@ void AmountDialog::OnSliderChanged(float value)
 void AmountDialog::Confirm()
 {
     if (VantoEngine::IsAlive(dialogNation) && !StockSpending::Spend(*dialogNation, chosenAmount) && chosenAmount > 0)
-        GameLog::Info(scriptrt::StringToUTF8(
-            ScreenText::Fill(kNotSpentFormat, ScreenText::Utf16(std::to_string(chosenAmount)))));
+        GameLog::Info(
+            scriptrt::StringToUTF8(ScreenText::Fill(kNotSpentFormat, ScreenText::Utf16(std::to_string(chosenAmount)))));
     Hide();
 }
 

@@ -48,9 +48,9 @@ void EffectListView::Add(NationActionDefinition* definition)
     copy->SetActive(true);
     EffectListRow& row = Checked::Ref(copy->GetComponent<EffectListRow>(), "the row's EffectListRow");
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    NationModule& module = Checked::Ref(
-        Checked::Ref(session.GetModuleTemplates(), "the module templates").FindTemplate(definition->kind),
-        "the module of the effect's kind");
+    NationModule& module =
+        Checked::Ref(Checked::Ref(session.GetModuleTemplates(), "the module templates").FindTemplate(definition->kind),
+                     "the module of the effect's kind");
     row.Reset();
     if (ModuleFieldInfo* record = module.FindFieldInfo(definition->key))
     {
