@@ -229,6 +229,8 @@ public:
     Nation* GetNationPrefab() const { return nationPrefab; }
     VantoEngine::GameObject* GetInterfaceRoot() const { return interfaceRoot; }
     void SetInterfaceRoot(VantoEngine::GameObject* root) { interfaceRoot = root; }
+    // The screens' tests give a session that starts no game its world cycle.
+    void SetWorldCycle(WorldCycleManager* cycle) { m_WorldCycle = cycle; }
     // The template modules the interface carries (null without an interface or templates).
     NationModuleTemplates* GetModuleTemplates() const;
     VantoEngine::Component* GetAuxiliaryObject() const { return m_AuxiliaryObject; }
