@@ -162,6 +162,8 @@ void SceneFlow::OnSceneLoaded(VantoEngine::SceneManagement::Scene scene,
         {
             m_ReloadLanguage = false;
             Checked::Ref(TextTable::GetInstance(), "the text table").Reload();
+            if (GameSession* session = GameSession::GetCurrent())
+                session->ApplyLanguageFonts();
             GoToMenu();
         }
         else

@@ -7,6 +7,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/ScenarioEnding.h"
 #include "Game/Data/SceneFlow.h"
+#include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/BlocScoring.h"
@@ -58,6 +59,8 @@
 #include "Game/Rules/Stages/NationStageTable.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "Packages/TextMesh/MeshFontAsset.h"
+#include "Packages/TextMesh/MeshFontSet.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -74,8 +77,7 @@
 // Steps of the session that wait for their managers' classes, in one place, with the open issue that
 // builds each class. Each joins where its number falls once its class exists (and its prefab joins
 // CheckStart):
-//   StartUp 8 fonts from the TextTable's
-//     language entry (194 gives the entry its font, flag and size factor), 13 FloatSettings or its
+//   StartUp 13 FloatSettings or its
 //     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
 //     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
 //     from the session's councilPrefab.
@@ -456,6 +458,26 @@ scriptrt::String* GameSession::LookUpText(scriptrt::String* key)
     return VantoEngine::IsAlive(texts) ? texts->Get(key) : key;
 }
 
+void GameSession::ApplyLanguageFonts()
+{
+    TextTable* texts = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(texts) || !texts->HasCurrentLanguageEntry())
+        return;
+    const LanguageEntry& entry = *texts->GetCurrentLanguageEntry();
+    // The scene's font is the default one: the first call keeps it before a language replaces it.
+    if (!m_DefaultUiFontKept)
+    {
+        m_DefaultUiFont = uiFont;
+        m_DefaultUiFontKept = true;
+    }
+    uiFont = VantoEngine::IsAlive(entry.GetFont()) ? entry.GetFont() : m_DefaultUiFont;
+    if (!VantoEngine::IsAlive(meshFontSet))
+        return;
+    meshFontAsset = meshFontSet->GetDefaultFont();
+    LanguageEntry::ApplySizeFactor(meshFontSet,
+                                   entry.UsesOwnSizeFactor() ? entry.GetSizeFactor() : defaultFontSizeFactor);
+}
+
 scriptrt::Enumerator GameSession::StartUp()
 {
     const std::vector<std::string> problems = CheckStart();
@@ -490,6 +512,8 @@ scriptrt::Enumerator GameSession::StartUp()
     interfaceRoot = InstantiateAdopted(interfaceRoot);
     if (NationModuleTemplates* templates = GetModuleTemplates())
         templates->LocalizeTemplates(&GameSession::LookUpText);
+    // 8.
+    ApplyLanguageFonts();
     // 9.
     const int32_t scenarioCount = scenarioPrefabs->Count();
     m_Scenarios = scriptrt::NewArray<ScenarioDefinition*>(static_cast<size_t>(scenarioCount));
@@ -1201,6 +1225,8 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("uiFont", &GameSession::uiFont);
     c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
     c.AddField("meshFontAsset", &GameSession::meshFontAsset);
+    c.AddField("meshFontSet", &GameSession::meshFontSet);
+    c.AddField("defaultFontSizeFactor", &GameSession::defaultFontSizeFactor);
     c.AddField("tutorialManager", &GameSession::tutorialManager);
     c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");

@@ -25,6 +25,11 @@ class Object;
 class Transform;
 } // namespace VantoEngine
 
+namespace Packages::TextMesh
+{
+class MeshFontSet;
+} // namespace Packages::TextMesh
+
 namespace Game
 {
 class BlocManager;
@@ -112,6 +117,8 @@ public:
     VantoEngine::Font* uiFont = nullptr;                     // the screens' texts; optional
     VantoEngine::Material* uiFontMaterial = nullptr;         // the material of those texts; optional
     VantoEngine::Object* meshFontAsset = nullptr;            // the font asset of the screens' mesh texts; optional
+    Packages::TextMesh::MeshFontSet* meshFontSet = nullptr;  // its set, whose default font it becomes; optional
+    float defaultFontSizeFactor = 1.0f;                      // for a language without its own factor
     TutorialManager* tutorialManager = nullptr;              // optional
     VantoEngine::GameObject* provinceMarkerPrefab = nullptr; // with a ProvinceMarker; optional
 
@@ -127,6 +134,10 @@ public:
     // This session becomes the current one, as the start-up's first step makes it (the screens' tests
     // run their windows over a session that starts no game).
     void MakeCurrent();
+    // The current language's fonts: its UI font (the scene's default one when it has none), the mesh
+    // font set's default asset, and the set sized by the language's own factor or the default one.
+    // Nothing without a text table entry for the loaded language.
+    void ApplyLanguageFonts();
     // The runtime platform codes of the two mobile platforms.
     static constexpr int32_t kPlatformIPhone = 8;
     static constexpr int32_t kPlatformAndroid = 11;
@@ -218,6 +229,8 @@ public:
     Nation* GetNationPrefab() const { return nationPrefab; }
     VantoEngine::GameObject* GetInterfaceRoot() const { return interfaceRoot; }
     void SetInterfaceRoot(VantoEngine::GameObject* root) { interfaceRoot = root; }
+    // The screens' tests give a session that starts no game its world cycle.
+    void SetWorldCycle(WorldCycleManager* cycle) { m_WorldCycle = cycle; }
     // The template modules the interface carries (null without an interface or templates).
     NationModuleTemplates* GetModuleTemplates() const;
     VantoEngine::Component* GetAuxiliaryObject() const { return m_AuxiliaryObject; }
@@ -294,6 +307,8 @@ private:
     VantoEngine::GameObject* InstantiateAdopted(VantoEngine::GameObject* prefab);
 
     bool m_StartUpComplete = false;
+    bool m_DefaultUiFontKept = false;
+    VantoEngine::Font* m_DefaultUiFont = nullptr;
     DefinitionDatabase* m_DefinitionDatabase = nullptr;
     WorldIndex* m_WorldIndex = nullptr;
     WorldRegistry* m_WorldRegistry = nullptr;

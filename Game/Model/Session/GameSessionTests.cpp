@@ -5,6 +5,10 @@
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
+#include "Packages/TextMesh/MeshFontAsset.h"
+#include "Packages/TextMesh/MeshFontSet.h"
+#include "Runtime/TextRendering/TextLayoutTestSupport.h"
+#include "ScriptingAPI/Text/Font.h"
 
 namespace gamesessiontests
 {
@@ -1026,6 +1030,64 @@ TEST_F(GameSessionTest, TheTransitionSceneOfALanguageChangeLoadsTheChosenLanguag
     flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
     EXPECT_EQ(1, table->GetLoadedLanguage());
     EXPECT_EQ("Hallo", gametestsupport::Utf8(table->Get(StringNew("hello"))));
+}
+
+// The language's fonts follow it: its own font and size factor at start-up, and after a reload into a
+// language without either, the scene's default font and the session's default factor.
+TEST_F(GameSessionTest, TheLoadedLanguageGivesTheScreensItsFontAndSizeFactor)
+{
+    Game::LanguageEntry* english = MakeEntry("English", {Source("Main", "hello\tHello\n")});
+    Game::LanguageEntry* german = MakeEntry("German", {Source("Main", "hello\tHallo\n")});
+    Game::TextTable* table = MakeTable({english, german});
+    std::vector<::Object*> fonts;
+    auto font = [&fonts]
+    {
+        fonts.push_back(TextRendering::MakeFixedMetricsFont(kMemTest));
+        return static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(fonts.back()));
+    };
+    VantoEngine::Font* sceneFont = font();
+    english->font = font();
+    english->useOwnSizeFactor = true;
+    english->sizeFactor = 1.4f;
+    auto* set = VantoEngine::ScriptableObject::CreateInstance<Packages::TextMesh::MeshFontSet>();
+    set->fonts = scriptrt::List<Packages::TextMesh::MeshFontAsset*>::New();
+    auto* first = Packages::TextMesh::MeshFontAsset::New(font(), nullptr, 1.0f);
+    auto* second = Packages::TextMesh::MeshFontAsset::New(font(), nullptr, 1.0f);
+    set->fonts->Add(first);
+    set->fonts->Add(second);
+
+    Game::SceneFlow* flow = MakeSceneFlow();
+    GameSession* session = MakeSession();
+    session->uiFont = sceneFont;
+    session->meshFontSet = set;
+    session->defaultFontSizeFactor = 0.9f;
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    EXPECT_EQ(english->font, session->uiFont);
+    EXPECT_EQ(first, session->meshFontAsset) << "the set's default font";
+    EXPECT_EQ(1.4f, first->sizeFactor);
+    EXPECT_EQ(1.4f, second->sizeFactor);
+
+    table->SetLanguage(1);
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->transitionScene = active.get_name();
+    flow->menuScene = StringNew("Menu");
+    LogCapture quiet;
+    flow->ReloadForLanguage();
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(sceneFont, session->uiFont) << "German has no font of its own";
+    EXPECT_EQ(0.9f, first->sizeFactor);
+    EXPECT_EQ(0.9f, second->sizeFactor);
+
+    session->uiFont = nullptr;
+    session->meshFontAsset = nullptr;
+    session->meshFontSet = nullptr;
+    english->font = nullptr;
+    VantoEngine::Object::DestroyImmediate(first);
+    VantoEngine::Object::DestroyImmediate(second);
+    VantoEngine::Object::DestroyImmediate(set);
+    for (::Object* made : fonts)
+        DestroyAndFreeObject(made);
 }
 
 TEST_F(GameSessionTest, ASecondSceneFlowGivesWayToTheFirst)

@@ -12,6 +12,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationModule.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
 #include "Game/Rules/Objectives/ObjectiveEntry.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"

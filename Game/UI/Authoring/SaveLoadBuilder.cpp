@@ -6,7 +6,6 @@
 #include "Game/UI/Menus/SaveSlotItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Events/SerializedListener.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
@@ -35,19 +34,6 @@ VantoEngine::UI::Button* SaveLoadButton(const char* name, VantoEngine::Transform
     Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, caption)
         ->set_raycastTarget(false);
     return button;
-}
-
-// A stored listener that passes the event's own argument (the field's text).
-void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method)
-{
-    auto* listener = VantoEngine::SerializedListener::New();
-    listener->target = target;
-    listener->methodName = scriptrt::StringNew(method);
-    listener->mode = VantoEngine::ListenerMode::EventDefined;
-    if (event->listenerGroup->calls == nullptr)
-        event->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
-    event->listenerGroup->calls->Add(listener);
-    event->DirtySerializedCalls();
 }
 
 void PlaceChild(VantoEngine::GameObject* child, VantoEngine::Transform* parent, VantoEngine::Rect rect)

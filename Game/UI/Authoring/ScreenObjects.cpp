@@ -146,17 +146,32 @@ void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const ch
     Bind(button->get_onClick(), target, method);
 }
 
-void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method)
+namespace
+{
+void AddStoredListener(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method,
+                       VantoEngine::ListenerMode mode)
 {
     auto* listener = VantoEngine::SerializedListener::New();
     listener->target = target;
     listener->methodName = scriptrt::StringNew(method);
-    listener->mode = VantoEngine::ListenerMode::Void;
+    listener->mode = mode;
     if (event->listenerGroup->calls == nullptr)
         event->listenerGroup->calls = scriptrt::List<VantoEngine::SerializedListener*>::New();
     event->listenerGroup->calls->Add(listener);
     event->DirtySerializedCalls();
 }
+} // namespace
+
+void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method)
+{
+    AddStoredListener(event, target, method, VantoEngine::ListenerMode::Void);
+}
+
+void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method)
+{
+    AddStoredListener(event, target, method, VantoEngine::ListenerMode::EventDefined);
+}
+
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite)
 {

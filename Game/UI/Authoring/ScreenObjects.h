@@ -76,6 +76,8 @@ VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* pa
 void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const char* method);
 // The same for any declared event of a component (a kit tween's finished notification).
 void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
+// A stored listener that passes the event's own argument (a field's text, a slider's value).
+void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
 // A square kit check box: the box in the off colour, its check in the on colour shown while on.
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);

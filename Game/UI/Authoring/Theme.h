@@ -250,4 +250,16 @@ constexpr float kMarkerDetailSize = 0.12f; // the close-up mark above the name
 constexpr float kMarkerDetailLift = 0.25f;
 constexpr float kMarkerDetailZoom = 0.5f; // zoom fraction below which the close-up shows
 constexpr float kMarkerLift = 0.05f;      // the card above the map, toward the camera
+
+// The amount dialog: a small centred panel with the amount over the slider and the two buttons below.
+constexpr float kAmountWidth = 320.0f;
+constexpr float kAmountHeight = 160.0f;
+constexpr float kAmountMargin = 16.0f;
+constexpr float kAmountRowHeight = 28.0f;
+constexpr float kAmountButtonWidth = 120.0f;
+constexpr VantoEngine::Rect AmountDialogRect()
+{
+    return {(kReferenceWidth - kAmountWidth) / 2.0f, (kReferenceHeight - kAmountHeight) / 2.0f, kAmountWidth,
+            kAmountHeight};
+}
 } // namespace Game::Authoring::Theme

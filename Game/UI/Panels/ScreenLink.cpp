@@ -2,6 +2,7 @@
 
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Hud/CategoryMenu.h"
+#include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 

@@ -1,0 +1,71 @@
+// The amount dialog in the main canvas: the amount over the slider, then confirm and close.
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Windows/AmountDialog.h"
+#include "Game/UI/Windows/WindowCloseButton.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+VantoEngine::UI::Button* CaptionButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                       VantoEngine::Sprite* sprite, const char* caption)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::Text* text =
+        Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, caption);
+    text->set_color(Theme::kTextColour);
+    text->set_raycastTarget(false);
+    return button;
+}
+} // namespace
+
+void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    const VantoEngine::Rect area = Theme::AmountDialogRect();
+    const float margin = Theme::kAmountMargin;
+    const float row = Theme::kAmountRowHeight;
+    const float inner = area.get_width() - 2.0f * margin;
+    auto* dialog = WindowRoot<AmountDialog>("AmountDialog", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", dialog->get_transform());
+    Stretch(root);
+    root->SetActive(false);
+    dialog->root = root;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+
+    dialog->amountText = Label("Amount", panel, {margin, area.get_height() - margin - row, inner, row}, "");
+    dialog->amountText->set_color(Theme::kTextColour);
+    dialog->amountText->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+
+    VantoEngine::UI::ControlFactoryResources resources;
+    resources.standard = sprite;
+    resources.background = sprite;
+    resources.knob = sprite;
+    VantoEngine::GameObject* slider = VantoEngine::UI::ControlFactory::CreateSlider(resources);
+    slider->set_name(scriptrt::StringNew("Slider"));
+    slider->get_transform()->SetParent(panel, false);
+    Place(slider, {margin, area.get_height() - 2.0f * (margin + row), inner, row});
+    dialog->amountSlider = slider->GetComponent<VantoEngine::UI::Slider>();
+    dialog->amountSlider->set_minimum(0.0f);
+    dialog->amountSlider->set_maximum(1.0f);
+    BindWithArgument(dialog->amountSlider->get_valueChanged(), dialog, "OnSliderChanged");
+
+    const float width = Theme::kAmountButtonWidth;
+    Bind(CaptionButton("Confirm", panel, {margin, margin, width, row}, sprite, "OK"), dialog, "Confirm");
+    VantoEngine::UI::Button* close =
+        CaptionButton("Close", panel, {area.get_width() - margin - width, margin, width, row}, sprite, "X");
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+}
+} // namespace Game::Authoring

@@ -1,0 +1,93 @@
+// The selected-nation widgets over the built map: a widget joins the group above it once, the group
+// refreshes its members, and a province tap makes them show the province's owner.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/UI/Hud/SelectedNationWidget.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace selectednationwidgettests
+{
+using VantoEngine::GameObject;
+
+// A widget that shows the name of the nation it is given.
+class NationNameWidget final : public Game::SelectedNationWidget
+{
+    SCRIPTRT_MANAGED_CLASS(NationNameWidget)
+public:
+    VantoEngine::UI::Text* label = nullptr;
+    int refreshes = 0;
+
+    void Refresh() override
+    {
+        ++refreshes;
+        Game::Nation* nation = GetShownNation();
+        label->set_text(nation != nullptr ? nation->get_gameObject()->get_name() : scriptrt::StringNew("none"));
+    }
+};
+
+SCRIPTRT_CLASS(NationNameWidget, "Game.dll", "GameTests", "NationNameWidget", Game::SelectedNationWidget) {}
+
+class SelectedNationWidgetTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    // The group with one widget (the selected nation unless `player`) under a window-less holder.
+    NationNameWidget* Widget(bool player = false)
+    {
+        GameObject* groupObject = Keep(Game::Authoring::RectObject("Group", nullptr));
+        groupObject->SetActive(false);
+        m_Group = groupObject->AddComponent<Game::SelectedNationWidgetGroup>();
+        GameObject* holder = Game::Authoring::RectObject("Widget", groupObject->get_transform());
+        auto* widget = holder->AddComponent<NationNameWidget>();
+        widget->optionFlag = player;
+        widget->label = Game::Authoring::Label("Name", holder->get_transform(), {0, 0, 80, 20}, "");
+        groupObject->SetActive(true);
+        m_Updated.push_back(static_cast<NovaBehaviour*>(m_Group->GetNativePtr()));
+        return widget;
+    }
+
+    std::string Shown(const NationNameWidget* widget) const
+    {
+        return scriptrt::StringToUTF8(widget->label->get_text());
+    }
+
+    Game::SelectedNationWidgetGroup* m_Group = nullptr;
+};
+
+TEST_F(SelectedNationWidgetTest, AWidgetJoinsItsGroupOnceAndKeepsTheSessionAndNoWindow)
+{
+    BuildMap(true);
+    NationNameWidget* widget = Widget();
+    ASSERT_EQ(1, m_Group->members->Count());
+    EXPECT_EQ(widget, (*m_Group->members)[0]);
+    widget->Awake();
+    EXPECT_EQ(1, m_Group->members->Count()) << "a second wake joins no second time";
+    EXPECT_EQ(m_Session, widget->GetSession());
+    EXPECT_EQ(nullptr, widget->GetEnclosingComponent());
+    EXPECT_EQ(m_Session->GetSelectedNation(), Game::GameSession::GetSelectedNationStatic());
+}
+
+TEST_F(SelectedNationWidgetTest, AProvinceTapMakesTheGroupsWidgetsShowItsOwnerAndASteadyFrameRefreshesNothing)
+{
+    BuildMap(true);
+    m_Session->SetPlayerNation(Nation("Player"));
+    NationNameWidget* selected = Widget();
+    NationNameWidget* player = Widget(true);
+    m_Driver->Frame();
+    EXPECT_EQ("Player", Shown(selected)) << "nothing selected: the player's nation";
+    EXPECT_EQ("Player", Shown(player));
+    const int before = selected->refreshes;
+    m_Driver->Frames(3);
+    EXPECT_EQ(before, selected->refreshes) << "the same nation writes nothing again";
+
+    LookAt({0.0f, 0.0f, 0.0f});
+    m_Driver->TapAt(ScreenPoint(View(2, 3)->GetAnchorPosition()));
+    m_Driver->Frame();
+    ASSERT_EQ(m_Owner, Camera()->GetFocusedNation());
+    EXPECT_EQ("Owner", Shown(selected));
+    EXPECT_EQ("Player", Shown(player)) << "the option flag keeps the player's nation";
+}
+} // namespace selectednationwidgettests
