@@ -64,7 +64,8 @@ void AchievementManager::Awake()
                                &resolutionPassed, &secessionSuppressed, &warAction})
         if (*slot == nullptr)
             *slot = Achievement::New();
-    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements})
+    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements,
+                                                      &eventAchievements})
         if (*list == nullptr)
             *list = scriptrt::List<Achievement*>::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
@@ -110,7 +111,8 @@ void AchievementManager::BuildAllList()
                                      resolutionPassed, secessionSuppressed, warAction, rankingReward, contestWon})
         if (achievement != nullptr)
             all.push_back(achievement);
-    for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
+    for (scriptrt::List<Achievement*>* list :
+         {uniqueItemAchievements, itemAchievements, blocAchievements, eventAchievements})
         for (int32_t i = 0; i < list->Count(); ++i)
             if ((*list)[i] != nullptr)
                 all.push_back((*list)[i]);
@@ -172,6 +174,7 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);
+    c.AddField("eventAchievements", &AchievementManager::eventAchievements);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
 }

@@ -64,6 +64,8 @@ public:
     scriptrt::List<Achievement*>* itemAchievements = nullptr;       // completed-item counts
     // Checked when the player's bloc leadership changes its level (the inspector's "Block Achievements").
     scriptrt::List<Achievement*>* blocAchievements = nullptr;
+    // Checked by the scenario-event manager after it showed or resolved an event.
+    scriptrt::List<Achievement*>* eventAchievements = nullptr;
 
     // Engine messages: the first manager survives scene loads, becomes the instance and lists every
     // achievement; a second changes nothing.
