@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/Achievements/AchievementService.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -64,8 +65,8 @@ void AchievementManager::Awake()
                                &resolutionPassed, &secessionSuppressed, &warAction})
         if (*slot == nullptr)
             *slot = Achievement::New();
-    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements,
-                                                      &eventAchievements})
+    for (scriptrt::List<Achievement*>** list :
+         {&uniqueItemAchievements, &itemAchievements, &blocAchievements, &eventAchievements})
         if (*list == nullptr)
             *list = scriptrt::List<Achievement*>::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
@@ -113,9 +114,40 @@ void AchievementManager::BuildAllList()
             all.push_back(achievement);
     for (scriptrt::List<Achievement*>* list :
          {uniqueItemAchievements, itemAchievements, blocAchievements, eventAchievements})
-        for (int32_t i = 0; i < list->Count(); ++i)
-            if ((*list)[i] != nullptr)
-                all.push_back((*list)[i]);
+        AddAll(list);
+}
+
+void AchievementManager::AddAll(scriptrt::List<Achievement*>* list)
+{
+    for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        if ((*list)[i] != nullptr)
+            all.push_back((*list)[i]);
+}
+
+void AchievementManager::Start()
+{
+    StartService(GetPlatformState());
+}
+
+void AchievementManager::StartService(int32_t platformState)
+{
+    service = AchievementService::Create(platformState);
+    if (service == nullptr)
+        return;
+    for (Achievement* achievement : all)
+        service->Sync(achievement);
+}
+
+void AchievementManager::ShowAchievements()
+{
+    if (service != nullptr)
+        service->Show();
+}
+
+void AchievementManager::ResetAchievements()
+{
+    if (service != nullptr)
+        service->Reset();
 }
 
 void AchievementManager::CheckAchievement(Achievement* achievement)
@@ -147,6 +179,8 @@ void AchievementManager::ReportUnlock(Achievement* achievement)
     GameLog::Info("Achievement unlocked: \"" + AchievementUtf8(achievement->title) + "\" (" +
                   AchievementUtf8(achievement->id) + ")");
     reported.push_back(achievement);
+    if (service != nullptr)
+        service->Unlock(achievement);
 }
 
 SCRIPTRT_CLASS(Achievement, "Game.dll", "Game", "Achievement", scriptrt::ManagedObject)
@@ -177,5 +211,6 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("eventAchievements", &AchievementManager::eventAchievements);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
+    c.AddMethod<&AchievementManager::Start>("Start");
 }
 } // namespace Game

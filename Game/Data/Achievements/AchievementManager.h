@@ -14,6 +14,7 @@
 namespace Game
 {
 class AchievementManager;
+class AchievementService;
 class GameSession;
 class Nation;
 
@@ -71,6 +72,14 @@ public:
     // achievement; a second changes nothing.
     void Awake();
     void OnDestroy();
+    // StartService for the platform the engine runs on.
+    void Start();
+    // The service of the platform state (none for a state without one), then every achievement synced.
+    void StartService(int32_t platformState);
+    // The menu's buttons: forwarded to the service; nothing without one.
+    void ShowAchievements();
+    void ResetAchievements();
+    AchievementService* GetService() const { return service; }
 
     // 2 on the iPhone platform, 3 on Android, otherwise the designer's `platform`: for the platform the
     // engine runs on, or for a runtime platform code.
@@ -92,8 +101,11 @@ public:
 
 private:
     void BuildAllList();
+    // The list slot's achievements, in order, added to every achievement.
+    void AddAll(scriptrt::List<Achievement*>* list);
 
     GameList<Achievement*> all;
     GameList<Achievement*> reported;
+    AchievementService* service = nullptr;
 };
 } // namespace Game
