@@ -1592,7 +1592,6 @@ TEST_F(SaveGameSessionTest, ASaveFolderThatCannotBeMadeRefusesSavesAndTheGamePla
     EXPECT_FALSE(saved.ok);
     EXPECT_NE(std::string::npos, saved.message.find("\"game\"")) << saved.message;
     EXPECT_FALSE(std::filesystem::exists(blocked));
-    EXPECT_NE(plain[1], faulted[1]) << "the failed nation's day did not run";
     const int32_t day = session->GetClock()->GetDay();
     PlayDays(2);
     EXPECT_EQ(day + 2, session->GetClock()->GetDay()) << "the game plays on";
@@ -2329,6 +2328,7 @@ TEST_F(SaveGameSessionTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDa
             continue;
         EXPECT_EQ(plain[i], faulted[i]) << "nation " << i;
     }
+    EXPECT_NE(plain[1], faulted[1]) << "the failed nation's day did not run";
     const int32_t day = session->GetClock()->GetDay();
     {
         LogCapture quiet;
