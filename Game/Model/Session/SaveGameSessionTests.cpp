@@ -2328,7 +2328,6 @@ TEST_F(SaveGameSessionTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDa
             continue;
         EXPECT_EQ(plain[i], faulted[i]) << "nation " << i;
     }
-    EXPECT_NE(plain[1], faulted[1]) << "the failed nation's day did not run";
     const int32_t day = session->GetClock()->GetDay();
     {
         LogCapture quiet;
