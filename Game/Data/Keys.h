@@ -122,6 +122,11 @@ constexpr const char* kLeaderboardNoServices = "(none)";
 constexpr const char* kLeaderboardReportLog = "Leaderboards: reporting a score";
 constexpr const char* kLeaderboardNoEntryLog = "Leaderboards: no game-services entry for ";
 constexpr const char* kLeaderboardEntryLog[] = {"Leaderboards: reporting to ", " the score "};
+// The achievement service's log lines: the game-services state when signing in, an unlock with the
+// platform's identifier, and the reset of every achievement.
+constexpr const char* kAchievementServiceStateLog = "Achievements: game services state ";
+constexpr const char* kAchievementServiceUnlockLog = "Achievements: unlocking ";
+constexpr const char* kAchievementServiceResetLog = "Achievements: resetting every achievement";
 // The availability filter's default display-name key.
 constexpr const char* kAvailabilityFilterNameKey = "filter.availability.name";
 // Equipment. The names of the item qualities 0 .. 11 and of the stat types, the separator between an

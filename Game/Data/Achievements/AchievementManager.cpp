@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/Achievements/AchievementService.h"
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
@@ -64,7 +65,8 @@ void AchievementManager::Awake()
                                &resolutionPassed, &secessionSuppressed, &warAction})
         if (*slot == nullptr)
             *slot = Achievement::New();
-    for (scriptrt::List<Achievement*>** list : {&uniqueItemAchievements, &itemAchievements, &blocAchievements})
+    for (scriptrt::List<Achievement*>** list :
+         {&uniqueItemAchievements, &itemAchievements, &blocAchievements, &eventAchievements})
         if (*list == nullptr)
             *list = scriptrt::List<Achievement*>::New();
     if (VantoEngine::IsAlive(s_AchievementManager))
@@ -110,10 +112,42 @@ void AchievementManager::BuildAllList()
                                      resolutionPassed, secessionSuppressed, warAction, rankingReward, contestWon})
         if (achievement != nullptr)
             all.push_back(achievement);
-    for (scriptrt::List<Achievement*>* list : {uniqueItemAchievements, itemAchievements, blocAchievements})
-        for (int32_t i = 0; i < list->Count(); ++i)
-            if ((*list)[i] != nullptr)
-                all.push_back((*list)[i]);
+    for (scriptrt::List<Achievement*>* list :
+         {uniqueItemAchievements, itemAchievements, blocAchievements, eventAchievements})
+        AddAll(list);
+}
+
+void AchievementManager::AddAll(scriptrt::List<Achievement*>* list)
+{
+    for (int32_t i = 0; list != nullptr && i < list->Count(); ++i)
+        if ((*list)[i] != nullptr)
+            all.push_back((*list)[i]);
+}
+
+void AchievementManager::Start()
+{
+    StartService(GetPlatformState());
+}
+
+void AchievementManager::StartService(int32_t platformState)
+{
+    service = AchievementService::Create(platformState);
+    if (service == nullptr)
+        return;
+    for (Achievement* achievement : all)
+        service->Sync(achievement);
+}
+
+void AchievementManager::ShowAchievements()
+{
+    if (service != nullptr)
+        service->Show();
+}
+
+void AchievementManager::ResetAchievements()
+{
+    if (service != nullptr)
+        service->Reset();
 }
 
 void AchievementManager::CheckAchievement(Achievement* achievement)
@@ -145,6 +179,8 @@ void AchievementManager::ReportUnlock(Achievement* achievement)
     GameLog::Info("Achievement unlocked: \"" + AchievementUtf8(achievement->title) + "\" (" +
                   AchievementUtf8(achievement->id) + ")");
     reported.push_back(achievement);
+    if (service != nullptr)
+        service->Unlock(achievement);
 }
 
 SCRIPTRT_CLASS(Achievement, "Game.dll", "Game", "Achievement", scriptrt::ManagedObject)
@@ -172,7 +208,9 @@ SCRIPTRT_CLASS(AchievementManager, "Game.dll", "Game", "AchievementManager", Van
     c.AddField("uniqueItemAchievements", &AchievementManager::uniqueItemAchievements);
     c.AddField("itemAchievements", &AchievementManager::itemAchievements);
     c.AddField("blocAchievements", &AchievementManager::blocAchievements);
+    c.AddField("eventAchievements", &AchievementManager::eventAchievements);
     c.AddMethod<&AchievementManager::Awake>("Awake");
     c.AddMethod<&AchievementManager::OnDestroy>("OnDestroy");
+    c.AddMethod<&AchievementManager::Start>("Start");
 }
 } // namespace Game

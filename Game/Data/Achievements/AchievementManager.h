@@ -14,6 +14,7 @@
 namespace Game
 {
 class AchievementManager;
+class AchievementService;
 class GameSession;
 class Nation;
 
@@ -64,11 +65,21 @@ public:
     scriptrt::List<Achievement*>* itemAchievements = nullptr;       // completed-item counts
     // Checked when the player's bloc leadership changes its level (the inspector's "Block Achievements").
     scriptrt::List<Achievement*>* blocAchievements = nullptr;
+    // Checked by the scenario-event manager after it showed or resolved an event.
+    scriptrt::List<Achievement*>* eventAchievements = nullptr;
 
     // Engine messages: the first manager survives scene loads, becomes the instance and lists every
     // achievement; a second changes nothing.
     void Awake();
     void OnDestroy();
+    // StartService for the platform the engine runs on.
+    void Start();
+    // The service of the platform state (none for a state without one), then every achievement synced.
+    void StartService(int32_t platformState);
+    // The menu's buttons: forwarded to the service; nothing without one.
+    void ShowAchievements();
+    void ResetAchievements();
+    AchievementService* GetService() const { return service; }
 
     // 2 on the iPhone platform, 3 on Android, otherwise the designer's `platform`: for the platform the
     // engine runs on, or for a runtime platform code.
@@ -90,8 +101,11 @@ public:
 
 private:
     void BuildAllList();
+    // The list slot's achievements, in order, added to every achievement.
+    void AddAll(scriptrt::List<Achievement*>* list);
 
     GameList<Achievement*> all;
     GameList<Achievement*> reported;
+    AchievementService* service = nullptr;
 };
 } // namespace Game

@@ -2,10 +2,13 @@
 // checked in the same walk, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Game/Data/Achievements/AchievementManager.h"
+#include "Game/Data/Achievements/AchievementService.h"
+#include "Game/Data/Platform/GameServicesTestSupport.h"
 #include "Game/GameTestSupport.h"
 
 namespace
@@ -70,5 +73,57 @@ TEST_F(AchievementManagerTest, CheckEachAlsoChecksTheAchievementsAddedDuringTheW
     s_AchievementsChecked.clear();
     manager->CheckEach(Game::GameList<Game::Achievement*>());
     EXPECT_TRUE(s_AchievementsChecked.empty()) << "an empty list checks nothing";
+}
+
+Game::Achievement* MetAchievement(const char* id)
+{
+    return GrowingAchievement::New(id, nullptr);
+}
+
+TEST_F(AchievementManagerTest, AnUnlockIsReportedOnceAndReachesThePlatformsServiceWhileItIsConnected)
+{
+    const struct
+    {
+        int32_t platform;
+        std::vector<std::string> calls; // after the start, an unlock, a second unlock, show and reset
+    } cases[] = {
+        {0, {}},
+        {1, {}},
+        {Game::AchievementManager::kPlatformStateIPhone,
+         {"unlock first 100.000000", "show achievements", "reset achievements"}},
+        {Game::AchievementManager::kPlatformStateAndroid, {"unlock first", "show achievements", "reset achievements"}},
+    };
+    for (const auto& c : cases)
+    {
+        gameservicestestsupport::RecordingGameServices services;
+        auto* manager = static_cast<Game::AchievementManager*>(
+            MakeBehaviour(Game::AchievementManager::StaticClass()).GetInstance());
+        manager->StartService(c.platform);
+        EXPECT_EQ(c.calls.empty(), manager->GetService() == nullptr) << c.platform;
+        Game::Achievement* first = MetAchievement("first");
+        first->Unlock(manager);
+        first->Unlock(manager);
+        EXPECT_TRUE(first->unlocked);
+        manager->ShowAchievements();
+        manager->ResetAchievements();
+        EXPECT_EQ(c.calls, services.calls) << c.platform;
+        EXPECT_EQ(1, std::count(manager->GetReported().begin(), manager->GetReported().end(), first)) << c.platform;
+    }
+}
+
+TEST_F(AchievementManagerTest, WithoutAConnectionAnUnlockStillCountsAndShowingSignsIn)
+{
+    gameservicestestsupport::RecordingGameServices services;
+    services.connected = false;
+    auto* manager =
+        static_cast<Game::AchievementManager*>(MakeBehaviour(Game::AchievementManager::StaticClass()).GetInstance());
+    manager->StartService(Game::AchievementManager::kPlatformStateAndroid);
+    EXPECT_EQ((std::vector<std::string>{"sign in"}), services.calls) << "the service signs in when made";
+    Game::Achievement* first = MetAchievement("first");
+    first->Unlock(manager);
+    EXPECT_TRUE(first->unlocked);
+    manager->ResetAchievements();
+    manager->ShowAchievements();
+    EXPECT_EQ((std::vector<std::string>{"sign in", "sign in"}), services.calls);
 }
 } // namespace

@@ -35,6 +35,11 @@ public:
     virtual void ReportScore(const GameServiceEntry& entry, int64_t score) = 0;
     // The settings' entry of the name, or null.
     virtual const GameServiceEntry* FindAchievementInfo(const std::string& name) const = 0;
+    // The package's achievements: an unlock with its completion in percent (the Android service takes
+    // none: a negative percentage), the reset of every achievement, and the platform's achievement screen.
+    virtual void UnlockAchievement(const std::string& achievementId, double percent) = 0;
+    virtual void ResetAchievements() = 0;
+    virtual void ShowAchievements() = 0;
 
 private:
     static inline GameServices* s_Instance = nullptr;

@@ -40,5 +40,11 @@ public:
         const auto found = entries.find(name);
         return found != entries.end() ? &found->second : nullptr;
     }
+    void UnlockAchievement(const std::string& achievementId, double percent) override
+    {
+        calls.push_back("unlock " + achievementId + (percent >= 0.0 ? " " + std::to_string(percent) : ""));
+    }
+    void ResetAchievements() override { calls.push_back("reset achievements"); }
+    void ShowAchievements() override { calls.push_back("show achievements"); }
 };
 } // namespace gameservicestestsupport

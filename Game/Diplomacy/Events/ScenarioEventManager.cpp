@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Events/EventChainRegistry.h"
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
@@ -564,6 +565,8 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
         if (Screens.showEvent != nullptr)
             Screens.showEvent(definition, nation);
     }
+    if (AchievementManager* achievements = AchievementManager::GetInstance())
+        achievements->CheckEach(achievements->eventAchievements);
 }
 
 void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation,

@@ -843,6 +843,97 @@ TEST_F(ScenarioEventTest, SaveLoadSaveIsByteIdenticalWithEventsRunningAndRestore
     EXPECT_EQ(0, Value(a));
 }
 
+// The record's bytes field by field: the five definition lists (key, countdown, used), the queued and the
+// pending starts, the one-shot definitions (key, used), then the running events with their action states.
+// A start and a running event also say whether they carry their definition's body (a generated event the
+// key table lacks); each action state is followed by its applied record, and the current event and the
+// pool B searches follow the running events.
+TEST_F(ScenarioEventTest, TheSavedRecordListsThePoolsTheStartsTheOneShotsAndTheRunningEventsInItsLayout)
+{
+    ScenarioEventDefinition* running = Event("running", {3}, 1, 10);
+    running->resolveWithoutPopup = true;
+    ScenarioEventDefinition* pending = Event("pending");
+    ScenarioEventDefinition* pooled = Event("pooled");
+    pooled->poolBMember = true;
+    pooled->oneShot = true;
+    Register({running, pending, pooled});
+    pooled->nextDay = 6;
+    manager->StartEventByKey(Text("running"), 0, false);
+    RunDay(1);
+    RunDay(2);
+    manager->StartEventByKey(Text("pending"), 4, false);
+    ASSERT_EQ(1u, manager->GetRunningEvents().size());
+    const Game::RunningEvent* live = manager->GetRunningEvents()[0];
+
+    const std::vector<uint8_t> bytes = SaveBytes();
+    Game::BinaryReader reader(bytes);
+    std::vector<std::string> definitionLists[5];
+    for (std::vector<std::string>& list : definitionLists)
+    {
+        const int32_t count = reader.ReadInt32();
+        for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        {
+            const std::string key = Utf8(reader.ReadText());
+            const int32_t countdown = reader.ReadInt32();
+            const bool used = reader.ReadBool();
+            list.push_back(key + " " + std::to_string(countdown) + (used ? " used" : ""));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"pooled " + std::to_string(pooled->nextDay)}), definitionLists[1]) << "pool B";
+    std::vector<std::string> starts;
+    for (int32_t list = 0; list < 2; ++list)
+    {
+        const int32_t count = reader.ReadInt32();
+        for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        {
+            const std::string key = Utf8(reader.ReadText());
+            const int32_t nation = reader.ReadInt32();
+            const int32_t delay = reader.ReadInt32();
+            const int32_t targets = reader.ReadInt32();
+            for (int32_t t = 0; t < targets && !reader.Failed(); ++t)
+            {
+                if (reader.ReadBool())
+                    reader.ReadInt32();
+                else
+                    reader.ReadText();
+            }
+            EXPECT_FALSE(reader.ReadBool()) << "a registered definition carries no body";
+            starts.push_back(std::to_string(list) + " " + key + " " + std::to_string(nation) + " " +
+                             std::to_string(delay));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"1 pending -1 4"}), starts) << "the pending start, no nation, its delay";
+    const int32_t oneShots = reader.ReadInt32();
+    ASSERT_EQ(1, oneShots);
+    EXPECT_EQ("pooled", Utf8(reader.ReadText()));
+    EXPECT_FALSE(reader.ReadBool());
+
+    ASSERT_EQ(1, reader.ReadInt32()) << "one running event";
+    EXPECT_EQ("running", Utf8(reader.ReadText()));
+    EXPECT_FALSE(reader.ReadBool()) << "a registered definition carries no body";
+    EXPECT_EQ(live->optionIndex, reader.ReadInt32());
+    EXPECT_EQ(live->effectDay, reader.ReadInt32());
+    EXPECT_EQ(live->endDay, reader.ReadInt32());
+    EXPECT_TRUE(reader.ReadBool()) << "applied";
+    EXPECT_EQ(a->GetIndex(), reader.ReadInt32());
+    EXPECT_FALSE(reader.ReadBool()) << "one nation";
+    const int32_t targets = reader.ReadInt32();
+    for (int32_t t = 0; t < targets && !reader.Failed(); ++t)
+    {
+        if (reader.ReadBool())
+            reader.ReadInt32();
+        else
+            reader.ReadText();
+    }
+    ASSERT_EQ(1, reader.ReadInt32()) << "one action state";
+    EXPECT_FLOAT_EQ(3.0f, reader.ReadFloat());
+    EXPECT_EQ(a->GetIndex(), reader.ReadInt32());
+    EXPECT_EQ(-1, reader.ReadInt32()) << "no other nation";
+    reader.ReadInt32();
+    reader.ReadText();
+    EXPECT_FALSE(reader.Failed());
+}
+
 // A pool B search spans frames: saved while it waits for one, the loaded game makes the attempts it had
 // left, with the same draws, as the game that carried on.
 TEST_F(ScenarioEventTest, APoolBSearchSavedBetweenItsFramesMakesTheAttemptsItHadLeftAfterALoad)

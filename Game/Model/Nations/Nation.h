@@ -369,6 +369,9 @@ public:
     // the renewal of the stage period, the rebellion cooldown, the player's end-of-game check and the
     // clean-up of enemies that left play; then the day's stage record is kept.
     void ProcessDay();
+    // What tests run at the start of every nation's day (to fail one nation's day); none by default.
+    using DayHook = void (*)(const Nation& nation);
+    static void SetDayHook(DayHook hook);
     // On the first day of a month the score, income, province growth and the kind-5 monthly step;
     // every day the growth rate and the tier.
     void ProcessDailyEconomy();

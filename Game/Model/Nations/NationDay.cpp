@@ -136,8 +136,20 @@ const DefinitionTuning* NationDayTuning(const WorldRegistry& registry)
 }
 } // namespace
 
+namespace
+{
+Nation::DayHook s_NationDayHook = nullptr;
+} // namespace
+
+void Nation::SetDayHook(DayHook hook)
+{
+    s_NationDayHook = hook;
+}
+
 void Nation::ProcessDay()
 {
+    if (s_NationDayHook != nullptr)
+        s_NationDayHook(*this);
     GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
     const int32_t day = clock.GetDay();
     NationStateSet& set = Checked::Ref(stateSet, "the nation's state set");

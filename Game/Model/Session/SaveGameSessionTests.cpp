@@ -2269,3 +2269,70 @@ TEST_F(GoalSessionTest, TheScriptGoalConditionAnswersFromTheSet)
     EXPECT_FALSE(Game::NationScriptModule::IsGoalReached(StringNew("unknown"), true));
 }
 } // namespace gamesessiontests
+
+namespace gamesessiontests
+{
+namespace
+{
+int32_t s_FailingNationIndex = -1;
+
+std::vector<uint64_t> NationHashesOf(GameSession& session)
+{
+    std::vector<uint64_t> hashes;
+    for (const Game::Nation* nation : session.GetWorldRegistry()->GetNations())
+    {
+        Game::StateHash hash;
+        nation->AddToStateHash(hash);
+        hashes.push_back(hash.Value());
+    }
+    return hashes;
+}
+} // namespace
+
+// One nation's day fails: the fault is logged once, that day the other nations end as they end without
+// the fault, and the game plays on.
+TEST_F(SaveGameSessionTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDayIsUnchanged)
+{
+    GameSession* session = PlayNewGame(3);
+    const std::vector<uint8_t> saved = SessionTestSave(*session);
+    const auto playDay = [&](int32_t failing)
+    {
+        {
+            LogCapture quiet;
+            EXPECT_EQ("", SessionTestLoad(*session, saved));
+        }
+        gametestsupport::SeedEngineRandom(11);
+        s_FailingNationIndex = failing;
+        Game::Nation::SetDayHook(
+            [](const Game::Nation& nation)
+            {
+                if (nation.GetIndex() == s_FailingNationIndex)
+                    Game::Checked::RaiseNullReference("the nation's day");
+            });
+        LogCapture capture;
+        PlayDays(1);
+        Game::Nation::SetDayHook(nullptr);
+        const std::string fault = "TimeGroup 3: member Game.Nation \"Nation def.n1\" failed on day " +
+                                  std::to_string(session->GetClock()->GetDay()) +
+                                  ": NullReferenceException: the nation's day is null.";
+        EXPECT_EQ(failing < 0 ? 0u : 1u, capture.CountOf(fault)) << failing;
+        return NationHashesOf(*session);
+    };
+    const std::vector<uint64_t> plain = playDay(-1);
+    const std::vector<uint64_t> faulted = playDay(1);
+    ASSERT_EQ(plain.size(), faulted.size());
+    ASSERT_GT(plain.size(), 2u);
+    for (size_t i = 0; i < plain.size(); ++i)
+    {
+        if (i == 1)
+            continue;
+        EXPECT_EQ(plain[i], faulted[i]) << "nation " << i;
+    }
+    const int32_t day = session->GetClock()->GetDay();
+    {
+        LogCapture quiet;
+        PlayDays(2);
+    }
+    EXPECT_EQ(day + 2, session->GetClock()->GetDay());
+}
+} // namespace gamesessiontests

@@ -9,6 +9,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
@@ -101,6 +102,8 @@ void NotificationManager::OnTick()
     }
     if (pairWatcher != nullptr)
         pairWatcher->Check();
+    if (advisor != nullptr)
+        advisor->Update();
 }
 
 void NotificationManager::OnDestroy()
@@ -120,8 +123,11 @@ bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldR
         warSource->Withdraw();
     if (pairWatcher != nullptr)
         pairWatcher->Withdraw();
+    if (advisor != nullptr)
+        advisor->Withdraw();
     warSource = WarNotificationSource::New(this, player, registry);
     pairWatcher = PairRecordWatcher::New(this, player, registry);
+    advisor = PlayerAdvisor::New(this, player, registry);
     return true;
 }
 

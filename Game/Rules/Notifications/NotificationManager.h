@@ -24,6 +24,7 @@ class BinaryWriter;
 class Nation;
 class NotificationThresholds;
 class PairRecordWatcher;
+class PlayerAdvisor;
 class WarNotificationSource;
 class WorldRegistry;
 
@@ -84,6 +85,7 @@ public:
     // Null before the sources are set up.
     WarNotificationSource* GetWarSource() const { return warSource; }
     PairRecordWatcher* GetPairRecordWatcher() const { return pairWatcher; }
+    PlayerAdvisor* GetAdvisor() const { return advisor; }
     NotificationThresholds* GetThresholds() const { return thresholds; }
 
     void LocalizeTemplates();
@@ -126,6 +128,7 @@ private:
     GameList<TemplateNotification*> m_ActiveTemplates;
     WarNotificationSource* warSource = nullptr;
     PairRecordWatcher* pairWatcher = nullptr;
+    PlayerAdvisor* advisor = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
 };

@@ -15,5 +15,10 @@ SCRIPTRT_CLASS(NotificationThresholds, "Game.dll", "Game", "NotificationThreshol
     c.AddField("moduleThreshold", &NotificationThresholds::moduleThreshold);
     c.AddField("playerWarmongerThreshold", &NotificationThresholds::playerWarmongerThreshold);
     c.AddField("warmongerThreshold", &NotificationThresholds::warmongerThreshold);
+    c.AddField("debtWarningThreshold", &NotificationThresholds::debtWarningThreshold);
+    c.AddField("blocRiskThreshold", &NotificationThresholds::blocRiskThreshold);
+    c.AddField("leadershipThreshold", &NotificationThresholds::leadershipThreshold);
+    c.AddField("stateRatioThreshold", &NotificationThresholds::stateRatioThreshold);
+    c.AddField("blocReminderDays", &NotificationThresholds::blocReminderDays);
 }
 } // namespace Game

@@ -25,5 +25,14 @@ public:
     int32_t moduleThreshold = std::numeric_limits<int32_t>::max();
     int32_t playerWarmongerThreshold = std::numeric_limits<int32_t>::max();
     int32_t warmongerThreshold = std::numeric_limits<int32_t>::max();
+    // The player's advisor: the debt value it warns at, the leave risk of a bloc member (0..1), the
+    // leadership ratio (0..1) at or below which the bloc leadership is weak, the share of the debt ratio
+    // event's threshold the debt ratio may reach unwarned, and the days after the nation may join a bloc
+    // that it is reminded to.
+    float debtWarningThreshold = 1000.0f;
+    float blocRiskThreshold = 0.5f;
+    float leadershipThreshold = 0.1f;
+    float stateRatioThreshold = 0.8f;
+    int32_t blocReminderDays = 365;
 };
 } // namespace Game

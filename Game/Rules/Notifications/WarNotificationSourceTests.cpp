@@ -23,6 +23,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/NationThresholdNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
@@ -200,7 +201,11 @@ TEST_F(WarNotificationSourceTest, ANewSetUpWithdrawsTheEarlierSourcesAlerts)
     SetWarmonger(N(2), 1);
     notifications->OnTick();
     const size_t made = notifications->GetList(Game::kNotificationAlert).size();
-    ASSERT_EQ(made, 4u) << "the war's, n2's and the player's warmonger alerts and the source's own";
+    // Beside them the player's advisor keeps its own alerts, which a new set-up replaces as well.
+    size_t advisorAlerts = 0;
+    for (Game::Notification* alert : notifications->GetList(Game::kNotificationAlert))
+        advisorAlerts += notifications->GetAdvisor()->FindActive(alert->GetTypeId()) == alert ? 1 : 0;
+    ASSERT_EQ(made - advisorAlerts, 4u) << "the war's, n2's and the player's warmonger alerts and the source's own";
 
     ASSERT_TRUE(notifications->SetUpSources(Game::GameSession::kStatePlaying, N(0), registry));
     notifications->Update();

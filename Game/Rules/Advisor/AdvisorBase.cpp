@@ -1,0 +1,51 @@
+#include "Game/Rules/Advisor/AdvisorBase.h"
+
+#include "Game/Model/Base/Checked.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+bool AdvisorBase::IsTypeEnabled(int32_t typeId) const
+{
+    NotificationSettingsTable* settings =
+        VantoEngine::IsAlive(manager) ? manager->GetComponent<NotificationSettingsTable>() : nullptr;
+    return !VantoEngine::IsAlive(settings) || settings->IsEnabled(typeId);
+}
+
+void AdvisorBase::ApplyCondition(int32_t category, int32_t typeId, bool result)
+{
+    Notification* const* present = active.Find(typeId);
+    if (present != nullptr && !result)
+    {
+        Notification* withdrawn = *present;
+        active.Remove(typeId);
+        withdrawn->MarkDone(true);
+        return;
+    }
+    if (present == nullptr && result)
+    {
+        Notification* made = Notification::New(kNotificationAlert, category, typeId);
+        active.Set(typeId, made);
+        Checked::Ref(manager, "the notification manager").Post(made);
+    }
+}
+
+Notification* AdvisorBase::FindActive(int32_t typeId) const
+{
+    Notification* const* present = active.Find(typeId);
+    return present != nullptr ? *present : nullptr;
+}
+
+void AdvisorBase::Withdraw()
+{
+    for (const auto& [typeId, notification] : active)
+        notification->SetDismissed(true);
+    active.Clear();
+    NotificationSource::Withdraw();
+}
+
+SCRIPTRT_CLASS(AdvisorBase, "Game.dll", "Game", "AdvisorBase", NotificationSource) {}
+} // namespace Game

@@ -1,0 +1,232 @@
+#include "Game/Rules/Advisor/PlayerAdvisor.h"
+
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/BlocLeadership.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/TreasuryModule.h"
+#include "Game/Rules/Advisor/AdvisorNotifications.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "ScriptingAPI/Core/Object.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+NationStateSet* StateSetOf(const Nation* nation)
+{
+    return Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+}
+
+int32_t ValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+bool TreasuryRunsShort(const Nation* nation)
+{
+    NationStateSet* set = StateSetOf(nation);
+    TreasuryModule* treasury = set != nullptr ? TreasuryModule::Of(set->GetTreasury()) : nullptr;
+    if (treasury == nullptr)
+        return false;
+    return static_cast<int64_t>(treasury->GetValue()) + treasury->GetIncome(nullptr) < treasury->GetExpenses(nullptr);
+}
+
+bool EconomyShrinks(const Nation* nation)
+{
+    NationStateSet* set = StateSetOf(nation);
+    const EconomyModule* economy = set != nullptr ? EconomyModule::Of(set->GetEconomyModule()) : nullptr;
+    return economy != nullptr && economy->GetTotalGrowth() < 0.0f;
+}
+
+bool MissesOwnLevel(const Nation* nation)
+{
+    const NationStateSet* set = StateSetOf(nation);
+    return set != nullptr && !set->GetMeetsCurrentEntry();
+}
+
+bool MayRaiseLevel(const Nation* nation)
+{
+    const NationStateSet* set = StateSetOf(nation);
+    return set != nullptr && set->CanRaiseLevel();
+}
+
+bool MeterHasNextStage()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WorldMeter* meter = session != nullptr ? session->GetWorldMeter() : nullptr;
+    scriptrt::List<WorldMeterStage*>* stages = VantoEngine::IsAlive(meter) ? meter->GetStages() : nullptr;
+    if (stages == nullptr || meter->GetCurrentStage() == nullptr)
+        return false;
+    for (int32_t i = 0; i + 1 < stages->Count(); ++i)
+        if ((*stages)[i] == meter->GetCurrentStage())
+            return true;
+    return false;
+}
+
+bool HasFreeItemSlots(const Nation* nation)
+{
+    const NationItemModule* items = Nation::IsAlive(nation) ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+    return items != nullptr && items->GetFreeSlots() > 0;
+}
+
+bool WaitsLongOutsideBloc(const Nation* nation, const NotificationThresholds& thresholds)
+{
+    GameClock* clock = TimeGroup::GetClock();
+    if (!Nation::IsAlive(nation) || nation->GetBloc() != nullptr || !VantoEngine::IsAlive(clock))
+        return false;
+    return clock->GetDay() - nation->GetBlocReadyDay() >= thresholds.blocReminderDays;
+}
+
+bool DebtReachesWarning(const Nation* nation, const NotificationThresholds& thresholds)
+{
+    const NationStateSet* set = StateSetOf(nation);
+    return set != nullptr && static_cast<float>(ValueOf(set->GetDebt())) >= thresholds.debtWarningThreshold;
+}
+
+// The leadership is active and holds at most the threshold's share of all leaderships' strength.
+bool LeadershipIsWeak(Nation* nation, NotificationManager* manager)
+{
+    const NationStateSet* set = StateSetOf(nation);
+    BlocLeadership* leadership = set != nullptr ? BlocLeadership::Of(set->GetBlocLeadership()) : nullptr;
+    return leadership != nullptr && leadership->IsActive() &&
+           leadership->GetStrengthRatio() <= AdvisorThresholds(manager).leadershipThreshold;
+}
+} // namespace
+
+PlayerAdvisor* PlayerAdvisor::New(NotificationManager* notifications, Nation* playerNation, WorldRegistry* world)
+{
+    auto* advisor = static_cast<PlayerAdvisor*>(scriptrt::ObjectNew(StaticClass()));
+    advisor->Bind(notifications, playerNation, world);
+    return advisor;
+}
+
+void PlayerAdvisor::Update()
+{
+    CheckBloc();
+    RunChecks();
+}
+
+bool PlayerAdvisor::RunChecks()
+{
+    const NotificationThresholds& limits = AdvisorThresholds(manager);
+    Nation* nation = player;
+    CheckCondition(3, 8, [&] { return TreasuryRunsShort(nation); });
+    CheckCondition(3, 9, [&] { return EconomyShrinks(nation); });
+    CheckCondition(3, 4, [&] { return MissesOwnLevel(nation); });
+    CheckCondition(3, 7, [&] { return MayRaiseLevel(nation); });
+    CheckCondition(3, 12, [&] { return MeterHasNextStage(); });
+    CheckCondition(3, 13, [&] { return HasFreeItemSlots(nation); });
+    CheckCondition(3, 22, [&] { return WaitsLongOutsideBloc(nation, limits); });
+    CheckCondition(3, 27, [&] { return DebtReachesWarning(nation, limits); });
+    // Alerts the notification data keeps for conditions this game does not raise.
+    CheckCondition(2, 28, [] { return false; });
+    CheckCondition(2, 26, [] { return false; });
+    CheckCondition(1, 31, [] { return false; });
+    CheckLeadership();
+    return CheckStateRatio();
+}
+
+void PlayerAdvisor::CheckLeadership()
+{
+    if (!LeadershipIsWeak(player, manager))
+        return;
+    if (leadershipWarning != nullptr && !leadershipWarning->IsExpired())
+        return;
+    leadershipWarning = ConditionNotification::New(3, kLeadershipTypeId, player, &LeadershipIsWeak, manager);
+    Checked::Ref(manager, "the notification manager").Post(leadershipWarning);
+}
+
+void PlayerAdvisor::CheckBloc()
+{
+    Bloc* bloc = Nation::IsAlive(player) ? player->GetBloc() : nullptr;
+    if (bloc != nullptr)
+        CheckBlocMembers(bloc);
+    else if (blocWarnings.Count() > 0)
+        blocWarnings.Clear();
+}
+
+void PlayerAdvisor::CheckBlocMembers(Bloc* bloc)
+{
+    BlocManager* blocs = GetSessionBlocManager();
+    NationRelations* relations = GetSessionRelations();
+    Nation* leader = bloc->GetLeader();
+    const float threshold = AdvisorThresholds(manager).blocRiskThreshold;
+    // A copy: warning a member must not disturb the walk.
+    const GameList<Nation*> members = bloc->GetMembers();
+    for (Nation* member : members)
+    {
+        Notification* const* entry = blocWarnings.Find(member);
+        if (member != player && member != leader && entry == nullptr)
+        {
+            const float relation = VantoEngine::IsAlive(relations) ? relations->GetRelation(member, leader) : 0.0f;
+            if (BlocLeaveRisk(blocs, bloc, relation) >= threshold)
+            {
+                Notification* made = BlocMemberRiskNotification::New(member, bloc);
+                blocWarnings.Set(member, made);
+                Checked::Ref(manager, "the notification manager").Post(made);
+            }
+        }
+        else if (entry != nullptr && (*entry)->IsExpired())
+            blocWarnings.Remove(member);
+    }
+}
+
+void PlayerAdvisor::WarnBlocMember(Bloc* bloc, Nation* nation, Nation* member)
+{
+    NationRelations* relations = GetSessionRelations();
+    const float relation = VantoEngine::IsAlive(relations) ? relations->GetRelation(member, nation) : 0.0f;
+    if (BlocLeaveRisk(GetSessionBlocManager(), bloc, relation) == 0.0f)
+        return;
+    Notification* made = BlocMemberRiskNotification::New(member, bloc);
+    blocWarnings.Set(member, made);
+    Checked::Ref(manager, "the notification manager").Post(made);
+}
+
+bool PlayerAdvisor::CheckStateRatio()
+{
+    float ratio = 0.0f;
+    if (!TryStateRatio(player, ratio) || AdvisorThresholds(manager).stateRatioThreshold > ratio)
+        return false;
+    if (stateRatioWarning != nullptr && !stateRatioWarning->IsExpired())
+        return true;
+    stateRatioWarning = StateRatioNotification::New(player);
+    Checked::Ref(manager, "the notification manager").Post(stateRatioWarning);
+    return true;
+}
+
+Notification* PlayerAdvisor::GetBlocWarning(Nation* member) const
+{
+    Notification* const* entry = blocWarnings.Find(member);
+    return entry != nullptr ? *entry : nullptr;
+}
+
+void PlayerAdvisor::Withdraw()
+{
+    for (const auto& [member, notification] : blocWarnings)
+        notification->SetDismissed(true);
+    blocWarnings.Clear();
+    for (Notification* warning : {stateRatioWarning, leadershipWarning})
+        if (warning != nullptr)
+            warning->SetDismissed(true);
+    stateRatioWarning = nullptr;
+    leadershipWarning = nullptr;
+    AdvisorBase::Withdraw();
+}
+
+SCRIPTRT_CLASS(PlayerAdvisor, "Game.dll", "Game", "PlayerAdvisor", AdvisorBase) {}
+} // namespace Game

@@ -1,0 +1,188 @@
+// The player's advisor: an alert kept in step with its condition (posted once, withdrawn, posted anew,
+// silenced by the settings), the bloc members at risk of leaving, and the debt ratio warning with its
+// factor of 0.
+
+#include <gtest/gtest.h>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/DiplomacyTestSupport.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Advisor/AdvisorNotifications.h"
+#include "Game/Rules/Advisor/PlayerAdvisor.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
+#include "Game/Rules/Notifications/NotificationSettingsTable.h"
+#include "Game/Rules/Notifications/NotificationThresholds.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace advisortests
+{
+using diplomacytestsupport::DiplomacyWorldTest;
+
+class PlayerAdvisorTest : public DiplomacyWorldTest
+{
+protected:
+    // Nations n0..n3 in the bloc "west" led by n1; the player n0.
+    void SetUp() override
+    {
+        DiplomacyWorldTest::SetUp();
+        MakeWorld(4);
+        relations->Rebuild();
+        NovaBehaviour& native = Make(Game::ScenarioDefinition::StaticClass(), false, "Scenario");
+        auto* scenario = static_cast<Game::ScenarioDefinition*>(native.GetInstance());
+        native.GetGameObject().Activate();
+        scenario->blocSetups->Add(Game::ScenarioBlocSetup::New("west", "West", "n1", {"n1", "n0", "n2", "n3"}));
+        blocs = MakeBlocManager();
+        blocs->acceptanceCurve = VantoEngine::AnimationCurve::Linear(-1.0f, -1.0f, 1.0f, 1.0f);
+        blocs->CreateScenarioBlocs(scenario);
+        west = blocs->GetBlocs()[0];
+        west->SetRequiredRelation(40.0f);
+        notifications = static_cast<Game::NotificationManager*>(
+            MakeBehaviour(Game::NotificationManager::StaticClass(), "Notifications").GetInstance());
+        Game::SessionlessModuleWorld world{nullptr, nullptr, registry, N(0), nullptr, relations, blocs};
+        world.notifications = notifications;
+        Game::SetSessionlessModuleWorld(world);
+        ASSERT_TRUE(notifications->SetUpSources(3, N(0), registry));
+        notifications->GetThresholds()->blocRiskThreshold = 0.5f;
+        advisor = notifications->GetAdvisor();
+        ASSERT_NE(nullptr, advisor);
+    }
+
+    void TearDown() override
+    {
+        Game::SetSessionlessModuleWorld({});
+        DiplomacyWorldTest::TearDown();
+    }
+
+    // Leave risk 1 - (relation - 40) / 100: at a relation of 90 exactly the threshold.
+    void SetRelationToLeader(int32_t member, float relation)
+    {
+        relations->AddAccumulated(N(member), N(1), relation - relations->GetRelation(N(member), N(1)));
+    }
+
+    Game::BlocManager* blocs = nullptr;
+    Game::Bloc* west = nullptr;
+    Game::NotificationManager* notifications = nullptr;
+    Game::PlayerAdvisor* advisor = nullptr;
+};
+
+TEST_F(PlayerAdvisorTest, AnAlertIsPostedWhenItsConditionTurnsTrueKeptWhileTrueAndWithdrawnWhenFalse)
+{
+    bool holds = false;
+    int32_t evaluated = 0;
+    auto check = [&]
+    {
+        advisor->CheckCondition(3, 8,
+                                [&]
+                                {
+                                    ++evaluated;
+                                    return holds;
+                                });
+    };
+    check();
+    EXPECT_EQ(nullptr, advisor->FindActive(8));
+    holds = true;
+    check();
+    Game::Notification* first = advisor->FindActive(8);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(3, first->GetCategory());
+    check();
+    EXPECT_EQ(first, advisor->FindActive(8)) << "one alert while the condition stays true";
+    holds = false;
+    check();
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_EQ(nullptr, advisor->FindActive(8));
+    holds = true;
+    check();
+    ASSERT_NE(nullptr, advisor->FindActive(8));
+    EXPECT_NE(first, advisor->FindActive(8)) << "true again: a new alert";
+
+    // A type the scenario switches off withdraws its alert without testing the condition.
+    Game::NotificationSettingsTable* settings =
+        notifications->get_gameObject()->AddComponent<Game::NotificationSettingsTable>();
+    settings->entries = scriptrt::List<Game::NotificationSettingsEntry*>::New();
+    settings->entries->Add(Game::NotificationSettingsEntry::New(8, true));
+    settings->Awake();
+    settings->SetScenarioRestrictsNotifications(true);
+    Game::Notification* second = advisor->FindActive(8);
+    evaluated = 0;
+    check();
+    EXPECT_EQ(0, evaluated);
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(nullptr, advisor->FindActive(8));
+}
+
+TEST_F(PlayerAdvisorTest, MembersAtRiskAreWarnedOnceNeverThePlayerOrTheLeaderAndLeavingTheBlocForgetsThem)
+{
+    SetRelationToLeader(0, 0.0f);
+    SetRelationToLeader(2, 90.0f); // a risk of exactly the threshold
+    SetRelationToLeader(3, 95.0f);
+    advisor->CheckBloc();
+    EXPECT_EQ(nullptr, advisor->GetBlocWarning(N(0))) << "the player";
+    EXPECT_EQ(nullptr, advisor->GetBlocWarning(N(1))) << "the leader";
+    Game::Notification* warned = advisor->GetBlocWarning(N(2));
+    ASSERT_NE(nullptr, warned);
+    EXPECT_EQ(3, warned->GetTypeId());
+    EXPECT_EQ(nullptr, advisor->GetBlocWarning(N(3))) << "below the threshold";
+    advisor->CheckBloc();
+    EXPECT_EQ(warned, advisor->GetBlocWarning(N(2))) << "not warned again";
+
+    warned->Update();
+    EXPECT_FALSE(warned->IsDone()) << "a risk equal to the threshold keeps the warning";
+    SetRelationToLeader(2, 95.0f);
+    warned->Update();
+    EXPECT_TRUE(warned->IsDone());
+    advisor->CheckBloc();
+    EXPECT_EQ(nullptr, advisor->GetBlocWarning(N(2))) << "an expired warning may be raised again";
+
+    SetRelationToLeader(2, 0.0f);
+    advisor->CheckBloc();
+    ASSERT_EQ(1, advisor->GetBlocWarningCount());
+    ASSERT_TRUE(blocs->LeaveBloc(N(0), west, true));
+    advisor->CheckBloc();
+    EXPECT_EQ(0, advisor->GetBlocWarningCount());
+}
+
+TEST_F(PlayerAdvisorTest, ALeaderMemberIsNoLongerAtRisk)
+{
+    SetRelationToLeader(2, 0.0f);
+    auto* warning = Game::BlocMemberRiskNotification::New(N(2), west);
+    warning->Update();
+    EXPECT_FALSE(warning->IsDone());
+    west->SetLeader(N(2));
+    warning->Update();
+    EXPECT_TRUE(warning->IsDone());
+}
+
+TEST_F(PlayerAdvisorTest, TheDebtRatioWarningStartsAtTheThresholdAndAZeroFactorGivesNoRatio)
+{
+    notifications->GetThresholds()->stateRatioThreshold = 1.0f;
+    Game::NationStateSet* set = N(0)->GetStateSet();
+    ASSERT_NE(nullptr, set);
+    set->SetLastRatio(0.5f);
+    EXPECT_FALSE(advisor->CheckStateRatio());
+    set->SetLastRatio(1.0f); // the event's threshold is 1 without a cycle manager or a stage
+    EXPECT_TRUE(advisor->CheckStateRatio());
+    Game::Notification* warning = advisor->GetStateRatioWarning();
+    ASSERT_NE(nullptr, warning);
+    EXPECT_EQ(6, warning->GetTypeId());
+    EXPECT_TRUE(advisor->CheckStateRatio());
+    EXPECT_EQ(warning, advisor->GetStateRatioWarning()) << "kept while it has not expired";
+    set->SetLastRatio(0.9f);
+    warning->Update();
+    EXPECT_TRUE(warning->IsDone());
+
+    float ratio = -1.0f;
+    auto* cycle = static_cast<Game::WorldCycleManager*>(
+        MakeBehaviour(Game::WorldCycleManager::StaticClass(), "Cycle").GetInstance());
+    cycle->ratioThreshold = 0.0f;
+    Game::SessionlessModuleWorld world{nullptr, cycle, registry, N(0), nullptr, relations, blocs};
+    world.notifications = notifications;
+    Game::SetSessionlessModuleWorld(world);
+    EXPECT_FALSE(Game::TryStateRatio(N(0), ratio));
+    EXPECT_FALSE(advisor->CheckStateRatio()) << "a factor of 0 is no ratio, not an infinity";
+}
+} // namespace advisortests
