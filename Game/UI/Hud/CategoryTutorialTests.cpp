@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Hud/CategoryMenu.h"
@@ -81,6 +82,11 @@ protected:
     {
         return Driver().RunUntil([this] { return m_Window->GetState() == Game::TweenedWindow::kOpen; }, 60, what);
     }
+    bool Closes(const char* what)
+    {
+        m_Window->Close();
+        return Driver().RunUntil([this] { return m_Window->GetState() == Game::TweenedWindow::kHidden; }, 60, what);
+    }
     // The tutorial window stays down for a few frames.
     bool StaysHidden()
     {
@@ -111,6 +117,42 @@ TEST_F(CategoryTutorialTest, TheWarGuideOpensWhenTheWarTabsContentFirstShowsAndT
     // Another tab's content opens nothing.
     TapTab(0);
     EXPECT_TRUE(StaysHidden());
+}
+
+// The window marks what it presents seen: the war tab's content opening again opens nothing, a hint
+// opens again only after ResetSeen, and the flags travel with a save into the next game.
+TEST_F(CategoryTutorialTest, AnEntryTheWindowPresentedStaysSeenAcrossOpeningsAndSaves)
+{
+    TapTab(2);
+    ASSERT_TRUE(Opens("the war guide"));
+    EXPECT_TRUE(m_Manager->Find(scriptrt::StringNew("war.guide"))->seen);
+    ASSERT_TRUE(Closes("the war guide closed"));
+    TapTab(0);
+    TapTab(2);
+    EXPECT_TRUE(StaysHidden()) << "the guide's screen opened again";
+
+    TapTab(1);
+    Driver().Tap(Menu()->GetWindow()->GetItemButton(2)->get_gameObject());
+    ASSERT_TRUE(Opens("the pacts hint"));
+    TutorialEntry* hint = m_Manager->Find(scriptrt::StringNew("pacts.hint"));
+    EXPECT_TRUE(hint->seen);
+    ASSERT_TRUE(Closes("the pacts hint closed"));
+    Driver().Tap(Menu()->GetWindow()->GetItemButton(0)->get_gameObject());
+    Driver().Tap(Menu()->GetWindow()->GetItemButton(2)->get_gameObject());
+    EXPECT_TRUE(StaysHidden()) << "the hint's screen opened again";
+
+    Game::BinaryWriter writer;
+    m_Manager->WriteState(writer);
+    m_Manager->ResetSeen();
+    EXPECT_FALSE(hint->seen);
+    Driver().Tap(Menu()->GetWindow()->GetItemButton(0)->get_gameObject());
+    Driver().Tap(Menu()->GetWindow()->GetItemButton(2)->get_gameObject());
+    EXPECT_TRUE(Opens("the hint after ResetSeen"));
+
+    Game::BinaryReader reader(writer.Bytes());
+    m_Manager->LoadState(*Game::TutorialManager::ReadState(reader));
+    EXPECT_TRUE(hint->seen) << "the loaded save";
+    EXPECT_TRUE(m_Manager->Find(scriptrt::StringNew("war.guide"))->seen);
 }
 
 TEST_F(CategoryTutorialTest, TheRequestedHintOpensItsScreenWhoseOpeningShowsItUnlessTutorialsAreOff)

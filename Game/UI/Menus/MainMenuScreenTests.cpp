@@ -13,13 +13,18 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
 #include "Game/UI/Menus/LanguageRow.h"
 #include "Game/UI/Menus/LanguageWindow.h"
 #include "Game/UI/Menus/MainMenuScreen.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
+#include "Packages/WidgetKit/KitControls.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/LogCapture.h"
@@ -52,6 +57,7 @@ protected:
         VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
         VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kNoticeDismissedPreference));
         VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kLanguagePreference));
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kTutorialsEnabledKey));
         ScreenTest::TearDown();
     }
 
@@ -134,6 +140,34 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     EXPECT_FALSE(title->languageWindow->IsShown()) << "the next launch";
     EXPECT_TRUE(title->mainPanel->get_activeSelf());
     EXPECT_TRUE(title->introObject->get_activeSelf());
+}
+
+// Before a game there is no tutorial manager: the title's options toggle shows and stores the preference,
+// and the manager of the game that follows wakes with the choice made there.
+TEST_F(TitleTest, TheOptionsToggleOnTheTitleSwitchesTutorialsForTheGameThatFollows)
+{
+    VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kTutorialsEnabledKey));
+    Game::MainMenuScreen* title = OpenTitle();
+    ASSERT_EQ(nullptr, m_Session->GetTutorialManager());
+    m_Driver->Tap(title->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+    auto* options = static_cast<Game::OptionsWindow*>(Game::PanelManager::GetInstance()->GetOptionsWindow());
+    ASSERT_TRUE(options->IsShown());
+    WidgetKit::KitToggle* toggle = options->tutorialOption->toggle;
+    EXPECT_TRUE(toggle->get_value()) << "no choice yet: on";
+
+    m_Driver->Tap(toggle->get_gameObject());
+    EXPECT_FALSE(toggle->get_value());
+    EXPECT_FALSE(Game::TutorialManager::IsEnabledInPreferences());
+    options->Close();
+    options->Show();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(toggle->get_value()) << "reopened, the stored choice";
+
+    VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Tutorials")));
+    auto* manager = holder->AddComponent<Game::TutorialManager>();
+    EXPECT_FALSE(manager->IsEnabled()) << "the game's manager wakes with the title's choice";
+    m_Driver->Tap(toggle->get_gameObject());
+    EXPECT_TRUE(Game::TutorialManager::IsEnabledInPreferences());
 }
 
 TEST_F(TitleTest, APreferenceOfOneOpensTheLanguageWindowAgainAndResetsIt)

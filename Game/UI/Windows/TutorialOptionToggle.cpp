@@ -19,20 +19,22 @@ void TutorialOptionToggle::Sync()
     // The options window shows its choice as it opens, before the toggle's own start has run.
     if (!VantoEngine::IsAlive(manager))
         manager = TutorialWindow::GetManager();
-    if (!VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(toggle))
+    if (!VantoEngine::IsAlive(toggle))
         return;
     const bool wasSyncing = std::exchange(syncing, true);
-    toggle->set_value(manager->IsEnabled());
+    // Before a game (the title) there is no manager: the preference is the choice a manager would wake with.
+    toggle->set_value(VantoEngine::IsAlive(manager) ? manager->IsEnabled() : TutorialManager::IsEnabledInPreferences());
     syncing = wasSyncing;
 }
 
 void TutorialOptionToggle::OnToggleChanged()
 {
-    if (syncing || !VantoEngine::IsAlive(manager) || !VantoEngine::IsAlive(toggle))
+    if (syncing || !VantoEngine::IsAlive(toggle))
         return;
     const bool on = toggle->get_value();
     TutorialManager::StoreEnabledPreference(on);
-    manager->enabled = on;
+    if (VantoEngine::IsAlive(manager))
+        manager->enabled = on;
 }
 
 SCRIPTRT_CLASS(TutorialOptionToggle, "Game.dll", "Game", "TutorialOptionToggle", VantoEngine::NovaBehaviour)

@@ -2,7 +2,8 @@
 
 // Binds a kit toggle of the options screen to the tutorials' on/off choice: Sync shows the choice (two
 // parameterless entries of the screen run it, bound in scene data), and the toggle's notification stores
-// the player's change. The value Sync writes is not a change of the player's and stores nothing.
+// the player's change. The value Sync writes is not a change of the player's and stores nothing. Without
+// a session manager (the title) both go through the stored preference the manager wakes with.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 

@@ -2,7 +2,8 @@
 
 // Placed on a screen: opens the tutorial window for its entry when the screen opens (the trigger's
 // object becomes active) or asks (ShowIfNew, bound in scene data), tutorials are on and the entry is
-// unseen and has pages. The presenting screens mark the entry seen, not the trigger.
+// unseen and has pages. The window it opens marks the entry seen, not the trigger, so a screen opening
+// again shows nothing.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 

@@ -56,6 +56,10 @@ void TutorialWindow::Open(TutorialEntry* shown, bool continuing)
             entry->SetPage(0);
             page = entry->GetCurrentPage();
         }
+        // The window is the screen that presents the entry: once a page is up the player has seen it, so
+        // its triggers stay quiet from now on and the flag travels with the saves.
+        if (page != nullptr)
+            entry->seen = true;
     }
     Refresh();
 }

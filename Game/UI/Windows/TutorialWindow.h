@@ -3,7 +3,7 @@
 // Presents one tutorial entry page by page: title, picture, page text, a page counter with next and
 // previous buttons when the entry has more than one page, and a toggle that switches tutorials off.
 // Turning pages turns the entry's own current page, so showing the entry again continues after the page
-// last shown.
+// last shown. An entry whose page the window shows is marked seen.
 
 #include "Game/UI/Panels/TweenedWindow.h"
 

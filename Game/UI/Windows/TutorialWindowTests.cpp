@@ -156,7 +156,12 @@ TEST_F(TutorialWindowTest, ATriggerOpensOnlyAnUnseenEntryWithPagesWhileTutorials
     three->ShowIfNew();
     ASSERT_TRUE(Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kOpen; }, 60, "opened"));
     EXPECT_EQ(Entry("three"), m_Window->GetEntry());
-    EXPECT_FALSE(Entry("three")->seen) << "the trigger marks nothing";
+    EXPECT_TRUE(Entry("three")->seen) << "the window presenting it marks it";
+    m_Window->Close();
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Window->GetState() == TweenedWindow::kHidden; }, 60, "closed"));
+    three->ShowIfNew();
+    Driver().Frames(2);
+    EXPECT_EQ(TweenedWindow::kHidden, m_Window->GetState()) << "seen now";
 }
 
 TEST_F(TutorialWindowTest, TappingDontShowSwitchesTutorialsOffAtOnceHintsStayHiddenGuidesStillShow)
