@@ -62,6 +62,8 @@ public:
     static void BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildEventReportWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The province choice, the nation picker and the province release window (MapPickWindowsBuilder.cpp).
+    static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
     static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry
