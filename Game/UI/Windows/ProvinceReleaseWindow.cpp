@@ -51,6 +51,7 @@ void ProvinceReleaseWindow::Open()
         selection.previousMode = selection.mapModes->GetMode();
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     selection.camera = session.GetMapCamera();
+    selection.relations = session.GetRelations();
     selection.Begin(session.GetPlayerNation());
 }
 
