@@ -295,6 +295,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     item->pausesGame = true;
     // The item chips open it on their item.
     WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
+    BuildMapPickWindows(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
@@ -320,7 +321,6 @@ HudObjects HudBuilder::Build()
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
     BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
-    BuildMapPickWindows(main->get_transform(), made.flatSprite);
     BuildTutorialWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
