@@ -121,12 +121,13 @@ void ProvinceChoiceWindow::Confirm()
     if (chosenProvince == nullptr)
         return;
     PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
-    Checked::Ref(panels.GetWindowQueue(), "the window queue").SetLocked(false);
+    WindowQueue& queue = Checked::Ref(panels.GetWindowQueue(), "the window queue");
     GameSession& session = Checked::Ref(GetSession(), "the game session");
     ItemRegistry& items = Checked::Ref(session.GetItemRegistry(), "the item registry");
     // The request panel the registry opens is shown over a running clock only when it ran before.
     if (!wasPaused)
-        session.GetClock()->Resume();
+        Checked::Ref(session.GetClock(), "the game clock").Resume();
+    queue.SetLocked(false);
     switch (kind)
     {
     case 0:
