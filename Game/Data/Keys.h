@@ -879,5 +879,10 @@ constexpr const char* kActionRowHiddenParameters[] = {"BlocJoin",     "BlocLeave
 constexpr const char* kCostEconomyPartKey = "cost.part.economy";
 constexpr const char* kCostModulePartKey = "cost.part.module";
 constexpr const char* kCostProvincePartKey = "cost.part.provinces";
+// The province choice window's titles by kind, and the province release window's cost line ({0} the
+// total cost of the picks).
+constexpr const char* kProvinceChoiceTitleKeys[] = {"pick.province.border.title", "pick.province.listed.title",
+                                                    "pick.province.cession.title"};
+constexpr const char* kProvinceReleaseCostKey = "pick.release.cost";
 
 } // namespace Game::Keys

@@ -14,12 +14,14 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
+#include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -174,6 +176,14 @@ void Install()
         if (ScreenLinkRegistry* links = ScreenLinkRegistry::GetInstance())
             links->Open(screenId);
     };
+    ProvinceSelection::Screens.showReleaseResult = [](scriptrt::List<NationDefinition*>* released)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window = dynamic_cast<StoredNationEditWindow*>(
+            VantoEngine::IsAlive(panels) ? panels->GetStoredNationEditWindow() : nullptr);
+        if (VantoEngine::IsAlive(window))
+            window->ShowDefinitions(released);
+    };
 }
 
 void Clear()
@@ -193,5 +203,6 @@ void Clear()
     ScenarioEventManager::Screens.showEvent = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
     TutorialManager::Screens.openScreen = nullptr;
+    ProvinceSelection::Screens.showReleaseResult = nullptr;
 }
 } // namespace Game::ScreenHooks

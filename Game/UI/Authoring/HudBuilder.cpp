@@ -35,8 +35,6 @@
 #include "Game/UI/Windows/ModuleEntryItem.h"
 #include "Game/UI/Windows/ModuleEntryList.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
-#include "Game/UI/Windows/ProvinceChoiceWindow.h"
-#include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -295,10 +293,9 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     auto* item = WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
     item->queueMode = 1;
     item->pausesGame = true;
-    WindowWithRoot<ProvinceChoiceWindow>("ProvinceChoiceWindow", canvas, area, colour, sprite);
     // The item chips open it on their item.
     WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
-    WindowWithRoot<ProvincePickerWindow>("ProvincePickerWindow", canvas, area, colour, sprite);
+    BuildMapPickWindows(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);

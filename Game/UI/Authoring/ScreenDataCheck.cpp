@@ -19,6 +19,9 @@
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ProvinceChoiceWindow.h"
+#include "Game/UI/Windows/ProvincePickerWindow.h"
+#include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -160,6 +163,16 @@ private:
                      {"nextButton", tutorial->nextButton},
                      {"previousButton", tutorial->previousButton},
                      {"dontShowToggle", tutorial->dontShowToggle}});
+        if (auto* choice = dynamic_cast<ProvinceChoiceWindow*>(component))
+            Require(gameObject, choice,
+                    {{"confirmButton", choice->confirmButton},
+                     {"provinceText", choice->provinceText},
+                     {"titleText", choice->titleText}});
+        if (auto* picker = dynamic_cast<ProvincePickerWindow*>(component))
+            Require(gameObject, picker, {{"confirmButton", picker->confirmButton}});
+        if (auto* release = dynamic_cast<ProvinceReleaseWindow*>(component))
+            Require(gameObject, release,
+                    {{"contentObject", release->contentObject}, {"costLabel", release->costLabel}});
         if (auto* menu = dynamic_cast<CategoryMenu*>(component))
             Require(gameObject, menu,
                     {{"windowTemplate", menu->windowTemplate},

@@ -149,6 +149,24 @@ constexpr VantoEngine::Rect MapModeBoxRect()
     return {kMapModeMargin, kMapModeMargin * 2.0f + kMapModeButtonSize, kMapModeBoxWidth, kMapModeBoxHeight};
 }
 
+// The bar of the windows that let the player pick on the map, at the bottom centre so that the map stays
+// free for the clicks: a title, the picked text or cost, and the buttons at its right.
+constexpr float kPickBarWidth = 400.0f;
+constexpr float kPickBarHeight = 88.0f;
+constexpr float kPickButtonWidth = 96.0f;
+constexpr float kPickButtonHeight = 32.0f;
+constexpr float kPickFadeSeconds = 0.2f;
+constexpr VantoEngine::Rect PickBarRect()
+{
+    return {(kReferenceWidth - kPickBarWidth) / 2.0f, 12.0f, kPickBarWidth, kPickBarHeight};
+}
+// Button `index` from the right end of the bar (in the bar's own pixels).
+constexpr VantoEngine::Rect PickButtonRect(int index)
+{
+    return {kPickBarWidth - (kPickButtonWidth + 8.0f) * static_cast<float>(index + 1), 8.0f, kPickButtonWidth,
+            kPickButtonHeight};
+}
+
 // The title screen: the main buttons in one centred column under the title, a grid cell each.
 constexpr float kTitleButtonWidth = 280.0f;
 constexpr float kTitleButtonHeight = 44.0f;

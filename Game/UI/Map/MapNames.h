@@ -27,6 +27,12 @@ inline constexpr const char* kSecondEffectProperty = "_GlowWidth";
 // The scene's material over Shaders/SpriteMesh.json that the province markers' plates draw with.
 inline constexpr const char* kMarkerMaterialName = "MarkerSprite";
 
+// The map scenery's material vectors: a tile's rectangle in map fractions (west x, south z, east x,
+// north z of its two corners), the camera's view rectangle on the ground and its zoom value.
+inline constexpr const char* kTileRectProperty = "_TileRect";
+inline constexpr const char* kViewRectProperty = "_ViewRect";
+inline constexpr const char* kViewZoomProperty = "_ViewZoom";
+
 // The input settings' axes (the engine's default input settings define them).
 inline constexpr const char* kHorizontalAxis = "Horizontal";
 inline constexpr const char* kVerticalAxis = "Vertical";

@@ -19,6 +19,7 @@
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
+#include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Packages/TextMesh/MeshFontAsset.h"
 #include "Packages/TextMesh/MeshText3D.h"
 #include "Runtime/Camera/CameraRender.h"
@@ -329,4 +330,47 @@ TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetween
     m_Pixels.ExpectPixel(centreX, gapY, ShaderPixel(view->GetCurrentMainColor(), 0.0f, 0.0f), 2,
                          "the province between the plate and the second line");
 }
+TEST_F(MapViewPixelTest, ThePickerPaintsExcludedChosenAndOtherProvincesInTheirThreeComputedColours)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());
+    BuildDrawnMap(true);
+    // Of the four provinces in sight: the south-west one excluded, the east ones a nation chosen by a tap
+    // on the south-east one, the north-west one (like the rest of the map) another nation's.
+    Game::Nation* excludedNation = Nation("Excluded");
+    Game::Nation* chosenNation = Nation("Chosen");
+    Game::Nation* otherNation = Nation("Other");
+    for (ProvinceView* view : m_Map.views)
+        view->GetProvince()->SetOwner(otherNation);
+    View(2, 3)->GetProvince()->SetOwner(excludedNation);
+    View(2, 4)->GetProvince()->SetOwner(chosenNation);
+    View(1, 4)->GetProvince()->SetOwner(chosenNation);
+    Game::GameList<Game::Nation*> excluded;
+    excluded.push_back(excludedNation);
+    auto* picker = dynamic_cast<Game::ProvincePickerWindow*>(m_Hud.panels->GetProvincePickerWindow());
+    ASSERT_NE(nullptr, picker);
+    picker->Open(excluded, {}, 0, nullptr);
+    ASSERT_EQ(Game::MapModeController::ProvincePick, m_World->GetMapModeController()->GetMode());
+    m_Driver->TapAt(Centre(View(2, 4)));
+    ASSERT_EQ(1u, picker->GetChosen().size());
+    Draw();
+    const struct
+    {
+        ProvinceView* view;
+        Color colour;
+        const char* what;
+    } cases[] = {{View(2, 3), Game::MapModeController::kGrey, "an excluded nation's province"},
+                 {View(1, 4), Game::MapModeController::kBlue, "a chosen nation's province"},
+                 {View(1, 3), Game::MapModeController::kGreen, "another nation's province"}};
+    for (const auto& test : cases)
+    {
+        // The map mode's colour at the view's own alpha.
+        const Color drawn{test.colour.r, test.colour.g, test.colour.b, test.view->GetCurrentMainColor().a};
+        EXPECT_EQ(drawn, test.view->GetCurrentMainColor()) << test.what;
+        const VantoEngine::Vector2 point = Centre(test.view);
+        m_Pixels.ExpectPixel(static_cast<int>(point.x), static_cast<int>(point.y), ShaderPixel(drawn, 0.0f, 0.0f), 2,
+                             test.what);
+    }
+    picker->Hide();
+}
+
 } // namespace mapviewpixeltests

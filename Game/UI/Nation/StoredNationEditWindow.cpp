@@ -10,5 +10,11 @@ void StoredNationEditWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetStoredNationEditWindow(this);
 }
 
+void StoredNationEditWindow::ShowDefinitions(scriptrt::List<NationDefinition*>* shown)
+{
+    definitions = shown;
+    Show();
+}
+
 SCRIPTRT_CLASS(StoredNationEditWindow, "Game.dll", "Game", "StoredNationEditWindow", GameWindowBase) {}
 } // namespace Game

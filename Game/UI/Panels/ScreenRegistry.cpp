@@ -1,5 +1,6 @@
 #include "Game/UI/Panels/ScreenRegistry.h"
 
+#include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -18,6 +19,9 @@ void ScreenRegistry::Awake()
     scriptrt::TypedArray<TutorialWindow*>* windows = GetComponentsInChildren<TutorialWindow>(true);
     for (size_t i = 0; i < windows->Length(); ++i)
         (*windows)[i]->Register(*this);
+    scriptrt::TypedArray<ProvinceReleaseWindow*>* releases = GetComponentsInChildren<ProvinceReleaseWindow>(true);
+    for (size_t i = 0; i < releases->Length(); ++i)
+        (*releases)[i]->Register(*this);
 }
 
 void ScreenRegistry::OnDestroy()
@@ -29,6 +33,7 @@ void ScreenRegistry::OnDestroy()
 SCRIPTRT_CLASS(ScreenRegistry, "Game.dll", "Game", "ScreenRegistry", VantoEngine::NovaBehaviour)
 {
     c.AddField("tutorialWindow", &ScreenRegistry::tutorialWindow);
+    c.AddField("provinceReleaseWindow", &ScreenRegistry::provinceReleaseWindow);
     c.AddMethod<&ScreenRegistry::Awake>("Awake");
     c.AddMethod<&ScreenRegistry::OnDestroy>("OnDestroy");
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // The scene's registry of general screens that the model and other windows reach without holding them:
-// the last one awake is the instance. On waking it registers the tutorial windows under it.
+// the last one awake is the instance. On waking it registers the tutorial and
+// province release windows under it.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace Game
 {
+class ProvinceReleaseWindow;
 class TutorialWindow;
 
 class ScreenRegistry : public VantoEngine::NovaBehaviour
@@ -21,7 +23,11 @@ public:
     TutorialWindow* GetTutorialWindow() const { return tutorialWindow; }
     void SetTutorialWindow(TutorialWindow* window) { tutorialWindow = window; }
 
+    ProvinceReleaseWindow* GetProvinceReleaseWindow() const { return provinceReleaseWindow; }
+    void SetProvinceReleaseWindow(ProvinceReleaseWindow* window) { provinceReleaseWindow = window; }
+
     TutorialWindow* tutorialWindow = nullptr;
+    ProvinceReleaseWindow* provinceReleaseWindow = nullptr;
 
 private:
     static ScreenRegistry* s_Instance;
