@@ -874,5 +874,7 @@ constexpr const char* kActionRowHiddenParameters[] = {"BlocJoin",     "BlocLeave
 constexpr const char* kCostEconomyPartKey = "cost.part.economy";
 constexpr const char* kCostModulePartKey = "cost.part.module";
 constexpr const char* kCostProvincePartKey = "cost.part.provinces";
+// The unit text after the state set's charge.
+constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
 
 } // namespace Game::Keys

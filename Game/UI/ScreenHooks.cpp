@@ -17,6 +17,8 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
@@ -149,8 +151,25 @@ void InstallBlocsCouncilItems()
     };
 }
 
+GameWindowBase* SavingNotice()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetSavingNoticeWindow() : nullptr;
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
+
 void InstallEvents()
 {
+    SaveGameManager::Screens.showSavingNotice = []
+    {
+        if (GameWindowBase* window = SavingNotice())
+            window->Show();
+    };
+    SaveGameManager::Screens.hideSavingNotice = []
+    {
+        if (GameWindowBase* window = SavingNotice())
+            window->Hide();
+    };
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     EventReport::Screens.refreshPanel = []
@@ -192,6 +211,8 @@ void Clear()
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
+    SaveGameManager::Screens.showSavingNotice = nullptr;
+    SaveGameManager::Screens.hideSavingNotice = nullptr;
     TutorialManager::Screens.openScreen = nullptr;
 }
 } // namespace Game::ScreenHooks

@@ -18,13 +18,13 @@ namespace Game
 {
 namespace
 {
-WorldMeter* SessionTrack()
+WorldMeter* SessionProgressTrack()
 {
     return &Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetWorldMeter(),
                          "the session's progress track");
 }
 
-scriptrt::String* StageName(const WorldMeterStage* stage)
+scriptrt::String* ProgressStageName(const WorldMeterStage* stage)
 {
     return TextTable::LookUp(stage->textKey);
 }
@@ -44,7 +44,7 @@ void ProgressTrackPanel::Construct()
 void ProgressTrackPanel::Build()
 {
     markers->Clear();
-    track = SessionTrack();
+    track = SessionProgressTrack();
     scriptrt::List<WorldMeterStage*>* stages = track->GetStages();
     const int32_t count = stages != nullptr ? stages->Count() : 0;
     const float width = Checked::Ref(markerParent, "the marker parent").get_rect().get_width();
@@ -124,14 +124,14 @@ void ProgressStageMarker::SetStage(WorldMeterStage* value)
 {
     stage = value;
     if (VantoEngine::IsAlive(nameLabel) && stage != nullptr)
-        nameLabel->set_text(StageName(stage));
+        nameLabel->set_text(ProgressStageName(stage));
 }
 
 void ProgressStageMarker::Prepare()
 {
     NationComponent::Prepare();
     rect = static_cast<VantoEngine::RectTransform*>(get_transform());
-    track = SessionTrack();
+    track = SessionProgressTrack();
     track->StageChanged.Remove(this, &MeterStageChanged);
     track->StageChanged.Add(this, &MeterStageChanged);
     OnStageChanged(track->GetCurrentStage());
@@ -166,7 +166,7 @@ void StageNameLabel::SetStage(WorldMeterStage* value)
 void StageNameLabel::Refresh()
 {
     if (stage != nullptr && VantoEngine::IsAlive(label))
-        label->set_text(StageName(stage));
+        label->set_text(ProgressStageName(stage));
 }
 
 SCRIPTRT_CLASS(ProgressTrackPanel, "Game.dll", "Game", "ProgressTrackPanel", PlayerNationPanel)

@@ -4,6 +4,7 @@
 
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -11,8 +12,7 @@ namespace Game
 {
 bool ActionEffectRow::IsListed(const NationActionDefinition* definition)
 {
-    return definition != nullptr && !(definition->kind == kUnlistedKind &&
-                                      ScreenText::Chars(definition->key) == ScreenText::Utf16(kUnlistedKey));
+    return definition != nullptr && !ActionMessageItem::IsHiddenAction(definition);
 }
 
 bool ActionEffectRow::Show(NationActionDefinition* definition, Nation* /*nation*/, bool numberDisplay, int32_t number,

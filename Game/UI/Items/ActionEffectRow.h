@@ -1,7 +1,8 @@
 #pragma once
 
 // One row that shows a nation action definition: its name and, with the number display on, a number
-// after it. A definition the player is not to see hides the row and answers false.
+// after it. A definition the player is not to see (the bloc actions the message rows leave out) hides
+// the row and answers false.
 
 #include <cstdint>
 
@@ -21,9 +22,6 @@ class ActionEffectRow : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(ActionEffectRow)
 public:
-    // Definitions of this kind whose key is kUnlistedKey are bookkeeping the player never sees.
-    static constexpr int32_t kUnlistedKind = 22;
-    static constexpr const char* kUnlistedKey = "Silent";
     // The name with the number appended.
     static constexpr const char* kNumberFormat = "{0} ({1})";
 

@@ -17,7 +17,7 @@ void ListEntryChanged(ItemRegistryEntry* entry, void* context)
     static_cast<ItemModuleList*>(context)->OnEntryChanged(entry);
 }
 
-ItemNode* DefinitionOf(const ItemRegistryEntry* entry)
+ItemNode* ItemDefinitionOf(const ItemRegistryEntry* entry)
 {
     return entry != nullptr ? entry->GetDefinition() : nullptr;
 }
@@ -125,7 +125,7 @@ void ItemModuleList::Sort(ItemList* items, int32_t key, bool inDescending)
 // An automatic item runs without the player choosing it, so the player's list leaves it out.
 bool ItemModuleList::IsShown(const ItemRegistryEntry* entry)
 {
-    const ItemNode* definition = DefinitionOf(entry);
+    const ItemNode* definition = ItemDefinitionOf(entry);
     return definition == nullptr || !definition->automatic;
 }
 
@@ -137,7 +137,7 @@ bool ItemModuleList::IsAvailable(const ItemRegistryEntry* entry)
 
 scriptrt::String* ItemModuleList::GetKey(const ItemRegistryEntry* entry)
 {
-    const ItemNode* definition = DefinitionOf(entry);
+    const ItemNode* definition = ItemDefinitionOf(entry);
     return definition != nullptr ? definition->key : nullptr;
 }
 

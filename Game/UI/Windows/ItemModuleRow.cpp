@@ -17,7 +17,7 @@ namespace Game
 {
 namespace
 {
-void SetNumber(VantoEngine::UI::Text* label, int32_t value)
+void ShowRowNumber(VantoEngine::UI::Text* label, int32_t value)
 {
     if (VantoEngine::IsAlive(label))
         label->set_text(scriptrt::StringNew(std::to_string(value).c_str()));
@@ -43,9 +43,9 @@ void ItemModuleRow::Refresh()
     if (VantoEngine::IsAlive(nameLabel))
         nameLabel->set_text(ScreenText::Fill(kPlaceNameFormat, ScreenText::Utf16(std::to_string(placeIndex + 1)),
                                              ScreenText::Chars(entry->GetName())));
-    SetNumber(firstValueLabel, ItemModuleList::GetFirstFigure(entry));
-    SetNumber(secondValueLabel, ItemModuleList::GetSecondFigure(entry));
-    SetNumber(nationValueLabel, ItemModuleList::GetNationValue(entry, GetNation()));
+    ShowRowNumber(firstValueLabel, ItemModuleList::GetFirstFigure(entry));
+    ShowRowNumber(secondValueLabel, ItemModuleList::GetSecondFigure(entry));
+    ShowRowNumber(nationValueLabel, ItemModuleList::GetNationValue(entry, GetNation()));
     if (VantoEngine::IsAlive(openButton))
         openButton->set_interactable(!ItemModuleList::IsBlocked(entry));
 }

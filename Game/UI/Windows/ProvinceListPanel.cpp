@@ -22,7 +22,7 @@ namespace Game
 {
 namespace
 {
-void ShowCount(VantoEngine::UI::Text* text, const Nation* nation)
+void ShowProvinceCount(VantoEngine::UI::Text* text, const Nation* nation)
 {
     if (!VantoEngine::IsAlive(text))
         return;
@@ -61,7 +61,7 @@ void ProvinceListPanel::Refresh()
 void ProvinceListPanel::Rebuild()
 {
     FillItems();
-    ShowCount(provinceCountText, GetNation());
+    ShowProvinceCount(provinceCountText, GetNation());
 }
 
 void ProvinceListPanel::OnToggleChanged()
@@ -105,7 +105,7 @@ void ProvinceListPanel::FillItems()
             SetActiveIfChanged(item->get_gameObject(), false);
     }
     shownProvinceCount = count;
-    ShowCount(provinceCountText, nation);
+    ShowProvinceCount(provinceCountText, nation);
 }
 
 void ProvinceListPanel::SetExpanded(bool expanded)
