@@ -874,6 +874,12 @@ constexpr const char* kActionRowHiddenParameters[] = {"BlocJoin",     "BlocLeave
 constexpr const char* kCostEconomyPartKey = "cost.part.economy";
 constexpr const char* kCostModulePartKey = "cost.part.module";
 constexpr const char* kCostProvincePartKey = "cost.part.provinces";
+// The item list's column headers and the saving notice.
+constexpr const char* kItemListNameKey = "itemlist.name";
+constexpr const char* kItemListFirstKey = "itemlist.cost";
+constexpr const char* kItemListSecondKey = "itemlist.days";
+constexpr const char* kItemListValueKey = "itemlist.price";
+constexpr const char* kSavingNoticeKey = "saving.notice";
 // The unit text after the state set's charge.
 constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
 

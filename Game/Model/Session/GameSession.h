@@ -190,6 +190,8 @@ public:
     RankingManager* GetRankingManager() const { return m_RankingManager; }
     ContestRegistry* GetContestRegistry() const { return m_ContestRegistry; }
     WorldMeter* GetWorldMeter() const { return m_WorldMeter; }
+    // Screens' tests give a session that starts no game its meter.
+    void SetWorldMeter(WorldMeter* meter) { m_WorldMeter = meter; }
     // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
     void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).

@@ -19,6 +19,9 @@
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ItemModuleList.h"
+#include "Game/UI/Windows/ItemModuleRow.h"
+#include "Game/UI/Windows/ItemModuleWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -35,6 +38,7 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -46,9 +50,10 @@ namespace
 // The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
 // component's tooltip panel, the chips' item tree), by the class that fills each.
 constexpr const char* kReachedSlots[] = {
-    "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
-    "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow"};
+    "ModalBackdrop",      "ItemWindow",        "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
+    "NationDetailWindow", "BlocMapWindow",     "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
+    "BlocEditWindow",     "PopupWindow",       "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
+    "ItemModuleWindow",   "SavingNoticeWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
@@ -208,6 +213,17 @@ private:
                      {"entryChip", popup->entryChip},
                      {"optionsContainer", popup->optionsContainer},
                      {"optionRowPrefab", popup->optionRowPrefab}});
+        if (auto* window = dynamic_cast<ItemModuleWindow*>(component))
+            Require(gameObject, window, {{"list", window->list}});
+        if (auto* list = dynamic_cast<ItemModuleList*>(component))
+            Require(gameObject, list, {{"rowPrefab", list->rowPrefab}});
+        if (auto* row = dynamic_cast<ItemModuleRow*>(component))
+            Require(gameObject, row,
+                    {{"nameLabel", row->nameLabel},
+                     {"firstValueLabel", row->firstValueLabel},
+                     {"secondValueLabel", row->secondValueLabel},
+                     {"nationValueLabel", row->nationValueLabel},
+                     {"openButton", row->openButton}});
         if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
             Require(gameObject, tooltip,
                     {{"linePrefab", tooltip->linePrefab},

@@ -14,7 +14,9 @@ namespace
 {
 void ListEntryChanged(ItemRegistryEntry* entry, void* context)
 {
-    static_cast<ItemModuleList*>(context)->OnEntryChanged(entry);
+    // A list destroyed before it woke never ran its own OnDestroy; its listener then stays behind.
+    if (auto* list = static_cast<ItemModuleList*>(context); VantoEngine::IsAlive(list))
+        list->OnEntryChanged(entry);
 }
 
 ItemNode* ItemDefinitionOf(const ItemRegistryEntry* entry)
