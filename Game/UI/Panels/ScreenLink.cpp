@@ -1,10 +1,10 @@
 #include "Game/UI/Panels/ScreenLink.h"
 
-#include "Game/UI/Panels/TabPage.h"
-#include "Game/UI/Windows/PagedTabPanel.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/TabPage.h"
+#include "Game/UI/Windows/PagedTabPanel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game

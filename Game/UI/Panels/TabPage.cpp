@@ -3,10 +3,10 @@
 #include "Game/UI/Panels/ScreenLink.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/ScrollRect.h"
 #include "UILibrary/Controls/Scrollbar.h"
-#include "ScriptingAPI/Graphics/Sprite.h"
 
 namespace Game
 {

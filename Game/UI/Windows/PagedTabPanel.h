@@ -93,8 +93,8 @@ public:
     void Build();
     void SelectTab(PageTabButton* tab, float scrollValue);
     void SetTitle(scriptrt::String* key);
-    void ResetScroll(VantoEngine::UI::Scrollbar* scrollbar, VantoEngine::UI::ScrollRect* scrollView,
-                     PageTabButton* tab, float value);
+    void ResetScroll(VantoEngine::UI::Scrollbar* scrollbar, VantoEngine::UI::ScrollRect* scrollView, PageTabButton* tab,
+                     float value);
     PageTabButton* FindTabOfPage(VantoEngine::GameObject* pageObject) const;
     void OnProvinceClicked(ProvinceView* view);
     static bool CanForgetClickedNation();
