@@ -42,6 +42,7 @@
 #include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Entries/EntryManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -1202,6 +1203,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("uiFontMaterial", &GameSession::uiFontMaterial);
     c.AddField("meshFontAsset", &GameSession::meshFontAsset);
     c.AddField("tutorialManager", &GameSession::tutorialManager);
+    c.AddField("entryManager", &GameSession::entryManager);
     c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");

@@ -59,6 +59,7 @@ class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
 class TutorialManager;
+class EntryManager;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
@@ -113,6 +114,7 @@ public:
     VantoEngine::Material* uiFontMaterial = nullptr;         // the material of those texts; optional
     VantoEngine::Object* meshFontAsset = nullptr;            // the font asset of the screens' mesh texts; optional
     TutorialManager* tutorialManager = nullptr;              // optional
+    EntryManager* entryManager = nullptr;                    // optional
     VantoEngine::GameObject* provinceMarkerPrefab = nullptr; // with a ProvinceMarker; optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
@@ -201,6 +203,8 @@ public:
     GameClock* GetClock() const { return clock; }
     // The tutorial entries and their state (null when the scene has none).
     TutorialManager* GetTutorialManager() const { return tutorialManager; }
+    EntryManager* GetEntryManager() const { return entryManager; }
+    void SetEntryManager(EntryManager* manager) { entryManager = manager; }
     void SetTutorialManager(TutorialManager* manager) { tutorialManager = manager; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
     void SetMapCamera(MapCameraController* value) { mapCamera = value; }
