@@ -1,15 +1,16 @@
 // The player's item list re-sorted by its second figure, descending, over 1,000 entries (the list's
 // stable sort through its comparison in the stored direction), beside a plain std::stable_sort of the
-// same entries by the same key in a std::vector. Each iteration starts from the same shuffled order.
+// same entries by the same key in a vector (the collector's allocator, as the model's lists use). Each iteration starts
+// from the same shuffled order.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <vector>
 
 #include "Benchmarks/GameSessionBenchEngine.h"
+#include "Game/Model/Base/GameList.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Windows/ItemModuleList.h"
@@ -20,11 +21,11 @@ namespace
 {
 constexpr int kItemListEntries = 1000;
 
-std::vector<Game::NationItemEntry*> ItemListEntries()
+Game::GameList<Game::NationItemEntry*> ItemListEntries()
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> days(1, 200);
-    std::vector<Game::NationItemEntry*> entries;
+    Game::GameList<Game::NationItemEntry*> entries;
     for (int i = 0; i < kItemListEntries; ++i)
     {
         Game::ItemNode* node = Game::ItemNode::New();
@@ -43,7 +44,7 @@ void BM_ItemListResortBySecondFigure(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    const std::vector<Game::NationItemEntry*> entries = ItemListEntries();
+    const Game::GameList<Game::NationItemEntry*> entries = ItemListEntries();
     VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("List"));
     auto* list = holder->AddComponent<Game::ItemModuleList>();
     list->SetCurrentKey(Game::ItemModuleList::kSortBySecondFigure);
@@ -70,8 +71,8 @@ void BM_PlainStableSortBySecondFigure(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    const std::vector<Game::NationItemEntry*> entries = ItemListEntries();
-    std::vector<Game::ItemRegistryEntry*> sorted;
+    const Game::GameList<Game::NationItemEntry*> entries = ItemListEntries();
+    Game::GameList<Game::ItemRegistryEntry*> sorted;
     for (auto _ : state)
     {
         sorted.assign(entries.begin(), entries.end());
