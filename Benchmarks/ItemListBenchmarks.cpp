@@ -58,6 +58,10 @@ void BM_ItemListResortBySecondFigure(benchmark::State& state)
         benchmark::DoNotOptimize((*list->GetListed())[0]);
     }
     state.SetItemsProcessed(state.iterations() * kItemListEntries);
+    for (int32_t i = 1; i < list->GetListed()->Count(); ++i)
+        if (static_cast<Game::ItemRegistryEntry*>((*list->GetListed())[i - 1])->GetDuration() <
+            static_cast<Game::ItemRegistryEntry*>((*list->GetListed())[i])->GetDuration())
+            state.SkipWithError("the list is not sorted");
     VantoEngine::Object::DestroyImmediate(holder);
 }
 BENCHMARK(BM_ItemListResortBySecondFigure)->Unit(benchmark::kMicrosecond);
