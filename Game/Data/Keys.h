@@ -884,5 +884,13 @@ constexpr const char* kCostProvincePartKey = "cost.part.provinces";
 constexpr const char* kProvinceChoiceTitleKeys[] = {"pick.province.border.title", "pick.province.listed.title",
                                                     "pick.province.cession.title"};
 constexpr const char* kProvinceReleaseCostKey = "pick.release.cost";
+// The item list's column headers and the saving notice.
+constexpr const char* kItemListNameKey = "itemlist.name";
+constexpr const char* kItemListFirstKey = "itemlist.cost";
+constexpr const char* kItemListSecondKey = "itemlist.days";
+constexpr const char* kItemListValueKey = "itemlist.price";
+constexpr const char* kSavingNoticeKey = "saving.notice";
+// The unit text after the state set's charge.
+constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
 
 } // namespace Game::Keys

@@ -364,6 +364,8 @@ void NationItemModule::RaiseStateChanged(ItemRegistryEntry* entry)
 {
     if (stateChanged != nullptr)
         stateChanged(entry, handlerContext);
+    if (entryChanged != nullptr)
+        entryChanged(entry, entryContext);
 }
 
 void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)

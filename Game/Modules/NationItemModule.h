@@ -65,6 +65,9 @@ public:
     EntryHandler stateChanged = nullptr;
     EntryHandler orderEvent = nullptr;
     void* handlerContext = nullptr;
+    // A second listener of entry changes, for a screen that follows the entries while it exists.
+    EntryHandler entryChanged = nullptr;
+    void* entryContext = nullptr;
 
     // ---- Slots ----
     int32_t GetTotalSlots() const { return baseSlots + extraSlotsA + extraSlotsB; }

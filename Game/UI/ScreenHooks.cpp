@@ -1,5 +1,6 @@
 #include "Game/UI/ScreenHooks.h"
 
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Blocs/ProposalDetails.h"
@@ -18,6 +19,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
@@ -151,8 +153,25 @@ void InstallBlocsCouncilItems()
     };
 }
 
+GameWindowBase* SavingNotice()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* window = VantoEngine::IsAlive(panels) ? panels->GetSavingNoticeWindow() : nullptr;
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
+
 void InstallEvents()
 {
+    SaveGameManager::Screens.showSavingNotice = []
+    {
+        if (GameWindowBase* window = SavingNotice())
+            window->Show();
+    };
+    SaveGameManager::Screens.hideSavingNotice = []
+    {
+        if (GameWindowBase* window = SavingNotice())
+            window->Hide();
+    };
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
     EventReport::Screens.refreshPanel = []
@@ -202,6 +221,8 @@ void Clear()
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
+    SaveGameManager::Screens.showSavingNotice = nullptr;
+    SaveGameManager::Screens.hideSavingNotice = nullptr;
     TutorialManager::Screens.openScreen = nullptr;
     ProvinceSelection::Screens.showReleaseResult = nullptr;
 }

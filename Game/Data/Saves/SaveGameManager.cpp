@@ -532,6 +532,8 @@ SaveHeader* SaveGameManager::ReadSlotHeader(const std::string& path)
     return cut && reader.Remaining() == 0 ? nullptr : header;
 }
 
+SaveScreens SaveGameManager::Screens;
+
 SaveResult SaveGameManager::WriteSave(const std::string& name)
 {
     const std::string path = MakePath(name);
@@ -565,7 +567,11 @@ SaveResult SaveGameManager::SaveToSlot(SaveSlot* slot)
         speedBeforeSave = clock->GetSpeedIndex();
         clock->Pause();
     }
+    if (Screens.showSavingNotice != nullptr)
+        Screens.showSavingNotice();
     SaveResult result = WriteSave(SaveText(slot->name));
+    if (Screens.hideSavingNotice != nullptr)
+        Screens.hideSavingNotice();
     if (hasClock)
         clock->SetSpeed(speedBeforeSave);
     if (!result.ok)

@@ -66,6 +66,13 @@ enum class SaveWriteStep
     Rename,
 };
 
+// What saving asks of the screens: a notice shown while the game is written. Unset hooks are skipped.
+struct SaveScreens
+{
+    void (*showSavingNotice)() = nullptr;
+    void (*hideSavingNotice)() = nullptr;
+};
+
 class SaveGameManager : public scriptrt::ManagedObject, public TimedObject
 {
     SCRIPTRT_MANAGED_CLASS(SaveGameManager)
@@ -110,7 +117,10 @@ public:
     SaveSlot* GetCurrentSlot() const { return currentSlot; }
     bool IsLoading() const { return isLoading; }
 
-    // The running session into the slot, the clock paused around it; nothing during a load.
+    static SaveScreens Screens;
+
+    // The running session into the slot, the clock paused and the saving notice shown around it;
+    // nothing during a load.
     SaveResult SaveToSlot(SaveSlot* slot);
     SaveResult SaveToAutoSlot();
     // Once a game day: on the first day of a month whose months-passed count is a multiple of the

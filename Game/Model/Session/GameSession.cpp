@@ -43,6 +43,7 @@
 #include "Game/Rules/Console/DeveloperKeys.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Entries/EntryManager.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
@@ -1228,6 +1229,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("meshFontSet", &GameSession::meshFontSet);
     c.AddField("defaultFontSizeFactor", &GameSession::defaultFontSizeFactor);
     c.AddField("tutorialManager", &GameSession::tutorialManager);
+    c.AddField("entryManager", &GameSession::entryManager);
     c.AddField("provinceMarkerPrefab", &GameSession::provinceMarkerPrefab);
     c.AddMethod<&GameSession::Awake>("Awake");
     c.AddMethod<&GameSession::Start>("Start");

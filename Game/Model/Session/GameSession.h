@@ -64,6 +64,7 @@ class NationStateSet;
 class SaveGameManager;
 class SaveSlot;
 class TutorialManager;
+class EntryManager;
 class ScenarioDefinition;
 class StateHash;
 class WorldIndex;
@@ -120,6 +121,7 @@ public:
     Packages::TextMesh::MeshFontSet* meshFontSet = nullptr;  // its set, whose default font it becomes; optional
     float defaultFontSizeFactor = 1.0f;                      // for a language without its own factor
     TutorialManager* tutorialManager = nullptr;              // optional
+    EntryManager* entryManager = nullptr;                    // optional
     VantoEngine::GameObject* provinceMarkerPrefab = nullptr; // with a ProvinceMarker; optional
 
     // Engine messages: Awake fills what the scene left empty and enables the developer keys for
@@ -201,6 +203,8 @@ public:
     RankingManager* GetRankingManager() const { return m_RankingManager; }
     ContestRegistry* GetContestRegistry() const { return m_ContestRegistry; }
     WorldMeter* GetWorldMeter() const { return m_WorldMeter; }
+    // Screens' tests give a session that starts no game its meter.
+    void SetWorldMeter(WorldMeter* meter) { m_WorldMeter = meter; }
     // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
     void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).
@@ -210,6 +214,8 @@ public:
     GameClock* GetClock() const { return clock; }
     // The tutorial entries and their state (null when the scene has none).
     TutorialManager* GetTutorialManager() const { return tutorialManager; }
+    EntryManager* GetEntryManager() const { return entryManager; }
+    void SetEntryManager(EntryManager* manager) { entryManager = manager; }
     void SetTutorialManager(TutorialManager* manager) { tutorialManager = manager; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
     void SetMapCamera(MapCameraController* value) { mapCamera = value; }

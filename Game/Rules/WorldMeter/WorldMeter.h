@@ -4,7 +4,7 @@
 // The value selects one of an ordered list of stages; the current stage's actions are in force on every
 // nation: entering a stage applies them to every nation, leaving it ends them, and a nation made later
 // gets them too. One update moves at most one stage. Main thread only.
-// also called SessionFactorHolder
+// also called SessionFactorHolder, ProgressTrack (its stages: ProgressStage)
 
 #include <cstdint>
 

@@ -323,6 +323,8 @@ HudObjects HudBuilder::Build()
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     BuildTutorialWindow(main->get_transform(), made.flatSprite);
     BuildAmountDialog(main->get_transform(), made.flatSprite);
+    BuildItemModuleWindow(main->get_transform(), made.flatSprite);
+    BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

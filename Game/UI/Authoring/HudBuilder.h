@@ -19,6 +19,7 @@ class Transform;
 namespace Game
 {
 class CategoryMenu;
+class ItemModuleWindow;
 class MapModeWindow;
 class PanelManager;
 class PopupWindow;
@@ -71,6 +72,9 @@ public:
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    // The player's item list window and the saving notice (NationListsBuilder.cpp).
+    static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

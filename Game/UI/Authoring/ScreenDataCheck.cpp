@@ -19,6 +19,9 @@
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/ItemModuleList.h"
+#include "Game/UI/Windows/ItemModuleRow.h"
+#include "Game/UI/Windows/ItemModuleWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
@@ -38,6 +41,7 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -221,6 +225,17 @@ private:
                      {"entryChip", popup->entryChip},
                      {"optionsContainer", popup->optionsContainer},
                      {"optionRowPrefab", popup->optionRowPrefab}});
+        if (auto* window = dynamic_cast<ItemModuleWindow*>(component))
+            Require(gameObject, window, {{"list", window->list}});
+        if (auto* list = dynamic_cast<ItemModuleList*>(component))
+            Require(gameObject, list, {{"rowPrefab", list->rowPrefab}});
+        if (auto* row = dynamic_cast<ItemModuleRow*>(component))
+            Require(gameObject, row,
+                    {{"nameLabel", row->nameLabel},
+                     {"firstValueLabel", row->firstValueLabel},
+                     {"secondValueLabel", row->secondValueLabel},
+                     {"nationValueLabel", row->nationValueLabel},
+                     {"openButton", row->openButton}});
         if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
             Require(gameObject, tooltip,
                     {{"linePrefab", tooltip->linePrefab},

@@ -280,4 +280,19 @@ constexpr VantoEngine::Rect AmountDialogRect()
     return {(kReferenceWidth - kAmountWidth) / 2.0f, (kReferenceHeight - kAmountHeight) / 2.0f, kAmountWidth,
             kAmountHeight};
 }
+
+// The item list window: a header of sort buttons over the rows, each row a name column, three number
+// columns and the open button; the rows are clipped to the list's area.
+constexpr float kItemListHeaderHeight = 28.0f;
+constexpr float kItemListRowHeight = 28.0f;
+constexpr float kItemListNameWidth = 220.0f;
+constexpr float kItemListNumberWidth = 64.0f;
+constexpr float kItemListOpenWidth = 28.0f;
+constexpr float kItemListMargin = 12.0f;
+constexpr VantoEngine::Color kItemListRowColour{0.22f, 0.25f, 0.30f, 1.0f};
+// The saving notice: a small bar at the top of the screen.
+constexpr VantoEngine::Rect SavingNoticeRect()
+{
+    return {kReferenceWidth / 2.0f - 120.0f, kReferenceHeight - 64.0f, 240.0f, 40.0f};
+}
 } // namespace Game::Authoring::Theme

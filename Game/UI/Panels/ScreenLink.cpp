@@ -4,6 +4,8 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Panels/TabPage.h"
+#include "Game/UI/Windows/PagedTabPanel.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -12,6 +14,9 @@ ScreenLinkRegistry* ScreenLinkRegistry::s_Instance = nullptr;
 
 void ScreenLink::Open()
 {
+    // A link into a paged panel's page selects that page first; its window then shows.
+    if (VantoEngine::IsAlive(pageTab))
+        pageTab->Select(1.0f);
     if (VantoEngine::IsAlive(menu) && VantoEngine::IsAlive(tabButton))
     {
         menu->SelectTab(tabButton, false);
@@ -65,6 +70,14 @@ void ScreenLinkRegistry::SetMenu(CategoryMenu* categoryMenu)
     for (int32_t i = 0; links != nullptr && i < links->Count(); ++i)
         if (ScreenLink* link = (*links)[i]; VantoEngine::IsAlive(link))
             link->menu = categoryMenu;
+}
+
+void ScreenLinkRegistry::ResolveTabs(PagedTabPanel* panel)
+{
+    for (int32_t i = 0; links != nullptr && i < links->Count(); ++i)
+        if (ScreenLink* link = (*links)[i]; VantoEngine::IsAlive(link) && VantoEngine::IsAlive(link->page))
+            if (PageTabButton* tab = panel->FindTabOfPage(link->page->get_gameObject()))
+                link->pageTab = tab;
 }
 
 SCRIPTRT_CLASS(ScreenLink, "Game.dll", "Game", "ScreenLink", VantoEngine::NovaBehaviour)

@@ -13,6 +13,9 @@ namespace Game
 class CategoryMenu;
 class CategoryTabButton;
 class GameWindowBase;
+class PageTabButton;
+class PagedTabPanel;
+class TabPage;
 
 class ScreenLink : public VantoEngine::NovaBehaviour
 {
@@ -25,6 +28,9 @@ public:
     CategoryMenu* menu = nullptr;
     CategoryTabButton* tabButton = nullptr;
     int32_t itemIndex = 0;
+    // Given by the paged panel whose page holds the link.
+    TabPage* page = nullptr;
+    PageTabButton* pageTab = nullptr;
 
     void Open();
 };
@@ -42,6 +48,8 @@ public:
     // The first link with the key opens; nothing without one.
     void Open(const scriptrt::String* linkKey);
     void SetMenu(CategoryMenu* categoryMenu);
+    // Every link inside one of the panel's pages learns that page's tab.
+    void ResolveTabs(PagedTabPanel* panel);
     int32_t GetLinkCount() const { return links != nullptr ? links->Count() : 0; }
 
 private:

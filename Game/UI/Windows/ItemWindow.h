@@ -11,6 +11,13 @@ class ItemWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(ItemWindow)
 public:
+    // State: the key of the shown item definition.
+    scriptrt::String* shownKey = nullptr;
+
     void RegisterWithPanelManager() override;
+    // Shows the registry's item window on the definition of that key; nothing without the window.
+    static void OpenByKey(scriptrt::String* key);
+
+    scriptrt::String* GetShownKey() const { return shownKey; }
 };
 } // namespace Game

@@ -1,0 +1,173 @@
+// The built item list window at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): twelve
+// entries sorted through the header, the first five rows' backs at the positions the theme computes with
+// the gaps between them, and the row past the list's bottom clipped by the rect mask. The test skips
+// without an OpenGL ES context.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Windows/ItemModuleList.h"
+#include "Game/UI/Windows/ItemModuleWindow.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "UILibrary/UIAssembly.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace itemmodulelistpixeltests
+{
+namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::PixelRGB;
+
+constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
+constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
+constexpr int kEntries = 12;
+
+PixelRGB Opaque(VantoEngine::Color colour)
+{
+    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b)};
+}
+
+class ItemModuleListPixelTest : public uilibrarytests::UIPixelTest
+{
+protected:
+    ItemModuleListPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+
+    void SetUp() override
+    {
+        UIPixelTest::SetUp();
+        m_Input = std::make_unique<InputManager>(kMemTest);
+        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+        m_Driver.reset();
+        UIPixelTest::TearDown();
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        m_Input.reset();
+    }
+
+    VantoEngine::GameObject* Keep(const char* name)
+    {
+        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
+        made->SetActive(false);
+        m_Objects.push_back(made);
+        return made;
+    }
+
+    // A session in play whose player holds the entries, then the HUD built and started.
+    void StartHud()
+    {
+        VantoEngine::GameObject* groupObject = Keep("Group");
+        auto* group = groupObject->AddComponent<Game::TimeGroup>();
+        group->id = Game::GameWindowBase::kTimeGroupId;
+        VantoEngine::GameObject* clockObject = Keep("Clock");
+        auto* clock = clockObject->AddComponent<Game::GameClock>();
+        clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
+        clock->groupPrefabs->Add(group);
+        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
+        for (const char* name : {"Paused", "Normal", "Fast"})
+            clock->speeds->Add(Game::SpeedEntry::New(name, 1.0f));
+        clockObject->SetActive(true);
+        clock->SetSpeed(1);
+        auto* session = Keep("Session")->AddComponent<Game::GameSession>();
+        session->clock = clock;
+        session->MakeCurrent();
+        session->SetGameState(Game::GameSession::kStatePlaying);
+        VantoEngine::GameObject* nationObject = Keep("Player");
+        auto* player = nationObject->AddComponent<Game::Nation>();
+        nationObject->SetActive(true);
+        session->SetPlayerNation(player);
+        session->selectedNation = Keep("Shown")->AddComponent<Game::ShownNationInfo>();
+        auto* module = Game::NationItemModule::Of(player->GetItemModule());
+        module->entries.clear();
+        for (int i = 0; i < kEntries; ++i)
+        {
+            Game::ItemNode* node = Game::ItemNode::New();
+            node->key = scriptrt::StringNew(("Item" + std::to_string(i)).c_str());
+            node->duration = (i * 7) % kEntries;
+            Game::NationItemEntry* entry = Game::NationItemEntry::NewTemplate(node);
+            entry->name = node->key;
+            entry->nation = player;
+            module->entries.push_back(entry);
+        }
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, kWidth, kHeight);
+        m_Driver->Frames(2);
+    }
+
+    // The list's rows area in screen pixels, as the builder places it inside the window's panel.
+    static VantoEngine::Rect RowsRect()
+    {
+        const VantoEngine::Rect area = Theme::WindowRect();
+        const float margin = Theme::kItemListMargin;
+        const float headerY = area.get_height() - margin - Theme::kItemListHeaderHeight;
+        return {area.get_x() + margin, area.get_y() + margin, area.get_width() - 2.0f * margin,
+                headerY - 2.0f * margin};
+    }
+
+    std::unique_ptr<InputManager> m_Input;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+    Game::Authoring::HudObjects m_Hud;
+    std::vector<VantoEngine::GameObject*> m_Objects;
+};
+
+TEST_F(ItemModuleListPixelTest, SortedRowsSitAtTheirComputedPositionsAndTheMaskClipsTheRowPastTheBottom)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    StartHud();
+    auto* window = VantoEngine::CheckedCast<Game::ItemModuleWindow>(m_Hud.panels->GetItemModuleWindow());
+    window->Show();
+    m_Driver->Frames(1);
+    window->SortBySecondFigure();
+    ASSERT_EQ(kEntries, window->GetList()->GetShownRowCount());
+    Draw();
+
+    const VantoEngine::Rect rows = RowsRect();
+    const float top = rows.get_y() + rows.get_height();
+    const float height = Theme::kItemListRowHeight;
+    // Clear of the name text and the numbers: the right end of the last number column.
+    const int x =
+        static_cast<int>(rows.get_x() + Theme::kItemListNameWidth + 3.0f * Theme::kItemListNumberWidth - 4.0f);
+    for (int i = 0; i < 5; ++i)
+    {
+        const float bottom = top - height * static_cast<float>(i + 1);
+        ExpectPixel(x, static_cast<int>(bottom + 2.0f), Opaque(Theme::kItemListRowColour), 2,
+                    "row " + std::to_string(i) + "'s back");
+        ExpectPixel(x, static_cast<int>(bottom + height - 1.0f), Opaque(Theme::kWindowColour), 2,
+                    "the gap above row " + std::to_string(i));
+    }
+    // Row 11 reaches below the rows area, still inside the window's panel; its part there is clipped to
+    // the panel's colour.
+    const float lastBottom = top - height * static_cast<float>(kEntries);
+    const float clipped = rows.get_y() - 6.0f;
+    ASSERT_LT(lastBottom + 2.0f, clipped) << "the fixture's last row must cross the mask's edge";
+    ASSERT_GT(clipped, Theme::WindowRect().get_y());
+    ExpectPixel(x, static_cast<int>(clipped), Opaque(Theme::kWindowColour), 2, "the clipped row");
+    ExpectPixel(x, static_cast<int>(rows.get_y() + 2.0f), Opaque(Theme::kItemListRowColour), 2,
+                "the last row's part inside the mask");
+}
+} // namespace itemmodulelistpixeltests
