@@ -44,7 +44,7 @@ void EffectListView::Add(NationActionDefinition* definition)
     }
     VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(
         &Checked::Ref(rowTemplate, "the row template"), Checked::Ref(rowParent, "the row parent").get_transform());
-    copy->get_transform()->set_localScale(VantoEngine::Vector3(1.0f, 1.0f, 1.0f));
+    copy->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
     copy->SetActive(true);
     EffectListRow& row = Checked::Ref(copy->GetComponent<EffectListRow>(), "the row's EffectListRow");
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");

@@ -4,6 +4,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"

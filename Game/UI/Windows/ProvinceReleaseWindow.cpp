@@ -6,6 +6,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
