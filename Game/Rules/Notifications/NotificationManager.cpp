@@ -143,7 +143,7 @@ void NotificationManager::Post(Notification* notification)
     }
 }
 
-void NotificationManager::Insert(Notification* notification, NotificationList& list)
+void NotificationManager::Insert(Notification* notification, NotificationRecordList& list)
 {
     if (notification->IsPinned() || list.empty() || !list.front()->IsPinned())
         list.push_front(notification);
@@ -178,7 +178,7 @@ void NotificationManager::PostReport(Notification* notification)
         m_PlayReportSound(this);
 }
 
-void NotificationManager::Sweep(NotificationList& list)
+void NotificationManager::Sweep(NotificationRecordList& list)
 {
     // Head first, each record tested when the walk reaches it. The removed event runs code that may post,
     // dismiss or sweep again, so the walk follows a copy of the list and takes out only records still in it.
@@ -230,7 +230,7 @@ void NotificationManager::RemoveRemoved(NotificationHandler* handler)
     notificationRemoved = static_cast<NotificationHandler*>(scriptrt::DelegateRemove(notificationRemoved, handler));
 }
 
-NotificationList& NotificationManager::GetList(int32_t kind)
+NotificationRecordList& NotificationManager::GetList(int32_t kind)
 {
     switch (kind)
     {
@@ -247,7 +247,7 @@ NotificationList& NotificationManager::GetList(int32_t kind)
 
 Notification* NotificationManager::GetNewest(int32_t kind)
 {
-    NotificationList& list = GetList(kind);
+    NotificationRecordList& list = GetList(kind);
     return list.empty() ? nullptr : list.front();
 }
 
