@@ -338,6 +338,7 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
                scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
     c.AddField("thresholds", &NotificationManager::thresholds);
+    c.AddField("iconSet", &NotificationManager::iconSet);
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");

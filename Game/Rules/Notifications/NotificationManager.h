@@ -22,6 +22,7 @@ class ActiveTemplateIds;
 class BinaryReader;
 class BinaryWriter;
 class Nation;
+class NotificationIconSet;
 class NotificationThresholds;
 class PairRecordWatcher;
 class WarNotificationSource;
@@ -111,6 +112,8 @@ public:
     bool registered = false;
     scriptrt::List<NotificationTemplate*>* templates = nullptr;
     NotificationThresholds* thresholds = nullptr;
+    // The screens' icon of each type id (scene data).
+    NotificationIconSet* iconSet = nullptr;
 
 private:
     void Insert(Notification* notification, NotificationRecordList& list);

@@ -325,6 +325,7 @@ HudObjects HudBuilder::Build()
     BuildScenarioEventPopup(main->get_transform(), made.flatSprite);
     BuildHoverTooltipWindow(main->get_transform(), made.flatSprite);
     BuildTutorialWindow(main->get_transform(), made.flatSprite);
+    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

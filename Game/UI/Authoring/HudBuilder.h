@@ -64,6 +64,8 @@ public:
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
     static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The war notice, its deployment panel and the unit amount window (WarNoticeBuilder.cpp).
+    static void BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);

@@ -15,6 +15,7 @@ AllocationPreset* AllocationPreset::New(const char* nameKey, float fraction)
 SCRIPTRT_CLASS(AllocationPreset, "Game.dll", "Game", "AllocationPreset", scriptrt::ManagedObject)
 {
     using Self = AllocationPreset;
+    c.Serializable();
     c.AddField("name", &Self::name);
     c.AddField("nameKey", &Self::nameKey);
     c.AddField("fraction", &Self::fraction);
