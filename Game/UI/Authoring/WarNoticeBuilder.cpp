@@ -51,9 +51,8 @@ VantoEngine::UI::Text* RequirementRow(const char* name, VantoEngine::Transform* 
 // The template every unit type's row is cloned from: name, count, and the button over the row.
 UnitItem* UnitRowPrototype(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Button* button =
-        PushButton("UnitRow", parent, {0.0f, 0.0f, Theme::kUnitRowWidth, Theme::kNoticeRowHeight},
-                   Theme::kButtonColour);
+    VantoEngine::UI::Button* button = PushButton(
+        "UnitRow", parent, {0.0f, 0.0f, Theme::kUnitRowWidth, Theme::kNoticeRowHeight}, Theme::kButtonColour);
     VantoEngine::GameObject* row = button->get_gameObject();
     auto* state = button->GetComponent<VantoEngine::UI::Image>();
     state->set_sprite(sprite);
@@ -89,8 +88,8 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
     VantoEngine::UI::Image* background = Panel("Slider", panel, track, Theme::kSliderTrackColour, sprite);
     VantoEngine::GameObject* fillArea = RectObject("FillArea", background->get_transform());
     Stretch(fillArea);
-    VantoEngine::UI::Image* fill = Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f},
-                                         Theme::kSliderFillColour, sprite);
+    VantoEngine::UI::Image* fill =
+        Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kSliderFillColour, sprite);
     fill->set_raycastTarget(false);
     auto* slider = background->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
     slider->set_targetGraphic(background);
@@ -131,8 +130,8 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     const float buttonHeight = Theme::kNoticeButtonHeight;
 
     window->titleLabel = NoticeLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
-    VantoEngine::UI::Button* preset = NoticeButton(
-        "Preset", panel, {16.0f, height - 88.0f, button, buttonHeight}, window, "ApplyCurrentPreset", sprite);
+    VantoEngine::UI::Button* preset = NoticeButton("Preset", panel, {16.0f, height - 88.0f, button, buttonHeight},
+                                                   window, "ApplyCurrentPreset", sprite);
     window->presetLabel = NoticeLabel("Name", preset->get_transform(), {4.0f, 0.0f, button - 8.0f, buttonHeight});
     NoticeButton("Details", panel, {32.0f + button, height - 88.0f, button, buttonHeight}, window, "ShowDetails",
                  sprite);
@@ -163,12 +162,13 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
     window->deploymentPanel = deploymentPanel;
 
-    window->acceptButton =
-        NoticeButton("Accept", panel, {width - 32.0f - 2.0f * button, 16.0f, button, buttonHeight}, window, "Accept",
-                     sprite);
+    window->acceptButton = NoticeButton("Accept", panel, {width - 32.0f - 2.0f * button, 16.0f, button, buttonHeight},
+                                        window, "Accept", sprite);
     NoticeButton("Decline", panel, {width - 16.0f - button, 16.0f, button, buttonHeight}, window, "Decline", sprite);
-    window->acceptHint = NoticeLabel("AcceptHint", panel, {16.0f, 16.0f, width / 2.0f - 32.0f, buttonHeight})
-                             ->get_gameObject();
+    VantoEngine::UI::Text* hint =
+        NoticeLabel("AcceptHint", panel, {width - 32.0f - 2.0f * button, 24.0f + buttonHeight, button, buttonHeight});
+    hint->set_raycastTarget(false);
+    window->acceptHint = hint->get_gameObject();
     window->acceptHint->SetActive(false);
     root->SetActive(false);
     window->root = root;

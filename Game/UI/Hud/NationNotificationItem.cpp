@@ -81,8 +81,8 @@ bool NationNotificationItem::FillTooltip()
     panel.Clear();
     panel.ShowText(scriptrt::StringNew(""));
     if (Nation* nation = GetSubject())
-        AddTooltipLines(SplitLines(ScreenText::Fill(ScreenText::Chars(tooltipFormat),
-                                                    ScreenText::Chars(nation->GetDisplayName()))));
+        AddTooltipLines(SplitLines(
+            ScreenText::Fill(ScreenText::Chars(tooltipFormat), ScreenText::Chars(nation->GetDisplayName()))));
     return true;
 }
 

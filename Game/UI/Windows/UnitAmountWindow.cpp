@@ -59,8 +59,8 @@ void UnitAmountWindow::Open(UnitType* type, int32_t initialAmount, int32_t minim
     if (VantoEngine::IsAlive(lockedText))
     {
         lockedText->get_gameObject()->SetActive(locked > 0);
-        lockedText->set_text(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitAmountLockedFormat), ScreenText::Chars(title),
-                                              AmountDecimal(locked)));
+        lockedText->set_text(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitAmountLockedFormat),
+                                              ScreenText::Chars(title), AmountDecimal(locked)));
     }
     if (pausedByMe)
         AmountClock().Pause();
@@ -115,7 +115,8 @@ void UnitAmountWindow::LoadPresets()
     if (presets != nullptr)
         return;
     PanelManager* panels = PanelManager::GetInstance();
-    auto* notice = VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
+    auto* notice =
+        VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
     if (notice != nullptr)
         presets = notice->GetPresets();
 }

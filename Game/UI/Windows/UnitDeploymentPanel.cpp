@@ -139,8 +139,8 @@ void UnitDeploymentPanel::OpenAmountWindow(UnitType* type, UnitItem* item)
             scale = 1.0f / settings->GetUiScale();
     if (VantoEngine::IsAlive(item) && VantoEngine::IsAlive(placementAnchor))
     {
-        const VantoEngine::Vector3 at = item->get_transform()->get_position() * scale -
-                                        placementAnchor->get_position() * scale + windowOffset;
+        const VantoEngine::Vector3 at =
+            item->get_transform()->get_position() * scale - placementAnchor->get_position() * scale + windowOffset;
         window.get_transform()->set_localPosition(at);
     }
     window.Open(type, range.current, range.minimum, range.maximum, range.locked, pausesGame);

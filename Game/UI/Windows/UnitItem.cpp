@@ -100,8 +100,8 @@ void UnitItem::UpdateButton()
 {
     const FrontSide* record = panel->GetSideRecord();
     const Nation* controller = record != nullptr ? record->GetEffectiveController() : nullptr;
-    clickable = enabled && controller != nullptr && controller->IsPlayer() && !unitType->special &&
-                !(alert && unitType->kind == 0);
+    clickable =
+        controller != nullptr && controller->IsPlayer() && !unitType->special && !(alert && unitType->kind == 0);
     if (VantoEngine::IsAlive(button))
         button->set_interactable(clickable);
     if (VantoEngine::IsAlive(stateImage))
@@ -175,13 +175,14 @@ bool UnitItem::FillTooltip()
         const UnitModifier* modifier = (*unitType->modifiers)[i];
         UnitType* other = nullptr;
         for (int32_t j = 0; j < types->Count(); ++j)
-            if (UnitType* type = (*types)[j]; modifier->name != nullptr && scriptrt::StringEquals(type->key, modifier->name))
+            if (UnitType* type = (*types)[j];
+                modifier->name != nullptr && scriptrt::StringEquals(type->key, modifier->name))
                 other = type;
         if (other == nullptr || other->special)
             continue;
         const int32_t value = std::max(0, modifier->value + stock->battleBonus + stock->GetBonusAgainst(other));
-        const std::string shown = (value > 0 ? std::string(Keys::kUnitModifierPlus) : std::string()) +
-                                  std::to_string(value);
+        const std::string shown =
+            (value > 0 ? std::string(Keys::kUnitModifierPlus) : std::string()) + std::to_string(value);
         tooltip.AddLine(ScreenText::Fill(ScreenText::Utf16(Keys::kUnitModifierLineFormat),
                                          ScreenText::Chars(other->displayName), ScreenText::Utf16(shown)),
                         nullptr, false);

@@ -118,7 +118,8 @@ void WarFrontNotificationItem::Refresh()
         ShowOpponentFlag();
         return;
     }
-    const bool sideGone = sideRecord == nullptr || (link->GetSideOf(player) != sideRecord && !HasExtraRecord(sideRecord));
+    const bool sideGone =
+        sideRecord == nullptr || (link->GetSideOf(player) != sideRecord && !HasExtraRecord(sideRecord));
     if (!finished && sideGone && (war == nullptr || !war->IsRebellionWar()))
     {
         finished = true;
@@ -158,7 +159,7 @@ void WarFrontNotificationItem::ShowCountdown()
     ShowIfChanged(progressObject, true);
     const int32_t count = std::max(1, link->GetTransferDelay() + link->GetExtraPreparation());
     Fill(countdownBar, end != 0 ? VantoEngine::Mathf::Clamp01(static_cast<float>(day - link->GetStartDay()) /
-                                                               static_cast<float>(count))
+                                                              static_cast<float>(count))
                                 : 0.0f);
 }
 

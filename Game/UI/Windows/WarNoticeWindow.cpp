@@ -81,8 +81,8 @@ void WarNoticeWindow::Open(WarFront* front)
         deploymentPanel->SetLink(front);
     const std::string name = WarFront::GetOpponentName(front->GetSecondSide());
     if (VantoEngine::IsAlive(titleLabel))
-        titleLabel->set_text(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(titleKey)),
-                                              std::u16string(name.begin(), name.end())));
+        titleLabel->set_text(
+            ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(titleKey)), std::u16string(name.begin(), name.end())));
     HideDetails();
     const War* war = front->GetWar();
     const Nation* attacker = war != nullptr ? war->GetAttacker() : nullptr;
@@ -107,8 +107,8 @@ void WarNoticeWindow::ShowDetails()
     if (link != nullptr)
     {
         if (VantoEngine::IsAlive(countLabel))
-            countLabel->set_text(scriptrt::StringNew(
-                std::to_string(link->GetTransferDelay() + link->GetExtraPreparation()).c_str()));
+            countLabel->set_text(
+                scriptrt::StringNew(std::to_string(link->GetTransferDelay() + link->GetExtraPreparation()).c_str()));
         NationStateSet* states = player != nullptr ? player->GetStateSet() : nullptr;
         ShowRequirement(firstRequirementLabel, link->GetWarCost1(),
                         states != nullptr ? NoticeValueOf(states->GetTreasury()) : 0, false);
