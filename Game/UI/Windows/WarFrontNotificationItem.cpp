@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Game/Diplomacy/Blocs/Bloc.h"
-#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
@@ -28,11 +27,9 @@ namespace
 constexpr const char* kNotAWarNotification = "WarFrontNotificationItem: the item shows no war notification";
 constexpr float kBalanceScale = 100.0f;
 
-// Objects are switched only when their shown state differs.
 void ShowIfChanged(VantoEngine::GameObject* gameObject, bool shown)
 {
-    if (VantoEngine::IsAlive(gameObject) && gameObject->get_activeInHierarchy() != shown)
-        gameObject->SetActive(shown);
+    NationComponent::SetActiveIfChanged(gameObject, shown);
 }
 
 void ShowAll(scriptrt::List<VantoEngine::GameObject*>* objects, bool shown)
@@ -48,10 +45,11 @@ void Fill(VantoEngine::UI::Image* bar, float amount)
         bar->set_fillAmount(amount);
 }
 
-// A spawned nation's side carries the manager's action: the front's extra record.
+// A spawned nation's side, which takes the war manager's action template: the front's extra record.
 bool HasExtraRecord(const FrontSide* side)
 {
-    return side != nullptr && side->GetAction() != nullptr;
+    const Nation* owner = side != nullptr ? side->GetOwner() : nullptr;
+    return owner != nullptr && owner->IsSpawned();
 }
 
 Nation* Player()
