@@ -2,6 +2,7 @@
 
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Diplomacy/NotificationList.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
@@ -37,8 +38,10 @@ NotificationList* NotificationItem::GetList()
     return GetComponentInParent<NotificationList>();
 }
 
-NotificationManager* NotificationItem::GetNotificationManager()
+NotificationManager* NotificationItem::GetNotificationManager() const
 {
+    if (VantoEngine::IsAlive(notificationManager))
+        return notificationManager;
     const GameSession* session = GameSession::GetCurrent();
     return session != nullptr ? session->GetNotifications() : nullptr;
 }
@@ -48,6 +51,7 @@ SCRIPTRT_CLASS(NotificationItem, "Game.dll", "Game", "NotificationItem", NationC
     using Self = NotificationItem;
     c.AddField("iconImage", &Self::iconImage);
     c.AddField("titleLabel", &Self::titleLabel);
+    c.AddField("notificationManager", &Self::notificationManager);
     c.AddMethod<&Self::OnPointerClick>("OnPointerClick", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }
 } // namespace Game

@@ -25,6 +25,8 @@ public:
     // Scene data.
     VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Text* titleLabel = nullptr;
+    // The session's when not set.
+    NotificationManager* notificationManager = nullptr;
     // State.
     Notification* notification = nullptr;
 
@@ -42,6 +44,6 @@ public:
     Notification* GetNotification() const { return notification; }
     // The list that holds the item; none outside one.
     NotificationList* GetList();
-    static NotificationManager* GetNotificationManager();
+    NotificationManager* GetNotificationManager() const;
 };
 } // namespace Game
