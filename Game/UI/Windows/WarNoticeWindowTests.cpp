@@ -12,6 +12,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/World/WorldTestSupport.h"
@@ -282,6 +283,30 @@ TEST_F(WarNoticeWindowTest, CommittingAllPutsEveryTypeAtItsMaximumOnTheSideAndCh
     Panel()->ApplyChange(infantry, -5);
     Panel()->CommitAll();
     EXPECT_EQ(15, PlayerCommitted(front)) << "read only ignores the commit, not the side's own operation";
+}
+
+TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperationHolds)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Panel()->CommitAll();
+    ASSERT_EQ(20, PlayerCommitted(front));
+    // Five of them are held for an operation of the player's side.
+    FrontSide* side = front->GetSideOf(N(1));
+    Game::WarOperation* operation = Game::WarOperation::New(Game::WarOperationDefinition::New("raid", 10), front, side);
+    Game::OperationAssignment* held = side->GetForces()->FindEntry(infantry)->FindAssignment(operation, true);
+    held->committed = 5;
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    EXPECT_EQ(5, range.locked);
+    EXPECT_EQ(5, range.minimum);
+
+    Panel()->SetAllToFraction(0.0f);
+    EXPECT_EQ(5, PlayerCommitted(front));
+    Panel()->SetAllToFraction(-3.0f);
+    EXPECT_EQ(5, PlayerCommitted(front)) << "the share is clamped to 0..1";
 }
 
 TEST_F(WarNoticeWindowTest, OnlyThePlayersSideIsClickableAndTheOtherSideIsEnabledOnlyWhenBothSidesMayBeEdited)
