@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Windows/AllocationPreset.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
@@ -36,6 +37,22 @@ VantoEngine::UI::Button* NoticeButton(const char* name, VantoEngine::Transform* 
     VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
     button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     Bind(button, target, method);
+    return button;
+}
+
+// A button whose caption is the text of the key, put in when the scene starts.
+VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                         VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
+                                         VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = NoticeButton(name, parent, rect, target, method, sprite);
+    VantoEngine::UI::Text* caption =
+        NoticeLabel("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()});
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    caption->set_raycastTarget(false);
+    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
+    localized->text = caption;
+    localized->key = scriptrt::StringNew(captionKey);
     return button;
 }
 
@@ -102,8 +119,8 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
     const float buttonWidth = (width - 64.0f) / 3.0f;
     NoticeButton("Preset", panel, {16.0f, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "ApplyPreset",
                  sprite);
-    NoticeButton("Confirm", panel, {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window,
-                 "Confirm", sprite);
+    CaptionedButton("Confirm", Keys::kUnitAmountConfirmKey, panel,
+                    {32.0f + buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window, "Confirm", sprite);
     NoticeButton("Close", panel, {48.0f + 2.0f * buttonWidth, 16.0f, buttonWidth, Theme::kNoticeButtonHeight}, window,
                  "Hide", sprite);
     root->SetActive(false);
@@ -133,8 +150,8 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     VantoEngine::UI::Button* preset = NoticeButton("Preset", panel, {16.0f, height - 88.0f, button, buttonHeight},
                                                    window, "ApplyCurrentPreset", sprite);
     window->presetLabel = NoticeLabel("Name", preset->get_transform(), {4.0f, 0.0f, button - 8.0f, buttonHeight});
-    NoticeButton("Details", panel, {32.0f + button, height - 88.0f, button, buttonHeight}, window, "ShowDetails",
-                 sprite);
+    CaptionedButton("Details", Keys::kWarNoticeDetailsKey, panel,
+                    {32.0f + button, height - 88.0f, button, buttonHeight}, window, "ShowDetails", sprite);
 
     VantoEngine::GameObject* details = RectObject("Details", panel);
     Place(details, {0.0f, 64.0f, width / 2.0f, height - 160.0f});
@@ -156,15 +173,17 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     deploymentPanel->placementAnchor = RectOf(deployment);
     VantoEngine::GameObject* playerOnly = RectObject("PlayerOnly", deployment->get_transform());
     Place(playerOnly, {0.0f, 0.0f, button, buttonHeight});
-    NoticeButton("CommitAll", playerOnly->get_transform(), {0.0f, 0.0f, button, buttonHeight}, deploymentPanel,
-                 "CommitAll", sprite);
+    CaptionedButton("CommitAll", Keys::kUnitCommitAllKey, playerOnly->get_transform(),
+                    {0.0f, 0.0f, button, buttonHeight}, deploymentPanel, "CommitAll", sprite);
     deploymentPanel->playerOnlyObject = playerOnly;
     deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
     window->deploymentPanel = deploymentPanel;
 
-    window->acceptButton = NoticeButton("Accept", panel, {width - 32.0f - 2.0f * button, 16.0f, button, buttonHeight},
-                                        window, "Accept", sprite);
-    NoticeButton("Decline", panel, {width - 16.0f - button, 16.0f, button, buttonHeight}, window, "Decline", sprite);
+    window->acceptButton =
+        CaptionedButton("Accept", Keys::kWarNoticeAcceptKey, panel,
+                        {width - 32.0f - 2.0f * button, 16.0f, button, buttonHeight}, window, "Accept", sprite);
+    CaptionedButton("Decline", Keys::kWarNoticeDeclineKey, panel, {width - 16.0f - button, 16.0f, button, buttonHeight},
+                    window, "Decline", sprite);
     VantoEngine::UI::Text* hint =
         NoticeLabel("AcceptHint", panel, {width - 32.0f - 2.0f * button, 24.0f + buttonHeight, button, buttonHeight});
     hint->set_raycastTarget(false);
