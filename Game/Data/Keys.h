@@ -893,4 +893,28 @@ constexpr const char* kSavingNoticeKey = "saving.notice";
 // The unit text after the state set's charge.
 constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
 
+// War notices and deployment: the notice's title key ({0}: the other side's name), the preset names,
+// the captions of the answers, the details, commit-all and confirm buttons,
+// the amount window's title key, its value ({0} of {1}) and locked ({0}: the title, {1}: units) texts,
+// a unit item's tooltip ({0}: the type's name, {1}: the suffix text) and its suffix and alert keys,
+// a modifier line ({0}: the other type, {1}: the value) with the plus of a gain, and the map tooltips'
+// gain format.
+constexpr const char* kWarNoticeTitleKey = "war.notice.title";
+constexpr const char* kWarNoticePresetKeys[] = {"war.notice.preset.none", "war.notice.preset.half",
+                                                "war.notice.preset.all"};
+constexpr const char* kWarNoticeAcceptKey = "war.notice.accept";
+constexpr const char* kWarNoticeDeclineKey = "war.notice.decline";
+constexpr const char* kWarNoticeDetailsKey = "war.notice.details";
+constexpr const char* kUnitCommitAllKey = "war.deploy.commit";
+constexpr const char* kUnitAmountConfirmKey = "war.deploy.confirm";
+constexpr const char* kUnitAmountTitleKey = "war.deploy.title";
+constexpr const char* kUnitAmountValueFormat = "{0}/{1}";
+constexpr const char* kUnitAmountLockedFormat = "{0}: {1} engaged";
+constexpr const char* kUnitTooltipFormat = "{0} {1}";
+constexpr const char* kUnitTooltipSuffixKey = "war.deploy.unit.suffix";
+constexpr const char* kUnitAlertLineKey = "war.deploy.unit.alert";
+constexpr const char* kUnitModifierLineFormat = "{0}: {1}";
+constexpr const char* kUnitModifierPlus = "+";
+constexpr const char* kTooltipGainFormat = "+{0}";
+
 } // namespace Game::Keys

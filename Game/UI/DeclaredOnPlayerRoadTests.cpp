@@ -6,112 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "Game/Diplomacy/Wars/WarTestSupport.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/UI/Authoring/HudBuilder.h"
-#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
-#include "Game/UI/Testing/ScreenDriver.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Platform/ScreenManager.h"
-#include "Runtime/UI/Canvas.h"
-#include "Runtime/UI/CanvasModule.h"
-#include "Runtime/UI/CanvasRenderer.h"
-#include "ScriptingAPI/Core/GameObject.h"
-#include "UILibrary/Core/CanvasRebuildRegistry.h"
-#include "UILibrary/Graphics/Graphic.h"
-#include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Masking/StencilMaterialCache.h"
-#include "UILibrary/UIAssembly.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
 
 namespace declaredonplayerroadtests
 {
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
-
-// The war world of the war tests with the UI library's classes, canvases and input beside it.
-class DeclaredOnPlayerRoadTest : public wartests::WarTest
-{
-protected:
-    DeclaredOnPlayerRoadTest() { m_LibraryAssembly = VantoEngine::UI::kUIAssembly; }
-
-    void SetUp() override
-    {
-        WarTest::SetUp();
-        ::RectTransform::InitializeClass();
-        ::UI::Canvas::InitializeClass();
-        ::UI::CanvasRenderer::InitializeClass();
-        ::UI::CanvasGroup::InitializeClass();
-        GetMessageHandler().ResolveCallbacks();
-        ::UI::RegisterCanvasModule();
-        ClearRebuildQueues();
-        m_Input = std::make_unique<InputManager>(kMemTest);
-        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
-        m_SavedScreen = GetScreenManagerPtr();
-        m_Screen.SetScreenSize(kWidth, kHeight);
-        SetScreenManager(&m_Screen);
-        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        if (VantoEngine::IsAlive(m_SessionHolder))
-            VantoEngine::Object::DestroyImmediate(m_SessionHolder);
-        m_Driver.reset();
-        ClearRebuildQueues();
-        VantoEngine::UI::StencilMaterialCache::ClearAll();
-        for (VantoEngine::Object* made :
-             {static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_WorkerMesh),
-              static_cast<VantoEngine::Object*>(VantoEngine::UI::Graphic::s_DefaultUIMaterial),
-              static_cast<VantoEngine::Object*>(VantoEngine::UI::Image::s_AlphaSplitMaterial)})
-            if (VantoEngine::IsAlive(made))
-                VantoEngine::Object::DestroyImmediate(made);
-        WarTest::TearDown();
-        ::RectTransform::CleanupClass();
-        ::UI::UnregisterCanvasModule();
-        ::UI::Canvas::CleanupClass();
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-        m_Input.reset();
-        SetScreenManager(m_SavedScreen);
-    }
-
-    static void ClearRebuildQueues()
-    {
-        if (VantoEngine::UI::CanvasRebuildRegistry* registry = VantoEngine::UI::CanvasRebuildRegistry::s_Instance)
-        {
-            registry->m_LayoutQueue->Clear();
-            registry->m_GraphicQueue->Clear();
-        }
-    }
-
-    // Two nations, the second the player's, a session in play on the war clock (running), the HUD awake.
-    void StartWorldWithHud()
-    {
-        MakeWarWorld(2);
-        N(1)->SetIsPlayer(true);
-        m_SessionHolder = VantoEngine::GameObject::New(scriptrt::StringNew("Session"));
-        m_SessionHolder->SetActive(false); // its start-up would start a game
-        auto* session = m_SessionHolder->AddComponent<Game::GameSession>();
-        session->clock = warClock;
-        session->MakeCurrent();
-        session->SetGameState(Game::GameSession::kStatePlaying);
-        warClock->SetSpeed(1);
-        m_Hud = Game::Authoring::HudBuilder::Build();
-        m_Hud.Activate();
-        m_Driver->Frames(2);
-    }
-
-    std::unique_ptr<InputManager> m_Input;
-    ScreenManager m_Screen;
-    ScreenManager* m_SavedScreen = nullptr;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
-    Game::Authoring::HudObjects m_Hud;
-    VantoEngine::GameObject* m_SessionHolder = nullptr;
-};
+using DeclaredOnPlayerRoadTest = warhudtestsupport::WarHudTest;
 
 TEST_F(DeclaredOnPlayerRoadTest, AComputerWarOnThePlayerShowsThePopupAndATapOpensTheFrontWithTheClockStillPaused)
 {

@@ -26,6 +26,7 @@
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/WarNoticeWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
 namespace Game::ScreenHooks
@@ -85,6 +86,12 @@ void FocusOrder(ItemOrder* order)
     ItemRegistryEntry::FocusResult(order);
 }
 
+WarNoticeWindow* WarNotice()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    return VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
+}
+
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
 {
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
@@ -126,6 +133,16 @@ void InstallWars()
     hooks.showRebellionConfirmation =
         [](RebellionStartContext* context, scriptrt::String* title, scriptrt::String* text, int32_t style)
     { Message(Action<&ConfirmRebellion>(context), title, text, style); };
+    hooks.showLinkPanel = [](WarFront* front)
+    {
+        if (WarNoticeWindow* notice = WarNotice())
+            notice->Open(front);
+    };
+    hooks.isLinkPanelShown = []
+    {
+        WarNoticeWindow* notice = WarNotice();
+        return notice != nullptr && notice->IsShown();
+    };
 }
 
 void InstallBlocsCouncilItems()
@@ -215,6 +232,8 @@ void Clear()
     hooks.showFrontMessage = nullptr;
     hooks.showOperationOutcome = nullptr;
     hooks.showRebellionConfirmation = nullptr;
+    hooks.showLinkPanel = nullptr;
+    hooks.isLinkPanelShown = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

@@ -537,7 +537,7 @@ TEST_F(PeaceTest, TheTrucesAndThePactOfTwoBlocsEndingOnOneDayAreReportedOnce)
     Game::AgreementRegistry* treaties = wars->GetAgreements();
     ASSERT_EQ(4u, treaties->GetRecords().size()) << "a truce for every pair of members";
     treaties->MakeOrRenew(N(1), N(3), 1, 1);
-    const Game::NotificationList& reports = notifications->GetList(Game::kNotificationReport);
+    const Game::NotificationRecordList& reports = notifications->GetList(Game::kNotificationReport);
     const size_t before = reports.size();
     NextDay();
     EXPECT_TRUE(treaties->GetRecords().empty());

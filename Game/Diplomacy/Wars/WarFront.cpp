@@ -267,6 +267,7 @@ void ForceEntry::Commit(int32_t amount)
         AddContribution(controller, n);
     }
     count += n;
+    newUnits = newUnits || n > 0;
     UpdateKindTotals(n);
     forces->SetTotal(forces->total + n);
 }

@@ -97,6 +97,8 @@ public:
     GameList<ForceContribution*> contributions;
     int32_t operationRequirement = 0;
     int32_t lossMarker = 0;
+    // Units came since the deployment panel last looked (not saved).
+    bool newUnits = false;
 
     void Commit(int32_t amount);
     void Withdraw(int32_t amount, bool force);

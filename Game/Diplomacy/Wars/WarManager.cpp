@@ -1232,6 +1232,7 @@ SCRIPTRT_CLASS(WarManagerSaveData, "Game.dll", "Game", "WarManagerSaveData", scr
 SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBehaviour)
 {
     c.AddField("alwaysAllowWar", &WarManager::alwaysAllowWar);
+    c.AddField("editBothSides", &WarManager::editBothSides);
     c.AddField("warmongerDecay", &WarManager::warmongerDecay);
     c.AddField("peaceRate", &WarManager::peaceRate);
     c.AddField("losingWarPenalty", &WarManager::losingWarPenalty);

@@ -147,6 +147,8 @@ public:
 
     // ---- Settings (scene data) ----
     bool alwaysAllowWar = false;
+    // The deployment panels let the player change the other side's units too (a testing setting).
+    bool editBothSides = false;
     int32_t warmongerDecay = 1;     // the warmonger points a nation loses per month
     float peaceRate = 1.0f;         // the peace-decay value a nation at peace loses per month
     float losingWarPenalty = -0.5f; // added to a nation's growth rate per war whose front it is losing

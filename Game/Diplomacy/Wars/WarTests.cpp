@@ -1041,7 +1041,7 @@ TEST_F(WarTest, TheDeclarationAlertsButtonLooksAtTheAttackersCapital)
         ~Reset() { Game::SetSessionlessModuleWorld({}); }
     } reset;
     ASSERT_NE(wars->StartWar(N(0), N(2), true, true), nullptr);
-    Game::NotificationList& alerts = notifications->GetList(Game::kNotificationAlert);
+    Game::NotificationRecordList& alerts = notifications->GetList(Game::kNotificationAlert);
     ASSERT_EQ(alerts.size(), 1u);
     N(0)->SetCapitalView(nullptr);
     world.mapCamera = camera;
@@ -1077,14 +1077,14 @@ TEST_F(WarTest, DeclarationsEndsAndTrucesArePostedWhenThereIsANotificationManage
     } reset;
     War* war = wars->StartWar(N(0), N(2), true, true);
     ASSERT_NE(war, nullptr);
-    Game::NotificationList& alerts = notifications->GetList(Game::kNotificationAlert);
+    Game::NotificationRecordList& alerts = notifications->GetList(Game::kNotificationAlert);
     ASSERT_EQ(alerts.size(), 1u);
     const Game::PopupMessage* message = alerts.front()->GetPopup();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->style, Game::WarNotices::kDeclarationStyle);
     EXPECT_EQ(gametestsupport::Utf8(message->text).find("n0"), 0u) << gametestsupport::Utf8(message->text);
     EXPECT_FALSE(alerts.front()->Activate()) << "no map camera to move";
-    Game::NotificationList& reports = notifications->GetList(Game::kNotificationReport);
+    Game::NotificationRecordList& reports = notifications->GetList(Game::kNotificationReport);
     ASSERT_EQ(reports.size(), 1u) << "the declaration";
 
     war->Finish(false, true);

@@ -177,7 +177,7 @@ TEST_F(ContestTest, TheRegistryRunsRanksRewardsAndEndsContests)
     ASSERT_NE(rewarding, empty);
     Contribute(*rewarding, nations[2], 2);
     EXPECT_TRUE(empty->participants.empty()) << "entries are the contest's own";
-    const Game::NotificationList& alerts = session->GetNotifications()->GetNotifications(0);
+    const Game::NotificationRecordList& alerts = session->GetNotifications()->GetNotifications(0);
     const auto notices = [&alerts]
     {
         return std::count_if(alerts.begin(), alerts.end(),

@@ -35,7 +35,7 @@ void NationThresholdNotification::Update()
     MarkDone(value < threshold);
 }
 
-SCRIPTRT_CLASS(NationThresholdNotification, "Game.dll", "Game", "NationThresholdNotification", Notification)
+SCRIPTRT_CLASS(NationThresholdNotification, "Game.dll", "Game", "NationThresholdNotification", NationNotification)
 {
     c.AddField("manager", &NationThresholdNotification::manager);
     c.AddMethod<&NationThresholdNotification::Update>("Update", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NationNotification.h"
 
 namespace Game
 {
 class NotificationManager;
 
-class NationThresholdNotification : public Notification
+class NationThresholdNotification : public NationNotification
 {
     SCRIPTRT_MANAGED_CLASS(NationThresholdNotification)
 public:

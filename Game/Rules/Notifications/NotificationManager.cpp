@@ -149,7 +149,7 @@ void NotificationManager::Post(Notification* notification)
     }
 }
 
-void NotificationManager::Insert(Notification* notification, NotificationList& list)
+void NotificationManager::Insert(Notification* notification, NotificationRecordList& list)
 {
     if (notification->IsPinned() || list.empty() || !list.front()->IsPinned())
         list.push_front(notification);
@@ -184,7 +184,7 @@ void NotificationManager::PostReport(Notification* notification)
         m_PlayReportSound(this);
 }
 
-void NotificationManager::Sweep(NotificationList& list)
+void NotificationManager::Sweep(NotificationRecordList& list)
 {
     // Head first, each record tested when the walk reaches it. The removed event runs code that may post,
     // dismiss or sweep again, so the walk follows a copy of the list and takes out only records still in it.
@@ -236,7 +236,7 @@ void NotificationManager::RemoveRemoved(NotificationHandler* handler)
     notificationRemoved = static_cast<NotificationHandler*>(scriptrt::DelegateRemove(notificationRemoved, handler));
 }
 
-NotificationList& NotificationManager::GetList(int32_t kind)
+NotificationRecordList& NotificationManager::GetList(int32_t kind)
 {
     switch (kind)
     {
@@ -253,7 +253,7 @@ NotificationList& NotificationManager::GetList(int32_t kind)
 
 Notification* NotificationManager::GetNewest(int32_t kind)
 {
-    NotificationList& list = GetList(kind);
+    NotificationRecordList& list = GetList(kind);
     return list.empty() ? nullptr : list.front();
 }
 
@@ -344,6 +344,7 @@ SCRIPTRT_CLASS(NotificationManager, "Game.dll", "Game", "NotificationManager", V
                scriptrt::kFieldPrivate | scriptrt::kFieldNotSerialized);
     c.AddField("templates", &NotificationManager::templates);
     c.AddField("thresholds", &NotificationManager::thresholds);
+    c.AddField("iconSet", &NotificationManager::iconSet);
     c.AddMethod<&NotificationManager::Awake>("Awake");
     c.AddMethod<&NotificationManager::Start>("Start");
     c.AddMethod<&NotificationManager::Update>("Update");

@@ -22,13 +22,14 @@ class ActiveTemplateIds;
 class BinaryReader;
 class BinaryWriter;
 class Nation;
+class NotificationIconSet;
 class NotificationThresholds;
 class PairRecordWatcher;
 class PlayerAdvisor;
 class WarNotificationSource;
 class WorldRegistry;
 
-using NotificationList = std::list<Notification*, gc_allocator<Notification*>>;
+using NotificationRecordList = std::list<Notification*, gc_allocator<Notification*>>;
 
 class NotificationManager : public VantoEngine::NovaBehaviour, public TimedObject
 {
@@ -63,11 +64,11 @@ public:
     void RemoveRemoved(NotificationHandler* handler);
 
     // The list of kind 0, 1 or 2; an always empty list for any other kind.
-    NotificationList& GetList(int32_t kind);
-    NotificationList& GetNotifications(int32_t kind) { return GetList(kind); }
+    NotificationRecordList& GetList(int32_t kind);
+    NotificationRecordList& GetNotifications(int32_t kind) { return GetList(kind); }
     // The head of the kind's list; null when it is empty.
     Notification* GetNewest(int32_t kind);
-    NotificationList& GetTimedList() { return m_Timed; }
+    NotificationRecordList& GetTimedList() { return m_Timed; }
     bool IsBusy() const { return busy; }
     void SetBusy(bool value) { busy = value; }
     bool IsRegistered() const { return registered; }
@@ -113,18 +114,20 @@ public:
     bool registered = false;
     scriptrt::List<NotificationTemplate*>* templates = nullptr;
     NotificationThresholds* thresholds = nullptr;
+    // The screens' icon of each type id (scene data).
+    NotificationIconSet* iconSet = nullptr;
 
 private:
-    void Insert(Notification* notification, NotificationList& list);
+    void Insert(Notification* notification, NotificationRecordList& list);
     void PostReport(Notification* notification);
-    void Sweep(NotificationList& list);
+    void Sweep(NotificationRecordList& list);
     void LeaveTimedList(Notification* notification);
 
-    NotificationList m_Alerts;  // kind 0
-    NotificationList m_Reports; // kind 1
-    NotificationList m_Others;  // kind 2
-    NotificationList m_Timed;   // timed records still in a kind list, in filing order
-    NotificationList m_Spare;   // what GetList gives for any other kind; nothing is filed there
+    NotificationRecordList m_Alerts;  // kind 0
+    NotificationRecordList m_Reports; // kind 1
+    NotificationRecordList m_Others;  // kind 2
+    NotificationRecordList m_Timed;   // timed records still in a kind list, in filing order
+    NotificationRecordList m_Spare;   // what GetList gives for any other kind; nothing is filed there
     GameList<TemplateNotification*> m_ActiveTemplates;
     WarNotificationSource* warSource = nullptr;
     PairRecordWatcher* pairWatcher = nullptr;

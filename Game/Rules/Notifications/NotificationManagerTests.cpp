@@ -65,7 +65,7 @@ Notification* NotificationManagerAlert(const char* title, bool pinned = false)
     return made;
 }
 
-std::string NotificationTitles(const Game::NotificationList& list)
+std::string NotificationTitles(const Game::NotificationRecordList& list)
 {
     std::string titles;
     for (Notification* notification : list)
@@ -158,7 +158,7 @@ TEST_F(NotificationManagerTest, TheReportFeedKeepsItsLimitAndDropsTheOldestSilen
         reports.push_back(report);
         manager->Post(report);
     }
-    const Game::NotificationList& feed = manager->GetList(Game::kNotificationReport);
+    const Game::NotificationRecordList& feed = manager->GetList(Game::kNotificationReport);
     EXPECT_EQ(30u, feed.size());
     EXPECT_EQ(reports[30], feed.front());
     EXPECT_EQ(reports[1], feed.back()) << "the first report fell off the tail";

@@ -269,7 +269,21 @@ constexpr float kMarkerDetailLift = 0.25f;
 constexpr float kMarkerDetailZoom = 0.5f; // zoom fraction below which the close-up shows
 constexpr float kMarkerLift = 0.05f;      // the card above the map, toward the camera
 
-// The amount dialog: a small centred panel with the amount over the slider and the two buttons below.
+// The war notice: title, preset and details buttons, the details (count and two requirement rows), the
+// deployment rows and the answers.
+constexpr float kNoticeWidth = 560.0f;
+constexpr float kNoticeHeight = 420.0f;
+constexpr float kNoticeRowHeight = 28.0f;
+constexpr float kNoticeButtonWidth = 150.0f;
+constexpr float kNoticeButtonHeight = 36.0f;
+constexpr float kUnitRowWidth = 240.0f;
+constexpr VantoEngine::Rect NoticeRect()
+{
+    return {(kReferenceWidth - kNoticeWidth) / 2.0f, (kReferenceHeight - kNoticeHeight) / 2.0f, kNoticeWidth,
+            kNoticeHeight};
+}
+// The amount dialog and the unit amount window: a small centred panel with the amount over the slider
+// (track and fill) and the two buttons below.
 constexpr float kAmountWidth = 320.0f;
 constexpr float kAmountHeight = 160.0f;
 constexpr float kAmountMargin = 16.0f;
@@ -280,6 +294,13 @@ constexpr VantoEngine::Rect AmountDialogRect()
     return {(kReferenceWidth - kAmountWidth) / 2.0f, (kReferenceHeight - kAmountHeight) / 2.0f, kAmountWidth,
             kAmountHeight};
 }
+constexpr VantoEngine::Rect AmountSliderRect()
+{
+    return {16.0f, 80.0f, kAmountWidth - 32.0f, 20.0f};
+}
+constexpr VantoEngine::Color kSliderTrackColour{0.10f, 0.11f, 0.14f, 1.0f};
+constexpr VantoEngine::Color kSliderFillColour{0.30f, 0.70f, 0.35f, 1.0f};
+constexpr float kNoticePresetFractions[] = {0.0f, 0.5f, 1.0f};
 
 // The item list window: a header of sort buttons over the rows, each row a name column, three number
 // columns and the open button; the rows are clipped to the list's area.

@@ -1,0 +1,133 @@
+// The map tooltip trigger over the built map and HUD: a map object with a tooltip shows the shared
+// panel where the map camera sees it, leaving counts the hide delay down over the frames, coming back
+// in time keeps the panel, and a panel another object took is not hidden by this trigger's countdown.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Map/MapTooltipTrigger.h"
+#include "Game/UI/Map/MapViewTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace maptooltiptriggertests
+{
+// A map object whose tooltip is one line.
+class OneLineTrigger : public Game::MapTooltipTrigger
+{
+    SCRIPTRT_MANAGED_CLASS(OneLineTrigger)
+public:
+    bool HasTooltip() override { return true; }
+    void FillTooltip() override
+    {
+        Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+        panel->ShowText(nullptr);
+        panel->AddLine(scriptrt::StringNew("here"), nullptr, false);
+    }
+};
+
+SCRIPTRT_CLASS(OneLineTrigger, "Game.dll", "GameTests", "OneLineTrigger", Game::MapTooltipTrigger) {}
+
+using Game::MapTooltipTrigger;
+
+class MapTooltipTriggerTest : public mapviewtestsupport::MapViewTest
+{
+protected:
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        BuildMap(true, false, true);
+        m_Panel = Game::TooltipPanel::GetInstance();
+        ASSERT_NE(nullptr, m_Panel);
+    }
+
+    // A trigger on a map object at a province's centre, updated with every frame.
+    template <class Trigger> Trigger* MakeTrigger(const char* name, float hideDelay)
+    {
+        VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew(name)));
+        holder->get_transform()->set_position(View(2, 3)->boundsCentre);
+        auto* trigger = holder->AddComponent<Trigger>();
+        trigger->hideDelay = hideDelay;
+        m_Updated.push_back(static_cast<NovaBehaviour*>(trigger->GetNativePtr()));
+        return trigger;
+    }
+
+    bool ShownFor(MapTooltipTrigger* trigger) const
+    {
+        return m_Panel->IsShown() && m_Panel->GetAnchor() == trigger->get_gameObject();
+    }
+
+    Game::TooltipPanel* m_Panel = nullptr;
+};
+
+TEST_F(MapTooltipTriggerTest, EnteringShowsThePanelAtTheObjectsScreenPointAndLeavingHidesItAfterTheDelay)
+{
+    auto* trigger = MakeTrigger<OneLineTrigger>("Marker", 0.1f);
+    trigger->HandlePointerEnter();
+    ASSERT_TRUE(ShownFor(trigger));
+    const VantoEngine::Vector3 seen = Camera()->GetCamera()->WorldToScreenPoint(View(2, 3)->boundsCentre);
+    EXPECT_FLOAT_EQ(seen.x, trigger->GetScreenPosition().x);
+    EXPECT_FLOAT_EQ(seen.y, trigger->GetScreenPosition().y);
+
+    trigger->HandlePointerExit();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(ShownFor(trigger)) << "still within the delay";
+    EXPECT_TRUE(m_Driver->RunUntil([&] { return !m_Panel->IsShown(); }, 20, "the tooltip hidden"));
+    EXPECT_EQ(nullptr, m_Panel->GetAnchor());
+    EXPECT_FALSE(trigger->counting);
+}
+
+TEST_F(MapTooltipTriggerTest, ComingBackWithinTheDelayCancelsTheCountdownAndKeepsThePanel)
+{
+    auto* trigger = MakeTrigger<OneLineTrigger>("Marker", 0.1f);
+    trigger->HandlePointerEnter();
+    trigger->HandlePointerExit();
+    m_Driver->Frames(2);
+    trigger->HandlePointerEnter();
+    EXPECT_FALSE(trigger->counting);
+    m_Driver->Frames(20);
+    EXPECT_TRUE(ShownFor(trigger));
+}
+
+TEST_F(MapTooltipTriggerTest, ADelayOfZeroHidesOnTheFirstFrameAfterLeaving)
+{
+    auto* trigger = MakeTrigger<OneLineTrigger>("Marker", 0.0f);
+    trigger->HandlePointerEnter();
+    trigger->HandlePointerExit();
+    EXPECT_TRUE(ShownFor(trigger));
+    m_Driver->Frames(1);
+    EXPECT_FALSE(m_Panel->IsShown());
+}
+
+TEST_F(MapTooltipTriggerTest, ThePanelThatAnotherObjectTookStaysWhenThisCountdownEnds)
+{
+    auto* trigger = MakeTrigger<OneLineTrigger>("Marker", 0.0f);
+    auto* other = MakeTrigger<OneLineTrigger>("Other", 0.0f);
+    trigger->HandlePointerEnter();
+    trigger->HandlePointerExit();
+    other->HandlePointerEnter();
+    m_Driver->Frames(2);
+    EXPECT_TRUE(ShownFor(other));
+    EXPECT_FALSE(trigger->counting);
+}
+
+TEST_F(MapTooltipTriggerTest, AnObjectWithoutATooltipShowsNothing)
+{
+    auto* trigger = MakeTrigger<MapTooltipTrigger>("Plain", 0.1f);
+    m_Panel->Hide();
+    trigger->HandlePointerEnter();
+    EXPECT_FALSE(m_Panel->IsShown());
+}
+
+TEST_F(MapTooltipTriggerTest, SignedNumbersAreZeroAndLossesAsTheirPlainTextAndGainsInTheGainFormat)
+{
+    struct Case
+    {
+        int32_t value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0"}, Case{-7, "-7"}, Case{-2147483647 - 1, "-2147483648"}, Case{5, "+5"}})
+        EXPECT_EQ(c.text, scriptrt::StringToUTF8(MapTooltipTrigger::FormatSigned(c.value))) << c.value;
+}
+} // namespace maptooltiptriggertests

@@ -1,0 +1,81 @@
+#pragma once
+
+// One side of a war front committing units: one item per unit type with the side's committed count, an
+// amount window on an item for a slider between the locked minimum and the possible maximum, one button
+// that commits everything, and the player-only parts shown while the player leads the side. War screens
+// set the front; every change goes through the side's own operations. Main thread only.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/NationComponent.h"
+
+namespace VantoEngine
+{
+class RectTransform;
+}
+
+namespace Game
+{
+class ForceEntry;
+class FrontSide;
+class SideForces;
+class UnitAmountWindow;
+class UnitItem;
+class UnitType;
+class WarFront;
+
+// What the amount window may set for one unit type on the shown side.
+struct UnitRange
+{
+    int32_t current = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t locked = 0;
+};
+
+class UnitDeploymentPanel : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(UnitDeploymentPanel)
+public:
+    // Scene data.
+    VantoEngine::RectTransform* placementAnchor = nullptr;
+    UnitItem* itemPrototype = nullptr;
+    VantoEngine::GameObject* itemParent = nullptr;
+    UnitAmountWindow* amountWindow = nullptr;
+    bool pausesGame = true;
+    VantoEngine::Vector3 windowOffset;
+    VantoEngine::GameObject* playerOnlyObject = nullptr;
+    bool showFirstSide = true;
+    // State.
+    scriptrt::List<UnitItem*>* items = nullptr;
+    WarFront* link = nullptr;
+    bool readOnly = false;
+
+    void SetUp() override;
+    void Refresh() override;
+
+    // The first front set makes the items, one per unit type of the front's war manager.
+    void SetLink(WarFront* front);
+    WarFront* GetLink() const;
+    void SetReadOnly(bool value) { readOnly = value; }
+    bool IsReadOnly() const { return readOnly; }
+    void SetShowFirstSide(bool value) { showFirstSide = value; }
+    bool GetShowFirstSide() const { return showFirstSide; }
+    FrontSide* GetSideRecord() const;
+    SideForces* GetSide() const;
+    ForceEntry* FindEntry(UnitType* type) const;
+
+    // False for a type the side has no entry of, a special type, or a war-only type in a war that does
+    // not allow it.
+    bool GetRange(UnitType* type, UnitRange& range);
+    // Commits (positive) or withdraws (negative) units of the type on the shown side.
+    void ApplyChange(UnitType* type, int32_t delta);
+    void OpenAmountWindow(UnitType* type, UnitItem* item);
+    void SetAllToFraction(float fraction);
+    void CommitAll();
+    void HideAmountWindow();
+
+private:
+    void MakeItems();
+};
+} // namespace Game

@@ -1,0 +1,373 @@
+// The war notice through the built HUD over the war tests' world: the computer declares war on the
+// player, the answer to the popup opens the front and the war manager's link queue opens the notice;
+// details, presets and the answers are tapped through the screen driver. The deployment panel and the
+// unit amount window are driven through their operations on the same built objects.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/World/WorldTestSupport.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/Windows/AllocationPreset.h"
+#include "Game/UI/Windows/UnitAmountWindow.h"
+#include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/UnitItem.h"
+#include "Game/UI/Windows/WarNoticeWindow.h"
+#include "UILibrary/Controls/Selectable.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace warnoticewindowtests
+{
+using Game::FrontSide;
+using Game::UnitAmountWindow;
+using Game::UnitDeploymentPanel;
+using Game::WarNoticeWindow;
+using screentestsupport::Utf8;
+using wartests::FrontState;
+using wartests::War;
+using wartests::WarFront;
+
+constexpr const char* kNotice = "MainCanvas(Clone)/WarNoticeWindow/Root/Panel/";
+
+class WarNoticeWindowTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    WarNoticeWindow* Notice() const { return dynamic_cast<WarNoticeWindow*>(m_Hud.panels->GetWarNoticeWindow()); }
+    UnitDeploymentPanel* Panel() const { return Notice()->deploymentPanel; }
+    UnitAmountWindow* Amount() const { return Panel()->amountWindow; }
+
+    void Tap(const std::string& part) { m_Driver->Tap((std::string(kNotice) + part).c_str()); }
+
+    // The computer declares war on the player; the popup's answer opens the front and the notice.
+    WarFront* DeclaredOnPlayer(War*& war)
+    {
+        war = wars->StartWar(N(0), N(1), false, true);
+        Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+        EXPECT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the declaration popup shown"));
+        m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+        EXPECT_TRUE(m_Driver->RunUntil([&] { return Notice()->IsShown(); }, 10, "the war notice shown"));
+        return war->GetLink();
+    }
+
+    // The player's units committed on the front.
+    int32_t PlayerCommitted(WarFront* front) const
+    {
+        const Game::ForceEntry* entry = front->GetSideOf(N(1))->GetForces()->FindEntry(infantry);
+        return entry != nullptr ? entry->count : -1;
+    }
+
+    uint64_t WarsHash() const
+    {
+        Game::StateHash hash;
+        wars->AddToStateHash(hash);
+        return hash.Value();
+    }
+};
+
+TEST_F(WarNoticeWindowTest, TheNoticeOfAComputersWarNamesItCyclesPresetsAndAcceptingStartsTheFrontAndRunsTheClock)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    EXPECT_EQ(front, Notice()->GetLink());
+    const std::string name = Utf8(N(0)->GetDisplayName());
+    EXPECT_EQ(Utf8(Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(Notice()->titleKey)),
+                                          std::u16string(name.begin(), name.end()))),
+              Utf8(Notice()->titleLabel->get_text()));
+    EXPECT_FALSE(Notice()->detailsObject->get_activeSelf());
+
+    // Presets none, half and all, then none again: the player's 20 units go in and come back out.
+    const std::vector<int32_t> committed = {0, 10, 20, 0};
+    for (size_t i = 0; i < committed.size(); ++i)
+    {
+        EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarNoticePresetKeys[i % 3])),
+                  Utf8(Notice()->presetLabel->get_text()))
+            << "before application " << i;
+        Tap("Preset");
+        EXPECT_EQ(committed[i], PlayerCommitted(front)) << "after application " << i;
+    }
+
+    ASSERT_TRUE(warClock->IsPaused());
+    Tap("Accept");
+    EXPECT_FALSE(Notice()->IsShown());
+    EXPECT_EQ(nullptr, Notice()->GetLink());
+    EXPECT_EQ(FrontState::Mobilising, front->GetState());
+    EXPECT_FALSE(warClock->IsPaused()) << "another nation's war always runs on";
+}
+
+TEST_F(WarNoticeWindowTest, TheDetailsShowTheFrontsNumbersAndDecliningClosesTheFrontWithTheClockLeftPaused)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Tap("Details");
+    EXPECT_TRUE(Notice()->detailsObject->get_activeSelf());
+    EXPECT_TRUE(Notice()->acceptHint->get_activeSelf());
+    EXPECT_EQ(std::to_string(front->GetTransferDelay() + front->GetExtraPreparation()),
+              Utf8(Notice()->countLabel->get_text()));
+    // The attacker's means decide whether the front can start; a blocked answer is grey.
+    const bool affordable = front->CanAttackerAfford();
+    EXPECT_EQ(affordable, Notice()->acceptButton->get_interactable());
+    EXPECT_FLOAT_EQ(affordable ? 1.0f : 0.5f, Notice()->acceptButton->get_targetGraphic()->get_color().r);
+    Tap("Decline");
+    EXPECT_FALSE(Notice()->IsShown());
+    EXPECT_EQ(nullptr, war->GetLink());
+    EXPECT_EQ(FrontState::Closed, front->GetState());
+    EXPECT_TRUE(warClock->IsPaused());
+}
+
+TEST_F(WarNoticeWindowTest, AcceptingTheNoticeOfThePlayersOwnWarKeepsTheClockAsThePlayerLeftIt)
+{
+    StartWorldWithHud();
+    for (const bool pausedBefore : {true, false})
+    {
+        SCOPED_TRACE(pausedBefore ? "paused" : "running");
+        if (pausedBefore)
+            warClock->Pause();
+        else
+            warClock->Resume();
+        War* war = wars->StartWar(N(1), N(0), false, true);
+        ASSERT_NE(nullptr, war);
+        WarFront* front = war->CreateLink(0);
+        ASSERT_TRUE(m_Driver->RunUntil([&] { return Notice()->IsShown(); }, 10, "the war notice shown"));
+        EXPECT_EQ(front, Notice()->GetLink());
+        Tap("Accept");
+        EXPECT_EQ(pausedBefore, warClock->IsPaused());
+        wars->EndWar(war);
+    }
+}
+
+TEST_F(WarNoticeWindowTest, ARequirementRowHidesForNothingRequiredAndShowsTheSmallerOfWhatIsAvailable)
+{
+    StartWorldWithHud();
+    VantoEngine::UI::Text* label = Notice()->firstRequirementLabel;
+    VantoEngine::GameObject* row = label->get_transform()->get_parent()->get_gameObject();
+    struct Case
+    {
+        int32_t required, available;
+        bool markShortage;
+        bool rowShown;
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {
+        {0, 3, false, false, "", false},  {5, 2, true, true, "2/5", true}, {5, 2, false, true, "2/5", false},
+        {5, 7, true, true, "5/5", false}, {0, 3, true, false, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.available) + " of " + std::to_string(c.required));
+        label->set_text(scriptrt::StringNew(""));
+        label->set_color({1.0f, 1.0f, 1.0f, 1.0f});
+        WarNoticeWindow::ShowRequirement(label, c.required, c.available, c.markShortage);
+        EXPECT_EQ(c.rowShown, row->get_activeSelf());
+        if (!c.rowShown)
+            continue;
+        EXPECT_EQ(c.text, Utf8(label->get_text()));
+        EXPECT_EQ(c.red ? WarNoticeWindow::kShortageColour.g : 1.0f, label->get_color().g);
+    }
+}
+
+TEST_F(WarNoticeWindowTest, TheAmountSliderRoundsHalvesToEvenAndGivesTheChangeFromTheOpeningAmount)
+{
+    StartWorldWithHud();
+    UnitAmountWindow* window = Amount();
+    window->Open(infantry, 6, 2, 10, 0, false);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FLOAT_EQ(0.5f, window->slider->get_value());
+    EXPECT_EQ(0, window->delta);
+    struct Case
+    {
+        float fraction;
+        int32_t current;
+    };
+    // 0.33 of 8 is 2.64 (3); 0.3125 of 8 is 2.5, which goes to the even 2.
+    for (const Case& c : {Case{0.33f, 5}, Case{0.3125f, 4}, Case{1.0f, 10}, Case{0.0f, 2}})
+    {
+        window->slider->set_value(c.fraction);
+        EXPECT_EQ(c.current, window->current) << c.fraction;
+        EXPECT_EQ(c.current - 6, window->delta) << c.fraction;
+        EXPECT_EQ(std::to_string(c.current) + "/10", Utf8(window->valueText->get_text()));
+    }
+    window->Hide();
+}
+
+TEST_F(WarNoticeWindowTest, ARangeOfOneAmountShowsTheSliderFullAndLockedAndConfirmsNoChange)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    UnitAmountWindow* window = Amount();
+    window->SetPanel(Panel());
+    const uint64_t before = WarsHash();
+    window->Open(infantry, 4, 4, 4, 4, false);
+    EXPECT_FLOAT_EQ(1.0f, window->slider->get_value());
+    EXPECT_FALSE(window->slider->get_interactable());
+    EXPECT_TRUE(window->lockedText->get_gameObject()->get_activeSelf());
+    window->SetFraction(0.2f);
+    EXPECT_FLOAT_EQ(1.0f, window->slider->get_value());
+    window->Confirm();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(0, window->delta);
+    EXPECT_EQ(before, WarsHash());
+}
+
+TEST_F(WarNoticeWindowTest, TheAmountWindowResumesOnlyAClockItPausedItself)
+{
+    StartWorldWithHud();
+    UnitAmountWindow* window = Amount();
+    window->Open(infantry, 3, 0, 10, 0, true);
+    EXPECT_TRUE(warClock->IsPaused());
+    window->Hide();
+    EXPECT_FALSE(warClock->IsPaused());
+
+    warClock->Pause();
+    window->Open(infantry, 3, 0, 10, 0, true);
+    window->Hide();
+    EXPECT_TRUE(warClock->IsPaused());
+}
+
+TEST_F(WarNoticeWindowTest, TheAmountWindowsPresetsSkipTheEmptyShareAndWrapAround)
+{
+    StartWorldWithHud();
+    UnitAmountWindow* window = Amount();
+    window->Open(infantry, 0, 0, 10, 0, false);
+    ASSERT_NE(nullptr, window->presets);
+    ASSERT_EQ(3, window->presets->Count());
+    // The list is none, half, all; the window starts at its second preset.
+    for (const float expected : {0.5f, 1.0f, 0.5f, 1.0f})
+    {
+        window->ApplyPreset();
+        EXPECT_FLOAT_EQ(expected, window->slider->get_value());
+    }
+    window->Hide();
+}
+
+TEST_F(WarNoticeWindowTest, CommittingAllPutsEveryTypeAtItsMaximumOnTheSideAndChangesTheWarsState)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    EXPECT_EQ(0, range.current);
+    EXPECT_EQ(0, range.minimum);
+    EXPECT_EQ(20, range.maximum);
+    const uint64_t before = WarsHash();
+    Tap("Deployment/PlayerOnly/CommitAll");
+    EXPECT_EQ(20, PlayerCommitted(front));
+    EXPECT_NE(before, WarsHash());
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    EXPECT_EQ(range.maximum, range.current);
+
+    Panel()->SetReadOnly(true);
+    Panel()->ApplyChange(infantry, -5);
+    Panel()->CommitAll();
+    EXPECT_EQ(15, PlayerCommitted(front)) << "read only ignores the commit, not the side's own operation";
+}
+
+TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperationHolds)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Panel()->CommitAll();
+    ASSERT_EQ(20, PlayerCommitted(front));
+    // Five of them are held for an operation of the player's side.
+    FrontSide* side = front->GetSideOf(N(1));
+    Game::WarOperation* operation = Game::WarOperation::New(Game::WarOperationDefinition::New("raid", 10), front, side);
+    Game::OperationAssignment* held = side->GetForces()->FindEntry(infantry)->FindAssignment(operation, true);
+    held->committed = 5;
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    EXPECT_EQ(5, range.locked);
+    EXPECT_EQ(5, range.minimum);
+
+    Panel()->SetAllToFraction(0.0f);
+    EXPECT_EQ(5, PlayerCommitted(front));
+    Panel()->SetAllToFraction(-3.0f);
+    EXPECT_EQ(5, PlayerCommitted(front)) << "the share is clamped to 0..1";
+}
+
+TEST_F(WarNoticeWindowTest, OnlyThePlayersSideIsClickableAndTheOtherSideIsEnabledOnlyWhenBothSidesMayBeEdited)
+{
+    StartWorldWithHud();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Panel()->Refresh();
+    Game::UnitItem* own = (*Panel()->items)[0];
+    EXPECT_TRUE(own->enabled);
+    EXPECT_TRUE(own->clickable);
+    EXPECT_TRUE(Panel()->playerOnlyObject->get_activeSelf());
+
+    for (const bool editBoth : {false, true})
+    {
+        SCOPED_TRACE(editBoth ? "both sides" : "own side");
+        wars->editBothSides = editBoth;
+        VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Other"));
+        holder->SetActive(false);
+        auto* other = holder->AddComponent<UnitDeploymentPanel>();
+        other->itemPrototype = Panel()->itemPrototype;
+        other->itemParent = holder;
+        other->SetShowFirstSide(front->GetFirstSide() != front->GetSideOf(N(1)));
+        other->SetLink(front);
+        other->Refresh();
+        ASSERT_EQ(1, other->items->Count());
+        Game::UnitItem* item = (*other->items)[0];
+        EXPECT_EQ(editBoth || other->GetShowFirstSide(), item->enabled);
+        EXPECT_FALSE(item->clickable) << "the computer leads that side";
+        VantoEngine::Object::DestroyImmediate(holder);
+    }
+}
+
+TEST_F(WarNoticeWindowTest, AUnitsTooltipListsItsSignedModifiersAgainstTheOtherTypesAndNeverBelowZero)
+{
+    auto* cavalry = worldtestsupport::NewRecord<Game::UnitType>("cavalry");
+    MakeWarWorld(2);
+    database->unitTypes->Add(cavalry);
+    StartHudOnWorld();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    Panel()->Refresh();
+    Game::UnitItem* item = (*Panel()->items)[0];
+    ASSERT_EQ(infantry, item->unitType);
+    Game::TooltipPanel* tooltip = Game::TooltipPanel::GetInstance();
+    ASSERT_NE(nullptr, tooltip);
+    struct Case
+    {
+        int32_t modifier;
+        const char* shown;
+    };
+    for (const Case& c : {Case{3, "+3"}, Case{0, "0"}, Case{-5, "0"}})
+    {
+        infantry->modifiers = scriptrt::List<Game::UnitModifier*>::New();
+        infantry->modifiers->Add(Game::UnitModifier::New("cavalry", c.modifier));
+        ASSERT_TRUE(item->FillTooltip());
+        const std::vector<std::string> lines = screentestsupport::ShownTooltipLines(tooltip);
+        ASSERT_EQ(1u, lines.size()) << c.modifier;
+        EXPECT_EQ(Utf8(cavalry->displayName) + ": " + c.shown, lines[0]);
+    }
+}
+} // namespace warnoticewindowtests
