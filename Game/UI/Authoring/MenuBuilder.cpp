@@ -195,8 +195,8 @@ void MenuObjects::Destroy() const
 
 LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
 {
+    // Awake, so that the title's copy becomes the instance; the cover stays hidden until shown.
     VantoEngine::GameObject* canvas = Canvas("LoadingScreen");
-    canvas->SetActive(false);
     if (parent != nullptr)
         canvas->get_transform()->SetParent(parent);
     canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(Theme::kLoadingCanvasOrder);

@@ -1,15 +1,18 @@
-// scripts/play on the sample at the canvases' reference size: the HUD that the data tool built into the
-// game scene is loaded by the player and drawn over the world. The sample's clock runs at normal speed, so
-// the normal toggle's centre shows the theme's on colour and the pause and fast toggles its off colour.
+// scripts/play on the sample at the canvases' reference size, driven from the title into a game: the HUD
+// that the data tool built into the game scene is loaded by the player and drawn over the world. The
+// sample's clock runs at normal speed, so the normal toggle's centre shows the theme's on colour and the
+// pause and fast toggles its off colour.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Testing/TitleToPlayScript.h"
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
@@ -43,10 +46,13 @@ TEST(TimeControlBarPlayTest, ThePlayedSampleShowsTheTimeBarWithTheClocksSpeedSel
         std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path().parent_path().parent_path();
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/hud.png";
-    const ProgramRun played = RunProgram(
-        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless", "--frames",
-         "10", "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot},
-        folder.GetPath());
+    const std::string script = folder.GetPath() + "/toplay.txt";
+    std::ofstream(script) << Game::Testing::kTitleToPlayScript << "wait-frames 10\n";
+    const ProgramRun played =
+        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless",
+                    "--input-script", script, "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                    "--screenshot", shot},
+                   folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 
     int width = 0;
