@@ -78,6 +78,21 @@ void MainMenuScreen::WakeScreen()
 
 void MainMenuScreen::StartScreen()
 {
+    if (GameSession::GetCurrent() == nullptr)
+        StartCoroutine(StartOnceTheSessionIs());
+    else
+        StartSteps();
+}
+
+scriptrt::Enumerator MainMenuScreen::StartOnceTheSessionIs()
+{
+    while (GameSession::GetCurrent() == nullptr)
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    StartSteps();
+}
+
+void MainMenuScreen::StartSteps()
+{
     const bool touch = UsesTouch();
     GameSession* session = GameSession::GetCurrent();
     // The saved resolution is the graphics settings' own at start-up on this player: nothing to set.

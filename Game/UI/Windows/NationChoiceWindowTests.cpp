@@ -30,6 +30,8 @@
 #include "Game/UI/Windows/NationEntry.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 
@@ -352,6 +354,11 @@ namespace nationchoicewindowtests
 // from the game menu, and days after it; the model is read at each stage.
 TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameMenu)
 {
+    // A save folder of its own: a repeated run would find its slot and ask before overwriting it.
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("playthrough"));
+    ScopedEnvironment saveFolder(Game::SaveGameManager::kSaveFolderVariable);
+    saveFolder.Set((folder.GetPath() + "/saves").c_str());
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     Game::NationChoiceWindow* window = OpenChoice();
     ASSERT_NE(nullptr, window);
