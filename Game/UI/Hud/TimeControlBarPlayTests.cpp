@@ -1,7 +1,7 @@
-// scripts/play on the sample at the canvases' reference size, driven from the title into a game: the HUD
-// that the data tool built into the game scene is loaded by the player and drawn over the world. The
-// sample's clock runs at normal speed, so the normal toggle's centre shows the theme's on colour and the
-// pause and fast toggles its off colour.
+// scripts/play on the sample at the canvases' reference size, a headless game past the title: the HUD that
+// the data tool built into the game scene is loaded by the player and drawn over the world. The sample's
+// clock runs at normal speed, so the normal toggle's centre shows the theme's on colour and the pause and
+// fast toggles its off colour.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Testing/TitleToPlayScript.h"
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
@@ -47,12 +46,15 @@ TEST(TimeControlBarPlayTest, ThePlayedSampleShowsTheTimeBarWithTheClocksSpeedSel
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/hud.png";
     const std::string script = folder.GetPath() + "/toplay.txt";
-    std::ofstream(script) << Game::Testing::kTitleToPlayScript << "wait-frames 10\n";
-    const ProgramRun played =
-        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless",
-                    "--input-script", script, "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                    "--screenshot", shot},
-                   folder.GetPath());
+    // Headless days ask for the game scene past the title; the script waits for the first of them.
+    std::ofstream(script) << "wait-day 0 600\nwait-frames 10\n";
+    const ProgramRun played = RunProgram(
+        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build,
+         // Preferences and saves of its own, whatever ran before.
+         "XDG_CONFIG_HOME=" + folder.GetPath() + "/config", "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves",
+         (repository / "scripts/play").string(), "--headless", "--input-script", script, "--screen-size",
+         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot, "--days", "100000"},
+        folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 
     int width = 0;

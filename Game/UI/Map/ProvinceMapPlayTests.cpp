@@ -1,7 +1,7 @@
-// scripts/play on the sample at 1024 x 768, driven from the title into a game: the map the data tool wrote
+// scripts/play on the sample at 1024 x 768, a headless game past the title: the map the data tool wrote
 // into the bundle is drawn by the player under the HUD in its map mode's colours. The session recolours
-// the map half a second (real time) after the new game is prepared; the frames of the title, the choice
-// and the waits after the start take longer than that however fast the machine runs.
+// the map half a second (real time) after the new game is prepared; the 300 frames the script waits after
+// the first day take longer than that however fast the machine runs.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Testing/TitleToPlayScript.h"
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
@@ -50,12 +49,15 @@ TEST(ProvinceMapPlayTest, ThePlayedSampleShowsTheBundlesMapInItsMapModeColoursUn
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/map.png";
     const std::string script = folder.GetPath() + "/toplay.txt";
-    std::ofstream(script) << Game::Testing::kTitleToPlayScript << "wait-frames 300\n";
-    const ProgramRun played =
-        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless",
-                    "--input-script", script, "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                    "--screenshot", shot},
-                   folder.GetPath());
+    // Headless days ask for the game scene past the title; the script waits for the first of them.
+    std::ofstream(script) << "wait-day 0 600\nwait-frames 300\n";
+    const ProgramRun played = RunProgram(
+        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build,
+         // Preferences and saves of its own, whatever ran before.
+         "XDG_CONFIG_HOME=" + folder.GetPath() + "/config", "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves",
+         (repository / "scripts/play").string(), "--headless", "--input-script", script, "--screen-size",
+         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot, "--days", "100000"},
+        folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 
     int width = 0;
