@@ -2612,6 +2612,7 @@ struct BundleWriter::BuiltSceneObjects
 {
     std::vector<int32_t> roots;
     std::vector<int32_t> prefabs;
+    std::vector<int32_t> placed;  // under described objects, waking with the scene
     std::vector<Object*> objects; // in no file yet, in the order reached from the roots
 };
 
@@ -2642,7 +2643,9 @@ bool BundleWriter::RunSceneBuilders(const std::vector<std::vector<int32_t>>& des
                 return false;
             }
         }
-        Game::Authoring::SceneBuildInput input{scene.builders, described[index], materials[index]};
+        Game::Authoring::SceneBuildInput input{scene.builders, described[index], materials[index], {}};
+        for (const SceneDescription& each : m_Scenes)
+            input.scenes.push_back(each.name);
         Game::Authoring::SceneBuildOutput output;
         if (!build(&input, &output))
         {
@@ -2654,6 +2657,7 @@ bool BundleWriter::RunSceneBuilders(const std::vector<std::vector<int32_t>>& des
         BuiltSceneObjects& objects = built[index];
         objects.roots = output.roots;
         objects.prefabs = output.prefabs;
+        objects.placed = output.placed;
         BuiltObjectCollector collector;
         for (const std::vector<int32_t>* list : {&output.roots, &output.prefabs})
             for (const int32_t root : *list)
@@ -2998,10 +3002,12 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
                 return false;
             }
         }
-        // The builders' roots wake with the scene; their prefabs stay asleep in it.
-        for (const int32_t root : builtObjects.roots)
-            if (Object* object = FindObjectInRegistry(root))
-                static_cast<GameObject*>(object)->SetSelfActiveFlag(true);
+        // The builders' roots, and what they placed under described objects to wake with them, wake with
+        // the scene; their prefabs stay asleep in it.
+        for (const std::vector<int32_t>* woken : {&builtObjects.roots, &builtObjects.placed})
+            for (const int32_t root : *woken)
+                if (Object* object = FindObjectInRegistry(root))
+                    static_cast<GameObject*>(object)->SetSelfActiveFlag(true);
         if (m_RenderSettings && !WriteSceneRenderSettings(*m_RenderSettings, level, writer.nextPathID++, error))
             return false;
         if (!WriteSceneNavMeshSettings(level, writer.nextPathID++, error))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The suite's run of scripts/play on an already built build folder ($1): three frames of the sample with
-# --screenshot, headless and in the window on a virtual screen (xvfb-run), must give the same pixels.
+# The suite's run of scripts/play on an already built build folder ($1): three frames of the sample's title
+# on a first launch with --screenshot, headless and in the window on a virtual screen (xvfb-run), must give
+# the same pixels.
 # The files are named relative to a scratch folder, where they must appear. Without xvfb-run the check is
 # skipped (exit 77) with its reason, except under CI=true, where it fails.
 set -euo pipefail
@@ -22,6 +23,8 @@ if ! command -v xvfb-run > /dev/null; then
   echo "PlayScreenshotCheck: skipped, xvfb-run is missing: the window cannot be shown" >&2
   exit 77
 fi
+# A first launch again, as the headless run's was: the title shows its language window only then.
+source "$repo/Game/Data/Sample/PlayCheckFolders.sh" "$scratch/window"
 VANTO_PLAY_BUILD="$build" xvfb-run -a -s "-screen 0 1280x1024x24" "$repo/scripts/play" --frames 3 \
   --screenshot window.png
 [ -f window.png ] || { echo "PlayScreenshotCheck: window.png was not written in $scratch" >&2; exit 1; }

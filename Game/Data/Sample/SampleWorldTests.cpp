@@ -114,14 +114,20 @@ protected:
 
     SampleRun Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, m_Folder.GetPath()); }
 
-    SampleRun WriteAndPlay(const std::string& description)
+    // Five frames of the title, or with `gameOptions` (after "--") thirty, enough for the game scene.
+    SampleRun WriteAndPlay(const std::string& description, const std::vector<std::string>& gameOptions = {})
     {
         const std::string bundle = m_Folder.GetPath() + "/bundle";
         const SampleRun written =
             Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR, description, bundle});
         EXPECT_EQ(0, written.exitCode) << written.err;
         EXPECT_TRUE(std::ifstream(bundle + "/Data/Managed/Game.so").good());
-        return Run({VANTO_PLAYER_PROGRAM, bundle, "--frames", "5", "--seed", "5"});
+        std::vector<std::string> arguments = {
+            VANTO_PLAYER_PROGRAM, bundle, "--frames", gameOptions.empty() ? "5" : "30", "--seed", "5"};
+        if (!gameOptions.empty())
+            arguments.push_back("--");
+        arguments.insert(arguments.end(), gameOptions.begin(), gameOptions.end());
+        return Run(arguments);
     }
 
     // A changed copy of the description in the test's folder, beside a copy of the files it names.
@@ -149,25 +155,19 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_EQ("", played.err);
     EXPECT_NE(std::string::npos, played.out.find("vanto: the generator is seeded with 5\n"));
-    // The session, the scene flow, the prefabs, and the drawn world with its camera, light and badge.
-    // The scene's five roots that stay in it, and the eight nations of the new game; the HUD's four roots,
-    // its three canvas prefabs, the holder of its window sets' prefabs and the three canvases the panel
-    // registry makes of them; the map's camera rig, the display settings, the map effects, the depth effect
-    // and the province marker's prefab.
-    EXPECT_NE(std::string::npos,
-              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 29 root game objects\n"))
+    // The game starts on the title: the leaderboards, the scene flow (with the map, its camera rig and the
+    // map's settings and effects) and the session (with its prefabs), which outlive the title; the title's
+    // canvas, event system and window prefabs; its panel registry, HUD canvas and three canvas prefabs.
+    EXPECT_NE(std::string::npos, played.out.find("vanto: loaded Assets/Scenes/Menu.vanto with 11 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "
                                                                   "the game looks up has its text";
     // The scene flow's instance lets the session start; the session builds its managers from the
-    // sample scenario and the scene flow starts a new game with it. Both survive scene loads, so the
-    // scene keeps its prefabs and its camera.
+    // sample scenario, and the title waits for the player: no game is prepared until the game scene loads.
     EXPECT_NE(std::string::npos, played.out.find("GameSession \"Session\": started with scenario \"sample\"\n"))
         << played.out;
-    EXPECT_NE(std::string::npos,
-              played.out.find("GameSession \"Session\": a new game of scenario \"sample\" is prepared\n"))
-        << played.out;
+    EXPECT_EQ(std::string::npos, played.out.find("a new game of scenario")) << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("refused")) << played.out;
     // The map, copied by the scene flow once the session has its world index, gives every province a
     // view with its label and its neighbours.
@@ -239,6 +239,22 @@ TEST_F(SampleWorldTest, AListOfReferencesNamingNoObjectIsRefusedByTheDataTool)
     EXPECT_NE(std::string::npos,
               written.err.find("field \"scenarioPrefabs\" of script Game.GameSession names no game object \"Nowhere\""))
         << written.err;
+}
+
+TEST_F(SampleWorldTest, ASceneFlowNamingASceneTheBuildLacksIsRefusedByTheDataTool)
+{
+    for (const char* field : {"menuScene", "gameScene", "transitionScene"})
+    {
+        SCOPED_TRACE(field);
+        SampleWorldEdit edit;
+        edit.Fields("Scene Flow", "Game.SceneFlow")[field] = "Elsewhere";
+        const SampleRun written = Run({VANTO_DATA_PROGRAM, "--assembly-dir", VANTO_GAME_ASSEMBLY_DIR,
+                                       WriteDescription(edit.Text()), m_Folder.GetPath() + "/bundle"});
+        EXPECT_NE(0, written.exitCode);
+        EXPECT_NE(std::string::npos, written.err.find("Scene Flow: SceneFlow." + std::string(field) +
+                                                      ": \"Elsewhere\" is no scene of the build"))
+            << written.err;
+    }
 }
 } // namespace sampleworldtests
 
@@ -393,7 +409,8 @@ TEST_F(SampleWorldTest, EachDamagedVariantOfTheWorldIsRefusedWithItsMessage)
         SCOPED_TRACE(damage.message);
         SampleWorldEdit edit;
         damage.apply(edit);
-        const SampleRun played = WriteAndPlay(WriteDescription(edit.Text()));
+        // Past the title: the world is checked with the map's views when the game scene asks for a new game.
+        const SampleRun played = WriteAndPlay(WriteDescription(edit.Text()), {"--days", "1"});
         EXPECT_EQ(0, played.exitCode) << played.err;
         EXPECT_NE(std::string::npos, played.out.find(std::string(damage.message) + "\n")) << played.out;
         EXPECT_NE(std::string::npos, played.out.find(damage.refusal)) << played.out;

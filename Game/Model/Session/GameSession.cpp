@@ -543,6 +543,12 @@ scriptrt::Enumerator GameSession::StartUp()
     // 17. The world index over the scenario's definitions (checked with the scene data).
     m_WorldIndex = WorldIndex::New(GetWorldSources());
     m_WorldIndex->GetMapModeController()->SetPlayerNation(m_PlayerNation);
+    // The map outlives the title with the scene flow: when the title comes again with a session of its
+    // own, the views that registered with the session before it join this one's map modes.
+    scriptrt::TypedArray<ProvinceView*>* views = VantoEngine::Object::FindObjectsOfType<ProvinceView>();
+    for (size_t i = 0; views != nullptr && i < views->Length(); ++i)
+        if (ProvinceView* view = (*views)[i]; view->GetKey() != nullptr && view->GetKey()->Length() > 0)
+            m_WorldIndex->GetMapModeController()->RegisterView(view, true);
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     // 18. The nations' registry over the scenario's nation definitions.

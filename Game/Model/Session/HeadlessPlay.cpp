@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -53,9 +54,9 @@ bool HeadlessPlay::ParseOptions(const std::vector<std::string>& arguments, Headl
     for (++i; i < arguments.size(); i += 2)
     {
         const std::string& name = arguments[i];
-        if (name == "--debug-cheats")
+        if (name == "--debug-cheats" || name == "--log-days")
         {
-            options.debugCheats = true;
+            (name == "--log-days" ? options.logDays : options.debugCheats) = true;
             --i; // a switch without a count
             continue;
         }
@@ -103,14 +104,24 @@ void HeadlessPlay::Awake()
 
 void HeadlessPlay::Update()
 {
+    if (m_Options.logDays && !m_Options.headless)
+        LogClockDay();
     if (!m_Options.headless || m_Done)
         return;
     if (!m_Driver.has_value())
     {
         GameSession* session = GameSession::GetCurrent();
-        // The scene flow prepares the new game once the session's start-up has completed.
+        // The scene flow prepares the new game once the session's start-up has completed and the game
+        // scene has loaded: the title's New game is not waited for, the game scene is asked for at once.
         if (session == nullptr || session->GetGameState() != GameSession::kStatePreparing)
+        {
+            if (!m_AskedForGame && session != nullptr && session->IsStartUpComplete() && SceneFlow::HasInstance())
+            {
+                m_AskedForGame = true;
+                SceneFlow::GetInstance()->StartNewGameScene();
+            }
             return;
+        }
         if (!StartNewGame(*session))
         {
             Finish();
@@ -135,6 +146,23 @@ void HeadlessPlay::Update()
         HeadlessLog("HeadlessPlay: played " + std::to_string(m_DaysPlayed) + " days");
         Finish();
     }
+}
+
+void HeadlessPlay::LogClockDay()
+{
+    GameSession* session = GameSession::GetCurrent();
+    // A game left for the title logs its first day again once one is in play, whichever day it is.
+    if (session == nullptr || session->GetGameState() != GameSession::kStatePlaying ||
+        !VantoEngine::IsAlive(session->GetClock()))
+    {
+        m_LoggedDay = -1;
+        return;
+    }
+    const int32_t day = session->GetClock()->GetDay();
+    if (day == m_LoggedDay)
+        return;
+    m_LoggedDay = day;
+    HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(*session)));
 }
 
 bool HeadlessPlay::StartNewGame(GameSession& session)

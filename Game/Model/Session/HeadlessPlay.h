@@ -1,12 +1,15 @@
 #pragma once
 
 // A new game played without any screen: with `--days N` among the game's options (the arguments after
-// "--" on the player's command line, read from the runtime's command line) the behaviour waits for
-// the session to prepare a new game, stands in for the nation-choice screen (the scenario's player
-// nation, then the start of play), logs `day 0 hash H` for the game as it starts and advances one game
-// day per frame with the day driver, logging `day D hash H` every K days (`--hash-every K`, default 1).
-// After N days it asks the application to quit. Without `--days` it does nothing. The same options
-// carry `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
+// "--" on the player's command line, read from the runtime's command line) the behaviour asks the scene
+// flow for the game scene (past the title), waits for the session to prepare a new game, stands in for
+// the nation-choice screen (the scenario's player nation, then the start of play), logs `day 0 hash H`
+// for the game as it starts and advances one game day per frame with the day driver, logging
+// `day D hash H` every K days (`--hash-every K`, default 1). After N days it asks the application to
+// quit. With `--log-days` instead, a game started through the screens and played on the clock logs the
+// same line whenever its day changes (from its first day in play, a loaded one too), so that a script of
+// a person's input can wait for days. Otherwise it does nothing. The same options carry
+// `--console-port N` (ConsoleServer) and `--debug-cheats` (the session's developer keys).
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +30,7 @@ struct HeadlessPlayOptions
     int32_t hashEvery = 1;
     int32_t consolePort = 0;  // --console-port N: the developer console's listener (developer builds)
     bool debugCheats = false; // --debug-cheats: the developer keys act
+    bool logDays = false;     // --log-days: a game played on the clock logs its day lines too
 };
 
 class HeadlessPlay : public VantoEngine::NovaBehaviour
@@ -49,11 +53,14 @@ public:
 
 private:
     bool StartNewGame(GameSession& session);
+    void LogClockDay();
     void Finish();
 
     HeadlessPlayOptions m_Options;
     std::optional<DayDriver> m_Driver;
     int32_t m_DaysPlayed = 0;
+    bool m_AskedForGame = false;
+    int32_t m_LoggedDay = -1;
     bool m_Done = false;
 };
 } // namespace Game

@@ -128,6 +128,8 @@ public:
     void CreateMarker();
     // A copy one map width west (side 1) or east (side 2), set up and registered once.
     void CreateTwin(int32_t side);
+    // The marker from the session's prefab, when there is a prefab and a panel manager and no live marker.
+    void MakeMarker();
     VantoEngine::Vector3 GetSetUpPosition() const { return setUpPosition; }
     VantoEngine::Renderer* GetMainRenderer() const { return mainRenderer; }
     VantoEngine::Renderer* GetBorderRenderer() const { return borderRenderer; }
@@ -195,8 +197,6 @@ public:
 private:
     // Set-up steps 1 to 7, for a view with a renderer.
     void SetUpDrawing();
-    // The marker from the session's prefab, when there is a prefab and a panel manager and no marker.
-    void MakeMarker();
     // The twin copy when there is one, else the twin source.
     ProvinceView* GetTwin() const;
     // While a twin copy is being instantiated its own wake must not set it up: its maker does, once,

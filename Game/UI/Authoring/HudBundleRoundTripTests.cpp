@@ -333,22 +333,35 @@ TEST_F(HudBundleRoundTripTest, TheReadLevelAwakePassesTheScreenDataCheck)
     EXPECT_NE(nullptr, m_Registry->GetWindowQueue());
 }
 
-TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentAndCameraRigBeside)
+// The names of a transform's children, in order.
+std::vector<std::string> ChildNames(const Transform& parent)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < parent.GetChildrenCount(); ++i)
+        names.emplace_back(parent.GetChild(i).GetGameObject().GetName());
+    return names;
+}
+
+TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentAndCameraRigUnderTheSceneFlow)
 {
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
     const std::map<std::string, int32_t> roots = LoadedRoots();
-    for (const char* name : {"MapExtent", "MapCamera", "Prefabs", "Scene Flow", "ProvinceMarker"})
-        EXPECT_EQ(1u, roots.count(name)) << name;
-    EXPECT_EQ(5u, roots.size()) << "one map, one extent, one rig, the marker's prefab";
-    const auto rig = roots.find("MapCamera");
-    ASSERT_NE(roots.end(), rig);
-    const auto* body = static_cast<const ::Rigidbody*>(
-        static_cast<GameObject*>(FindObjectInRegistry(rig->second))->QueryComponentByType(&TypeOf::Rigidbody));
+    // The map's copy lives under the scene flow for the whole run: what it needs goes where it outlives
+    // the first scene, the rig and the extent under the flow, the marker's prefab beside the map.
+    EXPECT_EQ(2u, roots.size()) << "only the described roots";
+    ASSERT_EQ(1u, roots.count("Scene Flow"));
+    ASSERT_EQ(1u, roots.count("Prefabs"));
+    const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
+    EXPECT_EQ((std::vector<std::string>{"MapExtent", "MapCamera"}), ChildNames(flow));
+    ASSERT_EQ(2u, flow.GetChildrenCount());
+    const auto* body =
+        static_cast<const ::Rigidbody*>(flow.GetChild(1).GetGameObject().QueryComponentByType(&TypeOf::Rigidbody));
     ASSERT_NE(nullptr, body);
     EXPECT_TRUE(body->GetIsKinematic());
 
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(1u, prefabs.GetChildrenCount());
+    EXPECT_EQ((std::vector<std::string>{"Map", "ProvinceMarker"}), ChildNames(prefabs));
+    ASSERT_EQ(2u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
     // Each view is drawn with the province shader, has its box and its border frame.
@@ -390,10 +403,10 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
       {"name": "View a")");
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(description.c_str()));
     const std::map<std::string, int32_t> roots = LoadedRoots();
-    EXPECT_EQ(0u, roots.count("MapExtent"));
-    EXPECT_EQ(1u, roots.count("MapCamera"));
+    const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
+    EXPECT_EQ((std::vector<std::string>{"MapCamera"}), ChildNames(flow)) << "the rig and no second extent";
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(1u, prefabs.GetChildrenCount());
+    ASSERT_EQ(2u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(5u, map.GetChildrenCount());
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());

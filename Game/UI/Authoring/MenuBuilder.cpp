@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/MenuBuilder.h"
 
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/SaveLoadBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -106,6 +107,8 @@ VantoEngine::GameObject* RegistryMainCanvas(VantoEngine::Sprite* sprite)
     HudBuilder::BuildPopupWindow(main->get_transform(), sprite);
     HudBuilder::BuildTooltipPanel(main->get_transform(), sprite);
     HudBuilder::BuildEventReportWindow(main->get_transform(), sprite);
+    // The title's Load opens it through the registry's slot.
+    SaveLoadBuilder::Build(main->get_transform(), sprite);
     return main;
 }
 
@@ -216,8 +219,8 @@ void MenuObjects::Destroy() const
 
 LoadingScreen* MenuBuilder::BuildLoadingScreen(VantoEngine::Transform* parent)
 {
+    // Awake, so that the title's copy becomes the instance; the cover stays hidden until shown.
     VantoEngine::GameObject* canvas = Canvas("LoadingScreen");
-    canvas->SetActive(false);
     if (parent != nullptr)
         canvas->get_transform()->SetParent(parent);
     canvas->GetComponent<VantoEngine::Canvas>()->set_sortingOrder(Theme::kLoadingCanvasOrder);

@@ -39,8 +39,12 @@ extern "C" bool VantoBuildScene(const Game::Authoring::SceneBuildInput* input,
     }
     std::vector<VantoEngine::GameObject*> all = scene.roots;
     all.insert(all.end(), scene.prefabs.begin(), scene.prefabs.end());
+    all.insert(all.end(), scene.placed.begin(), scene.placed.end());
+    all.insert(all.end(), scene.placedPrefabs.begin(), scene.placedPrefabs.end());
     output->problems = std::move(scene.problems);
     for (std::string& problem : Game::Authoring::ScreenDataCheck::Check(all))
+        output->problems.push_back(std::move(problem));
+    for (std::string& problem : Game::Authoring::ScreenDataCheck::CheckSceneNames(scene.described, input->scenes))
         output->problems.push_back(std::move(problem));
     for (VantoEngine::GameObject* root : scene.roots)
         output->roots.push_back(root->GetInstanceID());
@@ -48,5 +52,7 @@ extern "C" bool VantoBuildScene(const Game::Authoring::SceneBuildInput* input,
         output->prefabs.push_back(prefab->GetInstanceID());
     for (VantoEngine::GameObject* extended : scene.extended)
         output->extended.push_back(extended->GetInstanceID());
+    for (VantoEngine::GameObject* placed : scene.placed)
+        output->placed.push_back(placed->GetInstanceID());
     return output->problems.empty();
 }

@@ -19,6 +19,8 @@ struct SceneBuildInput
     std::vector<int32_t> described;
     // The scene's described materials (in its assets), by name.
     std::vector<std::pair<std::string, int32_t>> materials;
+    // The names of every scene of the build, which a scene flow's scene names must be among.
+    std::vector<std::string> scenes;
 };
 
 struct SceneBuildOutput
@@ -26,6 +28,7 @@ struct SceneBuildOutput
     std::vector<int32_t> roots;    // instance identifiers of the objects that wake with the scene
     std::vector<int32_t> prefabs;  // kept asleep in it
     std::vector<int32_t> extended; // described objects the builders added to, written with what they gained
+    std::vector<int32_t> placed;   // built objects under described ones that wake with the scene
     // A builder the list does not hold, or the screen data check's problems ("path: Class.field: what").
     std::vector<std::string> problems;
 };

@@ -40,16 +40,22 @@ void BuildTransition(BuiltScene& scene)
 
 // The map the description's scene flow starts with (its views, with their keys, grid places and
 // neighbours, are the scenario's data) is drawn by the map builder with the described province
-// material, and the extent and the camera rig go beside it; the markers' plates draw with the described
-// sprite-mesh material, and the session makes each province's marker from the builder's prefab.
+// material; the markers' plates draw with the described sprite-mesh material, and the session makes
+// each province's marker from the builder's prefab. The map's copy lives under the scene flow for the
+// whole run, so the extent and the camera rig go under the flow too and the marker's prefab beside the
+// map: left as roots of the first scene they would go with it, and the game scene would have no camera.
 void BuildMap(BuiltScene& scene)
 {
     VantoEngine::GameObject* map = nullptr;
+    VantoEngine::Transform* flow = nullptr;
     for (VantoEngine::GameObject* root : scene.described)
     {
         scriptrt::TypedArray<SceneFlow*>* flows = root->GetComponentsInChildren<SceneFlow>(true);
         for (size_t i = 0; map == nullptr && i < flows->Length(); ++i)
+        {
             map = (*flows)[i]->startPrefab;
+            flow = (*flows)[i]->get_transform();
+        }
     }
     if (map == nullptr)
     {
@@ -75,9 +81,26 @@ void BuildMap(BuiltScene& scene)
     if (built.roots.empty())
         return;
     // The last root is the described map itself: it gained the drawing, the others are new.
-    scene.roots.insert(scene.roots.end(), built.roots.begin(), built.roots.end() - 1);
-    scene.prefabs.insert(scene.prefabs.end(), built.prefabs.begin(), built.prefabs.end());
+    for (auto root = built.roots.begin(); root + 1 < built.roots.end(); ++root)
+    {
+        (*root)->get_transform()->SetParent(flow, true);
+        scene.placed.push_back(*root);
+    }
+    VantoEngine::Transform* holder = map->get_transform()->get_parent();
+    for (VantoEngine::GameObject* prefab : built.prefabs)
+    {
+        if (holder == nullptr)
+        {
+            scene.prefabs.push_back(prefab);
+            continue;
+        }
+        prefab->get_transform()->SetParent(holder, false);
+        scene.placedPrefabs.push_back(prefab);
+    }
     scene.extended.push_back(map);
+    scene.extended.push_back(flow->get_gameObject());
+    if (holder != nullptr)
+        scene.extended.push_back(holder->get_gameObject());
     for (VantoEngine::GameObject* root : scene.described)
     {
         scriptrt::TypedArray<GameSession*>* sessions = root->GetComponentsInChildren<GameSession>(true);

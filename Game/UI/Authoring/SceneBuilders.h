@@ -17,8 +17,10 @@ class Material;
 
 namespace Game::Authoring
 {
-// What builders made for one scene: roots that wake with it, prefabs kept asleep in it, and the scene's
-// described objects (its JSON description's roots, asleep) that a builder added to. The described
+// What builders made for one scene: roots that wake with it, prefabs kept asleep in it, the scene's
+// described objects (its JSON description's roots, asleep) that a builder added to, and the built objects
+// a builder placed under described ones (written with them and checked like the roots): those that wake
+// with the scene and prefabs kept asleep there. The described
 // materials are the scene's assets a builder may draw with. A builder that cannot build what its name
 // promises says why in the problems, and the tool writes nothing.
 struct BuiltScene
@@ -28,6 +30,8 @@ struct BuiltScene
     std::vector<VantoEngine::GameObject*> roots;
     std::vector<VantoEngine::GameObject*> prefabs;
     std::vector<VantoEngine::GameObject*> extended;
+    std::vector<VantoEngine::GameObject*> placed;
+    std::vector<VantoEngine::GameObject*> placedPrefabs;
     std::vector<std::string> problems;
 };
 

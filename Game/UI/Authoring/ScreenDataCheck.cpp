@@ -1,8 +1,10 @@
 #include "Game/UI/Authoring/ScreenDataCheck.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -244,6 +246,32 @@ private:
     }
 };
 } // namespace
+
+std::vector<std::string> CheckSceneNames(const std::vector<VantoEngine::GameObject*>& roots,
+                                         const std::vector<std::string>& scenes)
+{
+    std::vector<std::string> problems;
+    for (VantoEngine::GameObject* root : roots)
+    {
+        scriptrt::TypedArray<SceneFlow*>* flows = root->GetComponentsInChildren<SceneFlow>(true);
+        for (size_t i = 0; i < flows->Length(); ++i)
+        {
+            SceneFlow* flow = (*flows)[i];
+            for (const auto& [field, name] :
+                 {std::pair{"menuScene", flow->menuScene}, std::pair{"gameScene", flow->gameScene},
+                  std::pair{"transitionScene", flow->transitionScene}})
+            {
+                if (name == nullptr || name->Length() == 0)
+                    continue;
+                const std::string text = scriptrt::StringToUTF8(name);
+                if (std::find(scenes.begin(), scenes.end(), text) == scenes.end())
+                    problems.push_back(PathOf(flow->get_gameObject()) + ": SceneFlow." + field + ": \"" + text +
+                                       "\" is no scene of the build");
+            }
+        }
+    }
+    return problems;
+}
 
 std::vector<std::string> Check(const std::vector<VantoEngine::GameObject*>& roots)
 {

@@ -16,4 +16,8 @@ class GameObject;
 namespace Game::Authoring::ScreenDataCheck
 {
 std::vector<std::string> Check(const std::vector<VantoEngine::GameObject*>& roots);
+// Every scene a scene flow under the roots names (menu, game, transition; an unset name aside) is one of
+// the build's scenes: a misspelt name would only show once the player asks for that scene.
+std::vector<std::string> CheckSceneNames(const std::vector<VantoEngine::GameObject*>& roots,
+                                         const std::vector<std::string>& scenes);
 } // namespace Game::Authoring::ScreenDataCheck

@@ -9,6 +9,8 @@
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Diplomacy/PointerMenu.h"
 #include "Game/UI/Foundation/CanvasContentRoot.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
@@ -111,6 +113,12 @@ void PanelManager::Start()
         hudCanvas->set_worldCamera(camera->GetCamera());
         hudCanvas->set_planeDistance(1.0f);
     }
+    // A map that outlived the scene it started in made its markers under that scene's registry, and they
+    // went with it: its views make them again under this one (a view with a live marker keeps it).
+    if (MapModeController* controller = MapModeController::GetCurrent())
+        for (ProvinceView* view : controller->GetViews())
+            if (VantoEngine::IsAlive(view))
+                view->MakeMarker();
     if (VantoEngine::IsAlive(mainCanvas))
         mainCanvas->ShowFirstSet();
 }

@@ -1,11 +1,13 @@
-// scripts/play on the sample at the canvases' reference size: the HUD that the data tool built into the
-// game scene is loaded by the player and drawn over the world. The sample's clock runs at normal speed, so
-// the normal toggle's centre shows the theme's on colour and the pause and fast toggles its off colour.
+// scripts/play on the sample at the canvases' reference size, a headless game past the title: the HUD that
+// the data tool built into the game scene is loaded by the player and drawn over the world. The sample's
+// clock runs at normal speed, so the normal toggle's centre shows the theme's on colour and the pause and
+// fast toggles its off colour.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,15 @@ TEST(TimeControlBarPlayTest, ThePlayedSampleShowsTheTimeBarWithTheClocksSpeedSel
         std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path().parent_path().parent_path();
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/hud.png";
+    const std::string script = folder.GetPath() + "/toplay.txt";
+    // Headless days ask for the game scene past the title; the script waits for the first of them.
+    std::ofstream(script) << "wait-day 0 600\nwait-frames 10\n";
     const ProgramRun played = RunProgram(
-        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless", "--frames",
-         "10", "--screen-size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot},
+        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build,
+         // Preferences and saves of its own, whatever ran before.
+         "XDG_CONFIG_HOME=" + folder.GetPath() + "/config", "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves",
+         (repository / "scripts/play").string(), "--headless", "--input-script", script, "--screen-size",
+         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot, "--days", "100000"},
         folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 

@@ -1,12 +1,13 @@
-// scripts/play on the sample at 1024 x 768: the map the data tool wrote into the bundle is drawn by the
-// player under the HUD in its map mode's colours. The session recolours the map half a second (real
-// time) after the new game is prepared, so the frames are paced at the display link's rate, and enough
-// of them are played that the recolouring is behind them however slowly the machine runs.
+// scripts/play on the sample at 1024 x 768, a headless game past the title: the map the data tool wrote
+// into the bundle is drawn by the player under the HUD in its map mode's colours. The session recolours
+// the map half a second (real time) after the new game is prepared; the 300 frames the script waits after
+// the first day take longer than that however fast the machine runs.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,12 +48,16 @@ TEST(ProvinceMapPlayTest, ThePlayedSampleShowsTheBundlesMapInItsMapModeColoursUn
         std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path().parent_path().parent_path();
     const std::string build = std::filesystem::path(VANTO_GAME_ASSEMBLY_DIR).parent_path().string();
     const std::string shot = folder.GetPath() + "/map.png";
-    // 120 paced frames last two seconds at the least, four times the recolouring's delay.
-    const ProgramRun played =
-        RunProgram({"/usr/bin/env", "VANTO_PLAY_BUILD=" + build, (repository / "scripts/play").string(), "--headless",
-                    "--paced", "--frames", "120", "--screen-size",
-                    std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot},
-                   folder.GetPath());
+    const std::string script = folder.GetPath() + "/toplay.txt";
+    // Headless days ask for the game scene past the title; the script waits for the first of them.
+    std::ofstream(script) << "wait-day 0 600\nwait-frames 300\n";
+    const ProgramRun played = RunProgram(
+        {"/usr/bin/env", "VANTO_PLAY_BUILD=" + build,
+         // Preferences and saves of its own, whatever ran before.
+         "XDG_CONFIG_HOME=" + folder.GetPath() + "/config", "VANTO_SAVE_FOLDER=" + folder.GetPath() + "/saves",
+         (repository / "scripts/play").string(), "--headless", "--input-script", script, "--screen-size",
+         std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", shot, "--days", "100000"},
+        folder.GetPath());
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
 
     int width = 0;

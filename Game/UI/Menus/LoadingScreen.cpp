@@ -29,6 +29,13 @@ void LoadingScreen::Awake()
 
 void LoadingScreen::Start()
 {
+    // The title attaches its copy under its canvas once it has woken, and only a top-level object
+    // survives a scene load: the instance leaves the canvas before the title can leave.
+    if (s_LoadingScreen == this && get_transform()->get_parent() != nullptr)
+    {
+        get_transform()->SetParent(nullptr, false);
+        VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    }
     GameSession* session = GameSession::GetCurrent();
     auto* scaler = GetComponent<VantoEngine::UI::CanvasScaler>();
     if (session == nullptr || !session->UsesTouchInput() || !DisplaySettings::HasInstance() ||

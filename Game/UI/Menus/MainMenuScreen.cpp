@@ -78,10 +78,28 @@ void MainMenuScreen::WakeScreen()
 
 void MainMenuScreen::StartScreen()
 {
+    if (GameSession::GetCurrent() == nullptr)
+        StartCoroutine(StartOnceTheSessionIs());
+    else
+        StartSteps();
+}
+
+scriptrt::Enumerator MainMenuScreen::StartOnceTheSessionIs()
+{
+    while (GameSession::GetCurrent() == nullptr)
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    StartSteps();
+}
+
+void MainMenuScreen::StartSteps()
+{
     const bool touch = UsesTouch();
     GameSession* session = GameSession::GetCurrent();
     // The saved resolution is the graphics settings' own at start-up on this player: nothing to set.
     ApplyTouchLayout();
+    // Back from a game, the loading screen the game menu showed before it left is taken off the title.
+    if (LoadingScreen* loading = LoadingScreen::GetInstance())
+        loading->Hide();
     if (session != nullptr)
         ApplySessionFont(get_transform(), false);
     saveManager = session != nullptr ? session->GetSaveGames() : nullptr;

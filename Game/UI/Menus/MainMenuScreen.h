@@ -90,6 +90,9 @@ public:
     scriptrt::Enumerator WaitForSaveManager();
 
 private:
+    // The start's steps, which need the session: the title's Start may come before the session's.
+    void StartSteps();
+    scriptrt::Enumerator StartOnceTheSessionIs();
     VantoEngine::GameObject* CreateWindow(VantoEngine::GameObject* prefab);
     bool m_WaitRunning = false;
 };

@@ -14,6 +14,7 @@
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Menus/LoadingScreen.h"
 #include "Game/UI/Menus/SaveLoadWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -150,8 +151,13 @@ void SaveSlotItem::Load()
             SaveLoadWindow::ShowNotice(scriptrt::StringNew(Keys::kSaveLoadLoadFailedTitleKey), loaded.message, nullptr);
         return;
     }
-    if (session.GetGameState() == GameSession::kStateMenu)
-        Checked::Ref(SceneFlow::GetInstance(), "the scene flow").LoadSavedGame(slot);
+    if (session.GetGameState() != GameSession::kStateMenu)
+        return;
+    // The title's own loading screen covers the scene change; the game scene hides it once the loaded
+    // game runs.
+    if (LoadingScreen* loading = LoadingScreen::GetInstance())
+        loading->Show();
+    Checked::Ref(SceneFlow::GetInstance(), "the scene flow").LoadSavedGame(slot);
 }
 
 void SaveSlotItem::AskDelete()

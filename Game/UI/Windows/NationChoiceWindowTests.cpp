@@ -11,8 +11,10 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
@@ -21,11 +23,15 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/LoadingScreen.h"
+#include "Game/UI/Menus/SaveLoadWindow.h"
+#include "Game/UI/Menus/SaveSlotItem.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/NationEntry.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/ScopedEnvironment.h"
+#include "Testing/TemporaryFolder.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 
@@ -338,5 +344,88 @@ TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
         m_Session->GetBlocManager()->LeaveBloc(same, same->GetBloc(), true);
     m_Session->StartPlay(false);
     EXPECT_EQ(started, Game::DayDriver::ComputeStateHash(*m_Session));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The scripted playthrough's steps from the nation choice on, through the driver: the start warning
+// answered, days at each speed key, a save from the game menu's save window, the save loaded in place
+// from the game menu, and days after it; the model is read at each stage.
+TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameMenu)
+{
+    // A save folder of its own: a repeated run would find its slot and ask before overwriting it.
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("playthrough"));
+    ScopedEnvironment saveFolder(Game::SaveGameManager::kSaveFolderVariable);
+    saveFolder.Set((folder.GetPath() + "/saves").c_str());
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    Game::Nation* chosen = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Driver().Tap(Button(window, "Play"));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return !popup->IsShown(); }, 10, "the answered warning hides"));
+    EXPECT_EQ(chosen, m_Session->GetPlayerNation());
+
+    Game::GameClock* clock = m_Session->GetClock();
+    struct Speed
+    {
+        int key;
+        int32_t index;
+        const char* what;
+    };
+    for (const Speed& speed : {Speed{SDLK_3, 2, "fast"}, Speed{SDLK_2, 1, "normal"}})
+    {
+        SCOPED_TRACE(speed.what);
+        Driver().Key(speed.key);
+        EXPECT_EQ(speed.index, clock->GetSpeedIndex());
+        const int32_t from = clock->GetDay();
+        EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= from + 2; }, 600, "two days"));
+    }
+    Driver().Key(SDLK_1);
+    EXPECT_EQ(0, clock->GetSpeedIndex());
+    const int32_t paused = clock->GetDay();
+    Driver().Frames(60);
+    EXPECT_EQ(paused, clock->GetDay()) << "no day passes while paused";
+    Driver().Key(SDLK_2);
+
+    // The game menu's Save opens the save window; its Save writes the proposed name's slot.
+    const auto tapIn = [&](VantoEngine::Component* owner, const char* path)
+    { Driver().Tap(owner->get_transform()->Find(scriptrt::StringNew(path))->get_gameObject()); };
+    Game::GameWindowBase* menu = m_Hud.panels->GetGameMenuWindow();
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu"));
+    tapIn(menu, "Root/Panel/Save");
+    Game::SaveLoadWindow* saves = Game::SaveLoadWindow::GetInstance();
+    ASSERT_TRUE(Driver().RunUntil([&] { return saves->IsShown(); }, 10, "the save window"));
+    const int32_t savedDay = clock->GetDay();
+    tapIn(saves, "Root/Panel/SaveRow/Save");
+    ASSERT_TRUE(Driver().RunUntil([&] { return !saves->IsShown(); }, 20, "the save"));
+    m_Session->GetSaveGames()->ScanSlots();
+    ASSERT_FALSE(m_Session->GetSaveGames()->GetSlots().empty()) << "a slot is saved";
+
+    // Days later the slot is loaded in place from the game menu: the game is back on its saved day.
+    if (menu->IsShown())
+        menu->Hide();
+    ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the save"));
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Driver().RunUntil([&] { return menu->IsShown(); }, 10, "the game menu again"));
+    tapIn(menu, "Root/Panel/Load");
+    ASSERT_TRUE(Driver().RunUntil([&] { return saves->IsShown() && saves->GetItems()->Count() > 0; }, 10,
+                                  "the load window with its slot"));
+    tapIn((*saves->GetItems())[0], "Action");
+    ASSERT_TRUE(Driver().RunUntil([&] { return clock->GetDay() == savedDay; }, 10, "the saved day"));
+    EXPECT_EQ(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+    EXPECT_EQ(chosen->GetDefinition(), m_Session->GetPlayerNation()->GetDefinition()) << "the saved player's nation";
+    if (menu->IsShown())
+        menu->Hide();
+    EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the load"));
 }
 } // namespace nationchoicewindowtests
