@@ -190,6 +190,12 @@ LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine:
     auto* row = button->get_gameObject()->AddComponent<LanguageRow>();
     row->nameLabel =
         button->get_transform()->Find(scriptrt::StringNew("Caption"))->GetComponent<VantoEngine::UI::Text>();
+    // The language's flag, a square at the row's left edge.
+    constexpr float flagInset = 4.0f;
+    constexpr float flagSize = Theme::kPopupCellHeight - 2.0f * flagInset;
+    row->iconImage =
+        Panel("Flag", button->get_transform(), {flagInset, flagInset, flagSize, flagSize}, Theme::kTextColour, nullptr);
+    row->iconImage->set_raycastTarget(false);
     Bind(button, row, "OnClick");
     button->get_gameObject()->SetActive(false);
     language->rowPrototype = row;

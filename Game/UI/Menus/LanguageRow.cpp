@@ -13,7 +13,15 @@ void LanguageRow::Set(LanguageEntry* record, LanguageWindow* window, int32_t pos
     language = record;
     owner = window;
     index = position;
-    if (VantoEngine::IsAlive(nameLabel) && VantoEngine::IsAlive(language))
+    if (!VantoEngine::IsAlive(language))
+        return;
+    if (VantoEngine::IsAlive(iconImage))
+    {
+        // A language without a flag shows none rather than a blank square.
+        iconImage->set_sprite(language->GetFlagImage());
+        iconImage->set_enabled(language->GetFlagImage() != nullptr);
+    }
+    if (VantoEngine::IsAlive(nameLabel))
         nameLabel->set_text(language->GetDisplayName());
 }
 

@@ -14,6 +14,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -25,6 +26,7 @@
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Packages/WidgetKit/KitControls.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/LogCapture.h"
@@ -116,6 +118,8 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
 {
     VantoEngine::PlayerPrefs::DeleteKey(FirstRunKey());
     Languages({"English", "Deutsch"});
+    VantoEngine::Sprite* flag = Game::Authoring::HudBuilder::FlatSprite();
+    (*Game::TextTable::GetInstance()->GetLanguages())[1]->flagImage = flag;
     Game::MainMenuScreen* title = OpenTitle();
     EXPECT_TRUE(VantoEngine::PlayerPrefs::HasKey(FirstRunKey()));
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(FirstRunKey()));
@@ -128,6 +132,10 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     ASSERT_EQ(2, title->languageWindow->rows->Count());
     Game::LanguageRow* second = (*title->languageWindow->rows)[1];
     EXPECT_EQ("Deutsch", scriptrt::StringToUTF8(second->nameLabel->get_text()));
+    ASSERT_NE(nullptr, second->iconImage);
+    EXPECT_EQ(flag, second->iconImage->get_sprite()) << "the row shows the language's flag";
+    EXPECT_TRUE(second->iconImage->get_enabled());
+    EXPECT_FALSE((*title->languageWindow->rows)[0]->iconImage->get_enabled()) << "no flag, no blank square";
     EXPECT_EQ(1, second->index);
     EXPECT_FALSE(title->languageWindow->rowPrototype->get_gameObject()->get_activeSelf());
     m_Driver->Tap(second->get_gameObject());
@@ -140,6 +148,9 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     EXPECT_FALSE(title->languageWindow->IsShown()) << "the next launch";
     EXPECT_TRUE(title->mainPanel->get_activeSelf());
     EXPECT_TRUE(title->introObject->get_activeSelf());
+    VantoEngine::Texture2D* flagTexture = flag->get_texture();
+    VantoEngine::Object::DestroyImmediate(flag);
+    VantoEngine::Object::DestroyImmediate(flagTexture);
 }
 
 // Before a game there is no tutorial manager: the title's options toggle shows and stores the preference,
