@@ -65,6 +65,12 @@ protected:
         return batches;
     }
 
+    void DestroyMesh(Mesh& mesh)
+    {
+        std::erase(m_Meshes, &mesh);
+        DestroyAndFreeObject(&mesh);
+    }
+
     static Vector3f PositionOf(const std::vector<uint8_t>& vertex)
     {
         Vector3f position;
@@ -302,6 +308,66 @@ TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesStayInTheBatchesTheP
             }
         EXPECT_EQ(particlesDrawn.size(), c.drawnParticles) << c.name;
     }
+}
+
+// Slots without a usable mesh are skipped, the radius is the largest mesh's, and a destroyed mesh leaves only
+// its own slot.
+TEST_F(ParticleMeshRenderingTest, UsableMeshesArePackedAndADestroyedOneClearsOnlyItsSlot)
+{
+    Camera& camera = MakeCamera();
+    Mesh& small = MakeMesh(3, {0, 1, 2});
+    Mesh& large = MakeMesh(5, {0, 1, 4});
+    Mesh& twoParts = MakeMesh(3, {0, 1, 2});
+    twoParts.SetSubMeshCount(2, false);
+    ParticleSystemRenderer& renderer = MakeMeshSystem(3, nullptr);
+    renderer.SetMeshReference(1, small.GetInstanceID());
+    renderer.SetMeshReference(2, twoParts.GetInstanceID());
+    renderer.SetMeshReference(3, large.GetInstanceID());
+    EXPECT_EQ(renderer.GetMesh(0), &small);
+    EXPECT_EQ(renderer.GetMesh(1), &large);
+    EXPECT_EQ(renderer.GetMesh(2), nullptr);
+    // Points 0..4 along x: extents of 2.
+    EXPECT_FLOAT_EQ(renderer.GetSettings().maxMeshRadius, 2.0f);
+
+    DestroyMesh(large);
+    EXPECT_EQ(renderer.GetMesh(0), &small);
+    EXPECT_EQ(renderer.GetMesh(1), nullptr);
+    Prepare({&renderer}, camera);
+    EXPECT_EQ(renderer.GetFrameCache().meshBatches.batchEndVertex[0], 9) << "three copies of the small mesh";
+
+    // A renderer that goes first leaves the mesh's list of users.
+    ParticleSystemRenderer& gone = MakeMeshSystem(1, &small, "Gone");
+    DestroyAndFreeObject(&gone.GetGameObject());
+    DestroyMesh(small);
+    EXPECT_EQ(renderer.GetMesh(0), nullptr);
+    device.lists.clear();
+    device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+    Prepare({&renderer}, camera);
+    EXPECT_TRUE(device.lists.empty());
+}
+
+// The batch table holds the mesh data: a mesh destroyed before the job ran leaves its vertices and indices
+// readable until the job gives them back.
+TEST_F(ParticleMeshRenderingTest, AMeshDestroyedAfterPreparationStaysReadableForTheJob)
+{
+    Mesh& mesh = MakeMesh(3, {0, 1, 2}, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 7, 0)});
+    ParticleSystemRenderer& renderer = MakeMeshSystem(2, &mesh);
+    ParticleMeshBatches batches;
+    ParticleSystemRenderer::BuildMeshBatches(renderer, batches, *renderer.FindParticleSystem());
+    ASSERT_EQ(batches.meshCount, 1);
+    DestroyMesh(mesh);
+    EXPECT_EQ(renderer.GetMesh(0), nullptr);
+    SharedMeshData* data = batches.meshes[0].data;
+    EXPECT_EQ(data->GetRefCount(), 1);
+    ASSERT_EQ(data->vertexData.GetVertexCount(), 3u);
+    Vector3f third;
+    std::memcpy(&third,
+                data->vertexData.GetChannelPointer(kVertexChannelPosition) +
+                    2 * data->vertexData.GetChannelStride(kVertexChannelPosition),
+                sizeof third);
+    EXPECT_EQ(third, Vector3f(0.0f, 7.0f, 0.0f));
+    EXPECT_EQ(batches.meshes[0].indices[2], 2);
+    data->Release();
 }
 
 // Many mesh systems prepared with 1 and N workers write the same vertices and give back every reference.
