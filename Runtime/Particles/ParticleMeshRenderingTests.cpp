@@ -337,7 +337,7 @@ TEST_F(ParticleMeshRenderingTest, UsableMeshesArePackedAndADestroyedOneClearsOnl
 
     // A renderer that goes first leaves the mesh's list of users.
     ParticleSystemRenderer& gone = MakeMeshSystem(1, &small, "Gone");
-    DestroyAndFreeObject(&gone.GetGameObject());
+    DestroyGameObjectHierarchy(gone.GetGameObject());
     DestroyMesh(small);
     EXPECT_EQ(renderer.GetMesh(0), nullptr);
     device.lists.clear();
