@@ -123,15 +123,18 @@ void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& rend
                                               const ParticleSystem& system)
 {
     batches = ParticleMeshBatches();
-    Mesh* meshes[kParticleMaxMeshes] = {};
-    const int resolved = renderer.ResolveMeshes(meshes);
     int32_t vertexCounts[kParticleMaxMeshes] = {};
-    for (int m = 0; m < resolved; ++m)
+    for (int m = 0; m < kParticleMaxMeshes; ++m)
     {
-        Mesh& mesh = *meshes[m];
-        if (mesh.GetVertexCount() == 0 || mesh.GetVertexData().GetDataPtr() == nullptr)
+        Mesh* mesh = renderer.GetMesh(m);
+        if (mesh == nullptr || mesh->GetVertexCount() == 0 || mesh->GetVertexData().GetDataPtr() == nullptr ||
+            mesh->GetSubMeshCount() != 1)
             break;
-        SharedMeshData* data = mesh.AcquireSharedMeshData();
+        // Strips and quads are drawn from the triangle list the upload keeps beside them.
+        const SubMesh& meshPart = mesh->GetSubMesh(0);
+        if (meshPart.topology != kPrimitiveTriangles && meshPart.triangleListIndexCount == 0)
+            break;
+        SharedMeshData* data = mesh->AcquireSharedMeshData();
         const SubMesh& subMesh = data->subMeshes[0];
         ParticleMeshBatches::MeshEntry& entry = batches.meshes[m];
         entry.data = data;
@@ -144,7 +147,7 @@ void ParticleSystemRenderer::BuildMeshBatches(const ParticleSystemRenderer& rend
         }
         entry.indices = data->HasAllIndices(listRange) ? data->GetSubMeshIndexData(listRange) : nullptr;
         entry.indexCount = entry.indices != nullptr ? static_cast<int32_t>(listRange.indexCount) : 0;
-        vertexCounts[m] = static_cast<int32_t>(mesh.GetVertexCount());
+        vertexCounts[m] = static_cast<int32_t>(mesh->GetVertexCount());
         batches.maxMeshVertexCount = std::max(batches.maxMeshVertexCount, vertexCounts[m]);
         ++batches.meshCount;
     }

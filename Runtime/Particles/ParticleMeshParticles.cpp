@@ -1,4 +1,5 @@
 // The geometry job's Mesh mode: a transformed copy of one of the renderer's meshes per particle.
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Math/Matrix3x3f.h"
@@ -45,8 +46,20 @@ void ParticleSystemRenderer::WriteMeshParticles(uint8_t* vertices, uint16_t* ind
     const ParticleMeshBatches& batches = record.meshBatches;
     const Vector3f& pivot = record.settings.pivot;
     const bool worldSpace = (record.flags & kParticleFlagLocalSpace) == 0;
-    int32_t batchVertices = 0;
+    const size_t stride = record.settings.vertexStride;
+    // The draws take the batches the preparation counted in storage order. Sorted particles of several meshes
+    // can fill them differently, so each batch is filled only up to its counted size, and what a batch leaves
+    // of its indices becomes degenerate triangles: nothing lands in another batch's range or past the chunk.
     int batch = 0;
+    int32_t batchVertices = 0;
+    int32_t batchIndices = 0;
+    const auto batchStart = [&](const int32_t* ends) { return batch == 0 ? 0 : ends[batch - 1]; };
+    const auto closeBatch = [&]
+    {
+        const int32_t counted = batches.batchEndIndex[batch] - batchStart(batches.batchEndIndex);
+        std::fill(indices + batchStart(batches.batchEndIndex) + batchIndices,
+                  indices + batchStart(batches.batchEndIndex) + counted, uint16_t(0));
+    };
     for (size_t j = 0; j < store.GetCount(); ++j)
     {
         const size_t i = buffers.order != nullptr ? buffers.order[j].index : j;
@@ -55,13 +68,14 @@ void ParticleSystemRenderer::WriteMeshParticles(uint8_t* vertices, uint16_t* ind
             continue;
         const ParticleMeshBatches::MeshEntry& mesh = batches.meshes[m];
         const auto meshVertices = static_cast<int32_t>(mesh.data->vertexData.GetVertexCount());
-        if (batchVertices + meshVertices >= kParticleMeshBatchVertexLimit)
+        while (batchVertices + meshVertices > batches.batchEndVertex[batch] - batchStart(batches.batchEndVertex) ||
+               batchIndices + mesh.indexCount > batches.batchEndIndex[batch] - batchStart(batches.batchEndIndex))
         {
+            closeBatch();
             // The preparation reported the particles past the eighth batch; they are not drawn.
-            if (batch == kParticleMaxMeshBatches - 1)
+            if (++batch == batches.batchCount)
                 return;
-            ++batch;
-            batchVertices = 0;
+            batchVertices = batchIndices = 0;
         }
         // A dead particle collapses onto its pivot point.
         const bool dead = store.age[i] >= 100.0f;
@@ -78,10 +92,14 @@ void ParticleSystemRenderer::WriteMeshParticles(uint8_t* vertices, uint16_t* ind
             particleMatrix.Get(row, 1) *= scale.y;
             particleMatrix.Get(row, 2) *= scale.z;
         }
-        vertices =
-            WriteMeshVertices(vertices, mesh, i, record, buffers.colors[i], particleMatrix, rotation, pivotOffset);
+        uint8_t* out = vertices + stride * size_t(batchStart(batches.batchEndVertex) + batchVertices);
+        WriteMeshVertices(out, mesh, i, record, buffers.colors[i], particleMatrix, rotation, pivotOffset);
+        uint16_t* indexOut = indices + batchStart(batches.batchEndIndex) + batchIndices;
         for (int32_t k = 0; k < mesh.indexCount; ++k)
-            *indices++ = static_cast<uint16_t>(mesh.indices[k] + batchVertices);
+            indexOut[k] = static_cast<uint16_t>(mesh.indices[k] + batchVertices);
         batchVertices += meshVertices;
+        batchIndices += mesh.indexCount;
     }
+    for (; batch < batches.batchCount; ++batch, batchIndices = 0)
+        closeBatch();
 }

@@ -65,6 +65,12 @@ protected:
         return batches;
     }
 
+    void DestroyMesh(Mesh& mesh)
+    {
+        std::erase(m_Meshes, &mesh);
+        DestroyAndFreeObject(&mesh);
+    }
+
     static Vector3f PositionOf(const std::vector<uint8_t>& vertex)
     {
         Vector3f position;
@@ -242,6 +248,126 @@ TEST_F(ParticleMeshRenderingTest, TheLayoutFollowsTheFirstMeshsChannels)
     EXPECT_EQ(Vector3f(values[0], values[1], values[2]), Vector3f(0.0f, 0.0f, 1.0f));
     const std::vector<float> coordinates(values + 4, values + 12);
     EXPECT_EQ(coordinates, (std::vector<float>{0.25f, 0.75f, 0.25f, 0.75f, 0.0f, 0.0f, 0.5f, 0.125f}));
+}
+
+// Seeds that send a particle to the first or the second of two meshes.
+uint32_t SeedForMesh(int mesh)
+{
+    uint32_t seed = 1;
+    while (ChooseParticleMesh(seed, 2) != mesh)
+        ++seed;
+    return seed;
+}
+
+// Sorting puts particles of two meshes in another order than the storage's, in which the batches were counted:
+// the job still fills the batches the draws were given, and never writes past what the preparation reserved.
+TEST_F(ParticleMeshRenderingTest, SortedParticlesOfTwoMeshesStayInTheBatchesThePreparationCounted)
+{
+    struct Case
+    {
+        const char* name;
+        int bigParticles;   // stored first
+        int smallParticles; // stored after them, drawn between them
+        size_t drawnParticles;
+    };
+    // 40000 + 40000 vertices need two batches, 40000 + 20000 fit in one: in storage order every big particle
+    // opens a batch, in drawing order a small one joins it. With nine big ones the eight batches are full.
+    const Case cases[] = {{"two batches", 2, 1, 3}, {"eight batches", 9, 8, 8}};
+    for (const Case& c : cases)
+    {
+        Camera& camera = MakeCamera();
+        Mesh& big = MakeMesh(40000, {0, 1, 39999});
+        Mesh& small = MakeMesh(20000, {0, 1, 19999});
+        const int count = c.bigParticles + c.smallParticles;
+        ParticleSystemRenderer& renderer = MakeMeshSystem(size_t(count), &big);
+        renderer.SetMeshReference(1, small.GetInstanceID());
+        renderer.GetSettings().sortMode = kParticleSortOldestInFront;
+        ParticleStore& store = renderer.FindParticleSystem()->GetStore();
+        for (int k = 0; k < count; ++k)
+        {
+            const bool isBig = k < c.bigParticles;
+            const int rank = isBig ? k : k - c.bigParticles;
+            // The youngest draw first: big and small ones alternate.
+            store.age[size_t(k)] = float(2 * rank + (isBig ? 0 : 1));
+            store.randomSeed[size_t(k)] = SeedForMesh(isBig ? 0 : 1);
+            store.positionY[size_t(k)] = 10.0f * float(k);
+        }
+        LogCapture log;
+        Prepare({&renderer}, camera);
+        std::vector<float> particlesDrawn;
+        for (const auto& batch : Draw(renderer))
+            for (size_t v = 0; v + 2 < batch.size(); v += 3)
+            {
+                const Vector3f first = PositionOf(batch[v]);
+                // Each triangle is one particle's: (0, 0, 0), (1, 0, 0), (big ? 39999 : 19999, 0, 0) from it.
+                EXPECT_EQ(PositionOf(batch[v + 1]) - first, Vector3f(1.0f, 0.0f, 0.0f)) << c.name;
+                const Vector3f last = PositionOf(batch[v + 2]) - first;
+                EXPECT_TRUE(last == Vector3f(39999.0f, 0.0f, 0.0f) || last == Vector3f(19999.0f, 0.0f, 0.0f))
+                    << c.name << " " << last.x << " " << last.y;
+                particlesDrawn.push_back(first.y);
+            }
+        EXPECT_EQ(particlesDrawn.size(), c.drawnParticles) << c.name;
+    }
+}
+
+// Slots without a usable mesh are skipped, the radius is the largest mesh's, and a destroyed mesh leaves only
+// its own slot.
+TEST_F(ParticleMeshRenderingTest, UsableMeshesArePackedAndADestroyedOneClearsOnlyItsSlot)
+{
+    Camera& camera = MakeCamera();
+    Mesh& small = MakeMesh(3, {0, 1, 2});
+    Mesh& large = MakeMesh(5, {0, 1, 4});
+    Mesh& twoParts = MakeMesh(3, {0, 1, 2});
+    twoParts.SetSubMeshCount(2, false);
+    ParticleSystemRenderer& renderer = MakeMeshSystem(3, nullptr);
+    renderer.SetMeshReference(1, small.GetInstanceID());
+    renderer.SetMeshReference(2, twoParts.GetInstanceID());
+    renderer.SetMeshReference(3, large.GetInstanceID());
+    EXPECT_EQ(renderer.GetMesh(0), &small);
+    EXPECT_EQ(renderer.GetMesh(1), &large);
+    EXPECT_EQ(renderer.GetMesh(2), nullptr);
+    // Points 0..4 along x: extents of 2.
+    EXPECT_FLOAT_EQ(renderer.GetSettings().maxMeshRadius, 2.0f);
+
+    DestroyMesh(large);
+    EXPECT_EQ(renderer.GetMesh(0), &small);
+    EXPECT_EQ(renderer.GetMesh(1), nullptr);
+    Prepare({&renderer}, camera);
+    EXPECT_EQ(renderer.GetFrameCache().meshBatches.batchEndVertex[0], 9) << "three copies of the small mesh";
+
+    // A renderer that goes first leaves the mesh's list of users.
+    ParticleSystemRenderer& gone = MakeMeshSystem(1, &small, "Gone");
+    DestroyGameObjectHierarchy(gone.GetGameObject());
+    DestroyMesh(small);
+    EXPECT_EQ(renderer.GetMesh(0), nullptr);
+    device.lists.clear();
+    device.EndDynamicVBOFrame(DynamicVBO::BeginFrame());
+    Prepare({&renderer}, camera);
+    EXPECT_TRUE(device.lists.empty());
+}
+
+// The batch table holds the mesh data: a mesh destroyed before the job ran leaves its vertices and indices
+// readable until the job gives them back.
+TEST_F(ParticleMeshRenderingTest, AMeshDestroyedAfterPreparationStaysReadableForTheJob)
+{
+    Mesh& mesh = MakeMesh(3, {0, 1, 2}, {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 7, 0)});
+    ParticleSystemRenderer& renderer = MakeMeshSystem(2, &mesh);
+    ParticleMeshBatches batches;
+    ParticleSystemRenderer::BuildMeshBatches(renderer, batches, *renderer.FindParticleSystem());
+    ASSERT_EQ(batches.meshCount, 1);
+    DestroyMesh(mesh);
+    EXPECT_EQ(renderer.GetMesh(0), nullptr);
+    SharedMeshData* data = batches.meshes[0].data;
+    EXPECT_EQ(data->GetRefCount(), 1);
+    ASSERT_EQ(data->vertexData.GetVertexCount(), 3u);
+    Vector3f third;
+    std::memcpy(&third,
+                data->vertexData.GetChannelPointer(kVertexChannelPosition) +
+                    2 * data->vertexData.GetChannelStride(kVertexChannelPosition),
+                sizeof third);
+    EXPECT_EQ(third, Vector3f(0.0f, 7.0f, 0.0f));
+    EXPECT_EQ(batches.meshes[0].indices[2], 2);
+    data->Release();
 }
 
 // Many mesh systems prepared with 1 and N workers write the same vertices and give back every reference.

@@ -47,9 +47,21 @@ ParticleSystemRenderer::ParticleSystemRenderer(MemLabelIdentifier label) : Rende
     SetReflectionProbeUsage(0);
     // Nothing to draw until a particle system is found on the game object.
     UpdateRendererState(false);
+    for (int slot = 0; slot < kParticleMaxMeshes; ++slot)
+    {
+        ParticleMeshListener& listener = m_MeshListeners[slot];
+        listener.renderer = this;
+        listener.slot = slot;
+        listener.node.owner = &listener;
+        listener.node.notify = &ParticleSystemRenderer::OnMeshEvent;
+    }
 }
 
-ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+ParticleSystemRenderer::~ParticleSystemRenderer()
+{
+    for (ParticleMeshListener& listener : m_MeshListeners)
+        Mesh::RemoveUser(listener.node);
+}
 
 const TypeRecord* ParticleSystemRenderer::GetType() const
 {
@@ -104,6 +116,30 @@ void ParticleSystemRenderer::AwakeFromLoad(int32_t awakeMode)
     // Slot 0 draws the particles, slot 1 the trails.
     if (GetMaterialCount() <= 1)
         SetMaterialCount(2);
+    ResolveMeshes();
+}
+
+void ParticleSystemRenderer::CleanupBeforeDestroy()
+{
+    for (ParticleMeshListener& listener : m_MeshListeners)
+        Mesh::RemoveUser(listener.node);
+    Renderer::CleanupBeforeDestroy();
+}
+
+void ParticleSystemRenderer::SetMeshReference(int slot, int32_t meshID)
+{
+    m_MeshRefs[slot] = meshID;
+    ResolveMeshes();
+}
+
+void ParticleSystemRenderer::OnMeshEvent(void* owner, int event)
+{
+    if (event != MeshUserNode::kDeleted)
+        return;
+    // Only the node being told is unlinked: the mesh tells each slot that holds it through that slot's node.
+    auto& listener = *static_cast<ParticleMeshListener*>(owner);
+    listener.renderer->m_Meshes[listener.slot] = nullptr;
+    Mesh::RemoveUser(listener.node);
 }
 
 void ParticleSystemRenderer::CheckConsistency()
@@ -122,6 +158,7 @@ void ParticleSystemRenderer::Reset()
     m_Settings = ParticleRendererSettings();
     for (int32_t& mesh : m_MeshRefs)
         mesh = 0;
+    ResolveMeshes();
     m_ParticleBounds = AABB();
 }
 
@@ -198,23 +235,26 @@ ParticleSystem* ParticleSystemRenderer::FindParticleSystem() const
     return nullptr;
 }
 
-int ParticleSystemRenderer::ResolveMeshes(Mesh* (&meshes)[kParticleMaxMeshes]) const
+void ParticleSystemRenderer::ResolveMeshes()
 {
+    m_Settings.maxMeshRadius = 0.0f;
     int count = 0;
     for (const int32_t reference : m_MeshRefs)
     {
         Mesh* mesh = PPtr<Mesh>(reference).Resolve();
         if (mesh == nullptr || mesh->GetSubMeshCount() != 1)
             continue;
-        // Strips and quads are drawn from the triangle list the upload keeps beside them.
-        const SubMesh& subMesh = mesh->GetSubMesh(0);
-        if (subMesh.topology != kPrimitiveTriangles && subMesh.triangleListIndexCount == 0)
-            continue;
-        meshes[count++] = mesh;
+        const int slot = count++;
+        m_Meshes[slot] = mesh;
+        if (m_MeshListeners[slot].node.mesh != mesh)
+            mesh->AddUser(m_MeshListeners[slot].node);
+        m_Settings.maxMeshRadius = std::max(m_Settings.maxMeshRadius, Magnitude(mesh->GetBounds().m_Extent));
     }
     for (int slot = count; slot < kParticleMaxMeshes; ++slot)
-        meshes[slot] = nullptr;
-    return count;
+    {
+        m_Meshes[slot] = nullptr;
+        Mesh::RemoveUser(m_MeshListeners[slot].node);
+    }
 }
 
 void ParticleSystemRenderer::UpdateVertexLayout()
@@ -226,10 +266,9 @@ void ParticleSystemRenderer::UpdateVertexLayout()
         // Position and colour, and what the first mesh has of normals, tangents and texture coordinates.
         int32_t mask = kParticleStreamPosition | kParticleStreamColor;
         int texCoords = 0;
-        Mesh* meshes[kParticleMaxMeshes] = {};
-        if (ResolveMeshes(meshes) > 0)
+        if (const Mesh* first = m_Meshes[0])
         {
-            const Mesh& mesh = *meshes[0];
+            const Mesh& mesh = *first;
             if (mesh.HasChannel(kVertexChannelNormal))
                 mask |= kParticleStreamNormal;
             if (mesh.HasChannel(kVertexChannelTangent))

@@ -5,12 +5,14 @@
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Particles/ParticleGeometryJob.h"
 #include "Runtime/Particles/ParticleRendererSettings.h"
 
 class Camera;
 class Mesh;
+class ParticleSystemRenderer;
 class ParticleSystem;
 class VertexFormat;
 class Matrix3x3f;
@@ -55,6 +57,14 @@ struct ParticleRenderNodeData
     uint16_t renderMode = kParticleRenderBillboard;
 };
 
+// A mesh slot's link on its mesh's list of users: the mesh going away clears the slot.
+struct ParticleMeshListener
+{
+    MeshUserNode node;
+    ParticleSystemRenderer* renderer = nullptr;
+    int slot = 0;
+};
+
 // The device vertex format of a stream layout, from the shared format cache (main thread). A mesh layout
 // without UV streams carries the mesh's `meshTexCoords` texture coordinates instead (the second of four floats).
 VertexFormat* GetParticleVertexFormat(int32_t mask, int meshTexCoords = 0);
@@ -75,8 +85,10 @@ public:
     static const char* GetClassStringStatic() { return "ParticleSystemRenderer"; }
     VANTO_DECLARE_TRANSFERS;
 
-    // Ensures two material slots.
+    // Ensures two material slots and resolves the meshes.
     void AwakeFromLoad(int32_t awakeMode) override;
+    // Leaves the meshes' lists of users.
+    void CleanupBeforeDestroy() override;
     // Size limits and the normal bend brought into range.
     void CheckConsistency() override;
     void Reset() override;
@@ -93,7 +105,8 @@ public:
     ParticleRendererSettings& GetSettings() { return m_Settings; }
     const ParticleRendererSettings& GetSettings() const { return m_Settings; }
     int32_t GetMeshReference(int slot) const { return m_MeshRefs[slot]; }
-    void SetMeshReference(int slot, int32_t meshID) { m_MeshRefs[slot] = meshID; }
+    // Resolves the meshes again, as a load would.
+    void SetMeshReference(int slot, int32_t meshID);
     const ParticleRendererFrameCache& GetFrameCache() const { return m_FrameCache; }
 
     // Written by the particle system: its world-space bounds, which the renderer culls by.
@@ -104,9 +117,11 @@ public:
     // The effective vertex layout: rebuilt when the stream mask or its switch changed since the last build, and
     // always in Mesh mode without custom streams, whose layout follows the first mesh.
     void UpdateVertexLayout();
-    // The usable meshes of the four slots (one sub-mesh of triangles, or with a triangle-list copy), packed to
-    // the front; returns their number.
-    int ResolveMeshes(Mesh* (&meshes)[kParticleMaxMeshes]) const;
+    // The usable meshes of the four slots (those with one sub-mesh), packed to the front, and the largest of
+    // their bounds' extents; the renderer joins each one's list of users.
+    void ResolveMeshes();
+    // The resolved mesh at `slot`; none past the usable ones or once the mesh was destroyed.
+    Mesh* GetMesh(int slot) const { return m_Meshes[slot]; }
 
     // The per-camera preparation of the particle renderers the camera sees (main thread, after the particle
     // update jobs): records for the geometry jobs, scheduled on the device, their chunk handed to each renderer.
@@ -144,8 +159,12 @@ public:
     static void CleanupClass();
 
 private:
+    static void OnMeshEvent(void* owner, int event);
+
     ParticleRendererSettings m_Settings;
     int32_t m_MeshRefs[kParticleMaxMeshes] = {};
+    Mesh* m_Meshes[kParticleMaxMeshes] = {};
+    ParticleMeshListener m_MeshListeners[kParticleMaxMeshes];
     AABB m_ParticleBounds;
     ParticleRendererFrameCache m_FrameCache;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "Runtime/Particles/ParticleGeometryJob.h"
@@ -358,6 +360,66 @@ TEST_F(ParticleVertexGenerationTest, FourParticlesAtATimeWriteWhatOneAtATimeWrit
         const std::vector<uint8_t> single = GenerateQuads(system, record, kParticleStreamsDefault, {}, c.pivot);
         const size_t written = 7 * 4 * 36;
         EXPECT_TRUE(std::equal(lanes.begin(), lanes.begin() + written, single.begin())) << c.what;
+    }
+}
+
+// Many random particles, a count that leaves a partial last group, and sizes and rotations at their edges
+// (zero, negative, NaN, infinite, many turns): the lanes still write the particle-by-particle kernel's bytes.
+TEST_F(ParticleVertexGenerationTest, FourParticlesAtATimeMatchOneAtATimeOverRandomAndEdgeValues)
+{
+    const float kInf = std::numeric_limits<float>::infinity();
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float edgeSizes[] = {0.0f, -1.0f, kNaN, kInf, 1e-30f, 1e30f};
+    const float edgeRotations[] = {0.0f, -kHalfPi, 1000.0f, -12345.678f, kNaN};
+    for (const size_t count : {size_t(1), size_t(2), size_t(3), size_t(998)})
+    {
+        ParticleSystem& system = MakeDetachedSystem();
+        AddParticles(system, count, 5.0f);
+        ParticleStore& store = system.GetStore();
+        ASSERT_EQ(store.GetCount(), count);
+        std::mt19937 random(static_cast<uint32_t>(count));
+        std::uniform_real_distribution<float> spread(-20.0f, 20.0f);
+        for (size_t i = 0; i < count; ++i)
+        {
+            store.positionX[i] = spread(random);
+            store.positionY[i] = spread(random);
+            store.positionZ[i] = spread(random);
+            store.sizeX[i] = i % 7 == 3 ? edgeSizes[(i / 7) % std::size(edgeSizes)] : std::abs(spread(random)) * 0.1f;
+            store.rotationZ[i] =
+                i % 5 == 2 ? edgeRotations[(i / 5) % std::size(edgeRotations)] : spread(random) * 10.0f;
+            store.age[i] = i % 11 == 0 ? 100.0f : std::abs(spread(random)) * 4.0f;
+            store.color[i] = static_cast<uint32_t>(random());
+        }
+        for (const bool pivot : {false, true})
+        {
+            ParticleGeometryJobData record = UnlimitedRecord();
+            record.normalSpread = 0.3f;
+            record.normalBase = Vector3f(-0.4f, 0.2f, 0.9f);
+            record.axisX = Vector3f(-0.8f, 0.0f, 0.6f);
+            record.axisY = Vector3f(0.0f, 1.0f, 0.0f);
+            record.settings.pivot = pivot ? Vector3f(0.5f, 0.25f, -0.75f) : Vector3f::zero;
+            record.depthRow = Vector4f(0.1f, -0.2f, 0.97f, 3.0f);
+            record.sizeSlopeMin = 0.01f;
+            record.sizeSlopeMax = 0.05f;
+            record.sizeOffsetMin = 0.02f;
+            record.sizeOffsetMax = 1.5f;
+            const std::vector<uint8_t> lanes = GenerateQuads(system, record, kParticleStreamsDefault, {}, pivot);
+            record.flags |= kParticleFlagFlip;
+            const std::vector<uint8_t> single = GenerateQuads(system, record, kParticleStreamsDefault, {}, pivot);
+            // Word by word: the same bits, or a NaN on both sides (its sign may differ).
+            size_t firstDifference = count * 4 * 9;
+            for (size_t w = 0; w < count * 4 * 9 && firstDifference == count * 4 * 9; ++w)
+            {
+                float x;
+                float y;
+                std::memcpy(&x, &lanes[4 * w], 4);
+                std::memcpy(&y, &single[4 * w], 4);
+                if (std::memcmp(&x, &y, 4) != 0 && !(std::isnan(x) && std::isnan(y)))
+                    firstDifference = w;
+            }
+            EXPECT_EQ(firstDifference, count * 4 * 9) << count << " particles, pivot " << pivot
+                                                      << ": first difference in particle " << firstDifference / (4 * 9);
+        }
     }
 }
 
