@@ -2,7 +2,7 @@
 
 // The options window in its first form: at its start it fills the language choice from the text
 // table's languages and the resolution choice from the display modes (this player has one, the
-// window's own size); choosing a language stores it.
+// window's own size); choosing another language stores it and reloads the scenes in it.
 
 #include <cstdint>
 
@@ -29,7 +29,8 @@ public:
     void OnStart() override;
     // The close button's handler.
     void Close() { Hide(); }
-    // The language choice's handler.
+    // The language choice's handler: a language other than the loaded one goes through the scene
+    // flow's reload.
     void ChooseLanguage(int32_t index);
 };
 } // namespace Game
