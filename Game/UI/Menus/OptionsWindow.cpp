@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Game/Data/SceneFlow.h"
 #include "Game/Data/Text/LanguageEntry.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -64,8 +65,13 @@ void OptionsWindow::OnShowing()
 
 void OptionsWindow::ChooseLanguage(int32_t index)
 {
-    if (TextTable* texts = TextTable::GetInstance(); VantoEngine::IsAlive(texts))
-        texts->SetLanguage(index);
+    TextTable* texts = TextTable::GetInstance();
+    if (!VantoEngine::IsAlive(texts))
+        return;
+    texts->SetLanguage(index);
+    // The screens were built with the loaded texts: only a reload shows the new language.
+    if (texts->GetChosenLanguage() != texts->GetLoadedLanguage() && SceneFlow::HasInstance())
+        SceneFlow::GetInstance()->ReloadForLanguage();
 }
 
 SCRIPTRT_CLASS(OptionsWindow, "Game.dll", "Game", "OptionsWindow", GameWindowBase)

@@ -2,7 +2,8 @@
 
 // The options window: at its start it fills the language choice from the text table's languages and
 // the resolution choice from the display modes (this player has one, the window's own size); choosing
-// a language stores it. Each opening shows the tutorials' on/off choice on its toggle.
+// another language stores it and reloads the scenes in it. Each opening shows the tutorials' on/off
+// choice on its toggle.
 
 #include <cstdint>
 
@@ -33,7 +34,8 @@ public:
     void OnShowing() override;
     // The close button's handler.
     void Close() { Hide(); }
-    // The language choice's handler.
+    // The language choice's handler: a language other than the loaded one goes through the scene
+    // flow's reload.
     void ChooseLanguage(int32_t index);
 };
 } // namespace Game

@@ -42,15 +42,16 @@ void EffectListView::Add(NationActionDefinition* definition)
         GameLog::Error(kNoKindError);
         return;
     }
+    // The module first: a kind without one fails before a row is made that the list would not hold.
+    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
+    NationModule& module =
+        Checked::Ref(Checked::Ref(session.GetModuleTemplates(), "the module templates").FindTemplate(definition->kind),
+                     "the module of the effect's kind");
     VantoEngine::GameObject* copy = VantoEngine::Object::Instantiate(
         &Checked::Ref(rowTemplate, "the row template"), Checked::Ref(rowParent, "the row parent").get_transform());
     copy->get_transform()->set_localScale(VantoEngine::Vector3::get_one());
     copy->SetActive(true);
     EffectListRow& row = Checked::Ref(copy->GetComponent<EffectListRow>(), "the row's EffectListRow");
-    GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    NationModule& module =
-        Checked::Ref(Checked::Ref(session.GetModuleTemplates(), "the module templates").FindTemplate(definition->kind),
-                     "the module of the effect's kind");
     row.Reset();
     if (ModuleFieldInfo* record = module.FindFieldInfo(definition->key))
     {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/GameTestSupport.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationModule.h"
@@ -152,6 +153,19 @@ TEST_F(EffectListViewTest, ClearingDestroysTheRowsAndOnAnEmptyListDoesNothing)
     view->Add(Action(kTaxKind, "Tax"));
     ASSERT_EQ(1, view->rows->Count()) << "the list takes rows again";
     EXPECT_EQ("Taxes", RowText((*view->rows)[0]));
+}
+
+// A kind the catalogue does not hold fails the call and leaves no stray row under the row parent.
+TEST_F(EffectListViewTest, AKindWithoutModuleFailsWithoutLeavingARow)
+{
+    Templates(Session());
+    EffectListView* view = View();
+    view->Add(Action(kTaxKind, "Tax"));
+    EXPECT_NE(
+        std::string::npos,
+        gametestsupport::RaisedBy([&] { view->Add(Action(kTaxKind + 1, "Tax")); }).find("NullReferenceException"));
+    EXPECT_EQ(1, view->rows->Count());
+    EXPECT_EQ(1, view->rowParent->get_transform()->get_childCount());
 }
 
 TEST_F(EffectListViewTest, TheLabelsShowTheCyclesRatioInPercentAndTheTreasurysValueAndBalance)

@@ -1,0 +1,44 @@
+// The options window's language choice, wired as its start makes it: another language reloads the
+// scenes through the transition scene, which loads that language's texts.
+
+#include <gtest/gtest.h>
+
+#include "Game/Model/Session/GameSessionTestSupport.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Menus/OptionsWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Dropdown.h"
+
+namespace gamesessiontests
+{
+TEST_F(GameSessionTest, ChoosingGermanInTheOptionsReloadsTheScenesWithGermanTexts)
+{
+    Game::TextTable* table = MakeTable({MakeEntry("English", {Source("Main", "hello\tHello\n")}),
+                                        MakeEntry("German", {Source("Main", "hello\tHallo\n")})});
+    Game::SceneFlow* flow = MakeSceneFlow();
+    GameSession* session = MakeSession();
+    Frame();
+    ASSERT_TRUE(session->IsStartUpComplete());
+    // The active scene stands for the transition scene: loading it loads nothing, the test delivers it.
+    VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
+    flow->transitionScene = active.get_name();
+
+    VantoEngine::GameObject::New(StringNew("Panels"))->AddComponent<Game::PanelManager>();
+    NovaBehaviour& native = Make(Game::OptionsWindow::StaticClass(), false, "Options");
+    auto* options = Instance<Game::OptionsWindow>(native);
+    options->languageChoice =
+        VantoEngine::UI::ControlFactory::CreateDropdown({})->GetComponent<VantoEngine::UI::Dropdown>();
+    native.GetGameObject().Activate();
+    Frame();
+    ASSERT_EQ(2, options->languageChoice->get_options()->Count()) << "filled at the window's start";
+
+    options->languageChoice->set_value(1);
+    EXPECT_EQ(1, table->GetChosenLanguage());
+    EXPECT_EQ("Hello", gametestsupport::Utf8(table->Get(StringNew("hello")))) << "not before the reload";
+    LogCapture quiet;
+    flow->OnSceneLoaded(active, VantoEngine::SceneManagement::LoadSceneMode::Single);
+    EXPECT_EQ(1, table->GetLoadedLanguage());
+    EXPECT_EQ("Hallo", gametestsupport::Utf8(table->Get(StringNew("hello"))));
+}
+} // namespace gamesessiontests
