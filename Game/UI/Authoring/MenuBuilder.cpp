@@ -193,8 +193,8 @@ LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine:
     // The language's flag, a square at the row's left edge.
     constexpr float flagInset = 4.0f;
     constexpr float flagSize = Theme::kPopupCellHeight - 2.0f * flagInset;
-    row->iconImage =
-        Panel("Flag", button->get_transform(), {flagInset, flagInset, flagSize, flagSize}, Theme::kTextColour, nullptr);
+    row->iconImage = Panel("Flag", button->get_transform(), {flagInset, flagInset, flagSize, flagSize},
+                           {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     row->iconImage->set_raycastTarget(false);
     Bind(button, row, "OnClick");
     button->get_gameObject()->SetActive(false);
