@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Achievements/EventAchievements.h"
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameFile.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Goals/GoalManager.h"
@@ -447,6 +449,50 @@ TEST_F(SampleSavedGameTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDa
     }
     EXPECT_EQ(day + 2, m_Session->GetClock()->GetDay());
 }
+// An event shown to the player earns the achievement of its key once; a key without a definition is
+// never met, even when one registers later (it is looked up once); and the plain achievements of other
+// slots, met whenever they are checked, wait for their own moments.
+TEST_F(SampleSavedGameTest, AShownEventEarnsItsEventAchievementOnceAndNoOtherSlotsAchievement)
+{
+    ::NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    auto* shown = Game::ScenarioEventAchievement::New();
+    shown->eventKey = scriptrt::StringNew("shown");
+    auto* later = Game::ScenarioEventAchievement::New();
+    later->eventKey = scriptrt::StringNew("later");
+    achievements->eventAchievements->Add(shown);
+    achievements->eventAchievements->Add(later);
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    const auto event = [events](const char* key)
+    {
+        Game::ScenarioEventDefinition* definition = Game::ScenarioEventDefinition::New();
+        definition->eventKey = scriptrt::StringNew(key);
+        definition->poolBMember = false;
+        definition->AddStage(Game::EventStage::New());
+        events->ownEvents->Add(definition);
+        return events->RegisterDefinition(definition);
+    };
+    ASSERT_TRUE(event("shown"));
+    events->TriggerEvent(scriptrt::StringNew("shown"), nullptr, 0, true);
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(shown, achievements->GetReported()[0]);
+    EXPECT_FALSE(later->unlocked);
+    for (const Game::Achievement* plain : {achievements->conquest, achievements->levelChanged, achievements->warAction})
+        EXPECT_FALSE(plain->unlocked);
+
+    ASSERT_TRUE(event("later"));
+    events->ChooseOption(events->GetCurrentEvent(), 0, m_Session->GetPlayerNation(), true);
+    events->TriggerEvent(scriptrt::StringNew("later"), nullptr, 0, true);
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    EXPECT_EQ(1u, achievements->GetReported().size()) << "neither reported again nor looked up again";
+}
+
 // The ranking at the end of the registry record names saved main nations, once each: a forged file
 // (sealed again, as a forger would) whose ranking names a nation the file does not hold, or one nation
 // twice, is refused while it is parsed, and the game stays as it was.
