@@ -62,7 +62,7 @@ void Achievement::Unlock(AchievementManager* manager)
 void AchievementManager::Awake()
 {
     for (Achievement** slot : {&warOutcomeCrushed, &warOutcomeReinforced, &conquest, &levelChanged, &levelRaised,
-                               &resolutionPassed, &secessionSuppressed, &warAction})
+                               &resolutionPassed, &secessionSuppressed, &warAction, &rankingReward, &contestWon})
         if (*slot == nullptr)
             *slot = Achievement::New();
     for (scriptrt::List<Achievement*>** list :

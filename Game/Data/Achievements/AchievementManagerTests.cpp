@@ -126,4 +126,27 @@ TEST_F(AchievementManagerTest, WithoutAConnectionAnUnlockStillCountsAndShowingSi
     manager->ShowAchievements();
     EXPECT_EQ((std::vector<std::string>{"sign in", "sign in"}), services.calls);
 }
+// A scene that sets no record for a single slot still gets a plain achievement there, listed among
+// every achievement in slot order: a slot left empty could never be earned.
+TEST_F(AchievementManagerTest, EverySingleSlotHoldsAPlainAchievementInTheWholeListAfterWakeUp)
+{
+    auto* manager =
+        static_cast<Game::AchievementManager*>(MakeBehaviour(Game::AchievementManager::StaticClass()).GetInstance());
+    const std::vector<Game::Achievement*> singles = {manager->warOutcomeCrushed,
+                                                     manager->warOutcomeReinforced,
+                                                     manager->conquest,
+                                                     manager->levelChanged,
+                                                     manager->levelRaised,
+                                                     manager->resolutionPassed,
+                                                     manager->secessionSuppressed,
+                                                     manager->warAction,
+                                                     manager->rankingReward,
+                                                     manager->contestWon};
+    ASSERT_EQ(singles.size(), manager->GetAll().size());
+    for (size_t i = 0; i < singles.size(); ++i)
+    {
+        ASSERT_NE(nullptr, singles[i]) << "slot " << i;
+        EXPECT_EQ(singles[i], manager->GetAll()[i]) << "slot " << i;
+    }
+}
 } // namespace

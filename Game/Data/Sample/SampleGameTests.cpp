@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Game/Data/Achievements/EventAchievements.h"
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoal.h"
 #include "Game/Model/Goals/ScenarioGoals.h"
@@ -310,9 +315,10 @@ namespace samplegametests
 using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
 
 // The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
-// among the nations' stock: loaded, it saves the same bytes and plays on day by day as the game that
-// carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or left
-// the special units uncounted, played on from another state.
+// among the nations' stock, and again in its fifth year (day 1825, also between ranking days, with
+// blocs, wars and events under way): loaded, it saves the same bytes and plays on day by day as the game
+// that carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or
+// left the special units uncounted, played on from another state.
 TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAsTheGameThatCarriedOn)
 {
     LogCapture quiet;
@@ -326,24 +332,167 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
             PlayDays(1);
         }
     };
-    playDays(45);
-    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
-    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
-    std::vector<uint64_t> carriedOn;
-    for (int32_t day = 0; day < 60; ++day)
+    for (const int32_t savedOn : {45, 5 * 365})
     {
-        playDays(1);
-        carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
-    }
-    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
-    VantoEngine::Random::set_state(draws);
-    for (int32_t day = 0; day < 60; ++day)
-    {
-        playDays(1);
-        ASSERT_EQ(carriedOn[static_cast<size_t>(day)], gamesessiontests::SessionTestSavedStateHash(*m_Session))
-            << "day " << day + 1 << " after the load";
+        SCOPED_TRACE("saved on day " + std::to_string(savedOn));
+        playDays(savedOn - m_Session->GetClock()->GetDay());
+        ASSERT_EQ(savedOn, m_Session->GetClock()->GetDay());
+        const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+        const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+        std::vector<uint64_t> carriedOn;
+        for (int32_t day = 0; day < 60; ++day)
+        {
+            playDays(1);
+            carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
+        }
+        gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+        VantoEngine::Random::set_state(draws);
+        for (int32_t day = 0; day < 60; ++day)
+        {
+            playDays(1);
+            ASSERT_EQ(carriedOn[static_cast<size_t>(day)], gamesessiontests::SessionTestSavedStateHash(*m_Session))
+                << "day " << day + 1 << " after the load";
+        }
     }
 }
+namespace
+{
+int32_t s_FailingNationIndex = -1;
+// The generator's state at the start of each nation's day without the fault, by nation index.
+std::map<int32_t, VantoEngine::Random::State> s_DayDraws;
+bool s_ReplayDayDraws = false;
+
+std::vector<uint64_t> NationHashesOf(const Game::GameSession& session)
+{
+    std::vector<uint64_t> hashes;
+    for (const Game::Nation* nation : session.GetWorldRegistry()->GetNations())
+    {
+        Game::StateHash hash;
+        nation->AddToStateHash(hash);
+        hashes.push_back(hash.Value());
+    }
+    return hashes;
+}
+} // namespace
+
+// One nation's day fails in the sample on day 30, a day that moves the hashed state of every nation
+// after it in the group (not a month's first day: the ranking then places every nation by all the
+// nations' month, so another nation's rank rightly moves when one nation's month did not run): the
+// fault is logged once, that day the other nations end as they end without the fault, and the game
+// plays on. The nations draw from one generator, so the draws the failed day
+// did not make would shift every later nation's draws: with the fault each nation's day starts from
+// the draws it started from without it, and what is left to differ is what the fault itself changed.
+TEST_F(SampleSavedGameTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDayIsUnchanged)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    for (int32_t day = 0; day < 29; ++day)
+    {
+        Frame();
+        PlayDays(1);
+    }
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const std::vector<uint64_t> before = NationHashesOf(*m_Session);
+    const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
+    constexpr size_t kFailing = 1;
+    const std::string failingName =
+        scriptrt::StringToUTF8(m_Session->GetWorldRegistry()->GetNations()[kFailing]->get_name());
+    const auto playDay = [&](int32_t failing)
+    {
+        {
+            LogCapture reload;
+            EXPECT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+        }
+        VantoEngine::Random::set_state(draws);
+        s_FailingNationIndex = failing < 0 ? -1 : m_Session->GetWorldRegistry()->GetNations()[kFailing]->GetIndex();
+        s_ReplayDayDraws = failing >= 0;
+        Game::Nation::SetDayHook(
+            [](const Game::Nation& nation)
+            {
+                if (s_ReplayDayDraws)
+                    VantoEngine::Random::set_state(s_DayDraws.at(nation.GetIndex()));
+                else
+                    s_DayDraws[nation.GetIndex()] = VantoEngine::Random::get_state();
+                if (nation.GetIndex() == s_FailingNationIndex)
+                    Game::Checked::RaiseNullReference("the nation's day");
+            });
+        LogCapture capture;
+        Frame();
+        PlayDays(1);
+        Game::Nation::SetDayHook(nullptr);
+        const std::string fault = "TimeGroup 3: member Game.Nation \"" + failingName + "\" failed on day " +
+                                  std::to_string(m_Session->GetClock()->GetDay()) +
+                                  ": NullReferenceException: the nation's day is null.";
+        EXPECT_EQ(failing < 0 ? 0u : 1u, capture.CountOf(fault)) << fault;
+        return NationHashesOf(*m_Session);
+    };
+    const std::vector<uint64_t> plain = playDay(-1);
+    const std::vector<uint64_t> faulted = playDay(1);
+    ASSERT_EQ(before.size(), plain.size());
+    ASSERT_EQ(plain.size(), faulted.size());
+    ASSERT_GT(plain.size(), 2u);
+    EXPECT_NE(plain[kFailing], faulted[kFailing]) << "the failed nation's day did not run";
+    for (size_t i = 0; i < plain.size(); ++i)
+    {
+        if (i == kFailing)
+            continue;
+        EXPECT_TRUE(i < kFailing || before[i] != plain[i])
+            << "nation " << i << ": a day skipped after the fault would go unseen";
+        EXPECT_EQ(plain[i], faulted[i]) << "nation " << i;
+    }
+    const int32_t day = m_Session->GetClock()->GetDay();
+    for (int32_t next = 0; next < 2; ++next)
+    {
+        Frame();
+        PlayDays(1);
+    }
+    EXPECT_EQ(day + 2, m_Session->GetClock()->GetDay());
+}
+// An event shown to the player earns the achievement of its key once; a key without a definition is
+// never met, even when one registers later (it is looked up once); and the plain achievements of other
+// slots, met whenever they are checked, wait for their own moments.
+TEST_F(SampleSavedGameTest, AShownEventEarnsItsEventAchievementOnceAndNoOtherSlotsAchievement)
+{
+    ::NovaBehaviour& native = Make(Game::AchievementManager::StaticClass(), false, "Achievements");
+    native.GetGameObject().Activate();
+    auto* achievements = Instance<Game::AchievementManager>(native);
+    auto* shown = Game::ScenarioEventAchievement::New();
+    shown->eventKey = scriptrt::StringNew("shown");
+    auto* later = Game::ScenarioEventAchievement::New();
+    later->eventKey = scriptrt::StringNew("later");
+    achievements->eventAchievements->Add(shown);
+    achievements->eventAchievements->Add(later);
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    const auto event = [events](const char* key)
+    {
+        Game::ScenarioEventDefinition* definition = Game::ScenarioEventDefinition::New();
+        definition->eventKey = scriptrt::StringNew(key);
+        definition->poolBMember = false;
+        definition->AddStage(Game::EventStage::New());
+        events->ownEvents->Add(definition);
+        return events->RegisterDefinition(definition);
+    };
+    ASSERT_TRUE(event("shown"));
+    events->TriggerEvent(scriptrt::StringNew("shown"), nullptr, 0, true);
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    ASSERT_EQ(1u, achievements->GetReported().size());
+    EXPECT_EQ(shown, achievements->GetReported()[0]);
+    EXPECT_FALSE(later->unlocked);
+    for (const Game::Achievement* plain : {achievements->conquest, achievements->levelChanged, achievements->warAction})
+        EXPECT_FALSE(plain->unlocked);
+
+    ASSERT_TRUE(event("later"));
+    events->ChooseOption(events->GetCurrentEvent(), 0, m_Session->GetPlayerNation(), true);
+    events->TriggerEvent(scriptrt::StringNew("later"), nullptr, 0, true);
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    EXPECT_EQ(1u, achievements->GetReported().size()) << "neither reported again nor looked up again";
+}
+
 // The ranking at the end of the registry record names saved main nations, once each: a forged file
 // (sealed again, as a forger would) whose ranking names a nation the file does not hold, or one nation
 // twice, is refused while it is parsed, and the game stays as it was.
