@@ -27,6 +27,9 @@ void LanguageWindow::OnStart()
         VantoEngine::GameObject* source = Checked::Ref(rowPrototype, "the language row prototype").get_gameObject();
         auto* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(source, rowParent);
         copy->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        // Named for its language, so that an input script finds the row by the name it shows.
+        if (scriptrt::String* name = language->GetDisplayName(); name != nullptr)
+            copy->set_name(name);
         copy->SetActive(true);
         auto* row = copy->GetComponent<LanguageRow>();
         row->Set(language, this, static_cast<int32_t>(i));

@@ -132,6 +132,7 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     ASSERT_EQ(2, title->languageWindow->rows->Count());
     Game::LanguageRow* second = (*title->languageWindow->rows)[1];
     EXPECT_EQ("Deutsch", scriptrt::StringToUTF8(second->nameLabel->get_text()));
+    EXPECT_EQ("Deutsch", scriptrt::StringToUTF8(second->get_gameObject()->get_name())) << "named for scripts";
     ASSERT_NE(nullptr, second->iconImage);
     EXPECT_EQ(flag, second->iconImage->get_sprite()) << "the row shows the language's flag";
     EXPECT_TRUE(second->iconImage->get_enabled());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Menus/OptionsWindow.h"
@@ -24,11 +26,23 @@ TEST_F(GameSessionTest, ChoosingGermanInTheOptionsReloadsTheScenesWithGermanText
     VantoEngine::SceneManagement::Scene active = VantoEngine::SceneManagement::SceneManager::GetActiveScene();
     flow->transitionScene = active.get_name();
 
-    VantoEngine::GameObject::New(StringNew("Panels"))->AddComponent<Game::PanelManager>();
+    // The panel manager and the dropdown are not the fixture's: they go at the end, so that no later test
+    // finds this panel manager as the instance.
+    struct Destroyed
+    {
+        std::vector<VantoEngine::GameObject*> objects;
+        ~Destroyed()
+        {
+            for (VantoEngine::GameObject* object : objects)
+                VantoEngine::Object::DestroyImmediate(object);
+        }
+    } made;
+    made.objects.push_back(VantoEngine::GameObject::New(StringNew("Panels")));
+    made.objects.back()->AddComponent<Game::PanelManager>();
+    made.objects.push_back(VantoEngine::UI::ControlFactory::CreateDropdown({}));
     NovaBehaviour& native = Make(Game::OptionsWindow::StaticClass(), false, "Options");
     auto* options = Instance<Game::OptionsWindow>(native);
-    options->languageChoice =
-        VantoEngine::UI::ControlFactory::CreateDropdown({})->GetComponent<VantoEngine::UI::Dropdown>();
+    options->languageChoice = made.objects.back()->GetComponent<VantoEngine::UI::Dropdown>();
     native.GetGameObject().Activate();
     Frame();
     ASSERT_EQ(2, options->languageChoice->get_options()->Count()) << "filled at the window's start";
