@@ -20,6 +20,7 @@
 #include "ScriptingAPI/Physics/BoxCollider.h"
 #include "ScriptingAPI/Physics/Rigidbody.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "UILibrary/EventSystem/PhysicsRaycaster.h"
 
 namespace Game::Authoring
 {
@@ -199,6 +200,8 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     camera->set_orthographicSize(kStartDistance);
     camera->set_clearFlags(kSolidColourClear);
     camera->set_backgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+    // Map objects under the pointer get their pointer enter and exit (their tooltips) from it.
+    cameraObject->AddComponent<VantoEngine::UI::PhysicsRaycaster>();
     made.camera = rig->AddComponent<MapCameraController>();
     made.camera->camera = camera;
     made.camera->startPosition = centre;

@@ -22,12 +22,21 @@
 #include "ScriptingAPI/Physics/RaycastHit.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/EventSystem/EventSystem.h"
+#include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
+#include "UILibrary/EventSystem/PointerInputModuleBase.h"
 
 namespace Game
 {
 namespace
 {
+// The event system also hits the map's own colliders (for their pointer enter and exit); only what a
+// canvas draws on the screen keeps the pointer from the map.
+bool IsScreenUiHit(const VantoEngine::UI::RaycastResult& hit)
+{
+    return dynamic_cast<VantoEngine::UI::GraphicRaycaster*>(hit.raycaster) != nullptr;
+}
+
 using VantoEngine::Input;
 
 MapPointerTarget* TargetOf(VantoEngine::Transform* transform)
@@ -135,7 +144,13 @@ void MapCameraController::OnProvinceViewClicked(ProvinceView* view)
 bool MapCameraController::IsPointerOverUi()
 {
     VantoEngine::UI::EventSystem* events = VantoEngine::UI::EventSystem::get_current();
-    return VantoEngine::IsAlive(events) && events->IsPointerOverObject();
+    if (!VantoEngine::IsAlive(events) || !events->IsPointerOverObject())
+        return false;
+    auto* module = dynamic_cast<VantoEngine::UI::PointerInputModuleBase*>(events->get_activeModule());
+    VantoEngine::UI::PointerEventData* data =
+        module != nullptr ? module->LastPointerData(VantoEngine::UI::PointerInputModuleBase::kMouseLeftPointerId)
+                          : nullptr;
+    return data != nullptr && IsScreenUiHit(data->get_pointerCurrentRaycast());
 }
 
 bool MapCameraController::IsInputOverUi()
@@ -167,7 +182,10 @@ bool MapCameraController::IsTouchOverUi(VantoEngine::Vector2 position)
     pointerEvent->set_position(position);
     uiRaycastResults->Clear();
     VantoEngine::UI::EventSystem::get_current()->CollectRaycastResults(pointerEvent, uiRaycastResults);
-    return uiRaycastResults->Count() > 0;
+    for (int32_t i = 0; i < uiRaycastResults->Count(); ++i)
+        if (IsScreenUiHit((*uiRaycastResults)[i]))
+            return true;
+    return false;
 }
 
 void MapCameraController::UpdateHoverMouse()

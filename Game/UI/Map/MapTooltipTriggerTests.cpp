@@ -120,6 +120,43 @@ TEST_F(MapTooltipTriggerTest, AnObjectWithoutATooltipShowsNothing)
     EXPECT_FALSE(m_Panel->IsShown());
 }
 
+// The event system's physics raycaster on the map camera brings a touch's enter and exit to a
+// province's trigger, and the map under the pointer is not UI: a drag from there still moves the
+// camera, in either input mode.
+TEST_F(MapTooltipTriggerTest, PressingOnAProvinceShowsItsTooltipAndADragFromThereStillMovesTheMap)
+{
+    for (const bool mouse : {false, true})
+    {
+        DestroyMap();
+        BuildMap(mouse, false, true);
+        m_Panel = Game::TooltipPanel::GetInstance();
+        LookAt(View(2, 3)->boundsCentre);
+        auto* trigger = View(2, 3)->get_gameObject()->AddComponent<OneLineTrigger>();
+        trigger->hideDelay = 0.0f;
+        m_Updated.push_back(static_cast<NovaBehaviour*>(trigger->GetNativePtr()));
+        m_Panel->Hide();
+        const char* mode = mouse ? "mouse" : "touch";
+
+        const VantoEngine::Vector2 over = ScreenPoint(View(2, 3)->boundsCentre);
+        const VantoEngine::Vector3 before = Camera()->GetTarget();
+        m_Driver->PressAt(over);
+        m_Driver->Frame();
+        EXPECT_TRUE(ShownFor(trigger)) << mode << ": the pointer entered the province";
+        EXPECT_FALSE(Camera()->IsInputOverUi()) << mode;
+        EXPECT_TRUE(Camera()->IsDragging()) << mode;
+        const VantoEngine::Vector2 to{over.x + 80.0f, over.y};
+        m_Driver->MoveTo(to);
+        m_Driver->Frames(5);
+        m_Driver->ReleaseAt(to);
+        m_Driver->Frame();
+        EXPECT_NE(before.x, Camera()->GetTarget().x) << mode << ": the drag moved the map";
+        EXPECT_TRUE(m_Driver->RunUntil([&] { return !m_Panel->IsShown(); }, 5, "the tooltip hidden after leaving"))
+            << mode;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(MapTooltipTriggerTest, SignedNumbersAreZeroAndLossesAsTheirPlainTextAndGainsInTheGainFormat)
 {
     struct Case
