@@ -337,9 +337,9 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
 {
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
     const std::map<std::string, int32_t> roots = LoadedRoots();
-    for (const char* name : {"MapExtent", "MapCamera", "Prefabs", "Scene Flow", "ProvinceMarker"})
+    for (const char* name : {"MapExtent", "MapCamera", "Scenery", "Prefabs", "Scene Flow", "ProvinceMarker", "MapTile"})
         EXPECT_EQ(1u, roots.count(name)) << name;
-    EXPECT_EQ(5u, roots.size()) << "one map, one extent, one rig, the marker's prefab";
+    EXPECT_EQ(7u, roots.size()) << "one map, one extent, one rig, the scenery, the marker's and the tile's prefabs";
     const auto rig = roots.find("MapCamera");
     ASSERT_NE(roots.end(), rig);
     const auto* body = static_cast<const ::Rigidbody*>(
@@ -395,8 +395,10 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
     ASSERT_EQ(1u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
-    ASSERT_EQ(5u, map.GetChildrenCount());
+    ASSERT_EQ(6u, map.GetChildrenCount()) << "the described extent, four views and the scenery over the extent";
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());
+    EXPECT_STREQ("Scenery", map.GetChild(5).GetGameObject().GetName());
+    EXPECT_EQ(0u, roots.count("Scenery"));
     EXPECT_EQ(0u, map.GetChild(0).GetChildrenCount()) << "no edges added to the described extent";
 }
 

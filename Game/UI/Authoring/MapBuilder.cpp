@@ -175,7 +175,8 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     // A map that is described with its extent keeps it: the headless session, which runs no builder,
     // plays the same map.
     made.extent = map->GetComponentInChildren<MapExtent>(true);
-    if (made.extent == nullptr)
+    const bool describedExtent = made.extent != nullptr;
+    if (!describedExtent)
     {
         VantoEngine::GameObject* extentObject = Asleep("MapExtent");
         made.extent = extentObject->AddComponent<MapExtent>();
@@ -214,6 +215,7 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
 
     // The scenery's tile grid follows the extent and its view rectangle the camera. The tiles draw
     // nothing yet and the province shader reads none of the scenery vectors, so the map looks the same.
+    // Beside a described extent it goes into the map, so that it follows the map's copy of the extent.
     VantoEngine::GameObject* scenery = Asleep("Scenery");
     made.tiles = scenery->AddComponent<MapTileSpawner>();
     made.tiles->mapEdges = made.extent;
@@ -224,7 +226,13 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     made.viewFeeder->material = material;
     made.viewFeeder->vectorProperty = scriptrt::StringNew(MapNames::kViewRectProperty);
     made.viewFeeder->floatProperty = scriptrt::StringNew(MapNames::kViewZoomProperty);
-    made.roots.push_back(scenery);
+    if (describedExtent)
+    {
+        scenery->get_transform()->SetParent(map, false);
+        scenery->SetActive(true);
+    }
+    else
+        made.roots.push_back(scenery);
 
     made.cellMesh = QuadsMesh({{-halfWidth, -halfDepth, halfWidth, halfDepth}}, 0.0f);
     const float frameX = made.cellWidth * kBorderShare;

@@ -33,7 +33,8 @@ namespace Game::Authoring
 {
 struct MapObjects
 {
-    // In waking order: the extent (when made), the rig, the scenery, then the map object with the views.
+    // In waking order: the extent (when made), the rig, the scenery (unless a described extent takes it
+    // into the map), then the map object with the views.
     std::vector<VantoEngine::GameObject*> roots;
     // Kept asleep beside them: what the views instantiate as they start.
     std::vector<VantoEngine::GameObject*> prefabs;
