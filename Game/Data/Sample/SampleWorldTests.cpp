@@ -152,10 +152,10 @@ TEST_F(SampleWorldTest, SampleBundleIsWrittenAndOpensHeadless)
     // The session, the scene flow, the prefabs, and the drawn world with its camera, light and badge.
     // The scene's five roots that stay in it, and the eight nations of the new game; the HUD's four roots,
     // its three canvas prefabs, the holder of its window sets' prefabs and the three canvases the panel
-    // registry makes of them; the map's camera rig, the display settings, the map effects, the depth effect
-    // and the province marker's prefab.
+    // registry makes of them; the map's camera rig, the display settings, the map effects, the depth effect,
+    // the province marker's prefab and the scenery tile's prefab.
     EXPECT_NE(std::string::npos,
-              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 29 root game objects\n"))
+              played.out.find("vanto: loaded Assets/Scenes/Sample.vanto with 30 root game objects\n"))
         << played.out;
     EXPECT_EQ(std::string::npos, played.out.find("NationModuleTemplates")) << "every sample template is valid";
     EXPECT_EQ(std::string::npos, played.out.find("TextTable")) << "every sample table reads cleanly, every key "
