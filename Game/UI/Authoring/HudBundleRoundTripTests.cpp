@@ -347,21 +347,22 @@ TEST_F(HudBundleRoundTripTest, TheWrittenMapIsTheDescribedOneDrawnWithItsExtentA
     ASSERT_NO_FATAL_FAILURE(WriteAndRead(kMapDescription));
     const std::map<std::string, int32_t> roots = LoadedRoots();
     // The map's copy lives under the scene flow for the whole run: what it needs goes where it outlives
-    // the first scene, the rig and the extent under the flow, the marker's prefab beside the map.
+    // the first scene, the rig, the extent and the scenery under the flow, the marker's and the tile's prefabs beside
+    // the map.
     EXPECT_EQ(2u, roots.size()) << "only the described roots";
     ASSERT_EQ(1u, roots.count("Scene Flow"));
     ASSERT_EQ(1u, roots.count("Prefabs"));
     const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
-    EXPECT_EQ((std::vector<std::string>{"MapExtent", "MapCamera"}), ChildNames(flow));
-    ASSERT_EQ(2u, flow.GetChildrenCount());
+    EXPECT_EQ((std::vector<std::string>{"MapExtent", "MapCamera", "Scenery"}), ChildNames(flow));
+    ASSERT_EQ(3u, flow.GetChildrenCount());
     const auto* body =
         static_cast<const ::Rigidbody*>(flow.GetChild(1).GetGameObject().QueryComponentByType(&TypeOf::Rigidbody));
     ASSERT_NE(nullptr, body);
     EXPECT_TRUE(body->GetIsKinematic());
 
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    EXPECT_EQ((std::vector<std::string>{"Map", "ProvinceMarker"}), ChildNames(prefabs));
-    ASSERT_EQ(2u, prefabs.GetChildrenCount());
+    EXPECT_EQ((std::vector<std::string>{"Map", "MapTile", "ProvinceMarker"}), ChildNames(prefabs));
+    ASSERT_EQ(3u, prefabs.GetChildrenCount());
     const Transform& map = prefabs.GetChild(0);
     ASSERT_EQ(4u, map.GetChildrenCount()) << "the described views, no second map";
     // Each view is drawn with the province shader, has its box and its border frame.
@@ -406,10 +407,12 @@ TEST_F(HudBundleRoundTripTest, AMapDescribedWithItsExtentKeepsItAndGetsNoSecond)
     const Transform& flow = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Scene Flow")))->QueryTransform();
     EXPECT_EQ((std::vector<std::string>{"MapCamera"}), ChildNames(flow)) << "the rig and no second extent";
     const Transform& prefabs = *static_cast<GameObject*>(FindObjectInRegistry(roots.at("Prefabs")))->QueryTransform();
-    ASSERT_EQ(2u, prefabs.GetChildrenCount());
+    ASSERT_EQ(3u, prefabs.GetChildrenCount()) << "the map, the tile's and the marker's prefabs";
     const Transform& map = prefabs.GetChild(0);
-    ASSERT_EQ(5u, map.GetChildrenCount());
+    ASSERT_EQ(6u, map.GetChildrenCount()) << "the described extent, four views and the scenery over the extent";
     EXPECT_STREQ("Map Extent", map.GetChild(0).GetGameObject().GetName());
+    EXPECT_STREQ("Scenery", map.GetChild(5).GetGameObject().GetName());
+    EXPECT_EQ(0u, roots.count("Scenery"));
     EXPECT_EQ(0u, map.GetChild(0).GetChildrenCount()) << "no edges added to the described extent";
 }
 

@@ -7,6 +7,9 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Map/MapCameraSettings.h"
+#include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/MapTileSpawner.h"
+#include "Game/UI/Map/ViewRectMaterialFeeder.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -35,6 +38,8 @@ constexpr float kBorderLift = 0.001f;
 // Label scale from the close zoom limit to the far one.
 constexpr float kCloseLabelScale = 1.0f;
 constexpr float kFarLabelScale = 0.6f;
+// A scenery tile spans this many cells across.
+constexpr float kTileCells = 4.0f;
 
 VantoEngine::GameObject* Asleep(const char* name)
 {
@@ -171,7 +176,8 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     // A map that is described with its extent keeps it: the headless session, which runs no builder,
     // plays the same map.
     made.extent = map->GetComponentInChildren<MapExtent>(true);
-    if (made.extent == nullptr)
+    const bool describedExtent = made.extent != nullptr;
+    if (!describedExtent)
     {
         VantoEngine::GameObject* extentObject = Asleep("MapExtent");
         made.extent = extentObject->AddComponent<MapExtent>();
@@ -209,6 +215,27 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     made.camera->mouseSettings = CameraSettings();
     made.camera->touchSettings = CameraSettings();
     made.roots.push_back(rig);
+
+    // The scenery's tile grid follows the extent and its view rectangle the camera. The tiles draw
+    // nothing yet and the province shader reads none of the scenery vectors, so the map looks the same.
+    // Beside a described extent it goes into the map, so that it follows the map's copy of the extent.
+    VantoEngine::GameObject* scenery = Asleep("Scenery");
+    made.tiles = scenery->AddComponent<MapTileSpawner>();
+    made.tiles->mapEdges = made.extent;
+    made.tiles->tilePrefab = Asleep("MapTile");
+    made.tiles->tileSize = made.cellWidth * kTileCells;
+    made.prefabs.push_back(made.tiles->tilePrefab);
+    made.viewFeeder = scenery->AddComponent<ViewRectMaterialFeeder>();
+    made.viewFeeder->material = material;
+    made.viewFeeder->vectorProperty = scriptrt::StringNew(MapNames::kViewRectProperty);
+    made.viewFeeder->floatProperty = scriptrt::StringNew(MapNames::kViewZoomProperty);
+    if (describedExtent)
+    {
+        scenery->get_transform()->SetParent(map, false);
+        scenery->SetActive(true);
+    }
+    else
+        made.roots.push_back(scenery);
 
     made.cellMesh = QuadsMesh({{-halfWidth, -halfDepth, halfWidth, halfDepth}}, 0.0f);
     const float frameX = made.cellWidth * kBorderShare;

@@ -3,7 +3,8 @@
 // The game scene's map, built over the province views of the world's map object: each view's object
 // is placed on its grid cell and given the cell's mesh, a renderer with the province material, a
 // border child (a thin frame around the cell) and a box collider; beside them the camera rig (a
-// kinematic body, the camera controller with its mouse and touch settings, a child camera) and, unless
+// kinematic body, the camera controller with its mouse and touch settings, a child camera), the scenery
+// (the tile grid over the extent, the camera's view rectangle fed to the province material) and, unless
 // the map holds one, the map extent with its four edge objects, one cell inside which the views get
 // their twin copies. Objects are made asleep; Activate wakes them as a scene load does (the extent and
 // rig first, so that the views find the extent when they start).
@@ -23,19 +24,26 @@ namespace Game
 {
 class MapCameraController;
 class MapExtent;
+class MapTileSpawner;
 class ProvinceView;
+class ViewRectMaterialFeeder;
 } // namespace Game
 
 namespace Game::Authoring
 {
 struct MapObjects
 {
-    // In waking order: the extent (when made), the rig, then the map object with the views.
+    // In waking order: the extent (when made), the rig, the scenery (unless a described extent takes it
+    // into the map), then the map object with the views.
     std::vector<VantoEngine::GameObject*> roots;
     // Kept asleep beside them: what the views instantiate as they start.
     std::vector<VantoEngine::GameObject*> prefabs;
     MapExtent* extent = nullptr;
     MapCameraController* camera = nullptr;
+    // On the scenery object: the tile grid (its prefab among the prefabs) and the view-rectangle feeder
+    // of the province material.
+    MapTileSpawner* tiles = nullptr;
+    ViewRectMaterialFeeder* viewFeeder = nullptr;
     std::vector<ProvinceView*> views;
     VantoEngine::Mesh* cellMesh = nullptr;
     VantoEngine::Mesh* borderMesh = nullptr;
@@ -46,7 +54,7 @@ struct MapObjects
     float cellDepth = 0.0f;
 
     void Activate() const;
-    // Destroys the extent, the rig and the prefabs (the marker prefab among them; the map object is the
+    // Destroys the extent, the rig, the scenery and the prefabs (the marker prefab among them; the map object is the
     // caller's), the two meshes and the plate sprite with its texture.
     void Destroy() const;
 };

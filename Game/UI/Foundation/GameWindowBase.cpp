@@ -255,12 +255,20 @@ TooltipPanel* GameWindowBase::GetTooltipPanel()
 
 void GameWindowBase::ApplyUIFont(VantoEngine::Transform* transform)
 {
-    GameSession& session = RequireSession();
-    VantoEngine::Transform& node = Checked::Ref(transform, "the transform");
+    // A title's windows may wake before the session that lives beside them: their labels keep the font
+    // they were built with, which is the session's default.
+    GameSession* session = GameSession::GetCurrent();
+    if (session == nullptr)
+        return;
+    ApplyUIFontOf(*session, Checked::Ref(transform, "the transform"));
+}
+
+void GameWindowBase::ApplyUIFontOf(GameSession& session, VantoEngine::Transform& node)
+{
     NationComponent::ApplyUiFontToObject(node.get_gameObject(), session);
     const int32_t count = node.get_childCount();
     for (int32_t i = 0; i < count; ++i)
-        ApplyUIFont(node.GetChild(i));
+        ApplyUIFontOf(session, Checked::Ref(node.GetChild(i), "the child"));
 }
 
 bool GameWindowBase::ShowBadgeParent(VantoEngine::UI::Text* label, bool shown)

@@ -26,6 +26,7 @@ class Text;
 
 namespace Game
 {
+class GameSession;
 class Nation;
 class ShownNationInfo;
 class NationComponent;
@@ -124,7 +125,7 @@ public:
 
     static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
-    // The session's UI font and material for every UI text of the subtree; needs a session.
+    // The session's UI font and material for every UI text of the subtree; nothing before a session.
     static void ApplyUIFont(VantoEngine::Transform* transform);
     // Shows or hides the label's parent object; gives whether it is shown.
     static bool ShowBadgeParent(VantoEngine::UI::Text* label, bool shown);
@@ -133,6 +134,7 @@ public:
     static void SetRatioBadge(VantoEngine::UI::Text* label, int32_t needed, int32_t available, bool plain);
 
 private:
+    static void ApplyUIFontOf(GameSession& session, VantoEngine::Transform& node);
     scriptrt::Enumerator StartRoutine();
 };
 } // namespace Game

@@ -14,7 +14,9 @@
 #include "Packages/TextMesh/MeshText.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 
 namespace mapdisplaytests
 {
@@ -148,6 +150,10 @@ TEST_F(MapDisplayTest, TheBatcherFlushesBeforeABatchWouldReachTheVertexLimit)
     EXPECT_FALSE(batcher->get_enabled());
     batcher->Finish();
     EXPECT_EQ(2, batcher->get_transform()->get_childCount()) << "nothing left to flush";
+    // The combined meshes belong to no asset: the test frees them.
+    for (int i = 0; i < 2; ++i)
+        VantoEngine::Object::DestroyImmediate(
+            batcher->get_transform()->GetChild(i)->GetComponent<VantoEngine::MeshFilter>()->get_sharedMesh());
 }
 
 TEST_F(MapDisplayTest, AnInfoPanelIgnoresARowBeyondItsRenderersAndClearsThemAll)
@@ -175,5 +181,8 @@ TEST_F(MapDisplayTest, AnInfoPanelIgnoresARowBeyondItsRenderersAndClearsThemAll)
     panel->ClearRows();
     EXPECT_EQ(0, panel->GetRowsInUse());
     EXPECT_FALSE((*panel->rowIcons)[0]->get_gameObject()->get_activeSelf());
+    // Each row's icon went onto a material instance of its own, which the test frees.
+    for (int i = 0; i < kRows; ++i)
+        VantoEngine::Object::DestroyImmediate((*panel->rowIcons)[static_cast<size_t>(i)]->get_material());
 }
 } // namespace mapdisplaytests

@@ -4,7 +4,7 @@
 // scene for the camera's casts and its kinematic rig, a world index over provinces "p<row><column>" on
 // a grid shaped like the sample's (eight columns of two units, five rows, x from -8 to 8), the map
 // built over their views by the map builder, and a screen driver whose frames step the physics and
-// then the camera and the map extent.
+// then the camera, the map extent and the scenery's view-rectangle feeder.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapNames.h"
+#include "Game/UI/Map/ViewRectMaterialFeeder.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/MeshRenderer.h"
@@ -148,6 +149,7 @@ protected:
                 view->GetProvince()->SetOwner(m_Owner);
         m_Updated.push_back(static_cast<NovaBehaviour*>(m_Map.camera->GetNativePtr()));
         m_Updated.push_back(static_cast<NovaBehaviour*>(m_Map.extent->GetNativePtr()));
+        m_Updated.push_back(static_cast<NovaBehaviour*>(m_Map.viewFeeder->GetNativePtr()));
         m_Driver = std::make_unique<Game::Testing::ScreenDriver>(
             [this]
             {

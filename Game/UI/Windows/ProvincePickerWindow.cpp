@@ -18,12 +18,6 @@ void PickerClicked(scriptrt::ManagedObject* listener, ProvinceView* view, bool r
 {
     static_cast<ProvincePickerWindow*>(listener)->OnProvinceClicked(view, rightButton);
 }
-
-const GameList<Nation*>& NoNations()
-{
-    static const GameList<Nation*> none;
-    return none;
-}
 } // namespace
 
 void ProvincePickerWindow::RegisterWithPanelManager()
@@ -70,9 +64,9 @@ void ProvincePickerWindow::Open(const GameList<Nation*>& excludedNations, Provin
         camera.ProvinceButtonClicked.Remove(this, &PickerClicked);
     closed = false;
     onConfirm = confirm;
-    excluded = &excludedNations;
+    excluded = excludedNations;
     modes.SetMode(MapModeController::ProvincePick);
-    modes.PickNations(*excluded, nullptr, chosen, limit);
+    modes.PickNations(excluded, nullptr, chosen, limit);
     camera.ProvinceButtonClicked.Add(this, &PickerClicked);
     UpdateConfirmButton();
 }
@@ -82,7 +76,7 @@ void ProvincePickerWindow::OnProvinceClicked(ProvinceView* view, bool)
     if (!VantoEngine::IsAlive(view) || closed)
         return;
     Checked::Ref(GetMapModeController(), "the map-mode controller")
-        .PickNations(excluded != nullptr ? *excluded : NoNations(), view->GetProvince(), chosen, limit);
+        .PickNations(excluded, view->GetProvince(), chosen, limit);
     UpdateConfirmButton();
 }
 
@@ -105,7 +99,7 @@ void ProvincePickerWindow::Close(bool hide)
     if (closed)
         return;
     closed = true;
-    excluded = nullptr;
+    excluded.clear();
     if (MapModeController* modes = GetMapModeController())
         modes->SetMode(savedMapMode);
     chosen.clear();

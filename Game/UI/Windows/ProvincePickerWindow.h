@@ -40,7 +40,8 @@ public:
     // State.
     GameWindowBase* returnWindow = nullptr;
     ProvincePickerConfirm onConfirm;
-    const GameList<Nation*>* excluded = nullptr;
+    // A copy of the caller's list: callers pass lists of their own making that may end before the picker.
+    GameList<Nation*> excluded;
     GameList<Nation*> chosen;
     // 0 no limit, 1 one nation (a new choice replaces it), n > 1 at most n nations.
     int32_t limit = 0;
@@ -50,7 +51,6 @@ public:
 
     void RegisterWithPanelManager() override;
 
-    // `excluded` must outlive the picker's open time (the caller's own list).
     void Open(const GameList<Nation*>& excludedNations, ProvincePickerConfirm confirm, int32_t newLimit,
               GameWindowBase* callerWindow);
     void Open(const GameList<Nation*>& excludedNations, ProvincePickerConfirm confirm, GameWindowBase* callerWindow);

@@ -153,6 +153,23 @@ TEST_F(ProvincePickerWindowTest, ADismissRestoresTheModeFoundAndAClockPausedBefo
     EXPECT_TRUE(m_Driver->RunUntil([&] { return m_Caller->IsShown(); }, 4, "the caller's window back"));
 }
 
+TEST_F(ProvincePickerWindowTest, TheNationsExcludedAtOpeningStayExcludedWhatEverTheCallerDoesWithItsList)
+{
+    Start();
+    Open(0);
+    // The caller reuses its list (or lets a list of its own making go) once the picker is open.
+    m_Excluded.assign({m_Nations[2]});
+    ClickNation(0);
+    EXPECT_TRUE(Chosen().empty()) << "excluded when the picker opened";
+    ClickNation(2);
+    EXPECT_EQ(NationList{m_Nations[2]}, Chosen());
+    m_Excluded.clear();
+    m_Picker->Hide();
+    m_Picker->Open(Game::GameList<Game::Nation*>{m_Nations[3]}, {m_Answer, &Answered}, 0, m_Caller);
+    ClickNation(3);
+    EXPECT_TRUE(Chosen().empty()) << "excluded by a list that ended with the call that opened the picker";
+}
+
 TEST_F(ProvincePickerWindowTest, ThePickingColoursTellExcludedChosenAndOtherNationsApart)
 {
     Start();

@@ -54,10 +54,13 @@ void ProvinceReleaseWindow::Open()
     selection.camera = session.GetMapCamera();
     selection.relations = session.GetRelations();
     selection.Begin(session.GetPlayerNation());
+    picking = true;
 }
 
 void ProvinceReleaseWindow::Confirm()
 {
+    if (!picking)
+        return;
     ProvinceSelection& selection = Checked::Ref(mode, "the province selection");
     // Nothing left to release (provinces lost or made capitals since): the picks go as on cancel.
     if (!selection.Confirm())
@@ -67,12 +70,15 @@ void ProvinceReleaseWindow::Confirm()
 
 void ProvinceReleaseWindow::Cancel()
 {
+    if (!picking)
+        return;
     Checked::Ref(mode, "the province selection").End();
     Finish();
 }
 
 void ProvinceReleaseWindow::Finish()
 {
+    picking = false;
     if (clockWasRunning && VantoEngine::IsAlive(clock))
         clock->Resume();
     PickWindowClock::SetTimeButtons(true);

@@ -26,6 +26,9 @@ public:
     scriptrt::String* textKey = nullptr; // the cost format text, its first placeholder the cost
     // State.
     bool clockWasRunning = true;
+    // From opening to the first confirm or cancel: a later tap (the window fading out) or call finds the
+    // clock and the map in other hands.
+    bool picking = false;
     // The cost the label shows; none before the first write of an opening, so that 0 is written too.
     int32_t shownCost = kNoCostShown;
     ProvinceSelection* mode = nullptr;
@@ -41,7 +44,7 @@ public:
     // the selection started for the player's nation; then the window opens. An open window stays as it is.
     void Show() override;
     // The picked provinces released as nations (when none can be, the picks are dropped), the clock as
-    // it was, the window closed.
+    // it was, the window closed. Once per opening, as is Cancel.
     void Confirm();
     // The picks dropped, the clock as it was, the window closed.
     void Cancel();

@@ -102,6 +102,29 @@ TEST_F(ProvinceReleaseWindowTest, TheClockRunsAfterConfirmOrCancelOnlyWhenItRanB
     }
 }
 
+TEST_F(ProvinceReleaseWindowTest, AConfirmOrCancelAfterTheWindowEndedLeavesTheClockAndTheMapAlone)
+{
+    for (const char* button : {"Confirm", "Cancel"})
+    {
+        Start();
+        ASSERT_TRUE(OpenWindow());
+        ClickProvince(2, 1);
+        // A second tap lands while the window fades out, and another call comes once it is gone.
+        m_Driver->Tap(Child(m_Window, (std::string("Panel/Content/") + button).c_str()));
+        m_Window->Confirm();
+        ASSERT_TRUE(Closed());
+        Clock()->Pause();
+        Modes()->SetMode(5);
+        m_Window->Confirm();
+        m_Window->Cancel();
+        EXPECT_TRUE(Clock()->IsPaused()) << button << ": the clock someone paused since stays paused";
+        EXPECT_EQ(5, Modes()->GetMode()) << button << ": the map mode set since stays";
+        EXPECT_TRUE(m_Window->GetMode()->GetSelected().empty()) << button;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ProvinceReleaseWindowTest, TheCostLabelShowsZeroWithoutPicksAndIsRewrittenOnlyWhenTheTotalChanges)
 {
     Start();
