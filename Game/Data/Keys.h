@@ -882,5 +882,11 @@ constexpr const char* kItemListValueKey = "itemlist.price";
 constexpr const char* kSavingNoticeKey = "saving.notice";
 // The unit text after the state set's charge.
 constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
+// The tooltip over the cost of turning against another nation.
+constexpr const char* kRelationTitleKey = "relation.tooltip.title";
+constexpr const char* kRelationCostKey = "relation.tooltip.cost";
+constexpr const char* kRelationFixedCostKey = "relation.tooltip.cost.cause";
+constexpr const char* kRelationTruceKey = "relation.tooltip.truce";
+constexpr const char* kRelationPactKey = "relation.tooltip.pact";
 
 } // namespace Game::Keys
