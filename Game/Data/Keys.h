@@ -892,6 +892,12 @@ constexpr const char* kItemListValueKey = "itemlist.price";
 constexpr const char* kSavingNoticeKey = "saving.notice";
 // The unit text after the state set's charge.
 constexpr const char* kStateTotalUnitKey = "nation.state.total.unit";
+// The tooltip over the cost of turning against another nation.
+constexpr const char* kRelationTitleKey = "relation.tooltip.title";
+constexpr const char* kRelationCostKey = "relation.tooltip.cost";
+constexpr const char* kRelationFixedCostKey = "relation.tooltip.cost.cause";
+constexpr const char* kRelationTruceKey = "relation.tooltip.truce";
+constexpr const char* kRelationPactKey = "relation.tooltip.pact";
 
 // War notices and deployment: the notice's title key ({0}: the other side's name), the preset names,
 // the captions of the answers, the details, commit-all and confirm buttons,

@@ -207,6 +207,7 @@ public:
     void SetWorldMeter(WorldMeter* meter) { m_WorldMeter = meter; }
     // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
     void SetEventManager(ScenarioEventManager* manager) { m_EventManager = manager; }
+    void SetWarManager(WarManager* manager) { m_WarManager = manager; }
     // The item catalogue; the session's set-up gives it (null until then).
     ItemRegistry* GetItemRegistry() const { return m_ItemRegistry; }
     void SetItemRegistry(ItemRegistry* registry) { m_ItemRegistry = registry; }

@@ -2,6 +2,7 @@
 
 // Text helpers the screens share: managed texts as UTF-16, and the fixed format texts filled in.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ inline bool IsNullOrEmpty(const scriptrt::String* text)
 inline std::u16string Utf16(std::string_view ascii)
 {
     return std::u16string(ascii.begin(), ascii.end());
+}
+
+// The number in decimal as a managed text.
+inline scriptrt::String* Number(int64_t value)
+{
+    return scriptrt::StringNew(std::to_string(value).c_str());
 }
 
 // The text's characters (none for null).

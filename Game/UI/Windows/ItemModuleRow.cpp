@@ -20,7 +20,7 @@ namespace
 void ShowRowNumber(VantoEngine::UI::Text* label, int32_t value)
 {
     if (VantoEngine::IsAlive(label))
-        label->set_text(scriptrt::StringNew(std::to_string(value).c_str()));
+        label->set_text(ScreenText::Number(value));
 }
 } // namespace
 

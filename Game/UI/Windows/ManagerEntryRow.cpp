@@ -1,7 +1,5 @@
 #include "Game/UI/Windows/ManagerEntryRow.h"
 
-#include <string>
-
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Session/GameSession.h"
@@ -19,11 +17,6 @@ namespace Game
 {
 namespace
 {
-scriptrt::String* EntryNumber(int32_t value)
-{
-    return scriptrt::StringNew(std::to_string(value).c_str());
-}
-
 scriptrt::Array* EntryArguments(const ManagerEntry& entry)
 {
     const int32_t count = entry.arguments != nullptr ? entry.arguments->Count() : 0;
@@ -49,7 +42,7 @@ void ManagerSubRow::SetItem(ManagerSubItem* value, ManagerEntry* owner)
     if (VantoEngine::IsAlive(textLabel))
         textLabel->set_text(item->text);
     if (VantoEngine::IsAlive(valueLabel))
-        valueLabel->set_text(EntryNumber(item->value));
+        valueLabel->set_text(ScreenText::Number(item->value));
 }
 
 void ManagerEntryRow::Construct()
@@ -69,7 +62,7 @@ void ManagerEntryRow::SetEntry(ManagerEntry* value, ManagerListWindow* window)
     ShowValue(entry->fourth, valueLabel2, valueBox2);
     ShowValue(entry->fifth, valueLabel3, valueBox3);
     ShowValue(entry->first, valueLabel4, valueBox4);
-    countLabel->set_text(EntryNumber(entry->count));
+    countLabel->set_text(ScreenText::Number(entry->count));
     SetActiveIfChanged(flagObject, !entry->flag);
     ShowSubRows();
 }
@@ -119,7 +112,7 @@ void ManagerEntryRow::ShowValue(int32_t value, VantoEngine::UI::Text* label, Van
 {
     Checked::Ref(box, "the value box").SetActive(value != 0);
     if (value != 0)
-        Checked::Ref(label, "the value label").set_text(EntryNumber(value));
+        Checked::Ref(label, "the value label").set_text(ScreenText::Number(value));
 }
 
 void ManagerEntryRow::OnClick()

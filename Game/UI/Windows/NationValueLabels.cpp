@@ -27,17 +27,12 @@ VantoEngine::UI::Text& ValueLabelOf(VantoEngine::UI::Text* label)
 {
     return Checked::Ref(label, "the value label");
 }
-
-scriptrt::String* LabelNumber(int64_t value)
-{
-    return scriptrt::StringNew(std::to_string(value).c_str());
-}
 } // namespace
 
 void SignedValueLabel::Refresh()
 {
     const int64_t value = LabelMainStateOf(Checked::Ref(GetNation(), "the shown nation")).GetValue();
-    ValueLabelOf(label).set_text(LabelNumber(negate ? -value : value));
+    ValueLabelOf(label).set_text(ScreenText::Number(negate ? -value : value));
 }
 
 void LimitLabel::Refresh()
@@ -57,7 +52,7 @@ void StateValueLabel::Refresh()
 {
     Nation& nation = Checked::Ref(GetNation(), "the shown nation");
     IntValueModule& state = Checked::Ref(IntValueModule::Of(nation.GetKind4Module()), "the nation's kind-4 state");
-    ValueLabelOf(label).set_text(LabelNumber(state.GetValue()));
+    ValueLabelOf(label).set_text(ScreenText::Number(state.GetValue()));
 }
 
 void StateTotalLabel::Construct()

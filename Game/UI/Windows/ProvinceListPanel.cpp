@@ -1,7 +1,5 @@
 #include "Game/UI/Windows/ProvinceListPanel.h"
 
-#include <string>
-
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
@@ -10,6 +8,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -26,7 +25,7 @@ void ShowProvinceCount(VantoEngine::UI::Text* text, const Nation* nation)
 {
     if (!VantoEngine::IsAlive(text))
         return;
-    text->set_text(nation != nullptr ? scriptrt::StringNew(std::to_string(nation->GetProvinces().size()).c_str())
+    text->set_text(nation != nullptr ? ScreenText::Number(static_cast<int64_t>(nation->GetProvinces().size()))
                                      : scriptrt::StringNew(""));
 }
 } // namespace

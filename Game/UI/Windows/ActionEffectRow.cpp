@@ -1,4 +1,4 @@
-#include "Game/UI/Items/ActionEffectRow.h"
+#include "Game/UI/Windows/ActionEffectRow.h"
 
 #include <string>
 
