@@ -11,6 +11,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/NotificationIconSet.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
 #include "Game/Rules/Notifications/WarNotificationSource.h"

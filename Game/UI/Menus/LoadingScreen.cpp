@@ -6,6 +6,7 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 

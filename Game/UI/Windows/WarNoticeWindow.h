@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "ScriptingAPI/Math/Color.h"
 
 namespace VantoEngine::UI
 {
