@@ -47,7 +47,10 @@ bool DisplaySettings::InPlainMapMode()
 
 void DisplaySettings::Awake()
 {
-    SetInstance(this);
+    // The settings ride on the scene flow, which outlives the scenes: the copy a reloaded title brings
+    // goes with its flow's copy at once and must not take the living settings' place.
+    if (!HasInstance())
+        SetInstance(this);
     const auto width = static_cast<float>(VantoEngine::Screen::get_width());
     const auto height = static_cast<float>(VantoEngine::Screen::get_height());
     const float dpi = VantoEngine::Screen::get_dpi();

@@ -85,6 +85,19 @@ TEST_F(DisplaySettingsTest, TheScreenGivesTheUiScaleAndTheSmallScreenTest)
     }
 }
 
+// A reloaded title brings a copy of the scene flow with its own settings, which goes at once: the
+// living settings stay the instance (a lost one left the title's canvas scaled to a 1 x 1 reference).
+TEST_F(DisplaySettingsTest, ACopyThatWakesAndGoesLeavesTheLivingSettingsTheInstance)
+{
+    DisplaySettings* living = Settings();
+    ASSERT_EQ(living, DisplaySettings::GetInstance());
+    VantoEngine::GameObject* copy = VantoEngine::GameObject::New(scriptrt::StringNew("Display copy"));
+    copy->AddComponent<DisplaySettings>();
+    VantoEngine::Object::DestroyImmediate(copy);
+    ASSERT_TRUE(DisplaySettings::HasInstance());
+    EXPECT_EQ(living, DisplaySettings::GetInstance());
+}
+
 TEST_F(DisplaySettingsTest, TheTouchScaleAndOverlayBonusApplyOnlyWithTouchInput)
 {
     Game::GameSession* session = Session();

@@ -246,6 +246,18 @@ bool WindowQueue::IsIdle() const
     return currentMessage == nullptr && WaitingMessageCount() == 0;
 }
 
+bool WindowQueue::HasMessage(const PopupMessage* message) const
+{
+    if (message == nullptr)
+        return false;
+    if (currentMessage == message)
+        return true;
+    for (int32_t i = 0; i < WaitingMessageCount(); ++i)
+        if ((*waitingMessages)[i] == message)
+            return true;
+    return false;
+}
+
 bool WindowQueue::IsNextWindow(GameWindowBase* window) const
 {
     return window != nullptr && WaitingWindowCount() > 0 && (*waiting)[0] == window;

@@ -55,6 +55,8 @@ public:
     bool IsNextWindow(GameWindowBase* window) const;
     bool HasCurrentWindow() const;
     bool HasCurrentMessage() const { return currentMessage != nullptr; }
+    // Whether the message is shown or still waits its turn.
+    bool HasMessage(const PopupMessage* message) const;
     bool IsInterruptShown() const;
     bool IsFree() const;
     bool CanTogglePause() const;

@@ -22,6 +22,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Menus/LoadingScreen.h"
 #include "Game/UI/Windows/NationEntry.h"
 #include "Game/UI/Windows/NationVariantPanel.h"
@@ -306,6 +307,13 @@ void NationChoiceWindow::ToggleSpecialVariant()
     RefreshNationList();
 }
 
+bool NationChoiceWindow::IsStartWarningUp() const
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    WindowQueue* queue = panels != nullptr ? panels->GetWindowQueue() : nullptr;
+    return VantoEngine::IsAlive(queue) && queue->HasMessage(startWarning);
+}
+
 bool NationChoiceWindow::IsEditWindowShown() const
 {
     PanelManager* panels = PanelManager::GetInstance();
@@ -315,8 +323,8 @@ bool NationChoiceWindow::IsEditWindowShown() const
 
 void NationChoiceWindow::Play()
 {
-    // 1.
-    if (IsEditWindowShown())
+    // 1. A Play tapped again while its warning is up would queue a second one.
+    if (IsEditWindowShown() || IsStartWarningUp())
         return;
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
@@ -397,9 +405,9 @@ bool NationChoiceWindow::ConfirmWarnings()
         return true;
     auto* accept =
         static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&StartChosenGame>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(accept, nullptr, TextTable::LookUp(warningTitleKey),
-                            WarningText(warnings, TextTable::LookUp(weakNationKey), TextTable::LookUp(blocKey)), 0,
-                            false, nullptr);
+    startWarning = PopupWindow::ShowChoice(
+        accept, nullptr, TextTable::LookUp(warningTitleKey),
+        WarningText(warnings, TextTable::LookUp(weakNationKey), TextTable::LookUp(blocKey)), 0, false, nullptr);
     return false;
 }
 

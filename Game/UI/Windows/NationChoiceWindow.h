@@ -29,6 +29,7 @@ class Nation;
 class NationDefinition;
 class NationEntry;
 class NationVariantPanel;
+class PopupMessage;
 class ScenarioDefinition;
 class ScenarioEntry;
 class WarRankStars;
@@ -77,6 +78,8 @@ public:
     Nation* focusedNation = nullptr;
     Nation* previousFocusedNation = nullptr;
     NationVariantPanel* variantPanel = nullptr;
+    // The start warning while it is shown or waits: Play is not asked twice.
+    PopupMessage* startWarning = nullptr;
 
     void RegisterWithPanelManager() override;
     // Engine messages: the start waits for the new game the scene prepares.
@@ -122,5 +125,6 @@ private:
     void BuildChoice();
     void ShowLoadingScreen(bool shown);
     bool IsEditWindowShown() const;
+    bool IsStartWarningUp() const;
 };
 } // namespace Game

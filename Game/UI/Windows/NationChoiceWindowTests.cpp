@@ -349,6 +349,37 @@ TEST_F(NationChoiceTest, TwoStartsInOneFrameStartOneGame)
 
 namespace nationchoicewindowtests
 {
+// Play tapped again while its start warning is up or still waits asks nothing more: one warning, one
+// answer, one start, and no second warning left behind for the game.
+TEST_F(NationChoiceTest, PlayTappedAgainWhileItsWarningIsUpQueuesNoSecondWarning)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_GE(window->GetNationEntryCount(), 2);
+    Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+    Driver().Frame();
+    Game::WindowQueue* queue = m_Hud.panels->GetWindowQueue();
+    // The second tap in the same frame finds the warning waiting, the third finds it shown.
+    window->Play();
+    window->Play();
+    EXPECT_EQ(1, queue->WaitingMessageCount() + (queue->HasCurrentMessage() ? 1 : 0));
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+    Driver().Tap(Button(window, "Play"));
+    Driver().Frame();
+    EXPECT_EQ(0, queue->WaitingMessageCount()) << "no second warning waits";
+    Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10,
+                                  "the start of play"));
+    Driver().Frames(5);
+    EXPECT_FALSE(popup->IsShown()) << "no second warning follows the answered one";
+    EXPECT_TRUE(queue->IsIdle());
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
 // The scripted playthrough's steps from the nation choice on, through the driver: the start warning
 // answered, days at each speed key, a save from the game menu's save window, the save loaded in place
 // from the game menu, and days after it; the model is read at each stage.
