@@ -166,7 +166,9 @@ VantoEngine::GameObject* MainMenuScreen::ResolvePrefab(TouchAlternativeBehaviour
 
 void MainMenuScreen::AttachInstance(VantoEngine::Transform* transform)
 {
-    transform->SetParent(get_transform());
+    // The window keeps its own rect (stretched over the menu): keeping its world place instead would
+    // shrink it to the point it was made at, and its panels would sit off the menu's centre.
+    transform->SetParent(get_transform(), false);
     transform->set_localScale({1.0f, 1.0f, 1.0f});
     transform->set_localPosition({0.0f, 0.0f, 0.0f});
 }

@@ -16,6 +16,7 @@
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Menus/DismissibleNoticeWindow.h"
@@ -29,6 +30,7 @@
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "UILibrary/Graphics/RawImage.h"
@@ -125,6 +127,12 @@ TEST_F(TitleTest, TheFirstLaunchOpensTheLanguageWindowOnceAndHidesTheMainPanelUn
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(FirstRunKey()));
     ASSERT_NE(nullptr, title->languageWindow);
     EXPECT_TRUE(title->languageWindow->IsShown());
+    // The made window keeps its rect stretched over the menu, so its panel sits where it was laid out.
+    VantoEngine::RectTransform* windowRect = Game::Authoring::RectOf(title->languageWindow->get_gameObject());
+    EXPECT_EQ(1.0f, windowRect->get_anchorMax().x);
+    EXPECT_EQ(1.0f, windowRect->get_anchorMax().y);
+    EXPECT_EQ(0.0f, windowRect->get_sizeDelta().x);
+    EXPECT_EQ(0.0f, windowRect->get_sizeDelta().y);
     EXPECT_FALSE(title->mainPanel->get_activeSelf());
     EXPECT_FALSE(title->introObject->get_activeSelf());
     // One row per language of the table, in its order; a tap on a row chooses that language.
