@@ -5,97 +5,38 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
-#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/ItemModuleList.h"
 #include "Game/UI/Windows/ItemModuleWindow.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
-#include "UILibrary/UIAssembly.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
 
 namespace itemmodulelistpixeltests
 {
 namespace Theme = Game::Authoring::Theme;
-using uilibrarytests::PixelRGB;
+using uilibrarytests::OpaquePixel;
 
-constexpr int kWidth = static_cast<int>(Theme::kReferenceWidth);
-constexpr int kHeight = static_cast<int>(Theme::kReferenceHeight);
 constexpr int kEntries = 12;
 
-PixelRGB Opaque(VantoEngine::Color colour)
-{
-    auto channel = [](float value) { return static_cast<int>(value * 255.0f + 0.5f); };
-    return {channel(colour.r), channel(colour.g), channel(colour.b)};
-}
-
-class ItemModuleListPixelTest : public uilibrarytests::UIPixelTest
+class ItemModuleListPixelTest : public Game::Testing::HudPixelTest
 {
 protected:
-    ItemModuleListPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
-
-    void SetUp() override
-    {
-        UIPixelTest::SetUp();
-        m_Input = std::make_unique<InputManager>(kMemTest);
-        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-            if (VantoEngine::IsAlive(*it))
-                VantoEngine::Object::DestroyImmediate(*it);
-        m_Driver.reset();
-        UIPixelTest::TearDown();
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-        m_Input.reset();
-    }
-
-    VantoEngine::GameObject* Keep(const char* name)
-    {
-        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
-        made->SetActive(false);
-        m_Objects.push_back(made);
-        return made;
-    }
-
     // A session in play whose player holds the entries, then the HUD built and started.
     void StartHud()
     {
-        VantoEngine::GameObject* groupObject = Keep("Group");
-        auto* group = groupObject->AddComponent<Game::TimeGroup>();
-        group->id = Game::GameWindowBase::kTimeGroupId;
-        VantoEngine::GameObject* clockObject = Keep("Clock");
-        auto* clock = clockObject->AddComponent<Game::GameClock>();
-        clock->groupPrefabs = scriptrt::List<Game::TimeGroup*>::New();
-        clock->groupPrefabs->Add(group);
-        clock->speeds = scriptrt::List<Game::SpeedEntry*>::New();
-        for (const char* name : {"Paused", "Normal", "Fast"})
-            clock->speeds->Add(Game::SpeedEntry::New(name, 1.0f));
-        clockObject->SetActive(true);
-        clock->SetSpeed(1);
-        auto* session = Keep("Session")->AddComponent<Game::GameSession>();
-        session->clock = clock;
-        session->MakeCurrent();
-        session->SetGameState(Game::GameSession::kStatePlaying);
+        Game::GameSession* session = StartSession();
         VantoEngine::GameObject* nationObject = Keep("Player");
         auto* player = nationObject->AddComponent<Game::Nation>();
         nationObject->SetActive(true);
@@ -113,10 +54,7 @@ protected:
             entry->nation = player;
             module->entries.push_back(entry);
         }
-        m_Hud = Game::Authoring::HudBuilder::Build();
-        m_Hud.Activate();
-        m_Driver = std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(0.02); }, *m_Input, kWidth, kHeight);
-        m_Driver->Frames(2);
+        BuildHud();
     }
 
     // The list's rows area in screen pixels, as the builder places it inside the window's panel.
@@ -128,11 +66,6 @@ protected:
         return {area.get_x() + margin, area.get_y() + margin, area.get_width() - 2.0f * margin,
                 headerY - 2.0f * margin};
     }
-
-    std::unique_ptr<InputManager> m_Input;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
-    Game::Authoring::HudObjects m_Hud;
-    std::vector<VantoEngine::GameObject*> m_Objects;
 };
 
 TEST_F(ItemModuleListPixelTest, SortedRowsSitAtTheirComputedPositionsAndTheMaskClipsTheRowPastTheBottom)
@@ -155,9 +88,9 @@ TEST_F(ItemModuleListPixelTest, SortedRowsSitAtTheirComputedPositionsAndTheMaskC
     for (int i = 0; i < 5; ++i)
     {
         const float bottom = top - height * static_cast<float>(i + 1);
-        ExpectPixel(x, static_cast<int>(bottom + 2.0f), Opaque(Theme::kItemListRowColour), 2,
+        ExpectPixel(x, static_cast<int>(bottom + 2.0f), OpaquePixel(Theme::kItemListRowColour), 2,
                     "row " + std::to_string(i) + "'s back");
-        ExpectPixel(x, static_cast<int>(bottom + height - 1.0f), Opaque(Theme::kWindowColour), 2,
+        ExpectPixel(x, static_cast<int>(bottom + height - 1.0f), OpaquePixel(Theme::kWindowColour), 2,
                     "the gap above row " + std::to_string(i));
     }
     // Row 11 reaches below the rows area, still inside the window's panel; its part there is clipped to
@@ -166,8 +99,8 @@ TEST_F(ItemModuleListPixelTest, SortedRowsSitAtTheirComputedPositionsAndTheMaskC
     const float clipped = rows.get_y() - 6.0f;
     ASSERT_LT(lastBottom + 2.0f, clipped) << "the fixture's last row must cross the mask's edge";
     ASSERT_GT(clipped, Theme::WindowRect().get_y());
-    ExpectPixel(x, static_cast<int>(clipped), Opaque(Theme::kWindowColour), 2, "the clipped row");
-    ExpectPixel(x, static_cast<int>(rows.get_y() + 2.0f), Opaque(Theme::kItemListRowColour), 2,
+    ExpectPixel(x, static_cast<int>(clipped), OpaquePixel(Theme::kWindowColour), 2, "the clipped row");
+    ExpectPixel(x, static_cast<int>(rows.get_y() + 2.0f), OpaquePixel(Theme::kItemListRowColour), 2,
                 "the last row's part inside the mask");
 }
 } // namespace itemmodulelistpixeltests

@@ -1,0 +1,103 @@
+#pragma once
+
+// A pixel test of the built HUD at the theme's reference size, drawn by the engine on OpenGL ES (Mesa
+// headless; the tests skip without a context): a current session in play whose clock runs at normal
+// speed, the HUD built and started over it, and the driver that taps through the real event system.
+
+#include <memory>
+#include <vector>
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Model/Time/TimeGroup.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "UILibrary/UIAssembly.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace Game::Testing
+{
+class HudPixelTest : public uilibrarytests::UIPixelTest
+{
+protected:
+    static constexpr int kWidth = static_cast<int>(Authoring::Theme::kReferenceWidth);
+    static constexpr int kHeight = static_cast<int>(Authoring::Theme::kReferenceHeight);
+
+    HudPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+
+    void SetUp() override
+    {
+        UIPixelTest::SetUp();
+        m_Input = std::make_unique<InputManager>(kMemTest);
+        SetManagerByIndex(ManagerContext::kInputManager, m_Input.get());
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (VantoEngine::IsAlive(*it))
+                VantoEngine::Object::DestroyImmediate(*it);
+        m_Driver.reset();
+        UIPixelTest::TearDown();
+        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
+        m_Input.reset();
+    }
+
+    // An inactive object the test destroys at its end.
+    VantoEngine::GameObject* Keep(const char* name)
+    {
+        VantoEngine::GameObject* made = VantoEngine::GameObject::New(scriptrt::StringNew(name));
+        made->SetActive(false);
+        m_Objects.push_back(made);
+        return made;
+    }
+
+    // A current session in play whose clock runs at normal speed.
+    GameSession* StartSession()
+    {
+        auto* group = Keep("Group")->AddComponent<TimeGroup>();
+        group->id = GameWindowBase::kTimeGroupId;
+        VantoEngine::GameObject* clockObject = Keep("Clock");
+        auto* clock = clockObject->AddComponent<GameClock>();
+        clock->groupPrefabs = scriptrt::List<TimeGroup*>::New();
+        clock->groupPrefabs->Add(group);
+        clock->speeds = scriptrt::List<SpeedEntry*>::New();
+        for (const char* name : {"Paused", "Normal", "Fast"})
+            clock->speeds->Add(SpeedEntry::New(name, 1.0f));
+        clockObject->SetActive(true);
+        clock->SetSpeed(1);
+        auto* session = Keep("Session")->AddComponent<GameSession>();
+        session->clock = clock;
+        session->MakeCurrent();
+        session->SetGameState(GameSession::kStatePlaying);
+        m_Clock = clock;
+        return session;
+    }
+
+    // The HUD built and started over the current session, two frames in.
+    void BuildHud()
+    {
+        m_Hud = Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        m_Driver = std::make_unique<ScreenDriver>([this] { Frame(0.02); }, *m_Input, kWidth, kHeight);
+        m_Driver->Frames(2);
+    }
+
+    void StartHud()
+    {
+        StartSession();
+        BuildHud();
+    }
+
+    std::unique_ptr<InputManager> m_Input;
+    std::unique_ptr<ScreenDriver> m_Driver;
+    Authoring::HudObjects m_Hud;
+    GameClock* m_Clock = nullptr;
+    std::vector<VantoEngine::GameObject*> m_Objects;
+};
+} // namespace Game::Testing
