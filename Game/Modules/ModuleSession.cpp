@@ -121,8 +121,9 @@ NotificationManager* GetSessionNotifications()
 
 MapCameraController* GetSessionMapCamera()
 {
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : s_SessionlessModuleWorld.mapCamera;
+    if (GameSession::GetCurrent() != nullptr)
+        return GameSession::GetLiveMapCamera();
+    MapCameraController* camera = s_SessionlessModuleWorld.mapCamera;
     return VantoEngine::IsAlive(camera) ? camera : nullptr;
 }
 

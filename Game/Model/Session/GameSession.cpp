@@ -424,6 +424,13 @@ Nation* GameSession::GetPlayerNationStatic()
     return Checked::Ref(GetCurrent(), "the current game session").GetPlayerNation();
 }
 
+MapCameraController* GameSession::GetLiveMapCamera()
+{
+    const GameSession* session = GetCurrent();
+    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    return VantoEngine::IsAlive(camera) ? camera : nullptr;
+}
+
 ShownNationInfo* GameSession::GetSelectedNation() const
 {
     return VantoEngine::IsAlive(selectedNation) ? selectedNation : ShownNationInfo::GetInstance();

@@ -219,6 +219,8 @@ public:
     void SetEntryManager(EntryManager* manager) { entryManager = manager; }
     void SetTutorialManager(TutorialManager* manager) { tutorialManager = manager; }
     MapCameraController* GetMapCamera() const { return mapCamera; }
+    // The current session's map camera while it lives; none without a session or a camera.
+    static MapCameraController* GetLiveMapCamera();
     void SetMapCamera(MapCameraController* value) { mapCamera = value; }
     // The save slots and the auto-save, made on first use under the user's data folder; the manager
     // joins the clock's daily group 0 for the auto-save.

@@ -45,8 +45,7 @@ void MapExtent::Awake()
 
 void MapExtent::Start()
 {
-    const GameSession* session = GameSession::GetCurrent();
-    mapCamera = session != nullptr ? session->GetMapCamera() : nullptr;
+    mapCamera = GameSession::GetLiveMapCamera();
 }
 
 void MapExtent::Update()

@@ -20,9 +20,8 @@ namespace
 // The mouse's camera control, which the plain-map mode takes away (touch keeps it).
 void EnableCameraInput(bool on)
 {
-    const GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    if (!DisplaySettings::SessionUsesTouchInput() && VantoEngine::IsAlive(camera))
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
+    if (!DisplaySettings::SessionUsesTouchInput() && camera != nullptr)
         camera->set_enabled(on);
 }
 

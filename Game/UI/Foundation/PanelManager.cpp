@@ -107,8 +107,8 @@ void PanelManager::Start()
         for (VantoEngine::UI::CanvasScaler* scaler : {mainCanvasScaler, secondCanvasScaler, thirdCanvasScaler})
             FitToTouch(scaler, settings);
     }
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    if (VantoEngine::IsAlive(hudCanvas) && VantoEngine::IsAlive(camera))
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
+    if (VantoEngine::IsAlive(hudCanvas) && camera != nullptr)
     {
         hudCanvas->set_worldCamera(camera->GetCamera());
         hudCanvas->set_planeDistance(1.0f);

@@ -143,9 +143,8 @@ void CategoryMenu::OnStart()
 // The map camera registers with the session when it wakes, which may be after the HUD.
 void CategoryMenu::ListenToCamera()
 {
-    const GameSession* session = GameSession::GetCurrent();
-    MapCameraController* mapCamera = session != nullptr ? session->GetMapCamera() : nullptr;
-    if (VantoEngine::IsAlive(camera) || !VantoEngine::IsAlive(mapCamera))
+    MapCameraController* mapCamera = GameSession::GetLiveMapCamera();
+    if (VantoEngine::IsAlive(camera) || mapCamera == nullptr)
         return;
     mapCamera->ProvinceButtonClicked.Add(this, &MenuProvinceClicked);
     camera = mapCamera;

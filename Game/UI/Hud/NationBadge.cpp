@@ -20,12 +20,6 @@ namespace Game
 {
 namespace
 {
-MapCameraController* SessionCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    return VantoEngine::IsAlive(camera) ? camera : nullptr;
-}
 void NationFocusButtonClicked(NationFocusButton* focusButton)
 {
     focusButton->OnClick();
@@ -50,7 +44,7 @@ void NationBadge::FocusCapital()
 {
     Nation* nation = GetNation();
     ProvinceView* capital = VantoEngine::IsAlive(nation) ? nation->GetCapitalView() : nullptr;
-    MapCameraController* camera = SessionCamera();
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     if (!VantoEngine::IsAlive(capital) || camera == nullptr)
         return;
     camera->MoveTo(capital->GetAnchorPosition());
@@ -70,7 +64,7 @@ void NationFocusButton::Start()
 void NationFocusButton::OnClick()
 {
     Nation* target = GetFocusNation();
-    MapCameraController* camera = SessionCamera();
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     if (camera != nullptr && VantoEngine::IsAlive(target))
     {
         ProvinceView* capital = target->GetCapitalView();

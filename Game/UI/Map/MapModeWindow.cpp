@@ -24,12 +24,6 @@ namespace Game
 {
 namespace
 {
-MapCameraController* StripCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    return session != nullptr && VantoEngine::IsAlive(session->GetMapCamera()) ? session->GetMapCamera() : nullptr;
-}
-
 void StripProvinceTapped(scriptrt::ManagedObject* listener, ProvinceView* view)
 {
     static_cast<MapModeWindow*>(listener)->OnProvinceClicked(view);
@@ -76,7 +70,7 @@ void MapModeWindow::OnStart()
         controller->mode = MapModeController::kDefaultMode;
         HighlightModeButton(MapModeController::kDefaultMode);
     }
-    if (MapCameraController* camera = StripCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
     {
         camera->ProvinceClicked.Remove(this, &StripProvinceTapped);
         camera->ProvinceClicked.Add(this, &StripProvinceTapped);
@@ -86,7 +80,7 @@ void MapModeWindow::OnStart()
 void MapModeWindow::OnDestroy()
 {
     GameWindowBase::OnDestroy();
-    if (MapCameraController* camera = StripCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
         camera->ProvinceClicked.Remove(this, &StripProvinceTapped);
 }
 
@@ -129,7 +123,7 @@ void MapModeWindow::OnProvinceClicked(ProvinceView* view)
 
 void MapModeWindow::ShowModeInfo(int32_t mode)
 {
-    MapCameraController* camera = StripCamera();
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     Province* province = camera != nullptr ? camera->GetSelectedProvince() : nullptr;
     if (province == nullptr || !VantoEngine::IsAlive(province->GetView()))
         return;
@@ -157,7 +151,7 @@ void MapModeWindow::ShowModeInfo(int32_t mode)
 
 void MapModeWindow::UpdateInfo()
 {
-    MapCameraController* camera = StripCamera();
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     if (focused == nullptr)
         return;

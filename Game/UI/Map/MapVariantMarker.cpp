@@ -35,8 +35,7 @@ void MapVariantMarker::Awake()
     if (entries == nullptr)
         entries = scriptrt::List<MarkerEntry*>::New();
     baseLocalPosition = get_transform()->get_localPosition();
-    GameSession* session = GameSession::GetCurrent();
-    camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    camera = GameSession::GetLiveMapCamera();
 }
 
 void MapVariantMarker::LateUpdate()

@@ -52,8 +52,8 @@ void ProvinceMarker::ApplyFonts()
 void ProvinceMarker::Start()
 {
     startPosition = get_transform()->get_localPosition();
-    GameSession* session = GameSession::GetCurrent();
-    cameraController = session != nullptr ? session->GetMapCamera() : nullptr;
+    const GameSession* session = GameSession::GetCurrent();
+    cameraController = GameSession::GetLiveMapCamera();
     if (configuredBadges != nullptr)
         for (int32_t i = 0; i < configuredBadges->Count(); ++i)
         {

@@ -16,8 +16,7 @@ const VantoEngine::Vector3 ViewRectMaterialFeeder::kViewportPoints[kPointCount] 
 void ViewRectMaterialFeeder::Start()
 {
     mapEdges = MapExtent::GetInstance();
-    GameSession* session = GameSession::GetCurrent();
-    camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    camera = GameSession::GetLiveMapCamera();
     groundPlane = VantoEngine::Plane::FromNormalDistance({0.0f, 1.0f, 0.0f}, 0.0f);
     if (VantoEngine::IsAlive(mapEdges))
     {

@@ -52,12 +52,6 @@ void EntryListProvinceTapped(scriptrt::ManagedObject* listener, ProvinceView* vi
 {
     static_cast<ModuleEntryList*>(listener)->OnProvinceClicked(view);
 }
-
-MapCameraController* EntryListCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    return session != nullptr && VantoEngine::IsAlive(session->GetMapCamera()) ? session->GetMapCamera() : nullptr;
-}
 } // namespace
 
 void ModuleEntryList::Construct()
@@ -70,7 +64,7 @@ void ModuleEntryList::Construct()
 
 void ModuleEntryList::Start()
 {
-    if (MapCameraController* camera = EntryListCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
     {
         camera->ProvinceClicked.Remove(this, &EntryListProvinceTapped);
         camera->ProvinceClicked.Add(this, &EntryListProvinceTapped);
@@ -79,7 +73,7 @@ void ModuleEntryList::Start()
 
 void ModuleEntryList::OnDestroy()
 {
-    if (MapCameraController* camera = EntryListCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
         camera->ProvinceClicked.Remove(this, &EntryListProvinceTapped);
 }
 
@@ -101,7 +95,7 @@ void ModuleEntryList::OnProvinceClicked(ProvinceView* view)
 
 void ModuleEntryList::Refresh()
 {
-    MapCameraController* camera = EntryListCamera();
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     Nation* focused = camera != nullptr ? camera->GetFocusedNation() : nullptr;
     usedItems = 0;
     shownCount = 0;
@@ -148,7 +142,7 @@ void ModuleEntryList::AddModule(Nation* nation, int32_t kind, bool forFocus, Nat
     if (listMode != kListEntriesOnly)
         if (scriptrt::List<NationModuleEffect*>* effects = module->GetEffects())
         {
-            MapCameraController* camera = EntryListCamera();
+            MapCameraController* camera = GameSession::GetLiveMapCamera();
             Province* selected = camera != nullptr ? camera->GetSelectedProvince() : nullptr;
             for (int32_t i = 0; i < effects->Count(); ++i)
             {

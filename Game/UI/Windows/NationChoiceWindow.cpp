@@ -43,14 +43,6 @@ namespace Game
 {
 namespace
 {
-// The camera's focus of the map (none without a camera).
-MapCameraController* SessionCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    return VantoEngine::IsAlive(camera) ? camera : nullptr;
-}
-
 void StartChosenGame(NationChoiceWindow* window)
 {
     window->StartGame();
@@ -142,7 +134,7 @@ void NationChoiceWindow::BuildChoice()
 void NationChoiceWindow::Update()
 {
     previousFocusedNation = focusedNation;
-    if (MapCameraController* camera = SessionCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
         focusedNation = camera->GetFocusedNation();
     if (focusedNation == previousFocusedNation)
         return;
@@ -256,7 +248,7 @@ void NationChoiceWindow::SelectNation(scriptrt::String* name)
     if (nation == nullptr)
         return;
     ProvinceView* capital = nation->GetCapitalView();
-    if (MapCameraController* camera = SessionCamera(); camera != nullptr && capital != nullptr)
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera(); camera != nullptr && capital != nullptr)
     {
         camera->SelectProvinceView(capital);
         camera->MoveTo(capital->GetAnchorPosition());
@@ -329,7 +321,8 @@ void NationChoiceWindow::Play()
     GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
     ScenarioDefinition& scenario = Checked::Ref(session.GetCurrentScenario(), "the current scenario");
     // 2.
-    if (MapCameraController* camera = SessionCamera(); camera != nullptr && camera->GetFocusedNation() != nullptr)
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera();
+        camera != nullptr && camera->GetFocusedNation() != nullptr)
         focusedNation = camera->GetFocusedNation();
     chosenNation = focusedNation;
     if (scenario.IsChoiceRestricted() && scenario.tutorial && GetNationEntryCount() > 0)

@@ -40,12 +40,6 @@ void PanelProvinceTapped(scriptrt::ManagedObject* listener, ProvinceView* view)
     static_cast<PagedTabPanel*>(listener)->OnProvinceClicked(view);
 }
 
-MapCameraController* PagedPanelCamera()
-{
-    GameSession* session = GameSession::GetCurrent();
-    return session != nullptr ? session->GetMapCamera() : nullptr;
-}
-
 bool IsPagedPanelWindowShown(GameWindowBase* window)
 {
     return VantoEngine::IsAlive(window) && window->IsShown();
@@ -142,7 +136,7 @@ void PagedTabPanel::Build()
 
 void PagedTabPanel::Start()
 {
-    if (MapCameraController* camera = PagedPanelCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
     {
         camera->ProvinceClicked.Remove(this, &PanelProvinceTapped);
         camera->ProvinceClicked.Add(this, &PanelProvinceTapped);
@@ -151,7 +145,7 @@ void PagedTabPanel::Start()
 
 void PagedTabPanel::OnDestroy()
 {
-    if (MapCameraController* camera = PagedPanelCamera())
+    if (MapCameraController* camera = GameSession::GetLiveMapCamera())
         camera->ProvinceClicked.Remove(this, &PanelProvinceTapped);
 }
 

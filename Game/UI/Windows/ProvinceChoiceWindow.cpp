@@ -49,9 +49,7 @@ MapModeController* ProvinceChoiceWindow::GetMapModeController()
 
 MapCameraController* ProvinceChoiceWindow::GetCamera()
 {
-    GameSession* session = GetSession();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
-    return VantoEngine::IsAlive(camera) ? camera : nullptr;
+    return GameSession::GetLiveMapCamera();
 }
 
 int32_t ProvinceChoiceWindow::MapModeOf(int32_t kind)

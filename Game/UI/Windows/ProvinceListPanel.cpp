@@ -137,8 +137,7 @@ void ProvinceListItem::Refresh()
 
 void ProvinceListItem::OnClick()
 {
-    GameSession* session = GameSession::GetCurrent();
-    MapCameraController* camera = session != nullptr ? session->GetMapCamera() : nullptr;
+    MapCameraController* camera = GameSession::GetLiveMapCamera();
     const ProvinceView* view = itemProvince != nullptr ? itemProvince->GetView() : nullptr;
     if (camera != nullptr && view != nullptr)
         camera->MoveTo(view->GetAnchorPosition());
