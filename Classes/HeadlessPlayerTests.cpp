@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Platform/ApplicationInfo.h"
+#include "Shims/OS/Bundle.h"
 #include "Testing/PlayerScreenshot.h"
 #include "Testing/ProgramRun.h"
 #include "Testing/TemporaryFolder.h"
@@ -69,6 +71,7 @@ protected:
           "showSplashScreen": )") + (showSplashScreen ? "true" : "false") +
                                                          R"(,
           "bundleIdentifier": "org.vanto.\"quoted\"",
+          "bundleVersion": "2.3",
           "scene": "Assets/Scenes/Test.vanto",
           "tags": ["Enemy"],
           "gameObjects": [
@@ -112,6 +115,22 @@ TEST_F(HeadlessPlayerTest, ToolsFolderStartsAndRunsTheFramesAskedFor)
         << played.out;
     EXPECT_NE(std::string::npos, played.out.find("vanto: ran 12 frames; the time manager counted 12\n")) << played.out;
     EXPECT_EQ("", played.err);
+}
+
+// The property list is written under the keys the application identity and the splash screen read, so a
+// built game reports the description's identifier and version and keeps its landscape orientations.
+TEST_F(HeadlessPlayerTest, TheWrittenPropertyListGivesTheApplicationItsIdentityAndOrientations)
+{
+    ASSERT_EQ(0, WriteBundle({}).exitCode);
+    osshim::SetMainBundlePath(Bundle());
+    ClearApplicationInfo();
+    EXPECT_EQ("org.vanto.\"quoted\"", std::string(GetBundleIdentifier().c_str()));
+    EXPECT_EQ("2.3", std::string(GetBundleVersion().c_str()));
+    EXPECT_EQ(
+        std::vector<std::string>({"UIInterfaceOrientationLandscapeLeft", "UIInterfaceOrientationLandscapeRight"}),
+        osshim::GetMainBundleInfoStringArray("UISupportedInterfaceOrientations").value_or(std::vector<std::string>()));
+    ClearApplicationInfo();
+    osshim::SetMainBundlePath("");
 }
 
 // The tool writes the built-in resources, and the player loads its error shader from them at start-up,

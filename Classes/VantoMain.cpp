@@ -51,6 +51,7 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Time/TimeSinceStartup.h"
+#include "Shims/OS/Bundle.h"
 #include "Shims/OS/Views.h"
 
 namespace
@@ -236,6 +237,13 @@ int main(int argc, char** argv)
     }
     const std::string bundle =
         options.bundle != nullptr ? std::string(options.bundle) : std::string(GetApplicationContentsPath().c_str());
+    // The bundle named on the command line is the main bundle: its property list gives the application's
+    // identity and version. Made absolute first, as the player later runs in the data folder.
+    if (options.bundle != nullptr)
+    {
+        std::error_code error;
+        osshim::SetMainBundlePath(std::filesystem::absolute(bundle, error).string());
+    }
 
     MainThreadQueue mainQueue;
     VantoAppController controller(GetEngineEntryBridge(), mainQueue);

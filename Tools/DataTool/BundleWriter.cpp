@@ -2688,14 +2688,15 @@ bool BundleWriter::Write(const std::string& bundleFolder, std::string& error)
         rapidjson::StringBuffer text;
         rapidjson::PrettyWriter<rapidjson::StringBuffer> json(text);
         json.StartObject();
-        json.Key("bundleIdentifier");
+        // Under the property list's own keys, the ones the application identity and the splash screen ask.
+        json.Key("CFBundleIdentifier");
         json.String(m_BundleIdentifier.c_str(), static_cast<rapidjson::SizeType>(m_BundleIdentifier.size()));
-        json.Key("bundleVersion");
+        json.Key("CFBundleShortVersionString");
         json.String(m_BundleVersion.c_str(), static_cast<rapidjson::SizeType>(m_BundleVersion.size()));
-        json.Key("orientations");
+        json.Key("UISupportedInterfaceOrientations");
         json.StartArray();
-        json.String("landscapeLeft");
-        json.String("landscapeRight");
+        json.String("UIInterfaceOrientationLandscapeLeft");
+        json.String("UIInterfaceOrientationLandscapeRight");
         json.EndArray();
         json.EndObject();
         std::ofstream info(bundle / "Info.json", std::ios::trunc);
