@@ -81,6 +81,15 @@ VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* 
     Bind(button, popup, method);
     return button;
 }
+
+// The two answers keep fixed captions; the extra button's caption is the message's own.
+VantoEngine::UI::Button* CaptionedAnswerButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                               VantoEngine::Sprite* sprite, PopupWindow* popup, const char* method)
+{
+    VantoEngine::UI::Button* button = AnswerButton(name, parent, sprite, popup, method);
+    ButtonCaption(button, captionKey);
+    return button;
+}
 } // namespace
 
 void HudObjects::Activate() const
@@ -273,14 +282,16 @@ PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoE
     popup->optionGrid = options->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     popup->optionGrid->set_cellSize({Theme::kPopupCellWidth, Theme::kPopupCellHeight});
     popup->optionGrid->set_spacing({16.0f, 0.0f});
-    AnswerButton("First", options->get_transform(), sprite, popup, "ChooseFirst");
+    CaptionedAnswerButton("First", "popup.answer.first", options->get_transform(), sprite, popup, "ChooseFirst");
     popup->secondAnswerButton =
-        AnswerButton("Second", options->get_transform(), sprite, popup, "ChooseSecond")->get_gameObject();
+        CaptionedAnswerButton("Second", "popup.answer.second", options->get_transform(), sprite, popup, "ChooseSecond")
+            ->get_gameObject();
     popup->extraButtonArea = RectObject("ExtraArea", options->get_transform());
     VantoEngine::UI::Button* extra =
         AnswerButton("Extra", popup->extraButtonArea->get_transform(), sprite, popup, "ChooseSecond");
     popup->extraButtonLabel =
         Label("Caption", extra->get_transform(), {0, 0, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, "");
+    popup->extraButtonLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     return popup;
 }
 

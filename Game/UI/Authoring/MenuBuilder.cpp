@@ -44,12 +44,19 @@ namespace Game::Authoring
 {
 namespace
 {
+// A menu button captioned with the text of its key; without a key the caption is left to the code that
+// fills the button (a language row's name).
 VantoEngine::UI::Button* MenuButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method)
+                                    VantoEngine::Sprite* sprite, VantoEngine::Object* target, const char* method,
+                                    const char* captionKey)
 {
     VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
     button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, name);
+    if (captionKey != nullptr)
+        ButtonCaption(button, captionKey);
+    else
+        Label("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()}, "")
+            ->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     if (target != nullptr)
         Bind(button, target, method);
     return button;
@@ -143,17 +150,22 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     VantoEngine::Transform* panel = nullptr;
     auto* options = PanelWindow<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), sprite, panel);
     const VantoEngine::Rect area = Theme::WindowRect();
-    Label("Title", panel, {16.0f, area.get_height() - 48.0f, area.get_width() - 32.0f, 32.0f}, "Options");
+    KeyedCaption(panel, {16.0f, area.get_height() - 48.0f, area.get_width() - 32.0f, 32.0f}, "menu.options")
+        ->get_gameObject()
+        ->set_name(scriptrt::StringNew("Title"));
     // The tutorials' on/off choice: a check box beside its caption.
     const VantoEngine::Rect box = Theme::OptionsTutorialToggleRect();
-    Label("TutorialsCaption", panel,
-          {box.get_xMax() + 12.0f, box.get_y(), Theme::kOptionsCaptionWidth, Theme::kOptionsToggleSize}, "Tutorials");
+    VantoEngine::UI::Text* tutorials = KeyedCaption(
+        panel, {box.get_xMax() + 12.0f, box.get_y(), Theme::kOptionsCaptionWidth, Theme::kOptionsToggleSize},
+        "menu.tutorials");
+    tutorials->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    tutorials->get_gameObject()->set_name(scriptrt::StringNew("TutorialsCaption"));
     WidgetKit::KitToggle* toggle = KitCheckBox("Tutorials", panel, box, sprite);
     options->tutorialOption = toggle->get_gameObject()->AddComponent<TutorialOptionToggle>();
     options->tutorialOption->toggle = toggle;
     Bind(toggle->onChange, options->tutorialOption, "OnToggleChanged");
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
-               "Close");
+               "Close", "menu.close");
     return options;
 }
 
@@ -166,10 +178,10 @@ DismissibleNoticeWindow* BuildNoticeWindow(VantoEngine::Transform* parent, Vanto
     const float width = Theme::kPopupWidth;
     Label("Text", panel, {16.0f, 80.0f, width - 32.0f, Theme::kPopupHeight - 96.0f}, "");
     MenuButton("Dismiss", panel, {16.0f, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite, notice,
-               "Dismiss");
+               "Dismiss", "menu.dismiss");
     MenuButton("Quit", panel,
                {width - 16.0f - Theme::kPopupCellWidth, 16.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
-               notice, "QuitApplication");
+               notice, "QuitApplication", "menu.quit");
     return notice;
 }
 
@@ -186,7 +198,7 @@ LanguageWindow* BuildLanguageWindow(VantoEngine::Transform* parent, VantoEngine:
     language->rowParent = list->get_transform();
     VantoEngine::UI::Button* button =
         MenuButton("Row", list->get_transform(), {0.0f, 0.0f, Theme::kPopupCellWidth, Theme::kPopupCellHeight}, sprite,
-                   nullptr, nullptr);
+                   nullptr, nullptr, nullptr);
     auto* row = button->get_gameObject()->AddComponent<LanguageRow>();
     row->nameLabel =
         button->get_transform()->Find(scriptrt::StringNew("Caption"))->GetComponent<VantoEngine::UI::Text>();
@@ -257,9 +269,13 @@ MenuObjects MenuBuilder::BuildTitle()
     Stretch(backgroundObject);
     auto* background = backgroundObject->AddComponent<VantoEngine::UI::RawImage>();
     background->set_color(Theme::kTitleBackgroundColour);
-    Label("Title", title, {0.0f, Theme::kReferenceHeight - 140.0f, Theme::kReferenceWidth, 60.0f}, "Vanto Nations");
+    VantoEngine::UI::Text* name =
+        Label("Title", title, {0.0f, Theme::kReferenceHeight - 140.0f, Theme::kReferenceWidth, 60.0f}, "Vanto Nations");
+    name->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    name->set_fontSize(Theme::kTitleFontSize);
     VantoEngine::UI::Text* intro =
         Label("Intro", title, {0.0f, Theme::kReferenceHeight - 180.0f, Theme::kReferenceWidth, 32.0f}, "");
+    intro->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
     VantoEngine::GameObject* mainPanel = RectObject("MainPanel", title);
     Place(mainPanel, Theme::TitleColumnRect(Theme::kTitleButtonCount));
@@ -271,17 +287,19 @@ MenuObjects MenuBuilder::BuildTitle()
     auto* screen = canvas->AddComponent<MainMenuScreen>();
     VantoEngine::Transform* column = mainPanel->get_transform();
     const VantoEngine::Rect cell{0.0f, 0.0f, Theme::kTitleButtonWidth, Theme::kTitleButtonHeight};
-    screen->continueButton = MenuButton("Continue", column, cell, made.flatSprite, screen, "Continue");
-    screen->loadButton = MenuButton("Load", column, cell, made.flatSprite, screen, "OpenLoadWindow");
-    MenuButton("NewGame", column, cell, made.flatSprite, screen, "StartNewGame");
-    MenuButton("Options", column, cell, made.flatSprite, screen, "OpenOptions");
+    screen->continueButton = MenuButton("Continue", column, cell, made.flatSprite, screen, "Continue", "menu.continue");
+    screen->loadButton = MenuButton("Load", column, cell, made.flatSprite, screen, "OpenLoadWindow", "menu.load");
+    MenuButton("NewGame", column, cell, made.flatSprite, screen, "StartNewGame", "menu.newgame");
+    MenuButton("Options", column, cell, made.flatSprite, screen, "OpenOptions", "menu.options");
     screen->touchOnlyButtonA =
-        MenuButton("Leaderboards", column, cell, made.flatSprite, screen, "ShowLeaderboards")->get_gameObject();
-    VantoEngine::UI::Button* web = MenuButton("WebPage", column, cell, made.flatSprite, nullptr, nullptr);
+        MenuButton("Leaderboards", column, cell, made.flatSprite, screen, "ShowLeaderboards", "menu.leaderboards")
+            ->get_gameObject();
+    VantoEngine::UI::Button* web =
+        MenuButton("WebPage", column, cell, made.flatSprite, nullptr, nullptr, "menu.webpage");
     web->get_gameObject()->AddComponent<WebLinkButton>()->linkAddress = scriptrt::StringNew(kWebPageAddress);
     screen->touchOnlyButtonB = web->get_gameObject();
-    MenuButton("Notice", column, cell, made.flatSprite, screen, "OpenExtraWindow");
-    screen->quitButton = MenuButton("Quit", column, cell, made.flatSprite, screen, "Quit");
+    MenuButton("Notice", column, cell, made.flatSprite, screen, "OpenExtraWindow", "menu.notice");
+    screen->quitButton = MenuButton("Quit", column, cell, made.flatSprite, screen, "Quit", "menu.quit");
     screen->background = background;
     screen->mainPanel = mainPanel;
     screen->buttonGrid = grid;
@@ -369,7 +387,8 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     window->secondRating = StarRow<WarRankStars>("WarStars", panel, {400.0f, 600.0f, 120.0f, 24.0f}, sprite);
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
     Place(variants, {560.0f, 590.0f, 420.0f, 44.0f});
-    MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant");
+    MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",
+               "choice.variant.next");
     window->variantText = Label("Text", variants->get_transform(), {128.0f, 0.0f, 292.0f, 44.0f}, "");
     variants->SetActive(false);
     window->variantControls = variants;
@@ -377,8 +396,8 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     Place(variantPanel, {560.0f, 640.0f, 420.0f, 40.0f});
     variantPanel->AddComponent<NationVariantPanel>();
 
-    MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play");
-    MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu");
+    MenuButton("Play", panel, Theme::ChoicePlayRect(), sprite, window, "Play", "choice.play");
+    MenuButton("Back", panel, Theme::ChoiceBackRect(), sprite, window, "BackToMainMenu", "choice.back");
     return window;
 }
 
@@ -391,19 +410,21 @@ GameMenuWindow* MenuBuilder::BuildGameMenuWindow(VantoEngine::Transform* parent,
     {
         const char* name;
         const char* method;
-    } kButtons[Theme::kMenuButtonCount] = {{"Resume", "Resume"},
-                                           {"Save", "Save"},
-                                           {"Load", "Load"},
-                                           {"Options", "OpenOptions"},
-                                           {"Leaderboards", "ShowLeaderboards"},
-                                           {"Exit", "ExitToMainMenu"}};
+        const char* captionKey;
+    } kButtons[Theme::kMenuButtonCount] = {{"Resume", "Resume", "menu.resume"},
+                                           {"Save", "Save", "menu.save"},
+                                           {"Load", "Load", "menu.load"},
+                                           {"Options", "OpenOptions", "menu.options"},
+                                           {"Leaderboards", "ShowLeaderboards", "menu.leaderboards"},
+                                           {"Exit", "ExitToMainMenu", "menu.exit"}};
     const float height = Theme::GameMenuRect().get_height();
     for (int i = 0; i < Theme::kMenuButtonCount; ++i)
     {
         const VantoEngine::Rect rect{Theme::kMenuButtonGap,
                                      height - (i + 1) * (Theme::kMenuButtonHeight + Theme::kMenuButtonGap),
                                      Theme::kMenuButtonWidth, Theme::kMenuButtonHeight};
-        VantoEngine::UI::Button* button = MenuButton(kButtons[i].name, panel, rect, sprite, menu, kButtons[i].method);
+        VantoEngine::UI::Button* button =
+            MenuButton(kButtons[i].name, panel, rect, sprite, menu, kButtons[i].method, kButtons[i].captionKey);
         if (i == 1)
             menu->saveButton = button;
         if (i == 4)

@@ -1,6 +1,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -118,6 +119,24 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
     label->AssignDefaultFont();
     label->set_text(scriptrt::StringNew(text));
     return label;
+}
+
+VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key)
+{
+    VantoEngine::UI::Text* caption = Label("Caption", parent, rect, "");
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    caption->set_raycastTarget(false);
+    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
+    localized->text = caption;
+    localized->key = scriptrt::StringNew(key);
+    return caption;
+}
+
+VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key)
+{
+    VantoEngine::UI::Text* caption = KeyedCaption(button->get_transform(), {}, key);
+    Stretch(caption->get_gameObject());
+    return caption;
 }
 
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

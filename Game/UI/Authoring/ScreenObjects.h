@@ -66,6 +66,11 @@ template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transf
 }
 VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                              const char* text);
+// A label centred in its rectangle whose text is the key's display text, put in when the scene starts (so
+// it is in the language chosen by then); it takes no pointer hits, leaving them to a button beneath.
+VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);
+// The same stretched over a button, so that it stays centred when a layout resizes the button.
+VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
 // An image with a button over it, the image as the button's target graphic.

@@ -171,6 +171,7 @@ constexpr VantoEngine::Rect PickButtonRect(int index)
 constexpr float kTitleButtonWidth = 280.0f;
 constexpr float kTitleButtonHeight = 44.0f;
 constexpr float kTitleButtonGap = 10.0f;
+constexpr int kTitleFontSize = 40;
 constexpr float kTitleColumnTop = 560.0f;
 constexpr VantoEngine::Color kTitleBackgroundColour{0.08f, 0.12f, 0.20f, 1.0f};
 // Continue, load, new game, options, leaderboards, web page, notice, quit.

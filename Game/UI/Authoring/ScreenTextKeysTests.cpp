@@ -1,0 +1,77 @@
+// The keyed texts of the built screens against the sample's text tables: a caption whose key a table
+// lacks would show the key itself to the player, in that language only.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace
+{
+// The keys of one sample table: the first field of every line after the header row.
+std::set<std::string> TableKeys(const char* file)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path() / "Text" / file;
+    std::ifstream input(path);
+    EXPECT_TRUE(input.good()) << path;
+    std::set<std::string> keys;
+    std::string line;
+    std::getline(input, line);
+    while (std::getline(input, line))
+        keys.insert(line.substr(0, line.find('\t')));
+    return keys;
+}
+
+class ScreenTextKeysTest : public screentestsupport::ScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Title.Destroy();
+        ScreenTest::TearDown();
+    }
+
+    Game::Authoring::HudObjects m_Hud;
+    Game::Authoring::MenuObjects m_Title;
+};
+
+TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTables)
+{
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Title = Game::Authoring::MenuBuilder::BuildTitle();
+    std::vector<VantoEngine::GameObject*> all = m_Hud.roots;
+    all.insert(all.end(), m_Hud.prefabs.begin(), m_Hud.prefabs.end());
+    all.insert(all.end(), m_Title.roots.begin(), m_Title.roots.end());
+    all.insert(all.end(), m_Title.prefabs.begin(), m_Title.prefabs.end());
+    std::set<std::string> used;
+    for (VantoEngine::GameObject* root : all)
+    {
+        scriptrt::TypedArray<Game::LocalizedText*>* texts = root->GetComponentsInChildren<Game::LocalizedText>(true);
+        for (size_t i = 0; i < texts->Length(); ++i)
+            used.insert(scriptrt::StringToUTF8((*texts)[i]->key));
+    }
+    ASSERT_TRUE(used.count("menu.newgame") == 1 && used.count("popup.answer.first") == 1)
+        << "the title's and the popup's captions are keyed";
+    for (const char* table : {"English.tsv", "German.tsv"})
+    {
+        const std::set<std::string> keys = TableKeys(table);
+        std::vector<std::string> missing;
+        for (const std::string& key : used)
+            if (keys.count(key) == 0)
+                missing.push_back(key);
+        EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
+    }
+}
+} // namespace
