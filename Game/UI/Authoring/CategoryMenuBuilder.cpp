@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/HintMarker.h"
@@ -38,12 +39,13 @@ struct TabSpec
     bool isDefault;
     const char* tutorialId;
     const char* highlightId;
+    Icon icon;
 };
 // The sample's tabs; the screens of the later subsystems fill their items' content.
 constexpr TabSpec kTabs[] = {
-    {"category.nation", 8, true, "", "tab.nation"},
-    {"category.diplomacy", 3, false, "", ""},
-    {"category.war", 1, false, "war.guide", ""},
+    {"category.nation", 8, true, "", "tab.nation", Icon::Nation},
+    {"category.diplomacy", 3, false, "", "", Icon::Diplomacy},
+    {"category.war", 1, false, "war.guide", "", Icon::War},
 };
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
@@ -213,7 +215,7 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     for (const TabSpec& spec : kTabs)
     {
         CategoryEntry* entry = CategoryEntry::New();
-        entry->icon = sprite;
+        entry->icon = IconSprite(spec.icon);
         entry->nameKey = scriptrt::StringNew(spec.key);
         entry->tooltipKey = scriptrt::StringNew((std::string(spec.key) + ".tooltip").c_str());
         entry->isDefault = spec.isDefault;

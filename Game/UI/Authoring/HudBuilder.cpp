@@ -6,6 +6,7 @@
 
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Authoring/SaveLoadBuilder.h"
@@ -72,6 +73,24 @@ Window* WindowWithRoot(const char* name, VantoEngine::Transform* canvas, VantoEn
     return window;
 }
 
+// A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
+void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
+                VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
+{
+    const float inset = Theme::kToggleIconInset;
+    const VantoEngine::Rect iconRect{inset, inset, whole.get_width() - 2.0f * inset, whole.get_height() - 2.0f * inset};
+    VantoEngine::UI::Image* on = Panel("On", button, whole, Theme::kToggleOnColour, sprite);
+    VantoEngine::UI::Image* off = Panel("Off", button, whole, Theme::kToggleOffColour, sprite);
+    for (VantoEngine::UI::Image* state : {on, off})
+    {
+        VantoEngine::UI::Image* image = Panel("Icon", state->get_transform(), iconRect,
+                                              state == on ? Theme::kToggleIconOnColour : Theme::kTextColour, icon);
+        image->set_raycastTarget(false);
+    }
+    toggle->onObject = on->get_gameObject();
+    toggle->offObject = off->get_gameObject();
+}
+
 VantoEngine::UI::Button* AnswerButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
                                       PopupWindow* popup, const char* method)
 {
@@ -136,6 +155,7 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     auto* bar = holder->AddComponent<TimeControlBar>();
     static constexpr const char* kNames[] = {"Pause", "Normal", "Fast"};
     static constexpr const char* kClicks[] = {"OnSpeedButtonA", "OnSpeedButtonB", "OnSpeedButtonC"};
+    static constexpr Icon kIcons[] = {Icon::Pause, Icon::Play, Icon::Fast};
     StateToggle* toggles[3] = {};
     for (int i = 0; i < 3; ++i)
     {
@@ -145,8 +165,7 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
         VantoEngine::Transform* place = button->get_transform();
         const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kSpeedToggleSize, Theme::kSpeedToggleSize};
         toggles[i] = button->get_gameObject()->AddComponent<StateToggle>();
-        toggles[i]->onObject = Panel("On", place, whole, Theme::kToggleOnColour, sprite)->get_gameObject();
-        toggles[i]->offObject = Panel("Off", place, whole, Theme::kToggleOffColour, sprite)->get_gameObject();
+        IconStates(toggles[i], place, whole, sprite, IconSprite(kIcons[i]));
         Bind(button, bar, kClicks[i]);
     }
     bar->pauseToggle = toggles[0];
@@ -161,6 +180,8 @@ MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas,
     window->root = window->get_gameObject();
     VantoEngine::Transform* place = window->get_transform();
     const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kMapModeButtonSize, Theme::kMapModeButtonSize};
+    static constexpr Icon kModeIcons[] = {Icon::MajorityGroup, Icon::Political, Icon::Relations,
+                                          Icon::Culture,       Icon::Economy,   Icon::Weight};
     for (int i = 0; i < 6; ++i)
     {
         const std::string name = "Mode" + std::to_string(i + 1);
@@ -168,10 +189,7 @@ MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas,
             PushButton(name.c_str(), place, Theme::MapModeButtonRect(i), Theme::kToggleOffColour);
         button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
         auto* toggle = button->get_gameObject()->AddComponent<StateToggle>();
-        toggle->onObject =
-            Panel("On", button->get_transform(), whole, Theme::kToggleOnColour, sprite)->get_gameObject();
-        toggle->offObject =
-            Panel("Off", button->get_transform(), whole, Theme::kToggleOffColour, sprite)->get_gameObject();
+        IconStates(toggle, button->get_transform(), whole, sprite, IconSprite(kModeIcons[i]));
         Bind(button, window, ("Show" + name).c_str());
         window->modeButtons->Add(MapModeButton::New(i + 1, toggle));
     }

@@ -100,10 +100,12 @@ float Spacing(float low, float high, int32_t cells)
     return cells > 1 ? (high - low) / static_cast<float>(cells - 1) : MapBuilder::kDefaultCellSize;
 }
 
-MapCameraSettings* CameraSettings()
+// The far limit lets the whole map's depth into view (never closer than the settings' own limit).
+MapCameraSettings* CameraSettings(float mapDepth)
 {
     MapCameraSettings* settings = MapCameraSettings::New();
     settings->guiScaleCurve = VantoEngine::AnimationCurve::Linear(0.0f, kCloseLabelScale, 1.0f, kFarLabelScale);
+    settings->farLimit = std::max(settings->farLimit, mapDepth * MapBuilder::kFarLimitPerDepth);
     return settings;
 }
 } // namespace
@@ -193,6 +195,7 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
         made.roots.push_back(extentObject);
     }
 
+    const float mapDepth = northZ - southZ;
     const Vector3 centre{(westX + eastX) * 0.5f, kStartDistance, (northZ + southZ) * 0.5f};
     VantoEngine::GameObject* rig = Asleep("MapCamera");
     rig->get_transform()->set_position(centre);
@@ -212,8 +215,8 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     made.camera->camera = camera;
     made.camera->startPosition = centre;
     made.camera->initialDistance = kStartDistance;
-    made.camera->mouseSettings = CameraSettings();
-    made.camera->touchSettings = CameraSettings();
+    made.camera->mouseSettings = CameraSettings(mapDepth);
+    made.camera->touchSettings = CameraSettings(mapDepth);
     made.roots.push_back(rig);
 
     // The scenery's tile grid follows the extent and its view rectangle the camera. The tiles draw

@@ -66,8 +66,10 @@ public:
     static constexpr float kDefaultCellSize = 2.0f;
     // The border frame's width as a share of the cell.
     static constexpr float kBorderShare = 0.04f;
-    // The rig starts over the map's centre at this distance; the camera's field of view.
+    // The rig starts over the map's centre at this distance; the far zoom limit is at least this share of the
+    // map's depth, so that the whole map comes into view; the camera's field of view.
     static constexpr float kStartDistance = 3.0f;
+    static constexpr float kFarLimitPerDepth = 1.0f;
     static constexpr float kFieldOfView = 60.0f;
 
     // The views under `map` (asleep) with grid places; `material` draws the cells and borders and

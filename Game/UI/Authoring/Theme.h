@@ -24,6 +24,15 @@ constexpr VantoEngine::Color kTextColour{0.95f, 0.95f, 0.90f, 1.0f};
 constexpr VantoEngine::Color kToggleOnColour{0.95f, 0.75f, 0.20f, 1.0f};
 constexpr VantoEngine::Color kToggleOffColour{0.25f, 0.28f, 0.33f, 1.0f};
 
+// A square toggle's icon, inset from its edges: dark on the on colour, light on the off colour.
+constexpr float kToggleIconInset = 6.0f;
+constexpr VantoEngine::Color kToggleIconOnColour{0.16f, 0.18f, 0.22f, 1.0f};
+// A point of a square toggle clear of its icon, where it shows its state's colour.
+inline VantoEngine::Vector2 ToggleClearPoint(VantoEngine::Rect toggle)
+{
+    return {toggle.get_x() + kToggleIconInset / 2.0f, toggle.get_y() + kToggleIconInset / 2.0f};
+}
+
 // The time bar at the top right: three square toggles.
 constexpr float kSpeedToggleSize = 40.0f;
 constexpr float kSpeedToggleGap = 6.0f;

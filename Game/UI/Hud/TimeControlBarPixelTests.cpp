@@ -21,9 +21,8 @@ class TimeControlBarPixelTest : public Game::Testing::HudPixelTest
 protected:
     void ExpectToggle(int index, VantoEngine::Color colour, const char* what)
     {
-        const VantoEngine::Rect rect = Theme::SpeedToggleRect(index);
-        ExpectPixel(static_cast<int>(rect.get_center().x), static_cast<int>(rect.get_center().y), OpaquePixel(colour),
-                    2, what);
+        const VantoEngine::Vector2 point = Theme::ToggleClearPoint(Theme::SpeedToggleRect(index));
+        ExpectPixel(static_cast<int>(point.x), static_cast<int>(point.y), OpaquePixel(colour), 2, what);
     }
 };
 
@@ -35,11 +34,16 @@ TEST_F(TimeControlBarPixelTest, TheSelectedSpeedShowsTheOnColourAndATapOnFastSwa
     ExpectToggle(1, Theme::kToggleOnColour, "normal, the clock's speed, is on");
     ExpectToggle(2, Theme::kToggleOffColour, "fast is off");
     ExpectToggle(0, Theme::kToggleOffColour, "pause is off");
+    const VantoEngine::Vector2 play = Theme::SpeedToggleRect(1).get_center();
+    ExpectPixel(static_cast<int>(play.x), static_cast<int>(play.y), OpaquePixel(Theme::kToggleIconOnColour), 2,
+                "the play icon, dark on the on colour");
 
     m_Driver->Tap("HudCanvas/TimeBar/Fast");
     ASSERT_EQ(2, m_Clock->GetSpeedIndex());
     Draw();
     ExpectToggle(2, Theme::kToggleOnColour, "fast after the tap");
     ExpectToggle(1, Theme::kToggleOffColour, "normal after the tap");
+    ExpectPixel(static_cast<int>(play.x), static_cast<int>(play.y), OpaquePixel(Theme::kTextColour), 2,
+                "the play icon, light on the off colour");
 }
 } // namespace timecontrolbarpixeltests

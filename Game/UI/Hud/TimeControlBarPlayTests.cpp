@@ -33,9 +33,9 @@ TEST(TimeControlBarPlayTest, ThePlayedSampleShowsTheTimeBarWithTheClocksSpeedSel
                           Case{2, Theme::kToggleOffColour, "fast is off"}})
     {
         // Canvas units are screen pixels at the reference size, counted from the bottom row.
-        const VantoEngine::Rect rect = Theme::SpeedToggleRect(c.toggle);
-        const int x = static_cast<int>(rect.get_center().x);
-        const int top = kHeight - 1 - static_cast<int>(rect.get_center().y);
+        const VantoEngine::Vector2 point = Theme::ToggleClearPoint(Theme::SpeedToggleRect(c.toggle));
+        const int x = static_cast<int>(point.x);
+        const int top = kHeight - 1 - static_cast<int>(point.y);
         const uint32_t drawn = pixels[static_cast<size_t>(top * kWidth + x)];
         EXPECT_TRUE(Game::Testing::NearRGB(Game::Testing::OpaqueRGB(c.colour), drawn))
             << c.what << ": expected " << std::hex << Game::Testing::OpaqueRGB(c.colour) << ", drawn " << drawn;

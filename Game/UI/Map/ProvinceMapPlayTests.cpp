@@ -40,9 +40,8 @@ TEST(ProvinceMapPlayTest, ThePlayedSampleShowsTheBundlesMapInItsMapModeColoursUn
     EXPECT_GE(colours.size(), 2u) << "the map mode gives the provinces different colours";
 
     // The HUD stays over the map: the clock's speed toggle shows the theme's on colour.
-    const VantoEngine::Rect toggle = Theme::SpeedToggleRect(1);
-    const uint32_t drawn =
-        at(static_cast<int>(toggle.get_center().x), kHeight - 1 - static_cast<int>(toggle.get_center().y));
+    const VantoEngine::Vector2 toggle = Theme::ToggleClearPoint(Theme::SpeedToggleRect(1));
+    const uint32_t drawn = at(static_cast<int>(toggle.x), kHeight - 1 - static_cast<int>(toggle.y));
     EXPECT_TRUE(Game::Testing::NearRGB(Game::Testing::OpaqueRGB(Theme::kToggleOnColour), drawn))
         << "expected " << std::hex << Game::Testing::OpaqueRGB(Theme::kToggleOnColour) << ", drawn " << drawn;
 }
