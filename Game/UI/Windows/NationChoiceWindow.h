@@ -40,7 +40,8 @@ class NationChoiceWindow : public GameWindowBase
 public:
     // A grid of this many nations or more takes the wide layout.
     static constexpr int32_t kWideNationCount = 5;
-    static constexpr VantoEngine::Color kSelectedTint{0.0f, 1.0f, 0.0f, 1.0f};
+    // A scenario button's tint: green when selected (a green the white caption stays readable on), else white.
+    static constexpr VantoEngine::Color kSelectedTint{0.24f, 0.52f, 0.30f, 1.0f};
     static constexpr VantoEngine::Color kPlainTint{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float kTutorialPromptSeconds = 0.5f;
     static constexpr int32_t kSwitchFrames = 3;
