@@ -21,6 +21,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -291,6 +292,38 @@ TEST_F(WarNoticeWindowTest, CommittingAllPutsEveryTypeAtItsMaximumOnTheSideAndCh
     Panel()->ApplyChange(infantry, -5);
     Panel()->CommitAll();
     EXPECT_EQ(15, PlayerCommitted(front)) << "read only ignores the commit, not the side's own operation";
+}
+
+// Two types: every unit of the first is held for an operation, so its range is that one amount; the
+// tapped commit leaves it as it is and still puts the second at its maximum.
+TEST_F(WarNoticeWindowTest, CommittingAllPassesOverATypeLockedAtItsMaximumAndFillsTheNext)
+{
+    auto* cavalry = worldtestsupport::NewRecord<Game::UnitType>("cavalry");
+    MakeWarWorld(2);
+    database->unitTypes->Add(cavalry);
+    // The player's stock made again over both types.
+    N(1)->SetModuleHost(Game::NationModuleHost::New(N(1), database, nullptr));
+    N(1)->GetModuleHost()->AddStock(infantry, 20, true);
+    N(1)->GetModuleHost()->AddStock(cavalry, 8, true);
+    StartHudOnWorld();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    FrontSide* side = front->GetSideOf(N(1));
+    Panel()->ApplyChange(infantry, 20);
+    Game::WarOperation* operation = Game::WarOperation::New(Game::WarOperationDefinition::New("raid", 10), front, side);
+    side->GetForces()->FindEntry(infantry)->FindAssignment(operation, true)->committed = 20;
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    ASSERT_EQ(20, range.minimum);
+    ASSERT_EQ(20, range.maximum);
+    ASSERT_TRUE(Panel()->GetRange(cavalry, range));
+    ASSERT_EQ(8, range.maximum);
+
+    Tap("Deployment/PlayerOnly/CommitAll");
+    EXPECT_EQ(20, PlayerCommitted(front));
+    EXPECT_EQ(20, side->GetForces()->FindEntry(infantry)->GetReserved());
+    EXPECT_EQ(8, side->GetForces()->FindEntry(cavalry)->count);
 }
 
 TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperationHolds)
