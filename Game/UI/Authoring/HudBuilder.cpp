@@ -345,6 +345,8 @@ HudObjects HudBuilder::Build()
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
+    // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
+    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
@@ -354,7 +356,6 @@ HudObjects HudBuilder::Build()
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
-    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
