@@ -923,4 +923,10 @@ constexpr const char* kUnitModifierLineFormat = "{0}: {1}";
 constexpr const char* kUnitModifierPlus = "+";
 constexpr const char* kTooltipGainFormat = "+{0}";
 
+// The war module host's title, the planners' names and their log of a unit key the world lacks.
+constexpr const char* kWarModuleHostTitleKey = "warModule.title";
+constexpr const char* kStockPlannerRuleName = "StockPlannerRule";
+constexpr const char* kFrontPlannerRuleName = "FrontPlannerRule";
+constexpr const char* kPlannerUnknownUnitText = "unit planner: no unit type has the key ";
+
 } // namespace Game::Keys
