@@ -274,7 +274,7 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
     army->SetUnitCount(5);
     army->Order(3);
     std::vector<uint8_t> bytes = Bytes(*army);
-    for (size_t cut : {bytes.size() - 1, bytes.size() - 14, size_t{60}})
+    for (size_t cut : {bytes.size() - 1, bytes.size() - 18, size_t{60}})
     {
         ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
         const std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -285,9 +285,9 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_TRUE(copy->orders.empty()) << cut;
     }
     // An order of fewer than no units (the last order's units end 1 byte before the 4 bytes of no
-    // pending action), and a force of fewer than no units (the count is 54 bytes from the end with one
-    // order).
-    for (size_t position : {bytes.size() - 9, bytes.size() - 54})
+    // pending action and the 4 of the capacity), a force of fewer than no units (the count is 58 bytes
+    // from the end with one order), and a capacity below 0.
+    for (size_t position : {bytes.size() - 13, bytes.size() - 58, bytes.size() - 4})
     {
         std::vector<uint8_t> forged = bytes;
         forged[position + 3] = 0x80;
@@ -298,7 +298,7 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_EQ(0, copy->GetUnitCount()) << position;
     }
     // An order count far beyond the bytes left.
-    bytes[bytes.size() - 21] = 0xff;
+    bytes[bytes.size() - 25] = 0xff;
     ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
     Game::BinaryReader reader(bytes);
     copy->ReadBinary(reader);

@@ -94,8 +94,7 @@ void WarModuleHost::Tick()
 {
     if (VantoEngine::IsAlive(clock) && fullRefreshDays > 0 && clock->IsEveryNthDay(fullRefreshDays))
     {
-        const GameSession* session = GameSession::GetCurrent();
-        const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+        const WorldRegistry* registry = GetSessionWorldRegistry();
         // A copy: a recomputation may end a war and with it change the registry's nations.
         const GameList<Nation*> nations = registry != nullptr ? registry->GetNations() : GameList<Nation*>{};
         for (size_t i = nations.size(); i-- > 0;)
@@ -170,8 +169,7 @@ void WarModuleHost::FlushPending()
 
 void WarModuleHost::RefreshAllMarkers()
 {
-    const GameSession* session = GameSession::GetCurrent();
-    const WorldRegistry* registry = session != nullptr ? session->GetWorldRegistry() : nullptr;
+    const WorldRegistry* registry = GetSessionWorldRegistry();
     if (registry == nullptr)
         return;
     GameList<Nation*> nations = registry->GetNations();

@@ -75,6 +75,7 @@ public:
     static ArmySettings* GetSettings();
     scriptrt::String* GetTitle() const { return title; }
     GameClock* GetClock() const { return clock; }
+    void SetClock(GameClock* value) { clock = value; }
     const GameList<WarModuleTemplate*>& GetTemplateInstances() const { return templateInstances; }
     const GameList<Nation*>& GetPendingNations() const { return pendingNations; }
 

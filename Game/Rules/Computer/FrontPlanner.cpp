@@ -12,9 +12,9 @@
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Model/Provinces/Province.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationUnhappinessModule.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -22,19 +22,11 @@ namespace Game
 {
 namespace
 {
-// The nation's unrest: the mean unhappiness of its provinces.
+// The nation's unrest, recomputed from its provinces when asked for.
 float FrontPlannerUnhappiness(const Nation& nation)
 {
-    const GameList<Province*>& provinces = nation.GetProvinces();
-    double sum = 0.0;
-    int32_t count = 0;
-    for (const Province* province : provinces)
-        if (province != nullptr)
-        {
-            sum += province->GetUnhappiness();
-            ++count;
-        }
-    return count > 0 ? static_cast<float>(sum / count) : 0.0f;
+    const NationUnhappinessModule* unhappiness = nation.GetUnhappinessModule();
+    return unhappiness != nullptr ? unhappiness->GetValue() : 0.0f;
 }
 
 int32_t FrontPlannerCeil(double value)
