@@ -238,6 +238,54 @@ TEST_F(ArmyModuleTest, SetUpGivesTheDefinitionCountOrTheScenarioDefault)
     EXPECT_EQ(3, army->GetUnitCount()) << "a count read from a save stays";
 }
 
+// 35 free budget holds 8 units at 4; the cash limits them further.
+TEST_F(ArmyModuleTest, AddingUnitsBuysWhatBothTheBudgetAndTheCashPayFor)
+{
+    const struct
+    {
+        int32_t cash;
+        int32_t asked;
+        int32_t bought; // 0: no order
+    } cases[] = {{1000, 5, 5}, {1000, 20, 8}, {30, 20, 3}, {9, 5, 0}, {1000, 0, 0}, {1000, -3, 0}};
+    for (const auto& c : cases)
+    {
+        army->orders.clear();
+        army->budgetUse = 0;
+        army->AddBudgetUnits(0);
+        Treasury()->SetValue(c.cash);
+        army->AddUnits(c.asked);
+        if (c.bought == 0)
+        {
+            EXPECT_TRUE(army->orders.empty()) << c.cash << " " << c.asked;
+            continue;
+        }
+        ASSERT_EQ(1u, army->orders.size()) << c.cash << " " << c.asked;
+        EXPECT_EQ(c.bought, army->orders[0]->units) << c.cash << " " << c.asked;
+        EXPECT_EQ(c.cash - 10 * c.bought, Treasury()->Value) << "paid at once";
+    }
+}
+
+TEST_F(ArmyModuleTest, PointsAreReleasedWithinWhatIsHeldAndOnlyWhileActiveAndTheRestDelaysReadiness)
+{
+    army->SetUnitCount(5);
+    army->ReleasePoints(2);
+    EXPECT_EQ(3, army->GetPoints());
+    army->ReleasePoints(10);
+    EXPECT_EQ(0, army->GetPoints());
+    army->SetUnitCount(4);
+    army->SetBlocked(true);
+    army->ReleasePoints(1);
+    EXPECT_EQ(4, army->GetPoints()) << "a blocked army keeps its points";
+    EXPECT_FALSE(army->IsReady());
+    army->SetBlocked(false);
+    EXPECT_TRUE(army->IsReady());
+    army->StartCooldown();
+    EXPECT_EQ(5, army->GetCooldownDays());
+    EXPECT_FALSE(army->IsReady());
+    EXPECT_TRUE(army->IsActive()) << "resting is not inactive";
+    EXPECT_EQ(nullptr, army->GetCurrentTarget());
+}
+
 TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
 {
     army->SetUnitCount(2);
@@ -249,6 +297,7 @@ TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
     army->offenceModifier = 0.1f;
     army->defenceModifier = 0.2f;
     army->lastAttackedDay = 40;
+    army->capacity = 12;
     army->StartCooldown();
     const std::vector<uint8_t> bytes = Bytes(*army);
     ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
@@ -260,6 +309,7 @@ TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
     ASSERT_EQ(2u, copy->orders.size());
     EXPECT_TRUE(copy->orders[0]->cancelled);
     EXPECT_EQ(1, copy->orders[1]->totalDays);
+    EXPECT_EQ(12, copy->GetCapacity());
     EXPECT_EQ(army->GetBudgetUse(), copy->GetBudgetUse());
     EXPECT_TRUE(copy->IsOperational());
     Game::StateHash left;

@@ -8,13 +8,16 @@
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/NationUnhappinessModule.h"
+#include "Game/Rules/Computer/NationRuleState.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -341,6 +344,54 @@ int32_t FrontPlanner::GetSpare(const scriptrt::String* key, float share) const
                 break;
             }
     return static_cast<int32_t>(std::clamp<int64_t>(have - reserve, 0, INT32_MAX));
+}
+
+void FrontPlanner::SaveState(NationRuleState& state) const
+{
+    const WarManager* manager = GetSessionWarManager();
+    const GameList<War*>* wars = manager != nullptr ? &manager->GetWars() : nullptr;
+    const auto positions = [wars](const GameList<WarFront*>& fronts)
+    {
+        GameList<int32_t> found;
+        for (const WarFront* front : fronts)
+        {
+            if (wars == nullptr || front == nullptr)
+                continue;
+            // A front whose war has left the list is pruned at the next tick anyway.
+            const auto at = std::find(wars->begin(), wars->end(), front->GetWar());
+            if (at != wars->end())
+                found.push_back(static_cast<int32_t>(at - wars->begin()));
+        }
+        return found;
+    };
+    const GameList<int32_t> pressed = positions(pressedFronts);
+    const GameList<int32_t> calm = positions(calmFronts);
+    state.numbers = {securityBase, static_cast<int32_t>(pressed.size())};
+    state.numbers.insert(state.numbers.end(), pressed.begin(), pressed.end());
+    state.numbers.insert(state.numbers.end(), calm.begin(), calm.end());
+}
+
+void FrontPlanner::RestoreState(const NationRuleState& state)
+{
+    pressedFronts.clear();
+    calmFronts.clear();
+    if (state.numbers.size() < 2)
+        return;
+    securityBase = std::max(state.numbers[0], -1);
+    const WarManager* manager = GetSessionWarManager();
+    const size_t pressed = static_cast<size_t>(std::max(state.numbers[1], 0));
+    for (size_t i = 2; manager != nullptr && i < state.numbers.size(); ++i)
+    {
+        const int32_t position = state.numbers[i];
+        const GameList<War*>& wars = manager->GetWars();
+        WarFront* front = position >= 0 && static_cast<size_t>(position) < wars.size() &&
+                                  wars[static_cast<size_t>(position)] != nullptr
+                              ? wars[static_cast<size_t>(position)]->GetLink()
+                              : nullptr;
+        GameList<WarFront*>& list = i - 2 < pressed ? pressedFronts : calmFronts;
+        if (front != nullptr && std::find(list.begin(), list.end(), front) == list.end())
+            list.push_back(front);
+    }
 }
 
 SCRIPTRT_CLASS(FrontPlanner, "Game.dll", "Game", "FrontPlanner", UnitPlanner)

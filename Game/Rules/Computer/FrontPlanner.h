@@ -53,6 +53,9 @@ public:
     int32_t GetSpare(const scriptrt::String* key, float share) const;
     int32_t GetSpare(const scriptrt::String* key) const { return GetSpare(key, securityShare); }
     FrontPlanner* CreateFor(NationController* owner) const override;
+    // The security base and the two front lists in their order (by the wars' positions).
+    void SaveState(NationRuleState& state) const override;
+    void RestoreState(const NationRuleState& state) override;
 
     bool IsSecure() const { return secure; }
     float GetSecurityShare() const { return securityShare; }

@@ -1,5 +1,7 @@
 #include "Game/Rules/Computer/StockPlanner.h"
 
+#include "Game/Rules/Computer/NationRuleState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +78,17 @@ void StockPlanner::OrderOne()
         host->PlaceOrder(type, 1);
         return;
     }
+}
+
+void StockPlanner::SaveState(NationRuleState& state) const
+{
+    state.numbers = {tickCounter};
+}
+
+void StockPlanner::RestoreState(const NationRuleState& state)
+{
+    if (!state.numbers.empty())
+        tickCounter = std::max(state.numbers[0], 0);
 }
 
 SCRIPTRT_CLASS(StockPlanner, "Game.dll", "Game", "StockPlanner", UnitPlanner)

@@ -32,6 +32,8 @@ public:
     void OrderOne();
     StockPlanner* CreateFor(NationController* owner) const override;
     int32_t GetTickCounter() const { return tickCounter; }
+    void SaveState(NationRuleState& state) const override;
+    void RestoreState(const NationRuleState& state) override;
 
 private:
     int32_t tickCounter = 0;
