@@ -95,6 +95,7 @@
 #include "Game/Modules/StockRules.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
@@ -3561,3 +3562,192 @@ void BM_GamePlainRankingContestMeterMonth(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kGameBenchMonth, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GamePlainRankingContestMeterMonth)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// ---- Unit planners ---------------------------------------------------------------------------------------
+// N nations, ten wars between the first twenty (fronts opened, not yet fighting, so that units join at
+// once), three unit types of 200 units each: one day of every nation's front planner (demand, the
+// order check over money and points, the fronts sorted, the allocation shared out). No order is ever
+// affordable and the fronts hold their share after the first day, so every day does the same work.
+// Beside it the same day written as plain C++ (structs and std::vector).
+constexpr int32_t kPlannerBenchWars = 10;
+constexpr int32_t kPlannerBenchOwned = 200;
+
+void BM_GameUnitPlannerDay(benchmark::State& state)
+{
+    GameNationWorldBenchEngine engine(GameBenchWorldOf(state.range(0), 5));
+    if (engine.registry->GetNations().size() != engine.world.nations.size())
+    {
+        state.SkipWithError("a nation made no script instance");
+        return;
+    }
+    GameBenchClock days;
+    auto* database =
+        static_cast<Game::DefinitionDatabase*>(scriptrt::ObjectNew(Game::DefinitionDatabase::StaticClass()));
+    database->unitTypes = scriptrt::List<Game::UnitType*>::New();
+    for (const char* key : {"line", "armour", "air"})
+    {
+        auto* type = static_cast<Game::UnitType*>(scriptrt::ObjectNew(Game::UnitType::StaticClass()));
+        type->key = scriptrt::StringNew(key);
+        type->basePrice = 10;
+        type->primaryCost = 1;
+        database->unitTypes->Add(type);
+    }
+    auto* wars = static_cast<Game::WarManager*>(scriptrt::ObjectNew(Game::WarManager::StaticClass()));
+    wars->BindWorld(engine.registry, nullptr, days.clock);
+    wars->BindUnitTypes(database->unitTypes);
+    const Game::GameList<Game::Nation*>& nations = engine.registry->GetNations();
+    std::vector<Game::FrontPlanner*> planners;
+    for (Game::Nation* nation : nations)
+    {
+        Game::NationModuleHost* host = Game::NationModuleHost::New(nation, database, nullptr);
+        nation->SetModuleHost(host);
+        host->GetMainState()->baseCount = 60;
+        Game::IntValueModule::Of(nation->GetStateSet()->GetTreasury())->SetValue(0);
+        Game::IntValueModule::Of(nation->GetPrimaryModule())->SetValue(1000);
+        for (int32_t t = 0; t < database->unitTypes->Count(); ++t)
+            host->AddStock((*database->unitTypes)[t], kPlannerBenchOwned, true);
+        auto* controller = engine.AddAwakeScripted<Game::NationController>("Controller");
+        auto* planner = engine.AddAwakeScripted<Game::FrontPlanner>("Planner");
+        if (controller == nullptr || planner == nullptr)
+        {
+            state.SkipWithError("a rule made no script instance");
+            return;
+        }
+        controller->SetNation(nation);
+        planner->weights = scriptrt::List<Game::UnitShare*>::New();
+        planner->weights->Add(Game::UnitShare::New(scriptrt::StringNew("line"), 0.6f));
+        planner->weights->Add(Game::UnitShare::New(scriptrt::StringNew("armour"), 0.3f));
+        planner->weights->Add(Game::UnitShare::New(scriptrt::StringNew("air"), 0.1f));
+        planner->Init(controller);
+        planners.push_back(planner);
+    }
+    for (size_t i = 0; i + 1 < nations.size() && wars->GetWars().size() < kPlannerBenchWars; i += 2)
+        if (Game::War* war = wars->StartWar(nations[i], nations[i + 1], false, true))
+            war->CreateLink(0);
+    if (wars->GetWars().size() != kPlannerBenchWars)
+    {
+        state.SkipWithError("a war was not started");
+        return;
+    }
+    for (Game::FrontPlanner* planner : planners)
+        planner->Tick();
+    for (auto _ : state)
+    {
+        for (Game::FrontPlanner* planner : planners)
+            planner->Tick();
+    }
+    if (nations[0]->GetModuleHost()->HasOrders() || planners[0]->GetCalmFronts().size() != 1)
+        state.SkipWithError("a nation ordered units or lost its front");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(planners.size()));
+    state.counters["us_per_nation"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(planners.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GameUnitPlannerDay)->Arg(50)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);
+
+// ---- The reference: the same day in plain C++ ------------------------------------------------------------
+struct PlainPlannerFront
+{
+    int state = 0; // 2 fighting
+    int balance = 0;
+    std::vector<int> count = std::vector<int>(3, 0);
+    std::vector<int> reserved = std::vector<int>(3, 0);
+};
+
+struct PlainPlannerNation
+{
+    int capacity = 60;
+    int money = 0;
+    int points = 1000;
+    int economy = 0;
+    int second = 0;
+    std::vector<int> stock = std::vector<int>(3, kPlannerBenchOwned);
+    std::vector<int> ordered = std::vector<int>(3, 0);
+    std::vector<std::string> keys{"line", "armour", "air"};
+    std::vector<std::pair<std::string, float>> weights{{"line", 0.6f}, {"armour", 0.3f}, {"air", 0.1f}};
+    std::vector<PlainPlannerFront*> wars;
+    std::vector<PlainPlannerFront*> pressed;
+    std::vector<PlainPlannerFront*> calm;
+    std::vector<int> allocation = std::vector<int>(3, 0);
+};
+
+void PlainPlannerTick(PlainPlannerNation& nation)
+{
+    const int target = std::clamp(nation.capacity, 0, 100);
+    struct Demand
+    {
+        size_t type;
+        int missing;
+        int wanted;
+    };
+    std::vector<Demand> demand;
+    for (size_t t = 0; t < nation.keys.size(); ++t)
+    {
+        const auto weight = std::find_if(nation.weights.begin(), nation.weights.end(),
+                                         [&](const auto& entry) { return entry.first == nation.keys[t]; });
+        if (weight == nation.weights.end())
+            continue;
+        const int wanted = static_cast<int>(std::floor(weight->second * static_cast<float>(target)));
+        const int have = nation.ordered[t] + nation.stock[t];
+        if (have != wanted)
+            demand.push_back({t, wanted - have, wanted});
+    }
+    for (const Demand& entry : demand)
+    {
+        if (nation.points <= 0)
+            break;
+        const int byPoints = nation.points / 1;
+        const int reserve = static_cast<int>(std::nearbyint(0.2 * nation.economy)) - nation.second;
+        const int spendable = nation.money + (reserve >= 0 ? reserve : 0);
+        const int quantity = std::min({entry.missing, byPoints, spendable / 10});
+        if (byPoints > 0 && quantity > 0)
+            nation.ordered[entry.type] += quantity;
+    }
+    for (PlainPlannerFront* front : nation.wars)
+    {
+        const bool pressed = front->state == 2 && front->balance <= 0;
+        std::vector<PlainPlannerFront*>& into = pressed ? nation.pressed : nation.calm;
+        std::vector<PlainPlannerFront*>& outOf = pressed ? nation.calm : nation.pressed;
+        outOf.erase(std::remove(outOf.begin(), outOf.end(), front), outOf.end());
+        if (std::find(into.begin(), into.end(), front) == into.end())
+            into.push_back(front);
+    }
+    const int fronts = static_cast<int>(nation.wars.size());
+    if (fronts > 0)
+        for (size_t t = 0; t < nation.allocation.size(); ++t)
+            nation.allocation[t] = (nation.stock[t] + fronts - 1) / fronts;
+    for (std::vector<PlainPlannerFront*>* list : {&nation.pressed, &nation.calm})
+        for (size_t i = list->size(); i-- > 0;)
+        {
+            PlainPlannerFront& front = *(*list)[i];
+            const bool isPressed = list == &nation.pressed;
+            for (size_t t = 0; t < nation.allocation.size(); ++t)
+            {
+                const int n = nation.allocation[t] -
+                              (front.count[t] + (nation.allocation[t] - front.count[t] > 0 ? front.reserved[t] : 0));
+                if (n > 0 || (n < 0 && !isPressed))
+                    front.count[t] += n;
+            }
+        }
+}
+
+void BM_GamePlainUnitPlannerDay(benchmark::State& state)
+{
+    std::vector<PlainPlannerNation> nations(static_cast<size_t>(state.range(0)));
+    std::vector<PlainPlannerFront> fronts(2 * kPlannerBenchWars);
+    for (size_t i = 0; i < fronts.size() && i < nations.size(); ++i)
+        nations[i].wars.push_back(&fronts[i]);
+    for (PlainPlannerNation& nation : nations)
+        PlainPlannerTick(nation);
+    for (auto _ : state)
+    {
+        for (PlainPlannerNation& nation : nations)
+            PlainPlannerTick(nation);
+        benchmark::DoNotOptimize(nations.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(nations.size()));
+    state.counters["us_per_nation"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(nations.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GamePlainUnitPlannerDay)->Arg(50)->Arg(250)->ArgName("N")->Unit(benchmark::kMicrosecond);

@@ -929,4 +929,10 @@ constexpr const char* kRequirementStateKey = "war.deploy.require.state";
 constexpr const char* kRequirementCountKey = "war.deploy.require.days";
 constexpr const char* kRequirementPercentKey = "war.deploy.require.chance";
 
+// The war module host's title, the planners' names and their log of a unit key the world lacks.
+constexpr const char* kWarModuleHostTitleKey = "warModule.title";
+constexpr const char* kStockPlannerRuleName = "StockPlannerRule";
+constexpr const char* kFrontPlannerRuleName = "FrontPlannerRule";
+constexpr const char* kPlannerUnknownUnitText = "unit planner: no unit type has the key ";
+
 } // namespace Game::Keys

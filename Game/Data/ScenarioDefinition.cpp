@@ -13,6 +13,7 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Modules/ArmySettings.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
@@ -159,6 +160,9 @@ void ScenarioDefinition::CheckSceneData(std::vector<std::string>& problems)
         problems.push_back(self + "contestRegistryPrefab: the prefab has no ContestRegistry");
     if (VantoEngine::IsAlive(worldMeterPrefab) && !VantoEngine::IsAlive(worldMeterPrefab->GetComponent<WorldMeter>()))
         problems.push_back(self + "worldMeterPrefab: the prefab has no WorldMeter");
+    if (VantoEngine::IsAlive(warModuleHostPrefab) &&
+        !VantoEngine::IsAlive(warModuleHostPrefab->GetComponent<WarModuleHost>()))
+        problems.push_back(self + "warModuleHostPrefab: the prefab has no WarModuleHost");
     for (int32_t i = 0; secessionChainPrefabs != nullptr && i < secessionChainPrefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*secessionChainPrefabs)[i];
             !VantoEngine::IsAlive(prefab) || !VantoEngine::IsAlive(prefab->GetComponent<SecessionChain>()))
@@ -453,6 +457,7 @@ SCRIPTRT_CLASS(ScenarioDefinition, "Game.dll", "Game", "ScenarioDefinition", Van
     c.AddField("rankingManagerPrefab", &ScenarioDefinition::rankingManagerPrefab);
     c.AddField("contestRegistryPrefab", &ScenarioDefinition::contestRegistryPrefab);
     c.AddField("worldMeterPrefab", &ScenarioDefinition::worldMeterPrefab);
+    c.AddField("warModuleHostPrefab", &ScenarioDefinition::warModuleHostPrefab);
     c.AddField("restartFlags", &ScenarioDefinition::restartFlags);
     c.AddMethod<&ScenarioDefinition::Awake>("Awake");
 }

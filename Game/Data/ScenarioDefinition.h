@@ -218,6 +218,7 @@ public:
     VantoEngine::GameObject* rankingManagerPrefab = nullptr;
     VantoEngine::GameObject* contestRegistryPrefab = nullptr;
     VantoEngine::GameObject* worldMeterPrefab = nullptr;
+    VantoEngine::GameObject* warModuleHostPrefab = nullptr;
     // The scenario's item trees and slot count (optional: without it nations have no items).
     ScenarioItemData* itemData = nullptr;
     // The armies' per-unit numbers and prerequisites (optional: without them armies cost nothing), and

@@ -30,6 +30,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/TreasuryModule.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -51,6 +52,8 @@ ArmyModule& ArmyOf(NationModule& module)
 }
 
 const ModuleMember kArmyMembers[] = {
+    {"capacity", MemberType::Int, [](NationModule& m) { return MemberValue::Int(ArmyOf(m).capacity); },
+     [](NationModule& m, const MemberValue& v) { ArmyOf(m).capacity = std::max(v.intValue, 0); }, kMemberPlain},
     {"offenceModifier", MemberType::Float,
      [](NationModule& m) { return MemberValue::Float(ArmyOf(m).offenceModifier); },
      [](NationModule& m, const MemberValue& v) { ArmyOf(m).offenceModifier = v.floatValue; }, kMemberPlain},
@@ -223,6 +226,13 @@ void ArmyModule::SetActive(bool value)
         settings->Refresh();
     }
     operationalChanged.Raise(IsOperational());
+    changed.Raise(this);
+    // The war module host's marker follows the active flags.
+    if (WarModuleHost* host = GetSessionWarModuleHost(); VantoEngine::IsAlive(host) && Nation::IsAlive(owner))
+    {
+        host->AddPending(owner);
+        host->FlushPending();
+    }
 }
 
 void ArmyModule::SetBlocked(bool value)
@@ -238,6 +248,7 @@ void ArmyModule::SetUnitCount(int32_t count)
     AddMaintenance(delta * unitMaintenance);
     AddBudgetUnits(ArmyClampToInt(delta));
     unitCountChanged.Raise(unitCount);
+    changed.Raise(this);
 }
 
 void ArmyModule::AddMaintenance(int64_t amount)
@@ -280,6 +291,25 @@ void ArmyModule::Disband(int32_t units)
 {
     if (IsOperational() && units > 0)
         SetUnitCount(std::clamp(unitCount - units, 0, std::max(unitCount, 0)));
+}
+
+void ArmyModule::AddUnits(int32_t units)
+{
+    if (!IsOperational() || owner == nullptr || units < 1)
+        return;
+    // The cash is paid at once: an order the treasury cannot pay for in full is cut to what it can.
+    const TreasuryModule* treasury =
+        owner->GetStateSet() != nullptr ? TreasuryModule::Of(owner->GetStateSet()->GetTreasury()) : nullptr;
+    int32_t affordable = units;
+    if (unitPrice > 0)
+        affordable = std::min(affordable, treasury != nullptr ? std::max(treasury->Value, 0) / unitPrice : 0);
+    Order(affordable);
+}
+
+void ArmyModule::ReleasePoints(int32_t points)
+{
+    if (IsOperational() && points > 0)
+        SpendPoints(points);
 }
 
 void ArmyModule::ScaleUnits(float factor)
@@ -544,8 +574,28 @@ void ArmyModule::UpdateWarRecords()
         // ended war nor be found again in a save.
         if (pendingAction != nullptr && pendingAction->GetWar() == war)
             pendingAction = nullptr;
+        if (ArmyWarRecord* const* record = warRecords.Find(war))
+            WarModuleHost::DestroyClones(**record);
         warRecords.Remove(war);
     }
+}
+
+void ArmyModule::RecomputeWars()
+{
+    const int32_t before = warRecords.Count();
+    UpdateWarRecords();
+    bool made = false;
+    WarModuleHost* host = GetSessionWarModuleHost();
+    if (owner != nullptr && VantoEngine::IsAlive(host))
+        for (War* war : GameList<War*>(owner->GetWars()))
+            if (warRecords.Find(war) == nullptr && host->WarCounts(owner, war) && war->Involves(owner))
+            {
+                ArmyWarRecord* record = NewWarRecord(war);
+                host->BindClones(record, owner);
+                made = true;
+            }
+    if (made || warRecords.Count() != before)
+        changed.Raise(this);
 }
 
 void ArmyModule::SpendPoints(int32_t points)
@@ -634,6 +684,7 @@ void ArmyModule::WriteBinary(BinaryWriter& writer)
         writer.WriteBool(order->cancelled);
     }
     WriteActionBinary(writer);
+    writer.WriteInt32(capacity);
 }
 
 void ArmyModule::ReadBinary(BinaryReader& reader)
@@ -677,7 +728,8 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
         actionDays = reader.ReadInt32();
         actionCost = reader.ReadInt32();
     }
-    if (actionWar < -1 || actionIndex < 0 || actionDays < 0 || actionCost < 0)
+    const int32_t readCapacity = reader.ReadInt32();
+    if (actionWar < -1 || actionIndex < 0 || actionDays < 0 || actionCost < 0 || readCapacity < 0)
         reader.MarkFailed();
     if (reader.Failed())
         return;
@@ -696,6 +748,7 @@ void ArmyModule::ReadBinary(BinaryReader& reader)
     offenceModifier = offence;
     defenceModifier = defence;
     cooldown = cooldownLeft;
+    capacity = readCapacity;
     restored = true;
     orders.clear();
     for (ArmyOrder* order : read)
@@ -759,6 +812,7 @@ void ArmyModule::AddToStateHash(StateHash& hash) const
     hash.AddFloat(offenceModifier);
     hash.AddFloat(defenceModifier);
     hash.AddInt(cooldown);
+    hash.AddInt(capacity);
     hash.AddBool(active);
     hash.AddBool(blocked);
     hash.AddInt(static_cast<int64_t>(orders.size()));

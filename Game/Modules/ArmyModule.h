@@ -7,6 +7,7 @@
 // one record per war the nation fights. The per-unit numbers come from the scenario's ArmySettings.
 // Its units are also its war-action points: war actions spend them, and the army holds at most one
 // pending war action, which it drives day by day.
+// also called NationWarModule, WarEffortModule (its recruitment orders: WarEffortBatch)
 
 #include <cstdint>
 
@@ -14,6 +15,11 @@
 #include "Game/Model/Base/GameList.h"
 #include "Game/Model/Base/OrderedMap.h"
 #include "Game/Modules/NationModule.h"
+
+namespace VantoEngine
+{
+class Component;
+}
 
 namespace Game
 {
@@ -59,6 +65,8 @@ public:
     War* war = nullptr;
     GameList<ArmyAllyEntry*> allies;
     WarActionState* actionState = nullptr; // made on first need
+    // The war module host's template clones made for the war, under the nation's object (not saved).
+    GameList<VantoEngine::Component*> clones;
 };
 
 class ArmyModule : public NationModule
@@ -79,6 +87,8 @@ public:
     CallbackList<int32_t, float> cooldownChanged;     // days left, days left / cooldown length
     CallbackList<WarOperation*, float> progressEvent; // the assignment and its remaining share, or none and 0
     CallbackList<int32_t> unitCountChanged;
+    // Raised when the units, the active or blocked flags or the war records change.
+    CallbackList<ArmyModule*> changed;
 
     int32_t unitCount = 0;
     int32_t maintenanceTotal = 0;
@@ -102,8 +112,24 @@ public:
     int32_t cooldownLength = 0;
     OrderedMap<War*, ArmyWarRecord*> warRecords;
     bool restored = false; // read from a save: the set-up keeps the read unit count
+    int32_t capacity = 0;  // the points the war-effort screens may raise at most
 
     bool IsOperational() const { return active && !blocked; }
+    bool IsActive() const { return IsOperational(); }
+    // Operational and not resting after an operation.
+    bool IsReady() const { return IsOperational() && cooldown <= 0; }
+    int32_t GetCooldownDays() const { return cooldown; }
+    int32_t GetCapacity() const { return capacity; }
+    // The nation the assigned operation is against; none without an assignment.
+    Nation* GetCurrentTarget() const { return GetAssignmentTarget(assignment); }
+    void AddChangedHandler(scriptrt::ManagedObject* listener, CallbackList<ArmyModule*>::Function handler)
+    {
+        changed.Add(listener, handler);
+    }
+    void RemoveChangedHandler(scriptrt::ManagedObject* listener, CallbackList<ArmyModule*>::Function handler)
+    {
+        changed.Remove(listener, handler);
+    }
     int32_t GetUnitCount() const { return unitCount; }
     int32_t GetBudgetUse() const { return budgetUse; }
     int32_t GetMaintenanceTotal() const { return maintenanceTotal; }
@@ -121,6 +147,12 @@ public:
     // Up to n units as the free budget allows, paid at once; nothing when not operational.
     void Order(int32_t units);
     void Disband(int32_t units);
+    // Up to n units as both the free budget and the treasury's cash pay for; nothing when not
+    // operational or for fewer than 1.
+    void AddUnits(int32_t units);
+    // War-effort points: bought as AddUnits buys units; released while operational, within the points held.
+    void BuyPoints(int32_t points) { AddUnits(points); }
+    void ReleasePoints(int32_t points);
     // count + RoundToInt(count x factor), at least 0.
     void ScaleUnits(float factor);
     // Arms the owner's spawned rebel nation on its first war's front: its side is marked reinforced,
@@ -158,6 +190,9 @@ public:
     GameList<ArmyAllyEntry*>* GetWarAllies(War* war);
     // Drops the records of wars that have ended.
     void UpdateWarRecords();
+    // Drops the records of ended wars and makes one for every war of the nation the war module host
+    // counts; a new record gets the host's template clones for its war.
+    void RecomputeWars();
 
     // ---- War actions ----
     int32_t GetPoints() const { return unitCount; }

@@ -238,6 +238,54 @@ TEST_F(ArmyModuleTest, SetUpGivesTheDefinitionCountOrTheScenarioDefault)
     EXPECT_EQ(3, army->GetUnitCount()) << "a count read from a save stays";
 }
 
+// 35 free budget holds 8 units at 4; the cash limits them further.
+TEST_F(ArmyModuleTest, AddingUnitsBuysWhatBothTheBudgetAndTheCashPayFor)
+{
+    const struct
+    {
+        int32_t cash;
+        int32_t asked;
+        int32_t bought; // 0: no order
+    } cases[] = {{1000, 5, 5}, {1000, 20, 8}, {30, 20, 3}, {9, 5, 0}, {1000, 0, 0}, {1000, -3, 0}};
+    for (const auto& c : cases)
+    {
+        army->orders.clear();
+        army->budgetUse = 0;
+        army->AddBudgetUnits(0);
+        Treasury()->SetValue(c.cash);
+        army->AddUnits(c.asked);
+        if (c.bought == 0)
+        {
+            EXPECT_TRUE(army->orders.empty()) << c.cash << " " << c.asked;
+            continue;
+        }
+        ASSERT_EQ(1u, army->orders.size()) << c.cash << " " << c.asked;
+        EXPECT_EQ(c.bought, army->orders[0]->units) << c.cash << " " << c.asked;
+        EXPECT_EQ(c.cash - 10 * c.bought, Treasury()->Value) << "paid at once";
+    }
+}
+
+TEST_F(ArmyModuleTest, PointsAreReleasedWithinWhatIsHeldAndOnlyWhileActiveAndTheRestDelaysReadiness)
+{
+    army->SetUnitCount(5);
+    army->ReleasePoints(2);
+    EXPECT_EQ(3, army->GetPoints());
+    army->ReleasePoints(10);
+    EXPECT_EQ(0, army->GetPoints());
+    army->SetUnitCount(4);
+    army->SetBlocked(true);
+    army->ReleasePoints(1);
+    EXPECT_EQ(4, army->GetPoints()) << "a blocked army keeps its points";
+    EXPECT_FALSE(army->IsReady());
+    army->SetBlocked(false);
+    EXPECT_TRUE(army->IsReady());
+    army->StartCooldown();
+    EXPECT_EQ(5, army->GetCooldownDays());
+    EXPECT_FALSE(army->IsReady());
+    EXPECT_TRUE(army->IsActive()) << "resting is not inactive";
+    EXPECT_EQ(nullptr, army->GetCurrentTarget());
+}
+
 TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
 {
     army->SetUnitCount(2);
@@ -249,6 +297,7 @@ TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
     army->offenceModifier = 0.1f;
     army->defenceModifier = 0.2f;
     army->lastAttackedDay = 40;
+    army->capacity = 12;
     army->StartCooldown();
     const std::vector<uint8_t> bytes = Bytes(*army);
     ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
@@ -260,6 +309,7 @@ TEST_F(ArmyModuleTest, TheSavedFormRoundTripsWithItsOrders)
     ASSERT_EQ(2u, copy->orders.size());
     EXPECT_TRUE(copy->orders[0]->cancelled);
     EXPECT_EQ(1, copy->orders[1]->totalDays);
+    EXPECT_EQ(12, copy->GetCapacity());
     EXPECT_EQ(army->GetBudgetUse(), copy->GetBudgetUse());
     EXPECT_TRUE(copy->IsOperational());
     Game::StateHash left;
@@ -274,7 +324,7 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
     army->SetUnitCount(5);
     army->Order(3);
     std::vector<uint8_t> bytes = Bytes(*army);
-    for (size_t cut : {bytes.size() - 1, bytes.size() - 14, size_t{60}})
+    for (size_t cut : {bytes.size() - 1, bytes.size() - 18, size_t{60}})
     {
         ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
         const std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -285,9 +335,9 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_TRUE(copy->orders.empty()) << cut;
     }
     // An order of fewer than no units (the last order's units end 1 byte before the 4 bytes of no
-    // pending action), and a force of fewer than no units (the count is 54 bytes from the end with one
-    // order).
-    for (size_t position : {bytes.size() - 9, bytes.size() - 54})
+    // pending action and the 4 of the capacity), a force of fewer than no units (the count is 58 bytes
+    // from the end with one order), and a capacity below 0.
+    for (size_t position : {bytes.size() - 13, bytes.size() - 58, bytes.size() - 4})
     {
         std::vector<uint8_t> forged = bytes;
         forged[position + 3] = 0x80;
@@ -298,7 +348,7 @@ TEST_F(ArmyModuleTest, ACutOrForgedSavedFormFailsTheReadAndChangesNothing)
         EXPECT_EQ(0, copy->GetUnitCount()) << position;
     }
     // An order count far beyond the bytes left.
-    bytes[bytes.size() - 21] = 0xff;
+    bytes[bytes.size() - 25] = 0xff;
     ArmyModule* copy = ArmyModule::New(ArmyModule::kKind, nullptr);
     Game::BinaryReader reader(bytes);
     copy->ReadBinary(reader);

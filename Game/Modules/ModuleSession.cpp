@@ -9,6 +9,7 @@
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -100,6 +101,13 @@ ArmySettings* GetSessionArmySettings()
     if (session != nullptr)
         return scenario != nullptr ? scenario->armySettings : nullptr;
     return s_SessionlessModuleWorld.armySettings;
+}
+
+WarModuleHost* GetSessionWarModuleHost()
+{
+    GameSession* session = GameSession::GetCurrent();
+    WarModuleHost* host = session != nullptr ? session->GetWarModuleHost() : s_SessionlessModuleWorld.warModuleHost;
+    return VantoEngine::IsAlive(host) ? host : nullptr;
 }
 
 int32_t GetSessionDefaultArmyUnits()

@@ -26,6 +26,7 @@ class SeparatismManager;
 class NotificationManager;
 class NationStageTable;
 class WarManager;
+class WarModuleHost;
 class WorldCycleManager;
 class WorldRegistry;
 
@@ -44,6 +45,7 @@ struct SessionlessModuleWorld
     NotificationManager* notifications = nullptr;
     DefinitionDatabase* definitions = nullptr;
     MapCameraController* mapCamera = nullptr;
+    WarModuleHost* warModuleHost = nullptr;
 };
 // What the lookups answer while no session runs; the holder keeps the objects alive.
 void SetSessionlessModuleWorld(const SessionlessModuleWorld& world);
@@ -58,6 +60,8 @@ WarManager* GetSessionWarManager();
 // The current scenario's army settings (null without) and the units an army starts with by default.
 ArmySettings* GetSessionArmySettings();
 int32_t GetSessionDefaultArmyUnits();
+// The session's war module host; null when there is none or it is gone.
+WarModuleHost* GetSessionWarModuleHost();
 // The session's notification manager; null when there is none or it is gone.
 NotificationManager* GetSessionNotifications();
 // The session's definition database; null when there is none or it is gone.

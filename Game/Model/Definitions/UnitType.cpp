@@ -78,6 +78,7 @@ SCRIPTRT_CLASS(UnitType, "Game.dll", "Game", "UnitType", DefinitionRecord)
     c.AddField("upkeep", &UnitType::upkeep);
     c.AddField("budgetRequirement", &UnitType::budgetRequirement);
     c.AddField("special", &UnitType::special);
+    c.AddField("notPlannable", &UnitType::notPlannable);
     c.AddField("components", &UnitType::components);
     c.AddField("itemNeeded", &UnitType::itemNeeded);
     c.AddField("itemKey", &UnitType::itemKey);

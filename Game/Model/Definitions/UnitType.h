@@ -49,6 +49,7 @@ public:
     float upkeep = 0.0f;           // running upkeep per unit in service
     int32_t budgetRequirement = 0; // budget committed per unit ordered or owned
     bool special = false;          // counted apart and spared by proportional cuts
+    bool notPlannable = false;     // the computer unit planners neither order nor share it
     scriptrt::List<UnitCount*>* components = nullptr;
     bool itemNeeded = false;                            // a nation uses the type only with the item under itemKey
     scriptrt::String* itemKey = nullptr;                // the item registry's item

@@ -37,6 +37,7 @@
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/NationRateModule.h"
+#include "Game/Modules/NationUnhappinessModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Modules/ProvinceAggregateModule.h"
 #include "Game/Rules/Computer/ControllerTemplate.h"
@@ -132,6 +133,7 @@ void Nation::Awake()
     moduleHost =
         NationModuleHost::New(this, session != nullptr ? session->GetDefinitionDatabase() : nullptr, templates);
     stateSet = NationStateSet::New(this, templates);
+    unhappinessModule = NationUnhappinessModule::New(this);
     for (int32_t kind : kNationModuleKinds)
     {
         NationModule* module = templates != nullptr ? templates->CreateModuleFromTemplate(kind, this, 0)
@@ -1061,6 +1063,9 @@ void Nation::AddToStateHash(StateHash& hash) const
     hash.AddBool(moduleHost != nullptr);
     if (moduleHost != nullptr)
         moduleHost->AddToStateHash(hash);
+    hash.AddBool(unhappinessModule != nullptr);
+    if (unhappinessModule != nullptr)
+        unhappinessModule->AddToStateHash(hash);
     AddModulesToStateHash(hash);
 }
 

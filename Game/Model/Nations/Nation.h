@@ -34,6 +34,7 @@ class NationStageTable;
 class NationStateSet;
 class NationSetupRecord;
 class NationTemplate;
+class NationUnhappinessModule;
 class NamedDefinition;
 class Province;
 class ProvinceAttributeB;
@@ -125,6 +126,8 @@ public:
     WarOptionModule* GetWarOptionModule();
     // Null until first used.
     WarOptionModule* FindWarOptionModule() const { return warOptionModule; }
+    // The nation's overall unhappiness and the council's two modifiers of it; made in Awake.
+    NationUnhappinessModule* GetUnhappinessModule() const { return unhappinessModule; }
     // The value of a value module (its value operation); a null module is a null-reference error.
     static int32_t GetEconomicValue(NationModule* module);
 
@@ -476,6 +479,7 @@ private:
     NationStateSet* stateSet = nullptr;
     NationModuleHost* moduleHost = nullptr;
     WarOptionModule* warOptionModule = nullptr;
+    NationUnhappinessModule* unhappinessModule = nullptr;
     int32_t rebellionCooldown = 0;
     bool isPlayer = false;
     bool isRebel = false;

@@ -38,6 +38,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ShownNationInfo.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
@@ -190,6 +191,7 @@ std::vector<TimeGroupJoiner> SessionTimeGroupJoiners(GameSession& session)
         join(scenario->rankingManagerPrefab, RankingManager::kTimeGroup);
         join(scenario->contestRegistryPrefab, ContestRegistry::kTimeGroup);
         join(scenario->worldMeterPrefab, WorldMeter::kTimeGroup);
+        join(scenario->warModuleHostPrefab, WarModuleHost::kTimeGroup);
         const int32_t nations = scenario->nationDefinitions != nullptr ? scenario->nationDefinitions->Count() : 0;
         if (nations > 0 && Nation::IsAlive(session.nationPrefab))
             join(session.nationPrefab->get_gameObject(), Nation::TimeGroupId);
@@ -733,6 +735,19 @@ void GameSession::SetUp()
     m_WorldMeter = nullptr;
     if (VantoEngine::IsAlive(scenario->worldMeterPrefab))
         m_WorldMeter = InstantiateAdopted(scenario->worldMeterPrefab)->GetComponent<WorldMeter>();
+    // The scenario's war module host, the old one off the clock, detached and destroyed first.
+    if (VantoEngine::IsAlive(m_WarModuleHost))
+    {
+        m_WarModuleHost->LeaveClock();
+        m_WarModuleHost->get_transform()->set_parent(nullptr);
+        VantoEngine::Object::Destroy(m_WarModuleHost->get_gameObject());
+    }
+    m_WarModuleHost = nullptr;
+    if (VantoEngine::IsAlive(scenario->warModuleHostPrefab))
+    {
+        m_WarModuleHost = InstantiateAdopted(scenario->warModuleHostPrefab)->GetComponent<WarModuleHost>();
+        m_WarModuleHost->Init();
+    }
     // The scenario's secession chains, the old ones off the clock and destroyed first.
     for (SecessionChain* chain : m_SecessionChains)
         if (VantoEngine::IsAlive(chain))
@@ -821,6 +836,9 @@ void GameSession::StartPlay(bool loaded)
     // 14.
     if (VantoEngine::IsAlive(m_Goals))
         m_Goals->StartPlay(loaded);
+    // Its instances are made again for the game now played.
+    if (VantoEngine::IsAlive(m_WarModuleHost))
+        m_WarModuleHost->Init();
     // 16.
     Checked::Ref(clock, "the clock").Start();
     // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.

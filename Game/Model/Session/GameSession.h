@@ -50,6 +50,7 @@ class NationStageTable;
 class ResolutionManager;
 class ScenarioEventManager;
 class WorldCycleManager;
+class WarModuleHost;
 class WorldMeter;
 class RankingManager;
 class Nation;
@@ -203,6 +204,7 @@ public:
     RankingManager* GetRankingManager() const { return m_RankingManager; }
     ContestRegistry* GetContestRegistry() const { return m_ContestRegistry; }
     WorldMeter* GetWorldMeter() const { return m_WorldMeter; }
+    WarModuleHost* GetWarModuleHost() const { return m_WarModuleHost; }
     // Screens' tests give a session that starts no game its meter.
     void SetWorldMeter(WorldMeter* meter) { m_WorldMeter = meter; }
     // A manager of the caller's instead of the scenario's (tests of the screens that answer it).
@@ -345,6 +347,7 @@ private:
     RankingManager* m_RankingManager = nullptr;
     ContestRegistry* m_ContestRegistry = nullptr;
     WorldMeter* m_WorldMeter = nullptr;
+    WarModuleHost* m_WarModuleHost = nullptr;
     scriptrt::TypedArray<ScenarioDefinition*>* m_Scenarios = nullptr;
     VantoEngine::Component* m_AuxiliaryObject = nullptr;
     VantoEngine::Component* m_InputController = nullptr;

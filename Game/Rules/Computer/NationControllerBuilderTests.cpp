@@ -228,8 +228,8 @@ TEST_F(NationControllerBuilderTest, AKindOutsideTheRuleKindsIsRefusedAndCreatesN
         EXPECT_EQ(std::string(Game::Keys::kRuleKindOutOfRangeText) + std::to_string(kind), log.Messages()[0].text);
     }
     LogCapture log;
-    EXPECT_EQ(nullptr, Game::NationRuleFactory::Create(1, nullptr)) << "no class of kind 1 yet";
-    for (int32_t kind : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16})
+    EXPECT_EQ(nullptr, Game::NationRuleFactory::Create(15, nullptr)) << "no class of kind 15 yet";
+    for (int32_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16})
     {
         Game::NationRule* rule = Game::NationRuleFactory::Create(kind, nullptr);
         ASSERT_NE(nullptr, rule) << kind;

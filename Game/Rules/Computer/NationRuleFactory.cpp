@@ -8,12 +8,14 @@
 #include "Game/Rules/Computer/BlocBuildingBehaviour.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
 #include "Game/Rules/Computer/ContestAutoJoin.h"
+#include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemActionBehaviour.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
 #include "Game/Rules/Computer/PeaceNegotiationBehaviour.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
+#include "Game/Rules/Computer/StockPlanner.h"
 #include "Game/Rules/Computer/WarActionPlanner.h"
 #include "Game/Rules/Computer/WarConductBehaviour.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
@@ -42,8 +44,8 @@ struct RuleFactoryEntry
 // By kind, 0 to 16.
 constexpr std::array<RuleFactoryEntry, NationRuleFactory::kKindCount> kRuleFactoryTable = {{
     {"Kind0", &RuleFactoryAdd<PeaceNegotiationBehaviour>},
-    {"StockPlanner", nullptr},
-    {"FrontPlanner", nullptr},
+    {"StockPlanner", &RuleFactoryAdd<StockPlanner>},
+    {"FrontPlanner", &RuleFactoryAdd<FrontPlanner>},
     {"WarPlan", &RuleFactoryAdd<WarDeclarationPlanner>},
     {"BlocBehaviour", &RuleFactoryAdd<ComputerBlocBehaviour>},
     {"WarVictory", &RuleFactoryAdd<WarVictoryBehaviour>},

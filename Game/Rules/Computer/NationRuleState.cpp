@@ -1,4 +1,6 @@
 #include "Game/Rules/Computer/NationRuleState.h"
+#include "Game/Rules/Computer/FrontPlanner.h"
+#include "Game/Rules/Computer/StockPlanner.h"
 
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
@@ -47,6 +49,10 @@ NationRuleState::Layout NationRuleState::LayoutOf(int32_t kind)
         return {4, 0, 0}; // the last-check day, the next interval, the plan chosen and its item
     case WarConductBehaviour::kKind:
         return {4, 0, 0}; // the decisive score, the demand countdown and the two review countdowns
+    case StockPlanner::kKind:
+        return {1, 0, 0}; // the tick counter
+    case FrontPlanner::kKind:
+        return {0, 0, 0, true}; // the security base, the pressed fronts' count, then the fronts' war positions
     case ItemPlanner::kKind:
         return {2, 1, 6}; // the current pair and the last net, the last ratio, three candidate and three taken lists
     default:

@@ -277,4 +277,37 @@ TEST_F(WarActionPlanningTest, PointsIncomeTopsUpTowardItsGoalAndNoFurther)
     income->OnDay();
     EXPECT_TRUE(army->orders.empty()) << "a blocked army orders nothing";
 }
+TEST_F(WarActionPlanningTest, GrowthRoundsTheEconomysShareHalfToEvenAndActsOnlyOnTheThirtiethDay)
+{
+    auto* income =
+        static_cast<Game::WarPointsIncome*>(Make(Game::WarPointsIncome::StaticClass(), true, "Growth").GetInstance());
+    income->Init(controller);
+    ArmyModule* army = Army(N(0));
+    army->unitBudget = 1;
+    auto* budget = Game::BudgetModule::Of(N(0)->GetStateSet()->GetBudget());
+    budget->fixedAmount = 1000;
+    budget->Recalculate();
+    auto* economy = Game::EconomyModule::Of(N(0)->GetStateSet()->GetEconomyModule());
+    while (!warClock->IsEveryNthDay(30))
+        NextDay();
+    // 2.5 rounds to 2 and 3.5 to 4, each plus the margin of 2.
+    for (const auto& [value, goal] : {std::pair{2500, 4}, std::pair{3500, 6}})
+    {
+        army->orders.clear();
+        army->SetUnitCount(0);
+        economy->SetValue(value);
+        income->OnDay();
+        ASSERT_EQ(1u, army->orders.size()) << value;
+        EXPECT_EQ(goal, army->orders[0]->units) << value;
+    }
+    army->orders.clear();
+    NextDay();
+    income->OnDay();
+    EXPECT_TRUE(army->orders.empty()) << "the day after";
+    while (!warClock->IsEveryNthDay(30))
+        NextDay();
+    army->SetActive(false);
+    income->OnDay();
+    EXPECT_TRUE(army->orders.empty()) << "an inactive army is left alone";
+}
 } // namespace waractionplanningtests

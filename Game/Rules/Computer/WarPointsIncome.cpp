@@ -10,6 +10,7 @@
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -46,12 +47,13 @@ void WarPointsIncome::OnDay()
     if (clock == nullptr || army == nullptr || economy == nullptr || !clock->IsEveryNthDay(intervalDays) ||
         !army->IsOperational())
         return;
+    // The product in single precision: 0.001 x 2500 is 2.5 there and rounds to the even 2, where the
+    // double product of the float factor lies just above 2.5.
     const int64_t goal =
-        int64_t{RoundHalfEvenToInt32(static_cast<double>(economyFactor) * static_cast<double>(economy->GetValue()))} +
-        flatPoints;
+        int64_t{VantoEngine::Mathf::RoundToInt(economyFactor * static_cast<float>(economy->GetValue()))} + flatPoints;
     const int64_t shortfall = goal - army->GetPoints();
     if (shortfall > 0)
-        army->OrderPoints(AddSaturated(0, shortfall));
+        army->AddUnits(AddSaturated(0, shortfall));
 }
 
 SCRIPTRT_CLASS(WarPointsIncome, "Game.dll", "Game", "WarPointsIncome", NationRule)

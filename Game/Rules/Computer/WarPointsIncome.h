@@ -3,6 +3,7 @@
 // The computer rule of kind 10: every few days a computer-led nation orders war-action points so that
 // its stock reaches a level tied to its economy. The rule factory makes its copies from a designer
 // template.
+// also called WarModuleGrowthBehaviour
 
 #include <cstdint>
 

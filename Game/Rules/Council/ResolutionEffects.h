@@ -36,6 +36,8 @@ public:
     virtual void RevertFrom(GameList<Nation*>& nations);
     // False for a kind that is marked applied but not applied to nations joining a resolution late.
     virtual bool AppliesToLateJoiners() const { return true; }
+    // True for a kind whose work no nation saves: a loaded resolution in force applies it again.
+    virtual bool ReappliesOnLoad() const { return false; }
 
     GameSession* GetSession();
 

@@ -17,6 +17,7 @@
 #include "Game/Rules/Council/ReservedResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ScenarioEventItem.h"
+#include "Game/Rules/Council/UnhappinessEffects.h"
 #include "Game/Rules/Council/VoteReasonLabels.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -926,6 +927,10 @@ ResolutionEffect* ResolutionManager::CreateEffect(int32_t kind)
         return MarkingEffect::New();
     case ScenarioEventItem::kKind:
         return ScenarioEventItem::New();
+    case UnhappinessModifierEffect::kKind:
+        return UnhappinessModifierEffect::New();
+    case UnhappinessWeightEffect::kKind:
+        return UnhappinessWeightEffect::New();
     case ResolutionEffectKind6::kKind:
         return ResolutionEffectKind6::New();
     case ResolutionEffectKind7::kKind:

@@ -272,8 +272,10 @@ void ResolutionManager::RestoreInForce(Resolution* resolution)
     for (int32_t i = 0; i < resolution->Effects->Count(); ++i)
         if (ResolutionEffect* effect = (*resolution->Effects)[i]; effect != nullptr)
         {
-            // Not applied again: the nations' own saved state holds what the effects did.
+            // Not applied again, unless the nations' own saved state does not hold what the effect did.
             effect->Owner = resolution->Proposer;
+            if (effect->ReappliesOnLoad())
+                effect->ApplyTo(resolution->Affected());
             effect->Applied = true;
             marks = marks || effect->EffectKind == ResolutionEffect::kMarkingKind;
         }

@@ -1,0 +1,99 @@
+#include "Game/Rules/Computer/StockPlanner.h"
+
+#include "Game/Rules/Computer/NationRuleState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/Data/Keys.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+StockPlanner::StockPlanner()
+{
+    name = scriptrt::StringNew(Keys::kStockPlannerRuleName);
+    kind = kKind;
+}
+
+void StockPlanner::Init(NationController* owner)
+{
+    SetController(owner);
+    share = std::min(share, 1.0f);
+}
+
+StockPlanner* StockPlanner::CreateFor(NationController* owner) const
+{
+    auto* copy = NewCopy<StockPlanner>();
+    copy->period = period;
+    copy->share = share;
+    copy->weights = weights;
+    copy->counts = counts;
+    copy->maxCapacity = maxCapacity;
+    copy->Init(owner);
+    return copy;
+}
+
+int32_t StockPlanner::ComputeTarget() const
+{
+    const double exact = std::ceil(static_cast<double>(share) * GetClampedCapacity(false));
+    return static_cast<int32_t>(std::clamp(exact, 0.0, static_cast<double>(INT32_MAX)));
+}
+
+void StockPlanner::Tick()
+{
+    if (tickCounter < period)
+    {
+        ++tickCounter;
+        return;
+    }
+    target = ComputeTarget();
+    ComputeDemand();
+    const int32_t value = GetArmyValue(false);
+    if (value < target)
+        OrderOne();
+    else if (value > target)
+        DisbandSurplus();
+    tickCounter = 0;
+}
+
+void StockPlanner::OrderOne()
+{
+    NationModuleHost* host = GetHost();
+    if (host == nullptr)
+        return;
+    const int32_t money = GetMoney();
+    const int32_t points = GetActionPoints();
+    for (const UnitDemand& entry : GameList<UnitDemand>(demand))
+    {
+        UnitType* type = FindType(entry.key);
+        const StockRecord* record = type != nullptr ? host->FindItem(type) : nullptr;
+        if (record == nullptr || record->total >= entry.wanted ||
+            NationModuleHost::GetPrice(*type, GetNation()) >= money || points < type->primaryCost || !CanBuild(*type))
+            continue;
+        host->PlaceOrder(type, 1);
+        return;
+    }
+}
+
+void StockPlanner::SaveState(NationRuleState& state) const
+{
+    state.numbers = {tickCounter};
+}
+
+void StockPlanner::RestoreState(const NationRuleState& state)
+{
+    if (!state.numbers.empty())
+        tickCounter = std::max(state.numbers[0], 0);
+}
+
+SCRIPTRT_CLASS(StockPlanner, "Game.dll", "Game", "StockPlanner", UnitPlanner)
+{
+    c.AddField("period", &StockPlanner::period);
+    c.AddField("share", &StockPlanner::share);
+}
+} // namespace Game

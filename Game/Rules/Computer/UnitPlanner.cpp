@@ -1,0 +1,209 @@
+#include "Game/Rules/Computer/UnitPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModuleHost.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
+namespace Game
+{
+namespace
+{
+int32_t PlannerCapacityOf(const Nation* nation)
+{
+    const NationModuleHost* host = nation != nullptr ? nation->GetModuleHost() : nullptr;
+    const MainStateModule* main = host != nullptr ? host->GetMainState() : nullptr;
+    return main != nullptr ? main->GetCapacity() : 0;
+}
+
+int32_t PlannerValueOf(IntValueModule* module)
+{
+    return module != nullptr ? module->GetValue() : 0;
+}
+} // namespace
+
+UnitShare* UnitShare::New(scriptrt::String* key, float share)
+{
+    auto* entry = static_cast<UnitShare*>(scriptrt::ObjectNew(StaticClass()));
+    entry->key = key;
+    entry->share = share;
+    return entry;
+}
+
+void UnitPlanner::InitLists(const GameList<scriptrt::String*>& keys)
+{
+    const bool reservesEmpty = reserveCounts == nullptr || reserveCounts->Count() == 0;
+    if (weights == nullptr)
+        weights = scriptrt::List<UnitShare*>::New();
+    if (counts == nullptr)
+        counts = scriptrt::List<UnitCount*>::New();
+    if (reserveCounts == nullptr)
+        reserveCounts = scriptrt::List<UnitCount*>::New();
+    const auto has = [](auto* list, const scriptrt::String* key)
+    {
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if ((*list)[i] != nullptr && scriptrt::StringEquals((*list)[i]->key, key))
+                return true;
+        return false;
+    };
+    for (scriptrt::String* key : keys)
+    {
+        if (!has(weights, key))
+            weights->Add(UnitShare::New(key, 0.0f));
+        if (!has(counts, key))
+            counts->Add(UnitCount::New(key, 0));
+        if (reservesEmpty && !has(reserveCounts, key))
+            reserveCounts->Add(UnitCount::New(key, 0));
+    }
+}
+
+NationModuleHost* UnitPlanner::GetHost() const
+{
+    const Nation* nation = GetNation();
+    return nation != nullptr ? nation->GetModuleHost() : nullptr;
+}
+
+int32_t UnitPlanner::GetClampedCapacity(bool bloc) const
+{
+    const Nation* nation = GetNation();
+    int64_t size = PlannerCapacityOf(nation);
+    if (bloc && nation != nullptr && nation->GetBloc() != nullptr)
+    {
+        size = 0;
+        for (const Nation* member : nation->GetBloc()->GetMembers())
+            size += PlannerCapacityOf(member);
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(size, 0, std::max(maxCapacity, 0)));
+}
+
+int32_t UnitPlanner::GetArmyValue(bool bloc) const
+{
+    const Nation* nation = GetNation();
+    if (nation == nullptr)
+        return 0;
+    if (!bloc || nation->GetBloc() == nullptr)
+        return MainStateModule::StrengthOf(*nation);
+    int64_t sum = 0;
+    for (const Nation* member : nation->GetBloc()->GetMembers())
+        if (member != nullptr)
+            sum += MainStateModule::StrengthOf(*member);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+
+int32_t UnitPlanner::GetMoney() const
+{
+    const Nation* nation = GetNation();
+    return nation != nullptr && nation->GetStateSet() != nullptr
+               ? PlannerValueOf(IntValueModule::Of(nation->GetStateSet()->GetTreasury()))
+               : 0;
+}
+
+int32_t UnitPlanner::GetActionPoints() const
+{
+    const Nation* nation = GetNation();
+    return nation != nullptr ? PlannerValueOf(IntValueModule::Of(nation->GetPrimaryModule())) : 0;
+}
+
+bool UnitPlanner::CanBuild(const UnitType& type) const
+{
+    if (!type.itemNeeded)
+        return true;
+    const Nation* nation = GetNation();
+    const NationItemModule* items = nation != nullptr ? NationItemModule::Of(nation->GetItemModule()) : nullptr;
+    return items != nullptr && items->IsCompleted(type.itemKey);
+}
+
+UnitType* UnitPlanner::FindType(scriptrt::String* key)
+{
+    const NationModuleHost* host = GetHost();
+    const StockRecord* record = host != nullptr ? host->FindItem(key) : nullptr;
+    if (record != nullptr)
+        return record->definition;
+    if (!loggedUnknownKey)
+    {
+        loggedUnknownKey = true;
+        GameLog::Warning(std::string(Keys::kPlannerUnknownUnitText) + scriptrt::StringToUTF8(key));
+    }
+    return nullptr;
+}
+
+const UnitShare* UnitPlanner::FindShare(const scriptrt::String* key) const
+{
+    for (int32_t i = 0; weights != nullptr && i < weights->Count(); ++i)
+        if (const UnitShare* share = (*weights)[i]; share != nullptr && scriptrt::StringEquals(share->key, key))
+            return share;
+    return nullptr;
+}
+
+GameList<UnitDemand>& UnitPlanner::ComputeDemand()
+{
+    demand.clear();
+    const NationModuleHost* host = GetHost();
+    if (host == nullptr)
+        return demand;
+    const OrderedMap<UnitType*, int32_t> pending = host->GetPendingByDefinition();
+    for (const StockRecord* record : host->GetRecordList())
+    {
+        if (record == nullptr || record->definition == nullptr)
+            continue;
+        const int32_t* ordered = pending.Find(record->definition);
+        AddDemand(*record, ordered != nullptr ? *ordered : 0, FindShare(record->definition->key));
+    }
+    std::stable_sort(demand.begin(), demand.end(), &CompareDemand);
+    return demand;
+}
+
+void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share)
+{
+    if (share == nullptr)
+        return;
+    const double wantedExact = std::floor(static_cast<double>(share->share) * target);
+    const int32_t wanted = static_cast<int32_t>(std::clamp(wantedExact, 0.0, static_cast<double>(INT32_MAX)));
+    const int64_t have = static_cast<int64_t>(ordered) + record.total;
+    if (have != wanted)
+        demand.push_back({record.definition->key,
+                          static_cast<int32_t>(std::clamp<int64_t>(wanted - have, INT32_MIN, INT32_MAX)), 0, wanted,
+                          0});
+}
+
+void UnitPlanner::DisbandSurplus()
+{
+    NationModuleHost* host = GetHost();
+    if (host == nullptr)
+        return;
+    // A copy: each disband changes the host's records, not the demand just computed.
+    const GameList<UnitDemand> entries = ComputeDemand();
+    for (const UnitDemand& entry : entries)
+    {
+        UnitType* type = FindType(entry.key);
+        const int32_t stock = type != nullptr ? host->GetTotal(type) : 0;
+        if (type != nullptr && entry.wanted < stock)
+            host->RemoveStock(type, stock - entry.wanted);
+    }
+}
+
+SCRIPTRT_CLASS(UnitShare, "Game.dll", "Game", "UnitShare", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &UnitShare::key);
+    c.AddField("share", &UnitShare::share);
+}
+SCRIPTRT_CLASS(UnitPlanner, "Game.dll", "Game", "UnitPlanner", NationRule)
+{
+    c.AddField("maxCapacity", &UnitPlanner::maxCapacity);
+    c.AddField("weights", &UnitPlanner::weights);
+    c.AddField("counts", &UnitPlanner::counts);
+    c.AddField("reserveCounts", &UnitPlanner::reserveCounts);
+}
+} // namespace Game

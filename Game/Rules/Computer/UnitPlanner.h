@@ -1,0 +1,84 @@
+#pragma once
+
+// The base of the computer nations' unit planners: a planned composition (a share of the planned total
+// per unit type key), per-type numbers and reserves, and the demand list that compares what the
+// composition wants with what the nation owns and has on order. Orders and disbands go through the
+// nation's module host, which checks every cost before it pays. Main thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Rules/Computer/NationRule.h"
+
+namespace Game
+{
+class NationModuleHost;
+class StockRecord;
+class UnitCount;
+class UnitType;
+
+// The share of the planned total one unit type should have.
+class UnitShare : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(UnitShare)
+public:
+    static UnitShare* New(scriptrt::String* key, float share);
+
+    scriptrt::String* key = nullptr;
+    float share = 0.0f;
+};
+
+// How far the nation's units of one type are from what the composition wants.
+struct UnitDemand
+{
+    scriptrt::String* key = nullptr;
+    int32_t missing = 0; // wanted - (owned + on order); negative for a surplus
+    int32_t sortValue = 0;
+    int32_t wanted = 0;
+    int32_t spare = 0;
+};
+
+class UnitPlanner : public NationRule
+{
+    SCRIPTRT_MANAGED_CLASS(UnitPlanner)
+public:
+    // Designer data.
+    int32_t maxCapacity = 100;
+    scriptrt::List<UnitShare*>* weights = nullptr;
+    scriptrt::List<UnitCount*>* counts = nullptr;
+    scriptrt::List<UnitCount*>* reserveCounts = nullptr;
+
+    int32_t target = 0; // the planned total of this tick
+
+    // Missing lists are made with one entry per key: shares and numbers 0 (reserves only when they are
+    // empty).
+    void InitLists(const GameList<scriptrt::String*>& keys);
+    // One entry per stock record of the nation whose type has a share and whose owned and ordered units
+    // differ from floor(share x target), in record order (the sort keeps it: every sort value is 0).
+    GameList<UnitDemand>& ComputeDemand();
+    const GameList<UnitDemand>& GetDemand() const { return demand; }
+    // Every type owned above what the demand wants gives the difference up.
+    void DisbandSurplus();
+    static bool CompareDemand(const UnitDemand& a, const UnitDemand& b) { return a.sortValue < b.sortValue; }
+
+protected:
+    NationModuleHost* GetHost() const;
+    // The nation's unit capacity within 0..maxCapacity; of a bloc's members summed when asked and in one.
+    int32_t GetClampedCapacity(bool bloc) const;
+    int32_t GetArmyValue(bool bloc) const;
+    int32_t GetMoney() const;
+    int32_t GetActionPoints() const;
+    // The nation may use the type: no item needed, or its item completed.
+    bool CanBuild(const UnitType& type) const;
+    // The unit type under a planned key; a key the world lacks is logged once per planner.
+    UnitType* FindType(scriptrt::String* key);
+    const UnitShare* FindShare(const scriptrt::String* key) const;
+
+    GameList<UnitDemand> demand;
+
+private:
+    void AddDemand(const StockRecord& record, int32_t ordered, const UnitShare* share);
+
+    bool loggedUnknownKey = false;
+};
+} // namespace Game
