@@ -13,6 +13,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
 #include "Game/UI/Diplomacy/BlocMapWindow.h"
+#include "Game/UI/Diplomacy/BlocWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarWindow.h"
 #include "Game/UI/Diplomacy/WarSettlementWindow.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -299,6 +300,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
     WindowWithRoot<DeclareWarWindow>("DeclareWarWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
