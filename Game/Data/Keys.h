@@ -460,6 +460,11 @@ constexpr const char* kItemCategoryTooLargeText = "holds 500 item nodes or more"
 constexpr const char* kItemLevelOutOfTreeText = " does not follow the item before it in the tree (the first is at "
                                                 "level 0, each at most one deeper than the one before, at most ";
 constexpr const char* kItemCategoryPlaceholderName = "(unnamed category)";
+// The nation record window's choice panels: the titles of a component's current value, next step and
+// target.
+constexpr const char* kChoiceCurrentTitleKey = "choice.current";
+constexpr const char* kChoiceStepTitleKey = "choice.step";
+constexpr const char* kChoiceTargetTitleKey = "choice.target";
 // Scenario events. The key of a definition that names none; the source-tag prefix of the actions a
 // stage runs (followed by the event's key); the separator of an action's preview label (key, stage, count).
 constexpr const char* kEventDefaultKey = "event.unnamed";

@@ -29,6 +29,7 @@
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ArmyModule.h"
+#include "Game/Modules/DriftComponent.h"
 #include "Game/Modules/EconomicTierModule.h"
 #include "Game/Modules/EconomyModule.h"
 #include "Game/Modules/IntValueModule.h"
@@ -263,6 +264,17 @@ NationModule* Nation::GetComponentModule(int32_t type) const
     default:
         return nullptr;
     }
+}
+
+DriftComponent* Nation::GetChoiceModule(int32_t kind) const
+{
+    return DriftComponent::Of(GetComponentModule(kind));
+}
+
+void Nation::ApplyPendingChoice(int32_t kind)
+{
+    if (HasPendingChoice())
+        ResetComponents(kind);
 }
 
 int32_t Nation::GetEconomicValue(NationModule* module)

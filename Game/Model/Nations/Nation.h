@@ -22,6 +22,7 @@ namespace Game
 {
 class Bloc;
 class Civilisation;
+class DriftComponent;
 class NationDefinition;
 class NationModule;
 class NationModuleHost;
@@ -117,6 +118,9 @@ public:
     NationModule* GetItemModule() const { return itemModule; }
     // 2, 3, 4: the three components (kinds 13, 14, 15); null for any other type.
     NationModule* GetComponentModule(int32_t type) const;
+    // The component a pending choice can favour, read by the screens as three figures (current value,
+    // next step, target) and its stat lines as weighted entries: kinds 2, 3 and 4 as above, else null.
+    DriftComponent* GetChoiceModule(int32_t kind) const;
     NationStateSet* GetStateSet() const { return stateSet; }
     // The stock with its main (kind 17) and price (kind 18) modules; made in Awake.
     NationModuleHost* GetModuleHost() const { return moduleHost; }
@@ -390,6 +394,11 @@ public:
     // for a type other than 0 the stage's first event is due); under kind 2 with type 1 the second
     // event is due; otherwise all three are reset. Then the tier, and the period no longer started.
     void ResetComponents(int32_t type);
+    // A new stage period waits for its resolution (the period's start flag).
+    bool HasPendingChoice() const { return tierPeriodStarted; }
+    // Resolves the pending period in favour of the kind (2, 3 or 4: ResetComponents), which ends it;
+    // nothing while no period waits.
+    void ApplyPendingChoice(int32_t kind);
     // Once per stage period, when fewer days than the event manager's threshold remain to the period's
     // end: the manager's end-of-period (before-elections) events for this nation.
     void CheckPeriodEvent();

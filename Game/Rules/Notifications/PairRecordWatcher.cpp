@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
@@ -26,6 +27,7 @@ PairRecordNotification* PairRecordNotification::New(GameSession* session, Nation
     notice->player = player;
     notice->registry = registry;
     notice->record = record;
+    notice->ResolveDefinition();
     Nation* other = record == nullptr ? nullptr : record->first == player ? record->second : record->first;
     if (record != nullptr && Nation::IsAlive(other))
     {
@@ -36,6 +38,17 @@ PairRecordNotification* PairRecordNotification::New(GameSession* session, Nation
         notice->SetTitle(scriptrt::StringNew(text.c_str()));
     }
     return notice;
+}
+
+void PairRecordNotification::ResolveDefinition()
+{
+    const auto definitionOf = [](const Nation* nation)
+    { return Nation::IsAlive(nation) ? nation->GetDefinition() : nullptr; };
+    NationDefinition* first = record != nullptr ? definitionOf(record->first) : nullptr;
+    const NationDefinition* own = definitionOf(player);
+    definition = first != nullptr && own != nullptr && scriptrt::StringEquals(first->displayName, own->displayName)
+                     ? (record != nullptr ? definitionOf(record->second) : nullptr)
+                     : first;
 }
 
 void PairRecordNotification::Update()
@@ -98,6 +111,7 @@ void PairRecordWatcher::Withdraw()
 SCRIPTRT_CLASS(PairRecordNotification, "Game.dll", "Game", "PairRecordNotification", Notification)
 {
     c.AddField("record", &PairRecordNotification::record);
+    c.AddField("definition", &PairRecordNotification::definition);
     c.AddMethod<&PairRecordNotification::Update>("Update", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }
 SCRIPTRT_CLASS(PairRecordWatcher, "Game.dll", "Game", "PairRecordWatcher", NotificationSource) {}

@@ -17,6 +17,7 @@ namespace Game
 class AgreementRecord;
 class AgreementRegistry;
 class GameSession;
+class NationDefinition;
 
 // Kind 0, category 1; its type id is the watcher's: 36 for a pact, 0 for a truce. Titled with the other
 // nation and the days left.
@@ -31,12 +32,20 @@ public:
                                        AgreementRecord* record);
     // Done once the agreement has run out or a nation of it is gone.
     void Update() override;
+    // The definition of the party that is not the player: the second nation's when the first one's
+    // definition bears the player's name, else the first one's (none without a record or a definition).
+    void ResolveDefinition();
     AgreementRecord* GetRecord() const { return record; }
+    GameSession* GetSession() const { return session; }
+    Nation* GetPlayer() const { return player; }
+    WorldRegistry* GetRegistry() const { return registry; }
+    NationDefinition* GetDefinition() const { return definition; }
 
     GameSession* session = nullptr;
     Nation* player = nullptr;
     WorldRegistry* registry = nullptr;
     AgreementRecord* record = nullptr;
+    NationDefinition* definition = nullptr;
 };
 
 // A session watcher: SessionWatcher is the notification source, its Check the source's refresh. The

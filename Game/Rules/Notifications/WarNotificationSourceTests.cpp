@@ -938,6 +938,22 @@ TEST_F(WarNotificationSourceTest, ARunningTreatyOfThePlayerIsAnnouncedOnce)
     EXPECT_EQ(1, AlertsOfType(Game::PairRecordNotification::kPactTypeId)) << "the daily tick checks too";
 }
 
+// The alert keeps the definition of the party that is not the player, whichever side the player is on;
+// a first nation whose definition bears the player's name counts as the player.
+TEST_F(WarNotificationSourceTest, ATreatyAlertKeepsTheDefinitionOfThePartyThatIsNotThePlayer)
+{
+    MakeAlertWorld(3);
+    Game::AgreementRegistry* agreements = wars->GetAgreements();
+    const auto alertFor = [&](Game::AgreementRecord* record)
+    { return Game::PairRecordNotification::New(nullptr, N(0), registry, record); };
+    EXPECT_EQ(N(1)->GetDefinition(), alertFor(agreements->MakeOrRenew(N(0), N(1), 1, 12))->GetDefinition());
+    EXPECT_EQ(N(2)->GetDefinition(), alertFor(agreements->MakeOrRenew(N(2), N(0), 0, 30))->GetDefinition());
+    N(2)->GetDefinition()->displayName = N(0)->GetDefinition()->displayName;
+    EXPECT_EQ(N(1)->GetDefinition(), alertFor(agreements->MakeOrRenew(N(2), N(1), 1, 12))->GetDefinition())
+        << "the first bears the player's name";
+    EXPECT_EQ(nullptr, alertFor(nullptr)->GetDefinition());
+}
+
 // A record at duration 0 leaves the watcher at the next check and its alert ends; the same record
 // running again is announced again. A record that ran out and left the list leaves the watcher too.
 TEST_F(WarNotificationSourceTest, ATreatyThatRunsOutLeavesTheWatcherAndIsAnnouncedAgainIfItRunsAgain)

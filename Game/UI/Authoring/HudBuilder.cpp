@@ -14,6 +14,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
 #include "Game/UI/Diplomacy/BlocMapWindow.h"
+#include "Game/UI/Diplomacy/BlocWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarWindow.h"
 #include "Game/UI/Diplomacy/WarSettlementWindow.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -328,6 +329,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
+    WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
     WindowWithRoot<DeclareWarWindow>("DeclareWarWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
@@ -356,6 +358,7 @@ HudObjects HudBuilder::Build()
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
+    BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

@@ -69,6 +69,8 @@ public:
     static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).
     static void BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The nation record window with its three choice panels (NationRecordBuilder.cpp).
+    static void BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The war notice, its deployment panel and the unit amount window (WarNoticeBuilder.cpp).
     static void BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry

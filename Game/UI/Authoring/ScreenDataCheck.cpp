@@ -24,6 +24,9 @@
 #include "Game/UI/Windows/ItemModuleList.h"
 #include "Game/UI/Windows/ItemModuleRow.h"
 #include "Game/UI/Windows/ItemModuleWindow.h"
+#include "Game/UI/Windows/ModuleEntryPanel.h"
+#include "Game/UI/Windows/ModuleEntryRow.h"
+#include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
@@ -238,6 +241,21 @@ private:
                      {"secondValueLabel", row->secondValueLabel},
                      {"nationValueLabel", row->nationValueLabel},
                      {"openButton", row->openButton}});
+        if (auto* panel = dynamic_cast<ModuleEntryPanel*>(component))
+            Require(gameObject, panel,
+                    {{"firstTitle", panel->firstTitle},
+                     {"firstValue", panel->firstValue},
+                     {"secondBox", panel->secondBox},
+                     {"secondTitle", panel->secondTitle},
+                     {"secondValue", panel->secondValue},
+                     {"thirdTitle", panel->thirdTitle},
+                     {"thirdValue", panel->thirdValue},
+                     {"rowPrototype", panel->rowPrototype},
+                     {"rowParent", panel->rowParent},
+                     {"window", panel->window}});
+        if (auto* row = dynamic_cast<ModuleEntryRow*>(component))
+            Require(gameObject, row,
+                    {{"iconImage", row->iconImage}, {"nameText", row->nameText}, {"valueText", row->valueText}});
         if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
             Require(gameObject, tooltip,
                     {{"linePrefab", tooltip->linePrefab},

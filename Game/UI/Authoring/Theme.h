@@ -79,6 +79,20 @@ constexpr VantoEngine::Rect WindowRect()
 {
     return {kReferenceWidth / 4.0f, kReferenceHeight / 4.0f, kReferenceWidth / 2.0f, kReferenceHeight / 2.0f};
 }
+// The nation record window: its three choice panels side by side in the queued window's panel, each
+// with its three figure boxes over its entry rows.
+constexpr float kChoiceMargin = 12.0f;
+constexpr float kChoicePanelWidth = (kReferenceWidth / 2.0f - 4.0f * kChoiceMargin) / 3.0f;
+constexpr float kChoicePanelHeight = kReferenceHeight / 2.0f - 2.0f * kChoiceMargin;
+constexpr float kChoiceBoxHeight = 24.0f;
+constexpr float kChoiceRowHeight = 20.0f;
+constexpr float kChoiceIconSize = 16.0f;
+constexpr VantoEngine::Color kChoicePanelColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Rect ChoicePanelRect(int index)
+{
+    return {kChoiceMargin + static_cast<float>(index) * (kChoicePanelWidth + kChoiceMargin), kChoiceMargin,
+            kChoicePanelWidth, kChoicePanelHeight};
+}
 // The options window's tutorials check box under its title, in the window's panel, and its caption.
 constexpr float kOptionsToggleSize = 28.0f;
 constexpr float kOptionsCaptionWidth = 240.0f;

@@ -1,0 +1,31 @@
+#pragma once
+
+// The window over a nation's record. While the nation's stage period waits for its resolution, the
+// window's module entry panels show the three choice modules, and a click on one of them confirms
+// its kind: the clock runs again, the nation takes the choice, and the window closes.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+
+namespace Game
+{
+class Nation;
+
+class NationRecordWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(NationRecordWindow)
+public:
+    // State.
+    Nation* recordNation = nullptr;
+
+    void RegisterWithPanelManager() override;
+
+    Nation* GetRecordNation() const { return recordNation; }
+    // Shows the window over the nation, its panels refreshed for it.
+    void ShowNation(Nation* nation);
+    // With a live nation whose choice is pending: the clock resumes and the nation takes the kind.
+    // The window hides in every case.
+    void ApplyAndClose(int32_t kind);
+};
+} // namespace Game
