@@ -194,8 +194,9 @@ namespace SaveGameFile
 // the objectives, the contests and the world meter saved their state and the war declaration and war conduct
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
-// saved its goals, the mission slots their state, and the tutorials' block followed the header.
-constexpr int32_t kFormatMark = 0x39565356; // "VSV9"
+// saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
+// "VSV9", before a nation definition carried its cultures' whole records.
+constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";
