@@ -92,6 +92,7 @@
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Modules/NationModuleHost.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Modules/StockRules.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
@@ -1272,6 +1273,143 @@ void BM_GamePlainBlocScoringRecompute(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * l));
 }
 BENCHMARK(BM_GamePlainBlocScoringRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+// Every nation's ties toward every other nation recomputed (the monthly step of all nations), on a
+// generated world of N nations with their capitals, every fourth nation at war with the next and blocs
+// of eight; beside the same parts computed by a plain C++ program over std::vector (economies, capital
+// positions, bloc ids and a war matrix read out of the world once).
+struct GameTiesBench
+{
+    explicit GameTiesBench(int64_t nations) : engine(GameBenchWorldOf(nations, 1))
+    {
+        blocs = engine.AddAwakeScripted<Game::BlocManager>("Blocs");
+        wars = engine.AddAwakeScripted<Game::WarManager>("Wars");
+        if (blocs == nullptr || wars == nullptr)
+            return;
+        Game::SessionlessModuleWorld world;
+        world.registry = engine.registry;
+        world.blocs = blocs;
+        world.wars = wars;
+        Game::SetSessionlessModuleWorld(world);
+        GameBenchSetUpNewGame(engine, *days.nations);
+        const Game::GameList<Game::Nation*>& all = engine.registry->GetNations();
+        for (size_t i = 0; i + 1 < all.size(); i += 8)
+        {
+            Game::Bloc* bloc = Game::Bloc::New(blocs);
+            bloc->AssignLeader(all[i]);
+            for (size_t j = i + 1; j < std::min(all.size(), i + 8); ++j)
+                bloc->AddMember(all[j], true);
+        }
+        for (size_t i = 0; i + 1 < all.size(); i += 4)
+            wars->StartWar(all[i], all[i + 1], false, false);
+        for (Game::Nation* nation : all)
+            nation->GetStateSet()->GetTiesModule()->SetUpTies(engine.registry, wars, settings);
+    }
+    ~GameTiesBench() { Game::SetSessionlessModuleWorld({}); }
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (wars != nullptr && engine.registry->GetNations().size() == engine.world.nations.size())
+            return true;
+        state.SkipWithError("a nation, the blocs or the wars made no script instance");
+        return false;
+    }
+
+    GameNationWorldBenchEngine engine;
+    GameBenchClock days;
+    Game::BlocManager* blocs = nullptr;
+    Game::WarManager* wars = nullptr;
+    Game::NationTieSettings settings;
+};
+
+void BM_GameTiesRecompute(benchmark::State& state)
+{
+    GameTiesBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const Game::GameList<Game::Nation*>& all = bench.engine.registry->GetNations();
+    for (auto _ : state)
+        for (Game::Nation* nation : all)
+            nation->GetStateSet()->GetTiesModule()->RecomputeTies(bench.engine.registry, bench.wars, bench.settings);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(all.size() * (all.size() - 1)));
+}
+BENCHMARK(BM_GameTiesRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
+
+void BM_GamePlainTiesRecompute(benchmark::State& state)
+{
+    GameTiesBench bench(state.range(0));
+    if (!bench.Ready(state))
+        return;
+    const Game::GameList<Game::Nation*>& all = bench.engine.registry->GetNations();
+    const size_t n = all.size();
+    struct PlainNation
+    {
+        double economy = 0.0;
+        bool hasCapital = false;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        const void* bloc = nullptr;
+    };
+    struct PlainTie
+    {
+        float share = 0.0f, peace = 0.0f, bloc = 0.0f, distance = 0.0f;
+    };
+    std::vector<PlainNation> nations(n);
+    std::vector<char> atWar(n * n, 0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        PlainNation& plain = nations[i];
+        plain.economy = Game::Nation::GetEconomicValue(all[i]->GetStateSet()->GetEconomyModule());
+        if (const Game::ProvinceView* capital = all[i]->GetCapitalView())
+        {
+            const VantoEngine::Vector3 at = capital->GetAnchorPosition();
+            plain = {plain.economy, true, at.x, at.y, at.z, all[i]->GetBloc()};
+        }
+        for (size_t j = 0; j < n; ++j)
+            atWar[i * n + j] = bench.wars->FindWar(all[i], all[j]) != nullptr;
+    }
+    std::vector<std::vector<PlainTie>> ties(n, std::vector<PlainTie>(n));
+    const Game::NationTieSettings& s = bench.settings;
+    for (auto _ : state)
+    {
+        for (size_t owner = 0; owner < n; ++owner)
+        {
+            double world = 0.0;
+            for (size_t j = 0; j < n; ++j)
+                if (j != owner)
+                    world += nations[j].economy;
+            for (size_t j = 0; j < n; ++j)
+            {
+                if (j == owner)
+                    continue;
+                PlainTie& tie = ties[owner][j];
+                tie.share =
+                    world != 0.0 ? std::clamp(static_cast<float>(nations[j].economy / world), 0.0f, 1.0f) : 0.0f;
+                tie.bloc = nations[owner].bloc != nullptr && nations[owner].bloc == nations[j].bloc
+                               ? tie.share * s.blocFactor
+                               : 0.0f;
+                tie.peace = 0.0f;
+                tie.distance = 0.0f;
+                if (atWar[owner * n + j])
+                    continue;
+                tie.peace = tie.share * s.peaceFactor;
+                if (!nations[owner].hasCapital || !nations[j].hasCapital)
+                    continue;
+                const float dx = nations[owner].x - nations[j].x;
+                const float dy = nations[owner].y - nations[j].y;
+                const float dz = nations[owner].z - nations[j].z;
+                const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                if (d > s.nearDistance)
+                    tie.distance = d > s.farDistance ? s.distanceFactor
+                                                     : (d - s.nearDistance) / (s.farDistance - s.nearDistance) *
+                                                           tie.share * s.distanceFactor;
+            }
+        }
+        benchmark::DoNotOptimize(ties.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n * (n - 1)));
+}
+BENCHMARK(BM_GamePlainTiesRecompute)->Arg(50)->Arg(250)->Arg(500)->ArgName("N")->Unit(benchmark::kMillisecond);
 
 // One clock tick of the batch (batch size 1: about one row).
 void BM_GameRelationsBatchTick(benchmark::State& state)

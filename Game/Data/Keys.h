@@ -63,6 +63,11 @@ constexpr const char* kEmptyAttributeCListText = "the attribute C list is empty"
 constexpr const char* kEmptyAttributeBListText = "the population group list (attributes B) is empty";
 constexpr const char* kEmptyNamedListText = "the culture list (named definitions) is empty";
 constexpr const char* kEmptyCivilisationListText = "the civilisation list is empty";
+// The text the action of an item order's alert carries.
+constexpr const char* kItemOperationActionText = "notification.itemOperation";
+// A culture whose civilisation key names no civilisation: prefix, the culture's key, suffix.
+constexpr const char* kUnknownCivilisationPrefix = "world index: the culture \"";
+constexpr const char* kUnknownCivilisationSuffix = "\" names no civilisation; it takes the first";
 // A second event or goal entry under a key already taken: prefix, the record's title, suffix.
 constexpr const char* kDuplicateEventPrefix = "world index: a second event \"";
 constexpr const char* kDuplicateEventSuffix = "\" has a key already taken and is skipped";

@@ -88,4 +88,14 @@ scriptrt::String* FormatValueText(int32_t displayMode, int32_t decimals, double 
         return Place(Keys::kValueSuffixedText, FormattedUnits(value, decimals), {});
     return FormatNumber(value, decimals);
 }
+
+scriptrt::String* FormatLineValueText(int32_t displayMode, int32_t decimals, double value)
+{
+    if (displayMode == kDisplayOnePart)
+        return FormatValueText(displayMode, decimals, value);
+    const std::u16string sign = value >= 0.0 ? Utf16(Keys::kPositiveSign) : std::u16string();
+    if (displayMode == kDisplayPercent)
+        return Place(Keys::kPercentForm, sign, FormattedUnits(value * 100.0, decimals));
+    return Place(Keys::kSignedForm, sign, FormattedUnits(value, decimals));
+}
 } // namespace Game

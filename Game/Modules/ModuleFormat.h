@@ -24,4 +24,7 @@ scriptrt::String* FormatEffectText(int32_t displayMode, int32_t decimals, int32_
 // A value module's display text: percent mode places value x 100 into the percent text, suffixed mode
 // places the value into the suffixed text, other modes give the number alone.
 scriptrt::String* FormatValueText(int32_t displayMode, int32_t decimals, double value);
+// A module line's text: as FormatValueText, with the positive sign before a value of 0 or more in the
+// plain and percent modes (a negative number brings its own minus).
+scriptrt::String* FormatLineValueText(int32_t displayMode, int32_t decimals, double value);
 } // namespace Game

@@ -1,7 +1,12 @@
 #include "Game/Modules/ModuleRecords.h"
 
+#include <string>
+
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/DetailTooltipEntry.h"
 #include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/ShownNationInfo.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -57,10 +62,50 @@ void ModuleStat::Store(float number)
         decimals == m_FormattedDecimals)
         return;
     value = number;
-    valueText = FormatValueText(displayMode, decimals, number);
+    valueText = FormatLineValueText(displayMode, decimals, number);
     m_FormattedText = valueText;
     m_FormattedMode = displayMode;
     m_FormattedDecimals = decimals;
+}
+
+bool ModuleStat::IsShownFor(const Nation* focusedOrPlayer, const Nation* player) const
+{
+    return module == nullptr || module->GetKind() != 19 || focusedOrPlayer != player;
+}
+
+bool ModuleStat::IsShownForCurrentView() const
+{
+    GameSession* session = GameSession::GetCurrent();
+    ShownNationInfo* shown = session != nullptr ? session->GetSelectedNation() : nullptr;
+    if (module == nullptr || module->GetKind() != 19 || !VantoEngine::IsAlive(shown))
+        return true;
+    return IsShownFor(shown->GetFocusedOrPlayerNation(), session->GetPlayerNation());
+}
+
+bool ModuleStat::FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const
+{
+    if (value == 0.0f || !shown)
+        return false;
+    entry.icon = picture;
+    entry.Clear();
+    const std::string name = scriptrt::StringToUTF8(displayName);
+    const std::string number = scriptrt::StringToUTF8(valueText);
+    if (!hasExtraText)
+        entry.AddValueRow(name, number);
+    else if (touch)
+    {
+        entry.AddValueRow(name, number);
+        entry.SetValueText(scriptrt::StringToUTF8(extraText));
+    }
+    else
+        entry.AddValueRow(name, number + " " + scriptrt::StringToUTF8(extraText));
+    return true;
+}
+
+bool ModuleStat::FillTooltipLine(DetailTooltipEntry& entry) const
+{
+    const GameSession* session = GameSession::GetCurrent();
+    return FillTooltipLine(entry, IsShownForCurrentView(), session != nullptr && session->UsesTouchInput());
 }
 
 SCRIPTRT_CLASS(ModuleFieldInfo, "Game.dll", "Game", "ModuleFieldInfo", scriptrt::ManagedObject)
@@ -112,5 +157,7 @@ SCRIPTRT_CLASS(ModuleStat, "Game.dll", "Game", "ModuleStat", scriptrt::ManagedOb
     c.AddField("hidden", &ModuleStat::hidden);
     c.AddField("value", &ModuleStat::value, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("valueText", &ModuleStat::valueText, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
+    c.AddField("hasExtraText", &ModuleStat::hasExtraText);
+    c.AddField("extraText", &ModuleStat::extraText);
 }
 } // namespace Game

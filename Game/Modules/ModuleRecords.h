@@ -14,7 +14,9 @@ class Object;
 
 namespace Game
 {
+class Nation;
 class NationModule;
+struct DetailTooltipEntry;
 
 // One modifiable field of a module as the player sees it; `key` is the member name that action
 // definitions target.
@@ -67,7 +69,8 @@ public:
     scriptrt::String* effectText = nullptr;
 };
 
-// A displayed stat line of a module, one per name of its kind's stat names.
+// A displayed stat line of a module, one per name of its kind's stat names: its display settings are its
+// own (copied from its template), its text carries the positive sign in the plain and percent modes.
 class ModuleStat : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ModuleStat)
@@ -87,12 +90,25 @@ public:
     // The number last stored and its text.
     float value = 0.0f;
     scriptrt::String* valueText = nullptr;
+    // A text shown with the value (beside it; on a touch device as the entry's own value text).
+    bool hasExtraText = false;
+    scriptrt::String* extraText = nullptr;
 
     void SetName(scriptrt::String* name) { nameKey = name; }
     void CopyDisplaySettings(const ModuleStat& from);
     // Formats only when the number or the display settings changed since the text was made (stats are
     // stored on every value change, most of them with the number they already show).
     void Store(float number);
+
+    // A line of a kind-19 module is shown only while a nation other than the player's is focused (the
+    // focused nation, or the player's when none is); every other line always.
+    bool IsShownFor(const Nation* focusedOrPlayer, const Nation* player) const;
+    // The same for the session's shown nation; true without a session.
+    bool IsShownForCurrentView() const;
+    // The line as a tooltip entry (its icon, one value row): false, with the entry untouched, for a value
+    // of 0 or a line the view does not show.
+    bool FillTooltipLine(DetailTooltipEntry& entry, bool shown, bool touch) const;
+    bool FillTooltipLine(DetailTooltipEntry& entry) const;
 
 private:
     scriptrt::String* m_FormattedText = nullptr; // the text Store made last

@@ -170,7 +170,7 @@ TEST(NationModule, CombineAndTrackHelpers)
     stat->decimals = 1;
     EXPECT_EQ(4, NationModule::TrackInt(stat, 4));
     EXPECT_EQ(4.0f, stat->value);
-    EXPECT_EQ("4.0", NationModuleText(stat->valueText));
+    EXPECT_EQ("+4.0", NationModuleText(stat->valueText));
 
     // The same number keeps its text; new display settings or a text set by hand are formatted again.
     scriptrt::String* kept = stat->valueText;
@@ -178,10 +178,10 @@ TEST(NationModule, CombineAndTrackHelpers)
     EXPECT_EQ(kept, stat->valueText);
     stat->decimals = 0;
     stat->Store(4.0f);
-    EXPECT_EQ("4", NationModuleText(stat->valueText));
+    EXPECT_EQ("+4", NationModuleText(stat->valueText));
     stat->valueText = StringNew("by hand");
     stat->Store(4.0f);
-    EXPECT_EQ("4", NationModuleText(stat->valueText));
+    EXPECT_EQ("+4", NationModuleText(stat->valueText));
 }
 
 TEST(NationModule, LookupsByKeyGiveTheFirstMatchOrNone)

@@ -1,44 +1,291 @@
 #include "Game/Modules/NationTiesModule.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/ModuleKind.h"
+#include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationTieRecord.h"
+#include "Game/Rules/Map/ProvinceView.h"
+#include "Game/Rules/Stages/NationStageTable.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
 {
+namespace
+{
+constexpr const char* kTieLineNames[] = {"peace", "bloc", "distance", "flag"};
+
+// A saved record: its nation's index, its flag and its event amount.
+constexpr size_t kSavedTieBytes = 4 + 1 + 4;
+
+double TieEconomicSize(const Nation* nation)
+{
+    const NationStateSet* set = Nation::IsAlive(nation) ? nation->GetStateSet() : nullptr;
+    return set != nullptr && set->GetEconomyModule() != nullptr ? Nation::GetEconomicValue(set->GetEconomyModule())
+                                                                : 0.0;
+}
+
+float TieCapitalDistance(const Nation& owner, const Nation& other)
+{
+    const VantoEngine::Vector3 from = owner.GetCapitalView()->GetAnchorPosition();
+    const VantoEngine::Vector3 to = other.GetCapitalView()->GetAnchorPosition();
+    const float dx = from.x - to.x;
+    const float dy = from.y - to.y;
+    const float dz = from.z - to.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A tie toward a nation that has left play is no longer saved or hashed: a load would not find it.
+bool TieIsKept(const Nation* nation)
+{
+    return Nation::IsAlive(nation) && !nation->IsRemoved();
+}
+
+// Only what events gave a tie is saved: the rest follows from the world.
+bool TieHasEventState(const NationTieRecord& record)
+{
+    return record.flag || record.eventValue != 0.0f;
+}
+
+NationTieSettings SessionTieSettings()
+{
+    const NationStageTable* table = GetSessionStageTable();
+    return table != nullptr ? table->GetTieSettings() : NationTieSettings{};
+}
+} // namespace
+
 NationTiesModule* NationTiesModule::New(Nation* tiesOwner)
 {
     auto* module = static_cast<NationTiesModule*>(scriptrt::ObjectNew(StaticClass()));
     module->Construct(0, nullptr);
     module->owner = tiesOwner;
     module->valueType = kModuleValueNone;
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTieLineNames)); ++i)
+    {
+        ModuleStat* line = ModuleStat::New(i, module);
+        line->SetName(scriptrt::StringNew(kTieLineNames[i]));
+        module->stats->Add(line);
+    }
     return module;
 }
 
-void NationTiesModule::SetTieFlag(const Nation* nation, bool value)
+NationTieRecord* NationTiesModule::AddRecord(Nation* nation)
 {
-    if (nation == nullptr || nation == owner || HasTieFlag(nation) == value)
-        return;
-    if (value)
-        flagged.push_back(nation);
-    else
-        flagged.erase(std::find(flagged.begin(), flagged.end(), nation));
+    NationTieRecord* record = NationTieRecord::New(nation, nation->GetIndex());
+    ties.Set(nation, record);
+    return record;
+}
+
+void NationTiesModule::SetUpTies(const WorldRegistry* registry, const WarManager* wars,
+                                 const NationTieSettings& settings)
+{
+    ties.Clear();
+    if (registry != nullptr)
+        for (Nation* nation : registry->GetNations())
+            if (TieIsKept(nation) && nation != owner)
+                AddRecord(nation);
+    // What events gave a tie comes back by the nation's index; a nation the world no longer has keeps
+    // no tie, and a nation made since the save starts without.
+    for (const NationTieRecord* saved : savedTies)
+        if (Nation* nation = registry != nullptr ? registry->GetNationByIndex(saved->nationIndex) : nullptr)
+            if (NationTieRecord* record = GetTie(nation))
+            {
+                record->flag = saved->flag;
+                record->eventValue = saved->eventValue;
+            }
+    savedTies.clear();
+    RecomputeTies(registry, wars, settings);
+}
+
+void NationTiesModule::SetUpTies()
+{
+    SetUpTies(GetSessionWorldRegistry(), GetSessionWarManager(), SessionTieSettings());
+}
+
+void NationTiesModule::RecomputeTies(const WorldRegistry* registry, const WarManager* wars,
+                                     const NationTieSettings& settings)
+{
+    double worldSize = 0.0;
+    if (registry != nullptr)
+        for (const Nation* nation : registry->GetNations())
+            if (Nation::IsAlive(nation) && nation != owner)
+                worldSize += TieEconomicSize(nation);
+    for (const auto& [nation, record] : ties)
+    {
+        record->SetShare(worldSize != 0.0 ? static_cast<float>(TieEconomicSize(nation) / worldSize) : 0.0f);
+        record->peacePart = 0.0f;
+        record->blocPart = 0.0f;
+        record->distancePart = 0.0f;
+    }
+    const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
+    if (bloc != nullptr)
+        for (const Nation* member : bloc->GetMembers())
+            if (NationTieRecord* record = GetTie(member))
+                record->blocPart = record->GetShare() * settings.blocFactor;
+    const bool ownerHasCapital = Nation::IsAlive(owner) && owner->GetCapitalView() != nullptr;
+    const float span = settings.farDistance - settings.nearDistance;
+    for (const auto& [nation, record] : ties)
+    {
+        if (!Nation::IsAlive(nation) || (wars != nullptr && wars->FindWar(owner, nation) != nullptr))
+            continue;
+        record->peacePart = record->GetShare() * settings.peaceFactor;
+        if (!ownerHasCapital || nation->GetCapitalView() == nullptr)
+            continue;
+        const float distance = TieCapitalDistance(*owner, *nation);
+        if (distance <= settings.nearDistance)
+            continue;
+        record->distancePart = distance > settings.farDistance ? settings.distanceFactor
+                                                               : (distance - settings.nearDistance) / span *
+                                                                     record->GetShare() * settings.distanceFactor;
+    }
+}
+
+void NationTiesModule::RecomputeTies()
+{
+    RecomputeTies(GetSessionWorldRegistry(), GetSessionWarManager(), SessionTieSettings());
+}
+
+NationTieRecord* NationTiesModule::GetTie(const Nation* nation) const
+{
+    if (nation == nullptr || nation == owner)
+        return nullptr;
+    NationTieRecord* const* found = ties.Find(const_cast<Nation*>(nation));
+    return found != nullptr ? *found : nullptr;
+}
+
+NationTieRecord* NationTiesModule::GetOrCreateTie(Nation* nation)
+{
+    if (nation == nullptr || nation == owner)
+        return nullptr;
+    NationTieRecord* record = GetTie(nation);
+    return record != nullptr ? record : AddRecord(nation);
+}
+
+float NationTiesModule::GetTotal() const
+{
+    float sum = 0.0f;
+    for (const auto& [nation, record] : ties)
+        sum += record->GetTotal();
+    return std::clamp(sum, 0.0f, 1.0f);
+}
+
+float NationTiesModule::RefreshFocusedLines(const Nation* focused)
+{
+    const NationTieRecord* record = Nation::IsAlive(owner) ? GetTie(focused) : nullptr;
+    if (record == nullptr)
+        return 0.0f;
+    (*stats)[kPeaceLine]->Store(record->peacePart);
+    (*stats)[kBlocLine]->Store(record->blocPart);
+    (*stats)[kDistanceLine]->Store(record->distancePart);
+    (*stats)[kFlagLine]->Store(record->flag ? 1.0f : 0.0f);
+    return record->GetTotal();
+}
+
+void NationTiesModule::SetTieFlag(Nation* nation, bool value)
+{
+    if (NationTieRecord* record = GetOrCreateTie(nation))
+        record->flag = value;
 }
 
 bool NationTiesModule::HasTieFlag(const Nation* nation) const
 {
-    return nation != nullptr && nation != owner && std::find(flagged.begin(), flagged.end(), nation) != flagged.end();
+    const NationTieRecord* record = GetTie(nation);
+    return record != nullptr && record->flag;
+}
+
+void NationTiesModule::AddTieEvent(Nation* nation, float amount)
+{
+    if (NationTieRecord* record = GetOrCreateTie(nation))
+        record->eventValue += record->GetShare() * amount;
 }
 
 void NationTiesModule::OnFlagEvent(const scriptrt::String* nationName, float amount)
 {
     if (amount == 0.0f)
         return;
-    if (const Nation* nation = FindNationNamed(nationName))
+    if (Nation* nation = FindNationNamed(nationName))
         SetTieFlag(nation, amount > 0.0f);
+}
+
+void NationTiesModule::OnAmountEvent(const scriptrt::String* nationName, float amount)
+{
+    if (Nation* nation = FindNationNamed(nationName))
+        AddTieEvent(nation, amount);
+}
+
+void NationTiesModule::WriteTies(BinaryWriter& writer) const
+{
+    // Before the first set-up (a snapshot read from a save and written again) the saved records stand.
+    GameList<const NationTieRecord*> kept;
+    if (ties.Count() == 0)
+        kept.assign(savedTies.begin(), savedTies.end());
+    else
+        for (const auto& [nation, record] : ties)
+            if (TieIsKept(nation) && TieHasEventState(*record))
+                kept.push_back(record);
+    writer.WriteInt32(static_cast<int32_t>(kept.size()));
+    for (const NationTieRecord* record : kept)
+    {
+        writer.WriteInt32(record->nationIndex);
+        writer.WriteBool(record->flag);
+        writer.WriteFloat(record->eventValue);
+    }
+}
+
+void NationTiesModule::ReadTies(BinaryReader& reader)
+{
+    savedTies.clear();
+    const int32_t count = reader.ReadCount(kSavedTieBytes);
+    for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+    {
+        NationTieRecord* record = NationTieRecord::New(nullptr, reader.ReadInt32());
+        record->flag = reader.ReadBool();
+        record->eventValue = reader.ReadFloat();
+        savedTies.push_back(record);
+    }
+    if (reader.Failed())
+        savedTies.clear();
+}
+
+void NationTiesModule::TakeSavedTies(NationTiesModule& from)
+{
+    savedTies = from.savedTies;
+    ties.Clear();
+}
+
+void NationTiesModule::AddToStateHash(StateHash& hash) const
+{
+    for (const auto& [nation, record] : ties)
+    {
+        if (!TieIsKept(nation))
+            continue;
+        if (TieHasEventState(*record))
+        {
+            hash.AddInt(record->nationIndex);
+            hash.AddBool(record->flag);
+            hash.AddFloat(record->eventValue);
+        }
+        // The records themselves and their parts follow from the world on every set-up: a load makes
+        // them afresh.
+        if (hash.IncludesUnsavedState())
+        {
+            hash.AddInt(record->nationIndex);
+            hash.AddFloat(record->GetShare());
+            hash.AddFloat(record->peacePart);
+            hash.AddFloat(record->blocPart);
+            hash.AddFloat(record->distancePart);
+        }
+    }
+    hash.AddInt(-1);
 }
 
 SCRIPTRT_CLASS(NationTiesModule, "Game.dll", "Game", "NationTiesModule", NationModule) {}

@@ -716,6 +716,9 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
     if (registry != nullptr)
         registry->RecalculateRestoredBudgets();
+    // The ties take their saved records back once the wars and blocs they read are loaded too.
+    if (registry != nullptr)
+        registry->SetUpTies();
 }
 } // namespace SaveGameFile
 

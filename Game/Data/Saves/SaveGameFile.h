@@ -195,7 +195,8 @@ namespace SaveGameFile
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
 // saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
-// "VSV9", before each army saved its war-effort capacity.
+// "VSV9", before each army saved its war-effort capacity and a nation definition carried its cultures' whole
+// records.
 constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -163,6 +163,11 @@ VantoEngine::Color DefinitionPickDifferent(scriptrt::List<VantoEngine::Color>* p
         return other;
     return candidates[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(candidates.size())))];
 }
+
+NamedDefinition* NewTraitRecord()
+{
+    return static_cast<NamedDefinition*>(scriptrt::ObjectNew(NamedDefinition::StaticClass()));
+}
 } // namespace
 
 // ---- ProvinceKeyEntry ----
@@ -730,9 +735,10 @@ void NationDefinition::Write(BinaryWriter& writer) const
     writer.WriteInt32(static_cast<int32_t>(traits.size()));
     for (const NamedDefinition* trait : traits)
     {
-        writer.WriteText(trait != nullptr ? trait->key : nullptr);
-        writer.WriteText(trait != nullptr ? trait->civilisationKey : nullptr);
-        writer.WriteInt32(trait != nullptr ? trait->value : 0);
+        if (trait != nullptr)
+            trait->Write(writer);
+        else
+            NewTraitRecord()->Write(writer);
     }
     writer.WriteBool(hasGeneratedFlag);
     writer.WriteInt32(flagTemplateIndex);
@@ -760,17 +766,13 @@ void NationDefinition::Read(BinaryReader& reader)
     claimKeys = DefinitionReadList(reader);
     traitKeys = DefinitionReadList(reader);
     traits.clear();
-    const int32_t traitCount = reader.ReadInt32();
-    // A trait takes at least two empty texts and an integer.
-    if (traitCount < 0 || static_cast<size_t>(traitCount) > reader.Remaining() / 6)
-        reader.MarkFailed();
+    // A culture record takes at least three empty texts, an integer and three floats.
+    const int32_t traitCount = reader.ReadCount(3 + 4 + 3 * 4);
     for (int32_t i = 0; i < traitCount && !reader.Failed(); ++i)
     {
-        auto* trait = static_cast<NamedDefinition*>(scriptrt::ObjectNew(NamedDefinition::StaticClass()));
-        trait->key = reader.ReadText();
-        trait->civilisationKey = reader.ReadText();
-        trait->value = reader.ReadInt32();
-        traits.push_back(trait);
+        NamedDefinition* trait = NewTraitRecord();
+        if (trait->Read(reader))
+            traits.push_back(trait);
     }
     hasGeneratedFlag = reader.ReadBool();
     flagTemplateIndex = reader.ReadInt32();

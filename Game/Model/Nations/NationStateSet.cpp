@@ -108,6 +108,7 @@ NationStateSet* NationStateSet::New()
     auto* set = static_cast<NationStateSet*>(scriptrt::ObjectNew(StaticClass()));
     for (int32_t kind : kSlotKinds)
         set->SlotOf(kind) = NationModuleRegistry::CreateModule(kind, nullptr, 0);
+    set->ties = NationTiesModule::New(nullptr);
     return set;
 }
 
@@ -308,6 +309,8 @@ void NationStateSet::DailyUpdate()
     {
         ApplyMonthlyBalance();
         StepKind10Monthly();
+        if (ties != nullptr && owner != nullptr)
+            ties->RecomputeTies();
     }
     if (CheckRatio())
         TriggerRatioEvent();
@@ -409,6 +412,9 @@ void NationStateSet::CopyFromTemplate(const NationTemplate& snapshot)
     shownValue = snapshot.stateShownValue;
     lastRatio = snapshot.stateLastRatio;
     level = snapshot.stateLevel;
+    if (ties != nullptr && snapshot.stateSet != nullptr && snapshot.stateSet != this &&
+        snapshot.stateSet->ties != nullptr)
+        ties->TakeSavedTies(*snapshot.stateSet->ties);
 }
 
 void NationStateSet::WriteTo(BinaryWriter& writer) const
@@ -444,6 +450,10 @@ void NationStateSet::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(capabilityModule != nullptr ? capabilityModule->bonus : 0);
     writer.WriteInt32(level);
     writer.WriteFloat(shownValue);
+    if (ties != nullptr)
+        ties->WriteTies(writer);
+    else
+        writer.WriteInt32(0);
 }
 
 void NationStateSet::ReadFrom(BinaryReader& reader)
@@ -508,6 +518,7 @@ void NationStateSet::ReadFrom(BinaryReader& reader)
     }
     level = reader.ReadInt32();
     shownValue = reader.ReadFloat();
+    Checked::Ref(ties, "the set's ties").ReadTies(reader);
 }
 
 void NationStateSet::AddToStateHash(StateHash& hash) const
@@ -520,6 +531,9 @@ void NationStateSet::AddToStateHash(StateHash& hash) const
     hash.AddInt(secondaryUnits);
     // The slot modules are registered at the owner: its walk of the modules by kind covers them.
     hash.AddFloat(lastRatio);
+    hash.AddBool(ties != nullptr);
+    if (ties != nullptr)
+        ties->AddToStateHash(hash);
 }
 
 SCRIPTRT_CLASS(NationStateSet, "Game.dll", "Game", "NationStateSet", scriptrt::ManagedObject) {}

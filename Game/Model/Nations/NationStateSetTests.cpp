@@ -192,7 +192,7 @@ TEST_F(NationStateSetTest, TheBinaryFormReadsBackAndAnOwnerlessReadChangesNoLive
     Game::BinaryWriter writer;
     set->WriteTo(writer);
     const std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
-    EXPECT_EQ(23u * 4u, bytes.size()) << "twenty-three 32-bit items";
+    EXPECT_EQ(24u * 4u, bytes.size()) << "twenty-three 32-bit items and the count of ties (none)";
 
     NationStateSet* read = NationStateSet::New();
     Game::NationScriptModule::Of(owner->GetKind22Module())->SetRateA(3.0f);

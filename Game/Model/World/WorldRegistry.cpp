@@ -253,6 +253,8 @@ void WorldRegistry::CreateScenarioNations(bool keepItems)
         if (NationDefinition* definition = nation->GetDefinition())
             definition->RefreshClaimFlags();
     }
+    // Every nation is in place: each one's ties toward the others.
+    SetUpTies();
     // 9.
     GameClock& clock = Checked::Ref(TimeGroup::GetClock(), "the game clock");
     Checked::Ref(worldIndex, "the world index").CreateProvinces(clock.GetMonth());

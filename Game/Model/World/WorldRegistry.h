@@ -193,6 +193,8 @@ public:
     // Every nation's budget recalculated: the last step of a restored budget, run once the whole saved
     // game is back.
     void RecalculateRestoredBudgets();
+    // Every live nation's ties set up afresh (from its saved records after a load), in registry order.
+    void SetUpTies();
     // A main nation of the given index from the session's nation prefab, bound to the saved definition,
     // ranked and given its relation pairs with every main nation (the counter moves past the index).
     // Null without a prefab or definition.

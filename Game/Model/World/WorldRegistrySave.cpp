@@ -20,6 +20,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/BlocLeadership.h"
 #include "Game/Modules/NationModule.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
@@ -381,6 +382,14 @@ void WorldRegistry::RecalculateRestoredBudgets()
         if (Nation::IsAlive(nation) && nation->GetStateSet() != nullptr)
             if (NationModule* budget = nation->GetStateSet()->GetBudget())
                 budget->Refresh();
+}
+
+void WorldRegistry::SetUpTies()
+{
+    for (Nation* nation : nations)
+        if (Nation::IsAlive(nation) && nation->GetStateSet() != nullptr)
+            if (NationTiesModule* ties = nation->GetStateSet()->GetTiesModule())
+                ties->SetUpTies();
 }
 
 SCRIPTRT_CLASS(WorldSaveRecord, "Game.dll", "Game", "WorldSaveRecord", scriptrt::ManagedObject) {}

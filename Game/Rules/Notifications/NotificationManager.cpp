@@ -11,6 +11,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Advisor/PlayerAdvisor.h"
 #include "Game/Rules/Notifications/ActiveTemplateIds.h"
+#include "Game/Rules/Notifications/ItemAlertProducer.h"
 #include "Game/Rules/Notifications/NotificationIconSet.h"
 #include "Game/Rules/Notifications/NotificationThresholds.h"
 #include "Game/Rules/Notifications/PairRecordWatcher.h"
@@ -105,6 +106,8 @@ void NotificationManager::OnTick()
         pairWatcher->Check();
     if (advisor != nullptr)
         advisor->Update();
+    if (itemProducer != nullptr)
+        itemProducer->Scan();
 }
 
 void NotificationManager::OnDestroy()
@@ -126,9 +129,12 @@ bool NotificationManager::SetUpSources(int32_t gameState, Nation* player, WorldR
         pairWatcher->Withdraw();
     if (advisor != nullptr)
         advisor->Withdraw();
+    if (itemProducer != nullptr)
+        itemProducer->Withdraw();
     warSource = WarNotificationSource::New(this, player, registry);
     pairWatcher = PairRecordWatcher::New(this, player, registry);
     advisor = PlayerAdvisor::New(this, player, registry);
+    itemProducer = ItemAlertProducer::New(this, player, registry);
     return true;
 }
 

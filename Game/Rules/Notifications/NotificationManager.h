@@ -21,6 +21,7 @@ namespace Game
 class ActiveTemplateIds;
 class BinaryReader;
 class BinaryWriter;
+class ItemAlertProducer;
 class Nation;
 class NotificationIconSet;
 class NotificationThresholds;
@@ -87,6 +88,7 @@ public:
     WarNotificationSource* GetWarSource() const { return warSource; }
     PairRecordWatcher* GetPairRecordWatcher() const { return pairWatcher; }
     PlayerAdvisor* GetAdvisor() const { return advisor; }
+    ItemAlertProducer* GetItemProducer() const { return itemProducer; }
     NotificationThresholds* GetThresholds() const { return thresholds; }
 
     void LocalizeTemplates();
@@ -132,6 +134,7 @@ private:
     WarNotificationSource* warSource = nullptr;
     PairRecordWatcher* pairWatcher = nullptr;
     PlayerAdvisor* advisor = nullptr;
+    ItemAlertProducer* itemProducer = nullptr;
     Hook m_JoinTimeGroup = nullptr;
     Hook m_PlayReportSound = nullptr;
 };

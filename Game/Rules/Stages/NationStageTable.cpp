@@ -274,6 +274,11 @@ SCRIPTRT_CLASS(NationStageTable, "Game.dll", "Game", "NationStageTable", VantoEn
     c.AddField("firstThresholds", &NationStageTable::firstThresholds);
     c.AddField("secondThresholds", &NationStageTable::secondThresholds);
     c.AddField("eventStages", &NationStageTable::eventStages);
+    c.AddField("tiePeaceFactor", &NationStageTable::tiePeaceFactor);
+    c.AddField("tieBlocFactor", &NationStageTable::tieBlocFactor);
+    c.AddField("tieNearDistance", &NationStageTable::tieNearDistance);
+    c.AddField("tieFarDistance", &NationStageTable::tieFarDistance);
+    c.AddField("tieDistanceFactor", &NationStageTable::tieDistanceFactor);
     c.AddField("curve1", &NationStageTable::curve1);
     c.AddField("curve2", &NationStageTable::curve2);
     c.AddField("curve3", &NationStageTable::curve3);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Modules/NationTieSettings.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -152,8 +153,18 @@ public:
     int32_t warAdditionC = 0;
     int32_t flagAdditionC1 = 0;
     int32_t flagAdditionC2 = 0;
+    // The nations' ties toward each other.
+    float tiePeaceFactor = NationTieSettings{}.peaceFactor;
+    float tieBlocFactor = NationTieSettings{}.blocFactor;
+    float tieNearDistance = NationTieSettings{}.nearDistance;
+    float tieFarDistance = NationTieSettings{}.farDistance;
+    float tieDistanceFactor = NationTieSettings{}.distanceFactor;
 
     void Awake();
+    NationTieSettings GetTieSettings() const
+    {
+        return {tiePeaceFactor, tieBlocFactor, tieNearDistance, tieFarDistance, tieDistanceFactor};
+    }
 
     // The problems of the scene data, each naming the table and the field (empty when sound).
     void CheckSceneData(std::vector<std::string>& problems) const;

@@ -1,0 +1,195 @@
+// A nation's ties: one record per other nation with parts from peace, a shared bloc and the distance
+// between the capitals, scaled by the other's share of the world economy; what wars take away; the
+// focused lines; scenario events; and the records events changed, saved and taken back.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/Diplomacy/Wars/WarTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/EconomyModule.h"
+#include "Game/Modules/ModuleRecords.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationTieRecord.h"
+#include "Game/Modules/NationTiesModule.h"
+
+namespace nationtiesmoduletests
+{
+using Game::Nation;
+using Game::NationTieRecord;
+using Game::NationTiesModule;
+
+// Six nations with their capitals at x = 0 .. 5 and the same economy: n0's share of each other is 0.2.
+class NationTiesModuleTest : public wartests::WarTest
+{
+protected:
+    void SetUp() override
+    {
+        WarTest::SetUp();
+        MakeWarWorld(6);
+        for (Nation* nation : registry->GetNations())
+            Game::EconomyModule::Of(nation->GetStateSet()->GetEconomyModule())->SetValue(10);
+        settings = {0.5f, 0.3f, 2.0f, 4.0f, 0.2f};
+        Game::SessionlessModuleWorld world;
+        world.registry = registry;
+        Game::SetSessionlessModuleWorld(world);
+    }
+    void TearDown() override
+    {
+        Game::SetSessionlessModuleWorld({});
+        WarTest::TearDown();
+    }
+
+    NationTiesModule* Ties(int32_t nation) const { return N(nation)->GetStateSet()->GetTiesModule(); }
+    NationTiesModule* SetUpTies(int32_t nation) const
+    {
+        NationTiesModule* ties = Ties(nation);
+        ties->SetUpTies(registry, wars, settings);
+        return ties;
+    }
+
+    Game::NationTieSettings settings;
+};
+
+TEST_F(NationTiesModuleTest, EachOtherNationHasATieInRegistryOrderWithItsShareAndPeacePart)
+{
+    NationTiesModule* ties = SetUpTies(0);
+    std::vector<int32_t> order;
+    for (const auto& [nation, record] : ties->GetTies())
+        order.push_back(record->nationIndex);
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3, 4, 5}), order);
+    EXPECT_EQ(nullptr, ties->GetTie(N(0))) << "no tie with itself";
+    EXPECT_EQ(nullptr, ties->GetTie(nullptr));
+    const NationTieRecord* tie = ties->GetTie(N(1));
+    ASSERT_NE(nullptr, tie);
+    EXPECT_FLOAT_EQ(0.2f, tie->GetShare());
+    EXPECT_FLOAT_EQ(0.1f, tie->peacePart);
+    EXPECT_EQ(0.0f, tie->blocPart);
+    EXPECT_FLOAT_EQ(5 * 0.1f + 0.02f + 0.04f + 0.2f, ties->GetTotal());
+    ties->AddTieEvent(N(1), 10.0f);
+    EXPECT_EQ(1.0f, ties->GetTie(N(1))->GetTotal()) << "a tie is at most 1";
+    EXPECT_EQ(1.0f, ties->GetTotal()) << "and so is their sum";
+}
+
+TEST_F(NationTiesModuleTest, TheDistancePartGrowsBetweenNearAndFarAndIsTheWholeFactorBeyond)
+{
+    NationTiesModule* ties = SetUpTies(0);
+    struct Case
+    {
+        int32_t nation;
+        float distancePart;
+    };
+    const Case cases[] = {
+        {1, 0.0f},               // closer than near
+        {2, 0.0f},               // exactly near
+        {3, 0.5f * 0.2f * 0.2f}, // half way
+        {4, 1.0f * 0.2f * 0.2f}, // exactly far: still scaled by the share
+        {5, 0.2f},               // beyond far: the factor alone
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.distancePart, ties->GetTie(N(c.nation))->distancePart) << "n" << c.nation;
+
+    N(5)->SetCapitalView(nullptr);
+    ties->RecomputeTies(registry, wars, settings);
+    EXPECT_EQ(0.0f, ties->GetTie(N(5))->distancePart) << "no capital, no distance part";
+    EXPECT_FLOAT_EQ(0.1f, ties->GetTie(N(5))->peacePart);
+}
+
+TEST_F(NationTiesModuleTest, AtWarThePeaceAndDistancePartsAreZeroAndABlocPartStays)
+{
+    ASSERT_NE(nullptr, wars->StartWar(N(0), N(5), true, false));
+    MakeBloc({0, 5});
+    NationTiesModule* ties = SetUpTies(0);
+    const NationTieRecord* enemy = ties->GetTie(N(5));
+    EXPECT_EQ(0.0f, enemy->peacePart);
+    EXPECT_EQ(0.0f, enemy->distancePart);
+    EXPECT_FLOAT_EQ(0.2f * 0.3f, enemy->blocPart);
+    EXPECT_FLOAT_EQ(0.1f, ties->GetTie(N(4))->peacePart) << "the others keep their peace";
+    EXPECT_EQ(0.0f, ties->GetTie(N(4))->blocPart);
+}
+
+TEST_F(NationTiesModuleTest, EventsFlagAndAddToATieAndARecomputationKeepsWhatTheyGave)
+{
+    NationTiesModule* ties = SetUpTies(0);
+    ties->OnAmountEvent(scriptrt::StringNew(" n1\t"), 0.5f);
+    ties->OnFlagEvent(scriptrt::StringNew("n2"), 1.0f);
+    ties->OnAmountEvent(scriptrt::StringNew("nobody"), 5.0f);
+    ties->OnFlagEvent(scriptrt::StringNew("nobody"), 1.0f);
+    EXPECT_FLOAT_EQ(0.1f, ties->GetTie(N(1))->eventValue) << "the share times the amount";
+    EXPECT_TRUE(ties->HasTieFlag(N(2)));
+    for (int32_t other : {3, 4, 5})
+    {
+        EXPECT_EQ(0.0f, ties->GetTie(N(other))->eventValue);
+        EXPECT_FALSE(ties->HasTieFlag(N(other)));
+    }
+    ties->OnFlagEvent(scriptrt::StringNew("n2"), 0.0f);
+    EXPECT_TRUE(ties->HasTieFlag(N(2))) << "an amount of 0 changes nothing";
+    ties->RecomputeTies(registry, wars, settings);
+    EXPECT_FLOAT_EQ(0.1f, ties->GetTie(N(1))->eventValue);
+    EXPECT_FLOAT_EQ(0.2f, ties->GetTie(N(1))->GetTotal());
+    EXPECT_TRUE(ties->HasTieFlag(N(2)));
+}
+
+TEST_F(NationTiesModuleTest, TheFocusedNationsPartsFillTheFourLinesAndTheOwnerOrNoneLeavesThem)
+{
+    NationTiesModule* ties = SetUpTies(0);
+    ties->SetTieFlag(N(3), true);
+    const auto lines = [&]
+    {
+        std::vector<float> values;
+        for (int32_t i = 0; i < 4; ++i)
+            values.push_back((*ties->GetEntries())[i]->value);
+        return values;
+    };
+    EXPECT_FLOAT_EQ(ties->GetTie(N(3))->GetTotal(), ties->RefreshFocusedLines(N(3)));
+    const std::vector<float> shown = lines();
+    EXPECT_FLOAT_EQ(0.1f, shown[NationTiesModule::kPeaceLine]);
+    EXPECT_EQ(0.0f, shown[NationTiesModule::kBlocLine]);
+    EXPECT_FLOAT_EQ(0.02f, shown[NationTiesModule::kDistanceLine]);
+    EXPECT_EQ(1.0f, shown[NationTiesModule::kFlagLine]);
+    EXPECT_EQ(0.0f, ties->RefreshFocusedLines(N(0)));
+    EXPECT_EQ(0.0f, ties->RefreshFocusedLines(nullptr));
+    EXPECT_EQ(shown, lines());
+}
+
+// Only what events gave a tie travels in the set's record; a set-up takes it back by index, and the
+// saved walk of the hash sees the same before and after.
+TEST_F(NationTiesModuleTest, TheRecordsEventsChangedReadBackIntoAFreshSetUpWithTheSameHash)
+{
+    NationTiesModule* ties = SetUpTies(0);
+    ties->AddTieEvent(N(4), 0.25f);
+    ties->SetTieFlag(N(2), true);
+    const auto savedHash = [](const NationTiesModule& module)
+    {
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        module.AddToStateHash(hash);
+        return hash.Value();
+    };
+    const uint64_t before = savedHash(*ties);
+    Game::BinaryWriter writer;
+    ties->WriteTies(writer);
+    EXPECT_EQ(4u + 2u * 9u, writer.Size()) << "the count and the two changed records";
+    std::vector<uint8_t> bytes(writer.Bytes().begin(), writer.Bytes().end());
+
+    NationTiesModule* read = NationTiesModule::New(nullptr);
+    Game::BinaryReader reader(bytes);
+    read->ReadTies(reader);
+    ASSERT_FALSE(reader.Failed());
+    ASSERT_EQ(2u, read->GetSavedTies().size());
+    NationTiesModule* fresh = NationTiesModule::New(N(0));
+    fresh->TakeSavedTies(*read);
+    fresh->SetUpTies(registry, wars, settings);
+    EXPECT_TRUE(fresh->HasTieFlag(N(2)));
+    EXPECT_FLOAT_EQ(0.05f, fresh->GetTie(N(4))->eventValue);
+    EXPECT_EQ(before, savedHash(*fresh));
+
+    bytes[0] = 0xFF; // a count the bytes cannot hold
+    Game::BinaryReader forged(bytes);
+    read->ReadTies(forged);
+    EXPECT_TRUE(forged.Failed());
+    EXPECT_TRUE(read->GetSavedTies().empty());
+}
+} // namespace nationtiesmoduletests
