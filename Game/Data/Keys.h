@@ -923,4 +923,14 @@ constexpr const char* kUnitModifierLineFormat = "{0}: {1}";
 constexpr const char* kUnitModifierPlus = "+";
 constexpr const char* kTooltipGainFormat = "+{0}";
 
+// Buildings: the completion popup and the effect lines of the building panels.
+constexpr const char* kBuildingCompletedTitleKey = "building.completed.title";
+constexpr const char* kBuildingPlaceMarkedKey = "building.place.marked";
+constexpr const char* kBuildingPlaceUnmarkedKey = "building.place.unmarked";
+constexpr const char* kBuildingCompletedFormat = "{0} {1} {2}";
+constexpr const char* kBuildingPopupCaptionKey = "building.popup.caption";
+constexpr const char* kBuildingEffectPositiveSign = "+";
+constexpr const char* kBuildingEffectNegativeSign = "";
+constexpr const char* kBuildingEffectFormat = " {0}{1}";
+
 } // namespace Game::Keys
