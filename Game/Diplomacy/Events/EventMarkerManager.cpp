@@ -220,6 +220,10 @@ void EventMarkerManager::AcceptOffer(EventOffer* offer)
 
 void EventMarkerManager::AddToStateHash(StateHash& hash) const
 {
+    // A save does not keep the offers. The events' waiting days are the random pools' countdowns, which
+    // the pools walk (and save) themselves.
+    if (!hash.IncludesUnsavedState())
+        return;
     hash.AddInt(static_cast<int64_t>(offers.size()));
     for (const EventOffer* offer : offers)
     {
@@ -227,12 +231,6 @@ void EventMarkerManager::AddToStateHash(StateHash& hash) const
         hash.AddInt(offer->daysLeft);
         hash.AddText(offer->eventData != nullptr ? offer->eventData->eventKey : nullptr);
     }
-    const scriptrt::List<ScenarioEventDefinition*>* events = source != nullptr ? source->ownEvents : nullptr;
-    hash.AddInt(events != nullptr ? events->Count() : 0);
-    for (int32_t i = 0; events != nullptr && i < events->Count(); ++i)
-        if (const ScenarioEventDefinition* definition =
-                (*const_cast<scriptrt::List<ScenarioEventDefinition*>*>(events))[i])
-            hash.AddInt(definition->nextDay);
 }
 
 SCRIPTRT_CLASS(EventOffer, "Game.dll", "Game", "EventOffer", scriptrt::ManagedObject) {}

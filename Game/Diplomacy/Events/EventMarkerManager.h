@@ -98,7 +98,7 @@ public:
     static GameClock* GetClock();
     const GameList<EventOffer*>& GetOffers() const { return offers; }
 
-    // The offers (nation, days left, event) and the source's events' waiting days.
+    // The offers (nation, days left, event); not in the walk of the saved state.
     void AddToStateHash(StateHash& hash) const;
 
     bool visible = false;
