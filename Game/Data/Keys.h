@@ -945,4 +945,30 @@ constexpr const char* kStockPlannerRuleName = "StockPlannerRule";
 constexpr const char* kFrontPlannerRuleName = "FrontPlannerRule";
 constexpr const char* kPlannerUnknownUnitText = "unit planner: no unit type has the key ";
 
+// Buildings: the completion popup and the effect lines of the building panels.
+constexpr const char* kBuildingCompletedTitleKey = "building.completed.title";
+constexpr const char* kBuildingPlaceMarkedKey = "building.place.marked";
+constexpr const char* kBuildingPlaceUnmarkedKey = "building.place.unmarked";
+constexpr const char* kBuildingCompletedFormat = "{0} {1} {2}";
+constexpr const char* kBuildingPopupCaptionKey = "building.popup.caption";
+constexpr const char* kBuildingEffectPositiveSign = "+";
+constexpr const char* kBuildingEffectNegativeSign = "";
+constexpr const char* kBuildingEffectFormat = " {0}{1}";
+
+// Secondary registry entries: the failure notices, the counter texts and the result popup.
+constexpr const char* kSecondaryNoticeTitleKey = "secondary.notice.title";
+constexpr const char* kSecondaryActorNoticeKey = "secondary.notice.actor";   // {0} the target, {1} the entry
+constexpr const char* kSecondaryTargetNoticeKey = "secondary.notice.target"; // {0} the actor, {1} the entry
+constexpr const char* kSecondaryCounterSuccessKey = "secondary.counter.success";
+constexpr const char* kSecondaryCounterFailureKey = "secondary.counter.failure";
+constexpr const char* kSecondaryResultTitleKey = "secondary.result.title";
+constexpr const char* kSecondaryResultTargetKey = "secondary.result.target"; // {0} the entry
+constexpr const char* kSecondaryResultSourceKey = "secondary.result.source"; // {0} the entry, {1} the target
+constexpr const char* kSecondaryResultJoinFormat = "{0}\n{1}";
+constexpr const char* kSecondaryCounterName = "Counter";
+constexpr const char* kSecondaryNoFailureEntryWarning =
+    "ItemRegistry: the secondary entries fail through the action entry of kind 5, and there is none";
+constexpr const char* kSecondaryNoFailureEffectWarning =
+    "ItemRegistry: the secondary entries fail through the action entry of kind 5, which has no effects: ";
+
 } // namespace Game::Keys

@@ -153,8 +153,8 @@ void ConstructionModule::HandOver(const Province& province, Nation* giver, Natio
 BuildingDefinition* ConstructionModule::FindDefinition(const scriptrt::String* key)
 {
     GameSession* session = GameSession::GetCurrent();
-    const DefinitionDatabase* database = session != nullptr ? session->GetDefinitionDatabase() : nullptr;
-    return database != nullptr ? database->FindBuilding(key) : nullptr;
+    const DefinitionDatabase* catalogue = session != nullptr ? session->GetBuildingCatalog() : nullptr;
+    return catalogue != nullptr ? catalogue->FindBuilding(key) : nullptr;
 }
 
 bool ConstructionModule::HasBuildingIn(const scriptrt::String* buildingKey, const scriptrt::String* provinceKey) const

@@ -4,7 +4,7 @@
 // nation's provinces. The constructions live in their provinces' lists; the module holds nothing of
 // its own. Each construction holds its budget requirement, in the budget of its province's owner, from
 // its start until it ends.
-// also called ProjectModule
+// also called ProjectModule, BuildingModule
 
 #include "Game/Modules/NationModule.h"
 

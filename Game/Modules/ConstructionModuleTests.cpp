@@ -8,6 +8,7 @@
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/BuildingEffect.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -18,8 +19,9 @@
 #include "Game/Modules/ConstructionModule.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
 #include "Game/Modules/NationModuleHost.h"
-#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/ConstructionNotification.h"
 #include "Game/Rules/Notifications/NotificationManager.h"
 
@@ -234,24 +236,220 @@ TEST_F(ConstructionModuleTest, EachConstructionKeepsItsOwnDaysAndBudget)
     EXPECT_TRUE(second->HasBuilding(Text("mill")));
     EXPECT_EQ(0, Committed());
 }
-TEST_F(ConstructionModuleTest, ABuiltOrGrantedBuildingAppliesItsEffectsToTheOwnerOnce)
+TEST_F(ConstructionModuleTest, ABuiltOrGrantedBuildingRaisesItsProvinceOnceAndItsOwnersTotals)
 {
-    Game::NationActionDefinition* bonus = Game::NationActionDefinition::New();
-    bonus->kind = 6;
-    bonus->key = Text("Value");
-    bonus->amount = 25.0f;
-    mill->effects = scriptrt::List<Game::NationActionDefinition*>::New();
-    mill->effects->Add(bonus);
+    mill->effects = scriptrt::List<Game::BuildingEffect*>::New();
+    mill->effects->Add(Game::BuildingEffect::New(Game::BuildingEffect::kEconomy, 25));
     mill->buildDays = 1;
+    home->SetEconomicValue(100.0f);
     ASSERT_NE(nullptr, module->StartConstruction(mill, home));
-    EXPECT_EQ(950, Treasury()->GetValue());
     module->AdvanceDay();
-    EXPECT_EQ(975, Treasury()->GetValue()) << "completion applies the effect";
+    EXPECT_FLOAT_EQ(125.0f, home->GetEconomicValue()) << "completion applies the effect";
+    const int32_t total = Game::IntValueModule::Of(nation->GetStateSet()->GetEconomyModule())->GetValue();
+    EXPECT_EQ(125, total) << "the owner's totals include the new value";
     module->AdvanceDay();
-    EXPECT_EQ(975, Treasury()->GetValue());
-    AddProvince(nation, "second");
+    EXPECT_FLOAT_EQ(125.0f, home->GetEconomicValue());
+    Province* second = AddProvince(nation, "second");
+    second->SetEconomicValue(100.0f);
     module->GrantBuilding(Text("second"), mill);
-    EXPECT_EQ(1000, Treasury()->GetValue()) << "a granted building applies it too";
+    EXPECT_FLOAT_EQ(125.0f, second->GetEconomicValue()) << "a granted building applies it too";
+}
+
+// Each effect kind changes one province value and stays within the range that value's setter keeps.
+TEST_F(ConstructionModuleTest, EachEffectKindChangesItsValueWithinItsRange)
+{
+    using Game::BuildingEffect;
+    const auto economy = [](const Province& p) { return static_cast<double>(p.GetEconomicValue()); };
+    const auto population = [](const Province& p) { return static_cast<double>(p.GetSecondValue()); };
+    const auto counter = [](const Province& p) { return static_cast<double>(p.GetInfo()->weight); };
+    const auto income = [](const Province& p) { return static_cast<double>(p.GetLevel()); };
+    const struct
+    {
+        int32_t kind;
+        int32_t amount;
+        double (*read)(const Province&);
+        double expected;
+    } rows[] = {
+        {BuildingEffect::kEconomy, 20, economy, 120.0},
+        {BuildingEffect::kEconomy, 2000000, economy, 1000000.0},
+        {BuildingEffect::kPopulation, -30, population, 70.0},
+        {BuildingEffect::kPopulation, 999950, population, 1000000.0},
+        {BuildingEffect::kCounter, 3, counter, 4.0},
+        {BuildingEffect::kCounter, -5, counter, -4.0},
+        {BuildingEffect::kIncome, 7, income, 17.0},
+        {BuildingEffect::kIncome, -11, income, 0.0}, // more than the value: floored at 0
+        {99, 500, economy, 100.0},                   // an unknown kind changes nothing
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << " amount " << row.amount);
+        Province* province = AddProvince(nation, "effects");
+        province->SetEconomicValue(100.0f);
+        province->SetSecondValue(100.0f);
+        province->SetLevel(10);
+        BuildingEffect::New(row.kind, row.amount)->Apply(province);
+        EXPECT_DOUBLE_EQ(row.expected, row.read(*province));
+        if (row.kind != BuildingEffect::kEconomy)
+        {
+            EXPECT_FLOAT_EQ(100.0f, province->GetEconomicValue()) << "no other value moves";
+        }
+    }
+    BuildingEffect::New(BuildingEffect::kEconomy, 5)->Apply(nullptr);
+}
+
+// A required item locks the building only while the nation holds a state of it that is not completed.
+TEST_F(ConstructionModuleTest, TheRequiredItemLocksOnlyWhileItsStateIsNotCompleted)
+{
+    auto* items = Game::NationItemModule::Of(nation->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    const struct
+    {
+        const char* situation;
+        const char* requiredKey;
+        int32_t status; // -1: the nation has no state of the key
+        bool locked;
+    } rows[] = {
+        {"no required key", nullptr, 0, false},
+        {"an empty required key", "", 0, false},
+        {"no state of the key", "writing", -1, false},
+        {"completed", "writing", 2, false},
+        {"not started", "writing", 0, true},
+        {"running", "writing", 1, true},
+        {"revoked", "writing", 3, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.situation);
+        items->entriesByKey.Clear();
+        Game::NationItemEntry* state = nullptr;
+        if (row.status >= 0)
+        {
+            state = static_cast<Game::NationItemEntry*>(scriptrt::ObjectNew(Game::NationItemEntry::StaticClass()));
+            state->status = row.status;
+            items->entriesByKey.Set(Text(row.requiredKey != nullptr && *row.requiredKey != 0 ? row.requiredKey : "x"),
+                                    state);
+            items->entriesByKey.Set(Text(""), state);
+        }
+        mill->requiredEntryKey = row.requiredKey != nullptr ? Text(row.requiredKey) : nullptr;
+        EXPECT_EQ(row.locked ? state : nullptr, mill->GetBlockingState(nation));
+        EXPECT_EQ(row.locked, mill->IsLocked(nation));
+        EXPECT_EQ(!row.locked, home->CanBuild(nation, mill, true));
+        EXPECT_FALSE(mill->IsLocked(nullptr));
+    }
+    items->entriesByKey.Clear();
+}
+
+// The primary value and the free budget suffice when they equal the costs; one less refuses.
+TEST_F(ConstructionModuleTest, TheCostsAreAffordableAtExactlyTheirAmount)
+{
+    const struct
+    {
+        int32_t primary;
+        int32_t budget;
+        bool primaryMet;
+        bool budgetMet;
+    } rows[] = {
+        {20, 10, true, true},
+        {19, 10, false, true},
+        {20, 9, true, false},
+        {19, 9, false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.primary << " points, " << row.budget << " budget");
+        Primary()->SetValue(row.primary);
+        SetBudget(row.budget);
+        EXPECT_EQ(row.primaryMet, mill->HasPrimaryCost(nation));
+        EXPECT_EQ(row.budgetMet, mill->HasBudgetCost(nation));
+        EXPECT_EQ(row.primaryMet && row.budgetMet, mill->CanAfford(nation));
+        EXPECT_EQ(row.primaryMet && row.budgetMet, home->CanBuild(nation, mill, false));
+        EXPECT_TRUE(home->CanBuild(nation, mill, true)) << "the costs are not asked";
+    }
+}
+
+// A province where any construction runs is not offered, even for another building; one where the
+// building stands neither.
+TEST_F(ConstructionModuleTest, BuildableProvincesLeaveOutRunningConstructionsAndStandingBuildings)
+{
+    BuildingDefinition* dock = worldtestsupport::NewRecord<BuildingDefinition>("dock");
+    Province* second = AddProvince(nation, "second");
+    Province* third = AddProvince(nation, "third");
+    ASSERT_NE(nullptr, module->StartConstruction(dock, home));
+    third->AddBuilding(Text("mill"));
+    const Game::GameList<Province*> buildable = mill->GetBuildableProvinces(nation);
+    ASSERT_EQ(1u, buildable.size());
+    EXPECT_EQ(second, buildable[0]);
+    EXPECT_TRUE(mill->GetBuildableProvinces(nullptr).empty());
+    Primary()->SetValue(0);
+    EXPECT_EQ(1u, mill->GetBuildableProvinces(nation).size()) << "costs are not asked";
+}
+
+// Completing a building in a province that changed hands while it was built recounts the new owner;
+// only a player's owner gets the completion popup, whose button centres the map on the province.
+TEST_F(ConstructionModuleTest, CompletionAfterAnOwnerChangeRecountsTheNewOwnerAndPopsUpForThePlayerOnly)
+{
+    static int shown = 0;
+    static Province* shownProvince = nullptr;
+    shown = 0;
+    Game::BuildingDefinition::Screens.showCompletion =
+        [](scriptrt::String*, scriptrt::String* message, scriptrt::String*, scriptrt::String*, Province* province)
+    {
+        ++shown;
+        shownProvince = province;
+        EXPECT_NE(nullptr, message);
+    };
+    mill->effects = scriptrt::List<Game::BuildingEffect*>::New();
+    mill->effects->Add(Game::BuildingEffect::New(Game::BuildingEffect::kEconomy, 40));
+    home->SetEconomicValue(100.0f);
+    abroad->SetEconomicValue(50.0f);
+    Construction* construction = module->StartConstruction(mill, home);
+    ASSERT_NE(nullptr, construction);
+    home->SetOwner(other);
+    std::erase(nation->GetProvinces(), home);
+    other->GetProvinces().push_back(home);
+    ConstructionModule::HandOver(*home, nation, other);
+    construction->Complete();
+    EXPECT_EQ(190, Game::IntValueModule::Of(other->GetStateSet()->GetEconomyModule())->GetValue())
+        << "the new owner's totals include the finished building";
+    EXPECT_EQ(0, shown) << "the owner is not the player's nation";
+
+    other->SetIsPlayer(true);
+    Province* third = AddProvince(other, "third");
+    Game::BuildingDefinition::Copy(mill)->Complete(third);
+    EXPECT_EQ(1, shown);
+    EXPECT_EQ(third, shownProvince);
+    Game::BuildingDefinition::Screens = {};
+}
+
+TEST_F(ConstructionModuleTest, TheCopyKeepsEverythingButTheIconAndTheRequiredKey)
+{
+    mill->requiredEntryKey = Text("writing");
+    mill->imageName = Text("mill.png");
+    mill->effects = scriptrt::List<Game::BuildingEffect*>::New();
+    mill->effects->Add(Game::BuildingEffect::New(Game::BuildingEffect::kIncome, 3));
+    BuildingDefinition* copy = BuildingDefinition::Copy(mill);
+    EXPECT_TRUE(scriptrt::StringEquals(Text("mill"), copy->key));
+    EXPECT_TRUE(scriptrt::StringEquals(Text("mill.png"), copy->imageName));
+    EXPECT_EQ(nullptr, copy->requiredEntryKey);
+    EXPECT_EQ(mill->price, copy->price);
+    EXPECT_EQ(mill->budgetRequirement, copy->budgetRequirement);
+    ASSERT_EQ(1, copy->effects->Count());
+    EXPECT_NE((*mill->effects)[0], (*copy->effects)[0]) << "its own effect records";
+    EXPECT_EQ(3, (*copy->effects)[0]->amount);
+    EXPECT_EQ(0, BuildingDefinition::Copy(nullptr)->effects->Count());
+}
+
+TEST_F(ConstructionModuleTest, AnEffectLineSignsZeroAsNonNegative)
+{
+    auto* info =
+        static_cast<Game::BuildingEffectKindInfo*>(scriptrt::ObjectNew(Game::BuildingEffectKindInfo::StaticClass()));
+    info->nameKey = Text("Economy");
+    for (const auto& [amount, text] :
+         {std::pair{0, "Economy +0"}, std::pair{15, "Economy +15"}, std::pair{-4, "Economy -4"}})
+    {
+        EXPECT_EQ(text, scriptrt::StringToUTF8(info->FormatEffect(Game::BuildingEffect::New(0, amount))));
+        EXPECT_EQ(text, scriptrt::StringToUTF8(info->displayText));
+    }
 }
 
 TEST_F(ConstructionModuleTest, OnlyThePlayersConstructionsAreAnnouncedCarryingTheConstruction)

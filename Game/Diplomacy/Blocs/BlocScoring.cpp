@@ -416,5 +416,10 @@ SCRIPTRT_CLASS(BlocScoring, "Game.dll", "Game", "BlocScoring", VantoEngine::Nova
     c.AddField("economyDivisor", &BlocScoring::economyDivisor);
     c.AddMethod<&BlocScoring::Awake>("Awake");
     c.AddMethod<&BlocScoring::OnDestroy>("OnDestroy");
+    c.AddField("playerCounterCurve", &BlocScoring::playerCounterCurve);
+    c.AddField("counterCurve", &BlocScoring::counterCurve);
+    c.AddField("counterTitleKey", &BlocScoring::counterTitleKey);
+    c.AddField("counterMessageKey", &BlocScoring::counterMessageKey);
+    c.AddField("counterNoticeKey", &BlocScoring::counterNoticeKey);
 }
 } // namespace Game

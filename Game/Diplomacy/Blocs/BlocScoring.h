@@ -91,6 +91,19 @@ public:
     // limit), and one invitation per this many primary-module points (0 or below: no such cap).
     int32_t blocLimit = -1;
     int32_t economyDivisor = -1;
+    // A counter action against a secondary registry entry succeeds when a draw from 0 to 1 is at most the
+    // curve (the player's own, or the others') at the nation's bloc leadership level; its popup title,
+    // message and the others' notice ({0} the nation).
+    VantoEngine::AnimationCurve* playerCounterCurve = nullptr;
+    VantoEngine::AnimationCurve* counterCurve = nullptr;
+    scriptrt::String* counterTitleKey = nullptr;
+    scriptrt::String* counterMessageKey = nullptr;
+    scriptrt::String* counterNoticeKey = nullptr;
+    VantoEngine::AnimationCurve* GetPlayerCounterCurve() const { return playerCounterCurve; }
+    VantoEngine::AnimationCurve* GetCounterCurve() const { return counterCurve; }
+    scriptrt::String* GetCounterTitleKey() const { return counterTitleKey; }
+    scriptrt::String* GetCounterMessageKey() const { return counterMessageKey; }
+    scriptrt::String* GetCounterNoticeKey() const { return counterNoticeKey; }
 
     // The instance of the last Awake; null once it is destroyed.
     static BlocScoring* GetInstance();

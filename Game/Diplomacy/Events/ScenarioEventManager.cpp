@@ -85,6 +85,9 @@ void ScenarioEventManager::Awake()
         sharedTextKey2 = scriptrt::StringNew(Keys::kEventSharedTextKey2);
     if (markerManager == nullptr)
         markerManager = EventMarkerManager::New();
+    // The offers' events are this manager's own unless the scene names another source.
+    if (markerManager->source == nullptr)
+        markerManager->source = this;
 }
 
 void ScenarioEventManager::OnDestroy()
@@ -703,6 +706,8 @@ void ScenarioEventManager::ProcessDay()
         if (VantoEngine::Random::Range(0, 100) < poolChance)
             StartFromPoolA();
     }
+    if (markerManager != nullptr)
+        markerManager->OnNewDay();
 }
 
 // ---- Before elections ----
@@ -786,6 +791,8 @@ void ScenarioEventManager::AddToStateHash(StateHash& hash) const
         hash.AddBool(search->drawn);
         hash.AddText(search->drawn && search->entry != nullptr ? search->entry->eventKey : nullptr);
     }
+    if (markerManager != nullptr)
+        markerManager->AddToStateHash(hash);
 }
 
 SCRIPTRT_CLASS(PoolBSearch, "Game.dll", "Game", "PoolBSearch", scriptrt::ManagedObject) {}

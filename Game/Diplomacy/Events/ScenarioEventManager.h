@@ -81,7 +81,7 @@ public:
     ScenarioEventTable* beforeElectionsTable1 = nullptr;
     ScenarioEventTable* beforeElectionsTable2 = nullptr;
     bool debugFlag = false;
-    EventMarkerManager* markerManager = nullptr; // made at wake when the scene gives none
+    EventMarkerManager* markerManager = nullptr; // the event offers; made at wake when the scene gives none
 
     void Awake();
     void OnDestroy();

@@ -8,6 +8,7 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/BuildingDefinition.h"
+#include "Game/Model/Definitions/BuildingEffect.h"
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Definitions/ProvinceInfo.h"
@@ -19,6 +20,14 @@ namespace Game
 BuildingDefinition* DefinitionDatabase::FindBuilding(const scriptrt::String* key) const
 {
     return BuildingDefinition::Find(buildings, key);
+}
+
+BuildingEffectKindInfo* DefinitionDatabase::FindEffectKind(int32_t kind) const
+{
+    for (int32_t i = 0; buildingEffectKinds != nullptr && i < buildingEffectKinds->Count(); ++i)
+        if (BuildingEffectKindInfo* info = (*buildingEffectKinds)[i]; info != nullptr && info->kind == kind)
+            return info;
+    return nullptr;
 }
 
 void DefinitionDatabase::Awake()
@@ -36,6 +45,7 @@ void DefinitionDatabase::Awake()
     fill(attributesC);
     fill(unitTypes);
     fill(buildings);
+    fill(buildingEffectKinds);
     if (tuning == nullptr)
         tuning = static_cast<DefinitionTuning*>(scriptrt::ObjectNew(DefinitionTuning::StaticClass()));
     if (mapColours == nullptr)
@@ -169,6 +179,7 @@ SCRIPTRT_CLASS(DefinitionDatabase, "Game.dll", "Game", "DefinitionDatabase", Van
     c.AddField("buildings", &DefinitionDatabase::buildings);
     c.AddField("namePatterns", &DefinitionDatabase::namePatterns);
     c.AddField("mapColours", &DefinitionDatabase::mapColours);
+    c.AddField("buildingEffectKinds", &DefinitionDatabase::buildingEffectKinds);
     c.AddMethod<&DefinitionDatabase::Awake>("Awake");
     // The name lookups the designer-facing selection lists call by name.
     c.AddMethod<&DefinitionDatabase::SyncNames1>("SyncNames1");

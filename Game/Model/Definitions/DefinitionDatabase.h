@@ -12,6 +12,7 @@
 namespace Game
 {
 class BuildingDefinition;
+class BuildingEffectKindInfo;
 class Civilisation;
 class DefinitionRecord;
 class NamedDefinition;
@@ -75,6 +76,8 @@ public:
     MapColourSettings* mapColours = nullptr;
     // The building catalogue: what nations may construct in their provinces.
     RecordList<BuildingDefinition>* buildings = nullptr;
+    // The catalogue's display record of each building effect kind.
+    RecordList<BuildingEffectKindInfo>* buildingEffectKinds = nullptr;
     // The label list: the name patterns of nations made from a province whose key a scenario nation
     // has, text keys whose "{0}" stands for the province's name.
     scriptrt::List<scriptrt::String*>* namePatterns = nullptr;
@@ -93,6 +96,8 @@ public:
     static int32_t FindNameIndex(scriptrt::List<scriptrt::String*>* names, scriptrt::String* name);
     // The catalogue's building with the key, or null.
     BuildingDefinition* FindBuilding(const scriptrt::String* key) const;
+    // The first display record of the effect kind, or null.
+    BuildingEffectKindInfo* FindEffectKind(int32_t kind) const;
 
     // The lists start empty, the tuning with its defaults and each name array with one empty slot,
     // unless scene data filled them.

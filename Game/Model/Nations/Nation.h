@@ -242,6 +242,14 @@ public:
     // The bloc's member list stands in for this one-member group while the nation has no bloc.
     const GameList<Nation*>& GetOwnGroup() const { return ownGroup; }
     // The bloc the nation belongs to (null for none); set by the bloc's membership steps only.
+    // Per secondary registry entry (by raw name), what the nation adds to the entry's risk.
+    struct RiskAdjustment
+    {
+        scriptrt::String* rawName = nullptr;
+        int32_t adjustment = 0;
+    };
+    GameList<RiskAdjustment>& GetRiskAdjustments() { return riskAdjustments; }
+    const GameList<RiskAdjustment>& GetRiskAdjustments() const { return riskAdjustments; }
     Bloc* GetBloc() const { return bloc; }
     void SetBloc(Bloc* value) { bloc = value; }
     // The bloc's members, or the nation's own one-member group without a bloc.
@@ -516,6 +524,7 @@ private:
     bool createdByOrigin = false;
     int32_t formerOwnerIndex = -1;
     Nation* formerOwner = nullptr;
+    GameList<RiskAdjustment> riskAdjustments;
     bool isRemoved = false;
     scriptrt::String* flagName = nullptr;
     NationStage* tierRecord = nullptr;

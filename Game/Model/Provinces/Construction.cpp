@@ -10,15 +10,7 @@ namespace Game
 Construction* Construction::New(const BuildingDefinition& definition, Province* province)
 {
     auto* construction = static_cast<Construction*>(scriptrt::ObjectNew(StaticClass()));
-    auto* copy = static_cast<BuildingDefinition*>(scriptrt::ObjectNew(BuildingDefinition::StaticClass()));
-    copy->key = definition.key;
-    copy->nameKey = definition.nameKey;
-    copy->displayName = definition.displayName;
-    copy->price = definition.price;
-    copy->primaryCost = definition.primaryCost;
-    copy->buildDays = definition.buildDays;
-    copy->budgetRequirement = definition.budgetRequirement;
-    copy->effects = definition.effects;
+    BuildingDefinition* copy = BuildingDefinition::Copy(&definition);
     construction->definition = copy;
     construction->daysLeft = std::max(definition.buildDays, 0);
     construction->province = province;
@@ -54,7 +46,7 @@ void Construction::Restore(int32_t days)
 void Construction::Complete()
 {
     if (province != nullptr)
-        definition->Build(province);
+        definition->Complete(province);
 }
 
 SCRIPTRT_CLASS(Construction, "Game.dll", "Game", "Construction", scriptrt::ManagedObject)

@@ -2,7 +2,7 @@
 
 // A building under construction in a province: a copy of its definition, the days left and the
 // progress shown. Saved with its province (definition key and days left).
-// also called ProvinceProject (its definition the project template)
+// also called ProvinceProject, BuildingConstruction, ConstructionRecord (its definition the project template)
 
 #include <cstdint>
 
@@ -23,7 +23,7 @@ public:
     // One day: answers true when the construction is finished (it had fewer than 2 days left),
     // else the progress becomes the share of days done.
     bool Tick();
-    // The province gains the building; nothing without a province.
+    // The province gains the building and its effects; nothing without a province.
     void Complete();
     // The days left a save kept (below 0 counts as 0), and the progress they stand for.
     void Restore(int32_t days);

@@ -399,20 +399,21 @@ void Province::RemoveConstruction(const Construction* construction)
     std::erase(constructions, construction);
 }
 
-bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const
+bool Province::CanBuild(const Nation* nation, const BuildingDefinition* definition, bool skipCosts) const
 {
-    if (nation == nullptr || definition == nullptr || HasBuilding(definition->key) ||
-        FindConstruction(definition->key) != nullptr)
+    auto* builder = const_cast<Nation*>(nation);
+    if (!Nation::IsAlive(nation) || definition == nullptr || HasBuilding(definition->key) ||
+        FindConstruction(definition->key) != nullptr || definition->IsLocked(builder))
         return false;
-    // One construction at a time. The definitions keep no refusal or permission test for a nation yet
-    // (the one `ignoreDefinitionTest` passes over): every nation is accepted and permitted.
-    static_cast<void>(ignoreDefinitionTest);
-    return constructions.empty();
+    // One construction at a time, whatever it builds.
+    if (!constructions.empty())
+        return false;
+    return skipCosts || definition->CanAfford(builder);
 }
 
-bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const
+bool Province::CanOwnerBuild(const BuildingDefinition* definition, bool skipCosts) const
 {
-    return CanBuild(owner, definition, ignoreDefinitionTest);
+    return CanBuild(owner, definition, skipCosts);
 }
 
 void Province::SetSecondValue(float value)

@@ -158,11 +158,11 @@ public:
     void RemoveConstruction(const Construction* construction);
     const GameList<Construction*>& GetConstructions() const { return constructions; }
     const GameList<scriptrt::String*>& GetBuildings() const { return buildings; }
-    // The nation may start the building here: the province has neither it nor a construction of it,
-    // and no construction runs (with constructions or `ignoreDefinitionTest`, that decides; otherwise
-    // the definition's own test for the nation).
-    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
-    bool CanOwnerBuild(const BuildingDefinition* definition, bool ignoreDefinitionTest) const;
+    // The nation may start the building here: the province has neither it nor a construction of it, the
+    // building is not locked for the nation, no other construction runs, and (unless `skipCosts`) the
+    // nation can pay its primary and budget costs.
+    bool CanBuild(const Nation* nation, const BuildingDefinition* definition, bool skipCosts) const;
+    bool CanOwnerBuild(const BuildingDefinition* definition, bool skipCosts) const;
 
     // Stability x 100 with one decimal and the percent suffix; the second value x 0.01 likewise.
     scriptrt::String* FormatStabilityPercent() const;

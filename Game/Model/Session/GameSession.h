@@ -161,6 +161,8 @@ public:
     scriptrt::String* GetRequestedScenarioKey() const { return m_RequestedScenarioKey; }
     scriptrt::TypedArray<ScenarioDefinition*>* GetScenarios() const { return m_Scenarios; }
     DefinitionDatabase* GetDefinitionDatabase() const { return m_DefinitionDatabase; }
+    // The building catalogue: the definition database's buildings and building effect kinds.
+    DefinitionDatabase* GetBuildingCatalog() const { return m_DefinitionDatabase; }
     DeveloperKeys* GetDeveloperKeys() const { return developerKeys; }
     WorldIndex* GetWorldIndex() const { return m_WorldIndex; }
     WorldRegistry* GetWorldRegistry() const { return m_WorldRegistry; }

@@ -17,12 +17,13 @@
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Items/SecondaryRegistryEntry.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-// Not built here: the secondary entries' own class and its risk rules, the look-ups by secondary name.
+// Not built here: the look-ups by secondary name.
 
 namespace Game
 {
@@ -80,6 +81,7 @@ void ItemRegistry::Initialize()
             entry->Localize();
             entry->SetIdentifier(entry->GetKind() + kSecondaryIdOffset);
         }
+    SecondaryRegistryEntry::CheckFailureData(*this);
 }
 
 ItemRegistryEntry* ItemRegistry::CreateEntryRecord(int32_t kind) const

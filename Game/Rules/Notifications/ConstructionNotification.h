@@ -3,7 +3,7 @@
 // The player's alert (kind 0, category 2, type id 25) that a construction has started; it carries the
 // construction, so the panel it opens shows its progress. It stays while the construction runs in a
 // province of the player's.
-// also called ProvinceProjectNotification
+// also called ProvinceProjectNotification, BuildingStartedNotification
 
 #include <cstdint>
 
