@@ -1698,8 +1698,7 @@ void WriteProjectRecordSeeds()
     const auto state = [](int32_t doneCount, int32_t totalAmount, bool completed,
                           std::initializer_list<Game::ProjectProgressEntry> records)
     {
-        auto* made =
-            static_cast<Game::NationProjectState*>(scriptrt::ObjectNew(Game::NationProjectState::StaticClass()));
+        Game::NationProjectState* made = Game::NationProjectState::New();
         made->doneCount = doneCount;
         made->totalAmount = totalAmount;
         made->completed = completed;

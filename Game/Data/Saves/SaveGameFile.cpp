@@ -719,13 +719,17 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.separatism->Init(true);
         owners.separatism->ApplySaveData(*contents.separatism);
     }
-    // The projects after the nations, in the session's order; a project the scenario no longer has
-    // drops its saved progress.
+    // The projects after the nations, in the session's order; a saved project the session no longer has
+    // is dropped, and a project the save does not hold starts again from nothing.
     SaveApplyStep(17);
     if (owners.projects != nullptr)
-        for (size_t i = 0; i < owners.projects->size() && i < contents.projects.size(); ++i)
-            Checked::At(*owners.projects, static_cast<int64_t>(i))
-                ->ApplyState(*Checked::At(contents.projects, static_cast<int64_t>(i)), registry);
+        for (size_t i = 0; i < owners.projects->size(); ++i)
+        {
+            const NationProjectState* saved = i < contents.projects.size()
+                                                  ? Checked::At(contents.projects, static_cast<int64_t>(i))
+                                                  : NationProjectState::New();
+            Checked::At(*owners.projects, static_cast<int64_t>(i))->ApplyState(*saved, registry);
+        }
     // A restored budget ends with its recalculation, which reads what every record above brought back:
     // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
     if (registry != nullptr)

@@ -89,9 +89,14 @@ void NationProjectState::Write(BinaryWriter& writer) const
     }
 }
 
+NationProjectState* NationProjectState::New()
+{
+    return static_cast<NationProjectState*>(scriptrt::ObjectNew(StaticClass()));
+}
+
 NationProjectState* NationProjectState::Read(BinaryReader& reader)
 {
-    auto* state = static_cast<NationProjectState*>(scriptrt::ObjectNew(StaticClass()));
+    NationProjectState* state = New();
     state->doneCount = reader.ReadInt32();
     state->totalAmount = reader.ReadInt32();
     state->completed = reader.ReadBool();
@@ -131,7 +136,7 @@ bool NationProjectState::ReadAll(BinaryReader& reader, GameList<NationProjectSta
 
 NationProjectState* NationProject::GetState() const
 {
-    auto* state = static_cast<NationProjectState*>(scriptrt::ObjectNew(NationProjectState::StaticClass()));
+    NationProjectState* state = NationProjectState::New();
     state->doneCount = doneCount;
     state->totalAmount = totalAmount;
     state->completed = completed;

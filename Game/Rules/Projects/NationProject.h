@@ -50,6 +50,9 @@ class NationProjectState : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(NationProjectState)
 public:
+    // No builds, no records.
+    static NationProjectState* New();
+
     int32_t doneCount = 0;
     int32_t totalAmount = 0;
     bool completed = false;

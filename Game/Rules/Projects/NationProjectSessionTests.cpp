@@ -144,5 +144,17 @@ TEST_F(NationProjectSessionTest, ProgressWithABuildRunningComesBackFromASaveToTh
     PlayDays(3);
     EXPECT_EQ(1, running->contributed);
     EXPECT_EQ(2, project->totalAmount);
+
+    // A project the save does not hold starts again from nothing: nothing of the game before the load
+    // stays in it.
+    NationProject* later = AddProject(2, 1);
+    Fund(NationAt(3), 1000, 1000);
+    ASSERT_TRUE(later->GetProgress(NationAt(3))->StartBuild());
+    {
+        LogCapture quiet;
+        ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    }
+    EXPECT_EQ(0, later->doneCount);
+    EXPECT_TRUE(later->progress.empty());
 }
 } // namespace nationprojectsessiontests
