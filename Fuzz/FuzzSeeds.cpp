@@ -47,6 +47,7 @@
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
@@ -1610,6 +1611,7 @@ void WriteSaveFileSeeds()
         }
         for (int32_t value : {120, 0, 0, 0}) // the pact day, the row and column cursors, no critical positions
             AppendSeedInt(bytes, value);
+        AppendSeedInt(bytes, 0); // no national projects
         return bytes;
     };
     SaveFileSeed("no_nations", body({}, false, noNations));
@@ -1688,6 +1690,32 @@ void WriteObjectiveRecordSeeds()
     state->setName = scriptrt::StringNew("aster.goals");
     state->setEntriesB.push_back(objective);
     Seed("objective_record", "with_a_set", bytesOf(*state));
+}
+// The national projects' record: none, and two projects, one with a nation building and one that
+// completed with two contributions.
+void WriteProjectRecordSeeds()
+{
+    const auto state = [](int32_t doneCount, int32_t totalAmount, bool completed,
+                          std::initializer_list<Game::ProjectProgressEntry> records)
+    {
+        Game::NationProjectState* made = Game::NationProjectState::New();
+        made->doneCount = doneCount;
+        made->totalAmount = totalAmount;
+        made->completed = completed;
+        made->records.assign(records.begin(), records.end());
+        return made;
+    };
+    const auto bytesOf = [](std::initializer_list<const Game::NationProjectState*> states)
+    {
+        Game::BinaryWriter writer;
+        writer.WriteInt32(static_cast<int32_t>(states.size()));
+        for (const Game::NationProjectState* each : states)
+            each->Write(writer);
+        return std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().end());
+    };
+    Seed("project_record", "none", bytesOf({}));
+    Seed("project_record", "running_and_completed",
+         bytesOf({state(1, 0, false, {{1, 0, 1, 12}}), state(2, 2, true, {{0, 1, 1, 0}, {3, 1, 1, 0}})}));
 }
 } // namespace
 
@@ -1930,6 +1958,7 @@ int main(int argc, char** argv)
     WriteAudioSoundSeeds();
     WriteClipRecordsSeeds();
     WriteObjectiveRecordSeeds();
+    WriteProjectRecordSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

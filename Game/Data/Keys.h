@@ -894,6 +894,9 @@ constexpr const char* kCostProvincePartKey = "cost.part.provinces";
 constexpr const char* kProvinceChoiceTitleKeys[] = {"pick.province.border.title", "pick.province.listed.title",
                                                     "pick.province.cession.title"};
 constexpr const char* kProvinceReleaseCostKey = "pick.release.cost";
+// The project window's state line on its open and its completed page.
+constexpr const char* kProjectOpenPageKey = "project.page.open";
+constexpr const char* kProjectCompletedPageKey = "project.page.completed";
 // The item list's column headers and the saving notice.
 constexpr const char* kItemListNameKey = "itemlist.name";
 constexpr const char* kItemListFirstKey = "itemlist.cost";

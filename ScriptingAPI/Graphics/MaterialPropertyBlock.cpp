@@ -67,6 +67,16 @@ void MaterialPropertyBlock::SetColor(int32_t nameID, Color value)
     s_PropertyBlockSetColor(this, nameID, &value);
 }
 
+void MaterialPropertyBlock::SetVector(String* name, Vector4 value)
+{
+    SetVector(Shader::PropertyToID(name), value);
+}
+
+void MaterialPropertyBlock::SetVector(int32_t nameID, Vector4 value)
+{
+    SetColor(nameID, Color{value.x, value.y, value.z, value.w});
+}
+
 void MaterialPropertyBlock::SetTexture(String* name, Texture* value)
 {
     SetTexture(Shader::PropertyToID(name), value);
@@ -93,6 +103,8 @@ SCRIPTRT_CLASS(MaterialPropertyBlock, "VantoEngine.dll", "VantoEngine", "Materia
     c.AddMethod<&Self::SetFloat>("SetFloat");
     c.AddMethod<static_cast<void (Self::*)(String*, Color)>(&Self::SetColor)>("SetColor");
     c.AddMethod<static_cast<void (Self::*)(int32_t, Color)>(&Self::SetColor)>("SetColor");
+    c.AddMethod<static_cast<void (Self::*)(String*, Vector4)>(&Self::SetVector)>("SetVector");
+    c.AddMethod<static_cast<void (Self::*)(int32_t, Vector4)>(&Self::SetVector)>("SetVector");
     c.AddMethod<static_cast<void (Self::*)(String*, Texture*)>(&Self::SetTexture)>("SetTexture");
     c.AddMethod<static_cast<void (Self::*)(int32_t, Texture*)>(&Self::SetTexture)>("SetTexture");
     c.AddMethod<&Self::Clear>("Clear");

@@ -8,6 +8,7 @@
 
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Vector4.h"
 
 namespace VantoEngine
 {
@@ -23,6 +24,9 @@ public:
     void SetFloat(int32_t nameID, float value);
     void SetColor(scriptrt::String* name, Color value);
     void SetColor(int32_t nameID, Color value);
+    // As the material's: a vector is stored as a colour of its four components.
+    void SetVector(scriptrt::String* name, Vector4 value);
+    void SetVector(int32_t nameID, Vector4 value);
     void SetTexture(scriptrt::String* name, Texture* value);
     void SetTexture(int32_t nameID, Texture* value);
     void Clear();

@@ -31,6 +31,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
+#include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
@@ -258,6 +259,7 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.objectives = session.GetObjectiveManager();
     owners.missions = MissionManager::IsActive() ? MissionManager::GetInstance() : nullptr;
     owners.tutorials = session.GetTutorialManager();
+    owners.projects = &session.GetNationProjects();
     return owners;
 }
 
@@ -455,6 +457,8 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.relations->WriteSaveData(writer);
     else
         NationRelationsData::New()->Write(writer);
+    // 17.
+    NationProjectState::WriteAll(writer, owners.projects != nullptr ? *owners.projects : GameList<NationProject*>());
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -618,6 +622,9 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     if (reader.Failed() || before - reader.Remaining() != expected)
         return fail(SaveRecordName(16, "NationRelations"));
     contents->relations = relations;
+    // 17: nation indices, found again when the record is applied.
+    if (!NationProjectState::ReadAll(reader, contents->projects))
+        return fail(SaveRecordName(17, "NationProjects"));
     if (reader.Remaining() != 0)
     {
         result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
@@ -712,6 +719,17 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
         owners.separatism->Init(true);
         owners.separatism->ApplySaveData(*contents.separatism);
     }
+    // The projects after the nations, in the session's order; a saved project the session no longer has
+    // is dropped, and a project the save does not hold starts again from nothing.
+    SaveApplyStep(17);
+    if (owners.projects != nullptr)
+        for (size_t i = 0; i < owners.projects->size(); ++i)
+        {
+            const NationProjectState* saved = i < contents.projects.size()
+                                                  ? Checked::At(contents.projects, static_cast<int64_t>(i))
+                                                  : NationProjectState::New();
+            Checked::At(*owners.projects, static_cast<int64_t>(i))->ApplyState(*saved, registry);
+        }
     // A restored budget ends with its recalculation, which reads what every record above brought back:
     // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
     if (registry != nullptr)

@@ -51,6 +51,8 @@ class WarManagerSaveData;
 class WorldRegistry;
 class WorldIndex;
 class WorldMeter;
+class NationProject;
+class NationProjectState;
 class WorldMeterState;
 class WorldSaveRecord;
 
@@ -128,6 +130,7 @@ public:
     SeparatismSaveData* separatism = nullptr;
     ObjectiveState* objectives = nullptr;
     MissionSaveData* missions = nullptr; // null: the file holds no mission record
+    GameList<NationProjectState*> projects;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -152,6 +155,7 @@ struct SaveOwners
     ObjectiveManager* objectives = nullptr;
     MissionManager* missions = nullptr; // null: no record 15 (missions off, or no manager)
     TutorialManager* tutorials = nullptr;
+    const GameList<NationProject*>* projects = nullptr; // null: none
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -195,8 +199,8 @@ namespace SaveGameFile
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
 // saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
-// "VSV9", before each army saved its war-effort capacity and a nation definition carried its cultures' whole
-// records.
+// "VSV9", before each army saved its war-effort capacity, a nation definition carried its cultures' whole
+// records and the national projects' progress followed the relations.
 constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =

@@ -55,6 +55,7 @@
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
@@ -1186,6 +1187,21 @@ void GameSession::AddToStateHash(StateHash& hash) const
     hash.AddBool(VantoEngine::IsAlive(m_ObjectiveManager));
     if (VantoEngine::IsAlive(m_ObjectiveManager))
         m_ObjectiveManager->AddToStateHash(hash);
+    // A game without projects hashes as before they existed.
+    if (!m_NationProjects.empty())
+        hash.AddInt(static_cast<int64_t>(m_NationProjects.size()));
+    for (const NationProject* project : m_NationProjects)
+        project->AddToStateHash(hash);
+}
+
+void GameSession::AddNationProject(NationProject* project)
+{
+    if (project == nullptr ||
+        std::find(m_NationProjects.begin(), m_NationProjects.end(), project) != m_NationProjects.end())
+        return;
+    m_NationProjects.push_back(project);
+    if (VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(project, NationProject::kTimeGroup);
 }
 
 void GameSession::OnDestroy()

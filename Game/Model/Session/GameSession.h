@@ -55,6 +55,7 @@ class WorldMeter;
 class RankingManager;
 class Nation;
 class NationModuleTemplates;
+class NationProject;
 class NationObjectManager;
 class NationControllerBuilder;
 class SeparatismManager;
@@ -189,6 +190,10 @@ public:
     SeparatismManager* GetProvinceManager() const { return m_ProvinceManager; }
     // The current scenario's secession chains, in the scenario's order (empty without any).
     const GameList<SecessionChain*>& GetSecessionChains() const { return m_SecessionChains; }
+    // The national projects nations build in turns, in the order their progress is saved; each added
+    // one counts down with the world's days.
+    const GameList<NationProject*>& GetNationProjects() const { return m_NationProjects; }
+    void AddNationProject(NationProject* project);
     // The first chain with the key; null without one.
     SecessionChain* FindSecessionChain(const scriptrt::String* key) const;
     // The scenario's province campaigns and the set that saves their states with the wars.
@@ -339,6 +344,7 @@ private:
     NationControllerBuilder* m_ControllerBuilder = nullptr;
     SeparatismManager* m_ProvinceManager = nullptr;
     GameList<SecessionChain*> m_SecessionChains;
+    GameList<NationProject*> m_NationProjects;
     GameList<ProvinceCampaign*> m_Campaigns;
     ProvinceCampaignSaveSet* m_CampaignSaveSet = nullptr;
     BlocScoring* m_BlocScoring = nullptr;

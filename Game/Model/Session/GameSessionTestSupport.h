@@ -348,6 +348,7 @@ struct SessionTestCountOffsets
     size_t nations = 0;
     size_t blocs = 0;
     size_t relations = 0;
+    size_t projects = 0;
 };
 
 inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, const Game::WorldIndex* index,
@@ -367,7 +368,9 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    offsets.relations = bytes.size() - Game::NationRelationsData::kTrailingBytes -
+    // The last record: the national projects' count, none in these games.
+    offsets.projects = bytes.size() - 4;
+    offsets.relations = offsets.projects - Game::NationRelationsData::kTrailingBytes -
                         static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;
 }

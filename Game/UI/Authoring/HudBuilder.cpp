@@ -326,6 +326,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     // The item chips open it on their item.
     WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
     BuildMapPickWindows(canvas, sprite);
+    BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);

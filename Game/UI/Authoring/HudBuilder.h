@@ -65,6 +65,8 @@ public:
     static void BuildScenarioEventPopup(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The province choice, the nation picker and the province release window (MapPickWindowsBuilder.cpp).
     static void BuildMapPickWindows(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The national project window with its row prototypes (ProjectWindowBuilder.cpp).
+    static void BuildProjectWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The tutorial window and the screen registry it registers with (TutorialWindowBuilder.cpp).
     static void BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The dialog that spends a chosen share of a nation's stock (AmountDialogBuilder.cpp).

@@ -40,6 +40,8 @@ constexpr float kCloseLabelScale = 1.0f;
 constexpr float kFarLabelScale = 0.6f;
 // A scenery tile spans this many cells across.
 constexpr float kTileCells = 4.0f;
+// How far the ground tiles lie under the provinces.
+constexpr float kTileDrop = 0.05f;
 
 VantoEngine::GameObject* Asleep(const char* name)
 {
@@ -86,6 +88,34 @@ VantoEngine::Mesh* QuadsMesh(const std::vector<GroundQuad>& quads, float y)
     return mesh;
 }
 
+// One ground tile of that size as the tile spawner lays it: a quad in its own x-y plane, which the
+// spawner's tilt turns face up, a little below the provinces so that they draw over it; uv (0, 1) at
+// its west-south corner.
+VantoEngine::Mesh* TileMesh(float size)
+{
+    const float half = size / 2.0f;
+    auto* vertices = scriptrt::NewArray<Vector3>(4);
+    (*vertices)[0] = {-half, -half, -kTileDrop};
+    (*vertices)[1] = {-half, half, -kTileDrop};
+    (*vertices)[2] = {half, half, -kTileDrop};
+    (*vertices)[3] = {half, -half, -kTileDrop};
+    auto* uv = scriptrt::NewArray<VantoEngine::Vector2>(4);
+    (*uv)[0] = {0.0f, 0.0f};
+    (*uv)[1] = {0.0f, 1.0f};
+    (*uv)[2] = {1.0f, 1.0f};
+    (*uv)[3] = {1.0f, 0.0f};
+    auto* triangles = scriptrt::NewArray<int32_t>(6);
+    const int32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (size_t k = 0; k < 6; ++k)
+        (*triangles)[k] = order[k];
+    VantoEngine::Mesh* mesh = VantoEngine::Mesh::New();
+    mesh->set_vertices(vertices);
+    mesh->set_uv(uv);
+    mesh->set_triangles(triangles);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 void Draw(VantoEngine::GameObject* gameObject, VantoEngine::Mesh* mesh, VantoEngine::Material* material)
 {
     gameObject->AddComponent<VantoEngine::MeshFilter>()->set_sharedMesh(mesh);
@@ -124,7 +154,7 @@ void MapObjects::Destroy() const
     for (VantoEngine::GameObject* prefab : prefabs)
         if (VantoEngine::IsAlive(prefab))
             VantoEngine::Object::DestroyImmediate(prefab);
-    for (VantoEngine::Mesh* mesh : {cellMesh, borderMesh})
+    for (VantoEngine::Mesh* mesh : {cellMesh, borderMesh, tileMesh})
         if (VantoEngine::IsAlive(mesh))
             VantoEngine::Object::DestroyImmediate(mesh);
     if (VantoEngine::IsAlive(plateSprite))
@@ -137,7 +167,7 @@ void MapObjects::Destroy() const
 }
 
 MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material* material,
-                             VantoEngine::Material* spriteMaterial)
+                             VantoEngine::Material* spriteMaterial, VantoEngine::Material* sceneryMaterial)
 {
     MapObjects made;
     scriptrt::TypedArray<ProvinceView*>* found = map->GetComponentsInChildren<ProvinceView>(true);
@@ -219,19 +249,26 @@ MapObjects MapBuilder::Build(VantoEngine::Transform* map, VantoEngine::Material*
     made.camera->touchSettings = CameraSettings(mapDepth);
     made.roots.push_back(rig);
 
-    // The scenery's tile grid follows the extent and its view rectangle the camera. The tiles draw
-    // nothing yet and the province shader reads none of the scenery vectors, so the map looks the same.
-    // Beside a described extent it goes into the map, so that it follows the map's copy of the extent.
+    // The scenery's ground tiles follow the extent and its view rectangle the camera, both in map
+    // fractions measured from the same edges. Beside a described extent it goes into the map, so that
+    // it follows the map's copy of the extent.
     VantoEngine::GameObject* scenery = Asleep("Scenery");
     made.tiles = scenery->AddComponent<MapTileSpawner>();
     made.tiles->mapEdges = made.extent;
     made.tiles->tilePrefab = Asleep("MapTile");
     made.tiles->tileSize = made.cellWidth * kTileCells;
     made.prefabs.push_back(made.tiles->tilePrefab);
+    if (sceneryMaterial != nullptr)
+    {
+        made.tileMesh = TileMesh(made.tiles->tileSize);
+        Draw(made.tiles->tilePrefab, made.tileMesh, sceneryMaterial);
+    }
     made.viewFeeder = scenery->AddComponent<ViewRectMaterialFeeder>();
-    made.viewFeeder->material = material;
+    made.viewFeeder->material = sceneryMaterial != nullptr ? sceneryMaterial : material;
     made.viewFeeder->vectorProperty = scriptrt::StringNew(MapNames::kViewRectProperty);
     made.viewFeeder->floatProperty = scriptrt::StringNew(MapNames::kViewZoomProperty);
+    // The feeder measures x from the east edge, a tile from x = 0.
+    made.viewFeeder->offsetX = eastX / (eastX - westX);
     if (describedExtent)
     {
         scenery->get_transform()->SetParent(map, false);

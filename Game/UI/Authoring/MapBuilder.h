@@ -40,13 +40,15 @@ struct MapObjects
     std::vector<VantoEngine::GameObject*> prefabs;
     MapExtent* extent = nullptr;
     MapCameraController* camera = nullptr;
-    // On the scenery object: the tile grid (its prefab among the prefabs) and the view-rectangle feeder
-    // of the province material.
+    // On the scenery object: the tile grid (its prefab among the prefabs, drawn with the scenery
+    // material) and the view-rectangle feeder of the scenery material (of the province material when
+    // the scene has no scenery material: its tiles then draw nothing).
     MapTileSpawner* tiles = nullptr;
     ViewRectMaterialFeeder* viewFeeder = nullptr;
     std::vector<ProvinceView*> views;
     VantoEngine::Mesh* cellMesh = nullptr;
     VantoEngine::Mesh* borderMesh = nullptr;
+    VantoEngine::Mesh* tileMesh = nullptr; // none without a scenery material
     // The province marker's prefab (asleep; the session holds it) and its plate sprite.
     VantoEngine::GameObject* markerPrefab = nullptr;
     VantoEngine::Sprite* plateSprite = nullptr;
@@ -55,7 +57,7 @@ struct MapObjects
 
     void Activate() const;
     // Destroys the extent, the rig, the scenery and the prefabs (the marker prefab among them; the map object is the
-    // caller's), the two meshes and the plate sprite with its texture.
+    // caller's), the meshes and the plate sprite with its texture.
     void Destroy() const;
 };
 
@@ -74,9 +76,10 @@ public:
 
     // The views under `map` (asleep) with grid places; `material` draws the cells and borders and
     // `spriteMaterial` (the sprite-mesh shader's) the markers' plates and images (none without a
-    // graphics device).
+    // graphics device), `sceneryMaterial` (the scenery shader's) the ground tiles under them.
     static MapObjects Build(VantoEngine::Transform* map, VantoEngine::Material* material,
-                            VantoEngine::Material* spriteMaterial = nullptr);
+                            VantoEngine::Material* spriteMaterial = nullptr,
+                            VantoEngine::Material* sceneryMaterial = nullptr);
     // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
     // and the second text below the name switch with it), the owner's image beside it, a close-up mark
     // above it and one badge per map mode of the HUD's strip.

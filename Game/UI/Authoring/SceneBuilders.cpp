@@ -64,12 +64,15 @@ void BuildMap(BuiltScene& scene)
     }
     VantoEngine::Material* material = nullptr;
     VantoEngine::Material* markerMaterial = nullptr;
+    VantoEngine::Material* sceneryMaterial = nullptr;
     for (const auto& [name, described] : scene.materials)
     {
         if (name == MapNames::kMaterialName)
             material = described;
         else if (name == MapNames::kMarkerMaterialName)
             markerMaterial = described;
+        else if (name == MapNames::kSceneryMaterialName)
+            sceneryMaterial = described;
     }
     if (material == nullptr)
     {
@@ -77,7 +80,7 @@ void BuildMap(BuiltScene& scene)
                                  "\" to draw the provinces with");
         return;
     }
-    const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial);
+    const MapObjects built = MapBuilder::Build(map->get_transform(), material, markerMaterial, sceneryMaterial);
     if (built.roots.empty())
         return;
     // The last root is the described map itself: it gained the drawing, the others are new.

@@ -27,11 +27,15 @@
 #include "Game/UI/Windows/ModuleEntryPanel.h"
 #include "Game/UI/Windows/ModuleEntryRow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
+#include "Game/UI/Windows/ProjectCostRow.h"
+#include "Game/UI/Windows/ProjectRows.h"
+#include "Game/UI/Windows/ProjectWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialWindow.h"
+#include "Packages/TextMesh/MeshText.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -60,7 +64,8 @@ namespace
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow"};
+    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
+    "ProjectWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
@@ -155,6 +160,17 @@ private:
                      {"effectLabel2", report->effectLabel2},
                      {"effectLabel3", report->effectLabel3},
                      {"effectLabel4", report->effectLabel4}});
+        if (auto* project = dynamic_cast<ProjectWindow*>(component))
+            Require(gameObject, project,
+                    {{"titleText", project->titleText},
+                     {"stateText", project->stateText},
+                     {"descriptionText", project->descriptionText},
+                     {"buildRow", project->buildRow},
+                     {"requirementParent", project->requirementParent},
+                     {"participantParent", project->participantParent},
+                     {"iconPrototype", project->iconPrototype},
+                     {"requirementRowPrototype", project->requirementRowPrototype},
+                     {"participantRowPrototype", project->participantRowPrototype}});
         if (auto* window = dynamic_cast<TweenedWindow*>(component))
             Require(gameObject, window, {{"panel", window->panel}, {"panelTween", window->panelTween}});
         if (auto* event = dynamic_cast<ScenarioEventPopup*>(component))

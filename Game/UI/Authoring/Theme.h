@@ -93,6 +93,11 @@ constexpr VantoEngine::Rect ChoicePanelRect(int index)
     return {kChoiceMargin + static_cast<float>(index) * (kChoicePanelWidth + kChoiceMargin), kChoiceMargin,
             kChoicePanelWidth, kChoicePanelHeight};
 }
+// The project window's rows and action icons, and its build row's busy and unmet colours.
+constexpr float kProjectRowHeight = 32.0f;
+constexpr float kProjectIconWidth = 120.0f;
+constexpr VantoEngine::Color kProjectBusyColour{0.45f, 0.45f, 0.45f, 1.0f};
+constexpr VantoEngine::Color kProjectUnmetColour{0.90f, 0.25f, 0.20f, 1.0f};
 // The options window's tutorials check box under its title, in the window's panel, and its caption.
 constexpr float kOptionsToggleSize = 28.0f;
 constexpr float kOptionsCaptionWidth = 240.0f;

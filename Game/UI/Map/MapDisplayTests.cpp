@@ -150,10 +150,16 @@ TEST_F(MapDisplayTest, TheBatcherFlushesBeforeABatchWouldReachTheVertexLimit)
     EXPECT_FALSE(batcher->get_enabled());
     batcher->Finish();
     EXPECT_EQ(2, batcher->get_transform()->get_childCount()) << "nothing left to flush";
-    // The combined meshes belong to no asset: the test frees them.
-    for (int i = 0; i < 2; ++i)
-        VantoEngine::Object::DestroyImmediate(
-            batcher->get_transform()->GetChild(i)->GetComponent<VantoEngine::MeshFilter>()->get_sharedMesh());
+
+    // The combined meshes go with the batcher.
+    VantoEngine::Mesh* first =
+        batcher->get_transform()->GetChild(0)->GetComponent<VantoEngine::MeshFilter>()->get_sharedMesh();
+    VantoEngine::Mesh* second =
+        batcher->get_transform()->GetChild(1)->GetComponent<VantoEngine::MeshFilter>()->get_sharedMesh();
+    VantoEngine::Object::DestroyImmediate(batcher);
+    EXPECT_FALSE(VantoEngine::IsAlive(first));
+    EXPECT_FALSE(VantoEngine::IsAlive(second));
+    EXPECT_EQ(nullptr, Game::MeshBatcher::GetInstance());
 }
 
 TEST_F(MapDisplayTest, AnInfoPanelIgnoresARowBeyondItsRenderersAndClearsThemAll)

@@ -27,6 +27,10 @@ inline constexpr const char* kSecondEffectProperty = "_GlowWidth";
 // The scene's material over Shaders/SpriteMesh.json that the province markers' plates draw with.
 inline constexpr const char* kMarkerMaterialName = "MarkerSprite";
 
+// The scene's material over Shaders/Scenery.json that the map's ground tiles draw with, and its colours.
+inline constexpr const char* kSceneryMaterialName = "Scenery";
+inline constexpr const char* kSceneryColourProperty = "_Color";
+inline constexpr const char* kSceneryDetailColourProperty = "_DetailColor";
 // The map scenery's material vectors: a tile's rectangle in map fractions (west x, south z, east x,
 // north z of its two corners), the camera's view rectangle on the ground and its zoom value.
 inline constexpr const char* kTileRectProperty = "_TileRect";

@@ -7,7 +7,7 @@
 #include "Game/UI/Map/MapNames.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/MaterialPropertyBlock.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -46,6 +46,8 @@ void MapTileSpawner::Start()
                                                                                 tileSize * static_cast<float>(j)};
             auto* tile = static_cast<VantoEngine::GameObject*>(
                 VantoEngine::Object::Instantiate(tilePrefab, position, rotation, get_transform()));
+            // The prefab sleeps in the scene; its tiles are shown.
+            tile->SetActive(true);
             SetUpTile(tile, position);
         }
 }
@@ -60,12 +62,14 @@ void MapTileSpawner::SetUpTile(VantoEngine::GameObject* tile, VantoEngine::Vecto
     const float south = mapEdges->GetSouthZ();
     const VantoEngine::Vector4 rect{first.x / mapWidth, (first.z - south) / mapHeight, second.x / mapWidth,
                                     (second.z - south) / mapHeight};
-    scriptrt::String* property = scriptrt::StringNew(MapNames::kTileRectProperty);
+    // Through a block of the tile's own, so that its renderers keep the shared scenery material, whose
+    // view rectangle and zoom the feeder moves with the camera.
+    VantoEngine::MaterialPropertyBlock* block = VantoEngine::MaterialPropertyBlock::New();
+    block->SetVector(scriptrt::StringNew(MapNames::kTileRectProperty), rect);
     scriptrt::TypedArray<VantoEngine::Renderer*>* renderers =
         tile->GetComponentsInChildren<VantoEngine::Renderer>(true);
     for (size_t i = 0; i < renderers->Length(); ++i)
-        if (VantoEngine::Material* material = (*renderers)[i]->get_material())
-            material->SetVector(property, rect);
+        (*renderers)[i]->SetPropertyBlock(block);
 }
 
 SCRIPTRT_CLASS(MapTileSpawner, "Game.dll", "Game", "MapTileSpawner", VantoEngine::NovaBehaviour)

@@ -47,7 +47,7 @@ constexpr Color kClear{0.1f, 0.2f, 0.3f, 1.0f};
 
 // The province shader's centre pixel (no stripe): the fill lifted by the selection glow, blended
 // over the clear by the colour's alpha.
-PixelRGB ShaderPixel(Color main, float glow, float glowWidth)
+PixelRGB ShaderPixel(Color main, float glow, float glowWidth, Color under = kClear)
 {
     const float lift = 1.0f + glow * glowWidth;
     auto channel = [&](float value, float clear)
@@ -55,7 +55,19 @@ PixelRGB ShaderPixel(Color main, float glow, float glowWidth)
         const float fill = std::min(1.0f, value * lift);
         return static_cast<int>((fill * main.a + clear * (1.0f - main.a)) * 255.0f + 0.5f);
     };
-    return {channel(main.r, kClear.r), channel(main.g, kClear.g), channel(main.b, kClear.b)};
+    return {channel(main.r, under.r), channel(main.g, under.g), channel(main.b, under.b)};
+}
+
+// The ground tiles' colours: plain far out, the detail colour at the close limit.
+constexpr Color kGround{0.2f, 0.5f, 0.1f, 1.0f};
+constexpr Color kDetail{0.9f, 0.8f, 0.2f, 1.0f};
+
+// The scenery shader's ground inside the camera's view at that zoom value.
+Color SceneryGround(float zoomValue)
+{
+    const float detail = std::clamp(zoomValue / 20.0f, 0.0f, 1.0f);
+    return {kGround.r + (kDetail.r - kGround.r) * detail, kGround.g + (kDetail.g - kGround.g) * detail,
+            kGround.b + (kDetail.b - kGround.b) * detail, 1.0f};
 }
 
 class MapViewPixelTest : public mapviewtestsupport::MapViewTest
@@ -79,11 +91,12 @@ protected:
             for (::Object* object : m_FontObjects)
                 DestroyAndFreeObject(object);
             m_FontObjects.clear();
-            for (::Material* material : {m_Material, m_NativeSpriteMaterial})
+            for (::Material* material : {m_Material, m_NativeSpriteMaterial, m_NativeSceneryMaterial})
                 if (material != nullptr)
                     DestroyAndFreeObject(material);
             m_Material = nullptr;
             m_NativeSpriteMaterial = nullptr;
+            m_NativeSceneryMaterial = nullptr;
         }
         m_Pixels.Stop();
         SetCameraRenderEntry({});
@@ -99,6 +112,19 @@ protected:
             return false;
         m_Material = Material::CreateMaterial(shader, 0);
         InstallCameraRender();
+        return true;
+    }
+
+    // The ground tiles' material over the scenery shader, in the test's two colours.
+    bool StartScenery()
+    {
+        Shader* shader = m_Pixels.MapShader("Scenery", "Map/Scenery");
+        if (shader == nullptr)
+            return false;
+        m_NativeSceneryMaterial = Material::CreateMaterial(shader, 0);
+        m_SceneryMaterial = static_cast<VantoEngine::Material*>(GetOrCreateScriptingWrapper(m_NativeSceneryMaterial));
+        m_SceneryMaterial->SetColor(scriptrt::StringNew(Game::MapNames::kSceneryColourProperty), kGround);
+        m_SceneryMaterial->SetColor(scriptrt::StringNew(Game::MapNames::kSceneryDetailColourProperty), kDetail);
         return true;
     }
 
@@ -201,6 +227,7 @@ protected:
     canvaspixeltests::CanvasPixelDevice m_Pixels;
     ::Material* m_Material = nullptr;
     ::Material* m_NativeSpriteMaterial = nullptr;
+    ::Material* m_NativeSceneryMaterial = nullptr;
     VantoEngine::Material* m_MapMaterial = nullptr;
     Packages::TextMesh::MeshFontAsset* m_FontAsset = nullptr;
     std::vector<::Object*> m_FontObjects;
@@ -232,6 +259,52 @@ TEST_F(MapViewPixelTest, TwoProvincesShowTheShadersColoursAndATappedOneItsBright
     Draw();
     ExpectDrawn(east, "the tapped province, brightened");
     ExpectDrawn(west, "the other province");
+}
+
+// The tiles lie under the provinces in the scenery shader's ground: each province shows its colour
+// blended over the ground at the camera's zoom, close in the detail colour, farther out nearer the
+// plain ground, as the view feeder moves the zoom value on the tiles' shared material.
+TEST_F(MapViewPixelTest, TheGroundTilesUnderTheProvincesFollowTheCamerasZoom)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartScenery());
+    BuildDrawnMap();
+    ASSERT_EQ(4, m_Map.tiles->get_transform()->get_childCount()) << "two columns of two rows of tiles";
+    ProvinceView* view = View(2, 3);
+    view->SetBaseColor(0.2f, 0.4f, 0.6f);
+    const Color main = view->GetCurrentMainColor();
+    ASSERT_LT(main.a, 1.0f) << "the map mode lets the ground show";
+    scriptrt::String* zoomProperty = scriptrt::StringNew(Game::MapNames::kViewZoomProperty);
+
+    const float close = m_SceneryMaterial->GetFloat(zoomProperty);
+    Draw();
+    const VantoEngine::Vector2 centre = Centre(view);
+    m_Pixels.ExpectPixel(static_cast<int>(centre.x), static_cast<int>(centre.y),
+                         ShaderPixel(main, 0.0f, 0.0f, SceneryGround(close)), 2, "the province over the close ground");
+
+    Camera()->SetDesiredDistance(Camera()->GetDesiredDistance() * 6.0f);
+    m_Driver->Frames(30);
+    LookAt({0.0f, 0.0f, 0.0f});
+    const float farther = m_SceneryMaterial->GetFloat(zoomProperty);
+    ASSERT_LT(farther, close - 1.0f) << "the feeder lowered the zoom value";
+    Draw();
+    const VantoEngine::Vector2 moved = Centre(view);
+    m_Pixels.ExpectPixel(static_cast<int>(moved.x), static_cast<int>(moved.y),
+                         ShaderPixel(main, 0.0f, 0.0f, SceneryGround(farther)), 2,
+                         "the province over the farther ground");
+    // The last row of tiles reaches past the provinces' north edge; none lies south of the south edge.
+    LookAt({0.0f, 0.0f, 5.0f});
+    Draw();
+    const VantoEngine::Vector2 north = ScreenPoint({0.0f, 0.0f, 6.5f});
+    ASSERT_TRUE(north.y > 0.0f && north.y < kHeight) << "the ground north of the provinces on screen: " << north.y;
+    m_Pixels.ExpectPixel(static_cast<int>(north.x), static_cast<int>(north.y),
+                         Opaque(SceneryGround(m_SceneryMaterial->GetFloat(zoomProperty))), 2,
+                         "the bare ground north of the provinces");
+    LookAt({0.0f, 0.0f, -5.0f});
+    Draw();
+    const VantoEngine::Vector2 south = ScreenPoint({0.0f, 0.0f, -6.5f});
+    ASSERT_TRUE(south.y > 0.0f && south.y < kHeight) << "south of the map on screen: " << south.y;
+    m_Pixels.ExpectPixel(static_cast<int>(south.x), static_cast<int>(south.y), Opaque(kClear), 2,
+                         "no ground south of the map");
 }
 
 TEST_F(MapViewPixelTest, ATapOnTheMapModeStripRepaintsTheProvincesInTheNewModesColours)

@@ -133,7 +133,8 @@ protected:
                     view->marker = holder->AddComponent<Game::ProvinceMarker>();
             }
         m_World = Game::WorldIndex::New({database, nullptr, nullptr, nullptr, nullptr});
-        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material, m_SpriteMaterial);
+        m_Map = Game::Authoring::MapBuilder::Build(m_MapRoot->get_transform(), material, m_SpriteMaterial,
+                                                   m_SceneryMaterial);
         // The views make their markers from it when they start; only under the HUD's panel manager.
         m_Session->provinceMarkerPrefab = m_Map.markerPrefab;
         if (hud)
@@ -190,6 +191,8 @@ protected:
     Game::Nation* m_Owner = nullptr;
     VantoEngine::GameObject* m_MapRoot = nullptr;
     VantoEngine::Material* m_SpriteMaterial = nullptr;
+    // The ground tiles' material (none: the tiles draw nothing).
+    VantoEngine::Material* m_SceneryMaterial = nullptr;
     // Each view carries a marker on its own object, as a world description places them.
     bool m_StandInMarkers = false;
     Game::Authoring::MapObjects m_Map;

@@ -32,6 +32,10 @@ void MeshBatcher::OnDestroy()
 {
     if (s_Instance == this)
         s_Instance = nullptr;
+    for (VantoEngine::Mesh* mesh : combinedMeshes)
+        if (VantoEngine::IsAlive(mesh))
+            VantoEngine::Object::DestroyImmediate(mesh);
+    combinedMeshes.clear();
 }
 
 void MeshBatcher::Add(VantoEngine::Mesh* mesh, VantoEngine::Transform* transform)
@@ -62,6 +66,7 @@ void MeshBatcher::Flush()
     }
     VantoEngine::Mesh* combined = VantoEngine::Mesh::New();
     combined->CombineMeshes(combine, true, true);
+    combinedMeshes.push_back(combined);
     filter->set_sharedMesh(combined);
     entries.clear();
 }

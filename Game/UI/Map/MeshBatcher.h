@@ -39,12 +39,15 @@ public:
     bool finished = false;
     int32_t vertexTotal = 0;
     GameList<Entry> entries;
+    // The meshes the batches draw: they belong to no asset, so the batcher frees them with itself.
+    GameList<VantoEngine::Mesh*> combinedMeshes;
 
     static MeshBatcher* GetInstance();
 
     void Awake();
     // The first frame: Finish.
     void Update();
+    // No longer the current instance; the combined meshes freed.
     void OnDestroy();
     // Collected with the transform's local-to-world matrix; a mesh that would bring the batch to the
     // limit or above flushes the batch first and starts the next one.
