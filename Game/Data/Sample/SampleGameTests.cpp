@@ -317,8 +317,9 @@ using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
 // The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
 // among the nations' stock, and again in its fifth year (day 1825, also between ranking days, with
 // blocs, wars and events under way): loaded, it saves the same bytes and plays on day by day as the game
-// that carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or
-// left the special units uncounted, played on from another state.
+// that carried on, the generator's draws included. The cycle sorts its ranking only on ranking days, so
+// a load that sorted it afresh, or left the special units uncounted, played on from another state; so
+// did a load that left the generator where the game before the load had taken it.
 TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAsTheGameThatCarriedOn)
 {
     LogCapture quiet;
@@ -338,7 +339,6 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
         playDays(savedOn - m_Session->GetClock()->GetDay());
         ASSERT_EQ(savedOn, m_Session->GetClock()->GetDay());
         const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
-        const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
         std::vector<uint64_t> carriedOn;
         for (int32_t day = 0; day < 60; ++day)
         {
@@ -346,7 +346,6 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
             carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
         }
         gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
-        VantoEngine::Random::set_state(draws);
         for (int32_t day = 0; day < 60; ++day)
         {
             playDays(1);
@@ -583,5 +582,38 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
             << scriptrt::StringToUTF8(nation->GetDefinition()->key);
     }
     EXPECT_GT(taken, 0) << "the planners took items";
+}
+} // namespace samplegametests
+
+namespace samplegametests
+{
+// Saved on day 8 and played on to day 10, then loaded as the title loads a game (into a session whose
+// clock stands at its first date, not the scenario's, and whose registry has no end day yet): the loaded
+// day 8 is the saved day 8 and day 9 plays as the saved game played it, the generator included. The
+// scenario's end day, counted from the clock's date when the nations are made, and the generator's
+// draws are what a load got wrong.
+TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSavedGame)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const auto playDay = [this]
+    {
+        Frame();
+        PlayDays(1);
+        return gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    };
+    for (int32_t day = 0; day < 8; ++day)
+        playDay();
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const uint64_t savedDay = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const uint64_t nextDay = playDay();
+    playDay();
+    const Game::ClockSaveRecord firstDate;
+    m_Session->GetClock()->ApplySaveRecord(&firstDate);
+    m_Session->GetWorldRegistry()->SetEndDay(-1.0f);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    EXPECT_EQ(nextDay, playDay());
 }
 } // namespace samplegametests

@@ -40,6 +40,7 @@
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -455,6 +456,10 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         owners.relations->WriteSaveData(writer);
     else
         NationRelationsData::New()->Write(writer);
+    // 17.
+    const VantoEngine::Random::State generator = VantoEngine::Random::get_state();
+    for (const int32_t word : {generator.s0, generator.s1, generator.s2, generator.s3})
+        writer.WriteInt32(word);
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -618,6 +623,11 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     if (reader.Failed() || before - reader.Remaining() != expected)
         return fail(SaveRecordName(16, "NationRelations"));
     contents->relations = relations;
+    // 17: the generator's four words.
+    for (int32_t& word : contents->generator)
+        word = reader.ReadInt32();
+    if (reader.Failed())
+        return fail(SaveRecordName(17, "Random"));
     if (reader.Remaining() != 0)
     {
         result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
@@ -716,6 +726,16 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
     if (registry != nullptr)
         registry->RecalculateRestoredBudgets();
+}
+
+void RestoreGenerator(const SaveFileContents& contents)
+{
+    VantoEngine::Random::State generator;
+    generator.s0 = contents.generator[0];
+    generator.s1 = contents.generator[1];
+    generator.s2 = contents.generator[2];
+    generator.s3 = contents.generator[3];
+    VantoEngine::Random::set_state(generator);
 }
 } // namespace SaveGameFile
 

@@ -128,6 +128,8 @@ public:
     SeparatismSaveData* separatism = nullptr;
     ObjectiveState* objectives = nullptr;
     MissionSaveData* missions = nullptr; // null: the file holds no mission record
+    // The engine's generator as the game left it: a loaded game draws on as the saved one would have.
+    int32_t generator[4] = {};
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -194,8 +196,9 @@ namespace SaveGameFile
 // the objectives, the contests and the world meter saved their state and the war declaration and war conduct
 // rules kept their schedules, plans and countdowns among the rule states, or with "VSV8", before the
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
-// saved its goals, the mission slots their state, and the tutorials' block followed the header.
-constexpr int32_t kFormatMark = 0x39565356; // "VSV9"
+// saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
+// "VSV9", before the body ended with the engine's generator.
+constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";
@@ -227,6 +230,9 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
 void Apply(GameSession& session, const SaveFileContents& contents);
 // The same over the given owners.
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents);
+// The engine's generator put where the saved game left it: the loader's last step, after everything a
+// load makes or starts has drawn from it.
+void RestoreGenerator(const SaveFileContents& contents);
 // A test's hook, called with each body record's number before the record is applied: what it raises
 // is a failure of the load in the middle of applying it.
 using ApplyHook = void (*)(int32_t record);

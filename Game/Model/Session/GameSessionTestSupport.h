@@ -312,7 +312,7 @@ inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8
 }
 
 // The whole state but the fields a saved game leaves out, which the owners skip in this walk: the
-// session's mode and the engine's generator, the registry's ranking flags (a load ranks afresh,
+// session's mode, the registry's ranking flags (a load ranks afresh,
 // unannounced), and the relations' batch cursors and bloc-contact flag (built afresh over the
 // loaded nations).
 inline uint64_t SessionTestSavedStateHash(const GameSession& session)
@@ -367,7 +367,8 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    offsets.relations = bytes.size() - Game::NationRelationsData::kTrailingBytes -
+    // Record 16 is followed by the generator's four words.
+    offsets.relations = bytes.size() - 16 - Game::NationRelationsData::kTrailingBytes -
                         static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;
 }
