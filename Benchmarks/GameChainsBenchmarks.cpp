@@ -38,7 +38,7 @@ bool ChainBenchNever(Game::ScenarioEventDefinition*, Game::Nation*)
     return false;
 }
 
-// The sample's description with `chains` secession chain prefabs in its scenario and an event chain
+// The sample's description with `chains` secession chain prefabs more in its scenario and an event chain
 // registry in its scene, over a generated world.
 std::string ChainBenchDescription(int32_t chains, std::string& error)
 {
@@ -57,7 +57,7 @@ std::string ChainBenchDescription(int32_t chains, std::string& error)
             references += std::string(i == 0 ? "" : ", ") + "{\"gameObject\": \"" + name + "\"}";
         }
         const std::string campaign = "    {\n     \"name\": \"Coast Campaign\",";
-        const std::string campaigns = "\"campaignPrefabs\": [{\"gameObject\": \"Coast Campaign\"}],";
+        const std::string campaigns = "\"secessionChainPrefabs\": [";
         const std::string camera = "  {\n   \"name\": \"Main Camera\",";
         const size_t atCampaign = sample.find(campaign);
         const size_t atCampaigns = sample.find(campaigns);
@@ -71,7 +71,7 @@ std::string ChainBenchDescription(int32_t chains, std::string& error)
         sample.insert(atCamera, "  {\"name\": \"Event Chains\", \"components\": [{\"script\": "
                                 "\"Game.EventChainRegistry\", \"fields\": {\"period\": 1, \"bonus\": 50}}]},\n");
         sample.insert(atCampaign, prefabs);
-        sample.insert(atCampaigns + campaigns.size(), " \"secessionChainPrefabs\": [" + references + "],");
+        sample.insert(atCampaigns + campaigns.size(), references + ", ");
     }
     Game::WorldDescription world;
     std::string description;
@@ -126,7 +126,8 @@ void BM_GameChainsDay(benchmark::State& state)
     if (error.empty())
         error = game.Start(description, livegametestsupport::SampleFolder(), 7, [&engine] { engine.Frame(); });
     Game::GameSession* session = error.empty() ? game.GetSession() : nullptr;
-    if (session != nullptr && static_cast<int32_t>(session->GetSecessionChains().size()) != chains)
+    // The sample's own chain besides the bench's.
+    if (session != nullptr && static_cast<int32_t>(session->GetSecessionChains().size()) != chains + 1)
         error = "the scenario made " + std::to_string(session->GetSecessionChains().size()) + " chains";
     if (session != nullptr && chains > 0 && error.empty() && !ChainBenchFeedEvents(*session))
         error = "no event chain registry or event manager";

@@ -198,7 +198,7 @@ TEST_F(LeaderboardEndingTest, TheEndOfTheGameReportsTheScoreOnTheBoardOfTheStart
               StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 3));
     LeaderboardService* service = LeaderboardService::GetInstance();
     ASSERT_NE(nullptr, service) << "the sample's scene has one";
-    EXPECT_EQ(nullptr, service->GetReporter()) << "the sample has no achievement manager to give a state";
+    EXPECT_NE(nullptr, service->GetReporter()) << "the sample's achievement manager gives its state";
     service->ChooseReporter(AchievementManager::kPlatformStateIPhone);
     Game::ScenarioDefinition* scenario = m_Session->GetCurrentScenario();
     Game::Nation* player = m_Session->GetPlayerNation();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Achievements/AchievementManager.h"
 #include "Game/Data/Achievements/EventAchievements.h"
 #include "Game/Data/DescribedGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameFile.h"
@@ -19,6 +20,7 @@
 #include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Goals/GoalManager.h"
 #include "Game/Model/Goals/ScenarioGoal.h"
@@ -39,7 +41,13 @@
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
+#include "Game/Rules/Modules/NationModuleRegistry.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace samplegametests
@@ -80,6 +88,17 @@ struct SampleTenYears
     std::vector<std::string> completedGoals;
     size_t separatismRecords = 0;
     size_t blocs = 0;
+    // The scenario's rules of the world: ranking sets that came into force, the meter's stage changes,
+    // objectives completed, days a secession chain was active and provinces it
+    // tracked, achievements unlocked.
+    int32_t rankingSets = 0;
+    int32_t meterStageChanges = 0;
+    int32_t objectivesCompleted = 0;
+    int32_t secessionActiveDays = 0;
+    size_t secessionTracked = 0;
+    size_t achievements = 0;
+    bool contestRegistry = false;
+    bool programs = false;
 };
 
 class SampleGameTest : public describedgametestsupport::DescribedGameTest
@@ -158,9 +177,37 @@ private:
             std::set<const Game::Nation*> othersYes;
         };
         std::vector<Vote> open;
+        const Game::RankingManager* ranking = m_Session->GetRankingManager();
+        const Game::WorldMeter* meter = m_Session->GetWorldMeter();
+        const Game::ObjectiveManager* objectives = m_Session->GetObjectiveManager();
+        if (ranking == nullptr || meter == nullptr || objectives == nullptr || m_Session->GetSecessionChains().empty())
+        {
+            result.error = "the scenario made no ranking periods, meter, objectives or secession chain";
+            return result;
+        }
+        const Game::RankingRewardSet* inForce = ranking->GetCurrentSet();
+        const Game::WorldMeterStage* stage = meter->GetCurrentStage();
+        std::set<const Game::ScenarioObjective*> activeBefore;
+        std::set<std::string> tracked;
         for (int32_t day = 1; day <= kSampleGameTenYears; ++day)
         {
             PlayDays(1);
+            result.rankingSets += ranking->GetCurrentSet() != inForce && ranking->GetCurrentSet() != nullptr ? 1 : 0;
+            inForce = ranking->GetCurrentSet();
+            result.meterStageChanges += meter->GetCurrentStage() != stage ? 1 : 0;
+            stage = meter->GetCurrentStage();
+            // Headless, a completed objective is confirmed and retires (no objective is bought off).
+            const std::set<const Game::ScenarioObjective*> active(objectives->GetActive().begin(),
+                                                                  objectives->GetActive().end());
+            result.objectivesCompleted += static_cast<int32_t>(std::ranges::count_if(
+                activeBefore, [&active](const auto* objective) { return !active.contains(objective); }));
+            activeBefore = active;
+            for (const Game::SecessionChain* chain : m_Session->GetSecessionChains())
+            {
+                result.secessionActiveDays += chain->IsActive() ? 1 : 0;
+                for (const auto& [province, record] : chain->GetTrackedProvinces())
+                    tracked.insert(scriptrt::StringToUTF8(province->GetKey()));
+            }
             for (size_t i = 0; i < nations.size(); ++i)
             {
                 result.nations[i].stageChanges += nations[i]->GetTierIndex() != stages[i] ? 1 : 0;
@@ -189,6 +236,13 @@ private:
                     result.completedGoals.push_back(key);
         result.separatismRecords = m_Session->GetProvinceManager()->GetRecords().size();
         result.blocs = m_Session->GetBlocManager()->GetBlocs().size();
+        result.secessionTracked = tracked.size();
+        if (const Game::AchievementManager* achievements = Game::AchievementManager::GetInstance())
+            result.achievements = achievements->GetReported().size();
+        result.contestRegistry = m_Session->GetContestRegistry() != nullptr;
+        result.programs =
+            Game::ProgramRegistry::GetCurrent() != nullptr &&
+            Game::ProgramRegistry::GetCurrent()->FindByKey(scriptrt::StringNew("program.works")) != nullptr;
         return result;
     }
 };
@@ -251,6 +305,24 @@ TEST_F(SampleGameTest, TenYearsSeatTheCouncilAndCompleteGoals)
         << "the player's goals, the legendary fortune out of reach";
     EXPECT_EQ(2u, played.separatismRecords) << "the player's two provinces of other cultures";
     EXPECT_EQ(2u, played.blocs);
+}
+
+// The scenario's world rules act over the ten years: ranking periods put their sets in force, the
+// meter moves across its stages, the player completes objectives, the secession chain is
+// accepted and tracks provinces, and achievements are unlocked. Contests and programs are only present:
+// nothing in the model starts one (their starters are the nation-action scripts, none of which does).
+TEST_F(SampleGameTest, TenYearsPlayTheRankingPeriodsTheMeterObjectivesSecessionAndAchievements)
+{
+    const SampleTenYears& played = TenYears();
+    ASSERT_EQ("", played.error);
+    EXPECT_GE(played.rankingSets, 15) << "a set every 180 days";
+    EXPECT_GE(played.meterStageChanges, 1) << "the meter sinks from its tense start to calm";
+    EXPECT_GE(played.objectivesCompleted, 1);
+    EXPECT_GT(played.secessionActiveDays, 0);
+    EXPECT_GE(played.secessionTracked, 1u);
+    EXPECT_GE(played.achievements, 1u);
+    EXPECT_TRUE(played.contestRegistry);
+    EXPECT_TRUE(played.programs);
 }
 
 // The council's kinds carry chances and scores from the scene data: members propose and call repeals,
@@ -317,8 +389,9 @@ using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
 // The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
 // among the nations' stock, and again in its fifth year (day 1825, also between ranking days, with
 // blocs, wars and events under way): loaded, it saves the same bytes and plays on day by day as the game
-// that carried on. The cycle sorts its ranking only on ranking days, so a load that sorted it afresh, or
-// left the special units uncounted, played on from another state.
+// that carried on, the generator's draws included. The cycle sorts its ranking only on ranking days, so
+// a load that sorted it afresh, or left the special units uncounted, played on from another state; so
+// did a load that left the generator where the game before the load had taken it.
 TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAsTheGameThatCarriedOn)
 {
     LogCapture quiet;
@@ -338,7 +411,6 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
         playDays(savedOn - m_Session->GetClock()->GetDay());
         ASSERT_EQ(savedOn, m_Session->GetClock()->GetDay());
         const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
-        const VantoEngine::Random::State draws = VantoEngine::Random::get_state();
         std::vector<uint64_t> carriedOn;
         for (int32_t day = 0; day < 60; ++day)
         {
@@ -346,7 +418,6 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
             carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
         }
         gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
-        VantoEngine::Random::set_state(draws);
         for (int32_t day = 0; day < 60; ++day)
         {
             playDays(1);
@@ -583,5 +654,38 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
             << scriptrt::StringToUTF8(nation->GetDefinition()->key);
     }
     EXPECT_GT(taken, 0) << "the planners took items";
+}
+} // namespace samplegametests
+
+namespace samplegametests
+{
+// Saved on day 8 and played on to day 10, then loaded as the title loads a game (into a session whose
+// clock stands at its first date, not the scenario's, and whose registry has no end day yet): the loaded
+// day 8 is the saved day 8 and day 9 plays as the saved game played it, the generator included. The
+// scenario's end day, counted from the clock's date when the nations are made, and the generator's
+// draws are what a load got wrong.
+TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSavedGame)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    const auto playDay = [this]
+    {
+        Frame();
+        PlayDays(1);
+        return gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    };
+    for (int32_t day = 0; day < 8; ++day)
+        playDay();
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const uint64_t savedDay = gamesessiontests::SessionTestSavedStateHash(*m_Session);
+    const uint64_t nextDay = playDay();
+    playDay();
+    const Game::ClockSaveRecord firstDate;
+    m_Session->GetClock()->ApplySaveRecord(&firstDate);
+    m_Session->GetWorldRegistry()->SetEndDay(-1.0f);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
+    EXPECT_EQ(nextDay, playDay());
 }
 } // namespace samplegametests

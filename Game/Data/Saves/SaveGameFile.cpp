@@ -41,6 +41,7 @@
 #include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "Runtime/Core/Utilities/CRC32.h"
 #include "ScriptingAPI/Core/Object.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -459,6 +460,10 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
         NationRelationsData::New()->Write(writer);
     // 17.
     NationProjectState::WriteAll(writer, owners.projects != nullptr ? *owners.projects : GameList<NationProject*>());
+    // 18.
+    const VantoEngine::Random::State generator = VantoEngine::Random::get_state();
+    for (const int32_t word : {generator.s0, generator.s1, generator.s2, generator.s3})
+        writer.WriteInt32(word);
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -625,6 +630,11 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
     // 17: nation indices, found again when the record is applied.
     if (!NationProjectState::ReadAll(reader, contents->projects))
         return fail(SaveRecordName(17, "NationProjects"));
+    // 18: the generator's four words.
+    for (int32_t& word : contents->generator)
+        word = reader.ReadInt32();
+    if (reader.Failed())
+        return fail(SaveRecordName(18, "Random"));
     if (reader.Remaining() != 0)
     {
         result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
@@ -737,6 +747,16 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     // The ties take their saved records back once the wars and blocs they read are loaded too.
     if (registry != nullptr)
         registry->SetUpTies();
+}
+
+void RestoreGenerator(const SaveFileContents& contents)
+{
+    VantoEngine::Random::State generator;
+    generator.s0 = contents.generator[0];
+    generator.s1 = contents.generator[1];
+    generator.s2 = contents.generator[2];
+    generator.s3 = contents.generator[3];
+    VantoEngine::Random::set_state(generator);
 }
 } // namespace SaveGameFile
 

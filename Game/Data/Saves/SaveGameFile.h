@@ -131,6 +131,8 @@ public:
     ObjectiveState* objectives = nullptr;
     MissionSaveData* missions = nullptr; // null: the file holds no mission record
     GameList<NationProjectState*> projects;
+    // The engine's generator as the game left it: a loaded game draws on as the saved one would have.
+    int32_t generator[4] = {};
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -200,7 +202,8 @@ namespace SaveGameFile
 // registry record carried its own ranking and the item actions' rule its countdown, the player's goal set
 // saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
 // "VSV9", before each army saved its war-effort capacity, a nation definition carried its cultures' whole
-// records and the national projects' progress followed the relations.
+// records, the national projects' progress followed the relations and the body ended with the engine's
+// generator.
 constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
@@ -233,6 +236,9 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
 void Apply(GameSession& session, const SaveFileContents& contents);
 // The same over the given owners.
 void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents);
+// The engine's generator put where the saved game left it: the loader's last step, after everything a
+// load makes or starts has drawn from it.
+void RestoreGenerator(const SaveFileContents& contents);
 // A test's hook, called with each body record's number before the record is applied: what it raises
 // is a failure of the load in the middle of applying it.
 using ApplyHook = void (*)(int32_t record);

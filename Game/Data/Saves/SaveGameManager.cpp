@@ -169,7 +169,8 @@ void SaveRejoinRestoredObjects(GameSession& session)
 // The file's scenario set up again and the bytes, parsed against its fresh tables, applied over it; the
 // saved player nation made the player's. False, with the reason, when the bytes do not parse against
 // the tables set up or applying them raises.
-bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::string& failure)
+bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::string& failure,
+                    const SaveFileContents*& generator)
 {
     try
     {
@@ -213,6 +214,7 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             builder->ApplyStates(parsed.contents->world->controllerStates);
         }
         SaveRejoinRestoredObjects(session);
+        generator = parsed.contents;
         return true;
     }
     catch (const scriptrt::ManagedException& raised)
@@ -229,8 +231,12 @@ bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> b
     std::string failure;
     if (!before.empty())
     {
-        if (SaveApplyBytes(session, before, failure))
+        const SaveFileContents* applied = nullptr;
+        if (SaveApplyBytes(session, before, failure, applied))
+        {
+            SaveGameFile::RestoreGenerator(*applied);
             return true;
+        }
         GameLog::Error("SaveGameManager: the game before the load cannot be put back: " + failure);
     }
     try
@@ -706,10 +712,18 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
             before.assign(writer.Bytes().begin(), writer.Bytes().end());
     }
     std::string failure;
-    if (!SaveApplyBytes(*session, bytes, failure))
+    const SaveFileContents* applied = nullptr;
+    // A game in play (the game menu's load) or entered by its load (the title's) starts playing the
+    // loaded game, so both ways arrive at the same game.
+    const bool starts =
+        session->GetGameState() == GameSession::kStatePlaying || session->GetGameState() == GameSession::kStateLoading;
+    if (!SaveApplyBytes(*session, bytes, failure, applied))
         return refuse(failure + (SaveRestoreAfterFailedLoad(*session, before)
                                      ? "; the game before the load is back"
                                      : "; a new game of the scenario is set up instead"));
+    if (starts)
+        session->StartPlay(true);
+    SaveGameFile::RestoreGenerator(*applied);
     return {true, "loaded \"" + name + "\""};
 }
 

@@ -649,6 +649,12 @@ void SecessionChain::LoadFrom(const SecessionSaveData& data)
     tracked.Clear();
     const GameSession* current = GameSession::GetCurrent();
     const WorldRegistry* registry = current != nullptr ? current->GetWorldRegistry() : nullptr;
+    // The start-date latch is not saved: set again from the loaded date, without the reset of the count
+    // that marks the first reach, which would throw the saved count away.
+    const GameClock* clock = current != nullptr ? current->GetClock() : nullptr;
+    startReached =
+        clock != nullptr && SecessionDateValue(clock->GetYear(), clock->GetMonth(), clock->GetDayOfMonth()) >=
+                                SecessionDateValue(startYear, startMonth, startDay);
     for (SecessionRecord* record : data.records)
     {
         record->chain = this;

@@ -898,16 +898,12 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
         StartCoroutine(RefreshMapModeRoutine());
         if (scenarioKey != nullptr)
         {
-            const int32_t before = m_CurrentScenarioIndex;
             SelectScenarioByKey(scenarioKey);
             if (!ApplyScenarioChange(false))
             {
                 m_GameState = kStateMenu;
                 break;
             }
-            // The reset read the scenario before the change: the new game starts at its own date.
-            if (m_CurrentScenarioIndex != before)
-                Checked::Ref(clock, "the clock").ResetToScenarioStart();
         }
         const std::string text =
             "GameSession \"" + SessionObjectName(this) + "\": a new game of scenario \"" +
@@ -919,7 +915,8 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     case 2:
     {
         m_GameState = kStateLoading;
-        // The load sets the saved scenario up again, applies the file and hands the player its nation.
+        // The load sets the saved scenario up again, applies the file, hands the player its nation and
+        // starts the loaded game's play.
         const SaveResult loaded = GetSaveGames()->LoadSlot(saveSlot);
         if (!loaded.ok)
         {
@@ -930,7 +927,6 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
                 SceneFlow::GetInstance()->GoToMenu();
             break;
         }
-        StartPlay(true);
         StartCoroutine(RefreshMapModeRoutine());
         break;
     }
@@ -1009,6 +1005,9 @@ bool GameSession::ApplyScenarioChange(bool force)
         return false;
     }
     m_WorldIndex->Rebuild(GetWorldSources());
+    // The scenario starts at its own date before its nations are made: the registry's end day counts
+    // from the clock's date (a load's clock record follows the set-up).
+    Checked::Ref(clock, "the clock").ResetToScenarioStart();
     // In this order: the registry restarts (keeping items when forced: a load restores them), the
     // relations and blocs follow it. The set-up has made the event manager and the session's state
     // set anew, initialised and in group 0: their re-initialisation and joining are done.
@@ -1126,15 +1125,13 @@ void GameSession::StepAutosaveOption(int32_t step)
 void GameSession::AddToStateHash(StateHash& hash) const
 {
     hash.AddInt(m_CurrentScenarioIndex);
-    // Not saved: how the game was entered (a load is its own mode), and the engine's generator, which
-    // a loaded game draws from as it stands.
+    // Not saved: how the game was entered (a load is its own mode).
     if (hash.IncludesUnsavedState())
         hash.AddInt(m_GameState);
     hash.AddBool(VantoEngine::IsAlive(clock));
     if (VantoEngine::IsAlive(clock))
         clock->AddToStateHash(hash);
-    if (hash.IncludesUnsavedState())
-        hash.AddGeneratorState();
+    hash.AddGeneratorState();
     hash.AddBool(m_WorldIndex != nullptr);
     if (m_WorldIndex != nullptr)
         m_WorldIndex->AddToStateHash(hash);

@@ -312,7 +312,7 @@ inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8
 }
 
 // The whole state but the fields a saved game leaves out, which the owners skip in this walk: the
-// session's mode and the engine's generator, the registry's ranking flags (a load ranks afresh,
+// session's mode, the registry's ranking flags (a load ranks afresh,
 // unannounced), and the relations' batch cursors and bloc-contact flag (built afresh over the
 // loaded nations).
 inline uint64_t SessionTestSavedStateHash(const GameSession& session)
@@ -368,8 +368,8 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    // The last record: the national projects' count, none in these games.
-    offsets.projects = bytes.size() - 4;
+    // The last records: the national projects' count (none in these games), then the generator's four words.
+    offsets.projects = bytes.size() - 16 - 4;
     offsets.relations = offsets.projects - Game::NationRelationsData::kTrailingBytes -
                         static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;

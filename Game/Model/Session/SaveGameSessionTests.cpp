@@ -2153,11 +2153,8 @@ TEST_F(GoalSessionTest, ARandomisedSetDrawsTwentyNumbersOnceForEveryGoal)
 
     // A loaded game keeps the numbers and draws none again.
     const std::vector<uint8_t> saved = SessionTestSave(*session);
+    // The load starts the loaded game's play.
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
-    {
-        LogCapture quiet;
-        session->StartPlay(true);
-    }
     goals = session->GetGoals()->GetActiveGoals();
     ASSERT_NE(nullptr, goals);
     EXPECT_TRUE(goals->IsRandomised());
@@ -2198,8 +2195,8 @@ TEST_F(GoalSessionTest, AMalformedDeadlineIsReportedAsTheNationDataIsChecked)
 }
 
 // The goal set travels in record 8: a game saved with goals open (one measured from the day it opened)
-// loads back to the same bytes, and once started again it opens and completes the same goals on the
-// same days as the game that carried on, and is won on the same day.
+// loads back to the same bytes, and, its play started by the load, it opens and completes the same
+// goals on the same days as the game that carried on, and is won on the same day.
 TEST_F(GoalSessionTest, ALoadedGameCompletesTheSameGoalsOnTheSameDaysAsTheGameThatCarriedOn)
 {
     Game::ScenarioGoals* set = NewSet();
@@ -2239,12 +2236,9 @@ TEST_F(GoalSessionTest, ALoadedGameCompletesTheSameGoalsOnTheSameDaysAsTheGameTh
     const std::vector<std::string> carriedOn = playOn();
     EXPECT_EQ("CCC1", carriedOn.back());
 
+    // The load starts the loaded game's play.
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
     player = session->GetPlayerNation();
-    {
-        LogCapture quiet;
-        session->StartPlay(true);
-    }
     goals = session->GetGoals()->GetActiveGoals();
     ASSERT_NE(nullptr, goals);
     ASSERT_EQ(2u, goals->GetCurrent().size());

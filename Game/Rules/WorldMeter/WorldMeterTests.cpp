@@ -207,11 +207,11 @@ TEST_F(WorldMeterTest, TheValueAndItsStageComeBackFromASaveWithoutStacking)
     session->GetWorldMeter()->SetValue(0.85f);
     ExpectStageOnEveryNation(*session, 100);
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*session);
+    // Each load starts the loaded game's play.
     for (int32_t load = 0; load < 2; ++load)
     {
         LogCapture quiet;
         ASSERT_EQ("", gamesessiontests::SessionTestLoad(*session, saved));
-        session->StartPlay(true);
     }
     WorldMeter* meter = session->GetWorldMeter();
     EXPECT_FLOAT_EQ(0.85f, meter->GetValue());
