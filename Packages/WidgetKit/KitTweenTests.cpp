@@ -1,6 +1,6 @@
 // The kit tween: one finished notification per play, forward and in reverse, also when a play is
-// turned round halfway; it runs on unscaled time while the game is paused; the alpha follows the
-// factor; and nothing finishes inside the call that plays it.
+// turned round halfway or started again from its start; it runs on unscaled time while the game is paused; the alpha
+// follows the factor; and nothing finishes inside the call that plays it.
 
 #include <gtest/gtest.h>
 
@@ -105,5 +105,25 @@ TEST_F(KitTweenTest, ItRunsOnUnscaledTimeWhileTheGameIsPaused)
     tween->PlayForward();
     Frames(5);
     EXPECT_EQ(1, s_Finished);
+}
+// Started again from its start, mid-play or after its end: back to alpha 0 at once, and one notification
+// at the end of the new play only.
+TEST_F(KitTweenTest, APlayFromTheStartBeginsAtZeroAndEndsOnce)
+{
+    KitTween* tween = MakeTween(0.5f);
+    tween->PlayForward();
+    Frames(2);
+    ASSERT_GT(tween->GetFactor(), 0.0f);
+    tween->PlayFromStart();
+    EXPECT_FLOAT_EQ(0.0f, m_Group->get_alpha());
+    EXPECT_TRUE(tween->IsPlaying());
+    Frames(10);
+    EXPECT_EQ(1, s_Finished);
+    tween->PlayFromStart();
+    EXPECT_FLOAT_EQ(0.0f, m_Group->get_alpha());
+    EXPECT_EQ(1, s_Finished) << "nothing finishes inside the call that plays it";
+    Frames(10);
+    EXPECT_EQ(2, s_Finished);
+    EXPECT_FLOAT_EQ(1.0f, m_Group->get_alpha());
 }
 } // namespace kittweentests

@@ -15,6 +15,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Windows/RequirementPanel.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -209,6 +210,7 @@ TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
     m_Hud.timeBar->normalToggle = nullptr;
     VantoEngine::Object::DestroyImmediate(
         m_Hud.mainCanvasPrefab->get_transform()->Find(scriptrt::StringNew("BlocEditWindow"))->get_gameObject());
+    m_Hud.mainCanvasPrefab->GetComponentInChildren<Game::RequirementPanel>(true)->percentRow->text = nullptr;
 
     const std::vector<std::string> problems = Problems();
     EXPECT_TRUE(Has(problems, "HudCanvas/TimeBar/Fast: Button.onClick: no method OnSpeedButtonD on TimeControlBar"))
@@ -217,6 +219,10 @@ TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
         << testing::PrintToString(problems);
     EXPECT_TRUE(Has(problems, "UI: PanelManager.BlocEditWindow: no object of the main canvas fills the slot"))
         << testing::PrintToString(problems);
-    EXPECT_EQ(3u, problems.size()) << testing::PrintToString(problems);
+    EXPECT_TRUE(
+        Has(problems,
+            "MainCanvas/WarNoticeWindow/Root/Panel/Deployment/Requirement: RequirementPanel.percentRow.text: empty"))
+        << testing::PrintToString(problems);
+    EXPECT_EQ(4u, problems.size()) << testing::PrintToString(problems);
 }
 } // namespace hudbuildertests

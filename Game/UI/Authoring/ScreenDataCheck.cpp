@@ -33,6 +33,7 @@
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
+#include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/TextMesh/MeshText.h"
@@ -277,6 +278,25 @@ private:
                     {{"linePrefab", tooltip->linePrefab},
                      {"headerPrefab", tooltip->headerPrefab},
                      {"separatorPrefab", tooltip->separatorPrefab}});
+        if (auto* requirement = dynamic_cast<RequirementPanel*>(component))
+            RequireRows(gameObject, requirement);
+    }
+
+    // A row left out would keep its line of the requirement blank without a word.
+    void RequireRows(VantoEngine::GameObject* gameObject, const RequirementPanel* panel)
+    {
+        for (const auto& [name, row] :
+             {std::pair{"economyRow", panel->economyRow}, std::pair{"stateRow", panel->stateRow},
+              std::pair{"countRow", panel->countRow}, std::pair{"percentRow", panel->percentRow}})
+        {
+            const std::string field(name);
+            if (row == nullptr)
+                Report(gameObject, panel, name, "empty");
+            else if (!VantoEngine::IsAlive(row->row))
+                Report(gameObject, panel, (field + ".row").c_str(), "empty");
+            else if (!VantoEngine::IsAlive(row->text))
+                Report(gameObject, panel, (field + ".text").c_str(), "empty");
+        }
     }
 };
 } // namespace

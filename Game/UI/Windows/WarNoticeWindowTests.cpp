@@ -561,9 +561,9 @@ TEST_F(RequirementPanelTest, AReadyActionShowsBothCostsAndTheChanceAndIsUsableOn
     EXPECT_TRUE(Requirement()->GetButton()->get_interactable());
 }
 
-// Tapping the panel takes the side's action and shows its outcome as a popup (a chance below 0 is a
-// roll that cannot be won); while the action cools down the panel shows the days left alone, and a
-// read-only panel takes nothing.
+// Tapping the panel takes the side's action and shows its outcome as a popup (this session has no world
+// index, so the use fails; the model's tests take the roll); while the action cools down the panel
+// shows the days left alone, and a read-only panel takes nothing.
 TEST_F(RequirementPanelTest, TappingTheRequirementShowsTheOutcomeAndACoolingActionShowsItsDaysLeft)
 {
     StartWorldWithHud();
@@ -572,7 +572,6 @@ TEST_F(RequirementPanelTest, TappingTheRequirementShowsTheOutcomeAndACoolingActi
     side->SetActionEnabled(true);
     Game::SideAction* action = side->GetAction();
     action->Rescale(10);
-    action->chance = -1.0f;
     action->successTitleKey = scriptrt::StringNew(kWonKey);
     action->successTextKey = scriptrt::StringNew(kWonKey);
     action->failureTitleKey = scriptrt::StringNew(kLostKey);
@@ -589,6 +588,12 @@ TEST_F(RequirementPanelTest, TappingTheRequirementShowsTheOutcomeAndACoolingActi
     m_Driver->Frames(1);
     m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
     ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the outcome answered"));
+    // Without a world index the action is not ready: the use fails before any cost or cooldown, and the
+    // panel still offers it.
+    EXPECT_EQ(40, Game::IntValueModule::Of(N(1)->GetPrimaryModule())->GetValue());
+    EXPECT_EQ(500, Game::IntValueModule::Of(N(1)->GetStateSet()->GetTreasury())->GetValue());
+    EXPECT_EQ(0, action->GetCooldown());
+    EXPECT_TRUE(Requirement()->GetButton()->get_interactable());
 
     action->SetCooldown(12);
     Notice()->RefreshItems();
