@@ -27,6 +27,7 @@
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
+#include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
 namespace Game::ScreenHooks
@@ -92,6 +93,13 @@ WarNoticeWindow* WarNotice()
     return VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
 }
 
+WarWindow* ShownWarWindow()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
+    return VantoEngine::IsAlive(window) && window->IsShown() ? window : nullptr;
+}
+
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
 {
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
@@ -142,6 +150,23 @@ void InstallWars()
     {
         WarNoticeWindow* notice = WarNotice();
         return notice != nullptr && notice->IsShown();
+    };
+    hooks.warWindowLink = []() -> WarFront*
+    {
+        WarWindow* window = ShownWarWindow();
+        return window != nullptr ? window->GetLink() : nullptr;
+    };
+    hooks.setWarWindowBusy = [](bool busy)
+    {
+        if (WarWindow* window = ShownWarWindow())
+            window->SetBusy(busy);
+    };
+    hooks.showInWarWindow = [](WarFront* front)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->ShowFront(front);
     };
 }
 
@@ -234,6 +259,9 @@ void Clear()
     hooks.showRebellionConfirmation = nullptr;
     hooks.showLinkPanel = nullptr;
     hooks.isLinkPanelShown = nullptr;
+    hooks.warWindowLink = nullptr;
+    hooks.setWarWindowBusy = nullptr;
+    hooks.showInWarWindow = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

@@ -326,6 +326,7 @@ HudObjects HudBuilder::Build()
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    BuildWarWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
