@@ -315,6 +315,8 @@ HudObjects HudBuilder::Build()
     main->AddComponent<WindowQueue>();
     BuildBackdrop(main->get_transform(), made.flatSprite);
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
+    // Below the popups and the tooltip: the war's messages and questions come up over it.
+    BuildWarWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
@@ -326,7 +328,6 @@ HudObjects HudBuilder::Build()
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
-    BuildWarWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

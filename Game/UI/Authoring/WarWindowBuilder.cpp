@@ -58,6 +58,7 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
     Place(column, rect);
     auto* layout = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
     layout->set_cellSize(cell);
     return column;
 }

@@ -22,18 +22,21 @@ void UnitBonusTooltipTrigger::Construct()
 
 void UnitBonusTooltipTrigger::FillTooltip()
 {
+    const GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
+    const DefinitionDatabase* database = session.GetDefinitionDatabase();
+    FillTooltipFor(database != nullptr ? database->unitTypes : nullptr);
+}
+
+void UnitBonusTooltipTrigger::FillTooltipFor(scriptrt::List<UnitType*>* types)
+{
     TooltipPanel& panel = Checked::Ref(NationComponent::GetTooltipPanel(), "the tooltip panel");
     scriptrt::String* const kindLabels[] = {TextTable::LookUp(firstKindKey), TextTable::LookUp(secondKindKey)};
     const ProvinceAttributeA* region = province != nullptr ? province->GetRegion() : nullptr;
     panel.ShowText(region != nullptr ? region->displayName : nullptr);
-    const GameSession& session = Checked::Ref(GameSession::GetCurrent(), "the game session");
-    const DefinitionDatabase* database = session.GetDefinitionDatabase();
     int32_t added = 0;
-    for (int32_t i = 0; province != nullptr && database != nullptr && database->unitTypes != nullptr &&
-                        i < database->unitTypes->Count();
-         ++i)
+    for (int32_t i = 0; province != nullptr && types != nullptr && i < types->Count(); ++i)
     {
-        const UnitType* type = (*database->unitTypes)[i];
+        const UnitType* type = (*types)[i];
         for (int32_t kind = 0; type != nullptr && kind < 2; ++kind)
         {
             const UnitBonusEntry* bonus = province->FindUnitBonus(type->key, kind == 0);

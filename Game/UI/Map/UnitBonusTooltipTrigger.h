@@ -9,6 +9,7 @@
 namespace Game
 {
 class Province;
+class UnitType;
 
 class UnitBonusTooltipTrigger : public MapTooltipTrigger
 {
@@ -24,6 +25,9 @@ public:
     Province* GetProvince() const { return province; }
     void SetProvince(Province* value) { province = value; }
     bool HasTooltip() override { return province != nullptr; }
+    // The lines for the session's unit types.
     void FillTooltip() override;
+    // The lines for the given unit types, in their order.
+    void FillTooltipFor(scriptrt::List<UnitType*>* types);
 };
 } // namespace Game

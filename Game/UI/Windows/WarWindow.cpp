@@ -59,6 +59,9 @@ void WarWindow::SetLocked(bool value)
         if (value)
             panel->HideAmountWindow();
     }
+    // What was decided while locked (an order given, an order cancelled) shows at once.
+    if (!value && IsShown())
+        RefreshContent();
 }
 
 void WarWindow::HideAmountWindows()
