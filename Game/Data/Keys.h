@@ -922,6 +922,12 @@ constexpr const char* kUnitAlertLineKey = "war.deploy.unit.alert";
 constexpr const char* kUnitModifierLineFormat = "{0}: {1}";
 constexpr const char* kUnitModifierPlus = "+";
 constexpr const char* kTooltipGainFormat = "+{0}";
+// The deployment panel's requirement rows: the two costs ({0} held, {1} needed), then the days left
+// and the chance, each followed by its number.
+constexpr const char* kRequirementEconomyKey = "war.deploy.require.economy";
+constexpr const char* kRequirementStateKey = "war.deploy.require.state";
+constexpr const char* kRequirementCountKey = "war.deploy.require.days";
+constexpr const char* kRequirementPercentKey = "war.deploy.require.chance";
 
 // Front actions and orders: a requirement row's amount ({0} in stock of {1} needed), its tooltip lines
 // ({0}: the label, {1}: the value) and the need and bonus labels, an action row's chance ({0}: percent)

@@ -21,6 +21,12 @@ void KitTween::Play(bool forward)
     Apply();
 }
 
+void KitTween::PlayFromStart()
+{
+    m_Factor = 0.0f;
+    Play(true);
+}
+
 void KitTween::Update()
 {
     if (m_Direction == 0)
@@ -62,5 +68,6 @@ SCRIPTRT_CLASS(KitTween, kKitAssembly, kKitNamespace, "KitTween", VantoEngine::N
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::PlayForward>("PlayForward");
     c.AddMethod<&Self::PlayReverse>("PlayReverse");
+    c.AddMethod<&Self::PlayFromStart>("PlayFromStart");
 }
 } // namespace WidgetKit

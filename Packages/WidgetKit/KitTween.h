@@ -38,6 +38,8 @@ public:
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }
     void Play(bool forward);
+    // From the start again, forward: an object shown anew plays its appearance once more.
+    void PlayFromStart();
     // 0 at the start, 1 at the end.
     float GetFactor() const { return m_Factor; }
     bool IsPlaying() const { return m_Direction != 0; }

@@ -8,8 +8,10 @@
 #include <limits>
 #include <vector>
 
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ModuleSession.h"
@@ -199,6 +201,48 @@ TEST_F(RebelArmingTest, TheReinforcedMarkIsNotSaved)
     const Game::FrontSide* loaded = wars->GetWars()[0]->GetLink()->GetSecondSide();
     EXPECT_TRUE(loaded->IsActionEnabled());
     EXPECT_FALSE(loaded->IsReinforced());
+}
+
+// The action's days left are what a side keeps of its action: saved with it, read back, saved again
+// to the same bytes, and part of the state hash, as is whether the side has the action at all.
+TEST_F(RebelArmingTest, TheActionsDaysLeftAreSavedAndMoveTheStateHash)
+{
+    MakeWarWorld(3);
+    War* war = wars->StartWar(N(0), N(1), false, true);
+    WarFront* front = war->CreateLink(0);
+    front->Start();
+    const auto hash = [&]
+    {
+        Game::StateHash state;
+        wars->AddToStateHash(state);
+        return state.Value();
+    };
+    const uint64_t without = hash();
+    Game::FrontSide* side = front->GetSecondSide();
+    side->SetActionEnabled(true);
+    side->GetAction()->SetCooldown(7);
+    const uint64_t seven = hash();
+    EXPECT_NE(without, seven);
+    side->GetAction()->SetCooldown(6);
+    EXPECT_NE(seven, hash());
+    side->GetAction()->SetCooldown(7);
+    EXPECT_EQ(seven, hash());
+
+    Game::BinaryWriter saved;
+    wars->WriteSave(saved);
+    Game::BinaryReader reader(saved.Bytes());
+    Game::WarManagerSaveData* data = WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(data, nullptr);
+    wars->RestoreFromSave(*data);
+    const Game::FrontSide* loaded = wars->GetWars()[0]->GetLink()->GetSecondSide();
+    EXPECT_TRUE(loaded->IsActionEnabled());
+    EXPECT_EQ(7, loaded->GetAction()->GetCooldown());
+    Game::BinaryWriter again;
+    wars->WriteSave(again);
+    EXPECT_TRUE(std::vector<uint8_t>(saved.Bytes().begin(), saved.Bytes().end()) ==
+                std::vector<uint8_t>(again.Bytes().begin(), again.Bytes().end()))
+        << "save, load, save: the same bytes";
+    EXPECT_EQ(seven, hash());
 }
 
 // Rebels removed from play before their front's next day ends the war: nothing of theirs is armed,

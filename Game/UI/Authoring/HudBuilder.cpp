@@ -318,6 +318,8 @@ HudObjects HudBuilder::Build()
     // Below the popups and the tooltip: the war's messages and questions come up over it.
     BuildWarWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
+    // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
+    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
@@ -327,7 +329,6 @@ HudObjects HudBuilder::Build()
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
-    BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

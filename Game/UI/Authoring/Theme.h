@@ -301,6 +301,9 @@ constexpr VantoEngine::Rect AmountSliderRect()
 constexpr VantoEngine::Color kSliderTrackColour{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kSliderFillColour{0.30f, 0.70f, 0.35f, 1.0f};
 constexpr float kNoticePresetFractions[] = {0.0f, 0.5f, 1.0f};
+// The side's requirement at the top of the deployment rows: up to three lines over one button.
+constexpr float kRequirementRowHeight = 22.0f;
+constexpr float kRequirementHeight = 3.0f * kRequirementRowHeight + 8.0f;
 
 // The item list window: a header of sort buttons over the rows, each row a name column, three number
 // columns and the open button; the rows are clipped to the list's area.

@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Windows/AllocationPreset.h"
+#include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/UnitItem.h"
@@ -91,6 +92,37 @@ UnitItem* UnitRowPrototype(VantoEngine::Transform* parent, VantoEngine::Sprite* 
     return item;
 }
 
+// One line of the requirement panel, counted from its top; the panel's button takes the clicks.
+RequirementPanelRow* RequirementLine(const char* name, const char* key, VantoEngine::Transform* panel, float width,
+                                     int32_t line)
+{
+    VantoEngine::GameObject* row = RectObject(name, panel);
+    const float y = Theme::kRequirementHeight - 4.0f - static_cast<float>(line + 1) * Theme::kRequirementRowHeight;
+    Place(row, {8.0f, y, width - 16.0f, Theme::kRequirementRowHeight});
+    VantoEngine::UI::Text* text =
+        NoticeLabel("Value", row->get_transform(), {0.0f, 0.0f, width - 16.0f, Theme::kRequirementRowHeight});
+    text->set_raycastTarget(false);
+    return RequirementPanelRow::New(row, text, key);
+}
+
+// The shown side's requirement at the top of the deployment area; a click takes the side's action.
+RequirementPanel* BuildRequirementPanel(VantoEngine::Transform* parent, float width, float top,
+                                        UnitDeploymentPanel* deployment, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button =
+        NoticeButton("Requirement", parent, {0.0f, top - Theme::kRequirementHeight, width, Theme::kRequirementHeight},
+                     deployment, "ShowRequirementResult", sprite);
+    VantoEngine::GameObject* object = button->get_gameObject();
+    auto* panel = object->AddComponent<RequirementPanel>();
+    VantoEngine::Transform* transform = object->get_transform();
+    panel->economyRow = RequirementLine("Economy", Keys::kRequirementEconomyKey, transform, width, 0);
+    panel->stateRow = RequirementLine("State", Keys::kRequirementStateKey, transform, width, 1);
+    panel->percentRow = RequirementLine("Percent", Keys::kRequirementPercentKey, transform, width, 2);
+    panel->countRow = RequirementLine("Count", Keys::kRequirementCountKey, transform, width, 0);
+    object->SetActive(false);
+    return panel;
+}
+
 UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<UnitAmountWindow>("UnitAmountWindow", canvas);
@@ -148,6 +180,8 @@ UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEng
     CaptionedButton("CommitAll", Keys::kUnitCommitAllKey, playerOnly->get_transform(),
                     {0.0f, 0.0f, button, buttonHeight}, deploymentPanel, "CommitAll", sprite);
     deploymentPanel->playerOnlyObject = playerOnly;
+    deploymentPanel->requirementPanel =
+        BuildRequirementPanel(deployment->get_transform(), rect.width, rect.height, deploymentPanel, sprite);
     deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
     return deploymentPanel;
 }

@@ -5,6 +5,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/UI/Diplomacy/NotificationList.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "UILibrary/EventSystem/EventReceivers.h"
 #include "UILibrary/EventSystem/PointerEventData.h"
 #include "UILibrary/Graphics/Image.h"
@@ -16,6 +17,9 @@ void NotificationItem::SetNotification(Notification* shown)
 {
     notification = shown;
     Refresh();
+    // A reused item appears like a new one.
+    if (VantoEngine::IsAlive(appearTween))
+        appearTween->PlayFromStart();
 }
 
 void NotificationItem::OnClick()
@@ -51,6 +55,7 @@ SCRIPTRT_CLASS(NotificationItem, "Game.dll", "Game", "NotificationItem", NationC
     using Self = NotificationItem;
     c.AddField("iconImage", &Self::iconImage);
     c.AddField("titleLabel", &Self::titleLabel);
+    c.AddField("appearTween", &Self::appearTween);
     c.AddField("notificationManager", &Self::notificationManager);
     c.AddMethod<&Self::OnPointerClick>("OnPointerClick", scriptrt::kMethodPublic | scriptrt::kMethodVirtual);
 }

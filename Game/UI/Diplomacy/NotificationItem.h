@@ -12,6 +12,11 @@ class Image;
 class Text;
 } // namespace VantoEngine::UI
 
+namespace WidgetKit
+{
+class KitTween;
+} // namespace WidgetKit
+
 namespace Game
 {
 class Notification;
@@ -25,13 +30,15 @@ public:
     // Scene data.
     VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Text* titleLabel = nullptr;
+    // Played from its start each time the item is given a notification.
+    WidgetKit::KitTween* appearTween = nullptr;
     // The session's when not set.
     NotificationManager* notificationManager = nullptr;
     // State.
     Notification* notification = nullptr;
 
     // Overridable, in slot order.
-    // Stores the notification and refreshes.
+    // Stores the notification, refreshes and plays the appearance again.
     virtual void SetNotification(Notification* shown);
     // Runs the notification's own action.
     virtual void OnClick();

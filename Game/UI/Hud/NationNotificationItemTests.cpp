@@ -17,9 +17,11 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/NationNotificationItem.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
@@ -161,4 +163,30 @@ TEST_F(NationNotificationItemTest, TheTooltipNamesTheNationAndAnotherNotificatio
     EXPECT_TRUE(screentestsupport::ShownTooltipLines(Game::TooltipPanel::GetInstance()).empty());
     plain->Refresh();
 }
+
+// A list reuses its items: each notification given to an item plays its appearance from the start,
+// also when the last play has ended.
+TEST_F(NationNotificationItemTest, AReusedItemPlaysItsAppearanceAgainFromTheStart)
+{
+    VantoEngine::GameObject* holder = m_Item->get_gameObject();
+    VantoEngine::CanvasGroup* group = holder->AddComponent<VantoEngine::CanvasGroup>();
+    auto* tween = holder->AddComponent<WidgetKit::KitTween>();
+    tween->duration = 0.25f;
+    m_Item->appearTween = tween;
+    for (Game::Nation* nation : {m_Foreign, m_Owner})
+    {
+        SCOPED_TRACE(scriptrt::StringToUTF8(nation->GetDisplayName()));
+        m_Item->SetNotification(About(nation, kIconTypeId));
+        EXPECT_TRUE(tween->IsPlaying());
+        EXPECT_FLOAT_EQ(0.0f, group->get_alpha());
+        for (int i = 0; i < 5; ++i)
+        {
+            Frame(0.1);
+            tween->Update();
+        }
+        EXPECT_FALSE(tween->IsPlaying());
+        EXPECT_FLOAT_EQ(1.0f, group->get_alpha());
+    }
+}
+
 } // namespace nationnotificationitemtests

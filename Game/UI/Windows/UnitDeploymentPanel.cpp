@@ -10,6 +10,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
 #include "Game/UI/Windows/UnitItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -91,6 +92,7 @@ void UnitDeploymentPanel::Refresh()
         for (int32_t i = 0; i < items->Count(); ++i)
             if (UnitItem* item = (*items)[i]; VantoEngine::IsAlive(item))
                 item->Refresh();
+    RefreshRequirementPanel();
     const FrontSide* record = GetSideRecord();
     const Nation* controller = record != nullptr ? record->GetEffectiveController() : nullptr;
     SetActiveIfChanged(playerOnlyObject, controller != nullptr && controller->IsPlayer());
@@ -173,9 +175,28 @@ void UnitDeploymentPanel::HideAmountWindow()
         amountWindow->Hide();
 }
 
+void UnitDeploymentPanel::RefreshRequirementPanel()
+{
+    const FrontSide* record = GetSideRecord();
+    if (record == nullptr || !VantoEngine::IsAlive(requirementPanel))
+        return;
+    requirementPanel->SetRequirement(record->IsActionEnabled() ? record->GetAction() : nullptr);
+    requirementPanel->Refresh();
+}
+
+void UnitDeploymentPanel::ShowRequirementResult()
+{
+    FrontSide* record = GetSideRecord();
+    if (record == nullptr || !record->IsActionEnabled() || readOnly)
+        return;
+    record->TryAction();
+    RefreshRequirementPanel();
+}
+
 SCRIPTRT_CLASS(UnitDeploymentPanel, "Game.dll", "Game", "UnitDeploymentPanel", NationComponent)
 {
     using Self = UnitDeploymentPanel;
+    c.AddField("requirementPanel", &Self::requirementPanel);
     c.AddField("placementAnchor", &Self::placementAnchor);
     c.AddField("itemPrototype", &Self::itemPrototype);
     c.AddField("itemParent", &Self::itemParent);
@@ -185,5 +206,6 @@ SCRIPTRT_CLASS(UnitDeploymentPanel, "Game.dll", "Game", "UnitDeploymentPanel", N
     c.AddField("playerOnlyObject", &Self::playerOnlyObject);
     c.AddField("showFirstSide", &Self::showFirstSide);
     c.AddMethod<&Self::CommitAll>("CommitAll");
+    c.AddMethod<&Self::ShowRequirementResult>("ShowRequirementResult");
 }
 } // namespace Game

@@ -18,6 +18,7 @@ namespace Game
 {
 class ForceEntry;
 class FrontSide;
+class RequirementPanel;
 class SideForces;
 class UnitAmountWindow;
 class UnitItem;
@@ -38,6 +39,7 @@ class UnitDeploymentPanel : public NationComponent
     SCRIPTRT_MANAGED_CLASS(UnitDeploymentPanel)
 public:
     // Scene data.
+    RequirementPanel* requirementPanel = nullptr;
     VantoEngine::RectTransform* placementAnchor = nullptr;
     UnitItem* itemPrototype = nullptr;
     VantoEngine::GameObject* itemParent = nullptr;
@@ -74,6 +76,10 @@ public:
     void SetAllToFraction(float fraction);
     void CommitAll();
     void HideAmountWindow();
+    // The shown side's special action, when it has one, in the requirement panel.
+    void RefreshRequirementPanel();
+    // The player takes the shown side's special action; the outcome comes as a popup.
+    void ShowRequirementResult();
 
 private:
     void MakeItems();

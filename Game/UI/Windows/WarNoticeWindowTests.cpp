@@ -6,26 +6,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/SideAction.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/UnitType.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/AllocationPreset.h"
+#include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/UnitItem.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
+#include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -34,6 +42,7 @@
 namespace warnoticewindowtests
 {
 using Game::FrontSide;
+using Game::RequirementPanel;
 using Game::UnitAmountWindow;
 using Game::UnitDeploymentPanel;
 using Game::WarNoticeWindow;
@@ -285,6 +294,38 @@ TEST_F(WarNoticeWindowTest, CommittingAllPutsEveryTypeAtItsMaximumOnTheSideAndCh
     EXPECT_EQ(15, PlayerCommitted(front)) << "read only ignores the commit, not the side's own operation";
 }
 
+// Two types: every unit of the first is held for an operation, so its range is that one amount; the
+// tapped commit leaves it as it is and still puts the second at its maximum.
+TEST_F(WarNoticeWindowTest, CommittingAllPassesOverATypeLockedAtItsMaximumAndFillsTheNext)
+{
+    auto* cavalry = worldtestsupport::NewRecord<Game::UnitType>("cavalry");
+    MakeWarWorld(2);
+    database->unitTypes->Add(cavalry);
+    // The player's stock made again over both types.
+    N(1)->SetModuleHost(Game::NationModuleHost::New(N(1), database, nullptr));
+    N(1)->GetModuleHost()->AddStock(infantry, 20, true);
+    N(1)->GetModuleHost()->AddStock(cavalry, 8, true);
+    StartHudOnWorld();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    FrontSide* side = front->GetSideOf(N(1));
+    Panel()->ApplyChange(infantry, 20);
+    Game::WarOperation* operation = Game::WarOperation::New(Game::WarOperationDefinition::New("raid", 10), front, side);
+    side->GetForces()->FindEntry(infantry)->FindAssignment(operation, true)->committed = 20;
+    Game::UnitRange range;
+    ASSERT_TRUE(Panel()->GetRange(infantry, range));
+    ASSERT_EQ(20, range.minimum);
+    ASSERT_EQ(20, range.maximum);
+    ASSERT_TRUE(Panel()->GetRange(cavalry, range));
+    ASSERT_EQ(8, range.maximum);
+
+    Tap("Deployment/PlayerOnly/CommitAll");
+    EXPECT_EQ(20, PlayerCommitted(front));
+    EXPECT_EQ(20, side->GetForces()->FindEntry(infantry)->GetReserved());
+    EXPECT_EQ(8, side->GetForces()->FindEntry(cavalry)->count);
+}
+
 TEST_F(WarNoticeWindowTest, AFractionOfTheRangeNeverWithdrawsTheUnitsAnOperationHolds)
 {
     StartWorldWithHud();
@@ -369,5 +410,200 @@ TEST_F(WarNoticeWindowTest, AUnitsTooltipListsItsSignedModifiersAgainstTheOtherT
         ASSERT_EQ(1u, lines.size()) << c.modifier;
         EXPECT_EQ(Utf8(cavalry->displayName) + ": " + c.shown, lines[0]);
     }
+}
+// The details through the driver on a front whose first cost is nothing and whose second is 5: the
+// first row hides, the second shows what the player holds against it, red while short, never more
+// than the need.
+TEST_F(WarNoticeWindowTest, TheTappedDetailsHideANothingRequirementAndShowAShortfallInRed)
+{
+    MakeWarWorld(2);
+    wars->cashPerDistanceUnit = 0.0f;
+    wars->actionPointsPerDistanceUnit = 1000.0f;
+    wars->actionPointCap = 5;
+    StartHudOnWorld();
+    War* war = nullptr;
+    WarFront* front = DeclaredOnPlayer(war);
+    ASSERT_NE(nullptr, front);
+    ASSERT_EQ(0, front->GetWarCost1());
+    ASSERT_EQ(5, front->GetWarCost2());
+    VantoEngine::UI::Text* second = Notice()->secondRequirementLabel;
+    struct Case
+    {
+        int32_t held;
+        const char* shown;
+        bool red;
+    };
+    for (const Case& c : {Case{2, "2/5", true}, Case{7, "5/5", false}})
+    {
+        SCOPED_TRACE(c.held);
+        Game::IntValueModule::Of(N(1)->GetPrimaryModule())->SetValue(c.held);
+        Tap("Details");
+        EXPECT_FALSE(
+            Notice()->firstRequirementLabel->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+        EXPECT_TRUE(second->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(c.shown, Utf8(second->get_text()));
+        EXPECT_EQ(c.red ? WarNoticeWindow::kShortageColour : RequirementPanel::kMetColour, second->get_color());
+    }
+}
+
+class RequirementPanelTest : public WarNoticeWindowTest
+{
+protected:
+    static constexpr const char* kWonKey = "test.action.won";
+    static constexpr const char* kLostKey = "test.action.lost";
+
+    void SetUp() override
+    {
+        WarNoticeWindowTest::SetUp();
+        m_Texts = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+        m_Texts->SetActive(false);
+        auto* table = m_Texts->AddComponent<Game::TextTable>();
+        table->texts = Game::TextDictionary::New();
+        for (const auto& [key, text] : {std::pair{Game::Keys::kRequirementEconomyKey, "E {0}/{1}"},
+                                        std::pair{Game::Keys::kRequirementStateKey, "S {0}/{1}"},
+                                        std::pair{Game::Keys::kRequirementCountKey, "Days "},
+                                        std::pair{Game::Keys::kRequirementPercentKey, "Chance "},
+                                        std::pair{kWonKey, "Won"}, std::pair{kLostKey, "Lost"}})
+            table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+        Game::TextTable::SetInstance(table);
+    }
+
+    void TearDown() override
+    {
+        Game::TextTable::SetInstance(nullptr);
+        VantoEngine::Object::DestroyImmediate(m_Texts);
+        WarNoticeWindowTest::TearDown();
+    }
+
+    RequirementPanel* Requirement() const { return Panel()->requirementPanel; }
+    static bool Shown(const Game::RequirementPanelRow* row) { return row->row->get_activeSelf(); }
+    static std::string Text(const Game::RequirementPanelRow* row) { return Utf8(row->text->get_text()); }
+    static bool Met(const Game::RequirementPanelRow* row)
+    {
+        return row->text->get_color() == RequirementPanel::kMetColour;
+    }
+
+    // The notice of the computer's war on the player, with the player's side shown in the panel.
+    FrontSide* PlayerSideShown()
+    {
+        War* war = nullptr;
+        WarFront* front = DeclaredOnPlayer(war);
+        if (front == nullptr)
+            return nullptr;
+        FrontSide* side = front->GetSideOf(N(1));
+        EXPECT_EQ(side, Panel()->GetSideRecord());
+        return side;
+    }
+
+    void Hold(int32_t economic, int32_t state)
+    {
+        Game::IntValueModule::Of(N(1)->GetPrimaryModule())->SetValue(economic);
+        Game::IntValueModule::Of(N(1)->GetStateSet()->GetTreasury())->SetValue(state);
+    }
+
+    VantoEngine::GameObject* m_Texts = nullptr;
+};
+
+TEST_F(RequirementPanelTest, ASideWithoutItsActionShowsNoRequirement)
+{
+    StartWorldWithHud();
+    FrontSide* side = PlayerSideShown();
+    ASSERT_NE(nullptr, side);
+    Notice()->RefreshItems();
+    EXPECT_EQ(nullptr, Requirement()->GetRequirement());
+    EXPECT_FALSE(Requirement()->get_gameObject()->get_activeSelf());
+}
+
+// A ready action: what the player holds against its two costs (10 and 100 per unit of a reward base
+// of 3), and its chance; the button only while the first cost is covered.
+TEST_F(RequirementPanelTest, AReadyActionShowsBothCostsAndTheChanceAndIsUsableOnceTheFirstIsCovered)
+{
+    StartWorldWithHud();
+    FrontSide* side = PlayerSideShown();
+    ASSERT_NE(nullptr, side);
+    side->SetActionEnabled(true);
+    side->GetAction()->Rescale(10);
+    ASSERT_EQ(30, side->GetAction()->GetCost1());
+    ASSERT_EQ(300, side->GetAction()->GetCost2());
+    struct Case
+    {
+        int32_t economic, state;
+        const char* economyText;
+        bool economyMet;
+        const char* stateText;
+        bool stateMet;
+    };
+    for (const Case& c :
+         {Case{12, 500, "E 12/30", false, "S 300/300", true}, Case{40, -5, "E 30/30", true, "S 0/300", false}})
+    {
+        SCOPED_TRACE(c.economic);
+        Hold(c.economic, c.state);
+        Notice()->RefreshItems();
+        ASSERT_TRUE(Requirement()->get_gameObject()->get_activeSelf());
+        EXPECT_EQ(side->GetAction(), Requirement()->GetRequirement());
+        EXPECT_EQ(c.economyMet, Requirement()->GetButton()->get_interactable());
+        EXPECT_EQ(c.economyText, Text(Requirement()->economyRow));
+        EXPECT_EQ(c.economyMet, Met(Requirement()->economyRow));
+        EXPECT_EQ(c.stateText, Text(Requirement()->stateRow));
+        EXPECT_EQ(c.stateMet, Met(Requirement()->stateRow));
+        EXPECT_TRUE(Shown(Requirement()->percentRow));
+        EXPECT_EQ("Chance 50%", Text(Requirement()->percentRow));
+        EXPECT_FALSE(Shown(Requirement()->countRow));
+    }
+
+    // Costs of nothing hide their rows; a sure chance hides the percent row.
+    side->GetAction()->Rescale(0);
+    side->GetAction()->chance = 1.0f;
+    Notice()->RefreshItems();
+    EXPECT_FALSE(Shown(Requirement()->economyRow));
+    EXPECT_FALSE(Shown(Requirement()->stateRow));
+    EXPECT_FALSE(Shown(Requirement()->percentRow));
+    EXPECT_TRUE(Requirement()->GetButton()->get_interactable());
+}
+
+// Tapping the panel takes the side's action and shows its outcome as a popup (a chance below 0 is a
+// roll that cannot be won); while the action cools down the panel shows the days left alone, and a
+// read-only panel takes nothing.
+TEST_F(RequirementPanelTest, TappingTheRequirementShowsTheOutcomeAndACoolingActionShowsItsDaysLeft)
+{
+    StartWorldWithHud();
+    FrontSide* side = PlayerSideShown();
+    ASSERT_NE(nullptr, side);
+    side->SetActionEnabled(true);
+    Game::SideAction* action = side->GetAction();
+    action->Rescale(10);
+    action->chance = -1.0f;
+    action->successTitleKey = scriptrt::StringNew(kWonKey);
+    action->successTextKey = scriptrt::StringNew(kWonKey);
+    action->failureTitleKey = scriptrt::StringNew(kLostKey);
+    action->failureTextKey = scriptrt::StringNew(kLostKey);
+    Hold(40, 500);
+    Notice()->RefreshItems();
+    m_Driver->Frames(1);
+    ASSERT_TRUE(Requirement()->GetButton()->get_interactable());
+
+    Tap("Deployment/Requirement");
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 5, "the outcome"));
+    EXPECT_EQ("Lost", Utf8(popup->titleLabel->get_text()));
+    m_Driver->Frames(1);
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !popup->IsShown(); }, 5, "the outcome answered"));
+
+    action->SetCooldown(12);
+    Notice()->RefreshItems();
+    EXPECT_TRUE(Shown(Requirement()->countRow));
+    EXPECT_EQ("Days 12", Text(Requirement()->countRow));
+    EXPECT_TRUE(Met(Requirement()->countRow));
+    for (Game::RequirementPanelRow* row :
+         {Requirement()->economyRow, Requirement()->stateRow, Requirement()->percentRow})
+        EXPECT_FALSE(Shown(row));
+    EXPECT_FALSE(Requirement()->GetButton()->get_interactable());
+
+    action->SetCooldown(0);
+    Panel()->SetReadOnly(true);
+    Panel()->ShowRequirementResult();
+    m_Driver->Frames(3);
+    EXPECT_FALSE(popup->IsShown()) << "a read-only panel takes nothing";
 }
 } // namespace warnoticewindowtests
