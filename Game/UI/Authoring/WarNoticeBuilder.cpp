@@ -180,8 +180,8 @@ UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEng
     CaptionedButton("CommitAll", Keys::kUnitCommitAllKey, playerOnly->get_transform(),
                     {0.0f, 0.0f, button, buttonHeight}, deploymentPanel, "CommitAll", sprite);
     deploymentPanel->playerOnlyObject = playerOnly;
-    deploymentPanel->requirementPanel =
-        BuildRequirementPanel(deployment->get_transform(), rect.width, rect.height, deploymentPanel, sprite);
+    deploymentPanel->requirementPanel = BuildRequirementPanel(deployment->get_transform(), rect.get_width(),
+                                                              rect.get_height(), deploymentPanel, sprite);
     deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
     return deploymentPanel;
 }

@@ -275,7 +275,7 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
               {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions", sprite);
     WarButton("Close", Keys::kWarWindowCloseKey, panel,
               {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-              window, "Hide", sprite);
+              window, "CloseIfAllowed", sprite);
     root->SetActive(false);
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);

@@ -55,20 +55,33 @@ void FrontActionWindow::Construct()
 void FrontActionWindow::Open(FrontSide* record)
 {
     GameClock& clock = ActionWindowClock();
-    wasPaused = clock.IsPaused();
-    clock.Pause();
-    get_gameObject()->SetActive(true);
+    // Opened again while open it only shows the new side: the clock, the backdrop and the lock were
+    // taken by the first opening and are given back once.
+    const bool opening = !IsOpen();
+    if (opening)
+    {
+        wasPaused = clock.IsPaused();
+        clock.Pause();
+        get_gameObject()->SetActive(true);
+    }
     side = record;
     FillRows();
-    if (ModalBackdrop* backdrop = ActionWindowBackdrop())
-        backdrop->Open();
-    if (VantoEngine::IsAlive(warWindow))
-        warWindow->SetLocked(true);
+    if (opening)
+    {
+        if (ModalBackdrop* backdrop = ActionWindowBackdrop())
+            backdrop->Open();
+        if (VantoEngine::IsAlive(warWindow))
+            warWindow->SetLocked(true);
+    }
     if (record == nullptr)
         return;
     for (SideStockPanel* panel : {ownStockPanel, otherStockPanel})
         if (VantoEngine::IsAlive(panel))
             panel->SetLink(record->GetFront());
+    // The rows were refilled: the row kept selected from the last opening may hold another action now.
+    if (VantoEngine::IsAlive(selectedRow))
+        selectedRow->SetHighlighted(false);
+    selectedRow = nullptr;
     for (int32_t i = 0; i < rows->Count(); ++i)
     {
         if ((*rows)[i]->get_gameObject()->get_activeSelf())
@@ -147,6 +160,10 @@ void FrontActionWindow::ApplySelected()
 
 void FrontActionWindow::Close()
 {
+    // A closed window has nothing to give back: a second close must not resume a clock the player
+    // paused since, or free a backdrop or lock another window holds.
+    if (!IsOpen())
+        return;
     get_gameObject()->SetActive(false);
     if (!wasPaused)
         ActionWindowClock().Resume();

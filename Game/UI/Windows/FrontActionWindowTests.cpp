@@ -270,6 +270,45 @@ TEST_F(FrontActionWindowTest, TheWindowPausesHoldsTheBackdropOnceLocksTheWarWind
     }
 }
 
+TEST_F(FrontActionWindowTest, AClosedWindowClosedAgainOrAnOpenOneOpenedAgainHoldsAndGivesBackOnce)
+{
+    StartFront();
+    Operation("raid");
+    warClock->Resume();
+    const int32_t backdrop = BackdropCount();
+    TapWar("Actions");
+    ASSERT_TRUE(Actions()->IsOpen());
+    Actions()->Open(PlayerSide());
+    EXPECT_EQ(backdrop + 1, BackdropCount()) << "opened again while open";
+    TapAction("Close");
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the first opening";
+    EXPECT_EQ(backdrop, BackdropCount());
+
+    // Closed again after the player paused and something else locked the war window.
+    warClock->Pause();
+    Window()->SetLocked(true);
+    Actions()->Close();
+    EXPECT_TRUE(warClock->IsPaused());
+    EXPECT_EQ(backdrop, BackdropCount());
+    EXPECT_TRUE(Window()->IsLocked());
+    Window()->SetLocked(false);
+}
+
+TEST_F(FrontActionWindowTest, TheWarWindowsCloseStaysWhileTheActionWindowIsOpenAndClosesAfter)
+{
+    StartFront();
+    Operation("raid");
+    TapWar("Actions");
+    ASSERT_TRUE(Actions()->IsOpen());
+    TapWar("Close");
+    EXPECT_TRUE(Window()->IsShown()) << "the action window is open over it";
+    EXPECT_TRUE(Actions()->IsOpen());
+    TapAction("Close");
+    m_Driver->Frames(2);
+    TapWar("Close");
+    EXPECT_FALSE(Window()->IsShown());
+}
+
 TEST_F(FrontActionWindowTest, FiveActionsAfterSevenReuseTheRowsAndHideTwo)
 {
     StartFront();
@@ -318,6 +357,25 @@ TEST_F(FrontActionWindowTest, TappingTheSelectedRowChangesNothingAndAnotherRowMo
     EXPECT_TRUE(SameColour(green, second->highlightGraphic->get_color()));
     EXPECT_TRUE(SameColour(white, first->highlightGraphic->get_color()));
     TapAction("Close");
+}
+
+TEST_F(FrontActionWindowTest, OpeningAgainSelectsWhatTheFirstRowHoldsNow)
+{
+    StartFront();
+    Operation("raid");
+    WarOperationDefinition* siege = Operation("siege");
+    TapWar("Actions");
+    ASSERT_EQ("raid", Utf8(Actions()->titleLabel->get_text()));
+    TapAction("Close");
+    wars->operations->RemoveAt(0);
+    m_Driver->Frames(2);
+    TapWar("Actions");
+    ASSERT_EQ(1u, ActiveRows().size());
+    EXPECT_EQ(siege, Actions()->GetSelectedRow()->action);
+    EXPECT_EQ("siege", Utf8(Actions()->titleLabel->get_text()));
+    TapAction("Apply/Order");
+    ASSERT_NE(nullptr, PlayerSide()->GetActiveOperation());
+    EXPECT_EQ(siege, PlayerSide()->GetActiveOperation()->GetDefinition());
 }
 
 TEST_F(FrontActionWindowTest, ANegativeBalanceHidesTheApplyControlOnAFightingFront)

@@ -97,6 +97,6 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("secondOrderPanel", &Self::secondOrderPanel);
     c.AddField("actionWindow", &Self::actionWindow);
     c.AddMethod<&Self::OpenActions>("OpenActions");
-    c.AddMethod<&Self::Hide>("Hide");
+    c.AddMethod<&Self::CloseIfAllowed>("CloseIfAllowed");
 }
 } // namespace Game
