@@ -93,11 +93,23 @@ WarNoticeWindow* WarNotice()
     return VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
 }
 
-WarWindow* ShownWarWindow()
+WarWindow* BuiltWarWindow()
 {
     PanelManager* panels = PanelManager::GetInstance();
     auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
-    return VantoEngine::IsAlive(window) && window->IsShown() ? window : nullptr;
+    return VantoEngine::IsAlive(window) ? window : nullptr;
+}
+
+WarWindow* ShownWarWindow()
+{
+    WarWindow* window = BuiltWarWindow();
+    return window != nullptr && window->IsShown() ? window : nullptr;
+}
+
+void ShowInWarWindow(WarFront* front)
+{
+    if (WarWindow* window = BuiltWarWindow())
+        window->ShowFront(front);
 }
 
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
@@ -161,12 +173,13 @@ void InstallWars()
         if (WarWindow* window = ShownWarWindow())
             window->SetBusy(busy);
     };
-    hooks.showInWarWindow = [](WarFront* front)
+    hooks.showInWarWindow = &ShowInWarWindow;
+    // A war alert's click on a fighting front; peace talks put the war window away.
+    hooks.showWarPanel = &ShowInWarWindow;
+    hooks.hideWarPanel = []
     {
-        PanelManager* panels = PanelManager::GetInstance();
-        auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
-        if (VantoEngine::IsAlive(window))
-            window->ShowFront(front);
+        if (WarWindow* window = ShownWarWindow())
+            window->Hide();
     };
 }
 
@@ -262,6 +275,8 @@ void Clear()
     hooks.warWindowLink = nullptr;
     hooks.setWarWindowBusy = nullptr;
     hooks.showInWarWindow = nullptr;
+    hooks.showWarPanel = nullptr;
+    hooks.hideWarPanel = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

@@ -20,6 +20,7 @@
 #include "Game/Model/Provinces/Province.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupIconLibrary.h"
+#include "Game/Rules/Notifications/WarNotification.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PopupWindow.h"
@@ -268,6 +269,22 @@ TEST_F(FrontActionWindowTest, TheWindowPausesHoldsTheBackdropOnceLocksTheWarWind
         EXPECT_FALSE(Window()->IsLocked());
         EXPECT_FALSE(Window()->firstDeploymentPanel->IsReadOnly());
     }
+}
+
+TEST_F(FrontActionWindowTest, TheWarAlertOfAFightingFrontOpensTheWarWindowOnItAndItsActions)
+{
+    StartFront();
+    Operation("raid");
+    Window()->Hide();
+    m_Driver->Frames(2);
+    ASSERT_FALSE(Window()->IsShown());
+    EXPECT_TRUE(Game::WarNotificationAction::New(war)->Open());
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(front, Window()->GetLink());
+    m_Driver->Frames(2);
+    TapWar("Actions");
+    EXPECT_TRUE(Actions()->IsOpen());
+    TapAction("Close");
 }
 
 TEST_F(FrontActionWindowTest, AClosedWindowClosedAgainOrAnOpenOneOpenedAgainHoldsAndGivesBackOnce)
