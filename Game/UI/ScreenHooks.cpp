@@ -93,22 +93,9 @@ WarNoticeWindow* WarNotice()
     return VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
 }
 
-WarWindow* BuiltWarWindow()
-{
-    PanelManager* panels = PanelManager::GetInstance();
-    auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
-    return VantoEngine::IsAlive(window) ? window : nullptr;
-}
-
-WarWindow* ShownWarWindow()
-{
-    WarWindow* window = BuiltWarWindow();
-    return window != nullptr && window->IsShown() ? window : nullptr;
-}
-
 void ShowInWarWindow(WarFront* front)
 {
-    if (WarWindow* window = BuiltWarWindow())
+    if (WarWindow* window = WarWindow::Find(false))
         window->ShowFront(front);
 }
 
@@ -165,12 +152,12 @@ void InstallWars()
     };
     hooks.warWindowLink = []() -> WarFront*
     {
-        WarWindow* window = ShownWarWindow();
+        WarWindow* window = WarWindow::Find(true);
         return window != nullptr ? window->GetLink() : nullptr;
     };
     hooks.setWarWindowBusy = [](bool busy)
     {
-        if (WarWindow* window = ShownWarWindow())
+        if (WarWindow* window = WarWindow::Find(true))
             window->SetBusy(busy);
     };
     hooks.showInWarWindow = &ShowInWarWindow;
@@ -178,7 +165,7 @@ void InstallWars()
     hooks.showWarPanel = &ShowInWarWindow;
     hooks.hideWarPanel = []
     {
-        if (WarWindow* window = ShownWarWindow())
+        if (WarWindow* window = WarWindow::Find(true))
             window->Hide();
     };
 }

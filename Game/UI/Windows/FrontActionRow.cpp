@@ -7,7 +7,6 @@
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
-#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
@@ -152,9 +151,7 @@ void FrontActionRow::Confirm()
     }
     if (VantoEngine::IsAlive(owner))
         owner->Close();
-    PanelManager* panels = PanelManager::GetInstance();
-    if (auto* war = panels != nullptr ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
-        VantoEngine::IsAlive(war))
+    if (WarWindow* war = WarWindow::Find(false))
         war->CloseIfAllowed();
     PopupWindow::ShowMessage(nullptr, action->displayName, TextTable::LookUp(failureTextKey), kFailureIcon, true,
                              nullptr, nullptr);

@@ -14,7 +14,6 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Notifications/Notification.h"
-#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
@@ -58,13 +57,6 @@ void OrderPanelCancelDeclined(FrontOrderPanel* panel)
 template <auto Function> PopupAction* OrderPanelAnswer(FrontOrderPanel* panel)
 {
     return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), panel));
-}
-
-WarWindow* OrderPanelWarWindow()
-{
-    PanelManager* panels = PanelManager::GetInstance();
-    auto* window = panels != nullptr ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
-    return VantoEngine::IsAlive(window) && window->IsShown() ? window : nullptr;
 }
 
 // The side's controller is the player's nation, or the player follows the side through its action.
@@ -339,7 +331,7 @@ void FrontOrderPanel::OnCancel()
 
 void FrontOrderPanel::ConfirmCancel()
 {
-    WarWindow* window = OrderPanelWarWindow();
+    WarWindow* window = WarWindow::Find(true);
     if (window == nullptr || window->IsLocked())
         return;
     window->SetLocked(true);
@@ -362,7 +354,7 @@ void FrontOrderPanel::DoCancel()
 
 void FrontOrderPanel::ReleaseWarWindow()
 {
-    if (WarWindow* window = OrderPanelWarWindow())
+    if (WarWindow* window = WarWindow::Find(true))
         window->SetLocked(false);
 }
 

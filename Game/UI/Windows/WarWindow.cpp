@@ -11,6 +11,13 @@
 
 namespace Game
 {
+WarWindow* WarWindow::Find(bool shownOnly)
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarWindow*>(panels->GetWarWindow()) : nullptr;
+    return VantoEngine::IsAlive(window) && (!shownOnly || window->IsShown()) ? window : nullptr;
+}
+
 void WarWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetWarWindow(this);

@@ -30,6 +30,10 @@ public:
     bool locked = false;
     bool busy = false;
 
+    // The panel registry's war window, or null when there is none (or it is gone); the shown one only
+    // when `shownOnly`.
+    static WarWindow* Find(bool shownOnly);
+
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
 
