@@ -973,5 +973,26 @@ constexpr const char* kSecondaryNoFailureEntryWarning =
     "ItemRegistry: the secondary entries fail through the action entry of kind 5, and there is none";
 constexpr const char* kSecondaryNoFailureEffectWarning =
     "ItemRegistry: the secondary entries fail through the action entry of kind 5, which has no effects: ";
+// Front actions and orders: a requirement row's amount ({0} in stock of {1} needed), its tooltip lines
+// ({0}: the label, {1}: the value) and the need and bonus labels, an action row's chance ({0}: percent)
+// and the failure text of an action that cannot be ordered, the order panel's progress ({0}: the
+// figure) and the cancel question, the unit bonus tooltip's kind labels and line ({0}: the type,
+// {1}: the value, {2}: the kind).
+constexpr const char* kRequirementAmountFormat = "{0}/{1}";
+constexpr const char* kRequirementLineFormat = "{0}: {1}";
+constexpr const char* kRequirementNeedKey = "war.action.need";
+constexpr const char* kRequirementBonusKey = "war.action.bonus";
+constexpr const char* kActionChanceFormat = "{0}%";
+constexpr const char* kActionFailedKey = "war.action.failed";
+constexpr const char* kActionApplyKey = "war.action.apply";
+constexpr const char* kOrderProgressFormat = "{0}%";
+constexpr const char* kOrderCancelTitleKey = "war.order.cancel.title";
+constexpr const char* kOrderCancelTextKey = "war.order.cancel.text";
+constexpr const char* kOrderCancelKey = "war.order.cancel";
+constexpr const char* kWarWindowActionsKey = "war.window.actions";
+constexpr const char* kWarWindowCloseKey = "war.window.close";
+constexpr const char* kUnitBonusAttackKey = "war.bonus.attack";
+constexpr const char* kUnitBonusDefenceKey = "war.bonus.defence";
+constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";
 
 } // namespace Game::Keys

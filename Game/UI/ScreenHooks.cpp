@@ -27,6 +27,7 @@
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
+#include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
 namespace Game::ScreenHooks
@@ -92,6 +93,12 @@ WarNoticeWindow* WarNotice()
     return VantoEngine::IsAlive(panels) ? dynamic_cast<WarNoticeWindow*>(panels->GetWarNoticeWindow()) : nullptr;
 }
 
+void ShowInWarWindow(WarFront* front)
+{
+    if (WarWindow* window = WarWindow::Find(false))
+        window->ShowFront(front);
+}
+
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
 {
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
@@ -142,6 +149,24 @@ void InstallWars()
     {
         WarNoticeWindow* notice = WarNotice();
         return notice != nullptr && notice->IsShown();
+    };
+    hooks.warWindowLink = []() -> WarFront*
+    {
+        WarWindow* window = WarWindow::Find(true);
+        return window != nullptr ? window->GetLink() : nullptr;
+    };
+    hooks.setWarWindowBusy = [](bool busy)
+    {
+        if (WarWindow* window = WarWindow::Find(true))
+            window->SetBusy(busy);
+    };
+    hooks.showInWarWindow = &ShowInWarWindow;
+    // A war alert's click on a fighting front; peace talks put the war window away.
+    hooks.showWarPanel = &ShowInWarWindow;
+    hooks.hideWarPanel = []
+    {
+        if (WarWindow* window = WarWindow::Find(true))
+            window->Hide();
     };
 }
 
@@ -234,6 +259,11 @@ void Clear()
     hooks.showRebellionConfirmation = nullptr;
     hooks.showLinkPanel = nullptr;
     hooks.isLinkPanelShown = nullptr;
+    hooks.warWindowLink = nullptr;
+    hooks.setWarWindowBusy = nullptr;
+    hooks.showInWarWindow = nullptr;
+    hooks.showWarPanel = nullptr;
+    hooks.hideWarPanel = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

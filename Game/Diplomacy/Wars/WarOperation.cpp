@@ -80,6 +80,34 @@ WarOperationDefinition* WarOperationDefinition::New(const char* key, int32_t poi
 
 // ---- Contest ----
 
+bool WarOperationDefinition::CanApply(const FrontSide* side, bool launcherSide) const
+{
+    scriptrt::List<OperationRequirement*>* requirements = RequirementsFor(launcherSide);
+    bool asksForUnits = false;
+    for (int32_t i = 0; requirements != nullptr && i < requirements->Count(); ++i)
+    {
+        const OperationRequirement* requirement = (*requirements)[i];
+        if (requirement == nullptr)
+            continue;
+        const ForceEntry* entry = side != nullptr ? side->GetForces()->FindEntryByKey(requirement->itemKey) : nullptr;
+        if (entry != nullptr && entry->GetAvailable() > 0)
+            return true;
+        asksForUnits = asksForUnits || requirement->amount > 0;
+    }
+    return !asksForUnits;
+}
+
+float WarOperationDefinition::GetSuccessChance(const FrontSide* launcher, const FrontSide* opponent)
+{
+    const double a = launcher != nullptr ? std::max(0, launcher->GetForces()->total) : 0;
+    const double b = opponent != nullptr ? std::max(0, opponent->GetForces()->total) : 0;
+    if (a <= 0.0)
+        return 0.0f;
+    if (b <= 0.0)
+        return 1.0f;
+    return static_cast<float>(a / (a + b));
+}
+
 OperationContest* OperationContest::New(WarOperation* operation, const WarManager* manager)
 {
     auto* contest = static_cast<OperationContest*>(scriptrt::ObjectNew(StaticClass()));
@@ -268,7 +296,11 @@ void WarOperation::DailyStep()
         Start();
     }
     if (contest == nullptr || winner != nullptr)
+    {
+        if (winner == nullptr)
+            changed.Raise();
         return;
+    }
     contest->Step();
     CommitRequirements(launcher);
     CommitRequirements(opponent);
@@ -287,7 +319,10 @@ void WarOperation::DailyStep()
         const int32_t ours = GetCommittedTotal(launcher);
         const int32_t theirs = GetCommittedTotal(opponent);
         if (ours != 0 && theirs != 0)
+        {
+            changed.Raise();
             return;
+        }
         if (ours > 0)
             Resolve(launcher);
         else
@@ -420,6 +455,31 @@ void WarOperation::Release()
         army->ClearAssignment();
         army->StartCooldown();
     }
+    changed.Raise();
+}
+
+void WarOperation::Withdraw()
+{
+    if (front != nullptr && launcher != nullptr && launcher->GetActiveOperation() == this)
+        Release();
+}
+
+void WarOperation::EndFor(FrontSide* side)
+{
+    if (front == nullptr || winner != nullptr || (side != launcher && side != opponent) ||
+        launcher->GetActiveOperation() != this)
+        return;
+    if (side == launcher)
+        Lose(side);
+    else
+        Resolve(launcher);
+}
+
+void WarOperation::SetChangedCallback(scriptrt::ManagedObject* listener, CallbackList<>::Function function)
+{
+    changed = CallbackList<>();
+    if (function != nullptr)
+        changed.Add(listener, function);
 }
 
 void WarOperation::WriteTo(BinaryWriter& writer) const

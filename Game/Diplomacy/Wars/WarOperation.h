@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
@@ -24,7 +25,8 @@ class WarManager;
 class WarOperation;
 class WorldRegistry;
 
-// Units of one type an operation asks a side for.
+// Units of one type an operation asks a side for; the weight is what the units add to the side's
+// strength (the front screens call the record ActionRequirement and the weight its bonus).
 class OperationRequirement : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(OperationRequirement)
@@ -61,6 +63,17 @@ public:
     scriptrt::String* battleTypeKey = nullptr;
     scriptrt::List<OperationRequirement*>* launcherRequirements = nullptr;
     scriptrt::List<OperationRequirement*>* opponentRequirements = nullptr;
+
+    scriptrt::List<OperationRequirement*>* RequirementsFor(bool launcherSide) const
+    {
+        return launcherSide ? launcherRequirements : opponentRequirements;
+    }
+    // The side can take the operation on: one requirement of its list has a unit available, or no
+    // requirement asks for any.
+    bool CanApply(const FrontSide* side, bool launcherSide) const;
+    // The launcher's share of the two sides' committed units: 0 when it has none, 1 when the other
+    // side has none.
+    static float GetSuccessChance(const FrontSide* launcher, const FrontSide* opponent);
 };
 
 // The fight of a started operation: a running total moved each day by the battle exchange of the
@@ -106,6 +119,12 @@ public:
     // `defeatedByWin`: the other side's operation won on a level front, which the popup adds.
     void Lose(FrontSide* loser, bool defeatedByWin = false);
     void Release();
+    // Given up without an outcome: the units both sides reserved go back and the side's slot is free.
+    void Withdraw();
+    // Given up by one side: the other side wins it, with the outcome's balance and popup.
+    void EndFor(FrontSide* side);
+    // Raised when the operation's progress moved or it ended; one listener (the screen showing it).
+    void SetChangedCallback(scriptrt::ManagedObject* listener, CallbackList<>::Function function);
     // The outcome popup while the front fights, when the player's nation won or lost; the war window
     // is busy while it shows.
     void ShowOutcome(FrontSide* winner, FrontSide* loser, bool defeatedByWin);
@@ -155,5 +174,6 @@ private:
     int32_t retargetInterval = 0;
     int32_t daysSinceRetarget = 0;
     scriptrt::String* savedTargetKey = nullptr;
+    CallbackList<> changed; // not saved
 };
 } // namespace Game

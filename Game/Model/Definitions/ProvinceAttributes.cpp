@@ -1,7 +1,28 @@
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
+
 namespace Game
 {
+UnitBonusEntry* ProvinceAttributeA::FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const
+{
+    scriptrt::List<UnitBonusEntry*>* list = attackKind ? attackBonuses : defenceBonuses;
+    for (int32_t i = 0; list != nullptr && unitTypeKey != nullptr && i < list->Count(); ++i)
+    {
+        UnitBonusEntry* entry = (*list)[i];
+        if (entry != nullptr && scriptrt::StringEquals(entry->unitTypeKey, unitTypeKey))
+            return entry;
+    }
+    return nullptr;
+}
+
+SCRIPTRT_CLASS(UnitBonusEntry, "Game.dll", "Game", "UnitBonusEntry", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("unitTypeKey", &UnitBonusEntry::unitTypeKey);
+    c.AddField("value", &UnitBonusEntry::value);
+}
+
 SCRIPTRT_CLASS(RegionEventEntry, "Game.dll", "Game", "RegionEventEntry", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -14,6 +35,8 @@ SCRIPTRT_CLASS(ProvinceAttributeA, "Game.dll", "Game", "ProvinceAttributeA", Def
 {
     c.Serializable();
     c.AddField("events", &ProvinceAttributeA::events);
+    c.AddField("attackBonuses", &ProvinceAttributeA::attackBonuses);
+    c.AddField("defenceBonuses", &ProvinceAttributeA::defenceBonuses);
 }
 
 SCRIPTRT_CLASS(ProvinceAttributeB, "Game.dll", "Game", "ProvinceAttributeB", DefinitionRecord)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The three province attribute lists of the definition database. Attribute A records are regions:
-// each holds the scenario events a province of the region may pick, by calendar month. Attribute B
+// each holds the scenario events a province of the region may pick, by calendar month, and what the
+// region adds to the strength of each unit type fighting there (two kinds). Attribute B
 // records are population groups, which the provinces' shares name and the map colours. Attribute C
 // records carry only the common definition data.
 
@@ -24,11 +25,26 @@ public:
     bool Covers(int32_t month) const { return firstMonth <= month && lastMonth >= month; }
 };
 
+// What a region adds for one unit type.
+class UnitBonusEntry : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(UnitBonusEntry)
+public:
+    scriptrt::String* unitTypeKey = nullptr;
+    int32_t value = 0;
+};
+
 class ProvinceAttributeA : public DefinitionRecord
 {
     SCRIPTRT_MANAGED_CLASS(ProvinceAttributeA)
 public:
     scriptrt::List<RegionEventEntry*>* events = nullptr; // may be null in data: no events
+    // Either may be null in data: no bonuses of that kind.
+    scriptrt::List<UnitBonusEntry*>* attackBonuses = nullptr;
+    scriptrt::List<UnitBonusEntry*>* defenceBonuses = nullptr;
+
+    // The first entry of the kind's list for the unit type key, or null.
+    UnitBonusEntry* FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const;
 };
 
 class ProvinceAttributeB : public DefinitionRecord

@@ -460,5 +460,10 @@ scriptrt::String* Province::FormatSecondValue() const
     return FormatProvinceNumber(secondValue * 0.01f, "");
 }
 
+UnitBonusEntry* Province::FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const
+{
+    return region != nullptr ? region->FindUnitBonus(unitTypeKey, attackKind) : nullptr;
+}
+
 SCRIPTRT_CLASS(Province, "Game.dll", "Game", "Province", scriptrt::ManagedObject) {}
 } // namespace Game

@@ -23,6 +23,7 @@ class ProvinceAttributeA;
 class ProvinceInfo;
 class ProvinceSeparatism;
 class ProvinceView;
+class UnitBonusEntry;
 class StateHash;
 class WorldCycleManager;
 class WorldIndex;
@@ -141,6 +142,8 @@ public:
     ProvinceSeparatism* GetSeparatism() const { return record; }
     void SetSeparatism(ProvinceSeparatism* value) { record = value; }
     ProvinceAttributeA* GetRegion() const { return region; }
+    // The region's bonus of the kind (attack or defence) for the unit type, or null.
+    UnitBonusEntry* FindUnitBonus(const scriptrt::String* unitTypeKey, bool attackKind) const;
     DefinitionRecord* GetPickedEvent() const { return pickedEvent; }
     DefinitionRecord* GetDrawnRecord() const { return drawnRecord; }
     const GameList<DefinitionRecord*>& GetMonthEvents() const { return monthEvents; }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "ScriptingAPI/Math/Rect.h"
+
 namespace VantoEngine
 {
 class GameObject;
@@ -24,6 +26,7 @@ class MapModeWindow;
 class PanelManager;
 class PopupWindow;
 class TimeControlBar;
+class UnitDeploymentPanel;
 } // namespace Game
 
 namespace Game::Authoring
@@ -75,6 +78,13 @@ public:
     static void BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The war notice, its deployment panel and the unit amount window (WarNoticeBuilder.cpp).
     static void BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // One side's deployment panel with its row prototype and its own unit amount window in the canvas.
+    static UnitDeploymentPanel* BuildDeploymentPanel(const char* name, VantoEngine::Transform* parent,
+                                                     VantoEngine::Rect rect, VantoEngine::Transform* canvas,
+                                                     VantoEngine::Sprite* sprite);
+    // The war window with its deployment and order panels, and the front action window over it
+    // (WarWindowBuilder.cpp).
+    static void BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);

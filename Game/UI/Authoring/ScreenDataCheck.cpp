@@ -20,7 +20,11 @@
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
+#include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
+#include "Game/UI/Windows/FrontActionRow.h"
+#include "Game/UI/Windows/FrontActionWindow.h"
+#include "Game/UI/Windows/FrontOrderPanel.h"
 #include "Game/UI/Windows/ItemModuleList.h"
 #include "Game/UI/Windows/ItemModuleRow.h"
 #include "Game/UI/Windows/ItemModuleWindow.h"
@@ -37,6 +41,8 @@
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/TextMesh/MeshText.h"
+#include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/WarWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -52,6 +58,8 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Selectable.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
@@ -273,6 +281,29 @@ private:
         if (auto* row = dynamic_cast<ModuleEntryRow*>(component))
             Require(gameObject, row,
                     {{"iconImage", row->iconImage}, {"nameText", row->nameText}, {"valueText", row->valueText}});
+        if (auto* war = dynamic_cast<WarWindow*>(component))
+            Require(gameObject, war,
+                    {{"firstDeploymentPanel", war->firstDeploymentPanel},
+                     {"secondDeploymentPanel", war->secondDeploymentPanel},
+                     {"firstOrderPanel", war->firstOrderPanel},
+                     {"secondOrderPanel", war->secondOrderPanel},
+                     {"actionWindow", war->actionWindow}});
+        if (auto* actions = dynamic_cast<FrontActionWindow*>(component))
+            Require(gameObject, actions,
+                    {{"rowParent", actions->rowParent},
+                     {"rowPrefab", actions->rowPrefab},
+                     {"applyObject", actions->applyObject},
+                     {"titleLabel", actions->titleLabel}});
+        if (auto* row = dynamic_cast<FrontActionRow*>(component))
+            Require(gameObject, row,
+                    {{"nameLabel", row->nameLabel},
+                     {"highlightGraphic", row->highlightGraphic},
+                     {"requirementRowTemplate", row->requirementRowTemplate}});
+        if (auto* order = dynamic_cast<FrontOrderPanel*>(component))
+            Require(gameObject, order,
+                    {{"progressBar", order->progressBar},
+                     {"cancelControl", order->cancelControl},
+                     {"requirementRowPrefab", order->requirementRowPrefab}});
         if (auto* tooltip = dynamic_cast<TooltipPanel*>(component))
             Require(gameObject, tooltip,
                     {{"linePrefab", tooltip->linePrefab},

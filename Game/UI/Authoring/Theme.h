@@ -348,4 +348,30 @@ constexpr VantoEngine::Rect SavingNoticeRect()
 {
     return {kReferenceWidth / 2.0f - 120.0f, kReferenceHeight - 64.0f, 240.0f, 40.0f};
 }
+// The war window: the two deployment panels at the sides, the two order panels between them (the
+// first side's above), the actions and close buttons below; the front action window over it, its rows
+// on the left and the two sides' stock on the right.
+constexpr float kWarWindowWidth = 900.0f;
+constexpr float kWarWindowHeight = 600.0f;
+constexpr float kWarSideWidth = 260.0f;
+constexpr float kOrderPanelWidth = 316.0f;
+constexpr float kOrderPanelHeight = 230.0f;
+constexpr float kOrderRowHeight = 24.0f;
+constexpr float kOrderIconSize = 24.0f;
+constexpr VantoEngine::Rect WarWindowRect()
+{
+    return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,
+            kWarWindowHeight};
+}
+constexpr float kActionWindowWidth = 760.0f;
+constexpr float kActionWindowHeight = 520.0f;
+constexpr float kActionRowWidth = 420.0f;
+constexpr float kActionRowHeight = 96.0f;
+constexpr float kActionRequirementWidth = 100.0f;
+constexpr VantoEngine::Rect ActionWindowRect()
+{
+    return {(kReferenceWidth - kActionWindowWidth) / 2.0f, (kReferenceHeight - kActionWindowHeight) / 2.0f,
+            kActionWindowWidth, kActionWindowHeight};
+}
+constexpr VantoEngine::Color kActionHighlightColour{1.0f, 1.0f, 1.0f, 1.0f};
 } // namespace Game::Authoring::Theme

@@ -161,6 +161,31 @@ UnitAmountWindow* BuildAmountWindow(VantoEngine::Transform* canvas, VantoEngine:
 }
 } // namespace
 
+UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEngine::Transform* parent,
+                                                      VantoEngine::Rect rect, VantoEngine::Transform* canvas,
+                                                      VantoEngine::Sprite* sprite)
+{
+    const float button = Theme::kNoticeButtonWidth;
+    const float buttonHeight = Theme::kNoticeButtonHeight;
+    VantoEngine::GameObject* deployment = RectObject(name, parent);
+    Place(deployment, rect);
+    auto* deploymentPanel = deployment->AddComponent<UnitDeploymentPanel>();
+    VantoEngine::GameObject* items = RectObject("Items", deployment->get_transform());
+    Stretch(items);
+    deploymentPanel->itemParent = items;
+    deploymentPanel->itemPrototype = UnitRowPrototype(deployment->get_transform(), sprite);
+    deploymentPanel->placementAnchor = RectOf(deployment);
+    VantoEngine::GameObject* playerOnly = RectObject("PlayerOnly", deployment->get_transform());
+    Place(playerOnly, {0.0f, 0.0f, button, buttonHeight});
+    CaptionedButton("CommitAll", Keys::kUnitCommitAllKey, playerOnly->get_transform(),
+                    {0.0f, 0.0f, button, buttonHeight}, deploymentPanel, "CommitAll", sprite);
+    deploymentPanel->playerOnlyObject = playerOnly;
+    deploymentPanel->requirementPanel = BuildRequirementPanel(deployment->get_transform(), rect.get_width(),
+                                                              rect.get_height(), deploymentPanel, sprite);
+    deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
+    return deploymentPanel;
+}
+
 void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<WarNoticeWindow>("WarNoticeWindow", canvas);
@@ -195,23 +220,8 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     details->SetActive(false);
     window->detailsObject = details;
 
-    VantoEngine::GameObject* deployment = RectObject("Deployment", panel);
-    Place(deployment, {width / 2.0f, 64.0f, width / 2.0f - 16.0f, height - 160.0f});
-    auto* deploymentPanel = deployment->AddComponent<UnitDeploymentPanel>();
-    VantoEngine::GameObject* items = RectObject("Items", deployment->get_transform());
-    Stretch(items);
-    deploymentPanel->itemParent = items;
-    deploymentPanel->itemPrototype = UnitRowPrototype(deployment->get_transform(), sprite);
-    deploymentPanel->placementAnchor = RectOf(deployment);
-    VantoEngine::GameObject* playerOnly = RectObject("PlayerOnly", deployment->get_transform());
-    Place(playerOnly, {0.0f, 0.0f, button, buttonHeight});
-    CaptionedButton("CommitAll", Keys::kUnitCommitAllKey, playerOnly->get_transform(),
-                    {0.0f, 0.0f, button, buttonHeight}, deploymentPanel, "CommitAll", sprite);
-    deploymentPanel->playerOnlyObject = playerOnly;
-    deploymentPanel->requirementPanel = BuildRequirementPanel(deployment->get_transform(), width / 2.0f - 16.0f,
-                                                              height - 160.0f, deploymentPanel, sprite);
-    deploymentPanel->amountWindow = BuildAmountWindow(canvas, sprite);
-    window->deploymentPanel = deploymentPanel;
+    window->deploymentPanel = BuildDeploymentPanel(
+        "Deployment", panel, {width / 2.0f, 64.0f, width / 2.0f - 16.0f, height - 160.0f}, canvas, sprite);
 
     window->acceptButton =
         CaptionedButton("Accept", Keys::kWarNoticeAcceptKey, panel,

@@ -1,9 +1,11 @@
 #include "Game/UI/Diplomacy/SideStockPanel.h"
 
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/DefinitionDatabase.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/UI/Windows/ActionRequirementRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -64,9 +66,35 @@ void SideStockPanel::SetUp()
     }
 }
 
-SCRIPTRT_CLASS(SideStockItem, "Game.dll", "Game", "SideStockItem", NationComponent) {}
+void SideStockPanel::ShowAction(WarOperationDefinition* action, const FrontSide* acting)
+{
+    SideForces* forces = GetSide();
+    if (!VantoEngine::IsAlive(requirementRowTemplate) || action == nullptr || forces == nullptr)
+        return;
+    scriptrt::List<OperationRequirement*>* requirements = action->RequirementsFor(forces->side == acting);
+    const int32_t count = requirements != nullptr ? requirements->Count() : 0;
+    VantoEngine::GameObject* parent =
+        VantoEngine::IsAlive(requirementRowParent) ? requirementRowParent : get_gameObject();
+    while (requirementRows->Count() < count)
+    {
+        auto* row = VantoEngine::Object::Instantiate<ActionRequirementRow>(requirementRowTemplate);
+        row->get_transform()->SetParent(parent->get_transform());
+        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        requirementRows->Add(row);
+    }
+    for (int32_t i = 0; i < requirementRows->Count(); ++i)
+    {
+        ActionRequirementRow* row = (*requirementRows)[i];
+        SetActiveIfChanged(row->get_gameObject(), i < count);
+        if (i >= count)
+            continue;
+        OperationRequirement* requirement = (*requirements)[i];
+        ForceEntry* entry = requirement != nullptr ? forces->FindEntryByKey(requirement->itemKey) : nullptr;
+        row->Set(entry, requirement, action, entry != nullptr ? entry->GetAvailable() : 0);
+    }
+}
 
-SCRIPTRT_CLASS(ActionRequirementRow, "Game.dll", "Game", "ActionRequirementRow", NationComponent) {}
+SCRIPTRT_CLASS(SideStockItem, "Game.dll", "Game", "SideStockItem", NationComponent) {}
 
 SCRIPTRT_CLASS(SideStockPanel, "Game.dll", "Game", "SideStockPanel", NationComponent)
 {

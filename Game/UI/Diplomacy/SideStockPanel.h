@@ -1,8 +1,8 @@
 #pragma once
 
-// One side of a war front in the front action window, in its first form: which of the front's two
-// sides it shows, one stock item per unit type made when it wakes, the rows of a shown action's
-// requirements, and the front. Its refresh and the shown action come with their screen.
+// One side of a war front in the front action window: which of the front's two sides it shows, one
+// stock item per unit type made when it wakes, the rows of a shown action's requirements against the
+// side's stock, and the front. Its refresh comes with its screen.
 
 #include "Game/UI/Foundation/NationComponent.h"
 
@@ -13,10 +13,13 @@ class Image;
 
 namespace Game
 {
+class ActionRequirementRow;
+class FrontSide;
 class SideForces;
 class SideStockPanel;
 class UnitType;
 class WarFront;
+class WarOperationDefinition;
 
 // One unit type's stock on a side: bound to its type and panel.
 class SideStockItem : public NationComponent
@@ -30,12 +33,6 @@ public:
     void Init(UnitType* type, SideStockPanel* owner);
     UnitType* GetUnitType() const { return unitType; }
     SideStockPanel* GetPanel() const { return panel; }
-};
-
-// One requirement of a front action against a side's stock.
-class ActionRequirementRow : public NationComponent
-{
-    SCRIPTRT_MANAGED_CLASS(ActionRequirementRow)
 };
 
 class SideStockPanel : public NationComponent
@@ -64,5 +61,8 @@ public:
     // The shown side's forces: none without a front; none, with an error line, when the side is missing.
     SideForces* GetSide() const;
     scriptrt::List<SideStockItem*>* GetStockItems() const { return stockItems; }
+    // The action's requirements of the shown side against its stock, one row each (rows only grow);
+    // nothing without a row template. `acting` is the side that would order it.
+    void ShowAction(WarOperationDefinition* action, const FrontSide* acting);
 };
 } // namespace Game

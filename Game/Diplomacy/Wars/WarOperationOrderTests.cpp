@@ -1,0 +1,116 @@
+// What the front screens ask of a running operation: withdrawing it, one side giving it up, the change
+// notice, whether a side can take an operation on and its chance; and a region's unit bonuses.
+
+#include <gtest/gtest.h>
+
+#include "Game/Diplomacy/Wars/WarTestSupport.h"
+#include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/ProvinceAttributes.h"
+#include "Game/Model/Provinces/Province.h"
+
+namespace waroperationordertests
+{
+using Game::FrontSide;
+using Game::OperationRequirement;
+using Game::WarOperation;
+using Game::WarOperationDefinition;
+
+class WarOperationOrderTest : public wartests::WarOperationTest
+{
+protected:
+    static void Counted(scriptrt::ManagedObject*) { ++s_Changes; }
+    static inline int32_t s_Changes = 0;
+};
+
+TEST_F(WarOperationOrderTest, WithdrawingGivesBothSidesUnitsBackWithoutAnOutcome)
+{
+    WarOperation* operation = Launch();
+    ASSERT_NE(nullptr, operation);
+    Game::ForceEntry* entry = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    ASSERT_GT(entry->GetReserved(), 0);
+    s_Changes = 0;
+    operation->SetChangedCallback(nullptr, &Counted);
+    operation->Withdraw();
+    EXPECT_EQ(1, s_Changes);
+    EXPECT_EQ(0, entry->GetReserved());
+    EXPECT_EQ(0, front->GetSecondSide()->GetForces()->FindEntry(infantry)->GetReserved());
+    EXPECT_EQ(nullptr, front->GetFirstSide()->GetActiveOperation());
+    EXPECT_EQ(nullptr, operation->GetWinner());
+    EXPECT_EQ(0, front->GetBalance());
+    operation->Withdraw();
+    EXPECT_EQ(1, s_Changes) << "a withdrawn operation is not withdrawn twice";
+}
+
+TEST_F(WarOperationOrderTest, TheSideThatGivesUpLosesTheOperationOnce)
+{
+    struct Case
+    {
+        bool launcherGivesUp;
+        int32_t balance; // of the first side, the launcher: a lost operation of its own costs it nothing
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 10}})
+    {
+        WarOperation* operation = Launch();
+        ASSERT_NE(nullptr, operation);
+        s_Changes = 0;
+        operation->SetChangedCallback(nullptr, &Counted);
+        FrontSide* quitter = c.launcherGivesUp ? front->GetFirstSide() : front->GetSecondSide();
+        operation->EndFor(quitter);
+        EXPECT_TRUE(operation->IsFinished());
+        EXPECT_EQ(quitter->GetOpponent(), operation->GetWinner());
+        EXPECT_EQ(c.balance, front->GetBalance());
+        EXPECT_GE(s_Changes, 1);
+        const uint64_t after = [&]
+        {
+            Game::StateHash hash;
+            wars->AddToStateHash(hash);
+            return hash.Value();
+        }();
+        operation->EndFor(quitter);
+        Game::StateHash again;
+        wars->AddToStateHash(again);
+        EXPECT_EQ(after, again.Value()) << "an ended operation ends once";
+        front->Reset();
+    }
+}
+
+TEST_F(WarOperationOrderTest, ASideCanTakeAnOperationOnWhenOneRequiredUnitIsThereOrNoneIsAskedFor)
+{
+    FrontSide* side = front->GetFirstSide();
+    EXPECT_TRUE(definition->CanApply(side, true)) << "6 infantry committed";
+    side->GetForces()->ReleaseAll();
+    EXPECT_FALSE(definition->CanApply(side, true)) << "every required unit missing";
+    WarOperationDefinition* free = WarOperationDefinition::New("free", 1);
+    free->launcherRequirements->Add(OperationRequirement::New("infantry", 0, 2));
+    EXPECT_TRUE(free->CanApply(side, true)) << "nothing asked for";
+    EXPECT_TRUE(free->CanApply(side, false)) << "no list at all";
+}
+
+TEST_F(WarOperationOrderTest, TheChanceIsTheLaunchersShareOfTheCommittedUnits)
+{
+    FrontSide* first = front->GetFirstSide();
+    FrontSide* second = front->GetSecondSide();
+    EXPECT_FLOAT_EQ(0.5f, WarOperationDefinition::GetSuccessChance(first, second));
+    second->GetForces()->ReleaseAll();
+    EXPECT_FLOAT_EQ(1.0f, WarOperationDefinition::GetSuccessChance(first, second));
+    first->GetForces()->ReleaseAll();
+    EXPECT_FLOAT_EQ(0.0f, WarOperationDefinition::GetSuccessChance(first, second)) << "no strength of its own";
+    EXPECT_FLOAT_EQ(0.0f, WarOperationDefinition::GetSuccessChance(nullptr, second));
+}
+
+TEST_F(WarOperationOrderTest, AProvinceFindsItsRegionsBonusOfEitherKindForAUnitType)
+{
+    Game::Province* province = front->GetBattlefield();
+    ASSERT_NE(nullptr, province);
+    ASSERT_NE(nullptr, province->GetRegion());
+    EXPECT_EQ(nullptr, province->FindUnitBonus(infantry->key, true)) << "no lists in the data";
+    auto* entry = static_cast<Game::UnitBonusEntry*>(scriptrt::ObjectNew(Game::UnitBonusEntry::StaticClass()));
+    entry->unitTypeKey = scriptrt::StringNew("infantry");
+    entry->value = -2;
+    province->GetRegion()->defenceBonuses = scriptrt::List<Game::UnitBonusEntry*>::New();
+    province->GetRegion()->defenceBonuses->Add(entry);
+    EXPECT_EQ(entry, province->FindUnitBonus(infantry->key, false));
+    EXPECT_EQ(nullptr, province->FindUnitBonus(infantry->key, true));
+    EXPECT_EQ(nullptr, province->FindUnitBonus(scriptrt::StringNew("cavalry"), false));
+}
+} // namespace waroperationordertests

@@ -1,0 +1,284 @@
+// The war window with the two sides' deployment panels and order panels, and the front action window
+// over it, in the main canvas.
+
+#include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/LocalizedText.h"
+#include "Game/UI/Diplomacy/SideStockPanel.h"
+#include "Game/UI/Windows/ActionRequirementRow.h"
+#include "Game/UI/Windows/FrontActionRow.h"
+#include "Game/UI/Windows/FrontActionWindow.h"
+#include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/WarWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+VantoEngine::UI::Text* WarLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    text->set_raycastTarget(false);
+    return text;
+}
+
+VantoEngine::UI::Button* WarButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                   VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
+                                   VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(button, target, method);
+    VantoEngine::UI::Text* caption =
+        WarLabel("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()});
+    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
+    localized->text = caption;
+    localized->key = scriptrt::StringNew(captionKey);
+    return button;
+}
+
+// An object whose cloned children line up in one column of cells of the size.
+VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                VantoEngine::Vector2 cell)
+{
+    VantoEngine::GameObject* column = RectObject(name, parent);
+    Place(column, rect);
+    auto* layout = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
+    layout->set_cellSize(cell);
+    return column;
+}
+
+// A read-only bar: the track is the first colour graphic, the fill the second.
+VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
+                             VantoEngine::UI::Image** fillImage)
+{
+    VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
+    VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
+    Stretch(fillArea);
+    VantoEngine::UI::Image* fill =
+        Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kSliderFillColour, sprite);
+    fill->set_raycastTarget(false);
+    auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
+    slider->set_targetGraphic(track);
+    slider->set_fill(RectOf(fill->get_gameObject()));
+    slider->set_interactable(false);
+    if (fillImage != nullptr)
+        *fillImage = fill;
+    return slider;
+}
+
+// The template of a requirement row: the item's icon, the amount and the bonus.
+ActionRequirementRow* RequirementRowTemplate(const char* name, VantoEngine::Transform* parent, float width,
+                                             VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* icon =
+        Panel(name, parent, {0.0f, 0.0f, width, Theme::kOrderRowHeight}, Theme::kButtonColour, sprite);
+    auto* row = icon->get_gameObject()->AddComponent<ActionRequirementRow>();
+    row->iconImage = icon;
+    const float half = width / 2.0f;
+    row->amountLabel = WarLabel("Amount", icon->get_transform(), {4.0f, 0.0f, half - 4.0f, Theme::kOrderRowHeight});
+    row->bonusLabel = WarLabel("Bonus", icon->get_transform(), {half, 0.0f, half, Theme::kOrderRowHeight});
+    icon->get_gameObject()->SetActive(false);
+    return row;
+}
+
+BonusLineTooltip* BreakdownIcon(const char* name, VantoEngine::Transform* parent, float x, float y,
+                                VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* icon =
+        Panel(name, parent, {x, y, Theme::kOrderIconSize, Theme::kOrderIconSize}, Theme::kToggleOnColour, sprite);
+    auto* tooltip = icon->get_gameObject()->AddComponent<BonusLineTooltip>();
+    icon->get_gameObject()->SetActive(false);
+    return tooltip;
+}
+
+FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, float x, float y,
+                            VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kOrderPanelWidth;
+    const float height = Theme::kOrderPanelHeight;
+    const float row = Theme::kOrderRowHeight;
+    VantoEngine::UI::Image* background = Panel(name, parent, {x, y, width, height}, Theme::kItemListRowColour, sprite);
+    VantoEngine::Transform* inside = background->get_transform();
+    auto* panel = background->get_gameObject()->AddComponent<FrontOrderPanel>();
+    panel->actionTitle = WarLabel("Title", inside, {8.0f, height - 8.0f - row, width - 16.0f, row});
+    VantoEngine::UI::Image* fill = nullptr;
+    panel->progressBar = Bar(inside, {8.0f, height - 16.0f - 2.0f * row, width - 16.0f, 16.0f}, sprite, &fill);
+    panel->barColourA = panel->progressBar->GetComponent<VantoEngine::UI::Image>();
+    panel->barColourB = fill;
+    const float textY = height - 24.0f - 3.0f * row;
+    panel->progressText = WarLabel("Progress", inside, {8.0f, textY, width / 3.0f, row});
+    panel->provinceText = WarLabel("Province", inside, {8.0f + width / 3.0f, textY, width * 2.0f / 3.0f - 16.0f, row});
+    VantoEngine::GameObject* preparation = RectObject("Preparation", inside);
+    Place(preparation, {8.0f, textY - row, width - 16.0f, row});
+    panel->preparationObject = preparation;
+
+    VantoEngine::GameObject* running = RectObject("Running", inside);
+    Place(running, {8.0f, 56.0f, width - 16.0f, textY - 64.0f});
+    panel->runningObject = running;
+    VantoEngine::Transform* runningArea = running->get_transform();
+    const float column = (width - 16.0f) / 2.0f;
+    const float rows = FrontOrderPanel::kRowsPerSide * row;
+    panel->ownRowsParent = Column("OwnRows", runningArea, {0.0f, 0.0f, column, rows}, {column - 4.0f, row});
+    panel->otherRowsParent = Column("OtherRows", runningArea, {column, 0.0f, column, rows}, {column - 4.0f, row});
+    panel->requirementRowPrefab = RequirementRowTemplate("RequirementRow", inside, column - 4.0f, sprite);
+    const float iconY = rows + 4.0f;
+    const float step = Theme::kOrderIconSize + 4.0f;
+    panel->firstProvinceTooltipA = BreakdownIcon("FirstProvinceA", runningArea, 0.0f, iconY, sprite);
+    panel->firstProvinceTooltipB = BreakdownIcon("FirstProvinceB", runningArea, step, iconY, sprite);
+    panel->firstCommittedTooltip = BreakdownIcon("FirstCommitted", runningArea, 2.0f * step, iconY, sprite);
+    panel->secondProvinceTooltipA = BreakdownIcon("SecondProvinceA", runningArea, column, iconY, sprite);
+    panel->secondProvinceTooltipB = BreakdownIcon("SecondProvinceB", runningArea, column + step, iconY, sprite);
+    panel->secondCommittedTooltip = BreakdownIcon("SecondCommitted", runningArea, column + 2.0f * step, iconY, sprite);
+
+    VantoEngine::UI::Button* cancel = WarButton(
+        "Cancel", Keys::kOrderCancelKey, inside,
+        {width - 8.0f - Theme::kNoticeButtonWidth, 8.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, panel,
+        "OnCancel", sprite);
+    panel->cancelControl = cancel->get_gameObject();
+    background->get_gameObject()->SetActive(false);
+    return panel;
+}
+
+// One side's stock in the front action window: the flag, the stock items' template and the
+// requirement rows of the shown action.
+SideStockPanel* StockPanel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, bool firstSide,
+                           VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Image* background = Panel(name, parent, rect, Theme::kItemListRowColour, sprite);
+    VantoEngine::Transform* inside = background->get_transform();
+    auto* panel = background->get_gameObject()->AddComponent<SideStockPanel>();
+    panel->showFirstSide = firstSide;
+    panel->sideFlagImage =
+        Panel("Flag", inside, {8.0f, rect.get_height() - 32.0f, 40.0f, 24.0f}, Theme::kTextColour, sprite);
+    VantoEngine::GameObject* items = RectObject("Items", inside);
+    Place(items, {0.0f, 0.0f, 0.0f, 0.0f});
+    panel->itemParent = items;
+    VantoEngine::GameObject* item = RectObject("StockItem", inside);
+    Place(item, {0.0f, 0.0f, 0.0f, 0.0f});
+    panel->itemTemplate = item->AddComponent<SideStockItem>();
+    item->SetActive(false);
+    const float width = rect.get_width() - 16.0f;
+    panel->requirementRowParent =
+        Column("Requirements", inside, {8.0f, 8.0f, width, rect.get_height() - 48.0f}, {width, Theme::kOrderRowHeight});
+    panel->requirementRowTemplate = RequirementRowTemplate("RequirementRow", inside, width, sprite);
+    return panel;
+}
+
+// The template of an action row: name, figures and chance over the row's button (its highlight), the
+// requirement rows of both sides below.
+FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kActionRowWidth;
+    const float height = Theme::kActionRowHeight;
+    const float line = Theme::kOrderRowHeight;
+    VantoEngine::UI::Button* button =
+        PushButton("ActionRow", parent, {0.0f, 0.0f, width, height}, Theme::kActionHighlightColour);
+    auto* image = button->GetComponent<VantoEngine::UI::Image>();
+    image->set_sprite(sprite);
+    image->set_color(Theme::kActionHighlightColour);
+    VantoEngine::GameObject* object = button->get_gameObject();
+    VantoEngine::Transform* inside = object->get_transform();
+    auto* row = object->AddComponent<FrontActionRow>();
+    row->highlightGraphic = image;
+    Bind(button, row, "OnClick");
+    Panel("Body", inside, {2.0f, 2.0f, width - 4.0f, height - 4.0f}, Theme::kButtonColour, sprite)
+        ->set_raycastTarget(false);
+    row->iconImage = Panel("Icon", inside, {6.0f, height - 6.0f - line, line, line}, Theme::kTextColour, sprite);
+    row->iconImage->set_raycastTarget(false);
+    row->nameLabel = WarLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
+    row->firstFigureLabel = WarLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
+    row->secondFigureLabel = WarLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
+    VantoEngine::GameObject* detail = RectObject("Detail", inside);
+    Place(detail, {width - 100.0f, height - 6.0f - line, 96.0f, line});
+    row->detailObject = detail;
+    row->chanceBar = Bar(detail->get_transform(), {0.0f, 0.0f, 48.0f, line}, sprite, nullptr);
+    row->chanceLabel = WarLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
+    const float column = Theme::kActionRequirementWidth;
+    row->ownRequirementParent =
+        Column("OwnRequirements", inside, {6.0f, 4.0f, width / 2.0f - 8.0f, height - 12.0f - line}, {column, line});
+    row->otherRequirementParent = Column(
+        "OtherRequirements", inside, {width / 2.0f, 4.0f, width / 2.0f - 6.0f, height - 12.0f - line}, {column, line});
+    row->requirementRowTemplate = RequirementRowTemplate("RequirementRow", inside, column, sprite);
+    object->SetActive(false);
+    return row;
+}
+
+FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* object = RectObject("FrontActionWindow", canvas);
+    Stretch(object);
+    auto* window = object->AddComponent<FrontActionWindow>();
+    const VantoEngine::Rect area = Theme::ActionWindowRect();
+    VantoEngine::Transform* panel =
+        Panel("Panel", object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    const float width = Theme::kActionWindowWidth;
+    const float height = Theme::kActionWindowHeight;
+    window->titleLabel = WarLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
+    window->rowParent = Column("Rows", panel, {16.0f, 64.0f, Theme::kActionRowWidth, height - 124.0f},
+                               {Theme::kActionRowWidth, Theme::kActionRowHeight + 4.0f});
+    window->rowPrefab = ActionRowTemplate(panel, sprite);
+    const float stockX = 32.0f + Theme::kActionRowWidth;
+    const float stockWidth = width - stockX - 16.0f;
+    const float stockHeight = (height - 140.0f) / 2.0f;
+    window->ownStockPanel =
+        StockPanel("FirstStock", panel, {stockX, 72.0f + stockHeight, stockWidth, stockHeight}, true, sprite);
+    window->otherStockPanel = StockPanel("SecondStock", panel, {stockX, 64.0f, stockWidth, stockHeight}, false, sprite);
+    VantoEngine::GameObject* apply = RectObject("Apply", panel);
+    Place(apply, {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight});
+    WarButton("Order", Keys::kActionApplyKey, apply->get_transform(),
+              {0.0f, 0.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "ApplySelected", sprite);
+    window->applyObject = apply;
+    WarButton("Close", Keys::kWarWindowCloseKey, panel,
+              {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+              window, "Close", sprite);
+    object->SetActive(false);
+    return window;
+}
+} // namespace
+
+void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<WarWindow>("WarWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::WarWindowRect(), Theme::kWindowColour, sprite)->get_transform();
+    const float width = Theme::kWarWindowWidth;
+    const float height = Theme::kWarWindowHeight;
+    const float side = Theme::kWarSideWidth;
+    window->firstDeploymentPanel =
+        BuildDeploymentPanel("FirstDeployment", panel, {16.0f, 64.0f, side, height - 80.0f}, canvas, sprite);
+    window->secondDeploymentPanel = BuildDeploymentPanel(
+        "SecondDeployment", panel, {width - 16.0f - side, 64.0f, side, height - 80.0f}, canvas, sprite);
+    window->secondDeploymentPanel->showFirstSide = false;
+    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
+    window->firstOrderPanel =
+        OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
+    window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);
+    WarButton("Actions", Keys::kWarWindowActionsKey, panel,
+              {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions", sprite);
+    WarButton("Close", Keys::kWarWindowCloseKey, panel,
+              {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+              window, "CloseIfAllowed", sprite);
+    root->SetActive(false);
+    window->root = root;
+    window->actionWindow = BuildActionWindow(canvas, sprite);
+    window->actionWindow->warWindow = window;
+}
+} // namespace Game::Authoring

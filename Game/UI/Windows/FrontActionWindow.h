@@ -1,0 +1,50 @@
+#pragma once
+
+// The operations one side of a war front may order, one row each, one row selected with its
+// requirements shown against both sides' stock, and the apply control shown only while the side may
+// order. Open while the clock is paused, the modal backdrop held and the war window locked; closing
+// gives all three back (the clock runs again only when it ran before). It opens and closes itself,
+// outside the window queue.
+
+#include "Game/UI/Foundation/NationComponent.h"
+
+namespace Game
+{
+class FrontActionRow;
+class FrontSide;
+class SideStockPanel;
+class WarWindow;
+
+class FrontActionWindow : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(FrontActionWindow)
+public:
+    // Scene data.
+    VantoEngine::GameObject* rowParent = nullptr;
+    FrontActionRow* rowPrefab = nullptr;
+    VantoEngine::GameObject* applyObject = nullptr;
+    VantoEngine::UI::Text* titleLabel = nullptr;
+    SideStockPanel* ownStockPanel = nullptr;
+    SideStockPanel* otherStockPanel = nullptr;
+    // State.
+    scriptrt::List<FrontActionRow*>* rows = nullptr;
+    FrontSide* side = nullptr; // also called NationBoundRecord
+    bool wasPaused = false;
+    FrontActionRow* selectedRow = nullptr;
+    WarWindow* warWindow = nullptr;
+
+    void Construct();
+    void Open(FrontSide* record);
+    void FillRows();
+    void RefreshRows();
+    void SelectRow(FrontActionRow* row);
+    // The apply control: the selected row's confirm.
+    void ApplySelected();
+    void Close();
+    bool IsOpen();
+
+    FrontActionRow* GetSelectedRow() const { return selectedRow; }
+    WarWindow* GetWarWindow() const { return warWindow; }
+    void SetWarWindow(WarWindow* value) { warWindow = value; }
+};
+} // namespace Game
