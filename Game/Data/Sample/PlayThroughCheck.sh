@@ -41,8 +41,24 @@ bodies() {
   done
 }
 
+# The days a game loaded from its save plays again after its first (the save's day, saved within the
+# day) against the same days of the game that was saved: "day D saved hash H" lines, what a save carries.
+replayed_days_differ() {
+  awk '$1 == "day" && $3 == "saved" && $4 == "hash" {
+         if (loaded == "" && seen[$2] != "") loaded = $2
+         if (loaded == "") { seen[$2] = $5; next }
+         if ($2 != loaded && seen[$2] != "" && seen[$2] != $5) { print "day " $2 ": " seen[$2] " then " $5; bad = 1 }
+       }
+       END { if (loaded == "") { print "no day is played again after the load"; bad = 1 }; exit bad ? 0 : 1 }' \
+    "$scratch/$1/play.log"
+}
+
 run headless "$repo/scripts/play" --headless
 [ -n "$(hashes headless)" ] || { echo "PlayThroughCheck: the headless run logged no days" >&2; exit 1; }
+if replayed_days_differ headless >&2; then
+  echo "PlayThroughCheck: the game loaded from the title plays its days unlike the saved game" >&2
+  exit 1
+fi
 ls "$scratch/headless/saves"/*.sav > /dev/null 2>&1 ||
   { echo "PlayThroughCheck: the headless run saved nothing" >&2; exit 1; }
 
