@@ -3,7 +3,8 @@
 # scripts/play under a fixed frame step and seed, headless and then in the window on a virtual screen
 # (xvfb-run), each with user folders of its own from a first launch. Both must exit 0, log the same day
 # hashes, write a save whose body (what follows the header, which holds the wall-clock time) is the same,
-# and end on byte-identical pictures. Without xvfb-run the window run is skipped (exit 77) with its
+# and end on byte-identical pictures; the game loaded from the title must play its days on as the saved
+# game played them. Without xvfb-run the window run is skipped (exit 77) with its
 # reason, except under CI=true, where it fails.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../../.." && pwd)"
