@@ -3,7 +3,8 @@
 # scripts/play under a fixed frame step and seed, headless and then in the window on a virtual screen
 # (xvfb-run), each with user folders of its own from a first launch. Both must exit 0, log the same day
 # hashes, write a save whose body (what follows the header, which holds the wall-clock time) is the same,
-# and end on byte-identical pictures. Without xvfb-run the window run is skipped (exit 77) with its
+# and end on byte-identical pictures; the game loaded from the title must play its days on as the saved
+# game played them. Without xvfb-run the window run is skipped (exit 77) with its
 # reason, except under CI=true, where it fails.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../../.." && pwd)"
@@ -41,8 +42,24 @@ bodies() {
   done
 }
 
+# The days a game loaded from its save plays again after its first (the save's day, saved within the
+# day) against the same days of the game that was saved: "day D saved hash H" lines, what a save carries.
+replayed_days_differ() {
+  awk '$1 == "day" && $3 == "saved" && $4 == "hash" {
+         if (loaded == "" && seen[$2] != "") loaded = $2
+         if (loaded == "") { seen[$2] = $5; next }
+         if ($2 != loaded && seen[$2] != "" && seen[$2] != $5) { print "day " $2 ": " seen[$2] " then " $5; bad = 1 }
+       }
+       END { if (loaded == "") { print "no day is played again after the load"; bad = 1 }; exit bad ? 0 : 1 }' \
+    "$scratch/$1/play.log"
+}
+
 run headless "$repo/scripts/play" --headless
 [ -n "$(hashes headless)" ] || { echo "PlayThroughCheck: the headless run logged no days" >&2; exit 1; }
+if replayed_days_differ headless >&2; then
+  echo "PlayThroughCheck: the game loaded from the title plays its days unlike the saved game" >&2
+  exit 1
+fi
 ls "$scratch/headless/saves"/*.sav > /dev/null 2>&1 ||
   { echo "PlayThroughCheck: the headless run saved nothing" >&2; exit 1; }
 

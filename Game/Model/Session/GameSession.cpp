@@ -554,11 +554,19 @@ scriptrt::Enumerator GameSession::StartUp()
     m_WorldIndex = WorldIndex::New(GetWorldSources());
     m_WorldIndex->GetMapModeController()->SetPlayerNation(m_PlayerNation);
     // The map outlives the title with the scene flow: when the title comes again with a session of its
-    // own, the views that registered with the session before it join this one's map modes.
-    scriptrt::TypedArray<ProvinceView*>* views = VantoEngine::Object::FindObjectsOfType<ProvinceView>();
-    for (size_t i = 0; views != nullptr && i < views->Length(); ++i)
-        if (ProvinceView* view = (*views)[i]; view->GetKey() != nullptr && view->GetKey()->Length() > 0)
-            m_WorldIndex->GetMapModeController()->RegisterView(view, true);
+    // own, the views that registered with the session before it join this one's map modes, in the order
+    // they had there. The search lists the edge provinces' copies before the views they copy; registered
+    // in that order a copy would stand for its key, and a loaded game would play on other views' orders
+    // and neighbours than the game that was saved.
+    scriptrt::TypedArray<ProvinceView*>* found = VantoEngine::Object::FindObjectsOfType<ProvinceView>();
+    std::vector<ProvinceView*> views;
+    for (size_t i = 0; found != nullptr && i < found->Length(); ++i)
+        if (ProvinceView* view = (*found)[i]; view->GetKey() != nullptr && view->GetKey()->Length() > 0)
+            views.push_back(view);
+    std::stable_sort(views.begin(), views.end(),
+                     [](const ProvinceView* a, const ProvinceView* b) { return a->registration < b->registration; });
+    for (ProvinceView* view : views)
+        m_WorldIndex->GetMapModeController()->RegisterView(view, true);
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
     // 18. The nations' registry over the scenario's nation definitions.

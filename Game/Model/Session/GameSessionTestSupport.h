@@ -317,9 +317,7 @@ inline std::string SessionTestLoad(GameSession& session, const std::vector<uint8
 // loaded nations).
 inline uint64_t SessionTestSavedStateHash(const GameSession& session)
 {
-    Game::StateHash hash = Game::StateHash::OfSavedState();
-    session.AddToStateHash(hash);
-    return hash.Value();
+    return Game::DayDriver::ComputeSavedStateHash(session);
 }
 
 // The saved bytes loaded, quietly, and saved again: the same bytes (the first difference named).

@@ -85,6 +85,40 @@ TEST_F(GameSessionTest, StartUpBuildsTheWorldIndexAndTheNotificationManager)
     EXPECT_EQ(session->get_transform(), ParentOf(session->GetNotifications()));
 }
 
+// The map outlives the title: a session made anew with the title again takes over the views in the
+// order the session before it had them, so an edge province's copy, which the object search lists
+// before the view it copies, neither stands for the key nor moves ahead of the main views.
+TEST_F(GameSessionTest, ASessionMadeAgainTakesOverTheMapsViewsInTheirOrderWithTheMainViewForEachKey)
+{
+    LogCapture quiet; // the views have no provinces of the session's world
+    StartSession();
+    const auto makeView = [this](const char* key)
+    {
+        NovaBehaviour& native = Make(Game::ProvinceView::StaticClass(), false, "View");
+        auto* view = Instance<Game::ProvinceView>(native);
+        view->key = StringNew(key);
+        native.GetGameObject().Activate();
+        return view;
+    };
+    Game::ProvinceView* first = makeView("w1");
+    Game::ProvinceView* second = makeView("w2");
+    // As the drawing makes an edge province's copy: named as a copy while it wakes, then registered.
+    Game::ProvinceView* copy = makeView("w1");
+    copy->get_gameObject()->set_name(StringNew("w1 (copy)"));
+    copy->mainView = first;
+    first->twinCopy = copy;
+    Game::MapModeController::GetCurrent()->RegisterView(copy, true);
+    ASSERT_LT(first->registration, second->registration);
+    ASSERT_LT(second->registration, copy->registration);
+
+    GameSession* again = StartSession();
+    Game::MapModeController* map = again->GetWorldIndex()->GetMapModeController();
+    EXPECT_EQ(first, map->FindViewByKey(StringNew("w1")));
+    EXPECT_EQ(second, map->FindViewByKey(StringNew("w2")));
+    EXPECT_LT(first->registration, second->registration);
+    EXPECT_LT(second->registration, copy->registration);
+}
+
 // The registry takes the scenario's nation definitions; a nation that wakes in the session finds the
 // registry and its modules come from the interface's templates.
 TEST_F(GameSessionTest, StartUpBuildsTheWorldRegistryOverTheScenariosNationsAndTheSessionStateSet)

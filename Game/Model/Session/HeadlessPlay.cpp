@@ -92,6 +92,13 @@ std::string HeadlessPlay::FormatHashLine(int32_t day, uint64_t hash)
     return line;
 }
 
+std::string HeadlessPlay::FormatSavedHashLine(int32_t day, uint64_t hash)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "day %" PRId32 " saved hash %016" PRIx64, day, hash);
+    return line;
+}
+
 void HeadlessPlay::Awake()
 {
     std::string error;
@@ -163,6 +170,7 @@ void HeadlessPlay::LogClockDay()
         return;
     m_LoggedDay = day;
     HeadlessLog(FormatHashLine(day, DayDriver::ComputeStateHash(*session)));
+    HeadlessLog(FormatSavedHashLine(day, DayDriver::ComputeSavedStateHash(*session)));
 }
 
 bool HeadlessPlay::StartNewGame(GameSession& session)

@@ -47,6 +47,9 @@ public:
                              std::string& error);
     // The line logged for a day: "day D hash H", H in 16 lower-case hexadecimal digits.
     static std::string FormatHashLine(int32_t day, uint64_t hash);
+    // The scripted play's second line for a day: "day D saved hash H", the hash of what a save carries,
+    // so that a loaded game's days can be matched with the saved game's.
+    static std::string FormatSavedHashLine(int32_t day, uint64_t hash);
 
     int32_t GetDaysPlayed() const { return m_DaysPlayed; }
     bool IsPlaying() const { return m_Driver.has_value(); }

@@ -120,4 +120,11 @@ uint64_t DayDriver::ComputeStateHash(const GameSession& session)
     session.AddToStateHash(hash);
     return hash.Value();
 }
+
+uint64_t DayDriver::ComputeSavedStateHash(const GameSession& session)
+{
+    StateHash hash = StateHash::OfSavedState();
+    session.AddToStateHash(hash);
+    return hash.Value();
+}
 } // namespace Game

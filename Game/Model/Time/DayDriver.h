@@ -32,6 +32,8 @@ public:
 
     // The state hash of the session's model (the canonical walk of GameSession::AddToStateHash).
     static uint64_t ComputeStateHash(const GameSession& session);
+    // The same walk over only what a saved game carries: a game and its loaded save hash alike.
+    static uint64_t ComputeSavedStateHash(const GameSession& session);
 
 private:
     struct IntervalTicks
