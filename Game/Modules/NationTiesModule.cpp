@@ -89,10 +89,7 @@ void NationTiesModule::SetUpTies(const WorldRegistry* registry, const WarManager
                                  const NationTieSettings& settings)
 {
     ties.Clear();
-    if (registry != nullptr)
-        for (Nation* nation : registry->GetNations())
-            if (TieIsKept(nation) && nation != owner)
-                AddRecord(nation);
+    AddMissingRecords(registry);
     // What events gave a tie comes back by the nation's index; a nation the world no longer has keeps
     // no tie, and a nation made since the save starts without.
     for (const NationTieRecord* saved : savedTies)
@@ -111,9 +108,20 @@ void NationTiesModule::SetUpTies()
     SetUpTies(GetSessionWorldRegistry(), GetSessionWarManager(), SessionTieSettings());
 }
 
+void NationTiesModule::AddMissingRecords(const WorldRegistry* registry)
+{
+    if (registry == nullptr)
+        return;
+    for (Nation* nation : registry->GetNations())
+        if (TieIsKept(nation) && nation != owner && GetTie(nation) == nullptr)
+            AddRecord(nation);
+}
+
 void NationTiesModule::RecomputeTies(const WorldRegistry* registry, const WarManager* wars,
                                      const NationTieSettings& settings)
 {
+    // A nation made since the set-up (a release, a rebel) is tied to as a load of this game would tie.
+    AddMissingRecords(registry);
     double worldSize = 0.0;
     if (registry != nullptr)
         for (const Nation* nation : registry->GetNations())

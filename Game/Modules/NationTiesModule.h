@@ -41,6 +41,7 @@ public:
     void SetUpTies(const WorldRegistry* registry, const WarManager* wars, const NationTieSettings& settings);
     // The same with the session's registry, wars and settings.
     void SetUpTies();
+    // Nations in play without a record get one first.
     void RecomputeTies(const WorldRegistry* registry, const WarManager* wars, const NationTieSettings& settings);
     void RecomputeTies();
 
@@ -79,6 +80,8 @@ public:
 
 private:
     NationTieRecord* AddRecord(Nation* nation);
+    // A record for every nation in play (registry order) that has none.
+    void AddMissingRecords(const WorldRegistry* registry);
 
     OrderedMap<Nation*, NationTieRecord*> ties;
     GameList<NationTieRecord*> savedTies;
