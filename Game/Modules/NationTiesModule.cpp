@@ -10,6 +10,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/ModuleSession.h"
@@ -23,6 +24,9 @@ namespace Game
 namespace
 {
 constexpr const char* kTieLineNames[] = {"peace", "bloc", "distance", "flag"};
+constexpr int32_t kTieTextDecimals = 1;
+constexpr const char* kTieTextSeparator = " (";
+constexpr const char* kTieTextSuffix = "%)";
 
 // A saved record: its nation's index, its flag and its event amount.
 constexpr size_t kSavedTieBytes = 4 + 1 + 4;
@@ -184,6 +188,17 @@ float NationTiesModule::GetTotal() const
     for (const auto& [nation, record] : ties)
         sum += record->GetTotal();
     return std::clamp(sum, 0.0f, 1.0f);
+}
+
+scriptrt::String* NationTiesModule::GetTieText(const Nation* nation) const
+{
+    const NationTieRecord* record = GetTie(nation);
+    if (record == nullptr)
+        return scriptrt::StringNew("");
+    return scriptrt::StringConcat(scriptrt::StringConcat(FormatNumber(record->GetTotal() * 100.0, kTieTextDecimals),
+                                                         scriptrt::StringNew(kTieTextSeparator)),
+                                  scriptrt::StringConcat(FormatNumber(record->GetShare() * 100.0, kTieTextDecimals),
+                                                         scriptrt::StringNew(kTieTextSuffix)));
 }
 
 float NationTiesModule::RefreshFocusedLines(const Nation* focused)

@@ -51,6 +51,8 @@ public:
     NationTieRecord* GetOrCreateTie(Nation* nation);
     // Clamp01 of every record's total.
     float GetTotal() const;
+    // The tie's total and the nation's share, both as percentages: "12.5 (30.0%)"; empty without a tie.
+    scriptrt::String* GetTieText(const Nation* nation) const;
     const OrderedMap<Nation*, NationTieRecord*>& GetTies() const { return ties; }
     const GameList<NationTieRecord*>& GetSavedTies() const { return savedTies; }
 
