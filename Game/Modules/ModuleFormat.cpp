@@ -98,4 +98,14 @@ scriptrt::String* FormatLineValueText(int32_t displayMode, int32_t decimals, dou
         return Place(Keys::kPercentForm, sign, FormattedUnits(value * 100.0, decimals));
     return Place(Keys::kSignedForm, sign, FormattedUnits(value, decimals));
 }
+
+scriptrt::String* FormatActionLineValueText(int32_t displayMode, int32_t decimals, double value)
+{
+    if (displayMode != kDisplayOnePart)
+        return FormatLineValueText(displayMode, decimals, value);
+    // The suffixed text keeps the sign here, unlike a module line's.
+    const std::u16string sign = value >= 0.0 ? Utf16(Keys::kPositiveSign) : std::u16string();
+    const scriptrt::String* suffixed = FormatValueText(displayMode, decimals, value);
+    return Place(Keys::kSignedForm, sign, std::u16string(suffixed->Chars(), static_cast<size_t>(suffixed->Length())));
+}
 } // namespace Game

@@ -27,4 +27,6 @@ scriptrt::String* FormatValueText(int32_t displayMode, int32_t decimals, double 
 // A module line's text: as FormatValueText, with the positive sign before a value of 0 or more in the
 // plain and percent modes (a negative number brings its own minus).
 scriptrt::String* FormatLineValueText(int32_t displayMode, int32_t decimals, double value);
+// An action effect line's text: as FormatLineValueText, and the suffixed mode takes the positive sign too.
+scriptrt::String* FormatActionLineValueText(int32_t displayMode, int32_t decimals, double value);
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/ModuleFormat.h"
 #include "Game/Modules/ModuleKind.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/ModuleSession.h"
@@ -23,6 +24,9 @@ namespace Game
 namespace
 {
 constexpr const char* kTieLineNames[] = {"peace", "bloc", "distance", "flag"};
+constexpr int32_t kTieTextDecimals = 1;
+constexpr const char* kTieTextSeparator = " (";
+constexpr const char* kTieTextSuffix = "%)";
 
 // A saved record: its nation's index, its flag and its event amount.
 constexpr size_t kSavedTieBytes = 4 + 1 + 4;
@@ -89,10 +93,7 @@ void NationTiesModule::SetUpTies(const WorldRegistry* registry, const WarManager
                                  const NationTieSettings& settings)
 {
     ties.Clear();
-    if (registry != nullptr)
-        for (Nation* nation : registry->GetNations())
-            if (TieIsKept(nation) && nation != owner)
-                AddRecord(nation);
+    AddMissingRecords(registry);
     // What events gave a tie comes back by the nation's index; a nation the world no longer has keeps
     // no tie, and a nation made since the save starts without.
     for (const NationTieRecord* saved : savedTies)
@@ -111,9 +112,20 @@ void NationTiesModule::SetUpTies()
     SetUpTies(GetSessionWorldRegistry(), GetSessionWarManager(), SessionTieSettings());
 }
 
+void NationTiesModule::AddMissingRecords(const WorldRegistry* registry)
+{
+    if (registry == nullptr)
+        return;
+    for (Nation* nation : registry->GetNations())
+        if (TieIsKept(nation) && nation != owner && GetTie(nation) == nullptr)
+            AddRecord(nation);
+}
+
 void NationTiesModule::RecomputeTies(const WorldRegistry* registry, const WarManager* wars,
                                      const NationTieSettings& settings)
 {
+    // A nation made since the set-up (a release, a rebel) is tied to as a load of this game would tie.
+    AddMissingRecords(registry);
     double worldSize = 0.0;
     if (registry != nullptr)
         for (const Nation* nation : registry->GetNations())
@@ -176,6 +188,17 @@ float NationTiesModule::GetTotal() const
     for (const auto& [nation, record] : ties)
         sum += record->GetTotal();
     return std::clamp(sum, 0.0f, 1.0f);
+}
+
+scriptrt::String* NationTiesModule::GetTieText(const Nation* nation) const
+{
+    const NationTieRecord* record = GetTie(nation);
+    if (record == nullptr)
+        return scriptrt::StringNew("");
+    return scriptrt::StringConcat(scriptrt::StringConcat(FormatNumber(record->GetTotal() * 100.0, kTieTextDecimals),
+                                                         scriptrt::StringNew(kTieTextSeparator)),
+                                  scriptrt::StringConcat(FormatNumber(record->GetShare() * 100.0, kTieTextDecimals),
+                                                         scriptrt::StringNew(kTieTextSuffix)));
 }
 
 float NationTiesModule::RefreshFocusedLines(const Nation* focused)

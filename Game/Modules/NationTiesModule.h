@@ -41,6 +41,7 @@ public:
     void SetUpTies(const WorldRegistry* registry, const WarManager* wars, const NationTieSettings& settings);
     // The same with the session's registry, wars and settings.
     void SetUpTies();
+    // Nations in play without a record get one first.
     void RecomputeTies(const WorldRegistry* registry, const WarManager* wars, const NationTieSettings& settings);
     void RecomputeTies();
 
@@ -50,6 +51,8 @@ public:
     NationTieRecord* GetOrCreateTie(Nation* nation);
     // Clamp01 of every record's total.
     float GetTotal() const;
+    // The tie's total and the nation's share, both as percentages: "12.5 (30.0%)"; empty without a tie.
+    scriptrt::String* GetTieText(const Nation* nation) const;
     const OrderedMap<Nation*, NationTieRecord*>& GetTies() const { return ties; }
     const GameList<NationTieRecord*>& GetSavedTies() const { return savedTies; }
 
@@ -79,6 +82,8 @@ public:
 
 private:
     NationTieRecord* AddRecord(Nation* nation);
+    // A record for every nation in play (registry order) that has none.
+    void AddMissingRecords(const WorldRegistry* registry);
 
     OrderedMap<Nation*, NationTieRecord*> ties;
     GameList<NationTieRecord*> savedTies;

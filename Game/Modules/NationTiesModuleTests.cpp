@@ -69,6 +69,8 @@ TEST_F(NationTiesModuleTest, EachOtherNationHasATieInRegistryOrderWithItsShareAn
     EXPECT_FLOAT_EQ(0.1f, tie->peacePart);
     EXPECT_EQ(0.0f, tie->blocPart);
     EXPECT_FLOAT_EQ(5 * 0.1f + 0.02f + 0.04f + 0.2f, ties->GetTotal());
+    EXPECT_EQ("10.0 (20.0%)", gametestsupport::Utf8(ties->GetTieText(N(1))));
+    EXPECT_EQ("", gametestsupport::Utf8(ties->GetTieText(N(0)))) << "no tie, no text";
     ties->AddTieEvent(N(1), 10.0f);
     EXPECT_EQ(1.0f, ties->GetTie(N(1))->GetTotal()) << "a tie is at most 1";
     EXPECT_EQ(1.0f, ties->GetTotal()) << "and so is their sum";

@@ -10,6 +10,8 @@
 #include "Game/Model/World/ProvinceTransfer.h"
 #include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/ConstructionModule.h"
+#include "Game/Modules/NationTieRecord.h"
+#include "Game/Modules/NationTiesModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 
@@ -308,5 +310,49 @@ TEST_F(ProvinceReleaseSessionTest, ASaveAfterTwoReleasesLoadsTheSameNationsAndSa
         EXPECT_EQ(made.colour, loaded->GetDefinition()->colour);
     }
     PlayDays(1);
+}
+
+// What events gave the player's ties comes back from a save, and a nation released after the load is
+// tied to as a later load of that game ties to it, so the game that plays on and the one loaded agree.
+TEST_F(ProvinceReleaseSessionTest, TiesEventsGaveComeBackAndANationReleasedLaterIsTiedToAsAfterALoad)
+{
+    Play();
+    Game::Nation* owner = registry->GetNationByIndex(2);
+    Game::NationTiesModule* ties = player->GetStateSet()->GetTiesModule();
+    ties->SetTieFlag(owner, true);
+    ties->AddTieEvent(registry->GetNationByIndex(3), 0.5f);
+    const float eventValue = ties->GetTie(registry->GetNationByIndex(3))->eventValue;
+    ASSERT_NE(0.0f, eventValue);
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, SessionTestSave(*session));
+    registry = session->GetWorldRegistry();
+    player = session->GetPlayerNation();
+    owner = registry->GetNationByIndex(2);
+    ties = player->GetStateSet()->GetTiesModule();
+    EXPECT_TRUE(ties->HasTieFlag(owner));
+    ASSERT_NE(nullptr, ties->GetTie(registry->GetNationByIndex(3)));
+    EXPECT_EQ(eventValue, ties->GetTie(registry->GetNationByIndex(3))->eventValue);
+
+    const std::vector<Game::Province*> provinces = NonCapitalProvinces(owner);
+    ASSERT_FALSE(provinces.empty());
+    Game::Nation* released =
+        registry->CreateNationFromProvince(provinces[0], owner, owner, nullptr, false, false, false, false);
+    ASSERT_NE(nullptr, released);
+    PlayDays(32);
+    const int32_t index = released->GetIndex();
+    const int32_t records = ties->GetTies().Count();
+    ASSERT_NE(nullptr, ties->GetTie(released)) << "the monthly recomputation ties to the new nation";
+    // The loaded game recomputes its ties with the world of the day it was saved on.
+    ties->RecomputeTies();
+    const float total = ties->GetTotal();
+    const float share = ties->GetTie(released)->GetShare();
+
+    SessionTestExpectReloadSavesTheSameBytes(*session, SessionTestSave(*session));
+    registry = session->GetWorldRegistry();
+    ties = session->GetPlayerNation()->GetStateSet()->GetTiesModule();
+    EXPECT_EQ(records, ties->GetTies().Count());
+    ASSERT_NE(nullptr, ties->GetTie(registry->GetNationByIndex(index)));
+    EXPECT_EQ(share, ties->GetTie(registry->GetNationByIndex(index))->GetShare());
+    EXPECT_EQ(total, ties->GetTotal());
 }
 } // namespace gamesessiontests
