@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Game/Diplomacy/Events/EventMarkerManager.h"
 #include "Game/Diplomacy/Events/EventTargetSelector.h"
@@ -311,5 +313,48 @@ TEST_F(EventOfferTest, TheSameSeedGivesTheSameOffersAndHash)
     const uint64_t first = run(21);
     EXPECT_EQ(first, run(21));
     EXPECT_NE(first, run(22));
+}
+// A registered event waits in its random pool, whose countdown the real day handler runs: an offered
+// event comes back once its re-check and offer delays have passed.
+TEST_F(EventOfferTest, TheDayHandlerCountsAnOfferedEventsWaitDownSoItIsOfferedAgain)
+{
+    ScenarioEventDefinition* event = Offered("e");
+    event->repeatInterval = 3;
+    event->intervalDays = 2;
+    events->Initialize();
+    offers->lifetime = 0;
+    VantoEngine::Random::InitState(5);
+    std::vector<int32_t> offeredOn;
+    for (int32_t day = 1; day <= 20; ++day)
+    {
+        SetDay(day);
+        events->ProcessDay();
+        if (Count() > 0)
+            offeredOn.push_back(day);
+    }
+    ASSERT_GE(offeredOn.size(), 3u);
+    EXPECT_EQ(1, offeredOn[0]);
+    EXPECT_EQ(offeredOn[1] - offeredOn[0], offeredOn[2] - offeredOn[1]) << "one delay between offers";
+    EXPECT_GT(offeredOn[1] - offeredOn[0], 1) << "the wait is kept";
+}
+
+// A loaded game has no offers: the saved-state hash must not see them, the full one does.
+TEST_F(EventOfferTest, OnlyTheFullHashSeesTheOffersSinceASaveDropsThem)
+{
+    ScenarioEventDefinition* event = Offered("e");
+    const auto hashes = [this]
+    {
+        Game::StateHash saved = Game::StateHash::OfSavedState();
+        events->AddToStateHash(saved);
+        Game::StateHash full;
+        events->AddToStateHash(full);
+        return std::pair{saved.Value(), full.Value()};
+    };
+    const auto without = hashes();
+    offers->AddOffer(b, event, event->Clone());
+    ASSERT_EQ(1u, Count());
+    const auto with = hashes();
+    EXPECT_EQ(without.first, with.first);
+    EXPECT_NE(without.second, with.second);
 }
 } // namespace eventoffertests

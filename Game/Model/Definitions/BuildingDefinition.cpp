@@ -25,20 +25,6 @@ namespace Game
 {
 BuildingScreens BuildingDefinition::Screens;
 
-namespace
-{
-std::string BuildingTextOf(scriptrt::String* key)
-{
-    scriptrt::String* text = LookUpItemText(key);
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
-std::string BuildingTextOf(const char* key)
-{
-    return BuildingTextOf(scriptrt::StringNew(key));
-}
-} // namespace
-
 BuildingDefinition* BuildingDefinition::Copy(const BuildingDefinition* other)
 {
     auto* copy = static_cast<BuildingDefinition*>(scriptrt::ObjectNew(StaticClass()));
@@ -110,15 +96,15 @@ void BuildingDefinition::Complete(Province* province) const
 void BuildingDefinition::ShowCompletion(Province& province) const
 {
     const ProvinceInfo* info = province.GetInfo();
-    const std::string place = BuildingTextOf(info != nullptr && info->markerFlag ? Keys::kBuildingPlaceMarkedKey
-                                                                                 : Keys::kBuildingPlaceUnmarkedKey);
+    const std::string place = LookUpItemTextUtf8(info != nullptr && info->markerFlag ? Keys::kBuildingPlaceMarkedKey
+                                                                                     : Keys::kBuildingPlaceUnmarkedKey);
     const std::string provinceName =
         info != nullptr && info->displayName != nullptr ? scriptrt::StringToUTF8(info->displayName) : std::string();
-    std::string message = FillTextSlot(Keys::kBuildingCompletedFormat, "{0}", BuildingTextOf(nameKey));
+    std::string message = FillTextSlot(Keys::kBuildingCompletedFormat, "{0}", LookUpItemTextUtf8(nameKey));
     message = FillTextSlot(FillTextSlot(message, "{1}", place), "{2}", provinceName);
-    Screens.showCompletion(scriptrt::StringNew(BuildingTextOf(Keys::kBuildingCompletedTitleKey).c_str()),
+    Screens.showCompletion(scriptrt::StringNew(LookUpItemTextUtf8(Keys::kBuildingCompletedTitleKey).c_str()),
                            scriptrt::StringNew(message.c_str()), imageName,
-                           scriptrt::StringNew(BuildingTextOf(Keys::kBuildingPopupCaptionKey).c_str()), &province);
+                           scriptrt::StringNew(LookUpItemTextUtf8(Keys::kBuildingPopupCaptionKey).c_str()), &province);
 }
 
 void BuildingDefinition::CenterOnProvince(Province* province)

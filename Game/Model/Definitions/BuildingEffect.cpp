@@ -21,12 +21,6 @@ int32_t SaturatingAdd(int32_t value, int32_t amount)
     const int64_t sum = static_cast<int64_t>(value) + amount;
     return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : sum));
 }
-
-std::string BuildingText(const char* key)
-{
-    scriptrt::String* text = LookUpItemText(scriptrt::StringNew(key));
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
 } // namespace
 
 BuildingEffect* BuildingEffect::New(int32_t effectKind, int32_t effectAmount)
@@ -70,7 +64,7 @@ scriptrt::String* BuildingEffectKindInfo::FormatEffect(const BuildingEffect* eff
 {
     displayText = LookUpItemText(nameKey);
     const std::string sign =
-        BuildingText(effect->amount >= 0 ? Keys::kBuildingEffectPositiveSign : Keys::kBuildingEffectNegativeSign);
+        LookUpItemTextUtf8(effect->amount >= 0 ? Keys::kBuildingEffectPositiveSign : Keys::kBuildingEffectNegativeSign);
     const std::string amount =
         FillTextSlot(FillTextSlot(Keys::kBuildingEffectFormat, "{0}", sign), "{1}", std::to_string(effect->amount));
     const std::string name = displayText != nullptr ? scriptrt::StringToUTF8(displayText) : std::string();

@@ -285,8 +285,11 @@ void ItemOrder::WriteTo(BinaryWriter& writer) const
     // An order read but not relinked (no entry) writes its saved copies as they were read.
     const bool linked = entry != nullptr;
     writer.WriteText(linked ? entry->GetName() : entryKey);
-    writer.WriteBool(linked ? entry->IsItemLike() : nationSpecific);
-    writer.WriteInt32(linked ? entry->GetKind() : entryKind);
+    const bool itemLike = linked ? entry->IsItemLike() : nationSpecific;
+    writer.WriteBool(itemLike);
+    // A registry entry is stored by its identifier: a secondary entry's is its kind plus the offset, so
+    // it cannot come back as the action entry of the same kind.
+    writer.WriteInt32(!linked ? entryKind : itemLike ? entry->GetKind() : entry->GetIdentifier());
     const bool hasTarget = linked ? targetNation != nullptr : savedHasTarget;
     writer.WriteBool(hasTarget);
     if (hasTarget)
@@ -420,9 +423,15 @@ bool ItemOrder::Relink(Nation* owner)
     }
     else if (ItemRegistry* registry = ItemRegistry::GetCurrent())
     {
-        entry = registry->FindByKind(entryKind);
-        if (entry == nullptr)
-            entry = registry->FindById(entryKind);
+        if (entryKind >= ItemRegistry::kSecondaryIdOffset)
+            entry = registry->FindSecondaryByKind(entryKind - ItemRegistry::kSecondaryIdOffset);
+        else
+        {
+            entry = registry->FindByKind(entryKind);
+            // Older saves stored a secondary entry by its bare kind.
+            if (entry == nullptr)
+                entry = registry->FindById(entryKind);
+        }
     }
     if (entry == nullptr)
         return false;

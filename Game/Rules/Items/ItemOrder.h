@@ -58,6 +58,7 @@ public:
     int32_t targetIndex = -1;
     scriptrt::String* provinceName = nullptr;
     bool nationSpecific = false;
+    // As saved: a nation item's kind, or a registry entry's identifier (secondary ones carry the offset).
     int32_t entryKind = 0;
 
     ItemOrderState GetState() const { return state; }

@@ -32,18 +32,6 @@ namespace Game
 {
 namespace
 {
-std::string SecondaryText(const char* key)
-{
-    scriptrt::String* text = LookUpItemText(scriptrt::StringNew(key));
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
-std::string SecondaryText(scriptrt::String* key)
-{
-    scriptrt::String* text = key != nullptr ? LookUpItemText(key) : nullptr;
-    return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
-}
-
 std::string NameOf(Nation* nation)
 {
     scriptrt::String* name = Nation::IsAlive(nation) ? nation->GetDisplayName() : nullptr;
@@ -220,15 +208,15 @@ void SecondaryRegistryEntry::ShowResultPopup(ItemOrder& order, scriptrt::String*
     {
         if (kind == kQuietTargetKind)
             return;
-        message = FillTextSlot(SecondaryText(Keys::kSecondaryResultTargetKey), "{0}", name);
+        message = FillTextSlot(LookUpItemTextUtf8(Keys::kSecondaryResultTargetKey), "{0}", name);
     }
     else
-        message = FillTextSlot(FillTextSlot(SecondaryText(Keys::kSecondaryResultSourceKey), "{0}", name), "{1}",
+        message = FillTextSlot(FillTextSlot(LookUpItemTextUtf8(Keys::kSecondaryResultSourceKey), "{0}", name), "{1}",
                                NameOf(order.targetNation));
     const std::string result = resultText != nullptr ? scriptrt::StringToUTF8(resultText) : std::string();
     const std::string full =
         FillTextSlot(FillTextSlot(Keys::kSecondaryResultJoinFormat, "{0}", message), "{1}", result);
-    ShowSecondaryMessage(SecondaryText(Keys::kSecondaryResultTitleKey), full, GetEffects(), &order);
+    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryResultTitleKey), full, GetEffects(), &order);
 }
 
 void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) const
@@ -239,10 +227,10 @@ void SecondaryRegistryEntry::ShowFailurePopup(Nation* source, Nation* target) co
     const std::string name = GetName() != nullptr ? scriptrt::StringToUTF8(GetName()) : std::string();
     const bool playerActed = IsThePlayer(source, player);
     const std::string message = FillTextSlot(
-        FillTextSlot(SecondaryText(playerActed ? Keys::kSecondaryActorNoticeKey : Keys::kSecondaryTargetNoticeKey),
+        FillTextSlot(LookUpItemTextUtf8(playerActed ? Keys::kSecondaryActorNoticeKey : Keys::kSecondaryTargetNoticeKey),
                      "{0}", NameOf(playerActed ? target : source)),
         "{1}", name);
-    ShowSecondaryMessage(SecondaryText(Keys::kSecondaryNoticeTitleKey), message, nullptr, nullptr);
+    ShowSecondaryMessage(LookUpItemTextUtf8(Keys::kSecondaryNoticeTitleKey), message, nullptr, nullptr);
 }
 
 void SecondaryRegistryEntry::ShowCounterPopup(Nation* nation) const
@@ -251,8 +239,9 @@ void SecondaryRegistryEntry::ShowCounterPopup(Nation* nation) const
     if (settings == nullptr)
         return;
     const std::string name = NameOf(nation);
-    ShowSecondaryMessage(FillTextSlot(SecondaryText(settings->GetCounterTitleKey()), "{0}", name),
-                         FillTextSlot(SecondaryText(settings->GetCounterMessageKey()), "{0}", name), nullptr, nullptr);
+    ShowSecondaryMessage(FillTextSlot(LookUpItemTextUtf8(settings->GetCounterTitleKey()), "{0}", name),
+                         FillTextSlot(LookUpItemTextUtf8(settings->GetCounterMessageKey()), "{0}", name), nullptr,
+                         nullptr);
 }
 
 void SecondaryRegistryEntry::PostCounterNotification(Nation* nation) const
@@ -263,7 +252,7 @@ void SecondaryRegistryEntry::PostCounterNotification(Nation* nation) const
         return;
     Notification* notice = Notification::New(0, 0, 0);
     notice->SetTitle(scriptrt::StringNew(
-        FillTextSlot(SecondaryText(settings->GetCounterNoticeKey()), "{0}", NameOf(nation)).c_str()));
+        FillTextSlot(LookUpItemTextUtf8(settings->GetCounterNoticeKey()), "{0}", NameOf(nation)).c_str()));
     notifications->Post(notice);
 }
 

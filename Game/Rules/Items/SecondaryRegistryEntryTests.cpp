@@ -266,30 +266,36 @@ TEST_F(SecondaryEntryTest, AMissingIncidentIsWarnedAtLoadAndChangesNothingWhenAF
 
 // A secondary entry's order in preparation comes back from the nation's saved item module as an order of
 // that entry, saves to the same bytes and hashes alike.
-TEST_F(SecondaryEntryTest, AnOrderInPreparationSavesLoadsAndSavesToTheSameBytes)
+// Kind 5 is also the incident action entry's kind: the order must still come back as the secondary one.
+TEST_F(SecondaryEntryTest, AnOrderInPreparationSavesLoadsAndSavesToTheSameBytesAndEntry)
 {
-    entry->kind = 41; // no action entry shares the kind
-    entry->duration = 10;
-    entry->effectDays = 2;
-    entry->SetIdentifier(41 + Game::ItemRegistry::kSecondaryIdOffset);
-    ASSERT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, true, -1));
-    const std::vector<uint8_t> first = Bytes(*moduleA);
-    Game::BinaryReader reader({first.data(), first.size()});
-    Game::NationItemModule* saved = Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr);
-    saved->ReadBinary(reader);
-    ASSERT_FALSE(reader.Failed());
-    Game::StateHash before;
-    moduleA->AddToStateHash(before);
-    Game::NationItemModule* restored = Rebuild(a);
-    restored->ApplyTemplate(*saved);
-    restored->ApplyTemplateSecondPass(*saved);
-    EXPECT_EQ(first, Bytes(*restored));
-    const ItemOrder* order = restored->FindOrderByKindAndTarget(41, b);
-    ASSERT_NE(nullptr, order);
-    EXPECT_EQ(entry, order->entry);
-    Game::StateHash after;
-    restored->AddToStateHash(after);
-    EXPECT_EQ(before.Value(), after.Value());
+    for (const int32_t kind : {41, SecondaryRegistryEntry::kFailureActionKind})
+    {
+        SCOPED_TRACE(kind);
+        moduleA = Rebuild(a);
+        entry->kind = kind;
+        entry->duration = 10;
+        entry->effectDays = 2;
+        entry->SetIdentifier(kind + Game::ItemRegistry::kSecondaryIdOffset);
+        ASSERT_NE(nullptr, moduleA->StartOrder(entry, b, nullptr, true, -1));
+        const std::vector<uint8_t> first = Bytes(*moduleA);
+        Game::BinaryReader reader({first.data(), first.size()});
+        Game::NationItemModule* saved = Game::NationItemModule::New(Game::NationItemModule::kKind, nullptr);
+        saved->ReadBinary(reader);
+        ASSERT_FALSE(reader.Failed());
+        Game::StateHash before;
+        moduleA->AddToStateHash(before);
+        Game::NationItemModule* restored = Rebuild(a);
+        restored->ApplyTemplate(*saved);
+        restored->ApplyTemplateSecondPass(*saved);
+        EXPECT_EQ(first, Bytes(*restored));
+        const ItemOrder* order = restored->FindOrderByKindAndTarget(kind, b);
+        ASSERT_NE(nullptr, order);
+        EXPECT_EQ(entry, order->entry);
+        Game::StateHash after;
+        restored->AddToStateHash(after);
+        EXPECT_EQ(before.Value(), after.Value());
+    }
 }
 
 TEST_F(SecondaryEntryTest, KindSeventeenNeedsATargetInABloc)
