@@ -78,6 +78,11 @@ void ProjectWindow::RegisterWithPanelManager()
 void ProjectWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
+    ReleaseBackdrop();
+}
+
+void ProjectWindow::ReleaseBackdrop()
+{
     if (backdropHeld)
     {
         backdropHeld = false;
@@ -131,6 +136,8 @@ void ProjectWindow::ShowProject(NationProject* value)
     else
     {
         pausesGame = false;
+        // A completed page shown before held the backdrop; an open page does not.
+        ReleaseBackdrop();
         Checked::Ref(descriptionText, "the description text").set_text(project->description);
         Checked::Ref(buildRow, "the build row").SetProject(project);
         ShowRequirementGroups();
