@@ -227,10 +227,15 @@ void ProjectWindow::Update()
         shownDoneCount = project->doneCount;
         doneCountText->set_text(ScreenText::Number(shownDoneCount));
     }
-    if (progress != nullptr && project->totalAmount != 0 && VantoEngine::IsAlive(percentText))
-        percentText->set_text(ScreenText::Fill(
-            "{0}{1}", ScreenText::Utf16(kPercentPrefix),
-            ScreenText::Chars(ScreenText::Number(progress->contributed * kPercentMultiplier / project->totalAmount))));
+    if (progress != nullptr && VantoEngine::IsAlive(percentText))
+    {
+        // Nothing built yet is no share; the text must not keep the project shown before.
+        const int64_t share = project->totalAmount != 0 ? static_cast<int64_t>(progress->contributed) *
+                                                              kPercentMultiplier / project->totalAmount
+                                                        : 0;
+        percentText->set_text(ScreenText::Fill("{0}{1}", ScreenText::Utf16(kPercentPrefix),
+                                               ScreenText::Chars(ScreenText::Number(share))));
+    }
     if (VantoEngine::IsAlive(buildRow))
         buildRow->Refresh();
 }

@@ -233,6 +233,18 @@ TEST_F(ProjectWindowTest, AnOpenProjectShownOverACompletedPageGivesTheBackdropBa
     EXPECT_EQ(backdropBefore, Panels()->GetModalBackdrop()->GetOpenCount());
 }
 
+TEST_F(ProjectWindowTest, TheSharePercentFollowsTheShownProjectAlsoWhenItsTotalIsStillZero)
+{
+    NationProject* underway = Project(0);
+    underway->GetProgress(m_Player)->contributed = 3;
+    underway->totalAmount = 4;
+    Show(underway);
+    EXPECT_EQ("75", Utf8(Window()->percentText->get_text()));
+
+    Show(Project(0));
+    EXPECT_EQ("0", Utf8(Window()->percentText->get_text())) << "nothing built yet, not the other project's share";
+}
+
 TEST_F(ProjectWindowTest, AProjectThatCompletesWhileItsOpenPageIsShownClosesTheWindow)
 {
     NationProject* project = Project(0);
