@@ -151,6 +151,9 @@ TEST_F(NationProjectSessionTest, ProgressWithABuildRunningComesBackFromASaveToTh
     PlayDays(3);
     EXPECT_EQ(1, running->contributed);
     EXPECT_EQ(2, project->totalAmount);
+    // The loaded game, played on, saves and loads again to the same bytes.
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session,
+                                                               gamesessiontests::SessionTestSave(*m_Session));
 
     // A project the save does not hold starts again from nothing: nothing of the game before the load
     // stays in it.
