@@ -37,6 +37,7 @@
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -114,6 +115,13 @@ NationRelations* RegistryRelations()
     GameSession* session = GameSession::GetCurrent();
     NationRelations* relations = session != nullptr ? session->GetRelations() : nullptr;
     return VantoEngine::IsAlive(relations) ? relations : nullptr;
+}
+
+void ForgetInProjects(const Nation* nation)
+{
+    if (GameSession* session = GameSession::GetCurrent())
+        for (NationProject* project : session->GetNationProjects())
+            project->ForgetNation(nation);
 }
 } // namespace
 
@@ -415,6 +423,7 @@ void WorldRegistry::RemoveNation(Nation* nation)
         relations->RemoveNation(nation);
     if (ScenarioEventManager* events = ScenarioEventManager::GetCurrent())
         events->ForgetNation(nation);
+    ForgetInProjects(nation);
     const bool wasPlayer = nation->IsPlayer();
     const std::string name = Nation::IsAlive(nation) ? scriptrt::StringToUTF8(nation->get_name()) : std::string();
     nation->MarkRemoved();
@@ -440,6 +449,7 @@ void WorldRegistry::RemoveRebelNation(Nation* nation)
     rankedNations.erase(std::remove(rankedNations.begin(), rankedNations.end(), nation), rankedNations.end());
     if (NationRelations* relations = RegistryRelations())
         relations->RemoveNation(nation);
+    ForgetInProjects(nation);
     nation->MarkRemoved();
     if (Nation::IsAlive(nation))
         VantoEngine::Object::Destroy(nation->get_gameObject());

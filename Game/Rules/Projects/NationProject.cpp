@@ -53,6 +53,13 @@ ProjectProgress* NationProject::GetProgress(Nation* nation)
     return progress.back();
 }
 
+void NationProject::ForgetNation(const Nation* nation)
+{
+    progress.erase(std::remove_if(progress.begin(), progress.end(),
+                                  [nation](const ProjectProgress* record) { return record->nation == nation; }),
+                   progress.end());
+}
+
 bool NationProject::MayCompleteNow() const
 {
     if (!canComplete || doneCount < requiredBuilds)

@@ -101,6 +101,8 @@ public:
     ProjectProgress* GetProgress(Nation* nation);
     // The nation's record when it has one.
     ProjectProgress* FindProgress(const Nation* nation) const;
+    // A removed nation's record goes with it, its running build too: a save could name it by no index.
+    void ForgetNation(const Nation* nation);
     int32_t GetGroupCount() const { return requirementGroups != nullptr ? requirementGroups->Count() : 0; }
 
     // The daily step: each running build counts down; a build whose days end adds its contribution;

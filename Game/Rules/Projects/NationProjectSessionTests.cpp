@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
@@ -39,6 +40,12 @@ protected:
     {
         Treasury(nation)->SetValue(treasury);
         Primary(nation)->SetValue(primary);
+    }
+    static uint64_t ProjectHashOf(const NationProject& project)
+    {
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        project.AddToStateHash(hash);
+        return hash.Value();
     }
     Game::Nation* NationAt(int32_t index) { return m_Session->GetWorldRegistry()->GetNationByIndex(index); }
 
@@ -144,6 +151,9 @@ TEST_F(NationProjectSessionTest, ProgressWithABuildRunningComesBackFromASaveToTh
     PlayDays(3);
     EXPECT_EQ(1, running->contributed);
     EXPECT_EQ(2, project->totalAmount);
+    // The loaded game, played on, saves and loads again to the same bytes.
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session,
+                                                               gamesessiontests::SessionTestSave(*m_Session));
 
     // A project the save does not hold starts again from nothing: nothing of the game before the load
     // stays in it.
@@ -156,5 +166,32 @@ TEST_F(NationProjectSessionTest, ProgressWithABuildRunningComesBackFromASaveToTh
     }
     EXPECT_EQ(0, later->doneCount);
     EXPECT_TRUE(later->progress.empty());
+}
+TEST_F(NationProjectSessionTest, ANationRemovedMidBuildLeavesTheProjectAndTheSaveComesBackToTheSameBytes)
+{
+    NationProject* project = AddProject(3, 2);
+    Game::Nation* staying = NationAt(1);
+    Game::Nation* leaving = NationAt(2);
+    Fund(staying, 1000, 1000);
+    Fund(leaving, 1000, 1000);
+    ASSERT_TRUE(project->GetProgress(leaving)->StartBuild());
+    PlayDays(1);
+    ASSERT_TRUE(project->GetProgress(staying)->StartBuild());
+    // Its last province taken, the nation leaves play.
+    while (!leaving->GetProvinces().empty())
+        leaving->TakeProvince(staying, leaving->GetProvinces().back(), true, false, false, true);
+    ASSERT_TRUE(leaving->IsRemoved());
+    PlayDays(1);
+
+    // The removed nation's running build neither holds the project back nor adds to it.
+    EXPECT_EQ(nullptr, project->FindProgress(leaving));
+    EXPECT_EQ(1u, project->progress.size());
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    const uint64_t hash = ProjectHashOf(*project);
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    EXPECT_EQ(hash, ProjectHashOf(*project));
+    PlayDays(2);
+    EXPECT_TRUE(project->completed);
+    EXPECT_EQ(1, project->totalAmount);
 }
 } // namespace nationprojectsessiontests

@@ -15,12 +15,6 @@ namespace Game
 {
 namespace
 {
-void CostRowSetShown(VantoEngine::GameObject* object, bool shown)
-{
-    if (VantoEngine::IsAlive(object) && object->get_activeSelf() != shown)
-        object->SetActive(shown);
-}
-
 bool CostRowSameColour(const VantoEngine::Color& a, const VantoEngine::Color& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -56,10 +50,10 @@ void ProjectCostRow::Refresh()
     if (project == nullptr || progress == nullptr)
         return;
     TakeColours();
-    CostRowSetShown(firstCostObject, project->firstCost != 0);
+    SetActiveIfChanged(firstCostObject, project->firstCost != 0);
     if (VantoEngine::IsAlive(firstCostText))
         firstCostText->set_text(ScreenText::Number(project->firstCost));
-    CostRowSetShown(daysObject, progress->IsBuilding());
+    SetActiveIfChanged(daysObject, progress->IsBuilding());
     if (VantoEngine::IsAlive(daysText))
         daysText->set_text(ScreenText::Number(progress->remainingDays));
 
@@ -70,7 +64,7 @@ void ProjectCostRow::Refresh()
                                  : 0;
     const int32_t value = std::clamp(economic, 0, std::max(cost, 0));
     const bool met = value >= cost;
-    CostRowSetShown(secondCostObject, cost != 0);
+    SetActiveIfChanged(secondCostObject, cost != 0);
     if (VantoEngine::IsAlive(secondCostText))
     {
         secondCostText->set_color(met ? metColour : unmetColour);

@@ -7,6 +7,7 @@
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Projects/ProjectProgress.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Windows/ActionEffectRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -20,8 +21,8 @@ namespace
 // The text's parent row object shown or hidden with it.
 void ProjectRowShowText(VantoEngine::UI::Text* text, bool shown)
 {
-    if (VantoEngine::IsAlive(text) && text->get_gameObject()->get_activeSelf() != shown)
-        text->get_gameObject()->SetActive(shown);
+    if (VantoEngine::IsAlive(text))
+        NationComponent::SetActiveIfChanged(text->get_gameObject(), shown);
 }
 } // namespace
 

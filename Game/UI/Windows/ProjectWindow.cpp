@@ -6,6 +6,7 @@
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Projects/ProjectProgress.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Windows/ActionEffectRow.h"
@@ -23,17 +24,11 @@ namespace Game
 {
 namespace
 {
-void ProjectWindowSetShown(VantoEngine::GameObject* object, bool shown)
-{
-    if (VantoEngine::IsAlive(object) && object->get_activeSelf() != shown)
-        object->SetActive(shown);
-}
-
 void ProjectWindowShowAll(scriptrt::List<VantoEngine::GameObject*>* objects, bool shown)
 {
     if (objects != nullptr)
         for (int32_t i = 0; i < objects->Count(); ++i)
-            ProjectWindowSetShown((*objects)[i], shown);
+            NationComponent::SetActiveIfChanged((*objects)[i], shown);
 }
 
 template <class Row> Row* ProjectWindowCloneRow(Row* prototype, VantoEngine::Transform* parent)
@@ -78,6 +73,11 @@ void ProjectWindow::RegisterWithPanelManager()
 void ProjectWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
+    ReleaseBackdrop();
+}
+
+void ProjectWindow::ReleaseBackdrop()
+{
     if (backdropHeld)
     {
         backdropHeld = false;
@@ -105,11 +105,11 @@ void ProjectWindow::ShowProject(NationProject* value)
 
     Checked::Ref(titleText, "the title text").set_text(project->title);
     const bool subtitled = ProjectWindowHasText(project->subtitle);
-    ProjectWindowSetShown(subtitleObject, subtitled);
+    NationComponent::SetActiveIfChanged(subtitleObject, subtitled);
     if (subtitled)
         Checked::Ref(subtitleText, "the subtitle text").set_text(project->subtitle);
     auto* picture = dynamic_cast<VantoEngine::Sprite*>(project->picture);
-    ProjectWindowSetShown(pictureObject, picture != nullptr);
+    NationComponent::SetActiveIfChanged(pictureObject, picture != nullptr);
     if (picture != nullptr)
         Checked::Ref(pictureImage, "the picture image").set_sprite(picture);
 
@@ -131,6 +131,8 @@ void ProjectWindow::ShowProject(NationProject* value)
     else
     {
         pausesGame = false;
+        // A completed page shown before held the backdrop; an open page does not.
+        ReleaseBackdrop();
         Checked::Ref(descriptionText, "the description text").set_text(project->description);
         Checked::Ref(buildRow, "the build row").SetProject(project);
         ShowRequirementGroups();
@@ -144,12 +146,12 @@ void ProjectWindow::ShowRequirementGroups()
     const int32_t groups = project->GetGroupCount();
     if (groups == 0)
     {
-        ProjectWindowSetShown(requirementParent, false);
+        NationComponent::SetActiveIfChanged(requirementParent, false);
         return;
     }
-    ProjectWindowSetShown(requirementParent, true);
+    NationComponent::SetActiveIfChanged(requirementParent, true);
     for (int32_t j = 0; j < requirementRows->Count(); ++j)
-        ProjectWindowSetShown((*requirementRows)[j]->get_gameObject(), false);
+        NationComponent::SetActiveIfChanged((*requirementRows)[j]->get_gameObject(), false);
     while (requirementRows->Count() < groups)
         requirementRows->Add(ProjectWindowCloneRow(requirementRowPrototype, requirementParent->get_transform()));
     for (int32_t j = 0; j < requirementRows->Count(); ++j)
@@ -160,14 +162,14 @@ void ProjectWindow::ShowRequirementGroups()
         row->SetIndex(j + 1);
         const ProjectRequirementGroup* group = (*project->requirementGroups)[j];
         FillIcons(*row, group != nullptr ? group->actions : nullptr);
-        ProjectWindowSetShown(row->get_gameObject(), true);
+        NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
     }
 }
 
 void ProjectWindow::ShowParticipants()
 {
     for (int32_t j = 0; j < participantRows->Count(); ++j)
-        ProjectWindowSetShown((*participantRows)[j]->get_gameObject(), false);
+        NationComponent::SetActiveIfChanged((*participantRows)[j]->get_gameObject(), false);
     const int32_t records = static_cast<int32_t>(project->progress.size());
     while (participantRows->Count() < records)
         participantRows->Add(ProjectWindowCloneRow(participantRowPrototype, participantParent));
@@ -179,7 +181,7 @@ void ProjectWindow::ShowParticipants()
         ProjectStageRow* row = (*participantRows)[j];
         row->Show(record);
         FillIcons(*row, record->definitions);
-        ProjectWindowSetShown(row->get_gameObject(), true);
+        NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
     }
 }
 
@@ -201,7 +203,7 @@ void ProjectWindow::FillIcons(ProjectRowBase& row, scriptrt::List<NationActionDe
     {
         ActionEffectRow* icon = (*row.icons)[i];
         const bool shown = i < wanted && icon->Show((*definitions)[i], nullptr, true, project->displayNumber, 0);
-        ProjectWindowSetShown(icon->get_gameObject(), shown);
+        NationComponent::SetActiveIfChanged(icon->get_gameObject(), shown);
     }
 }
 
@@ -225,10 +227,15 @@ void ProjectWindow::Update()
         shownDoneCount = project->doneCount;
         doneCountText->set_text(ScreenText::Number(shownDoneCount));
     }
-    if (progress != nullptr && project->totalAmount != 0 && VantoEngine::IsAlive(percentText))
-        percentText->set_text(ScreenText::Fill(
-            "{0}{1}", ScreenText::Utf16(kPercentPrefix),
-            ScreenText::Chars(ScreenText::Number(progress->contributed * kPercentMultiplier / project->totalAmount))));
+    if (progress != nullptr && VantoEngine::IsAlive(percentText))
+    {
+        // Nothing built yet is no share; the text must not keep the project shown before.
+        const int64_t share = project->totalAmount != 0 ? static_cast<int64_t>(progress->contributed) *
+                                                              kPercentMultiplier / project->totalAmount
+                                                        : 0;
+        percentText->set_text(ScreenText::Fill("{0}{1}", ScreenText::Utf16(kPercentPrefix),
+                                               ScreenText::Chars(ScreenText::Number(share))));
+    }
     if (VantoEngine::IsAlive(buildRow))
         buildRow->Refresh();
 }

@@ -81,6 +81,7 @@ public:
     static void CloseBackdrop();
 
 private:
+    void ReleaseBackdrop();
     void ShowRequirementGroups();
     void ShowParticipants();
     // The row's icons show the definitions, cloned from the prototype as needed; surplus icons hide.

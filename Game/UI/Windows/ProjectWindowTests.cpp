@@ -215,6 +215,36 @@ TEST_F(ProjectWindowTest, ACompletedProjectPausesOverTheBackdropAndListsOnlyTheN
     EXPECT_EQ(backdropBefore, Panels()->GetModalBackdrop()->GetOpenCount());
 }
 
+TEST_F(ProjectWindowTest, AnOpenProjectShownOverACompletedPageGivesTheBackdropBack)
+{
+    NationProject* done = Project(0);
+    done->GetProgress(m_Player)->contributed = 1;
+    done->totalAmount = 1;
+    done->completed = true;
+    const int32_t backdropBefore = Panels()->GetModalBackdrop()->GetOpenCount();
+    Show(done);
+    Show(done);
+    EXPECT_EQ(backdropBefore + 1, Panels()->GetModalBackdrop()->GetOpenCount()) << "held once";
+
+    Show(Project(0));
+    EXPECT_FALSE(Window()->pausesGame);
+    EXPECT_EQ(backdropBefore, Panels()->GetModalBackdrop()->GetOpenCount()) << "the open page over no backdrop";
+    Driver().Tap("MainCanvas(Clone)/ProjectWindow/Root/Panel/Close");
+    EXPECT_EQ(backdropBefore, Panels()->GetModalBackdrop()->GetOpenCount());
+}
+
+TEST_F(ProjectWindowTest, TheSharePercentFollowsTheShownProjectAlsoWhenItsTotalIsStillZero)
+{
+    NationProject* underway = Project(0);
+    underway->GetProgress(m_Player)->contributed = 3;
+    underway->totalAmount = 4;
+    Show(underway);
+    EXPECT_EQ("75", Utf8(Window()->percentText->get_text()));
+
+    Show(Project(0));
+    EXPECT_EQ("0", Utf8(Window()->percentText->get_text())) << "nothing built yet, not the other project's share";
+}
+
 TEST_F(ProjectWindowTest, AProjectThatCompletesWhileItsOpenPageIsShownClosesTheWindow)
 {
     NationProject* project = Project(0);
