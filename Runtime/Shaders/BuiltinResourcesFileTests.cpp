@@ -112,8 +112,8 @@ TEST_F(BuiltinResourcesFile, EveryBuiltinShaderAndMeshLoadsByNameAndClass)
     EXPECT_EQ((std::vector<std::string>{"Legacy Shaders/Diffuse", "Standard", "Hidden/Internal-GUITexture",
                                         "Hidden/Internal-GUITextureBlit", "Hidden/Internal-GUITextureClip",
                                         "Hidden/Internal-GUITextureClipText", "Particles/Alpha Blended", "Province",
-                                        "Skybox/6 Sided", "Skybox/Gradient", "Map/SpriteMesh", "Sprites/Default",
-                                        "UI/Default", "UI/DefaultETC1", "Unlit"}),
+                                        "Map/Scenery", "Skybox/6 Sided", "Skybox/Gradient", "Map/SpriteMesh",
+                                        "Sprites/Default", "UI/Default", "UI/DefaultETC1", "Unlit"}),
               named);
 }
 

@@ -185,15 +185,17 @@ private:
             result.error = "the scenario made no ranking periods, meter, objectives or secession chain";
             return result;
         }
-        const Game::RankingRewardSet* inForce = ranking->GetCurrentSet();
+        // A period's end starts the next period's countdown afresh; its set is drawn at random, often the same.
+        int32_t daysToPeriodEnd = ranking->GetDaysToPeriodEnd();
         const Game::WorldMeterStage* stage = meter->GetCurrentStage();
         std::set<const Game::ScenarioObjective*> activeBefore;
         std::set<std::string> tracked;
         for (int32_t day = 1; day <= kSampleGameTenYears; ++day)
         {
             PlayDays(1);
-            result.rankingSets += ranking->GetCurrentSet() != inForce && ranking->GetCurrentSet() != nullptr ? 1 : 0;
-            inForce = ranking->GetCurrentSet();
+            result.rankingSets +=
+                ranking->GetDaysToPeriodEnd() > daysToPeriodEnd && ranking->GetCurrentSet() != nullptr ? 1 : 0;
+            daysToPeriodEnd = ranking->GetDaysToPeriodEnd();
             result.meterStageChanges += meter->GetCurrentStage() != stage ? 1 : 0;
             stage = meter->GetCurrentStage();
             // Headless, a completed objective is confirmed and retires (no objective is bought off).

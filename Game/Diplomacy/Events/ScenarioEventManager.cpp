@@ -552,6 +552,10 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
         GameLog::Error(Keys::kEventNoStagesError + EventManagerUtf8(definition->eventKey));
         return;
     }
+    // Only one event waits for its answer: headless, one still waiting takes the stand-in's answer before
+    // another takes its place, or it would never be answered and what waits on it would wait for good.
+    if (m_CurrentEvent != nullptr && m_CurrentEvent != definition && !HasAnswerScreens())
+        ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
     m_CurrentEvent = definition;
     m_CurrentNation = nation;
     m_CurrentShownDay = Today();
@@ -599,10 +603,15 @@ void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int
     m_CurrentNation = nullptr;
 }
 
+bool ScenarioEventManager::HasAnswerScreens()
+{
+    return PopupScreens::Hooks.showMessage != nullptr || Screens.showEvent != nullptr;
+}
+
 void ScenarioEventManager::AnswerStalledEvent(int32_t today)
 {
     // With the screens up the player answers the event's popup instead.
-    if (PopupScreens::Hooks.showMessage != nullptr || Screens.showEvent != nullptr)
+    if (HasAnswerScreens())
         return;
     if (m_CurrentEvent != nullptr && today > m_CurrentShownDay)
         ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);

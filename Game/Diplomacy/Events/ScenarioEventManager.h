@@ -134,6 +134,8 @@ public:
     // so that a run without a player does not stall. Off while the screens' message or event popup hook
     // is set. Not game behaviour.
     void AnswerStalledEvent(int32_t today);
+    // Whether the player answers the events' popups on screen (else the headless stand-in answers them).
+    static bool HasAnswerScreens();
 
     // A nation out of play: its running events end, their effects taken back, and its starts and the
     // event shown for it go (a load, which never makes the nation again, has none of them).
