@@ -158,6 +158,12 @@ TEST_F(WarModuleHostTest, ASecondInitLeavesOneSetOfTemplateInstancesAndEachNewWa
     EXPECT_EQ(N(0)->get_transform(), clone->get_transform()->get_parent());
     Army(N(0))->RecomputeWars();
     EXPECT_EQ(1u, record->clones.size()) << "a war keeps its record and clones";
+
+    // A record the war action code asks for first (as after a load) has its clones too.
+    Game::ArmyWarRecord* asked = Army(N(2))->GetWarRecord(war);
+    ASSERT_NE(nullptr, asked);
+    ASSERT_EQ(1u, asked->clones.size());
+    EXPECT_EQ(N(0), static_cast<WarModuleTemplate*>(asked->clones[0])->opponent);
 }
 
 // A handler that ends the game destroys the host while its day runs: the rest of the day leaves the
