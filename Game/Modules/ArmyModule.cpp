@@ -542,6 +542,9 @@ ArmyWarRecord* ArmyModule::NewWarRecord(War* war)
     ally->opponent = war->GetAttacker() == owner ? war->GetDefender() : war->GetAttacker();
     record->allies.push_back(ally);
     warRecords.Set(war, record);
+    // Whichever asks first, the war action code or the host's refresh, the war gets its clones.
+    if (const WarModuleHost* host = GetSessionWarModuleHost())
+        host->BindClones(record, owner);
     return record;
 }
 
@@ -590,8 +593,7 @@ void ArmyModule::RecomputeWars()
         for (War* war : GameList<War*>(owner->GetWars()))
             if (warRecords.Find(war) == nullptr && host->WarCounts(owner, war) && war->Involves(owner))
             {
-                ArmyWarRecord* record = NewWarRecord(war);
-                host->BindClones(record, owner);
+                NewWarRecord(war);
                 made = true;
             }
     if (made || warRecords.Count() != before)

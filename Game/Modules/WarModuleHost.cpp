@@ -97,10 +97,13 @@ void WarModuleHost::Tick()
         const WorldRegistry* registry = GetSessionWorldRegistry();
         // A copy: a recomputation may end a war and with it change the registry's nations.
         const GameList<Nation*> nations = registry != nullptr ? registry->GetNations() : GameList<Nation*>{};
-        for (size_t i = nations.size(); i-- > 0;)
+        // A handler that ends the game may destroy the host, and the map its markers are on, mid-walk.
+        for (size_t i = nations.size(); i-- > 0 && VantoEngine::IsAlive(this);)
             if (Nation::IsAlive(nations[i]))
                 if (ArmyModule* army = ArmyModule::Of(nations[i]->GetKind24Module()))
                     army->RecomputeWars();
+        if (!VantoEngine::IsAlive(this))
+            return;
     }
     FlushPending();
 }

@@ -158,5 +158,41 @@ TEST_F(WarModuleHostTest, ASecondInitLeavesOneSetOfTemplateInstancesAndEachNewWa
     EXPECT_EQ(N(0)->get_transform(), clone->get_transform()->get_parent());
     Army(N(0))->RecomputeWars();
     EXPECT_EQ(1u, record->clones.size()) << "a war keeps its record and clones";
+
+    // A record the war action code asks for first (as after a load) has its clones too.
+    Game::ArmyWarRecord* asked = Army(N(2))->GetWarRecord(war);
+    ASSERT_NE(nullptr, asked);
+    ASSERT_EQ(1u, asked->clones.size());
+    EXPECT_EQ(N(0), static_cast<WarModuleTemplate*>(asked->clones[0])->opponent);
+}
+
+// A handler that ends the game destroys the host while its day runs: the rest of the day leaves the
+// armies alone and calls no marker of a map that went with the host.
+TEST_F(WarModuleHostTest, AHostDestroyedByAHandlerInItsOwnDayEndsItsDayThere)
+{
+    host->Init();
+    host->SetClock(warClock);
+    static WarModuleHost* doomed = nullptr;
+    doomed = host;
+    const auto destroy = [](scriptrt::ManagedObject*, ArmyModule*)
+    {
+        if (VantoEngine::IsAlive(doomed))
+            VantoEngine::Object::DestroyImmediate(doomed->get_gameObject());
+    };
+    WarModuleHost::Screens.setMarker = &RecordMarker;
+    for (Nation* nation : registry->GetNations())
+        Army(nation)->AddChangedHandler(nullptr, destroy);
+    AdvanceTo(30);
+    log.clear();
+    host->AddPending(N(1));
+    host->Tick();
+    EXPECT_FALSE(VantoEngine::IsAlive(host));
+    EXPECT_EQ(1, Army(N(2))->warRecords.Count());
+    EXPECT_EQ(0, Army(N(0))->warRecords.Count()) << "no army recomputes after the host is gone";
+    EXPECT_EQ(std::vector<std::string>{}, log);
+    NextDay();
+    for (Nation* nation : registry->GetNations())
+        Army(nation)->RemoveChangedHandler(nullptr, destroy);
+    doomed = nullptr;
 }
 } // namespace warmodulehosttests

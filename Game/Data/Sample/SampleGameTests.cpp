@@ -33,11 +33,13 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/PolicyRateModule.h"
 #include "Game/Rules/Computer/ComputerBlocBehaviour.h"
+#include "Game/Rules/Computer/FrontPlanner.h"
 #include "Game/Rules/Computer/ItemPlanner.h"
 #include "Game/Rules/Computer/LevelUpBehaviour.h"
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/RateBehaviour.h"
 #include "Game/Rules/Computer/ReserveSpendingBehaviour.h"
+#include "Game/Rules/Computer/StockPlanner.h"
 #include "Game/Rules/Computer/WarDeclarationPlanner.h"
 #include "Game/Rules/Council/ResolutionEffects.h"
 #include "Game/Rules/Council/ResolutionManager.h"
@@ -435,6 +437,23 @@ int32_t s_FailingNationIndex = -1;
 std::map<int32_t, VantoEngine::Random::State> s_DayDraws;
 bool s_ReplayDayDraws = false;
 
+// The sample with no unit planner: a nation whose planner spent its cash stands still for days, and a
+// skipped day would not show in its state.
+std::string WithoutPlanners(std::string description)
+{
+    for (const char* kind : {"1", "2"})
+    {
+        const std::string entry = std::string(R"({"kind": )") + kind + R"(, "source": {"gameObject": "Computer Rules")";
+        const size_t at = description.find(entry);
+        const size_t comma = at != std::string::npos ? description.rfind(',', at) : std::string::npos;
+        const size_t end = at != std::string::npos ? description.find("}}", at) : std::string::npos;
+        EXPECT_NE(std::string::npos, end) << "planner kind " << kind;
+        if (end != std::string::npos)
+            description.erase(comma, end + 2 - comma);
+    }
+    return description;
+}
+
 std::vector<uint64_t> NationHashesOf(const Game::GameSession& session)
 {
     std::vector<uint64_t> hashes;
@@ -458,8 +477,8 @@ std::vector<uint64_t> NationHashesOf(const Game::GameSession& session)
 TEST_F(SampleSavedGameTest, ANationWhoseDayFailsIsLoggedOnceAndTheOtherNationsDayIsUnchanged)
 {
     LogCapture quiet;
-    ASSERT_EQ("",
-              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    ASSERT_EQ("", StartGame(WithoutPlanners(describedgametestsupport::SampleDescription()),
+                            describedgametestsupport::SampleFolder(), 7));
     for (int32_t day = 0; day < 29; ++day)
     {
         Frame();
@@ -621,7 +640,8 @@ TEST_F(SampleControlledGameTest, AYearOfTheSampleIsPlayedWithEveryComputerNation
     const Game::GameList<Game::Nation*> nations = m_Session->GetWorldRegistry()->GetNations();
     const std::vector<int32_t> kinds{
         Game::ComputerBlocBehaviour::kKind, Game::ItemPlanner::kKind,   Game::ReserveSpendingBehaviour::kKind,
-        Game::LevelUpBehaviour::kKind,      Game::RateBehaviour::kKind, Game::WarDeclarationPlanner::kKind};
+        Game::LevelUpBehaviour::kKind,      Game::RateBehaviour::kKind, Game::WarDeclarationPlanner::kKind,
+        Game::StockPlanner::kKind,          Game::FrontPlanner::kKind};
     for (Game::Nation* nation : nations)
     {
         const std::string key = scriptrt::StringToUTF8(nation->GetDefinition()->key);

@@ -23,6 +23,16 @@ inline int32_t AddSaturated(int32_t value, int64_t amount)
     return static_cast<int32_t>(sum);
 }
 
+// Up and down to the next integer.
+inline int32_t CeilToInt32(double value)
+{
+    return SaturatingTruncToInt32(std::ceil(value));
+}
+inline int32_t FloorToInt32(double value)
+{
+    return SaturatingTruncToInt32(std::floor(value));
+}
+
 // To the nearest integer, halves to the even one.
 inline int32_t RoundHalfEvenToInt32(double value)
 {

@@ -1,7 +1,6 @@
 #include "Game/Rules/Computer/FrontPlanner.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
@@ -30,18 +29,6 @@ float FrontPlannerUnhappiness(const Nation& nation)
 {
     const NationUnhappinessModule* unhappiness = nation.GetUnhappinessModule();
     return unhappiness != nullptr ? unhappiness->GetValue() : 0.0f;
-}
-
-int32_t FrontPlannerCeil(double value)
-{
-    return static_cast<int32_t>(
-        std::clamp(std::ceil(value), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
-
-int32_t FrontPlannerFloor(double value)
-{
-    return static_cast<int32_t>(
-        std::clamp(std::floor(value), static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 bool FrontPlannerEnded(const WarFront* front)
@@ -150,7 +137,7 @@ float FrontPlanner::ComputeSecurityShare()
          rebellions != nullptr && rebellions->rebelUnitEntries != nullptr && i < rebellions->rebelUnitEntries->Count();
          ++i)
         if (const ItemAmountEntry* entry = (*rebellions->rebelUnitEntries)[i])
-            needed += FrontPlannerCeil(static_cast<double>(curve) * entry->amount);
+            needed += CeilToInt32(static_cast<double>(curve) * entry->amount);
     if (securityBase < needed)
         return static_cast<float>(static_cast<double>(needed) / size);
     secure = false;
@@ -187,7 +174,7 @@ void FrontPlanner::OrderForDemand()
         if (reserve >= 0)
             spendable += reserve;
         const int32_t price = NationModuleHost::GetPrice(*type, nation);
-        const int64_t byMoney = price != 0 ? FrontPlannerFloor(static_cast<double>(spendable) / price) : INT32_MAX;
+        const int64_t byMoney = price != 0 ? FloorToInt32(static_cast<double>(spendable) / price) : INT32_MAX;
         const int64_t quantity = std::min({static_cast<int64_t>(entry.missing), byPoints, byMoney});
         if (quantity > 0)
             host->PlaceOrder(type, static_cast<int32_t>(quantity));
@@ -232,7 +219,7 @@ void FrontPlanner::ComputeAllocation()
     }
     if (frontCount > 0)
         for (auto& [type, count] : allocation)
-            count = FrontPlannerCeil(static_cast<double>(FrontPlannerBlocCount(*nation, type)) / frontCount);
+            count = CeilToInt32(static_cast<double>(FrontPlannerBlocCount(*nation, type)) / frontCount);
     TakeSecurityShare();
 }
 
@@ -240,7 +227,7 @@ void FrontPlanner::TakeSecurityShare()
 {
     if (!secure)
         return;
-    int64_t d = FrontPlannerFloor(static_cast<double>(securityShare) * GetArmyValue(true));
+    int64_t d = FloorToInt32(static_cast<double>(securityShare) * GetArmyValue(true));
     while (d > 0)
     {
         bool took = false;
@@ -317,7 +304,7 @@ OrderedMap<scriptrt::String*, int32_t> FrontPlanner::ComputeComposition(bool ign
     OrderedMap<scriptrt::String*, int32_t> result;
     for (int32_t i = 0; weights != nullptr && i < weights->Count(); ++i)
         if (const UnitShare* entry = (*weights)[i]; entry != nullptr && entry->key != nullptr)
-            result.Set(entry->key, FrontPlannerCeil(static_cast<double>(entry->share) * total));
+            result.Set(entry->key, CeilToInt32(static_cast<double>(entry->share) * total));
     return result;
 }
 
@@ -331,10 +318,10 @@ int32_t FrontPlanner::GetSpare(const scriptrt::String* key, float share) const
     if (nation == nullptr || record == nullptr || record->definition->notPlannable)
         return 0;
     const int64_t have = FrontPlannerBlocCount(*nation, record->definition);
-    const int32_t wanted = FrontPlannerCeil(static_cast<double>(entry->share) * GetClampedCapacity(false));
+    const int32_t wanted = CeilToInt32(static_cast<double>(entry->share) * GetClampedCapacity(false));
     int64_t reserve = 0;
     if (secure)
-        reserve = FrontPlannerCeil(static_cast<double>(wanted) * share);
+        reserve = CeilToInt32(static_cast<double>(wanted) * share);
     else
         for (int32_t i = 0; reserveCounts != nullptr && i < reserveCounts->Count(); ++i)
             if (const UnitCount* count = (*reserveCounts)[i];

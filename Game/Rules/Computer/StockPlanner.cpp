@@ -3,9 +3,9 @@
 #include "Game/Rules/Computer/NationRuleState.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/MainStateModule.h"
@@ -40,8 +40,7 @@ StockPlanner* StockPlanner::CreateFor(NationController* owner) const
 
 int32_t StockPlanner::ComputeTarget() const
 {
-    const double exact = std::ceil(static_cast<double>(share) * GetClampedCapacity(false));
-    return static_cast<int32_t>(std::clamp(exact, 0.0, static_cast<double>(INT32_MAX)));
+    return std::max(0, CeilToInt32(static_cast<double>(share) * GetClampedCapacity(false)));
 }
 
 void StockPlanner::Tick()

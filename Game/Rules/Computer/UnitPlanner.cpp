@@ -1,11 +1,11 @@
 #include "Game/Rules/Computer/UnitPlanner.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "Game/Data/Keys.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Model/Base/Conversions.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
@@ -168,8 +168,7 @@ void UnitPlanner::AddDemand(const StockRecord& record, int32_t ordered, const Un
 {
     if (share == nullptr)
         return;
-    const double wantedExact = std::floor(static_cast<double>(share->share) * target);
-    const int32_t wanted = static_cast<int32_t>(std::clamp(wantedExact, 0.0, static_cast<double>(INT32_MAX)));
+    const int32_t wanted = std::max(0, FloorToInt32(static_cast<double>(share->share) * target));
     const int64_t have = static_cast<int64_t>(ordered) + record.total;
     if (have != wanted)
         demand.push_back({record.definition->key,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "Game/Diplomacy/Rebellions/RebellionManager.h"
@@ -74,6 +75,9 @@ TEST_F(UnitPlannerTest, TheFrontPlannersEdgeCases)
              EXPECT_EQ(50, Ordered()) << "90 missing, the points allow 50";
          }},
         {"a type without a point cost is never ordered", [this](FrontPlanner&) { infantry->primaryCost = 0; },
+         [this](FrontPlanner&) { EXPECT_EQ(0, Ordered()); }},
+        {"a weight that is not a number orders nothing",
+         [](FrontPlanner& p) { (*p.weights)[0]->share = std::numeric_limits<float>::quiet_NaN(); },
          [this](FrontPlanner&) { EXPECT_EQ(0, Ordered()); }},
         {"every demand unaffordable orders nothing", [this](FrontPlanner&) { infantry->basePrice = 5000; },
          [this](FrontPlanner&) { EXPECT_EQ(0, Ordered()); }},

@@ -1,10 +1,10 @@
-// The unit planners in a played game: a year of the sample whose computer template also lists both
-// planners (and whose computer nations, as the sample's nations have no unit capacity of their own, get
-// a capacity of 40) plays to the same hashes twice, the planners order units on the way, and the game
-// saved at its end loads and saves the same bytes.
+// The unit planners in a played game: a year of the sample, whose computer template lists both planners,
+// plays to the same hashes twice, the planners order units within the nations' capacity on the way, and
+// the game saved at its end loads and saves the same bytes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,39 +20,15 @@ namespace unitplannersgametests
 {
 constexpr int32_t kYear = 365;
 
-// The sample's description with the two planners in its computer template; empty when the sample's
-// text no longer has the places the planners go.
-std::string PlannedDescription()
-{
-    std::string text = describedgametestsupport::SampleDescription();
-    const std::string factory =
-        R"({"kind": 3, "source": {"gameObject": "Computer Rules", "component": "Game.WarDeclarationPlanner"}})";
-    const std::string component = R"({"script": "Game.RateBehaviour", "fields": {"targetFraction": 0.6}},)";
-    const size_t at = text.find(factory);
-    if (at == std::string::npos || text.find(component) == std::string::npos)
-        return "";
-    text.insert(at + factory.size(),
-                R"(, {"kind": 1, "source": {"gameObject": "Computer Rules", "component": "Game.StockPlanner"}},
-                   {"kind": 2, "source": {"gameObject": "Computer Rules", "component": "Game.FrontPlanner"}})");
-    const std::string weights =
-        R"("weights": [{"key": "infantry", "share": 0.6}, {"key": "armour", "share": 0.3}, {"key": "air", "share": 0.1}])";
-    text.insert(text.find(component) + component.size(),
-                R"({"script": "Game.StockPlanner", "fields": {"period": 5, "share": 0.5, )" + weights + R"(}},
-                   {"script": "Game.FrontPlanner", "fields": {"economyReserve": 0.2, )" +
-                    weights + R"(, "reserveCounts": [{"key": "infantry", "count": 2}]}},)");
-    return text;
-}
-
 class UnitPlannersGameTest : public describedgametestsupport::DescribedGameTest
 {
 protected:
-    // The sample started with both planners on every computer nation: the hash after each day of a year,
-    // and the number of days on which some computer nation had units on order.
+    // The sample with both planners on every computer nation: the hash after each day of a year, and the
+    // number of days on which some computer nation had units on order.
     std::vector<uint64_t> PlayYear(int32_t& daysWithOrders)
     {
-        const std::string description = PlannedDescription();
-        EXPECT_NE("", description);
-        EXPECT_EQ("", StartGame(description, describedgametestsupport::SampleFolder(), 7));
+        EXPECT_EQ(
+            "", StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
         for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
         {
             const Game::NationController* controller = nation->GetController();
@@ -60,7 +36,6 @@ protected:
                 continue;
             EXPECT_NE(nullptr, controller->FindBehaviour(Game::StockPlanner::kKind));
             EXPECT_NE(nullptr, controller->FindBehaviour(Game::FrontPlanner::kKind));
-            nation->GetModuleHost()->GetMainState()->capacityOffset = 40;
         }
         std::vector<uint64_t> hashes;
         daysWithOrders = 0;
@@ -69,6 +44,12 @@ protected:
             PlayDays(1);
             hashes.push_back(Hash());
             const Game::GameList<Game::Nation*>& nations = m_Session->GetWorldRegistry()->GetNations();
+            for (const Game::Nation* nation : nations)
+            {
+                Game::MainStateModule* main = nation->GetModuleHost()->GetMainState();
+                EXPECT_GT(main->GetCapacity(), 0) << "on day " << day + 1 << " a nation has no unit capacity";
+                EXPECT_LE(main->GetValue(), main->GetCapacity()) << "on day " << day + 1;
+            }
             if (std::any_of(nations.begin(), nations.end(),
                             [](const Game::Nation* nation)
                             { return !nation->IsPlayer() && nation->GetModuleHost()->HasOrders(); }))

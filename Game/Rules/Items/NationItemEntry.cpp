@@ -1,7 +1,6 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Game/Data/Keys.h"
 #include "Game/Model/Base/Conversions.h"
@@ -39,11 +38,6 @@ int32_t ItemEntryModuleValue(NationModule* module)
 {
     IntValueModule* values = IntValueModule::Of(module);
     return values != nullptr ? values->GetValue() : 0;
-}
-
-int32_t CeilToInt32(double value)
-{
-    return SaturatingTruncToInt32(std::ceil(value));
 }
 
 void AddUnits(Nation* nation, int32_t upkeep, int32_t secondary)
