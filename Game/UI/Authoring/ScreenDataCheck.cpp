@@ -16,8 +16,10 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/EventReportWindow.h"
@@ -31,6 +33,7 @@
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitGrid.h"
@@ -46,6 +49,7 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -193,6 +197,11 @@ private:
                      {"contentParent", window->contentParent},
                      {"itemButtonTemplate", window->itemButtonTemplate},
                      {"itemButtonParent", window->itemButtonParent}});
+        if (auto* date = dynamic_cast<DateAndDisplayOptions*>(component))
+            Require(gameObject, date, {{"label", date->label}});
+        if (auto* options = dynamic_cast<OptionsWindow*>(component))
+            Require(gameObject, options,
+                    {{"languageChoice", options->languageChoice}, {"tutorialOption", options->tutorialOption}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))
