@@ -158,12 +158,7 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     const VantoEngine::Rect choice = Theme::OptionsLanguageDropdownRect();
     Label("LanguageCaption", panel,
           {choice.get_xMax() + 12.0f, choice.get_y(), Theme::kOptionsCaptionWidth, choice.get_height()}, "Language");
-    VantoEngine::UI::ControlFactoryResources resources;
-    resources.standard = sprite;
-    resources.background = sprite;
-    resources.checkmark = sprite;
-    resources.dropdownArrow = sprite;
-    resources.mask = sprite;
+    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
     VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(resources);
     dropdown->set_name(scriptrt::StringNew("Language"));
     dropdown->get_transform()->SetParent(panel, false);

@@ -14,6 +14,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
@@ -118,6 +119,19 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
     label->AssignDefaultFont();
     label->set_text(scriptrt::StringNew(text));
     return label;
+}
+
+VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::ControlFactoryResources resources;
+    resources.standard = sprite;
+    resources.background = sprite;
+    resources.inputField = sprite;
+    resources.knob = sprite;
+    resources.checkmark = sprite;
+    resources.dropdownArrow = sprite;
+    resources.mask = sprite;
+    return resources;
 }
 
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

@@ -21,6 +21,7 @@ namespace UI
 class Button;
 class Image;
 class Text;
+struct ControlFactoryResources;
 } // namespace UI
 } // namespace VantoEngine
 
@@ -66,6 +67,8 @@ template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transf
 }
 VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                              const char* text);
+// The control factory's sprites, every one the flat sprite: the screens draw each image with a sprite.
+VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
 // An image with a button over it, the image as the button's target graphic.
