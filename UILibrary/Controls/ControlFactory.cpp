@@ -312,6 +312,9 @@ GameObject* ControlFactory::CreateDropdown(Resources resources)
     FactoryAnchors(scrollbarRect, {1.0f, 0.0f}, {1.0f, 1.0f});
     scrollbarRect->set_pivot({1.0f, 1.0f});
     scrollbarRect->set_sizeDelta({scrollbarRect->get_sizeDelta().x, 0.0f});
+    // The new direction's flip of the layouts turned the handle too: draw it again for the upward bar, so
+    // that the list is the same whether or not the bar was live while it was made.
+    scrollbar->RefreshVisuals();
 
     Text* itemText = FactoryText(itemLabel, nullptr);
     itemText->set_alignment(TextAnchor::MiddleLeft);
@@ -319,9 +322,11 @@ GameObject* ControlFactory::CreateDropdown(Resources resources)
     itemBackgroundImage->set_color({245.0f / 255.0f, 245.0f / 255.0f, 245.0f / 255.0f, 1.0f});
     Image* itemCheckmarkImage = FactoryImage(itemCheckmark, resources.checkmark, false, false);
     auto* itemToggle = item->AddComponent<Toggle>();
+    // On before the check mark is its graphic, as the toggle does: a fade would start a timed tween, and the
+    // factory must not need a running clock (tools build controls without one). The start shows the mark.
+    itemToggle->set_isOn(true);
     itemToggle->set_targetGraphic(itemBackgroundImage);
     itemToggle->m_Graphic = itemCheckmarkImage;
-    itemToggle->set_isOn(true);
 
     FactoryImage(templateObject, resources.standard, true, false);
     auto* scroll = templateObject->AddComponent<ScrollRect>();

@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTestSupport.h"
 #include "Runtime/Resources/BuiltinResourcesTestSupport.h"
+#include "Runtime/Scripting/Coroutine.h"
 #include "Runtime/Scripting/NovaBehaviour.h"
 #include "Runtime/TextRendering/FontTestSupport.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -291,5 +292,20 @@ TEST_F(ControlFactoryTest, ATappedDropdownOpensItsList)
     ASSERT_TRUE(VantoEngine::IsAlive(dropdown->m_Dropdown));
     EXPECT_EQ(3, dropdown->m_Items->Count());
     EXPECT_TRUE((*dropdown->m_Items)[0]->get_toggle()->get_isOn());
+}
+
+// A tool that builds screens has no clock: making a dropdown must start no timed fade, and its list's
+// chosen entry still shows its check mark once open.
+TEST_F(ControlFactoryTest, ADropdownIsMadeWithoutStartingAFade)
+{
+    const int32_t live = Coroutine::GetLiveCount();
+    GameObject* root = Placed(ControlFactory::CreateDropdown({}));
+    EXPECT_EQ(live, Coroutine::GetLiveCount());
+    auto* dropdown = root->GetComponent<VantoEngine::UI::Dropdown>();
+    Settle();
+    Tap(kScreenCentre);
+    ASSERT_TRUE(VantoEngine::IsAlive(dropdown->m_Dropdown));
+    TouchFrame();
+    EXPECT_FLOAT_EQ(1.0f, (*dropdown->m_Items)[0]->get_toggle()->m_Graphic->get_canvasRenderer()->GetColor().a);
 }
 } // namespace controlfactorytests

@@ -50,7 +50,8 @@
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
 //   AddToFourthFigures: nothing gives the province a fourth figure nor the operation a caller.
-//   ResetComponents is built; its callers are the nation screens and module actions nothing names yet.
+//   ResetComponents: the nation record window reaches it through ApplyPendingChoice, but nothing named yet
+//     opens that window at the player's period start, nor names the module actions that call it.
 
 namespace Game
 {

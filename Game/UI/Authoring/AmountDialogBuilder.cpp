@@ -49,10 +49,7 @@ void HudBuilder::BuildAmountDialog(VantoEngine::Transform* canvas, VantoEngine::
     dialog->amountText->set_color(Theme::kTextColour);
     dialog->amountText->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 
-    VantoEngine::UI::ControlFactoryResources resources;
-    resources.standard = sprite;
-    resources.background = sprite;
-    resources.knob = sprite;
+    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
     VantoEngine::GameObject* slider = VantoEngine::UI::ControlFactory::CreateSlider(resources);
     slider->set_name(scriptrt::StringNew("Slider"));
     slider->get_transform()->SetParent(panel, false);

@@ -24,6 +24,7 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Map/MapModeWindow.h"
@@ -172,6 +173,12 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     bar->pauseToggle = toggles[0];
     bar->normalToggle = toggles[1];
     bar->fastToggle = toggles[2];
+    // The clock's date beside the toggles that run it.
+    VantoEngine::UI::Text* date = Label("Date", holder->get_transform(), Theme::DateLabelRect(), "");
+    date->set_color(Theme::kTextColour);
+    date->set_alignment(VantoEngine::TextAnchor::MiddleRight);
+    date->set_raycastTarget(false);
+    date->get_gameObject()->AddComponent<DateAndDisplayOptions>()->label = date;
     return bar;
 }
 

@@ -32,6 +32,8 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/EventSystem/EventSystem.h"
 #include "UILibrary/EventSystem/StandaloneInputModule.h"
 #include "UILibrary/Graphics/Image.h"
@@ -164,6 +166,22 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     options->tutorialOption = toggle->get_gameObject()->AddComponent<TutorialOptionToggle>();
     options->tutorialOption->toggle = toggle;
     Bind(toggle->onChange, options->tutorialOption, "OnToggleChanged");
+    // The language can change after the first launch: the window fills the choice with the table's languages.
+    const VantoEngine::Rect choice = Theme::OptionsLanguageDropdownRect();
+    Label("LanguageCaption", panel,
+          {choice.get_xMax() + 12.0f, choice.get_y(), Theme::kOptionsCaptionWidth, choice.get_height()}, "Language");
+    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
+    VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(resources);
+    dropdown->set_name(scriptrt::StringNew("Language"));
+    dropdown->get_transform()->SetParent(panel, false);
+    Place(dropdown, choice);
+    // The factory gives the list's item background a colour only: the screens draw every image with a sprite.
+    scriptrt::TypedArray<VantoEngine::UI::Image*>* images =
+        dropdown->GetComponentsInChildren<VantoEngine::UI::Image>(true);
+    for (size_t i = 0; i < images->Length(); ++i)
+        if (!VantoEngine::IsAlive((*images)[i]->get_sprite()))
+            (*images)[i]->set_sprite(sprite);
+    options->languageChoice = dropdown->GetComponent<VantoEngine::UI::Dropdown>();
     MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
                "Close", "menu.close");
     return options;

@@ -111,12 +111,7 @@ SaveLoadWindow* SaveLoadBuilder::Build(VantoEngine::Transform* canvas, VantoEngi
     const float rowTop = height - 2.0f * (margin + rowHeight);
     window->saveRow = RectObject("SaveRow", panel);
     Place(window->saveRow, {margin, rowTop, width - 2.0f * margin, rowHeight});
-    VantoEngine::UI::ControlFactoryResources resources;
-    resources.inputField = sprite;
-    resources.standard = sprite;
-    resources.background = sprite;
-    resources.knob = sprite;
-    resources.mask = sprite;
+    const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
     VantoEngine::GameObject* field = VantoEngine::UI::ControlFactory::CreateInputField(resources);
     field->set_name(scriptrt::StringNew("Name"));
     const float fieldWidth = width - 3.0f * margin - SaveLoadTheme::kSaveLoadButtonWidth;

@@ -16,8 +16,10 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Panels/TweenedWindow.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
@@ -39,6 +41,7 @@
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
@@ -57,6 +60,7 @@
 #include "ScriptingAPI/UI/Canvas.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Controls/Selectable.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -218,6 +222,11 @@ private:
                      {"contentParent", window->contentParent},
                      {"itemButtonTemplate", window->itemButtonTemplate},
                      {"itemButtonParent", window->itemButtonParent}});
+        if (auto* date = dynamic_cast<DateAndDisplayOptions*>(component))
+            Require(gameObject, date, {{"label", date->label}});
+        if (auto* options = dynamic_cast<OptionsWindow*>(component))
+            Require(gameObject, options,
+                    {{"languageChoice", options->languageChoice}, {"tutorialOption", options->tutorialOption}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))

@@ -15,6 +15,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlFactory.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
@@ -137,6 +138,19 @@ VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char
     VantoEngine::UI::Text* caption = KeyedCaption(button->get_transform(), {}, key);
     Stretch(caption->get_gameObject());
     return caption;
+}
+
+VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::ControlFactoryResources resources;
+    resources.standard = sprite;
+    resources.background = sprite;
+    resources.inputField = sprite;
+    resources.knob = sprite;
+    resources.checkmark = sprite;
+    resources.dropdownArrow = sprite;
+    resources.mask = sprite;
+    return resources;
 }
 
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

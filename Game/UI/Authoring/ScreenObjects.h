@@ -21,6 +21,7 @@ namespace UI
 class Button;
 class Image;
 class Text;
+struct ControlFactoryResources;
 } // namespace UI
 } // namespace VantoEngine
 
@@ -71,6 +72,8 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);
 // The same stretched over a button, so that it stays centred when a layout resizes the button.
 VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key);
+// The control factory's sprites, every one the flat sprite: the screens draw each image with a sprite.
+VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
 // An image with a button over it, the image as the button's target graphic.

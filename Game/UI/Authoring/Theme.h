@@ -44,6 +44,14 @@ constexpr VantoEngine::Rect SpeedToggleRect(int index)
     const float x = right - (3 - index) * kSpeedToggleSize - (2 - index) * kSpeedToggleGap;
     return {x, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kSpeedToggleSize, kSpeedToggleSize};
 }
+// The date, right-aligned left of the pause toggle on the toggles' line.
+constexpr float kDateLabelWidth = 200.0f;
+constexpr VantoEngine::Rect DateLabelRect()
+{
+    const float right = kReferenceWidth - kTimeBarMargin - 3.0f * kSpeedToggleSize - 3.0f * kSpeedToggleGap;
+    return {right - kDateLabelWidth, kReferenceHeight - kTimeBarMargin - kSpeedToggleSize, kDateLabelWidth,
+            kSpeedToggleSize};
+}
 
 // The popup window, centred.
 constexpr float kPopupWidth = 480.0f;
@@ -101,9 +109,17 @@ constexpr VantoEngine::Color kProjectUnmetColour{0.90f, 0.25f, 0.20f, 1.0f};
 // The options window's tutorials check box under its title, in the window's panel, and its caption.
 constexpr float kOptionsToggleSize = 28.0f;
 constexpr float kOptionsCaptionWidth = 240.0f;
+constexpr float kOptionsToggleY = kReferenceHeight / 2.0f - 96.0f;
 constexpr VantoEngine::Rect OptionsTutorialToggleRect()
 {
-    return {16.0f, kReferenceHeight / 2.0f - 96.0f, kOptionsToggleSize, kOptionsToggleSize};
+    return {16.0f, kOptionsToggleY, kOptionsToggleSize, kOptionsToggleSize};
+}
+// The language choice under the tutorials check box; its list opens below it.
+constexpr float kOptionsDropdownWidth = 240.0f;
+constexpr float kOptionsDropdownHeight = 32.0f;
+constexpr VantoEngine::Rect OptionsLanguageDropdownRect()
+{
+    return {16.0f, kOptionsToggleY - 24.0f - kOptionsDropdownHeight, kOptionsDropdownWidth, kOptionsDropdownHeight};
 }
 
 // The hover tooltip window: its label's rectangle (the text is centred in it), the background's

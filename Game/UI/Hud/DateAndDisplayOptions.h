@@ -4,6 +4,8 @@
 // first toggle the reduced-graphics (plain map) mode of the display settings, the second toggle the
 // touch tooltips option. Each widget only when it is set; the toggles tell their listeners.
 
+#include <cstdint>
+
 #include "Game/UI/Foundation/NationComponent.h"
 
 namespace VantoEngine::UI
@@ -13,6 +15,7 @@ class Toggle;
 
 namespace Game
 {
+class GameClock;
 class StateToggle;
 
 class DateAndDisplayOptions : public NationComponent
@@ -24,6 +27,12 @@ public:
     VantoEngine::UI::Toggle* touchTooltipsToggle = nullptr;
     VantoEngine::UI::Toggle* reducedGraphicsToggle = nullptr;
 
+    // State: what the label shows (the clock and its day), so that a steady frame sets no text.
+    GameClock* shownClock = nullptr;
+    int32_t shownDay = -1;
+
+    // Engine message: outside a window nothing else refreshes the block, so it follows the clock's day.
+    void Update();
     // Needs a session with its clock.
     void Refresh() override;
 

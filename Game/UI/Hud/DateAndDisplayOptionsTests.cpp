@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Runtime/Scripting/NovaBehaviour.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/Graphics/Text.h"
@@ -97,5 +101,36 @@ TEST_F(DateAndDisplayOptionsTest, UnsetWidgetsAreSkippedAndTheSettersNeedDisplay
     m_Options->touchTooltipsToggle = nullptr;
     m_Options->Refresh();
     EXPECT_EQ(Utf8(m_Session->GetClock()->GetDateText()), Utf8(m_Options->label->get_text()));
+}
+
+// The HUD's date beside the speed toggles, as built: it shows the clock's date at its first frame, follows
+// the clock to the next day, and a frame without a new day leaves the text as it is.
+class HudDateTest : public hudtestsupport::HudTest
+{
+};
+
+TEST_F(HudDateTest, TheHudsDateShowsTheClocksDateAndFollowsADay)
+{
+    StartHud();
+    VantoEngine::Transform* place = Bar()->get_transform()->Find(scriptrt::StringNew("Date"));
+    ASSERT_NE(nullptr, place) << "the date sits with the speed toggles";
+    auto* date = place->GetComponent<DateAndDisplayOptions>();
+    ASSERT_NE(nullptr, date);
+    ASSERT_NE(nullptr, date->label);
+    m_Updated.push_back(static_cast<NovaBehaviour*>(date->GetNativePtr()));
+    Driver().Frames(1);
+    const std::string first = Utf8(Clock()->GetDateText());
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, Utf8(date->label->get_text()));
+
+    Clock()->AdvanceDay();
+    Driver().Frames(1);
+    const std::string next = Utf8(Clock()->GetDateText());
+    EXPECT_NE(first, next);
+    EXPECT_EQ(next, Utf8(date->label->get_text()));
+
+    date->label->set_text(scriptrt::StringNew("kept"));
+    Driver().Frames(2);
+    EXPECT_EQ("kept", Utf8(date->label->get_text())) << "no new day, no new text";
 }
 } // namespace dateanddisplayoptionstests

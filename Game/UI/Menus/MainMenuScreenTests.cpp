@@ -33,6 +33,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Controls/Dropdown.h"
 #include "UILibrary/Graphics/RawImage.h"
 
 namespace mainmenuscreentests
@@ -188,6 +189,32 @@ TEST_F(TitleTest, TheOptionsToggleOnTheTitleSwitchesTutorialsForTheGameThatFollo
     EXPECT_FALSE(manager->IsEnabled()) << "the game's manager wakes with the title's choice";
     m_Driver->Tap(toggle->get_gameObject());
     EXPECT_TRUE(Game::TutorialManager::IsEnabledInPreferences());
+}
+
+// After the first launch the options window still changes the language: its list shows the table's
+// languages with the one in use, and a tap on another entry of the opened list chooses it.
+TEST_F(TitleTest, TheOptionsLanguageChoiceChangesTheLanguageAfterTheFirstLaunch)
+{
+    Languages({"English", "Deutsch", "Suomi"});
+    Game::TextTable::GetInstance()->SetLanguage(2);
+    Game::MainMenuScreen* title = OpenTitle();
+    ASSERT_FALSE(title->languageWindow->IsShown());
+    m_Driver->Tap(title->mainPanel->get_transform()->Find(scriptrt::StringNew("Options"))->get_gameObject());
+    auto* options = static_cast<Game::OptionsWindow*>(Game::PanelManager::GetInstance()->GetOptionsWindow());
+    ASSERT_TRUE(options->IsShown());
+    VantoEngine::UI::Dropdown* choice = options->languageChoice;
+    ASSERT_NE(nullptr, choice);
+    ASSERT_EQ(3, choice->get_options()->Count());
+    EXPECT_EQ("Suomi", scriptrt::StringToUTF8(choice->get_captionText()->get_text())) << "the language in use";
+    EXPECT_EQ(2, Game::TextTable::GetInstance()->GetChosenLanguage()) << "opening chooses nothing";
+
+    m_Driver->Tap(choice->get_gameObject());
+    ASSERT_TRUE(VantoEngine::IsAlive(choice->m_Dropdown)) << "the list opens";
+    ASSERT_EQ(3, choice->m_Items->Count());
+    m_Driver->Tap((*choice->m_Items)[1]->get_gameObject());
+    EXPECT_EQ(1, Game::TextTable::GetInstance()->GetChosenLanguage());
+    EXPECT_EQ(1, VantoEngine::PlayerPrefs::GetInt(scriptrt::StringNew(Game::Keys::kLanguagePreference)));
+    EXPECT_EQ("Deutsch", scriptrt::StringToUTF8(choice->get_captionText()->get_text()));
 }
 
 TEST_F(TitleTest, APreferenceOfOneOpensTheLanguageWindowAgainAndResetsIt)

@@ -41,6 +41,9 @@ void OptionsWindow::OnStart()
                 names->Add(entry->GetDisplayName());
         languageChoice->ClearOptions();
         languageChoice->AddOptions(names);
+        // Shows the language in use, chosen before the listener hears, so that opening chooses nothing.
+        if (VantoEngine::IsAlive(texts))
+            languageChoice->set_value(texts->GetChosenLanguage());
         languageChoice->get_onValueChanged()->AddListener(
             VantoEngine::EventAction<int32_t>::FromFunction<&OptionsLanguageChosen>(this));
     }
