@@ -402,7 +402,7 @@ HudObjects HudBuilder::Build()
     catalog->secondSetPrefabs->Add(
         MenuBuilder::BuildGameMenuWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
     catalog->secondSetPrefabs->Add(
-        MenuBuilder::BuildOptionsWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+        MenuBuilder::BuildOptionsWindow(sets->get_transform(), made.flatSprite, false)->get_gameObject());
 
     // The registry wakes first: the windows of its main canvas register with it as they wake.
     made.roots = {ui, hud, events, icons};

@@ -15,6 +15,8 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Menus/OptionsWindow.h"
+#include "Game/UI/Nation/WindowCatalog.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/SerializationAttributes.h"
@@ -188,6 +190,21 @@ TEST_F(HudBuilderTest, TheBuiltHudPassesTheCheck)
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// The game's options window has no language choice: a change of language goes back to the title, which in
+// play would drop the unsaved game (the title's options window has it).
+TEST_F(HudBuilderTest, TheGamesOptionsWindowOffersNoLanguageChoice)
+{
+    auto* catalog = m_Hud.mainCanvasPrefab->GetComponent<Game::WindowCatalog>();
+    int found = 0;
+    for (int32_t i = 0; i < catalog->secondSetPrefabs->Count(); ++i)
+        if (auto* options = (*catalog->secondSetPrefabs)[i]->GetComponent<Game::OptionsWindow>())
+        {
+            ++found;
+            EXPECT_EQ(nullptr, options->languageChoice);
+        }
+    EXPECT_EQ(1, found);
+}
+
 TEST_F(HudBuilderTest, ACopyOfTheBuiltScreensKeepsEveryObjectAndField)
 {
     // One holder, so that references between the roots stay inside what is copied.
@@ -221,7 +238,7 @@ TEST_F(HudBuilderTest, TheCheckNamesTheObjectAndTheFieldOfEachFault)
         << testing::PrintToString(problems);
     EXPECT_TRUE(
         Has(problems,
-            "MainCanvas/WarNoticeWindow/Root/Panel/Deployment/Requirement: RequirementPanel.percentRow.text: empty"))
+            "MainCanvas/WarWindow/Root/Panel/FirstDeployment/Requirement: RequirementPanel.percentRow.text: empty"))
         << testing::PrintToString(problems);
     EXPECT_EQ(4u, problems.size()) << testing::PrintToString(problems);
 }

@@ -147,7 +147,8 @@ VantoEngine::GameObject* EventSystemObject()
 
 } // namespace
 
-OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                               bool withLanguage)
 {
     VantoEngine::Transform* panel = nullptr;
     auto* options = PanelWindow<OptionsWindow>("OptionsWindow", parent, Theme::WindowRect(), sprite, panel);
@@ -166,10 +167,18 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
     options->tutorialOption = toggle->get_gameObject()->AddComponent<TutorialOptionToggle>();
     options->tutorialOption->toggle = toggle;
     Bind(toggle->onChange, options->tutorialOption, "OnToggleChanged");
-    // The language can change after the first launch: the window fills the choice with the table's languages.
+    MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
+               "Close", "menu.close");
+    // The language can change after the first launch, on the title only: the change reloads the texts by
+    // going back to the title, which in play would drop the unsaved game.
+    if (!withLanguage)
+        return options;
     const VantoEngine::Rect choice = Theme::OptionsLanguageDropdownRect();
-    Label("LanguageCaption", panel,
-          {choice.get_xMax() + 12.0f, choice.get_y(), Theme::kOptionsCaptionWidth, choice.get_height()}, "Language");
+    VantoEngine::UI::Text* language = KeyedCaption(
+        panel, {choice.get_xMax() + 12.0f, choice.get_y(), Theme::kOptionsCaptionWidth, choice.get_height()},
+        "menu.language");
+    language->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
+    language->get_gameObject()->set_name(scriptrt::StringNew("LanguageCaption"));
     const VantoEngine::UI::ControlFactoryResources resources = FactoryResources(sprite);
     VantoEngine::GameObject* dropdown = VantoEngine::UI::ControlFactory::CreateDropdown(resources);
     dropdown->set_name(scriptrt::StringNew("Language"));
@@ -182,8 +191,6 @@ OptionsWindow* MenuBuilder::BuildOptionsWindow(VantoEngine::Transform* parent, V
         if (!VantoEngine::IsAlive((*images)[i]->get_sprite()))
             (*images)[i]->set_sprite(sprite);
     options->languageChoice = dropdown->GetComponent<VantoEngine::UI::Dropdown>();
-    MenuButton("Close", panel, {16.0f, 16.0f, Theme::kMenuButtonWidth, Theme::kMenuButtonHeight}, sprite, options,
-               "Close", "menu.close");
     return options;
 }
 
@@ -328,7 +335,7 @@ MenuObjects MenuBuilder::BuildTitle()
 
     // The menu's window prefabs, asleep in the scene.
     VantoEngine::GameObject* prefabs = Asleep(RectObject("MenuWindows", nullptr));
-    screen->windowPrefabA = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite);
+    screen->windowPrefabA = MenuBuilder::BuildOptionsWindow(prefabs->get_transform(), made.flatSprite, true);
     screen->windowObject = BuildLoadingScreen(prefabs->get_transform());
     screen->extraWindowPrefab = BuildNoticeWindow(prefabs->get_transform(), made.flatSprite);
     screen->languageWindowPrefab = BuildLanguageWindow(prefabs->get_transform(), made.flatSprite);

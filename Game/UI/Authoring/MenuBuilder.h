@@ -49,7 +49,9 @@ public:
     // Under the given (asleep) parent, as window prefabs of the game scene's catalogue.
     static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     static GameMenuWindow* BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
-    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    // The options window; the language choice only where a change of language cannot drop a game.
+    static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                             bool withLanguage);
     // A covering panel with the loading screen on a canvas of its own.
     static LoadingScreen* BuildLoadingScreen(VantoEngine::Transform* parent);
     // The web page the title's link button opens.

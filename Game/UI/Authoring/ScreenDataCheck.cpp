@@ -43,9 +43,9 @@
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
-#include "Packages/TextMesh/MeshText.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
+#include "Packages/TextMesh/MeshText.h"
 #include "Packages/WidgetKit/KitControls.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
@@ -225,8 +225,7 @@ private:
         if (auto* date = dynamic_cast<DateAndDisplayOptions*>(component))
             Require(gameObject, date, {{"label", date->label}});
         if (auto* options = dynamic_cast<OptionsWindow*>(component))
-            Require(gameObject, options,
-                    {{"languageChoice", options->languageChoice}, {"tutorialOption", options->tutorialOption}});
+            Require(gameObject, options, {{"tutorialOption", options->tutorialOption}});
         if (auto* holder = dynamic_cast<ScenarioEventPopupHolder*>(component))
             Require(gameObject, holder, {{"popup", holder->popup}});
         if (auto* image = dynamic_cast<VantoEngine::UI::Image*>(component))
