@@ -90,7 +90,8 @@ void FrontPlanner::Tick()
                     sum += entry->count;
             securityBase = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
         }
-        securityShare = std::clamp(ComputeSecurityShare(), 0.0f, maxSecurityShare);
+        // A negative cap in the data caps at 0 (a clamp whose bounds cross has no answer).
+        securityShare = std::clamp(ComputeSecurityShare(), 0.0f, std::max(0.0f, maxSecurityShare));
     }
     else
     {

@@ -124,6 +124,16 @@ TEST_F(UnitPlannerTest, TheFrontPlannersEdgeCases)
              EXPECT_EQ(0, p.GetAllocation()[0].second);
              EXPECT_EQ(0, OnFront()) << "the reserve took the whole allocation";
          }},
+        {"a negative security cap in the data reserves nothing",
+         [this](FrontPlanner& p)
+         {
+             p.troubleThreshold = 0.0f;
+             p.maxSecurityShare = -1.0f;
+             auto* rebels = static_cast<Game::RebellionManager*>(
+                 Make(Game::RebellionManager::StaticClass(), true, "Rebels").GetInstance());
+             rebels->rebelsCurve = warruletestsupport::Constant(1.0f);
+         },
+         [](FrontPlanner& p) { EXPECT_EQ(0.0f, p.GetSecurityShare()); }},
     };
     for (const auto& c : cases)
     {

@@ -68,16 +68,8 @@ void SortHeader(const char* name, VantoEngine::Transform* parent, int column, fl
                 const char* method, const char* captionKey, VantoEngine::Sprite* sprite)
 {
     const float width = column == 0 ? Theme::kItemListNameWidth : Theme::kItemListNumberWidth;
-    VantoEngine::UI::Button* button = PushButton(
-        name, parent, {ItemColumnX(column), y, width - 2.0f, Theme::kItemListHeaderHeight}, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(button, window, method);
-    VantoEngine::UI::Text* caption =
-        Label("Caption", button->get_transform(), {0.0f, 0.0f, width - 2.0f, Theme::kItemListHeaderHeight}, "");
-    caption->set_color(Theme::kTextColour);
-    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
-    localized->text = caption;
-    localized->key = scriptrt::StringNew(captionKey);
+    CaptionedButton(name, captionKey, parent, {ItemColumnX(column), y, width - 2.0f, Theme::kItemListHeaderHeight},
+                    window, method, sprite);
 }
 } // namespace
 

@@ -125,6 +125,7 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key)
 {
     VantoEngine::UI::Text* caption = Label("Caption", parent, rect, "");
+    caption->set_color(Theme::kTextColour);
     caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
     caption->set_raycastTarget(false);
     auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
@@ -138,6 +139,18 @@ VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char
     VantoEngine::UI::Text* caption = KeyedCaption(button->get_transform(), {}, key);
     Stretch(caption->get_gameObject());
     return caption;
+}
+
+VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                         VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
+                                         VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
+    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    if (target != nullptr)
+        Bind(button, target, method);
+    ButtonCaption(button, captionKey);
+    return button;
 }
 
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite)

@@ -72,6 +72,11 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);
 // The same stretched over a button, so that it stays centred when a layout resizes the button.
 VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key);
+// A button in the theme's colour with the sprite, captioned with the key's text, its click bound to the
+// target's method (none without a target).
+VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
+                                         VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
+                                         VantoEngine::Sprite* sprite);
 // The control factory's sprites, every one the flat sprite: the screens draw each image with a sprite.
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,

@@ -6,7 +6,6 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Windows/AllocationPreset.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
@@ -38,22 +37,6 @@ VantoEngine::UI::Button* NoticeButton(const char* name, VantoEngine::Transform* 
     VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
     button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     Bind(button, target, method);
-    return button;
-}
-
-// A button whose caption is the text of the key, put in when the scene starts.
-VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
-                                         VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
-                                         VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Button* button = NoticeButton(name, parent, rect, target, method, sprite);
-    VantoEngine::UI::Text* caption =
-        NoticeLabel("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()});
-    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
-    caption->set_raycastTarget(false);
-    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
-    localized->text = caption;
-    localized->key = scriptrt::StringNew(captionKey);
     return button;
 }
 

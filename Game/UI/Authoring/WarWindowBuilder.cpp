@@ -5,7 +5,6 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Diplomacy/LocalizedText.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
@@ -32,22 +31,6 @@ VantoEngine::UI::Text* WarLabel(const char* name, VantoEngine::Transform* parent
     text->set_color(Theme::kTextColour);
     text->set_raycastTarget(false);
     return text;
-}
-
-VantoEngine::UI::Button* WarButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,
-                                   VantoEngine::Rect rect, VantoEngine::Object* target, const char* method,
-                                   VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Button* button = PushButton(name, parent, rect, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(button, target, method);
-    VantoEngine::UI::Text* caption =
-        WarLabel("Caption", button->get_transform(), {0.0f, 0.0f, rect.get_width(), rect.get_height()});
-    caption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
-    auto* localized = caption->get_gameObject()->AddComponent<LocalizedText>();
-    localized->text = caption;
-    localized->key = scriptrt::StringNew(captionKey);
-    return button;
 }
 
 // An object whose cloned children line up in one column of cells of the size.
@@ -146,7 +129,7 @@ FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, fl
     panel->secondProvinceTooltipB = BreakdownIcon("SecondProvinceB", runningArea, column + step, iconY, sprite);
     panel->secondCommittedTooltip = BreakdownIcon("SecondCommitted", runningArea, column + 2.0f * step, iconY, sprite);
 
-    VantoEngine::UI::Button* cancel = WarButton(
+    VantoEngine::UI::Button* cancel = CaptionedButton(
         "Cancel", Keys::kOrderCancelKey, inside,
         {width - 8.0f - Theme::kNoticeButtonWidth, 8.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, panel,
         "OnCancel", sprite);
@@ -241,12 +224,14 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     window->otherStockPanel = StockPanel("SecondStock", panel, {stockX, 64.0f, stockWidth, stockHeight}, false, sprite);
     VantoEngine::GameObject* apply = RectObject("Apply", panel);
     Place(apply, {16.0f, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight});
-    WarButton("Order", Keys::kActionApplyKey, apply->get_transform(),
-              {0.0f, 0.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "ApplySelected", sprite);
+    CaptionedButton("Order", Keys::kActionApplyKey, apply->get_transform(),
+                    {0.0f, 0.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "ApplySelected",
+                    sprite);
     window->applyObject = apply;
-    WarButton("Close", Keys::kWarWindowCloseKey, panel,
-              {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-              window, "Close", sprite);
+    CaptionedButton(
+        "Close", Keys::kWarWindowCloseKey, panel,
+        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+        window, "Close", sprite);
     object->SetActive(false);
     return window;
 }
@@ -271,11 +256,13 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->firstOrderPanel =
         OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
     window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);
-    WarButton("Actions", Keys::kWarWindowActionsKey, panel,
-              {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions", sprite);
-    WarButton("Close", Keys::kWarWindowCloseKey, panel,
-              {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-              window, "CloseIfAllowed", sprite);
+    CaptionedButton("Actions", Keys::kWarWindowActionsKey, panel,
+                    {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions",
+                    sprite);
+    CaptionedButton(
+        "Close", Keys::kWarWindowCloseKey, panel,
+        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+        window, "CloseIfAllowed", sprite);
     root->SetActive(false);
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);
