@@ -1611,7 +1611,9 @@ void WriteSaveFileSeeds()
         }
         for (int32_t value : {120, 0, 0, 0}) // the pact day, the row and column cursors, no critical positions
             AppendSeedInt(bytes, value);
-        AppendSeedInt(bytes, 0); // no national projects
+        AppendSeedInt(bytes, 0);                    // no national projects
+        for (int32_t word : {0x2545F491, 7, 99, 1}) // record 18: the engine generator's four words
+            AppendSeedInt(bytes, word);
         return bytes;
     };
     SaveFileSeed("no_nations", body({}, false, noNations));
