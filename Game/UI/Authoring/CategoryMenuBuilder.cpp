@@ -185,7 +185,8 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
 
 } // namespace
 
-CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                            std::vector<VantoEngine::Sprite*>& icons)
 {
     hudCanvas->get_gameObject()->AddComponent<ScreenLinkRegistry>();
     auto* menu = WindowRoot<CategoryMenu>("CategoryMenu", hudCanvas);
@@ -215,7 +216,8 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     for (const TabSpec& spec : kTabs)
     {
         CategoryEntry* entry = CategoryEntry::New();
-        entry->icon = IconSprite(spec.icon);
+        icons.push_back(IconSprite(spec.icon));
+        entry->icon = icons.back();
         entry->nameKey = scriptrt::StringNew(spec.key);
         entry->tooltipKey = scriptrt::StringNew((std::string(spec.key) + ".tooltip").c_str());
         entry->isDefault = spec.isDefault;

@@ -124,11 +124,16 @@ void HudObjects::Destroy() const
     // The registry made the scene's display settings when none existed; they go with it.
     if (DisplaySettings::HasInstance())
         VantoEngine::Object::DestroyImmediate(DisplaySettings::GetInstance()->get_gameObject());
-    // The flat sprite and its texture are assets of their own, which no object's destruction takes.
-    if (VantoEngine::IsAlive(flatSprite))
+    // The flat sprite, the icons and their textures are assets of their own, which no object's destruction
+    // takes.
+    std::vector<VantoEngine::Sprite*> sprites = icons;
+    sprites.push_back(flatSprite);
+    for (VantoEngine::Sprite* sprite : sprites)
     {
-        VantoEngine::Texture2D* texture = flatSprite->get_texture();
-        VantoEngine::Object::DestroyImmediate(flatSprite);
+        if (!VantoEngine::IsAlive(sprite))
+            continue;
+        VantoEngine::Texture2D* texture = sprite->get_texture();
+        VantoEngine::Object::DestroyImmediate(sprite);
         if (VantoEngine::IsAlive(texture))
             VantoEngine::Object::DestroyImmediate(texture);
     }
@@ -150,7 +155,8 @@ VantoEngine::Sprite* HudBuilder::FlatSprite()
     return sprite;
 }
 
-TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                         std::vector<VantoEngine::Sprite*>& icons)
 {
     VantoEngine::GameObject* holder = RectObject("TimeBar", hudCanvas);
     Stretch(holder);
@@ -167,7 +173,8 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
         VantoEngine::Transform* place = button->get_transform();
         const VantoEngine::Rect whole{0.0f, 0.0f, Theme::kSpeedToggleSize, Theme::kSpeedToggleSize};
         toggles[i] = button->get_gameObject()->AddComponent<StateToggle>();
-        IconStates(toggles[i], place, whole, sprite, IconSprite(kIcons[i]));
+        icons.push_back(IconSprite(kIcons[i]));
+        IconStates(toggles[i], place, whole, sprite, icons.back());
         Bind(button, bar, kClicks[i]);
     }
     bar->pauseToggle = toggles[0];
@@ -182,7 +189,8 @@ TimeControlBar* HudBuilder::BuildTimeBar(VantoEngine::Transform* hudCanvas, Vant
     return bar;
 }
 
-MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                              std::vector<VantoEngine::Sprite*>& icons)
 {
     auto* window = WindowRoot<MapModeWindow>("MapModes", hudCanvas);
     window->root = window->get_gameObject();
@@ -197,7 +205,8 @@ MapModeWindow* HudBuilder::BuildMapModeWindow(VantoEngine::Transform* hudCanvas,
             PushButton(name.c_str(), place, Theme::MapModeButtonRect(i), Theme::kToggleOffColour);
         button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
         auto* toggle = button->get_gameObject()->AddComponent<StateToggle>();
-        IconStates(toggle, button->get_transform(), whole, sprite, IconSprite(kModeIcons[i]));
+        icons.push_back(IconSprite(kModeIcons[i]));
+        IconStates(toggle, button->get_transform(), whole, sprite, icons.back());
         Bind(button, window, ("Show" + name).c_str());
         window->modeButtons->Add(MapModeButton::New(i + 1, toggle));
     }
@@ -372,9 +381,9 @@ HudObjects HudBuilder::Build()
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);
-    made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite);
-    made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite);
-    made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite);
+    made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
+    made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
+    made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

@@ -43,6 +43,8 @@ struct HudObjects
     VantoEngine::GameObject* mainCanvasPrefab = nullptr;
     // The flat sprite every panel is drawn with, tinted from the palette.
     VantoEngine::Sprite* flatSprite = nullptr;
+    // The drawn icons of the time bar, the map-mode strip and the category tabs: assets of their own too.
+    std::vector<VantoEngine::Sprite*> icons;
 
     // Wakes the roots (the panel registry first, so windows find it).
     void Activate() const;
@@ -56,8 +58,11 @@ public:
     static HudObjects Build();
 
     // The areas, each under the given parent.
-    static TimeControlBar* BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
-    static MapModeWindow* BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    // These three add the icons they draw to `icons`.
+    static TimeControlBar* BuildTimeBar(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                        std::vector<VantoEngine::Sprite*>& icons);
+    static MapModeWindow* BuildMapModeWindow(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                             std::vector<VantoEngine::Sprite*>& icons);
     static PopupWindow* BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBackdrop(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
@@ -87,7 +92,8 @@ public:
     static void BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
-    static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,
+                                           std::vector<VantoEngine::Sprite*>& icons);
     // The player's item list window and the saving notice (NationListsBuilder.cpp).
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
