@@ -271,6 +271,8 @@ void BadScriptsAndFieldsAreRefused()
          "field \"target\" of script Game.Mover must be null or {\"gameObject\": NAME} with an optional \"component\""},
         {ScriptedBundleDescription(R"({"target": {"textAsset": "Nothing"}})"),
          "field \"target\" of script Game.Mover names no text asset \"Nothing\""},
+        {ScriptedBundleDescription(R"({"target": {"texture": "Nothing"}})"),
+         "field \"target\" of script Game.Mover names no texture \"Nothing\""},
         {R"({"textAssets": [{"name": "Table"}]})", "a text asset needs a \"name\" and either a \"file\" or a \"text\""},
         {R"({"textAssets": [{"name": "Table", "file": "a.tsv", "text": "a\tb\n"}]})",
          "a text asset needs a \"name\" and either a \"file\" or a \"text\""},

@@ -694,7 +694,33 @@ bool ParseTexel(const rapidjson::Value& value, uint8_t* out)
 
 constexpr int kMaximumTextureSide = 256;
 
-// {"name", "pixels": [[texel, ...] per row, top row first], "filterMode", "wrapMode"}.
+// An optional "size": [width, height] draws the texels larger, each taking the cells nearest to it, so a
+// picture the game reads pixel by pixel at a fixed size (a flag template) is described in a few texels.
+bool ScaleTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription& texture, std::string& error)
+{
+    std::array<int32_t, 2> size{texture.width, texture.height};
+    if (!ReadNumbers(entry, "size", size, 1.0, double(kMaximumTextureSide), error))
+        return false;
+    if (size[0] == texture.width && size[1] == texture.height)
+        return true;
+    std::vector<uint8_t> scaled(static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
+    for (int32_t y = 0; y < size[1]; ++y)
+    {
+        const int32_t sourceY = y * texture.height / size[1];
+        for (int32_t x = 0; x < size[0]; ++x)
+        {
+            const int32_t sourceX = x * texture.width / size[0];
+            std::copy_n(&texture.pixels[(static_cast<size_t>(sourceY) * texture.width + sourceX) * 4], 4,
+                        &scaled[(static_cast<size_t>(y) * size[0] + x) * 4]);
+        }
+    }
+    texture.width = size[0];
+    texture.height = size[1];
+    texture.pixels = std::move(scaled);
+    return true;
+}
+
+// {"name", "pixels": [[texel, ...] per row, top row first], "filterMode", "wrapMode", "size"}.
 bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription& texture, std::string& error)
 {
     static constexpr const char* kFilters[] = {"point", "bilinear", "trilinear"};
@@ -747,7 +773,7 @@ bool ReadTexture(const rapidjson::Value& entry, BundleWriter::TextureDescription
             }
         }
     }
-    return true;
+    return ScaleTexture(entry, texture, error);
 }
 
 bool ReadSprite(const rapidjson::Value& entry, BundleWriter::SpriteDescription& sprite, std::string& error)
@@ -1645,7 +1671,7 @@ struct SceneWriter
     }
 
     // Whether a value of the description stands for a reference: {"gameObject": NAME, ...},
-    // {"textAsset": NAME} or {"builtinResource": NAME, "class": CLASS}.
+    // {"textAsset": NAME}, {"texture": NAME} or {"builtinResource": NAME, "class": CLASS}.
     static bool IsReferenceDescription(const rapidjson::Value& value)
     {
         if (!value.IsObject())
@@ -1653,11 +1679,20 @@ struct SceneWriter
         const auto gameObject = value.FindMember("gameObject");
         const auto textAsset = value.FindMember("textAsset");
         return (gameObject != value.MemberEnd() && gameObject->value.IsString()) ||
-               (textAsset != value.MemberEnd() && textAsset->value.IsString()) || IsBuiltinResourceReference(value);
+               (textAsset != value.MemberEnd() && textAsset->value.IsString()) || IsTextureReference(value) ||
+               IsBuiltinResourceReference(value);
+    }
+
+    // {"texture": NAME} and nothing else: a record of a script field may well have a "texture" of its own.
+    static bool IsTextureReference(const rapidjson::Value& value)
+    {
+        const auto texture = value.FindMember("texture");
+        return value.MemberCount() == 1 && texture != value.MemberEnd() && texture->value.IsString();
     }
 
     // The instance of what a reference names: {"gameObject": NAME}, {"gameObject": NAME,
-    // "component": "Transform" | a script of that object}, {"textAsset": NAME} or {"builtinResource": NAME,
+    // "component": "Transform" | a script of that object}, {"textAsset": NAME}, {"texture": NAME} (one of the
+    // description's textures) or {"builtinResource": NAME,
     // "class": CLASS} (an object of the built-in resources, such as the default font "Arial.ttf").
     bool ResolveReference(const rapidjson::Value& value, int32_t& instanceID, std::string& error) const
     {
@@ -1674,6 +1709,18 @@ struct SceneWriter
             if (named == textAssets.end())
             {
                 error = std::string("names no text asset \"") + asset->value.GetString() + "\"";
+                return false;
+            }
+            instanceID = named->second;
+            return true;
+        }
+        if (value.IsObject() && IsTextureReference(value))
+        {
+            const char* name = value["texture"].GetString();
+            const auto named = textures.find(name);
+            if (named == textures.end())
+            {
+                error = std::string("names no texture \"") + name + "\"";
                 return false;
             }
             instanceID = named->second;
@@ -2593,6 +2640,9 @@ bool BundleWriter::BuildLiveScene(LiveScene& scene, std::string& error)
         return false;
     SceneWriter writer(parts->objects, scripts, textAssets);
     writer.drawing = false;
+    // Textures are data too (the game reads flag templates pixel by pixel), so a live scene has them.
+    if (!WriteSceneTextures(m_Textures, parts->assets, nextAssetPathID, writer.textures, error))
+        return false;
     for (const GameObjectDescription& description : gameObjects)
     {
         if (!writer.Add(description, nullptr, error))

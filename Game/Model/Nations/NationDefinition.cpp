@@ -827,6 +827,11 @@ SCRIPTRT_CLASS(NationDefinition, "Game.dll", "Game", "NationDefinition", Definit
     c.AddField("customName", &NationDefinition::customName);
     c.AddField("flagTexture", &NationDefinition::flagTexture);
     c.AddField("colour", &NationDefinition::colour);
+    c.AddField("hasGeneratedFlag", &NationDefinition::hasGeneratedFlag);
+    c.AddField("flagTemplateIndex", &NationDefinition::flagTemplateIndex);
+    c.AddField("flagColour1", &NationDefinition::flagColour1);
+    c.AddField("flagColour2", &NationDefinition::flagColour2);
+    c.AddField("flagColour3", &NationDefinition::flagColour3);
     c.AddField("startModule13Value", &NationDefinition::startModule13Value);
     c.AddField("startModule14Value", &NationDefinition::startModule14Value);
     c.AddField("nationPeriod", &NationDefinition::nationPeriod);

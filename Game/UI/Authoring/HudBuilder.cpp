@@ -405,8 +405,10 @@ HudObjects HudBuilder::Build()
     VantoEngine::GameObject* sets = Asleep(RectObject("WindowSets", nullptr));
     auto* catalog = main->GetComponent<WindowCatalog>();
     catalog->firstSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    made.icons.push_back(IconSprite(Icon::Star));
     catalog->firstSetPrefabs->Add(
-        MenuBuilder::BuildNationChoiceWindow(sets->get_transform(), made.flatSprite)->get_gameObject());
+        MenuBuilder::BuildNationChoiceWindow(sets->get_transform(), made.flatSprite, made.icons.back())
+            ->get_gameObject());
     catalog->secondSetPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     catalog->secondSetPrefabs->Add(
         MenuBuilder::BuildGameMenuWindow(sets->get_transform(), made.flatSprite)->get_gameObject());

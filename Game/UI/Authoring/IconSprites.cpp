@@ -1,8 +1,11 @@
 #include "Game/UI/Authoring/IconSprites.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -81,6 +84,31 @@ struct IconShapes
     std::vector<Shape> shapes;
 };
 
+// A five-pointed star: a point over each pair of neighbouring inner corners, the inner pentagon as a fan.
+std::vector<Shape> StarShapes()
+{
+    constexpr float kCentreX = 16.0f;
+    constexpr float kCentreY = 17.0f;
+    constexpr float kOuter = 14.0f;
+    constexpr float kInner = 5.6f;
+    const auto corner = [](float radius, float degrees)
+    {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        return std::pair{kCentreX + radius * std::cos(radians), kCentreY + radius * std::sin(radians)};
+    };
+    std::vector<Shape> shapes;
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        const float up = -90.0f + 72.0f * static_cast<float>(k);
+        const auto [tipX, tipY] = corner(kOuter, up);
+        const auto [leftX, leftY] = corner(kInner, up - 36.0f);
+        const auto [rightX, rightY] = corner(kInner, up + 36.0f);
+        shapes.push_back(TriangleOf(tipX, tipY, leftX, leftY, rightX, rightY));
+        shapes.push_back(TriangleOf(kCentreX, kCentreY, leftX, leftY, rightX, rightY));
+    }
+    return shapes;
+}
+
 IconShapes ShapesOf(Icon icon)
 {
     switch (icon)
@@ -110,6 +138,8 @@ IconShapes ShapesOf(Icon icon)
         return {"Economy", {RingOf(16, 16, 8, 11), BoxOf(15, 10, 17, 22)}};
     case Icon::Weight:
         return {"Weight", {BoxOf(6, 18, 11, 27), BoxOf(13.5f, 12, 18.5f, 27), BoxOf(21, 6, 26, 27)}};
+    case Icon::Star:
+        return {"Star", StarShapes()};
     }
     return {"Icon", {}};
 }

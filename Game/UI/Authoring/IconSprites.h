@@ -24,6 +24,7 @@ enum class Icon
     Culture,
     Economy,
     Weight,
+    Star,
 };
 
 // A new sprite of the icon (one texture each), named for it.

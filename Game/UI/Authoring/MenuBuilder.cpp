@@ -356,7 +356,8 @@ MenuObjects MenuBuilder::BuildTransition()
     return made;
 }
 
-NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                                         VantoEngine::Sprite* star)
 {
     VantoEngine::Transform* panel = nullptr;
     auto* window =
@@ -377,7 +378,9 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
         PushButton("ScenarioEntry", scenarios->get_transform(), scenarioCell, Theme::kButtonColour);
     scenarioButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     auto* scenarioEntry = scenarioButton->get_gameObject()->AddComponent<ScenarioEntry>();
-    scenarioEntry->tint = scenarioButton->GetComponent<VantoEngine::UI::Image>();
+    // The selected look tints a mark along the button's left edge, so its texts stay on the button's colour.
+    scenarioEntry->tint = Panel("Mark", scenarioButton->get_transform(),
+                                {0.0f, 0.0f, 6.0f, Theme::kChoiceScenarioHeight}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
     scenarioEntry->titleLabel =
         Label("Title", scenarioButton->get_transform(), {8.0f, 24.0f, Theme::kChoiceScenarioWidth - 16.0f, 28.0f}, "");
     scenarioEntry->yearLabel =
@@ -407,8 +410,8 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
     window->nationPrototype = nationEntry;
 
     // The focused nation's two ratings above the grid, the variant controls and panel beside them.
-    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, {260.0f, 600.0f, 120.0f, 24.0f}, sprite);
-    window->secondRating = StarRow<WarRankStars>("WarStars", panel, {400.0f, 600.0f, 120.0f, 24.0f}, sprite);
+    window->firstRating = StarRow<IndexRankStars>("IndexStars", panel, {260.0f, 600.0f, 120.0f, 24.0f}, star);
+    window->secondRating = StarRow<WarRankStars>("WarStars", panel, {400.0f, 600.0f, 120.0f, 24.0f}, star);
     VantoEngine::GameObject* variants = RectObject("Variants", panel);
     Place(variants, {560.0f, 590.0f, 420.0f, 44.0f});
     MenuButton("NextVariant", variants->get_transform(), {0.0f, 0.0f, 120.0f, 44.0f}, sprite, window, "NextVariant",

@@ -47,7 +47,9 @@ public:
     static MenuObjects BuildTitle();
     static MenuObjects BuildTransition();
     // Under the given (asleep) parent, as window prefabs of the game scene's catalogue.
-    static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
+    // Its rating stars are drawn with `star`.
+    static NationChoiceWindow* BuildNationChoiceWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,
+                                                       VantoEngine::Sprite* star);
     static GameMenuWindow* BuildGameMenuWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite);
     // The options window; the language choice only where a change of language cannot drop a game.
     static OptionsWindow* BuildOptionsWindow(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "Game/Data/Keys.h"
@@ -14,6 +15,8 @@
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -32,6 +35,7 @@
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/ScopedEnvironment.h"
 #include "Testing/TemporaryFolder.h"
+#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
 
@@ -209,6 +213,26 @@ TEST_F(NationChoiceTest, TheWarningsFollowTheStarAverageAndTheBlocLeadership)
                                   warnings, scriptrt::StringNew("weak"), scriptrt::StringNew("bloc"))));
         }
     }
+}
+
+TEST_F(NationChoiceTest, EachNationShowsTheFlagItsDataPaintedUntinted)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    std::set<const VantoEngine::Object*> flags;
+    for (int32_t i = 0; i < window->GetNationEntryCount(); ++i)
+    {
+        Game::NationEntry* entry = window->GetNationEntry(i);
+        const Game::Nation* nation = m_Session->GetWorldRegistry()->FindNationByName(entry->GetNationName());
+        ASSERT_NE(nullptr, nation);
+        const VantoEngine::Object* painted = nation->GetDefinition()->flagSprite;
+        ASSERT_NE(nullptr, painted) << "the sample's nations have painted flags";
+        EXPECT_EQ(painted, entry->flag->get_sprite());
+        EXPECT_EQ(VantoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f), entry->flag->get_color());
+        flags.insert(painted);
+    }
+    EXPECT_EQ(static_cast<size_t>(window->GetNationEntryCount()), flags.size()) << "one flag a nation";
 }
 
 TEST_F(NationChoiceTest, PlayWithoutAFocusSelectsTheFirstNationAndWaitsForASecondPlay)

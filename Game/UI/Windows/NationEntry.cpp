@@ -4,6 +4,8 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
@@ -29,8 +31,13 @@ void NationEntry::Bind(NationChoiceWindow* owner, scriptrt::String* name, Nation
     get_gameObject()->set_name(name);
     if (VantoEngine::IsAlive(nameLabel))
         nameLabel->set_text(shown != nullptr ? TextTable::LookUp(shown->GetNameTextKey()) : name);
-    if (VantoEngine::IsAlive(flag) && shown != nullptr)
-        flag->set_color(shown->flagColour1);
+    // The flag picture as painted, untinted; a nation without one keeps the plain square.
+    if (auto* sprite = shown != nullptr ? VantoEngine::TryCast<VantoEngine::Sprite>(shown->flagSprite) : nullptr;
+        VantoEngine::IsAlive(flag) && sprite != nullptr)
+    {
+        flag->set_sprite(sprite);
+        flag->set_color(VantoEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
     if (auto* button = GetComponent<VantoEngine::UI::Button>(); VantoEngine::IsAlive(button))
         button->get_onClick()->AddListener(VantoEngine::EventAction<>::FromFunction<&NationEntryClicked>(this));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// One nation button of the nation choice: the nation's name and flag colour; a click focuses its
+// One nation button of the nation choice: the nation's name and flag picture; a click focuses its
 // nation.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"

@@ -111,6 +111,39 @@ TEST_F(SpriteBundleTest, DescribedSpritesAreStoredWithTheEnginesMeshesAndLoadOve
     EXPECT_EQ(tight.GetRenderData().GetTexture(), quad.GetRenderData().GetTexture());
 }
 
+TEST_F(SpriteBundleTest, ASizedTextureDrawsEachTexelOverTheCellsNearestIt)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.Create("spritebundle"));
+    BundleWriter writer;
+    std::string error;
+    // Top row red then blue, bottom row green then white, drawn at 8 x 4.
+    ASSERT_TRUE(writer.ParseDescription(
+        R"({"textures": [{"name": "Flag", "filterMode": "point", "size": [8, 4],
+                          "pixels": [["ff0000ff", "0000ffff"], ["00ff00ff", "ffffffff"]]}],
+            "sprites": [{"name": "Whole", "texture": "Flag"}]})",
+        error))
+        << error;
+    ASSERT_TRUE(writer.Write(folder.GetPath(), error)) << error;
+
+    const std::vector<Sprite*> sprites = LoadSprites(folder.GetPath());
+    ASSERT_EQ(1u, sprites.size());
+    const Texture2D* texture = sprites[0]->GetRenderData().GetTexture();
+    ASSERT_NE(nullptr, texture);
+    ASSERT_EQ(8, texture->GetDataWidth());
+    ASSERT_EQ(4, texture->GetDataHeight());
+    // Rows count from the bottom.
+    const struct
+    {
+        int x, y;
+        ColorRGBAf colour;
+    } cells[] = {{0, 3, ColorRGBAf(1, 0, 0, 1)}, {3, 2, ColorRGBAf(1, 0, 0, 1)}, {4, 3, ColorRGBAf(0, 0, 1, 1)},
+                 {7, 2, ColorRGBAf(0, 0, 1, 1)}, {0, 0, ColorRGBAf(0, 1, 0, 1)}, {3, 1, ColorRGBAf(0, 1, 0, 1)},
+                 {4, 0, ColorRGBAf(1, 1, 1, 1)}, {7, 1, ColorRGBAf(1, 1, 1, 1)}};
+    for (const auto& cell : cells)
+        EXPECT_EQ(cell.colour, texture->GetPixel(0, cell.x, cell.y)) << cell.x << ", " << cell.y;
+}
+
 TEST_F(SpriteBundleTest, BrokenSpriteDescriptionsAreRefusedWithTheReason)
 {
     struct Case
@@ -126,6 +159,8 @@ TEST_F(SpriteBundleTest, BrokenSpriteDescriptionsAreRefusedWithTheReason)
         {R"({"sprites": [{"name": "S", "texture": "T", "extrude": 40}]})", "\"extrude\" must be an integer from 0"},
         {R"({"sprites": [{"name": "S", "texture": "T"}, {"name": "S", "texture": "T"}]})",
          "two sprites are named \"S\""},
+        {R"({"textures": [{"name": "T", "pixels": [["ffffffff"]], "size": [0, 4]}]})",
+         "\"size\" must be an array of 2 integers from 1 to 256"},
     };
     for (const Case& c : cases)
     {
