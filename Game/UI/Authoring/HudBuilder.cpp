@@ -290,7 +290,7 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
 PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::PopupRect();
-    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kWindowColour, sprite);
+    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite);
     VantoEngine::Transform* panel = popup->root->get_transform()->Find(scriptrt::StringNew("Panel"));
     const float width = Theme::kPopupWidth;
     const float height = Theme::kPopupHeight;

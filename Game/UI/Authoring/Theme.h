@@ -18,6 +18,8 @@ constexpr int kMainCanvasOrder = 10;
 // Palette.
 constexpr VantoEngine::Color kBackdropColour{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr VantoEngine::Color kWindowColour{0.16f, 0.18f, 0.22f, 1.0f};
+// Popups open over windows of kWindowColour: a lighter panel reads as in front of them.
+constexpr VantoEngine::Color kPopupColour{0.24f, 0.27f, 0.33f, 1.0f};
 constexpr VantoEngine::Color kButtonColour{0.30f, 0.34f, 0.40f, 1.0f};
 constexpr VantoEngine::Color kTextColour{0.95f, 0.95f, 0.90f, 1.0f};
 // A speed toggle's on-object and off-object.

@@ -148,6 +148,6 @@ TEST_F(PopupWindowPixelTest, APlainMessageShowsItsAnswerOverThePanelOverTheDimme
     PanelPixel(16.0f + Theme::kPopupCellWidth / 2.0f, cellMiddle, x, y);
     ExpectPixel(x, y, Over(dimmed, Theme::kButtonColour), 3, "the first answer's image");
     PanelPixel(16.0f + Theme::kPopupCellWidth * 1.5f + 16.0f, cellMiddle, x, y);
-    ExpectPixel(x, y, Over(dimmed, Theme::kWindowColour), 3, "the panel where no second answer is");
+    ExpectPixel(x, y, Over(dimmed, Theme::kPopupColour), 3, "the panel where no second answer is");
 }
 } // namespace popupwindowpixeltests
