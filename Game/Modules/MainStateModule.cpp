@@ -223,6 +223,11 @@ void MainStateModule::OnDay()
 {
     if (temporaryOffset < 0 && MainStateToday() >= temporaryOffsetEndDay)
         temporaryOffset = 0;
+    RecomputeBase();
+}
+
+void MainStateModule::RecomputeBase()
+{
     const int32_t base = StockRules::Current().baseCapacity + Mathf::CeilToInt(GetEconomyShare());
     baseCount = Mathf::CeilToInt(MainStateGrowthFactor(owner) * static_cast<float>(base));
     if (stats != nullptr && stats->Count() > kMainStateStatGrowth)

@@ -65,6 +65,9 @@ public:
 
     // Daily: ends an expired negative temporary offset, recomputes the base count.
     void OnDay() override;
+    // The base count from the war-wide numbers, the nation's economy and its growth curve (the daily
+    // step's, which the start of a new game also runs, so that day 0 shows the capacity).
+    void RecomputeBase();
     void OnValueChanged() override;
     float GetResultingValue(const scriptrt::String* fieldName, float amount) override;
     std::span<const char* const> GetStatNamesType() const override;

@@ -11,6 +11,9 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -25,6 +28,7 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
+#include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
@@ -202,6 +206,21 @@ GameWindowBase* SavingNotice()
     return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
+// The player's new stage period: its record window over the player, the clock stopped until a choice
+// (the window's confirm resumes it).
+void ShowPeriodChoice(Nation* nation)
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window =
+        dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
+    if (!VantoEngine::IsAlive(window))
+        return;
+    window->ShowNation(nation);
+    GameSession* session = GameSession::GetCurrent();
+    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
+        session->GetClock()->Pause();
+}
+
 void InstallEvents()
 {
     SaveGameManager::Screens.showSavingNotice = []
@@ -216,6 +235,8 @@ void InstallEvents()
     };
     ScenarioEventManager::Screens.showEvent = [](ScenarioEventDefinition* definition, Nation*)
     { ScenarioEventPopupHolder::OpenFor(definition); };
+    ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
+    Nation::Screens.showPeriodChoice = &ShowPeriodChoice;
     EventReport::Screens.refreshPanel = []
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -269,6 +290,8 @@ void Clear()
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
+    ScenarioEventManager::Screens.isEventShown = nullptr;
+    Nation::Screens.showPeriodChoice = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
     SaveGameManager::Screens.showSavingNotice = nullptr;
     SaveGameManager::Screens.hideSavingNotice = nullptr;

@@ -695,6 +695,11 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
     SaveApplyStep(10);
     if (VantoEngine::IsAlive(owners.events) && contents.events != nullptr)
         owners.events->RestoreSaveState(*contents.events);
+    // A chain's offer waiting among the loaded events answers the chain again.
+    if (VantoEngine::IsAlive(owners.events))
+        for (SecessionChain* chain : owners.chains != nullptr ? *owners.chains : GameList<SecessionChain*>())
+            if (VantoEngine::IsAlive(chain))
+                chain->ReattachOffer(*owners.events);
     // The ranking's holders and the contests' entries name loaded nations. The meter's value is only
     // stored: its stage follows at the start of play.
     SaveApplyStep(7);

@@ -203,8 +203,8 @@ namespace SaveGameFile
 // saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
 // "VSV9", before each army saved its war-effort capacity, a nation definition carried its cultures' whole
 // records, the national projects' progress followed the relations and the body ended with the engine's
-// generator.
-constexpr int32_t kFormatMark = 0x41565356; // "VSVA"
+// generator, or with "VSVA", before each secession chain saved whether its offer waits for an answer.
+constexpr int32_t kFormatMark = 0x42565356; // "VSVB"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -531,7 +531,8 @@ void ScenarioEventManager::AdvancePendingStarts()
 
 void ScenarioEventManager::ShowNextQueued()
 {
-    if (m_StartQueue.empty())
+    // The player answers one popup at a time: the queue waits while one is up.
+    if (m_StartQueue.empty() || IsAwaitingPlayerAnswer())
         return;
     PendingEventStart* start = m_StartQueue.front();
     m_StartQueue.erase(m_StartQueue.begin());
@@ -554,8 +555,27 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
     }
     // Only one event waits for its answer: headless, one still waiting takes the stand-in's answer before
     // another takes its place, or it would never be answered and what waits on it would wait for good.
-    if (m_CurrentEvent != nullptr && m_CurrentEvent != definition && !HasAnswerScreens())
-        ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
+    // With the screens up the player's popup is left alone: an event that needs no popup resolves beside
+    // it, and one that needs a popup waits in the queue until the shown one is answered. A popup put away
+    // unanswered holds nothing back: the new event takes its place.
+    if (m_CurrentEvent != nullptr && m_CurrentEvent != definition)
+    {
+        if (!HasAnswerScreens())
+        {
+            ChooseOption(m_CurrentEvent, 0, m_CurrentNation, true);
+        }
+        else if (definition->ResolvesWithoutPopup(nation))
+        {
+            ChooseOption(definition, 0, nation, true);
+            CheckEventAchievements();
+            return;
+        }
+        else if (IsAwaitingPlayerAnswer())
+        {
+            Enqueue(PendingEventStart::New(nation, definition, 0, definition->targets));
+            return;
+        }
+    }
     m_CurrentEvent = definition;
     m_CurrentNation = nation;
     m_CurrentShownDay = Today();
@@ -572,8 +592,27 @@ void ScenarioEventManager::ShowEvent(ScenarioEventDefinition* definition, Nation
         if (Screens.showEvent != nullptr)
             Screens.showEvent(definition, nation);
     }
+    CheckEventAchievements();
+}
+
+void ScenarioEventManager::CheckEventAchievements()
+{
     if (AchievementManager* achievements = AchievementManager::GetInstance())
         achievements->CheckEach(achievements->eventAchievements);
+}
+
+bool ScenarioEventManager::IsAwaitingPlayerAnswer() const
+{
+    return m_CurrentEvent != nullptr && HasAnswerScreens() &&
+           (Screens.isEventShown == nullptr || Screens.isEventShown(m_CurrentEvent));
+}
+
+void ScenarioEventManager::AnswerShownEvent(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation)
+{
+    if (definition == nullptr || definition != m_CurrentEvent)
+        return;
+    ChooseOption(definition, optionIndex, nation, false);
+    ShowNextQueued();
 }
 
 void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation,
@@ -599,8 +638,12 @@ void ScenarioEventManager::ChooseOption(ScenarioEventDefinition* definition, int
         running->secondNation = stage->secondNation;
     }
     m_RunningEvents.push_back(running);
-    m_CurrentEvent = nullptr;
-    m_CurrentNation = nullptr;
+    // Another nation's event resolved at once leaves the one that waits for the player's answer.
+    if (definition == m_CurrentEvent)
+    {
+        m_CurrentEvent = nullptr;
+        m_CurrentNation = nullptr;
+    }
 }
 
 bool ScenarioEventManager::HasAnswerScreens()

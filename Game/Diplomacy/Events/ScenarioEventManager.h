@@ -49,10 +49,12 @@ public:
 };
 
 // What the manager asks of the screens: the player's popup for an event shown to the player (a hook
-// left unset keeps the headless behaviour: the event waits as the current event).
+// left unset keeps the headless behaviour: the event waits as the current event), and whether the popup
+// still offers that event for an answer (a popup put away unanswered holds nothing back).
 struct ScenarioEventScreens
 {
     void (*showEvent)(ScenarioEventDefinition* definition, Nation* nation) = nullptr;
+    bool (*isEventShown)(const ScenarioEventDefinition* definition) = nullptr;
 };
 
 class ScenarioEventManager : public VantoEngine::NovaBehaviour, public TimedObject
@@ -128,6 +130,12 @@ public:
     // Showing and choosing.
     void ShowNextQueued();
     void ShowEvent(ScenarioEventDefinition* definition, Nation* nation);
+    // The player's answer to the shown event (nothing for another): the option chosen, then the next
+    // event the queue held back for it is shown.
+    void AnswerShownEvent(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation);
+    // An event waits for the player's answer on a popup still up (the queue holds the next ones back
+    // meanwhile).
+    bool IsAwaitingPlayerAnswer() const;
     // `option` is a stage of the definition (null: none, recorded as index -1).
     void ChooseOption(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation, bool force);
     // The headless day driver's rule: a player event shown on an earlier day is answered with stage 0,
@@ -221,6 +229,7 @@ private:
     void ResumePoolBSearch(PoolBSearch* search);
     void Enqueue(PendingEventStart* start) { m_StartQueue.push_back(start); }
     static int32_t Today();
+    static void CheckEventAchievements();
     static void RemoveFrom(GameList<ScenarioEventDefinition*>& list, const ScenarioEventDefinition* definition);
     ScenarioEventTable* TableOfKind(int32_t kind) const;
 

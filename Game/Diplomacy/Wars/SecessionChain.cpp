@@ -9,6 +9,7 @@
 #include "Game/Data/NationObjects/NationObjectManager.h"
 #include "Game/Data/Text/TextSlot.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Diplomacy/Wars/SecessionRecord.h"
@@ -99,6 +100,12 @@ void SecessionTrack(EventStage* stage, Nation*)
 {
     if (SecessionChain* chain = SecessionHandlerChain(stage))
         chain->TrackProvince(static_cast<SecessionOptionHandler*>(stage->handlerTarget)->province, false);
+}
+
+// Null and the empty text alike: a saved key comes back as text.
+std::string SecessionKeyText(const scriptrt::String* key)
+{
+    return key != nullptr ? scriptrt::StringToUTF8(const_cast<scriptrt::String*>(key)) : std::string();
 }
 
 EventStage* SecessionOption(scriptrt::String* text, scriptrt::String* key, int32_t durationDays)
@@ -337,6 +344,42 @@ ScenarioEventDefinition* SecessionChain::BuildOfferEvent()
 void SecessionChain::ShowOffer()
 {
     Show(BuildOfferEvent(), GetPlayer());
+}
+
+bool SecessionChain::IsOfferEvent(const ScenarioEventDefinition* event) const
+{
+    return event != nullptr && event->GetStageCount() == 2 &&
+           SecessionKeyText(event->titleKey) == SecessionKeyText(offerTitleKey) &&
+           SecessionKeyText(event->bodyKey) == SecessionKeyText(offerDescriptionKey);
+}
+
+void SecessionChain::ReattachOffer(ScenarioEventManager& events)
+{
+    if (!offerPending)
+        return;
+    GameList<ScenarioEventDefinition*> waiting;
+    waiting.push_back(events.GetCurrentEvent());
+    for (const PendingEventStart* start : events.GetStartQueue())
+        waiting.push_back(start != nullptr ? start->definition : nullptr);
+    for (const RunningEvent* running : events.GetRunningEvents())
+        if (running != nullptr && !running->applied)
+            waiting.push_back(running->definition);
+    bool found = false;
+    for (ScenarioEventDefinition* event : waiting)
+    {
+        if (!IsOfferEvent(event) || event->GetStage(0)->onNation != nullptr)
+            continue;
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            EventStage* stage = event->GetStage(i);
+            stage->onNation = i == 0 ? &SecessionAccept : &SecessionDecline;
+            stage->handlerTarget = SecessionOptionHandler::New(this, nullptr);
+        }
+        found = true;
+    }
+    // An offer no event carries any more can never be answered: the chain may offer again.
+    if (!found)
+        offerPending = false;
 }
 
 void SecessionChain::AcceptOffer()
@@ -634,6 +677,7 @@ void SecessionChain::SaveTo(SecessionSaveData& data) const
     data.unrestCounter = unrestCounter;
     data.periodCounter = periodCounter;
     data.offeredOnce = offeredOnce;
+    data.offerPending = offerPending;
     data.records.clear();
     for (const auto& [province, record] : tracked)
         data.records.push_back(record);
@@ -646,6 +690,7 @@ void SecessionChain::LoadFrom(const SecessionSaveData& data)
     unrestCounter = data.unrestCounter;
     periodCounter = data.periodCounter;
     offeredOnce = data.offeredOnce;
+    offerPending = data.offerPending;
     tracked.Clear();
     const GameSession* current = GameSession::GetCurrent();
     const WorldRegistry* registry = current != nullptr ? current->GetWorldRegistry() : nullptr;

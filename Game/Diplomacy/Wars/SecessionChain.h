@@ -23,6 +23,7 @@ namespace Game
 class Nation;
 class Province;
 class ScenarioEventDefinition;
+class ScenarioEventManager;
 class SecessionEventTemplate;
 class SecessionRecord;
 class SecessionSaveData;
@@ -109,6 +110,11 @@ public:
     void ShowOffer();
     void AcceptOffer();
     void DeclineOffer();
+    // After a load has restored the events: the waiting offer (shown, queued, or answered and not yet in
+    // effect) answers this chain again; without one no offer waits.
+    void ReattachOffer(ScenarioEventManager& events);
+    // The event is an offer this chain built (its keys and two options).
+    bool IsOfferEvent(const ScenarioEventDefinition* event) const;
 
     // ---- Unrest and tracking ----
     void TryProvinceEvent();

@@ -13,8 +13,8 @@ namespace Game
 {
 namespace
 {
-// A saved chain: a text of at least one byte, two booleans, two integers and a count.
-constexpr size_t kSecessionSavedChainBytes = 1 + 2 + 2 * 4 + 4;
+// A saved chain: a text of at least one byte, three booleans, two integers and a count.
+constexpr size_t kSecessionSavedChainBytes = 1 + 3 + 2 * 4 + 4;
 // A saved record: two texts of at least one byte, a float and two booleans.
 constexpr size_t kSecessionSavedRecordBytes = 2 + 4 + 2;
 
@@ -64,6 +64,7 @@ void SecessionSaveData::Write(BinaryWriter& writer) const
     writer.WriteInt32(unrestCounter);
     writer.WriteInt32(periodCounter);
     writer.WriteBool(offeredOnce);
+    writer.WriteBool(offerPending);
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const SecessionRecord* record : records)
     {
@@ -84,6 +85,7 @@ SecessionSaveData* SecessionSaveData::Read(BinaryReader& reader)
     data->unrestCounter = reader.ReadInt32();
     data->periodCounter = reader.ReadInt32();
     data->offeredOnce = reader.ReadBool();
+    data->offerPending = reader.ReadBool();
     const int32_t count = reader.ReadCount(kSecessionSavedRecordBytes);
     if (reader.Failed())
         return nullptr;

@@ -80,9 +80,10 @@ public:
     int32_t unrestCounter = 0;
     int32_t periodCounter = 0;
     bool offeredOnce = false;
+    bool offerPending = false;
 
-    // Key, active, the two counters, offered once, then per record its province key, progress,
-    // decided, war flag and chain key.
+    // Key, active, the two counters, offered once, offer pending, then per record its province key,
+    // progress, decided, war flag and chain key.
     void Write(BinaryWriter& writer) const;
     // Null when it cannot be read (a count past the bytes left, a text that fails).
     static SecessionSaveData* Read(BinaryReader& reader);

@@ -37,6 +37,7 @@ class NationSetupRecord;
 class NationTemplate;
 class NationUnhappinessModule;
 class NamedDefinition;
+class Nation;
 class Province;
 class ProvinceAttributeB;
 class ProvinceInfo;
@@ -52,6 +53,13 @@ struct MonthlyScoreBreakdown
 {
     static constexpr int32_t kLineCount = 6;
     int32_t lines[kLineCount] = {};
+};
+
+// What the nation's day asks of the screens: the player's new stage period put before the player, whose
+// choice resolves it (an unset hook keeps the headless behaviour: the period waits unresolved).
+struct NationScreens
+{
+    void (*showPeriodChoice)(Nation* nation) = nullptr;
 };
 
 // A named integer counter of a nation.
@@ -75,6 +83,8 @@ public:
     static constexpr int32_t TierNoticeGraceDay = 3;
     // Seconds of scaled time between FinishSetUp and the first connectivity pass.
     static constexpr float SetUpSettleSeconds = 0.2f;
+    // The hooks the screens fill.
+    static NationScreens Screens;
 
     // Events, called in subscription order.
     CallbackList<Province*> ProvinceGained;

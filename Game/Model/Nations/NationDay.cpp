@@ -45,13 +45,11 @@
 
 // Steps of the day and month that wait for their classes, in one place. Each joins where it falls
 // once its class exists:
-//   ProcessDay 10: the player's nation panel, refreshed through the panel registry (PanelManager,
-//     issue 164).
 //   RecomputeTier 4: the message box (the screens): a log line meanwhile; the tier list's achievements
 //     (the achievement records that compare levels).
 //   AddToFourthFigures: nothing gives the province a fourth figure nor the operation a caller.
-//   ResetComponents: the nation record window reaches it through ApplyPendingChoice, but nothing named yet
-//     opens that window at the player's period start, nor names the module actions that call it.
+//   ResetComponents: nothing names the module actions that call it (the nation record window reaches it
+//     through ApplyPendingChoice).
 
 namespace Game
 {
@@ -142,6 +140,8 @@ namespace
 Nation::DayHook s_NationDayHook = nullptr;
 } // namespace
 
+NationScreens Nation::Screens;
+
 void Nation::SetDayHook(DayHook hook)
 {
     s_NationDayHook = hook;
@@ -191,6 +191,8 @@ void Nation::ProcessDay()
         const NationStage* stage = GetIndexedRecord();
         tierPeriodEndMonth = clock.GetMonthCount() + (stage != nullptr ? stage->periodMonths : 1);
         RefreshComponents();
+        if (isPlayer && Screens.showPeriodChoice != nullptr)
+            Screens.showPeriodChoice(this);
     }
     // 11. Grace days count down; without them the rebellion manager tests the nation on its interval.
     if (rebellionCooldown > 0)

@@ -37,6 +37,8 @@
 #include "Game/Model/World/WorldDataCheck.h"
 #include "Game/Model/World/WorldIndex.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Modules/MainStateModule.h"
+#include "Game/Modules/NationModuleHost.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Computer/NationController.h"
@@ -812,6 +814,13 @@ void GameSession::StartPlay(bool loaded)
         VantoEngine::Debug::LogError(scriptrt::StringNew(text.c_str()));
         return;
     }
+    // Every nation's units' capacity, as its first day would compute it, so that day 0 shows it and what
+    // the start reads of it is right; a loaded game's came with its save.
+    if (!loaded && m_WorldRegistry != nullptr)
+        for (Nation* nation : m_WorldRegistry->GetNations())
+            if (Nation::IsAlive(nation) && nation->GetModuleHost() != nullptr)
+                if (MainStateModule* state = nation->GetModuleHost()->GetMainState())
+                    state->RecomputeBase();
     // 2.
     GameAnalytics::SendGameStart(this);
     // 4. Once per scoring object; it also runs a full relations pass.

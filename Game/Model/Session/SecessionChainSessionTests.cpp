@@ -5,6 +5,8 @@
 
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/GameAnalyticsTestSupport.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Wars/WarOption.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 
@@ -373,6 +375,64 @@ TEST_F(SecessionChainSessionTest, ASaveWithARebellionSeparatismAndARunningChainL
     }
     EXPECT_EQ(1, s_Raised) << "announced again half a second after the load";
     SessionTestExpectReloadSavesTheSameBytes(*session, saved);
+}
+
+// An offer waiting for the player's answer, saved and loaded (shown, and answered but not yet in effect):
+// the same bytes again, the chain still waits for it and offers no second one, and the loaded offer's
+// options answer the loaded chain.
+TEST_F(SecessionChainSessionTest, AWaitingOfferSurvivesASaveAndItsLoadedOptionsAnswerTheChain)
+{
+    m_WithEvents = true;
+    PrepareChain();
+    chain->offerInterval = 1;
+    chain->offerChance = 100;
+    StartChain();
+    Ticks(1);
+    ASSERT_TRUE(chain->IsOfferPending());
+    Game::ScenarioEventManager* events = session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    ASSERT_TRUE(chain->IsOfferEvent(events->GetCurrentEvent())) << "the offer waits as the player's event";
+    const std::vector<uint8_t> shown = SessionTestSave(*session);
+
+    for (int32_t answered = 0; answered < 2; ++answered)
+    {
+        {
+            LogCapture quiet;
+            ASSERT_EQ("", SessionTestLoad(*session, shown));
+        }
+        chain = session->GetSecessionChains()[0];
+        events = session->GetEventManager();
+        EXPECT_TRUE(chain->IsOfferPending());
+        Game::ScenarioEventDefinition* offer = events->GetCurrentEvent();
+        ASSERT_TRUE(chain->IsOfferEvent(offer));
+        const size_t offers = chain->GetShownEvents().size();
+        Ticks(3);
+        EXPECT_EQ(offers, chain->GetShownEvents().size()) << "no second offer while the loaded one waits";
+        if (answered == 0)
+        {
+            // Option 2 declines.
+            offer->GetStage(1)->onNation(offer->GetStage(1), session->GetPlayerNation());
+            EXPECT_FALSE(chain->IsOfferPending());
+            EXPECT_FALSE(chain->IsActive());
+            continue;
+        }
+        // Answered with option 1 and saved before its effect day: the running event accepts after the load.
+        events->ChooseOption(offer, 0, session->GetPlayerNation(), false);
+        const std::vector<uint8_t> chosen = SessionTestSave(*session);
+        SessionTestExpectReloadSavesTheSameBytes(*session, chosen);
+        chain = session->GetSecessionChains()[0];
+        events = session->GetEventManager();
+        ASSERT_TRUE(chain->IsOfferPending());
+        ASSERT_EQ(1u, events->GetRunningEvents().size());
+        EXPECT_FALSE(events->GetRunningEvents()[0]->applied);
+        {
+            LogCapture quiet;
+            events->ProcessRunningEvents(events->GetRunningEvents()[0]->effectDay);
+        }
+        EXPECT_TRUE(chain->IsActive()) << "the loaded option accepts";
+        EXPECT_FALSE(chain->IsOfferPending());
+    }
+    SessionTestExpectReloadSavesTheSameBytes(*session, shown);
 }
 
 // A running secession war saved and loaded: the war takes its record back from the chain, which the

@@ -322,20 +322,34 @@ void MapModeController::PaintMajorityGroup()
 
 void MapModeController::PaintPolitical()
 {
+    // Repainted every day: a view whose owner, bloc stripe and colours are as the last day left them is
+    // skipped, as painting it again would change nothing.
+    ProvinceViewPaint paint;
+    ProvinceView::GetFillTerms(paint.alpha, paint.brightening);
     for (ProvinceView* view : views)
     {
         if (!MapViewMarked(view))
             continue;
         Nation* owner = view->GetProvince()->GetOwner();
-        if (const NationDefinition* definition = MapNationDefinition(owner))
-            FillMapView(*view, definition->colour);
-        UpdateOwnerMarker(*view);
+        const NationDefinition* definition = MapNationDefinition(owner);
         const Bloc* bloc = Nation::IsAlive(owner) ? owner->GetBloc() : nullptr;
         const NationDefinition* leader = bloc != nullptr ? MapNationDefinition(bloc->GetLeader()) : nullptr;
-        if (leader != nullptr && !bloc->IsLedBy(owner))
-            StripeMapView(*view, leader->colour);
+        paint.owner = owner;
+        paint.filled = definition != nullptr;
+        paint.fill = definition != nullptr ? definition->colour : VantoEngine::Color{};
+        paint.striped = leader != nullptr && !bloc->IsLedBy(owner);
+        paint.stripe = paint.striped ? leader->colour : VantoEngine::Color{};
+        paint.capital = view->GetProvince()->IsCapital();
+        if (view->IsPaintedAs(paint))
+            continue;
+        if (paint.filled)
+            FillMapView(*view, paint.fill);
+        UpdateOwnerMarker(*view);
+        if (paint.striped)
+            StripeMapView(*view, paint.stripe);
         else
             view->SetSecondaryShown(false);
+        view->RememberPaint(paint);
     }
 }
 

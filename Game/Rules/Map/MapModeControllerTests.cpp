@@ -249,6 +249,41 @@ TEST_F(MapModeControllerTest, ThePoliticalModeFillsOwnersColoursAndStripesBlocMe
     EXPECT_FALSE(View(3)->secondaryShown);
 }
 
+// The daily repaint skips a view its last paint left as it is, and paints again one whose inputs or
+// colours changed since: a new owner, a bloc stripe, a selection shown on it, another mode's fill.
+TEST_F(MapModeControllerTest, TheDailyPoliticalRepaintRedoesExactlyTheViewsThatChanged)
+{
+    MapModeController* controller = WorldWithEconomies({1.0f, 1.0f});
+    Game::Nation* first = OwnerWithColour(MakeNation("First"), {0.1f, 0.2f, 0.3f, 1.0f});
+    Game::Nation* second = OwnerWithColour(MakeNation("Second"), {0.4f, 0.5f, 0.6f, 1.0f});
+    View(0)->GetProvince()->SetOwner(first);
+    View(1)->GetProvince()->SetOwner(first);
+    controller->SetMode(MapModeController::Political);
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(0)->GetBaseColor());
+
+    View(0)->GetProvince()->SetOwner(second);
+    View(1)->Select();
+    controller->Refresh();
+    // A new owner's colour.
+    ExpectColour({0.4f, 0.5f, 0.6f, 0.95f}, View(0)->GetBaseColor());
+    EXPECT_EQ(View(1)->GetBaseColor(), View(1)->GetCurrentMainColor()) << "the daily paint's reset, as before";
+
+    Game::Bloc* bloc = Game::Bloc::New();
+    for (Game::Nation* nation : {first, second})
+        bloc->AddMember(nation, true);
+    bloc->SetLeader(first);
+    controller->Refresh();
+    EXPECT_TRUE(View(0)->secondaryShown) << "a member's stripe once its bloc has a leader";
+    EXPECT_EQ((Color{0.1f, 0.2f, 0.3f, 1.0f}), View(0)->GetRequestedSecondaryColor());
+
+    controller->SetMode(MapModeController::Weight);
+    controller->SetMode(MapModeController::Political);
+    // Painted over the other mode's fill.
+    ExpectColour({0.4f, 0.5f, 0.6f, 0.95f}, View(0)->GetBaseColor());
+    ExpectColour({0.1f, 0.2f, 0.3f, 0.95f}, View(1)->GetBaseColor());
+    EXPECT_TRUE(View(0)->secondaryShown);
+}
+
 // Without relations every other owner stands at 0 toward the reference: red; the reference's own
 // provinces are blue and never striped, others it lists are striped blue.
 TEST_F(MapModeControllerTest, TheRelationsModePaintsFromThePlayersSide)

@@ -132,17 +132,80 @@ DisplaySettings* ProvinceView::GetLayoutSettings()
     return DisplaySettings::HasInstance() ? DisplaySettings::GetInstance() : nullptr;
 }
 
-void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
+void ProvinceView::GetFillTerms(float& alpha, float& brightening)
 {
-    float alpha = MapModeController::kDefaultAlpha;
+    alpha = MapModeController::kDefaultAlpha;
     DisplaySettings* layout = GetLayoutSettings();
     const MapModeController* controller = MapModeController::GetCurrent();
     if (VantoEngine::IsAlive(layout))
         alpha =
             layout->GetOverlayAlpha(controller != nullptr ? controller->GetMode() : MapModeController::kDefaultMode);
-    baseColour = {r, g, b, alpha};
     const MapColourSettings* settings = GetColorSettings();
-    const float k = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;
+    brightening = settings != nullptr ? settings->selectionBrightening : MapColourSettings::kDefaultBrightening;
+}
+
+namespace
+{
+bool SameColour(const VantoEngine::Color& a, const VantoEngine::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+} // namespace
+
+bool ProvinceViewPaint::operator==(const ProvinceViewPaint& other) const
+{
+    return owner == other.owner && filled == other.filled && SameColour(fill, other.fill) && striped == other.striped &&
+           SameColour(stripe, other.stripe) && capital == other.capital && alpha == other.alpha &&
+           brightening == other.brightening;
+}
+
+bool ProvinceView::ColourState::operator==(const ColourState& other) const
+{
+    return SameColour(base, other.base) && SameColour(selection, other.selection) &&
+           SameColour(currentMain, other.currentMain) && SameColour(secondary, other.secondary) &&
+           SameColour(requestedSecondary, other.requestedSecondary) && secondaryShown == other.secondaryShown &&
+           effectA == other.effectA && effectB == other.effectB && markerOwner == other.markerOwner &&
+           markerCapital == other.markerCapital;
+}
+
+ProvinceView::ColourState ProvinceView::CurrentColourState() const
+{
+    const ProvinceMarker* shown = GetMarker();
+    return {baseColour,
+            selectionColour,
+            currentMainColour,
+            secondaryColour,
+            requestedSecondaryColour,
+            secondaryShown,
+            currentEffectA,
+            currentEffectB,
+            shown != nullptr ? shown->GetShownOwner() : nullptr,
+            shown != nullptr && shown->IsCapitalShown()};
+}
+
+bool ProvinceView::IsPaintedAs(const ProvinceViewPaint& paint) const
+{
+    if (!paintRemembered || !(rememberedPaint == paint) || !(paintedState == CurrentColourState()))
+        return false;
+    const ProvinceView* twin = GetTwin();
+    return twin == nullptr || paintedTwinState == twin->CurrentColourState();
+}
+
+void ProvinceView::RememberPaint(const ProvinceViewPaint& paint)
+{
+    rememberedPaint = paint;
+    paintedState = CurrentColourState();
+    const ProvinceView* twin = GetTwin();
+    paintedTwinState = twin != nullptr ? twin->CurrentColourState() : ColourState{};
+    paintRemembered = true;
+}
+
+void ProvinceView::SetBaseColor(float r, float g, float b, bool noMirror)
+{
+    float alpha = 0.0f;
+    float k = 0.0f;
+    GetFillTerms(alpha, k);
+    baseColour = {r, g, b, alpha};
     selectionColour = {r + k, g + k, b + k, alpha};
     currentMainColour = baseColour;
     ApplyColors(false);

@@ -32,6 +32,24 @@ class MapColourSettings;
 class Province;
 class ProvinceMarker;
 
+class Nation;
+
+// What a map mode paints on a view from its inputs: the owner, the fill and the stripe, the capital
+// detail and the fill's alpha and selection brightening.
+struct ProvinceViewPaint
+{
+    const Nation* owner = nullptr;
+    bool filled = false;
+    VantoEngine::Color fill{};
+    bool striped = false;
+    VantoEngine::Color stripe{};
+    bool capital = false;
+    float alpha = 0.0f;
+    float brightening = 0.0f;
+    // Exact: a paint is only skipped when it would write the very same values.
+    bool operator==(const ProvinceViewPaint& other) const;
+};
+
 class ProvinceView : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(ProvinceView)
@@ -172,6 +190,14 @@ public:
     // selected variant the colour settings' brightening; the stripe is opaque and shown on request.
     // Each colour change is drawn and, unless `noMirror`, made once more on the twin.
     void SetBaseColor(float r, float g, float b, bool noMirror = false);
+    // The fill's alpha (the display settings' for the current mode) and the selection's brightening.
+    static void GetFillTerms(float& alpha, float& brightening);
+    // A paint of the same inputs as the last remembered one, with the view's colours (and its twin's and
+    // marker's) as that paint left them: painting it again would change nothing.
+    bool IsPaintedAs(const ProvinceViewPaint& paint) const;
+    void RememberPaint(const ProvinceViewPaint& paint);
+    // A paint of other inputs has been made (another mode): the remembered one no longer holds.
+    void ForgetPaint() { paintRemembered = false; }
     void SetSecondaryColor(float r, float g, float b, bool noMirror = false);
     void SetSecondaryShown(bool shown, bool noMirror = false);
     VantoEngine::Color GetBaseColor() const { return baseColour; }
@@ -195,6 +221,24 @@ public:
     bool IsHighlighted() const { return highlighted; }
 
 private:
+    // The colours a paint leaves, compared to tell whether anything changed them since.
+    struct ColourState
+    {
+        VantoEngine::Color base, selection, currentMain, secondary, requestedSecondary;
+        bool secondaryShown = false;
+        float effectA = 0.0f;
+        float effectB = 0.0f;
+        const Nation* markerOwner = nullptr;
+        bool markerCapital = false;
+        bool operator==(const ColourState& other) const;
+    };
+    ColourState CurrentColourState() const;
+
+    ProvinceViewPaint rememberedPaint;
+    ColourState paintedState;
+    ColourState paintedTwinState;
+    bool paintRemembered = false;
+
     // Set-up steps 1 to 7, for a view with a renderer.
     void SetUpDrawing();
     // The twin copy when there is one, else the twin source.

@@ -103,8 +103,10 @@ void ScenarioEventPopup::ChooseOption(EventStage* option)
     for (int32_t i = 0; shownEvent != nullptr && i < shownEvent->GetStageCount(); ++i)
         if (shownEvent->GetStage(i) == option)
             index = i;
-    events.ChooseOption(shownEvent, index, events.GetPlayerNation(), false);
+    // Closed first: the answer may open the window again at once for the event held back behind it.
+    ScenarioEventDefinition* answered = shownEvent;
     Close();
+    events.AnswerShownEvent(answered, index, events.GetPlayerNation());
 }
 
 void ScenarioEventPopup::ResetContent()
@@ -163,6 +165,13 @@ bool ScenarioEventPopupHolder::OpenFor(ScenarioEventDefinition* event)
     holder->popup->ShowEvent(event);
     holder->popup->Show();
     return true;
+}
+
+bool ScenarioEventPopupHolder::IsShowing(const ScenarioEventDefinition* event)
+{
+    ScenarioEventPopupHolder* holder = GetCurrent();
+    return holder != nullptr && VantoEngine::IsAlive(holder->popup) && event != nullptr &&
+           holder->popup->GetShownEvent() == event && holder->popup->IsOpenOrOpening();
 }
 
 SCRIPTRT_CLASS(ScenarioEventPopup, "Game.dll", "Game", "ScenarioEventPopup", TweenedWindow)

@@ -81,5 +81,7 @@ public:
     static ScenarioEventPopupHolder* GetCurrent();
     // Fills and opens the popup for an event with options; false when there is no popup to show it.
     static bool OpenFor(ScenarioEventDefinition* event);
+    // The popup is open (or opening) on the event.
+    static bool IsShowing(const ScenarioEventDefinition* event);
 };
 } // namespace Game

@@ -215,15 +215,55 @@ TEST_F(ScenarioEventPopupTest, AnEventArrivingWhileThePopupFadesOutOpensItAgainA
     EXPECT_EQ(layouts + 1, container->GetRelayoutCount()) << "the reopening lays the container out once";
 }
 
-TEST_F(ScenarioEventPopupTest, AnEventShownWhileThePopupIsOpenSizesTheContainerToItsOwnOptions)
+TEST_F(ScenarioEventPopupTest, AnEventHeldBehindTheOpenPopupSizesTheContainerToItsOwnOptions)
 {
     ASSERT_TRUE(ShowAndOpen(Event("five", "Five", 5)));
     Driver().Frames(2);
     auto* sized = m_Popup->container->GetComponent<WidgetKit::KitWidget>();
     const float five = sized->get_size().y;
-    // The next day's event, before the player answered: the open window takes it.
-    ASSERT_TRUE(ShowAndOpen(Event("two", "Two", 2)));
+    // The next day's event, before the player answered: it waits, and the answer opens the window for it.
+    ScenarioEventDefinition* two = Event("two", "Two", 2);
+    m_Events->ShowEvent(two, m_Player);
+    Driver().Tap(Items()[0]->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(two, m_Popup->GetShownEvent());
     Driver().Frames(2);
     EXPECT_FLOAT_EQ(five * 2.0f / 5.0f, sized->get_size().y);
+}
+
+TEST_F(ScenarioEventPopupTest, TwoEventsOnOneDayAreBothAnsweredInTheOrderTheyCame)
+{
+    ScenarioEventDefinition* first = Event("first", "First", 2);
+    ScenarioEventDefinition* second = Event("second", "Second", 3);
+    ASSERT_TRUE(ShowAndOpen(first));
+    m_Events->ShowEvent(second, m_Player);
+    // A computer nation's event that needs no popup resolves beside the one the player reads.
+    ScenarioEventDefinition* quiet = Event("quiet", "Quiet", 1);
+    quiet->resolveWithoutPopup = true;
+    m_Events->ShowEvent(quiet, Nation("Other"));
+    EXPECT_EQ(first, m_Events->GetCurrentEvent()) << "the shown event keeps waiting for its answer";
+    EXPECT_EQ(first, m_Popup->GetShownEvent());
+    EXPECT_EQ(1, m_Events->GetPopupCount());
+    ASSERT_EQ(1u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(quiet, m_Events->GetRunningEvents()[0]->definition);
+
+    Driver().Frame();
+    Driver().Tap(Items()[1]->get_gameObject());
+    ASSERT_EQ(2u, m_Events->GetRunningEvents().size()) << "the first popup's answer is taken";
+    EXPECT_EQ(first, m_Events->GetRunningEvents()[1]->definition);
+    EXPECT_EQ(1, m_Events->GetRunningEvents()[1]->optionIndex);
+    EXPECT_EQ(second, m_Events->GetCurrentEvent()) << "the held event is shown next";
+    ASSERT_TRUE(Driver().RunUntil([&] { return m_Popup->GetState() == TweenedWindow::kOpen; }, 60, "reopened"));
+    EXPECT_EQ(second, m_Popup->GetShownEvent());
+    EXPECT_EQ(2, m_Events->GetPopupCount());
+
+    Driver().Frame();
+    Driver().Tap(Items()[2]->get_gameObject());
+    ASSERT_EQ(3u, m_Events->GetRunningEvents().size());
+    EXPECT_EQ(second, m_Events->GetRunningEvents()[2]->definition);
+    EXPECT_EQ(2, m_Events->GetRunningEvents()[2]->optionIndex);
+    EXPECT_EQ(m_Player, m_Events->GetRunningEvents()[2]->nation);
+    EXPECT_EQ(nullptr, m_Events->GetCurrentEvent());
+    EXPECT_TRUE(m_Events->GetStartQueue().empty());
 }
 } // namespace scenarioeventpopuptests
