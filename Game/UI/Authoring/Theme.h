@@ -390,12 +390,13 @@ constexpr VantoEngine::Rect ActionWindowRect()
             kActionWindowWidth, kActionWindowHeight};
 }
 constexpr VantoEngine::Color kActionHighlightColour{1.0f, 1.0f, 1.0f, 1.0f};
-// The war-effort window: its HUD button at the top left; the overview's cards in one column with the
+// The war-effort window: its HUD button beside the category tabs; the overview's cards in one column with the
 // cooldown and running-action indicators in their place; a card's title, condition tree and action rows;
 // the run button white (its disabled tint greys it while unusable); the action result window.
 constexpr VantoEngine::Rect WarEffortButtonRect()
 {
-    return {16.0f, kReferenceHeight - 56.0f, 112.0f, 40.0f};
+    return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
+            kReferenceHeight - kCategoryMargin - kCategoryTabHeight, 112.0f, kCategoryTabHeight};
 }
 constexpr float kWarEffortWidth = 720.0f;
 constexpr float kWarEffortHeight = 600.0f;
