@@ -534,6 +534,29 @@ TEST_F(WarOverviewTest, ATapOnRunAndTheConfirmationStartTheActionOncePayingOnce)
     EXPECT_EQ(7, PlayerArmy()->GetPoints());
 }
 
+TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
+{
+    StartWorld();
+    War* war = FightingWar();
+    PlayerArmy()->SetUnitCount(12);
+    OpenOverview();
+    const std::string run = std::string(kCards) + "/WarSideCard(Clone)" + kRowRun;
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return m_Driver->Find(run.c_str()) != nullptr; }, 10, "the war card's row"));
+    m_Driver->Tap(run.c_str());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
+    m_Driver->Tap(kPopupFirst);
+    ASSERT_NE(nullptr, PlayerArmy()->GetPendingAction());
+    for (int day = 0; day < 10 && PlayerArmy()->GetPendingAction() != nullptr; ++day)
+        PlayerArmy()->OnDay();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 10, "the result window shown"));
+    EXPECT_EQ(Name(0), Utf8(Result()->targetName->get_text()));
+    m_Driver->Frames(2);
+    m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
+    EXPECT_FALSE(Result()->IsShown());
+    EXPECT_EQ(7, PlayerArmy()->GetPoints()) << "paid once";
+    EXPECT_NE(nullptr, Overview()->FindCard(war));
+}
+
 TEST_F(WarOverviewTest, AConfirmationWithPointsShortPaysNothing)
 {
     StartWorld();
