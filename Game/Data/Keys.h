@@ -995,4 +995,21 @@ constexpr const char* kUnitBonusAttackKey = "war.bonus.attack";
 constexpr const char* kUnitBonusDefenceKey = "war.bonus.defence";
 constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";
 
+// The war-effort window: its HUD button, the war overview's indicators, the war cards, the action rows
+// and the action result window.
+constexpr const char* kWarEffortOpenKey = "war.effort.open";
+constexpr const char* kWarEffortTitleKey = "war.effort.title";
+constexpr const char* kWarOverviewCooldownKey = "war.overview.cooldown";
+constexpr const char* kWarOverviewActionKey = "war.overview.action";
+constexpr const char* kWarCardTitleKey = "war.card.title";
+constexpr const char* kWarActionChanceKey = "war.row.chance";
+constexpr const char* kWarActionCostKey = "war.row.cost";
+constexpr const char* kWarActionBaseChanceKey = "war.row.base.chance";
+constexpr const char* kWarActionResistanceKey = "war.row.resistance";
+constexpr const char* kWarActionConfirmKey = "war.row.confirm";
+constexpr const char* kWarActionRunKey = "war.row.run";
+constexpr const char* kWarResultSuccessKey = "war.result.success";
+constexpr const char* kWarResultFailureKey = "war.result.failure";
+constexpr const char* kWarResultGoToKey = "war.result.goto";
+
 } // namespace Game::Keys

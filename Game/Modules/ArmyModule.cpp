@@ -401,9 +401,14 @@ void ArmyModule::OnDay()
     // One whose actor or target has left the world could never resolve and would hold the army back
     // for good.
     if (pendingAction != nullptr && !pendingAction->CanExecute())
-        pendingAction = nullptr;
+        ClearPendingAction();
     if (pendingAction != nullptr)
+    {
         pendingAction->OnDay();
+        // A resolution has raised it already.
+        if (pendingAction != nullptr)
+            RaiseActionProgress();
+    }
 }
 
 bool ArmyModule::IsPrerequisite(const NationItemEntry* state) const
@@ -516,12 +521,35 @@ void ArmyModule::RaiseCooldown()
     cooldownChanged.Raise(cooldown, fraction);
 }
 
+void ArmyModule::SetPendingAction(WarAction* action)
+{
+    pendingAction = action;
+    RaiseActionProgress();
+}
+
+void ArmyModule::ClearPendingAction()
+{
+    pendingAction = nullptr;
+    RaiseActionProgress();
+}
+
+void ArmyModule::RaiseActionProgress()
+{
+    const WarAction* action = pendingAction;
+    const float fraction =
+        action != nullptr && action->preparationDays > 0
+            ? static_cast<float>(action->GetDaysUntilResolution()) / static_cast<float>(action->preparationDays)
+            : 0.0f;
+    actionProgress.Raise(pendingAction, fraction);
+}
+
 void ArmyModule::RaiseProgressEvents()
 {
     if (assignment != nullptr)
         RefreshAssignment();
     else
         progressEvent.Raise(nullptr, 0.0f);
+    RaiseActionProgress();
     RaiseCooldown();
 }
 

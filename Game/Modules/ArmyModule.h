@@ -87,6 +87,8 @@ public:
     CallbackList<int32_t, float> cooldownChanged;     // days left, days left / cooldown length
     CallbackList<WarOperation*, float> progressEvent; // the assignment and its remaining share, or none and 0
     CallbackList<int32_t> unitCountChanged;
+    // The pending war action and the share of its preparation still to run, or none and 0.
+    CallbackList<WarAction*, float> actionProgress;
     // Raised when the units, the active or blocked flags or the war records change.
     CallbackList<ArmyModule*> changed;
 
@@ -203,8 +205,10 @@ public:
     // Operational, no cooldown and no war action pending (an operation in progress does not matter).
     bool CanStartAction();
     WarAction* GetPendingAction();
-    void SetPendingAction(WarAction* action) { pendingAction = action; }
-    void ClearPendingAction() { pendingAction = nullptr; }
+    // Both raise the action-progress event.
+    void SetPendingAction(WarAction* action);
+    void ClearPendingAction();
+    void RaiseActionProgress();
     // The war's action bundle (made on first need with fresh copies of the settings' actions) for a
     // running war the owner fights; none otherwise.
     WarActionState* GetWarState(War* war);

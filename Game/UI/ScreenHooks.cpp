@@ -22,6 +22,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
@@ -172,6 +173,15 @@ void InstallWars()
         if (WarWindow* window = WarWindow::Find(true))
             window->Hide();
     };
+    hooks.showWarActionResult = [](Nation* actor, Nation* target, int32_t amount, WarAction* action, bool success,
+                                   scriptrt::List<scriptrt::String*>* effectTexts, float value)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window =
+            panels != nullptr ? dynamic_cast<WarActionResultWindow*>(panels->GetWarActionResultWindow()) : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->Show(actor, target, amount, action, success, effectTexts, value);
+    };
 }
 
 void InstallBlocsCouncilItems()
@@ -285,6 +295,7 @@ void Clear()
     hooks.showInWarWindow = nullptr;
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
+    hooks.showWarActionResult = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

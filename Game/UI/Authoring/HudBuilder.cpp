@@ -365,6 +365,8 @@ HudObjects HudBuilder::Build()
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.
     BuildWarWindow(main->get_transform(), made.flatSprite);
+    BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
+    BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
@@ -384,6 +386,7 @@ HudObjects HudBuilder::Build()
     made.timeBar = BuildTimeBar(hud->get_transform(), made.flatSprite, made.icons);
     made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
+    BuildWarEffortButton(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

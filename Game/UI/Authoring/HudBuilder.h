@@ -97,6 +97,12 @@ public:
     // The player's item list window and the saving notice (NationListsBuilder.cpp).
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The war-effort window with the war overview, the HUD button that toggles it, and the war action
+    // result window (WarEffortBuilder.cpp); the window adds the icons it draws to `icons`.
+    static void BuildWarEffortWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite,
+                                     std::vector<VantoEngine::Sprite*>& icons);
+    static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

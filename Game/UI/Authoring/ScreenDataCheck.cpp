@@ -5,6 +5,12 @@
 #include <utility>
 
 #include "Game/Data/SceneFlow.h"
+#include "Game/UI/Diplomacy/TooltipContent.h"
+#include "Game/UI/Diplomacy/WarActionResultWindow.h"
+#include "Game/UI/Diplomacy/WarActionRow.h"
+#include "Game/UI/Diplomacy/WarConditionMarkers.h"
+#include "Game/UI/Diplomacy/WarOverviewPanel.h"
+#include "Game/UI/Diplomacy/WarSideCard.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -296,6 +302,50 @@ private:
                      {"firstOrderPanel", war->firstOrderPanel},
                      {"secondOrderPanel", war->secondOrderPanel},
                      {"actionWindow", war->actionWindow}});
+        if (auto* overview = dynamic_cast<WarOverviewPanel*>(component))
+            Require(gameObject, overview,
+                    {{"cardPrefab", overview->cardPrefab},
+                     {"cooldownIndicator", overview->cooldownIndicator},
+                     {"cooldownBar", overview->cooldownBar},
+                     {"cooldownLabel", overview->cooldownLabel},
+                     {"actionIndicator", overview->actionIndicator},
+                     {"actionBar", overview->actionBar},
+                     {"actionLabel", overview->actionLabel},
+                     {"cardContainer", overview->cardContainer}});
+        if (auto* card = dynamic_cast<WarSideCard*>(component))
+            Require(gameObject, card,
+                    {{"flagImage", card->flagImage},
+                     {"titleLabel", card->titleLabel},
+                     {"conditionArea", card->conditionArea},
+                     {"actionsArea", card->actionsArea},
+                     {"rowPrefab", card->rowPrefab},
+                     {"groupPrefab", card->groupPrefab},
+                     {"leafPrefab", card->leafPrefab},
+                     {"connectorPrefab", card->connectorPrefab}});
+        if (auto* row = dynamic_cast<WarActionRow*>(component))
+            Require(gameObject, row,
+                    {{"nameLabel", row->nameLabel},
+                     {"descriptionLabel", row->descriptionLabel},
+                     {"chanceLabel", row->chanceLabel},
+                     {"valueLabel", row->valueLabel},
+                     {"iconImage", row->iconImage},
+                     {"costLabel", row->costLabel},
+                     {"runButton", row->runButton},
+                     {"chanceTooltip", row->chanceTooltip},
+                     {"resistanceTooltip", row->resistanceTooltip}});
+        if (auto* result = dynamic_cast<WarActionResultWindow*>(component))
+            Require(gameObject, result,
+                    {{"titleLabel", result->titleLabel},
+                     {"successMark", result->successMark},
+                     {"actionIcon", result->actionIcon},
+                     {"actionNameLabel", result->actionNameLabel},
+                     {"actorFlag", result->actorFlag},
+                     {"actorName", result->actorName},
+                     {"targetFlag", result->targetFlag},
+                     {"targetName", result->targetName},
+                     {"percentLabel", result->percentLabel},
+                     {"firstEffects", result->firstEffects},
+                     {"secondEffects", result->secondEffects}});
         if (auto* actions = dynamic_cast<FrontActionWindow*>(component))
             Require(gameObject, actions,
                     {{"rowParent", actions->rowParent},

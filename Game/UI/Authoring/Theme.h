@@ -392,4 +392,43 @@ constexpr VantoEngine::Rect ActionWindowRect()
             kActionWindowWidth, kActionWindowHeight};
 }
 constexpr VantoEngine::Color kActionHighlightColour{1.0f, 1.0f, 1.0f, 1.0f};
+// The war-effort window: its HUD button beside the category tabs; the overview's cards in one column with the
+// cooldown and running-action indicators in their place; a card's title, condition tree and action rows;
+// the run button white (its disabled tint greys it while unusable); the action result window.
+constexpr VantoEngine::Rect WarEffortButtonRect()
+{
+    return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
+            kReferenceHeight - kCategoryMargin - kCategoryTabHeight, 112.0f, kCategoryTabHeight};
+}
+constexpr float kWarEffortWidth = 720.0f;
+constexpr float kWarEffortHeight = 600.0f;
+constexpr VantoEngine::Rect WarEffortWindowRect()
+{
+    return {(kReferenceWidth - kWarEffortWidth) / 2.0f, (kReferenceHeight - kWarEffortHeight) / 2.0f, kWarEffortWidth,
+            kWarEffortHeight};
+}
+constexpr float kWarCardWidth = 680.0f;
+constexpr float kWarCardHeight = 240.0f;
+constexpr float kWarCardLine = 28.0f;
+constexpr float kWarRowWidth = 660.0f;
+constexpr float kWarRowHeight = 44.0f;
+constexpr float kWarRunWidth = 120.0f;
+constexpr float kWarRunHeight = 32.0f;
+// The part of the run button left bare of its caption, at its left end.
+constexpr float kWarRunBareWidth = 40.0f;
+constexpr float kWarConditionSize = 24.0f;
+constexpr VantoEngine::Color kUsableColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kRunCaptionColour{0.10f, 0.11f, 0.14f, 1.0f};
+constexpr VantoEngine::Color kCostShortColour{0.90f, 0.25f, 0.20f, 1.0f};
+constexpr VantoEngine::Color kWarCardColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kSuccessMarkColour{0.30f, 0.70f, 0.35f, 1.0f};
+constexpr float kWarResultWidth = 560.0f;
+constexpr float kWarResultHeight = 420.0f;
+constexpr VantoEngine::Rect WarResultWindowRect()
+{
+    return {(kReferenceWidth - kWarResultWidth) / 2.0f, (kReferenceHeight - kWarResultHeight) / 2.0f, kWarResultWidth,
+            kWarResultHeight};
+}
+constexpr int kWarEffectViews = 3;
+constexpr float kWarEffectLine = 28.0f;
 } // namespace Game::Authoring::Theme

@@ -60,4 +60,6 @@
     X(BlocEditWindow, GameWindowBase)                                                                                  \
     X(ContentPackWindow, GameWindowBase)                                                                               \
     X(EventDetailWindow, GameWindowBase)                                                                               \
-    X(ProvinceToggleList, NationComponent)
+    X(ProvinceToggleList, NationComponent)                                                                             \
+    X(WarEffortWindow, GameWindowBase)                                                                                 \
+    X(WarActionResultWindow, GameWindowBase)

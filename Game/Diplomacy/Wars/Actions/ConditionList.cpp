@@ -318,37 +318,25 @@ bool ConditionList::Evaluate(Nation* nation, War* war)
     const ConditionToken* first = (*tokens)[0];
     if (first == nullptr || !first->IsOpen())
         return true;
-    openBrackets.clear();
     ConditionToken* lastClosed = nullptr;
-    for (int32_t i = 0; i < tokens->Count(); ++i)
-    {
-        ConditionToken* token = (*tokens)[i];
-        if (token == nullptr)
-            continue;
-        if (token->IsOpen())
+    Walk(
+        openBrackets,
+        [](ConditionToken* token, int32_t, ConditionToken* top)
         {
             token->GetState()->GetChildren().clear();
-            if (!openBrackets.empty())
-                openBrackets.back()->GetState()->GetChildren().push_back(token);
-            openBrackets.push_back(token);
-        }
-        else if (openBrackets.empty())
-        {
-            continue;
-        }
-        else if (token->IsClose())
-        {
-            Combine(*openBrackets.back());
-            lastClosed = openBrackets.back();
-            openBrackets.pop_back();
-        }
-        else
+            if (top != nullptr)
+                top->GetState()->GetChildren().push_back(token);
+        },
+        [&](ConditionToken* token, int32_t, ConditionToken* top)
         {
             token->GetState()->SetResult(token->Evaluate(nation, war));
-            openBrackets.back()->GetState()->GetChildren().push_back(token);
-        }
-    }
-    openBrackets.clear();
+            top->GetState()->GetChildren().push_back(token);
+        },
+        [&](ConditionToken*, int32_t, ConditionToken* top)
+        {
+            Combine(*top);
+            lastClosed = top;
+        });
     return lastClosed != nullptr && lastClosed->GetState()->GetResult();
 }
 

@@ -158,6 +158,43 @@ public:
     // A problem of the token sequence (close without open, open left unclosed), or empty.
     std::string CheckBrackets() const;
 
+    // The token walk the evaluation and the condition screens share: tokens in order over a stack of
+    // open brackets. An open is visited and pushed, a close visited and popped, any other token visited
+    // as a leaf of the innermost bracket; a null token, and a close or leaf met with no bracket open,
+    // are skipped. Each visit gets the token, its index and the innermost open bracket (none for a
+    // top-level open). The stack is the caller's, so a walk may run while another is under way.
+    template <class Open, class Leaf, class Close>
+    void Walk(GameList<ConditionToken*>& stack, Open&& open, Leaf&& leaf, Close&& close) const
+    {
+        stack.clear();
+        for (int32_t i = 0; tokens != nullptr && i < tokens->Count(); ++i)
+        {
+            ConditionToken* token = (*tokens)[i];
+            if (token == nullptr)
+                continue;
+            ConditionToken* top = stack.empty() ? nullptr : stack.back();
+            if (token->IsOpen())
+            {
+                open(token, i, top);
+                stack.push_back(token);
+            }
+            else if (top == nullptr)
+            {
+                continue;
+            }
+            else if (token->IsClose())
+            {
+                close(token, i, top);
+                stack.pop_back();
+            }
+            else
+            {
+                leaf(token, i, top);
+            }
+        }
+        stack.clear();
+    }
+
     int32_t category = 0;
     scriptrt::List<ConditionToken*>* tokens = nullptr;
 

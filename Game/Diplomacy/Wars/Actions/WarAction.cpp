@@ -99,6 +99,8 @@ void WarAction::CopySettingsTo(WarAction& copy) const
     copy.actorPresentation = actorPresentation;
     copy.targetPresentation = targetPresentation;
     copy.rollRange = rollRange;
+    copy.firstEffects = firstEffects;
+    copy.secondEffects = secondEffects;
 }
 
 bool WarAction::CanExecute() const
@@ -272,6 +274,20 @@ void WarAction::ShowOutcome(bool success, int32_t amount, float value)
         WarManager::Screens.showWarActionResult(actor, target, amount, this, success, effectTexts, value);
 }
 
+WarActionEffect* WarActionEffect::New(const char* textKey, scriptrt::ManagedObject* icon)
+{
+    auto* made = static_cast<WarActionEffect*>(scriptrt::ObjectNew(StaticClass()));
+    made->textKey = scriptrt::StringNew(textKey);
+    made->icon = icon;
+    return made;
+}
+
+SCRIPTRT_CLASS(WarActionEffect, "Game.dll", "Game", "WarActionEffect", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("textKey", &WarActionEffect::textKey);
+    c.AddField("icon", &WarActionEffect::icon);
+}
 SCRIPTRT_CLASS(WarActionOutcome, "Game.dll", "Game", "WarActionOutcome", scriptrt::ManagedObject) {}
 SCRIPTRT_CLASS(WarAction, "Game.dll", "Game", "WarAction", scriptrt::ManagedObject)
 {
@@ -298,5 +314,7 @@ SCRIPTRT_CLASS(WarAction, "Game.dll", "Game", "WarAction", scriptrt::ManagedObje
     c.AddField("actorPresentation", &WarAction::actorPresentation);
     c.AddField("targetPresentation", &WarAction::targetPresentation);
     c.AddField("rollRange", &WarAction::rollRange);
+    c.AddField("firstEffects", &WarAction::firstEffects);
+    c.AddField("secondEffects", &WarAction::secondEffects);
 }
 } // namespace Game

@@ -25,6 +25,17 @@ class Nation;
 class War;
 class WarAction;
 
+// One line of an action's effect lists as the result panel shows it: a text key and an icon.
+class WarActionEffect : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(WarActionEffect)
+public:
+    static WarActionEffect* New(const char* textKey, scriptrt::ManagedObject* icon);
+
+    scriptrt::String* textKey = nullptr;
+    scriptrt::ManagedObject* icon = nullptr;
+};
+
 // What a resolution hands to the outcome notification.
 class WarActionOutcome : public scriptrt::ManagedObject
 {
@@ -128,6 +139,10 @@ public:
     scriptrt::ManagedObject* actorPresentation = nullptr; // read only by the result panel
     scriptrt::ManagedObject* targetPresentation = nullptr;
     float rollRange = 1.0f; // the roll is drawn from 0 to this
+    // The result panel's two effect lists: the first beside the amount, the second beside the effect
+    // texts of the resolution (none: empty).
+    scriptrt::List<WarActionEffect*>* firstEffects = nullptr;
+    scriptrt::List<WarActionEffect*>* secondEffects = nullptr;
 
 protected:
     // Designer settings of the base into a fresh instance; each kind adds its own.

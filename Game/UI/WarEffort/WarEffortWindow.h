@@ -1,0 +1,32 @@
+#pragma once
+
+// The window of the player's war effort: it holds its player panels (the war overview among them) and
+// refreshes each while shown. It holds its panel registry slot; the HUD's war-effort button toggles
+// it. Main thread only.
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+
+namespace Game
+{
+class PlayerPanelBase;
+
+class WarEffortWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(WarEffortWindow)
+public:
+    // Scene data.
+    scriptrt::List<PlayerPanelBase*>* panels = nullptr;
+
+    void RegisterWithPanelManager() override;
+    void RefreshContent() override;
+};
+
+// The HUD button: a thin call onto the registry's war-effort window.
+class WarEffortButton : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(WarEffortButton)
+public:
+    void OnClick();
+};
+} // namespace Game
