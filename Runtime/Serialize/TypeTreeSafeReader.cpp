@@ -137,8 +137,11 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
     }
 
     PositionEntry& entry = m_Positions.back();
-    size_t position = 0;
-    const TypeTreeIterator match = FindChild(entry, name, position);
+    // The field asked for is usually the one the search stands at.
+    size_t position = entry.cachedPosition;
+    TypeTreeIterator match = entry.cachedChild;
+    if (match.IsNull() || !SameText(match.GetName(), name))
+        match = FindChild(entry, name, position);
     if (match.IsNull())
         return kNotFound;
     entry.cachedChild = match;
