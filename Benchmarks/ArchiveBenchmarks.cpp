@@ -14,6 +14,7 @@
 #include "Runtime/Files/Archive/ArchiveWriter.h"
 #include "Runtime/Files/Archive/Lz4Compression.h"
 #include "Runtime/Files/FileAccessor.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Testing/TemporaryFolder.h"
 
@@ -276,6 +277,69 @@ void BM_ArchiveRead_Reader(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveRead_Reader)->Arg(1 << 20)->Arg(32 << 10)->Unit(benchmark::kMillisecond);
 
+// The same archive held in an in-memory file, read through the archive reader in 1 MiB pieces: the
+// engine's side of decoding stored blocks already in memory (BM_ArchiveRead_LibraryLz4FromMemory).
+void BM_ArchiveRead_ReaderFromMemory(benchmark::State& state)
+{
+    if (!Files().ready || ArchiveLayout().blocks.empty())
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    struct MemoryArchive
+    {
+        MemoryArchive() { GetFileSystem().RetainMemoryFileSystem(); }
+        ~MemoryArchive()
+        {
+            static_cast<void>(GetFileSystem().Delete(kPath, false));
+            GetFileSystem().ReleaseMemoryFileSystem();
+        }
+        const char* const kPath = "mem:/bench.vanto3d";
+    } archive;
+    {
+        std::vector<uint8_t> bytes;
+        FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
+        if (stream != nullptr && std::fseek(stream, 0, SEEK_END) == 0)
+        {
+            bytes.resize(static_cast<size_t>(std::ftell(stream)));
+            std::rewind(stream);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+        }
+        if (stream != nullptr)
+            std::fclose(stream);
+        FileAccessor accessor;
+        uint64_t written = 0;
+        if (bytes.empty() || !accessor.Open(archive.kPath, kFileModeWrite) ||
+            !accessor.Write(bytes.size(), bytes.data(), &written) || written != bytes.size() || !accessor.Close())
+        {
+            state.SkipWithError("could not put the archive in memory");
+            return;
+        }
+    }
+    std::vector<uint8_t> buffer(kReadChunk);
+    for (auto _ : state)
+    {
+        ArchiveStorageReader* reader = VANTO_NEW(ArchiveStorageReader, kMemFile)();
+        if (reader->Initialize(archive.kPath, 0) != 0)
+        {
+            reader->Release();
+            state.SkipWithError("open failed");
+            return;
+        }
+        uint64_t total = 0;
+        uint64_t read = 0;
+        while (reader->Read(total, buffer.size(), buffer.data(), &read) && read != 0)
+            total += read;
+        reader->CloseArchiveFile();
+        reader->Release();
+        if (total != kArchiveDataSize)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
+}
+BENCHMARK(BM_ArchiveRead_ReaderFromMemory)->Unit(benchmark::kMillisecond);
+
 // What a program without the engine would do: read each stored block with fread and decode it
 // with the library into the next 1 MiB of output.
 void BM_ArchiveRead_FreadAndLibraryLz4(benchmark::State& state)
@@ -322,9 +386,12 @@ void BM_ArchiveRead_FreadAndLibraryLz4(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveRead_FreadAndLibraryLz4)->Unit(benchmark::kMillisecond);
 
-// The decoding alone: the library over the same stored blocks already in memory.
+// The decoding alone: the library over the same stored blocks already in memory, decoded where they lie
+// (range 0 = 0), or each first copied into an input buffer (range 0 = 1), the step by which the archive
+// reader takes a block's stored bytes from its file before decoding them.
 void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
 {
+    const bool copyInput = state.range(0) != 0;
     const StoredBlocks& layout = ArchiveLayout();
     if (!Files().ready || layout.blocks.empty())
     {
@@ -350,6 +417,7 @@ void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
         }
     }
     std::vector<uint8_t> output(kReadChunk);
+    std::vector<uint8_t> input(kBlockSize);
     for (auto _ : state)
     {
         uint64_t total = 0;
@@ -359,8 +427,11 @@ void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
         {
             if (filled + block.unpackedSize > output.size())
                 filled = 0;
+            const uint8_t* source = next;
+            if (copyInput && block.storedSize <= input.size())
+                source = static_cast<const uint8_t*>(std::memcpy(input.data(), next, block.storedSize));
             const int produced = LZ4_decompress_safe(
-                reinterpret_cast<const char*>(next), reinterpret_cast<char*>(output.data() + filled),
+                reinterpret_cast<const char*>(source), reinterpret_cast<char*>(output.data() + filled),
                 static_cast<int>(block.storedSize), static_cast<int>(output.size() - filled));
             next += block.storedSize;
             filled += static_cast<size_t>(std::max(produced, 0));
@@ -372,5 +443,5 @@ void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kArchiveDataSize));
 }
-BENCHMARK(BM_ArchiveRead_LibraryLz4FromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveRead_LibraryLz4FromMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

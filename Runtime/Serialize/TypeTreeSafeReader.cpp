@@ -137,8 +137,11 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
     }
 
     PositionEntry& entry = m_Positions.back();
-    size_t position = 0;
-    const TypeTreeIterator match = FindChild(entry, name, position);
+    // The field asked for is usually the one the search stands at.
+    size_t position = entry.cachedPosition;
+    TypeTreeIterator match = entry.cachedChild;
+    if (match.IsNull() || !SameText(match.GetName(), name))
+        match = FindChild(entry, name, position);
     if (match.IsNull())
         return kNotFound;
     entry.cachedChild = match;
@@ -183,9 +186,25 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
 
 void TypeTreeSafeReader::EndTransfer()
 {
-    RememberEnd(m_Positions.back());
+    const PositionEntry& closed = m_Positions.back();
+    RememberEnd(closed);
+    if (m_Positions.size() > 1)
+        StepPast(m_Positions[m_Positions.size() - 2], closed);
     m_Positions.pop_back();
     m_DidReadLastProperty = true;
+}
+
+// Classes ask for their fields in stored order, so the next search starts after the field just closed when
+// its end is known. Elements of an array keep the search at "data": their positions follow from the index.
+void TypeTreeSafeReader::StepPast(PositionEntry& parent, const PositionEntry& closed)
+{
+    if (parent.node.GetNode().m_IsArray != 0 || parent.cachedChild != closed.node || m_Cache.IsOutOfData())
+        return;
+    size_t end = closed.position;
+    if (!FindKnownEnd(closed.node, end))
+        return;
+    parent.cachedChild = closed.node.Next();
+    parent.cachedPosition = end;
 }
 
 // Field ends are remembered only from what is known without reading: reading here could report damage in
@@ -210,15 +229,22 @@ void TypeTreeSafeReader::Remember(const TypeTreeIterator& node, size_t start, si
     m_SkipMemo[node.GetPosition() % kSkipMemoSize] = SkipMemo{node.GetPosition(), start, end};
 }
 
-// A field whose search has reached its last stored child ends one skip after that child.
+// A field whose search has reached its last stored child ends one skip after that child, or where the search
+// stands once it has stepped past that child.
 void TypeTreeSafeReader::RememberEnd(const PositionEntry& entry)
 {
     const TypeTreeNode& node = entry.node.GetNode();
-    if (IsSkippedBySize(node) || node.m_IsArray != 0 || entry.cachedChild.IsNull() || m_Cache.IsOutOfData())
+    if (IsSkippedBySize(node) || node.m_IsArray != 0 || m_Cache.IsOutOfData())
         return;
+    // No child left to search: the search already stands past the last child.
+    size_t end = entry.cachedPosition;
+    if (entry.cachedChild.IsNull())
+    {
+        Remember(entry.node, entry.position, AlignedAfter(node, end));
+        return;
+    }
     if (!entry.cachedChild.Next().IsNull())
         return;
-    size_t end = entry.cachedPosition;
     if (FindKnownEnd(entry.cachedChild, end))
         Remember(entry.node, entry.position, AlignedAfter(node, end));
 }

@@ -174,6 +174,7 @@ private:
     bool FindKnownEnd(const TypeTreeIterator& node, size_t& position) const;
     void Remember(const TypeTreeIterator& node, size_t start, size_t end);
     void RememberEnd(const PositionEntry& entry);
+    void StepPast(PositionEntry& parent, const PositionEntry& closed);
     void RememberArrayEnd(const ArrayEntry& array, const PositionEntry& entry);
     uint32_t ReadCountAt(size_t position);
     // A count that cannot fit in the rest of the stored range is reported and read as 0.

@@ -58,6 +58,13 @@ public:
             Grow(count);
     }
     void PutUnsafe(char c) { *m_Cursor++ = c; }
+    // Room for count characters, written through the returned cursor and handed back to Commit.
+    char* Claim(size_t count)
+    {
+        Reserve(count);
+        return m_Cursor;
+    }
+    void Commit(char* cursor) { m_Cursor = cursor; }
     void Flush() {}
     void Finish() { m_Out.resize(static_cast<size_t>(m_Cursor - m_Out.data())); }
 
@@ -84,6 +91,61 @@ inline void PutUnsafe(EngineStringStream& stream, char c)
 {
     stream.PutUnsafe(c);
 }
+
+// Puts a key or a string quoted and escaped exactly as the library's writer does (a backslash before the
+// quote and the backslash, short escapes or \u00XX below 0x20, every other byte as it is), through a local
+// cursor: the library puts each character through the stream, which reloads its cursor after every
+// character because a store of a char may alias it.
+void PutEscaped(EngineStringStream& stream, const char* text, size_t length)
+{
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    static constexpr char kShortEscapes[0x20] = {'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'b', 't', 'n',
+                                                 'u', 'f', 'r', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u',
+                                                 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u'};
+    char* out = stream.Claim(2 + 6 * length);
+    *out++ = '"';
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+        {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        *out++ = '\\';
+        if (c >= 0x20)
+        {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        *out++ = kShortEscapes[c];
+        if (kShortEscapes[c] == 'u')
+        {
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHexDigits[c >> 4];
+            *out++ = kHexDigits[c & 0xF];
+        }
+    }
+    *out++ = '"';
+    stream.Commit(out);
+}
+
+// The compact writer with keys and strings put by PutEscaped.
+class CompactWriter
+    : public rapidjson::Writer<EngineStringStream, rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator>
+{
+public:
+    using Base = rapidjson::Writer<EngineStringStream, rapidjson::UTF8<char>, rapidjson::UTF8<char>, JSONAllocator>;
+    using Base::Base;
+    bool Key(const char* text, rapidjson::SizeType length) { return String(text, length); }
+    bool String(const char* text, rapidjson::SizeType length)
+    {
+        Prefix(rapidjson::kStringType);
+        PutEscaped(*os_, text, length);
+        return EndValue(true);
+    }
+};
 
 template <typename Writer>
 void Print(const JSONWrite::Entry* entry, const JSONWrite::Entry* end, const char* text, Writer& writer)
@@ -198,15 +260,21 @@ void JSONWrite::BeginValue(const char* name, uint32_t metaFlags)
 
 void JSONWrite::EndValue()
 {
-    const Frame frame = m_Frames.back();
+    // Field by field: the kind was just stored as one byte, and a load of the whole frame across that
+    // store would wait for it to reach the cache.
+    const Frame& frame = m_Frames.back();
+    const NodeKind kind = frame.kind;
+    const size_t placeholder = frame.placeholder;
+    const size_t begin = frame.begin;
+    const bool orphan = frame.orphan;
     m_Frames.pop_back();
     Entry end;
     end.length = 0;
     end.u = 0;
-    switch (frame.kind)
+    switch (kind)
     {
     case NodeKind::Pending:
-        m_Entries[frame.placeholder].kind = kStartObject;
+        m_Entries[placeholder].kind = kStartObject;
         end.kind = kEndObject;
         m_Entries.push_back(end);
         break;
@@ -221,9 +289,9 @@ void JSONWrite::EndValue()
     case NodeKind::Scalar:
         break;
     }
-    if (frame.orphan)
+    if (orphan)
     {
-        m_Entries.resize_uninitialized(frame.begin);
+        m_Entries.resize_uninitialized(begin);
         ErrorString("Unexpected node type.");
     }
 }
@@ -373,6 +441,5 @@ void JSONWrite::OutputToString(EngineString& out, bool pretty) const
         PrintInto<rapidjson::PrettyWriter<EngineStringStream, Encoding, Encoding, JSONAllocator>>(
             out, first, first + end, m_Text.data(), m_Text.size());
     else
-        PrintInto<rapidjson::Writer<EngineStringStream, Encoding, Encoding, JSONAllocator>>(
-            out, first, first + end, m_Text.data(), m_Text.size());
+        PrintInto<CompactWriter>(out, first, first + end, m_Text.data(), m_Text.size());
 }

@@ -81,6 +81,25 @@ TEST(JSONWrite, StringsAreCutAtZeroAndEscaped)
     EXPECT_EQ("{\"v\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u000B\\u001F\x7f\xc3\xa9\"}", WriteOne(text));
 }
 
+// The compact and the pretty form escape keys and strings alike, for every character below 0x80.
+TEST(JSONWrite, BothFormsEscapeEveryCharacterAlike)
+{
+    EngineString text;
+    for (int c = 1; c < 0x80; ++c)
+        text += static_cast<char>(c);
+    JSONWrite writer;
+    writer.Transfer(text, text.c_str());
+    EngineString pretty;
+    writer.OutputToString(pretty, true);
+    const size_t colon = pretty.find("\": \"");
+    ASSERT_NE(EngineString::npos, colon);
+    const EngineString key = pretty.substr(2 + 4, colon + 1 - 6);
+    const EngineString value = pretty.substr(colon + 3, pretty.size() - 2 - (colon + 3));
+    EXPECT_EQ(key, value);
+    EXPECT_EQ("{" + key + ":" + value + "}", Compact(writer));
+    EXPECT_NE(EngineString::npos, key.find("\\u001F !\\\"#"));
+}
+
 TEST(JSONWrite, InvalidUTF8IsWrittenAsOneReplacementCharacterPerInvalidSequence)
 {
     // Each maximal start of a broken sequence, and each byte that cannot start one, becomes U+FFFD
