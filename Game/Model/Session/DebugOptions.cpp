@@ -97,13 +97,16 @@ std::string DebugOptions::ContentFolder()
 
 bool DebugOptions::EnsureContentFolder() const
 {
-    const std::filesystem::path folder(ContentFolder());
+    return EnsureFolder(ContentFolder(), createContentFolder);
+}
+
+bool DebugOptions::EnsureFolder(const std::string& folder, bool create)
+{
     std::error_code error;
     if (std::filesystem::is_directory(folder, error))
         return true;
-    if (createContentFolder && !std::filesystem::create_directories(folder, error))
-        GameLog::Warning("DebugOptions: the content folder \"" + folder.string() +
-                         "\" could not be made: " + error.message());
+    if (create && !std::filesystem::create_directories(folder, error))
+        GameLog::Warning("DebugOptions: the content folder \"" + folder + "\" could not be made: " + error.message());
     return false;
 }
 
@@ -212,5 +215,8 @@ SCRIPTRT_CLASS(DebugOptions, "Game.dll", "Game", "DebugOptions", VantoEngine::No
     c.AddField("skipStartup", &DebugOptions::skipStartup);
     c.AddField("manifest", &DebugOptions::manifest);
     c.AddField("bundleFileName", &DebugOptions::bundleFileName);
+    c.AddMethod<&DebugOptions::Awake>("Awake");
+    c.AddMethod<&DebugOptions::Start>("Start");
+    c.AddMethod<&DebugOptions::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -92,14 +92,15 @@ public:
     ContentManifest* GetManifest() const { return manifest; }
     // Whether the content folder exists; a missing one is made when asked (the answer stays false).
     bool EnsureContentFolder() const;
+    static bool EnsureFolder(const std::string& folder, bool create);
     static std::string ContentFolder();
+    // The bundle load's last step: the loaded main object's manifest taken; false, reported once with
+    // the file and the asset, when it is missing or no game object.
+    bool TakeMainObject(VantoEngine::Object* loaded, const std::string& file);
 
 private:
     scriptrt::Enumerator StartupRoutine();
     scriptrt::Enumerator LoadBundle();
-    // The bundle's main object read into the manifest; false (reported) when it is missing or no game
-    // object.
-    bool TakeMainObject(VantoEngine::Object* loaded, const std::string& file);
 
     static inline int32_t s_Mask = 0;
     static inline bool s_Loading = false;

@@ -161,5 +161,7 @@ SCRIPTRT_CLASS(ContentPack, "Game.dll", "Game", "ContentPack", VantoEngine::Nova
     c.AddField("chanceCurve", &ContentPack::chanceCurve);
     c.AddField("programs", &ContentPack::programs);
     c.AddField("stoppedProgressLoss", &ContentPack::stoppedProgressLoss);
+    c.AddMethod<&ContentPack::Awake>("Awake");
+    c.AddMethod<&ContentPack::OnDestroy>("OnDestroy");
 }
 } // namespace Game
