@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
 #include "Benchmarks/GameSessionBenchEngine.h"
+#include "Game/Data/ContentPacks/SampleContentPack.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/WorldDescriptionWriter.h"
 #include "Game/Data/WorldGenerator.h"
@@ -31,60 +31,16 @@ constexpr int32_t kPackBenchPrograms = 5;
 constexpr int32_t kPackBenchTasks = 4;
 constexpr int32_t kPackBenchDays = 3650;
 
-// A task that any nation may take and that completes once the player's kind-8 value reaches the
-// threshold: the cheap and the dear ones complete at different times.
-std::string PackBenchTask(const std::string& id, int32_t threshold)
-{
-    return "{\"identifier\": \"" + id +
-           "\", \"progressReward\": 5, \"progressPenalty\": 5, "
-           "\"startConditions\": [{\"moduleKind\": 8, \"memberName\": \"Value\", \"comparison\": 3, \"threshold\": "
-           "-1.0}], \"completionConditions\": [{\"moduleKind\": 8, \"memberName\": \"Value\", \"comparison\": 3, "
-           "\"threshold\": " +
-           std::to_string(threshold) + ".0}]}";
-}
-
-// The sample's description, over a generated world, with (when `withPack`) a content object in the scene
-// whose built-in manifest makes the pack's singleton.
+// The sample's description, with the built-in pack when asked, over a generated world.
 std::string PackBenchDescription(bool withPack, std::string& error)
 {
     std::string sample = livegametestsupport::SampleDescription();
     if (withPack)
-    {
-        std::string programs;
-        for (int32_t p = 0; p < kPackBenchPrograms; ++p)
-        {
-            const std::string key = "bench.program." + std::to_string(p);
-            std::string tasks;
-            for (int32_t t = 0; t < kPackBenchTasks; ++t)
-                tasks += std::string(t == 0 ? "" : ", ") + PackBenchTask(key + ".task." + std::to_string(t), 100 * t);
-            programs += std::string(p == 0 ? "" : ", ") + "{\"name\": \"" + key + "\", \"key\": \"" + key +
-                        "\", \"intervalAfterSuccess\": 20, \"intervalAfterFailure\": 40, \"objectiveStages\": "
-                        "[{\"objectives\": [" +
-                        tasks + "]}]}";
-        }
-        const std::string prefab = "{\"name\": \"Bench Content Pack\", \"components\": [{\"script\": "
-                                   "\"Game.ContentPack\", \"fields\": {\"programs\": [" +
-                                   programs + "]}}]},\n";
-        const std::string content =
-            "{\"name\": \"Bench Content\", \"components\": [{\"script\": \"Game.ContentManifest\", \"fields\": "
-            "{\"prefabs\": [{\"gameObject\": \"Bench Content Pack\"}]}}, {\"script\": \"Game.DebugOptions\", "
-            "\"fields\": {\"contentBuiltIn\": true, \"manifest\": {\"gameObject\": \"Bench Content\", \"component\": "
-            "\"Game.ContentManifest\"}}}]},\n";
-        const size_t campaign = sample.find("\"name\": \"Coast Campaign\"");
-        const size_t session = sample.find("\"name\": \"Session\"");
-        const size_t atPrefab = campaign == std::string::npos ? campaign : sample.rfind('{', campaign);
-        const size_t atScene = session == std::string::npos ? session : sample.rfind('{', session);
-        if (atPrefab == std::string::npos || atScene == std::string::npos)
-        {
-            error = "the sample's description changed: no place for the content pack";
-            return {};
-        }
-        // From the back, so the earlier place stays where it was found.
-        sample.insert(std::max(atPrefab, atScene), atPrefab > atScene ? prefab : content);
-        sample.insert(std::min(atPrefab, atScene), atPrefab > atScene ? content : prefab);
-    }
+        sample = samplecontentpack::WithContentPack(sample, kPackBenchPrograms, kPackBenchTasks, error);
     Game::WorldDescription world;
     std::string description;
+    if (!error.empty())
+        return {};
     if (!Game::WorldGenerator::Generate(7, kPackBenchNations, kPackBenchProvinces, world))
         error = "the generator refuses the world";
     else if (!Game::WorldDescriptionWriter::Write(sample, world, description, error))
@@ -110,7 +66,7 @@ void BM_GameContentPackDays(benchmark::State& state)
     Game::ProgramRegistry* registry = Game::ProgramRegistry::GetCurrent();
     for (int32_t p = 0; error.empty() && withPack && p < kPackBenchPrograms; ++p)
         if (registry == nullptr ||
-            !registry->StartProgram(scriptrt::StringNew(("bench.program." + std::to_string(p)).c_str())))
+            !registry->StartProgram(scriptrt::StringNew(samplecontentpack::ProgramKey(p).c_str())))
             error = "a program of the pack does not start";
     if (!error.empty())
     {
