@@ -296,16 +296,21 @@ void ProgramObjectiveManager::AnnounceTask(scriptrt::String* name)
 void ProgramObjectiveManager::DropTask(NationalProgram* program, bool skipConfirmation)
 {
     ScenarioObjective* task = GetOffer(program);
-    if (task == nullptr || IsDropQuestionOpen())
+    if (task == nullptr)
         return;
     if (skipConfirmation)
     {
-        // A forced drop: neither the penalty nor the longer wait.
+        // A forced drop (the program stopped) asks nothing, so an open question does not hold it up: the
+        // stopped program would keep a task no step looks at again. Neither the penalty nor the longer wait.
+        if (m_DropProgram == program)
+            m_DropProgram = nullptr;
         Answer(task, true, program);
         if (Screens.refreshProgram != nullptr)
             Screens.refreshProgram(program);
         return;
     }
+    if (IsDropQuestionOpen())
+        return;
     m_DropProgram = program;
     m_DropAskedDay = TaskToday();
     if (Screens.askDrop != nullptr)

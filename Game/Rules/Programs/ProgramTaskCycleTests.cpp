@@ -235,7 +235,9 @@ TEST_F(ProgramTaskCycleTest, StoppingAProgramDropsItsTaskWithoutItsCost)
     StartProgram();
     tasks->Update();
     ASSERT_EQ(task, tasks->GetOffer(program));
+    tasks->DropTask(program, false); // a question left open does not hold the forced drop up
     ASSERT_TRUE(programs->StopProgram(program->key));
+    EXPECT_FALSE(tasks->IsDropQuestionOpen());
     EXPECT_EQ(nullptr, tasks->GetOffer(program));
     EXPECT_FALSE(IsWaiting(program));
     EXPECT_EQ(50.0f, program->GetProgress());
