@@ -337,6 +337,21 @@ constexpr const char* kProgramDefaultDescriptionKey = "program.description";
 constexpr const char* kProgramReservedNames[] = {"none", "all", "running", "idle", "ended"};
 constexpr const char* kProgramStateMember = "State";
 constexpr const char* kProgramOfferNoProgram = "ProgramStateModule: no program is named ";
+// The content pack: its folder under the data folder, the bundle file in it and the name of the bundle's
+// main object; the warning of a load result other than applied (the value follows); the preference that
+// records the programs switched off (1) or on (0).
+constexpr const char* kContentFolderName = "Content";
+constexpr const char* kContentBundleFileName = "content.bundle";
+constexpr const char* kContentMainObjectName = "ContentManifest";
+constexpr const char* kContentLoadResultWarning = "DebugOptions: the content was not applied; state ";
+constexpr const char* kProgramsSwitchedOffPreference = "ProgramsSwitchedOff";
+// The program tasks: the drop question's title and parts ({0} question, {1} penalty, {2} cost), and the
+// text of the new-task notification.
+constexpr const char* kProgramDropTitleKey = "program.drop.title";
+constexpr const char* kProgramDropQuestionKey = "program.drop.question";
+constexpr const char* kProgramDropCostKey = "program.drop.cost";
+constexpr const char* kProgramDropPattern = "{0} {1} {2}";
+constexpr const char* kProgramNewTaskKey = "program.task.new";
 // Nation conditions: keys that name nothing (followed by the kind and the key).
 constexpr const char* kConditionUnknownKey = "NationCondition: the key names nothing; kind ";
 // Number settings: the percent form ({0}: the formatted number).

@@ -12,9 +12,9 @@ namespace
 ContentPackManager* s_ContentPackManager = nullptr;
 } // namespace
 
-ContentPack* ContentPack::New(const char* name, VantoEngine::Texture* picture)
+InstalledPack* InstalledPack::New(const char* name, VantoEngine::Texture* picture)
 {
-    auto* pack = static_cast<ContentPack*>(scriptrt::ObjectNew(StaticClass()));
+    auto* pack = static_cast<InstalledPack*>(scriptrt::ObjectNew(StaticClass()));
     pack->name = scriptrt::StringNew(name);
     pack->picture = picture;
     return pack;
@@ -25,7 +25,7 @@ void ContentPackManager::Awake()
     if (!VantoEngine::IsAlive(s_ContentPackManager))
         s_ContentPackManager = this;
     if (packs == nullptr)
-        packs = scriptrt::List<ContentPack*>::New();
+        packs = scriptrt::List<InstalledPack*>::New();
 }
 
 void ContentPackManager::OnDestroy()
@@ -40,7 +40,7 @@ ContentPackManager* ContentPackManager::GetInstance()
     return VantoEngine::IsAlive(s_ContentPackManager) ? s_ContentPackManager : nullptr;
 }
 
-ContentPack* ContentPackManager::GetCurrentPack() const
+InstalledPack* ContentPackManager::GetCurrentPack() const
 {
     return currentPack >= 0 && currentPack < GetPackCount() ? GetPack(currentPack) : nullptr;
 }
@@ -67,10 +67,10 @@ void ContentPackManager::ReportLoaded(int32_t status, int32_t index)
             entry.handler(entry.listener, status);
 }
 
-SCRIPTRT_CLASS(ContentPack, "Game.dll", "Game", "ContentPack", scriptrt::ManagedObject)
+SCRIPTRT_CLASS(InstalledPack, "Game.dll", "Game", "InstalledPack", scriptrt::ManagedObject)
 {
-    c.AddField("name", &ContentPack::name);
-    c.AddField("picture", &ContentPack::picture);
+    c.AddField("name", &InstalledPack::name);
+    c.AddField("picture", &InstalledPack::picture);
 }
 
 SCRIPTRT_CLASS(ContentPackManager, "Game.dll", "Game", "ContentPackManager", VantoEngine::NovaBehaviour)

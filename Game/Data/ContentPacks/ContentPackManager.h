@@ -18,14 +18,14 @@ class Texture;
 
 namespace Game
 {
-class ContentPack : public scriptrt::ManagedObject
+class InstalledPack : public scriptrt::ManagedObject
 {
-    SCRIPTRT_MANAGED_CLASS(ContentPack)
+    SCRIPTRT_MANAGED_CLASS(InstalledPack)
 public:
     scriptrt::String* name = nullptr;
     VantoEngine::Texture* picture = nullptr;
 
-    static ContentPack* New(const char* name, VantoEngine::Texture* picture);
+    static InstalledPack* New(const char* name, VantoEngine::Texture* picture);
 };
 
 class ContentPackManager : public VantoEngine::NovaBehaviour
@@ -35,7 +35,7 @@ public:
     using LoadedHandler = void (*)(VantoEngine::Object* listener, int32_t status);
 
     // Scene data.
-    scriptrt::List<ContentPack*>* packs = nullptr;
+    scriptrt::List<InstalledPack*>* packs = nullptr;
     // State: the index of the pack that loaded last (-1: none).
     int32_t currentPack = -1;
 
@@ -46,8 +46,8 @@ public:
     static ContentPackManager* GetInstance();
 
     int32_t GetPackCount() const { return packs != nullptr ? packs->Count() : 0; }
-    ContentPack* GetPack(int32_t index) const { return (*packs)[index]; }
-    ContentPack* GetCurrentPack() const;
+    InstalledPack* GetPack(int32_t index) const { return (*packs)[index]; }
+    InstalledPack* GetCurrentPack() const;
 
     // A listener is added once; removing an absent one changes nothing.
     void AddLoadedListener(VantoEngine::Object* listener, LoadedHandler handler);

@@ -352,6 +352,7 @@ void ScenarioEventDefinition::CopyTo(ScenarioEventDefinition& other) const
     other.excludedFromRandomPools = excludedFromRandomPools;
     other.chainKey = chainKey;
     other.conditionOverride = conditionOverride;
+    other.targetOverride = targetOverride;
     // The base part: the targets reference, the conditions as a new list, its settings.
     CopySettingsTo(other);
     other.targets = targets;
@@ -380,6 +381,14 @@ ScenarioEventDefinition* ScenarioEventDefinition::Clone() const
     CopyTo(*copy);
     copy->serial = serial;
     return copy;
+}
+
+void ScenarioEventDefinition::FindTargets(Nation* forNation)
+{
+    if (targetOverride != nullptr)
+        targetOverride(this, forNation);
+    else
+        Evaluate(forNation);
 }
 
 bool ScenarioEventDefinition::CheckConditions(Nation* forNation)

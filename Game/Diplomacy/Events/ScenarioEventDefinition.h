@@ -91,6 +91,7 @@ class ScenarioEventDefinition : public EventTargetSelector
     SCRIPTRT_MANAGED_CLASS(ScenarioEventDefinition)
 public:
     using ConditionOverride = bool (*)(ScenarioEventDefinition* definition, Nation* nation);
+    using TargetOverride = void (*)(ScenarioEventDefinition* definition, Nation* nation);
 
     // Target modes: who the event is for when it starts by itself.
     static constexpr int32_t kTargetPlayer = 0;
@@ -130,6 +131,7 @@ public:
     int32_t nextDay = 0; // the countdown: the random pools try the definition only at 0 or below
     bool flag11 = false;
     ConditionOverride conditionOverride = nullptr; // replaces the conditions when set
+    TargetOverride targetOverride = nullptr;       // replaces the target selection when set
     int32_t chainStartDelay = 0;                   // (value4) days a chain start waits
     scriptrt::ManagedObject* owner = nullptr;      // not copied
     int32_t serial = 0;
@@ -154,8 +156,8 @@ public:
     // nextDay := max(nextDay, 0) + intervalDays. (also called AddCooldown, CountOccurrence)
     void ScheduleNext();
     void AddCooldown() { ScheduleNext(); }
-    // The targets for the nation (the selector's evaluation).
-    void FindTargets(Nation* forNation) { Evaluate(forNation); }
+    // The targets for the nation (the override's, else the selector's evaluation).
+    void FindTargets(Nation* forNation);
     bool HasTargets() const { return targets != nullptr && targets->Count() > 0; }
     // Targets required and none found.
     bool LacksTargets() const { return requiresTargets && !HasTargets(); }

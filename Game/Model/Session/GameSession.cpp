@@ -30,6 +30,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/HeadlessPlay.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
@@ -44,6 +45,7 @@
 #include "Game/Rules/Computer/NationController.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
 #include "Game/Rules/Console/DeveloperKeys.h"
+#include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Contests/ContestRegistry.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Entries/EntryManager.h"
@@ -56,6 +58,7 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Notifications/NotificationSettingsTable.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingManager.h"
@@ -781,6 +784,15 @@ void GameSession::SetUp()
     for (int32_t i = 0; scenario->campaignPrefabs != nullptr && i < scenario->campaignPrefabs->Count(); ++i)
         if (VantoEngine::GameObject* prefab = (*scenario->campaignPrefabs)[i]; VantoEngine::IsAlive(prefab))
             m_Campaigns.push_back(InstantiateAdopted(prefab)->GetComponent<ProvinceCampaign>());
+    // Last: the applied content pack's events go to the fresh event manager.
+    DebugOptions::RefreshContentEvents();
+}
+
+void GameSession::AddContentComponents(scriptrt::List<VantoEngine::GameObject*>* prefabs)
+{
+    for (int32_t i = 0; prefabs != nullptr && i < prefabs->Count(); ++i)
+        if (VantoEngine::GameObject* prefab = (*prefabs)[i]; VantoEngine::IsAlive(prefab))
+            InstantiateAdopted(prefab);
 }
 
 ProvinceCampaign* GameSession::FindCampaign(const scriptrt::String* key) const
@@ -857,6 +869,9 @@ void GameSession::StartPlay(bool loaded)
     // Its instances are made again for the game now played.
     if (VantoEngine::IsAlive(m_WarModuleHost))
         m_WarModuleHost->Init();
+    // The applied content pack's panel content.
+    if (DebugOptions* options = DebugOptions::GetInstance())
+        options->AddPanelContent();
     // 16.
     Checked::Ref(clock, "the clock").Start();
     // 17. The scenario's start actions, for a new game only: a loaded game's modules hold what they did.
@@ -1013,6 +1028,8 @@ bool GameSession::ApplyScenarioChange(bool force)
         return true;
     m_CurrentScenarioIndex = m_RequestedScenarioIndex;
     SetUp();
+    if (DebugOptions* options = DebugOptions::GetInstance())
+        options->ApplyScenarioVariant(m_CurrentScenarioIndex);
     if (m_WorldIndex == nullptr)
         return true;
     // A scenario whose world data is refused leaves no world behind it.
@@ -1206,6 +1223,16 @@ void GameSession::AddToStateHash(StateHash& hash) const
         hash.AddInt(static_cast<int64_t>(m_NationProjects.size()));
     for (const NationProject* project : m_NationProjects)
         project->AddToStateHash(hash);
+    // A game without the content pack hashes as before it existed.
+    if (DebugOptions::HasFlag(DebugOptions::kContentApplied))
+    {
+        hash.AddInt(DebugOptions::GetMask());
+        hash.AddBool(ContentPack::IsSwitchedOff());
+        if (const ContentPack* pack = ContentPack::GetInstance())
+            pack->AddToStateHash(hash);
+        if (const ProgramObjectiveManager* tasks = ProgramObjectiveManager::GetCurrent())
+            tasks->AddToStateHash(hash);
+    }
 }
 
 void GameSession::AddNationProject(NationProject* project)

@@ -290,6 +290,8 @@ public:
     // The old player nation loses the player flag before the new one gets it; the same nation again
     // changes nothing.
     void SetPlayerNation(Nation* nation);
+    // The content pack's extra session components, made under the session.
+    void AddContentComponents(scriptrt::List<VantoEngine::GameObject*>* prefabs);
 
     void LoadAutosaveOption();
     void NextAutosaveOption() { StepAutosaveOption(1); }

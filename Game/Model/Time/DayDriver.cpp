@@ -15,6 +15,7 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
 
 namespace Game
 {
@@ -79,6 +80,10 @@ void DayDriver::AdvanceDay()
     // The player's rebellion waits for its confirmation likewise.
     if (RebellionManager* rebellions = RebellionManager::GetCurrent())
         rebellions->AnswerWaitingConfirmations(m_Clock->GetDay() + 1);
+    // A question to drop a program's task, asked on an earlier day, is answered "keep" likewise.
+    if (ProgramObjectiveManager* tasks = ProgramObjectiveManager::GetCurrent();
+        tasks != nullptr && ProgramObjectiveManager::Screens.askDrop == nullptr)
+        tasks->AnswerStalledDrop(m_Clock->GetDay() + 1);
     // A war choice of a new bloc member, opened on an earlier day, takes its first answer likewise.
     if (GameSession* session = GameSession::GetCurrent();
         session != nullptr && VantoEngine::IsAlive(session->GetBlocManager()))

@@ -334,18 +334,8 @@ bool ModuleCondition::EvaluateAll(scriptrt::List<ModuleCondition*>* conditions, 
                                   scriptrt::String*& output)
 {
     output = ConditionEmptyText();
-    if (conditions == nullptr || conditions->Count() == 0)
-        return false;
-    bool result = false;
-    bool joinsWithOr = false;
-    for (int32_t i = 0; i < conditions->Count(); ++i)
-    {
-        ModuleCondition* condition = (*conditions)[i];
-        const bool holds = condition != nullptr && condition->Evaluate(nation, output);
-        result = i == 0 ? holds : joinsWithOr ? (result || holds) : (result && holds);
-        joinsWithOr = condition != nullptr && condition->JoinsWithOr();
-    }
-    return result;
+    return JoinInOrder(conditions,
+                       [nation, &output](ModuleCondition& condition) { return condition.Evaluate(nation, output); });
 }
 
 TargetedModuleCondition* TargetedModuleCondition::New()

@@ -69,6 +69,20 @@ public:
     // `output` holds the last condition's output. An empty or null list is false.
     static bool EvaluateAll(scriptrt::List<ModuleCondition*>* conditions, Nation* nation);
     static bool EvaluateAll(scriptrt::List<ModuleCondition*>* conditions, Nation* nation, scriptrt::String*& output);
+    // The same walk over any test of one condition (a null entry is false); false for an empty list.
+    template <class Test> static bool JoinInOrder(scriptrt::List<ModuleCondition*>* conditions, Test&& test)
+    {
+        bool result = false;
+        bool joinsWithOr = false;
+        for (int32_t i = 0; conditions != nullptr && i < conditions->Count(); ++i)
+        {
+            ModuleCondition* condition = (*conditions)[i];
+            const bool holds = condition != nullptr && test(*condition);
+            result = i == 0 ? holds : joinsWithOr ? (result || holds) : (result && holds);
+            joinsWithOr = condition != nullptr && condition->JoinsWithOr();
+        }
+        return result;
+    }
     // The argument when it is a text, else null.
     scriptrt::String* ArgumentText() const;
 

@@ -16,6 +16,7 @@
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Content/ContentEvent.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
@@ -329,5 +330,7 @@ SCRIPTRT_CLASS(NationalProgram, "Game.dll", "Game", "NationalProgram", scriptrt:
     c.AddField("objectiveStages", &NationalProgram::objectiveStages);
     c.AddField("actions", &NationalProgram::actions);
     c.AddField("eventStages", &NationalProgram::eventStages);
+    c.AddField("contentEvent", &NationalProgram::contentEvent);
+    c.AddField("eventInRandomList", &NationalProgram::eventInRandomList);
 }
 } // namespace Game

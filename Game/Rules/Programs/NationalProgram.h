@@ -18,6 +18,7 @@ class AnimationCurve;
 
 namespace Game
 {
+class ContentEvent;
 class EventStage;
 class NationActionDefinition;
 class ProgramStateModule;
@@ -68,6 +69,10 @@ public:
     scriptrt::List<ProgramObjectiveStage*>* objectiveStages = nullptr;
     scriptrt::List<NationActionDefinition*>* actions = nullptr;
     scriptrt::List<ProgramEventStage*>* eventStages = nullptr;
+    // A content pack's program: its scenario event, and whether the event joins the manager's random
+    // content list (else the direct one).
+    ContentEvent* contentEvent = nullptr;
+    bool eventInRandomList = false;
 
     float GetProgress() const;
     float GetProgressFraction() const { return GetProgress() / 100.0f; }

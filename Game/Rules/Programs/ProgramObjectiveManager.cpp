@@ -1,14 +1,26 @@
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/DebugOptions.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Modules/ModuleSession.h"
+#include "Game/Rules/Content/ContentPack.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace Game
@@ -21,11 +33,44 @@ bool OfferIsTextEmpty(const scriptrt::String* text)
 {
     return text == nullptr || text->Length() == 0;
 }
+
+int32_t TaskToday()
+{
+    GameClock* clock = TimeGroup::GetClock();
+    return VantoEngine::IsAlive(clock) ? clock->GetDay() : 0;
+}
+
+scriptrt::String* TaskText(scriptrt::String* key)
+{
+    TextTable* texts = TextTable::GetInstance();
+    return VantoEngine::IsAlive(texts) && key != nullptr ? texts->Get(key) : key;
+}
+
+// The pattern's {0}, {1} and {2} replaced by the three parts.
+std::string FillDropPattern(const std::string& question, const std::string& penalty, const std::string& cost)
+{
+    std::string text = Keys::kProgramDropPattern;
+    const std::string parts[] = {question, penalty, cost};
+    for (int32_t i = 2; i >= 0; --i)
+    {
+        const std::string token = "{" + std::to_string(i) + "}";
+        if (const size_t at = text.find(token); at != std::string::npos)
+            text.replace(at, token.size(), parts[i]);
+    }
+    return text;
+}
 } // namespace
+
+ProgramTaskScreens ProgramObjectiveManager::Screens;
 
 ProgramObjectiveManager* ProgramObjectiveManager::New()
 {
-    return static_cast<ProgramObjectiveManager*>(scriptrt::ObjectNew(StaticClass()));
+    auto* manager = static_cast<ProgramObjectiveManager*>(scriptrt::ObjectNew(StaticClass()));
+    manager->dropQuestionKey = scriptrt::StringNew(Keys::kProgramDropQuestionKey);
+    manager->dropTitleKey = scriptrt::StringNew(Keys::kProgramDropTitleKey);
+    manager->dropCostKey = scriptrt::StringNew(Keys::kProgramDropCostKey);
+    manager->notificationText = scriptrt::StringNew(Keys::kProgramNewTaskKey);
+    return manager;
 }
 
 ProgramObjectiveManager* ProgramObjectiveManager::GetCurrent()
@@ -104,9 +149,239 @@ void ProgramObjectiveManager::Answer(ScenarioObjective* objective, bool accepted
         if (std::find(waiting.begin(), waiting.end(), program) == waiting.end())
             waiting.push_back(program);
     }
+    RemoveOffer(program);
+}
+
+void ProgramObjectiveManager::RemoveOffer(const NationalProgram* program)
+{
     offers.erase(std::remove_if(offers.begin(), offers.end(),
                                 [program](const OfferEntry& offer) { return offer.program == program; }),
                  offers.end());
+}
+
+bool ProgramObjectiveManager::IsCycleRunning()
+{
+    return ContentPack::IsFeatureAvailable();
+}
+
+void ProgramObjectiveManager::Update()
+{
+    if (!IsCycleRunning())
+        return;
+    const int32_t today = TaskToday();
+    Nation* player = GetSessionPlayerNation();
+    const GameList<OfferEntry> snapshot = offers;
+    for (const OfferEntry& entry : snapshot)
+        if (entry.program != nullptr && entry.program->GetState() == ProgramStateModule::kRunning &&
+            entry.objective != nullptr && entry.objective->IsComplete(player))
+            CompleteTask(entry.program, entry.objective);
+    for (size_t i = waiting.size(); i-- > 0;)
+    {
+        if (i >= waiting.size())
+            continue;
+        NationalProgram* program = waiting[i];
+        if (program == nullptr || program->GetState() == ProgramStateModule::kEnded)
+            waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        else if (today >= program->GetNextObjectiveDay())
+            AssignRandomTask(program);
+    }
+}
+
+void ProgramObjectiveManager::CompleteTask(NationalProgram* program, ScenarioObjective* task)
+{
+    RemoveOffer(program);
+    task->started = false;
+    if (Screens.showTaskCompleted != nullptr)
+        Screens.showTaskCompleted(task, program);
+    task->ApplyProgramReward(program);
+    if (task->onceOnly)
+        program->CompleteObjective(task);
+    program->ScheduleNextObjective(false);
+    waiting.push_back(program);
+}
+
+GameList<ScenarioObjective*> ProgramObjectiveManager::CandidatesOf(NationalProgram& program)
+{
+    GameList<ScenarioObjective*> candidates = program.GetPendingObjectives();
+    if (ContentPack* pack = ContentPack::GetInstance())
+        for (ScenarioObjective* task : pack->GetAllTasks())
+            candidates.push_back(task);
+    return candidates;
+}
+
+bool ProgramObjectiveManager::AssignRandomTask(NationalProgram* program)
+{
+    RemoveOffer(program);
+    const GameList<ScenarioObjective*> available = FilterAvailable(CandidatesOf(*program));
+    if (available.empty())
+        return false;
+    ScenarioObjective* task =
+        available[static_cast<size_t>(VantoEngine::Random::Range(0, static_cast<int32_t>(available.size())))];
+    if (task == nullptr)
+    {
+        GameLog::Error("ProgramObjectiveManager: a null task was drawn for the program \"" +
+                       scriptrt::StringToUTF8(program->key) + "\"");
+        return false;
+    }
+    AssignTask(task, program);
+    return true;
+}
+
+GameList<ScenarioObjective*> ProgramObjectiveManager::FilterAvailable(const GameList<ScenarioObjective*>& tasks)
+{
+    GameList<ScenarioObjective*> available;
+    for (ScenarioObjective* task : tasks)
+        if (CanOffer(task))
+            available.push_back(task);
+    return available;
+}
+
+void ProgramObjectiveManager::AssignTask(ScenarioObjective* task, NationalProgram* program)
+{
+    task->title = TaskText(task->titleKey != nullptr ? task->titleKey : task->title);
+    task->started = true;
+    RemoveOffer(program);
+    offers.push_back({program, task});
+    AnnounceTask(task->title);
+    ContentPack::SetChanged(true);
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), program), waiting.end());
+    if (Screens.refreshProgram != nullptr)
+        Screens.refreshProgram(program);
+}
+
+bool ProgramObjectiveManager::AssignTaskById(NationalProgram* program, const scriptrt::String* id, bool,
+                                             bool resolveTarget)
+{
+    if (program == nullptr)
+        return false;
+    RemoveOffer(program);
+    ScenarioObjective* found = nullptr;
+    for (ScenarioObjective* task : CandidatesOf(*program))
+        if (task != nullptr && scriptrt::StringEquals(task->identifier, id))
+        {
+            found = task;
+            break;
+        }
+    if (found == nullptr)
+        return false;
+    Nation* player = GetSessionPlayerNation();
+    if (resolveTarget)
+        found->ResolveTarget(player, found->targetNationName);
+    // Also fills the description's arguments.
+    (void)found->IsComplete(player);
+    AssignTask(found, program);
+    return true;
+}
+
+void ProgramObjectiveManager::SetAssignment(ScenarioObjective* task, NationalProgram* program)
+{
+    RemoveOffer(program);
+    offers.push_back({program, task});
+    if (Screens.refreshProgram != nullptr)
+        Screens.refreshProgram(program);
+}
+
+void ProgramObjectiveManager::AnnounceTask(scriptrt::String* name)
+{
+    const GameSession* session = GameSession::GetCurrent();
+    NotificationManager* notifications = session != nullptr ? session->GetNotifications() : nullptr;
+    if (!VantoEngine::IsAlive(notifications))
+        return;
+    NotificationDate today;
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        today = {clock->GetDayOfMonth(), clock->GetMonth(), clock->GetYear()};
+    notifications->Post(DatedNotification::New(notificationText, name, nullptr, today));
+}
+
+void ProgramObjectiveManager::DropTask(NationalProgram* program, bool skipConfirmation)
+{
+    ScenarioObjective* task = GetOffer(program);
+    if (task == nullptr)
+        return;
+    if (skipConfirmation)
+    {
+        // A forced drop (the program stopped) asks nothing, so an open question does not hold it up: the
+        // stopped program would keep a task no step looks at again. Neither the penalty nor the longer wait.
+        if (m_DropProgram == program)
+            m_DropProgram = nullptr;
+        Answer(task, true, program);
+        if (Screens.refreshProgram != nullptr)
+            Screens.refreshProgram(program);
+        return;
+    }
+    if (IsDropQuestionOpen())
+        return;
+    m_DropProgram = program;
+    m_DropAskedDay = TaskToday();
+    if (Screens.askDrop != nullptr)
+        Screens.askDrop(TaskText(dropTitleKey),
+                        scriptrt::StringNew(FillDropPattern(scriptrt::StringToUTF8(TaskText(dropQuestionKey)),
+                                                            std::to_string(task->progressPenalty),
+                                                            scriptrt::StringToUTF8(TaskText(dropCostKey)))
+                                                .c_str()));
+}
+
+void ProgramObjectiveManager::AnswerDrop(bool confirmed)
+{
+    NationalProgram* program = m_DropProgram;
+    m_DropProgram = nullptr;
+    ScenarioObjective* task = program != nullptr ? GetOffer(program) : nullptr;
+    if (!confirmed || task == nullptr)
+        return;
+    // Declined in the offer's terms: the penalty, the failure interval, back among the waiting.
+    Answer(task, false, program);
+    if (Screens.refreshProgram != nullptr)
+        Screens.refreshProgram(program);
+}
+
+void ProgramObjectiveManager::AnswerStalledDrop(int32_t today)
+{
+    if (IsDropQuestionOpen() && m_DropAskedDay < today)
+        AnswerDrop(false);
+}
+
+void ProgramObjectiveManager::AddVacant(NationalProgram* program)
+{
+    if (program != nullptr && GetOffer(program) == nullptr &&
+        std::find(waiting.begin(), waiting.end(), program) == waiting.end())
+        waiting.push_back(program);
+}
+
+void ProgramObjectiveManager::Reset()
+{
+    offers = {};
+    waiting = {};
+    m_DropProgram = nullptr;
+}
+
+void ProgramObjectiveManager::JoinClock()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        clock->AddToTimeGroup(this, 0);
+}
+
+void ProgramObjectiveManager::LeaveClock()
+{
+    if (GameClock* clock = TimeGroup::GetClock(); VantoEngine::IsAlive(clock))
+        clock->RemoveFromTimeGroup(this, 0);
+}
+
+void ProgramObjectiveManager::AddToStateHash(StateHash& hash) const
+{
+    hash.AddInt(static_cast<int64_t>(offers.size()));
+    for (const OfferEntry& entry : offers)
+    {
+        hash.AddText(entry.program != nullptr ? entry.program->key : nullptr);
+        hash.AddText(entry.objective != nullptr ? entry.objective->identifier : nullptr);
+    }
+    hash.AddInt(static_cast<int64_t>(waiting.size()));
+    for (const NationalProgram* program : waiting)
+        if (program != nullptr)
+        {
+            hash.AddText(program->key);
+            hash.AddInt(program->GetNextObjectiveDay());
+        }
+    hash.AddBool(IsDropQuestionOpen());
 }
 
 SCRIPTRT_CLASS(ProgramObjectiveManager, "Game.dll", "Game", "ProgramObjectiveManager", scriptrt::ManagedObject) {}

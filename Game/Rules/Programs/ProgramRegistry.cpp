@@ -2,6 +2,7 @@
 
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Rules/Content/ContentPack.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
@@ -55,7 +56,14 @@ bool ProgramRegistry::StartProgram(const scriptrt::String* key)
     NationalProgram* program = FindByKey(key);
     if (program == nullptr)
         return false;
+    const bool wasRunning = program->GetState() == ProgramStateModule::kRunning;
     program->Start();
+    if (!wasRunning)
+    {
+        if (ProgramObjectiveManager* tasks = ProgramObjectiveManager::GetCurrent())
+            tasks->AddVacant(program);
+        ContentPack::SetChanged(true);
+    }
     return true;
 }
 
@@ -64,7 +72,14 @@ bool ProgramRegistry::StopProgram(const scriptrt::String* key)
     NationalProgram* program = FindByKey(key);
     if (program == nullptr)
         return false;
+    const bool wasRunning = program->GetState() == ProgramStateModule::kRunning;
     program->End();
+    if (wasRunning)
+    {
+        if (ProgramObjectiveManager* tasks = ProgramObjectiveManager::GetCurrent())
+            tasks->DropTask(program, true);
+        ContentPack::SetChanged(true);
+    }
     return true;
 }
 

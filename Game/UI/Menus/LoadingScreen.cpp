@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -26,6 +27,17 @@ void LoadingScreen::Awake()
     }
     s_LoadingScreen = this;
     VantoEngine::Object::DontDestroyOnLoad(get_gameObject());
+    // The content pack's bundle load covers the world with it (its fade-out is the hide for now).
+    DebugOptions::Screens.show = []
+    {
+        if (LoadingScreen* screen = GetInstance())
+            screen->Show();
+    };
+    DebugOptions::Screens.fadeOut = []
+    {
+        if (LoadingScreen* screen = GetInstance())
+            screen->Hide();
+    };
 }
 
 void LoadingScreen::Start()
@@ -50,8 +62,11 @@ void LoadingScreen::Start()
 
 void LoadingScreen::OnDestroy()
 {
-    if (s_LoadingScreen == this)
-        s_LoadingScreen = nullptr;
+    if (s_LoadingScreen != this)
+        return;
+    s_LoadingScreen = nullptr;
+    DebugOptions::Screens.show = nullptr;
+    DebugOptions::Screens.fadeOut = nullptr;
 }
 
 LoadingScreen* LoadingScreen::GetInstance()

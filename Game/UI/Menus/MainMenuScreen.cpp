@@ -64,7 +64,7 @@ void MainMenuScreen::WakeScreen()
         // The last pack with a picture gives the background.
         for (int32_t i = packs->GetPackCount() - 1; i >= 0; --i)
         {
-            ContentPack& pack = Checked::Ref(packs->GetPack(i), "a content pack");
+            InstalledPack& pack = Checked::Ref(packs->GetPack(i), "a content pack");
             if (VantoEngine::IsAlive(pack.picture))
             {
                 SetBackground(pack.picture);
@@ -228,7 +228,7 @@ void MainMenuScreen::OnContentLoaded(int32_t status)
             ScreenText::Fill(Keys::kMenuContentLoadedError, ScreenText::Utf16(std::to_string(status))));
         return;
     }
-    ContentPack* pack = packs != nullptr ? packs->GetCurrentPack() : nullptr;
+    InstalledPack* pack = packs != nullptr ? packs->GetCurrentPack() : nullptr;
     if (pack != nullptr && VantoEngine::IsAlive(pack->picture))
         SetBackground(pack->picture);
 }

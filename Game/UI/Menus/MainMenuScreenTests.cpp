@@ -257,9 +257,9 @@ TEST_F(TitleTest, TheBackgroundIsTheLastPackWithAPicture)
         VantoEngine::GameObject* holder = VantoEngine::GameObject::New(scriptrt::StringNew("Packs"));
         holder->SetActive(false);
         auto* packs = holder->AddComponent<Game::ContentPackManager>();
-        packs->packs = scriptrt::List<Game::ContentPack*>::New();
+        packs->packs = scriptrt::List<Game::InstalledPack*>::New();
         for (VantoEngine::Texture* picture : c.pictures)
-            packs->packs->Add(Game::ContentPack::New("pack", picture));
+            packs->packs->Add(Game::InstalledPack::New("pack", picture));
         holder->SetActive(true);
         Game::MainMenuScreen* title = OpenTitle();
         EXPECT_EQ(c.expected, title->background->get_texture()) << c.pictures.size();
@@ -277,7 +277,7 @@ TEST_F(TitleTest, ALoadedPackWithAPictureBecomesTheBackgroundAndAFailedLoadIsLog
     VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Packs")));
     auto* packs = holder->AddComponent<Game::ContentPackManager>();
     Game::MainMenuScreen* title = OpenTitle();
-    packs->packs->Add(Game::ContentPack::New("late", picture));
+    packs->packs->Add(Game::InstalledPack::New("late", picture));
     {
         LogCapture log;
         packs->ReportLoaded(0, 0);

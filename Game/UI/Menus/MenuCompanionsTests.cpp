@@ -37,9 +37,9 @@ protected:
         VantoEngine::GameObject* holder = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Packs")));
         holder->SetActive(false);
         auto* packs = holder->AddComponent<Game::ContentPackManager>();
-        packs->packs = scriptrt::List<Game::ContentPack*>::New();
+        packs->packs = scriptrt::List<Game::InstalledPack*>::New();
         for (const char* name : names)
-            packs->packs->Add(Game::ContentPack::New(name, nullptr));
+            packs->packs->Add(Game::InstalledPack::New(name, nullptr));
         holder->SetActive(true);
         return packs;
     }
@@ -71,7 +71,7 @@ TEST_F(MenuCompanionsTest, ThePackTextComesFromTheLastNamedPack)
     {
         Game::ContentPackManager* packs = Packs({});
         for (const char* name : c.names)
-            packs->packs->Add(Game::ContentPack::New(name, nullptr));
+            packs->packs->Add(Game::InstalledPack::New(name, nullptr));
         Game::VersionLabel* label = Label();
         label->Start();
         EXPECT_EQ(Expected(c.pack), scriptrt::StringToUTF8(label->versionText->get_text())) << c.names.size();

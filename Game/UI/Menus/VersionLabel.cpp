@@ -31,7 +31,7 @@ scriptrt::String* VersionLabel::PackText()
     scriptrt::String* text = scriptrt::StringNew("");
     if (ContentPackManager* packs = ContentPackManager::GetInstance())
         for (int32_t i = 0; i < packs->GetPackCount(); ++i)
-            if (const ContentPack& pack = Checked::Ref(packs->GetPack(i), "a content pack");
+            if (const InstalledPack& pack = Checked::Ref(packs->GetPack(i), "a content pack");
                 !ScreenText::IsNullOrEmpty(pack.name))
                 text = PackTextOf(pack.name);
     return text;
@@ -71,7 +71,7 @@ void VersionLabel::OnContentLoaded(int32_t status)
         return;
     }
     ContentPackManager* packs = ContentPackManager::GetInstance();
-    const ContentPack* pack = packs != nullptr ? packs->GetCurrentPack() : nullptr;
+    const InstalledPack* pack = packs != nullptr ? packs->GetCurrentPack() : nullptr;
     if (pack != nullptr && !ScreenText::IsNullOrEmpty(pack->name))
         SetText(PackTextOf(pack->name));
 }

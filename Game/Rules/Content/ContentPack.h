@@ -1,0 +1,79 @@
+#pragma once
+
+// The content pack's singleton: the pack's programs with their scenario events, its task groups (every
+// program may draw from them), the settings of its event roll, and the programs feature switch the
+// player may turn off (kept in the preferences). Its refresh hands the programs' events to the event
+// manager's two content lists, once however often it runs, and restarts the program task cycle. Main
+// thread only.
+
+#include <cstdint>
+
+#include "Game/Model/Base/GameList.h"
+#include "Game/Model/Time/TimedObject.h"
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class NationalProgram;
+class ProgramObjectiveStage;
+class ScenarioObjective;
+class StateHash;
+
+class ContentPack : public VantoEngine::NovaBehaviour, public TimedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ContentPack)
+public:
+    // Scene data.
+    scriptrt::List<ProgramObjectiveStage*>* taskGroups = nullptr;
+    int32_t eventPeriodDays = 24; // 0: never
+    int32_t baseEventChance = 0;  // percent
+    int32_t periodsWithoutEvent = 0;
+    VantoEngine::AnimationCurve* chanceCurve = nullptr;
+    scriptrt::List<NationalProgram*>* programs = nullptr;
+    int32_t stoppedProgressLoss = 0;
+
+    // The first pack is the instance; the switch is read from the preferences.
+    void Awake();
+    void OnDestroy();
+    // The pack's daily step: an ended program loses the stopped-progress loss.
+    void Tick() override;
+
+    // Null before a pack is applied.
+    static ContentPack* GetInstance();
+    scriptrt::List<NationalProgram*>* GetPrograms() const { return programs; }
+    NationalProgram* FindProgram(const scriptrt::String* id) const;
+    // Copies of every task of the groups, made on the first request.
+    const GameList<ScenarioObjective*>& GetAllTasks();
+    // The event manager's content lists cleared and filled from the programs (each event told its
+    // program), the programs joined to the current registry, the task cycle reset onto the clock, the
+    // pack onto the clock's group 0.
+    void Refresh();
+
+    // The programs feature: switched off by the player. Loading takes the preference (writing 0, on,
+    // when there is none); toggling flips it and stores it.
+    static bool IsSwitchedOff() { return s_SwitchedOff; }
+    static void SetSwitchedOff(bool value) { s_SwitchedOff = value; }
+    static void LoadSwitchPreference();
+    static void ToggleSwitch();
+    // Set when a program starts or stops or a task is assigned; the program screens read and clear it.
+    static bool HasChanged() { return s_Changed; }
+    static void SetChanged(bool value) { s_Changed = value; }
+    // The applied pack exists and the player has not switched the programs off.
+    static bool IsFeatureAvailable();
+
+    // The roll's miss count and the programs' states.
+    void AddToStateHash(StateHash& hash) const;
+
+private:
+    static inline bool s_SwitchedOff = false;
+    static inline bool s_Changed = false;
+    bool m_TasksBuilt = false;
+    GameList<ScenarioObjective*> m_AllTasks;
+};
+} // namespace Game
