@@ -19,6 +19,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
@@ -168,6 +169,14 @@ void InstallWars()
         if (WarWindow* window = WarWindow::Find(true))
             window->Hide();
     };
+    hooks.showDeclareWarPanel = [](Nation* attacker, Nation* target, War* preview)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window = dynamic_cast<WarDeclarationWindow*>(
+            VantoEngine::IsAlive(panels) ? panels->GetWarDeclarationWindow() : nullptr);
+        if (VantoEngine::IsAlive(window))
+            window->Show(attacker, target, preview);
+    };
 }
 
 void InstallBlocsCouncilItems()
@@ -264,6 +273,7 @@ void Clear()
     hooks.showInWarWindow = nullptr;
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
+    hooks.showDeclareWarPanel = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
