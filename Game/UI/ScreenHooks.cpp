@@ -19,6 +19,7 @@
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
+#include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -193,6 +194,14 @@ void InstallBlocsCouncilItems()
         PopupWindow::ShowChoice(Action<&AcceptProposal>(answer), Action<&DeclineProposal>(answer), title, text, style,
                                 kModelMessagesPause, nullptr);
     };
+    BlocManager::Screens.showProposalPanel = [](ProposalDetails* details)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window =
+            dynamic_cast<BlocProposalWindow*>(VantoEngine::IsAlive(panels) ? panels->GetBlocProposalScreen() : nullptr);
+        if (VantoEngine::IsAlive(window))
+            window->Show(details);
+    };
     ResolutionManager::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, int32_t,
                                                 int32_t icon) { Message(nullptr, title, message, icon); };
     ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, scriptrt::String*,
@@ -276,6 +285,7 @@ void Clear()
     hooks.showDeclareWarPanel = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
+    BlocManager::Screens.showProposalPanel = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;

@@ -1,5 +1,5 @@
 // The game screen's two action rings with the nation ring's bloc, war and peace buttons (in the HUD
-// canvas), and the war declaration window (in the main canvas).
+// canvas), and the two windows behind them, the war declaration and the bloc proposal (in the main canvas).
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -8,6 +8,7 @@
 #include "Game/UI/Diplomacy/ActionMenuWindow.h"
 #include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
+#include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Diplomacy/PeaceAction.h"
@@ -95,6 +96,9 @@ void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine
     Place(bloc->leaveIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});
     bloc->scoreLabel = Value("Score", bloc->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
     bloc->waitLabel = Value("Wait", bloc->get_transform(), {0.0f, size / 2.0f, size, size / 2.0f});
+    // The labels leave the taps to the button beneath.
+    bloc->scoreLabel->set_raycastTarget(false);
+    bloc->waitLabel->set_raycastTarget(false);
     bloc->relationLineKey = scriptrt::StringNew(Keys::kRingBlocRelationKey);
     bloc->pointsLineKey = scriptrt::StringNew(Keys::kRingBlocPointsKey);
     bloc->influenceLineKey = scriptrt::StringNew(Keys::kRingBlocInfluenceKey);
@@ -161,6 +165,48 @@ void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, Vanto
                         window, "OnConfirm", sprite);
     window->confirmButton = confirm;
     window->confirmTooltip = confirm->get_gameObject()->AddComponent<WarDeclarationTooltip>();
+    VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                                                     {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    root->SetActive(false);
+}
+
+void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<BlocProposalWindow>("BlocProposalWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    window->root = root;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)
+            ->get_transform();
+    const float width = Theme::kDeclareWidth;
+    const float height = Theme::kDeclareHeight;
+    const float row = Theme::kDeclareRowHeight;
+    window->titleLabel = Value("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f});
+    window->descriptionLabel = Value("Description", panel, {16.0f, height - 72.0f, width - 32.0f, row});
+    window->newMemberObject = RectObject("NewMember", panel);
+    Place(window->newMemberObject, {16.0f, height - 100.0f, width - 32.0f, row});
+    window->relationLabel = ValueLine("Relation", Keys::kRingBlocRelationKey, panel, height - 130.0f);
+    window->influenceLabel = ValueLine("Influence", Keys::kRingBlocInfluenceKey, panel, height - 130.0f - row);
+    window->feeALabel = ValueLine("FeeA", Keys::kDeclareMoneyKey, panel, height - 130.0f - 2.0f * row);
+    window->feeBLabel = ValueLine("FeeB", Keys::kDeclarePointsKey, panel, height - 130.0f - 3.0f * row);
+    window->contributionLabel = Value("Contribution", panel, {16.0f, height - 130.0f - 4.0f * row, width / 4.0f, row});
+    window->secondAmountLabel =
+        Value("SecondAmount", panel, {width / 4.0f + 16.0f, height - 130.0f - 4.0f * row, width / 4.0f, row});
+    VantoEngine::GameObject* wait = RectObject("Wait", panel);
+    Place(wait, {16.0f, 64.0f, width / 2.0f, row});
+    window->waitDateLabel = Value("Date", wait->get_transform(), {0.0f, 0.0f, width / 2.0f, row});
+    window->joiningObjects = scriptrt::List<VantoEngine::GameObject*>::New();
+    for (const char* name : {"FeeA", "FeeB"})
+        window->joiningObjects->Add(panel->Find(scriptrt::StringNew(name))->get_gameObject());
+    VantoEngine::UI::Button* accept =
+        PushButton("Accept", panel, {width / 2.0f - 80.0f, 16.0f, 160.0f, 40.0f}, VantoEngine::Color::get_white());
+    accept->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(accept, window, "OnClickAccept");
+    window->acceptButton = accept;
+    window->acceptCaption = Value("Caption", accept->get_transform(), {0.0f, 0.0f, 160.0f, 40.0f});
+    window->acceptCaption->set_raycastTarget(false);
     VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                                                      {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
     Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");

@@ -347,6 +347,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
     BuildWarDeclarationWindow(canvas, sprite);
+    BuildBlocProposalWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);

@@ -97,10 +97,11 @@ public:
     // The player's item list window and the saving notice (NationListsBuilder.cpp).
     static ItemModuleWindow* BuildItemModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
-    // The nation and province action rings in the HUD canvas, and the war declaration window
-    // (ActionRingBuilder.cpp).
+    // The nation and province action rings in the HUD canvas, the war declaration window and the bloc
+    // proposal dialog (ActionRingBuilder.cpp).
     static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

@@ -109,11 +109,10 @@ void DeclareWarAction::OnClick()
     Nation* player = GetPlayerNation();
     Nation* target = GetFocusedNation();
     WarManager* wars = session != nullptr ? session->GetWarManager() : nullptr;
+    // The preview resolves each side to its bloc leader; the window judges the nation clicked, as this
+    // button did (a claim on a bloc member's land is a cause against its bloc).
     if (target != nullptr && player != nullptr && wars != nullptr && wars->FindWar(player, target) == nullptr)
-    {
-        Nation* opponent = target->GetBloc() != nullptr ? target->GetBloc()->GetLeader() : target;
-        wars->ShowDeclarationPreview(player, opponent);
-    }
+        wars->ShowDeclarationPreview(player, target);
     CloseMenu();
 }
 

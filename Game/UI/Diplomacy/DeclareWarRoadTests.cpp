@@ -7,11 +7,16 @@
 
 #include <string>
 
+#include "Game/Diplomacy/Blocs/Bloc.h"
+#include "Game/Diplomacy/Blocs/BlocManager.h"
+#include "Game/Diplomacy/Blocs/ProposalDetails.h"
+#include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
+#include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Diplomacy/NationStock.h"
@@ -73,6 +78,7 @@ protected:
     void Reopen()
     {
         NationRing()->HideAll();
+        m_Input->mousePosition = Vector2f(400.0f, 400.0f);
         m_Hud.panels->ShowNationContextMenu(true);
         m_Driver->Frames(3);
     }
@@ -276,5 +282,62 @@ TEST_F(DeclareWarRoadTest, TheBlocWarAndPeaceButtonsFollowThePairsBlocsAndWars)
     EXPECT_FALSE(war->IsVisible());
     EXPECT_TRUE(peace->IsVisible());
     EXPECT_TRUE(peace->get_gameObject()->get_activeSelf());
+}
+
+// The bloc proposal dialog over the manager's record: kind 0 opens nothing; a relation of 19.9 against
+// 20 shows 19 in red and may not be accepted (accept then only closes); short action points redden the
+// second fee; expelling is always acceptable, shows the changes with their sign, and accept carries it
+// out. The ring's bloc button reaches the dialog through the same operation.
+TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAcceptableStep)
+{
+    StartWithFocus(4);
+    auto* window = static_cast<Game::BlocProposalWindow*>(m_Hud.panels->GetBlocProposalScreen());
+    ASSERT_NE(nullptr, window);
+    window->Show(Game::ProposalDetails::New());
+    EXPECT_FALSE(window->IsShown()) << "kind 0";
+
+    Game::IntValueModule* points = Game::IntValueModule::Of(N(1)->GetPrimaryModule());
+    ASSERT_NE(nullptr, points);
+    blocs->defaultRequiredRelation = 20.0f;
+    blocs->proposalPrimaryCost = 5;
+    const auto setRelation = [&](float value)
+    { relations->AddAccumulated(N(1), N(0), value - relations->GetRelation(N(1), N(0))); };
+    setRelation(19.9f);
+    points->SetValue(10);
+    Reopen();
+    auto* bloc = Find<Game::BlocProposalAction>();
+    ASSERT_TRUE(bloc->IsVisible());
+    m_Driver->Tap(bloc->get_gameObject());
+    EXPECT_FALSE(NationRing()->IsOpen()) << "the click closes the ring";
+    EXPECT_EQ(static_cast<int32_t>(Game::ProposalKind::FormBloc), bloc->kind);
+    EXPECT_NE(nullptr, blocs->GetDetails()->proposer) << "the record filled";
+    ASSERT_TRUE(window->IsShown()) << "the ring's bloc button opens the dialog";
+    EXPECT_EQ("19/20", Text(window->relationLabel));
+    EXPECT_EQ(VantoEngine::Color::get_red(), window->relationLabel->get_color());
+    EXPECT_FALSE(window->IsAcceptEnabled());
+    EXPECT_FALSE(window->proposal->canProceed);
+    window->OnClickAccept();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(nullptr, N(1)->GetBloc()) << "nothing founded";
+
+    setRelation(60.0f);
+    points->SetValue(2);
+    blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::FormBloc);
+    EXPECT_EQ("2/5", Text(window->feeBLabel));
+    EXPECT_EQ(VantoEngine::Color::get_red(), window->feeBLabel->get_color());
+    EXPECT_EQ(VantoEngine::Color::get_white(), window->relationLabel->get_color());
+    EXPECT_FALSE(window->IsAcceptEnabled()) << "short of the action-point fee";
+    window->Hide();
+
+    Game::Bloc* own = MakeBloc({1, 0, 2});
+    blocs->ShowProposalDetails(N(1), N(0), Game::ProposalKind::ExpelMember);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->IsAcceptEnabled()) << "expelling is always acceptable";
+    EXPECT_EQ('-', Text(window->relationLabel).front()) << "the change with its sign";
+    EXPECT_FALSE(window->influenceLabel->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    window->OnClickAccept();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(own->HasMember(N(0))) << "expelled";
+    EXPECT_TRUE(own->HasMember(N(2)));
 }
 } // namespace declarewarroadtests
