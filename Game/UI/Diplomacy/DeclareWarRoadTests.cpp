@@ -15,6 +15,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
 #include "Game/UI/Diplomacy/BlocProposalWindow.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
@@ -339,5 +340,37 @@ TEST_F(DeclareWarRoadTest, TheProposalDialogShowsTheTermsAndAcceptsOnlyAnAccepta
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(own->HasMember(N(0))) << "expelled";
     EXPECT_TRUE(own->HasMember(N(2)));
+}
+
+// A locked war button (a guidance step that does not allow it) looks grey and plays the denied sound
+// even while the declaration rules hold, and its click does nothing; unlocked, the confirm sound.
+TEST_F(DeclareWarRoadTest, ALockedButtonIsGreyDeniesTheClickAndActsOnNothing)
+{
+    StartWithFocus();
+    Game::ActionSoundSet* sounds = Game::ActionSoundSet::GetCurrent();
+    ASSERT_NE(nullptr, sounds);
+    Reopen();
+    EXPECT_EQ(Game::ActionSound::Open, sounds->GetLastSound()) << "the ring's open sound";
+    Game::DeclareWarAction* war = WarButton();
+    war->SetLocked(true);
+    m_Driver->Frames(2);
+    EXPECT_EQ(VantoEngine::Color::get_grey(), war->target->get_targetGraphic()->get_color());
+    m_Driver->Tap(war->get_gameObject());
+    EXPECT_EQ(Game::ActionSound::Denied, sounds->GetLastSound());
+    EXPECT_FALSE(Window()->IsShown()) << "a locked button acts on nothing";
+    EXPECT_TRUE(NationRing()->IsOpen()) << "it returns before the ring closes";
+
+    war->SetLocked(false);
+    m_Driver->Frames(2);
+    EXPECT_EQ(VantoEngine::Color::get_white(), war->target->get_targetGraphic()->get_color());
+    m_Driver->Tap(war->get_gameObject());
+    EXPECT_EQ(Game::ActionSound::Confirm, sounds->GetLastSound());
+    EXPECT_TRUE(Window()->IsShown());
+
+    // Closing a closed ring plays no hide on its buttons: a button shown by hand stays.
+    ASSERT_FALSE(NationRing()->IsOpen());
+    war->get_gameObject()->SetActive(true);
+    NationRing()->HideAll();
+    EXPECT_TRUE(war->get_gameObject()->get_activeSelf());
 }
 } // namespace declarewarroadtests

@@ -2,6 +2,7 @@
 
 #include "Game/Model/Base/ManagedListEdit.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/World/WorldIndex.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Diplomacy/ActionSoundSet.h"
@@ -37,7 +38,10 @@ ActionSoundSet* SessionSounds()
 
 bool MapActionMenu::IsMapModeAllowed()
 {
-    MapModeController* modes = MapModeController::GetCurrent();
+    // The session's world's controller, as the map's picking reads it; the last one made without a world.
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* world = session != nullptr ? session->GetWorldIndex() : nullptr;
+    MapModeController* modes = world != nullptr ? world->GetMapModeController() : MapModeController::GetCurrent();
     const int32_t mode = modes != nullptr ? modes->GetMode() : 0;
     return mode >= 1 && mode <= 6;
 }

@@ -10,12 +10,15 @@
 #include "Game/UI/Diplomacy/MapActionButton.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
+#include "Packages/WidgetKit/KitTween.h"
 #include "ScriptingAPI/Animation/AnimationCurve.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 
 namespace mapactionmenutests
 {
+using VantoEngine::Vector2;
 using VantoEngine::Vector3;
 
 class MapActionMenuTest : public mapviewtestsupport::MapViewTest
@@ -117,6 +120,54 @@ TEST_F(MapActionMenuTest, ATouchScreenBelowTheWidthUsesTheSmallScale)
         ring->ApplyScreenScale(c.touch, c.width);
         EXPECT_FLOAT_EQ(c.scale, ring->radiusScale) << c.width;
     }
+}
+
+TEST_F(MapActionMenuTest, ATweenedButtonIsDeactivatedOnlyWhenItsReversePlayEnds)
+{
+    BuildMap();
+    VantoEngine::GameObject* object = Keep(Game::Authoring::RectObject("Tweened", nullptr));
+    object->SetActive(false);
+    object->AddComponent<VantoEngine::CanvasGroup>();
+    auto* tween = object->AddComponent<WidgetKit::KitTween>();
+    tween->duration = 0.1f;
+    auto* button = object->AddComponent<Game::MapActionButton>();
+    object->SetActive(true);
+    ASSERT_EQ(tween, button->tween) << "found when the button woke";
+    m_Updated.push_back(static_cast<NovaBehaviour*>(tween->GetNativePtr()));
+    button->Show();
+    m_Driver->Frames(10);
+    EXPECT_EQ(1.0f, tween->GetFactor());
+    button->Hide();
+    EXPECT_TRUE(object->get_activeSelf()) << "the reverse play runs first";
+    m_Driver->Frames(2);
+    EXPECT_TRUE(object->get_activeSelf());
+    m_Driver->Frames(10);
+    EXPECT_FALSE(object->get_activeSelf()) << "deactivated at the end of the reverse play";
+
+    // Without a tween a button goes at once.
+    VantoEngine::GameObject* plain = Keep(Game::Authoring::RectObject("Plain", nullptr));
+    auto* untweened = plain->AddComponent<Game::MapActionButton>();
+    untweened->Hide();
+    EXPECT_FALSE(plain->get_activeSelf());
+}
+
+TEST_F(MapActionMenuTest, MovingTheMapCameraClosesAnOpenRing)
+{
+    BuildMap();
+    Game::MapActionMenu* ring = Ring({true, true});
+    m_Updated.push_back(static_cast<NovaBehaviour*>(ring->GetNativePtr()));
+    ApplyFlags();
+    ring->OpenAtOrigin();
+    m_Driver->Frames(2);
+    ASSERT_TRUE(ring->IsOpen()) << "a still camera keeps it";
+    const Vector2 centre{m_Screen.GetWidth() / 2.0f, m_Screen.GetHeight() / 2.0f};
+    m_Driver->PressAt(centre);
+    m_Driver->Frame();
+    m_Driver->MoveTo({centre.x + 80.0f, centre.y});
+    m_Driver->Frames(3);
+    EXPECT_FALSE(ring->IsOpen()) << "the drag closed it";
+    m_Driver->ReleaseAt({centre.x + 80.0f, centre.y});
+    m_Driver->Frame();
 }
 
 TEST(MapActionButtonScoreTest, ShownScoresRoundWithAnyShareAboveZeroShownAsOne)

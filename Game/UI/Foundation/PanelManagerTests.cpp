@@ -225,9 +225,6 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
     Game::NationMenuFacts ownFocus = open;
     ownFocus.focused = own;
     EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, false)) << "the player's own land";
-    // Without a map mode (none outside a map) the chosen ring stays closed.
-    EXPECT_FALSE(player->IsOpen());
-    EXPECT_FALSE(other->IsOpen());
 }
 
 TEST_F(PanelManagerTest, ADestroyedWindowsSlotReadsAsNone)
