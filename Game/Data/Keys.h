@@ -1026,5 +1026,44 @@ constexpr const char* kWarActionRunKey = "war.row.run";
 constexpr const char* kWarResultSuccessKey = "war.result.success";
 constexpr const char* kWarResultFailureKey = "war.result.failure";
 constexpr const char* kWarResultGoToKey = "war.result.goto";
+// The map's action rings: the buttons' titles and condition lines ({0}: the condition, {1}: the current
+// value, {2}: the required value), the bloc button's score ({0}), wait ({0}: days, {1}: the unit word)
+// and description ({0}: the target, {1}: the player or the bloc), the war button's reason lines ({0}:
+// the reason) and the peace button's wait ({0}: days).
+constexpr const char* kActionConditionFormat = "{0}: {1} / {2}";
+constexpr const char* kActionScoreFormat = "{0}%";
+constexpr const char* kActionWaitFormat = "{0} {1}";
+constexpr const char* kActionReasonFormat = "- {0}";
+constexpr const char* kRingBlocTitleKey = "ring.bloc.title";
+constexpr const char* kRingBlocJoinKey = "ring.bloc.join";
+constexpr const char* kRingBlocLeaveKey = "ring.bloc.leave";
+constexpr const char* kRingBlocRelationKey = "ring.bloc.relation";
+constexpr const char* kRingBlocPointsKey = "ring.bloc.points";
+constexpr const char* kRingBlocInfluenceKey = "ring.bloc.influence";
+constexpr const char* kRingBlocDaysKey = "ring.bloc.days";
+constexpr const char* kRingWarTitleKey = "ring.war.title";
+constexpr const char* kRingWarRelationKey = "ring.war.relation";
+constexpr const char* kRingWarReasonAKey = "ring.war.reason.claim";
+constexpr const char* kRingWarReasonBKey = "ring.war.reason.cause";
+constexpr const char* kRingPeaceTitleKey = "ring.peace.title";
+constexpr const char* kRingPeaceWaitKey = "ring.peace.wait";
+// The war declaration window ({0}: the defender's name; the cost lines' have {0} and need {1}).
+constexpr const char* kDeclareTitleKey = "war.declare.title";
+constexpr const char* kDeclareConfirmKey = "war.declare.confirm";
+constexpr const char* kDeclareMoneyKey = "war.declare.money";
+constexpr const char* kDeclarePointsKey = "war.declare.points";
+constexpr const char* kDeclareDurationKey = "war.declare.duration";
+constexpr const char* kDeclareVersusKey = "war.declare.versus";
+constexpr const char* kHaveNeedFormat = "{0}/{1}";
+// The bloc proposal dialog: titles, descriptions ({0}: the target or the bloc, {1}: the other name),
+// captions, and the sign of a leaving step's changes.
+constexpr const char* kProposalJoiningTitleKey = "bloc.proposal.join.title";
+constexpr const char* kProposalLeavingTitleKey = "bloc.proposal.leave.title";
+constexpr const char* kProposalJoiningTextKey = "bloc.proposal.join.text";
+constexpr const char* kProposalExpelTextKey = "bloc.proposal.expel.text";
+constexpr const char* kProposalLeavingTextKey = "bloc.proposal.leave.text";
+constexpr const char* kProposalJoiningCaptionKey = "bloc.proposal.join.caption";
+constexpr const char* kProposalLeavingCaptionKey = "bloc.proposal.leave.caption";
+constexpr const char* kProposalSignPrefix = "-";
 
 } // namespace Game::Keys

@@ -23,6 +23,8 @@
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
+#include "Game/UI/Diplomacy/BlocProposalWindow.h"
+#include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
@@ -182,6 +184,14 @@ void InstallWars()
         if (VantoEngine::IsAlive(window))
             window->Show(actor, target, amount, action, success, effectTexts, value);
     };
+    hooks.showDeclareWarPanel = [](Nation* attacker, Nation* target, War* preview)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window = dynamic_cast<WarDeclarationWindow*>(
+            VantoEngine::IsAlive(panels) ? panels->GetWarDeclarationWindow() : nullptr);
+        if (VantoEngine::IsAlive(window))
+            window->Show(attacker, target, preview);
+    };
 }
 
 void InstallBlocsCouncilItems()
@@ -197,6 +207,14 @@ void InstallBlocsCouncilItems()
     {
         PopupWindow::ShowChoice(Action<&AcceptProposal>(answer), Action<&DeclineProposal>(answer), title, text, style,
                                 kModelMessagesPause, nullptr);
+    };
+    BlocManager::Screens.showProposalPanel = [](ProposalDetails* details)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window =
+            dynamic_cast<BlocProposalWindow*>(VantoEngine::IsAlive(panels) ? panels->GetBlocProposalScreen() : nullptr);
+        if (VantoEngine::IsAlive(window))
+            window->Show(details);
     };
     ResolutionManager::Screens.showMessage = [](scriptrt::String* title, scriptrt::String* message, int32_t,
                                                 int32_t icon) { Message(nullptr, title, message, icon); };
@@ -296,8 +314,10 @@ void Clear()
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
     hooks.showWarActionResult = nullptr;
+    hooks.showDeclareWarPanel = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
+    BlocManager::Screens.showProposalPanel = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;

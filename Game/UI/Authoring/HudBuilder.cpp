@@ -15,7 +15,6 @@
 #include "Game/UI/Diplomacy/BlocEditWindow.h"
 #include "Game/UI/Diplomacy/BlocMapWindow.h"
 #include "Game/UI/Diplomacy/BlocWindow.h"
-#include "Game/UI/Diplomacy/DeclareWarWindow.h"
 #include "Game/UI/Diplomacy/WarSettlementWindow.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -347,7 +346,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<NationDetailWindow>("NationDetailWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocMapWindow>("BlocMapWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocWindow>("BlocWindow", canvas, area, colour, sprite);
-    WindowWithRoot<DeclareWarWindow>("DeclareWarWindow", canvas, area, colour, sprite);
+    BuildWarDeclarationWindow(canvas, sprite);
+    BuildBlocProposalWindow(canvas, sprite);
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
@@ -387,6 +387,7 @@ HudObjects HudBuilder::Build()
     made.mapModeWindow = BuildMapModeWindow(hud->get_transform(), made.flatSprite, made.icons);
     made.categoryMenu = BuildCategoryMenu(hud->get_transform(), made.flatSprite, made.icons);
     BuildWarEffortButton(hud->get_transform(), made.flatSprite);
+    BuildActionRings(hud->get_transform(), made.flatSprite);
 
     VantoEngine::GameObject* ui = Asleep(VantoEngine::GameObject::New(scriptrt::StringNew("UI")));
     // The map's province markers lie under it in the ground plane: their local x and y are the map's x and z.

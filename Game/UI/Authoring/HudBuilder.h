@@ -103,6 +103,11 @@ public:
                                      std::vector<VantoEngine::Sprite*>& icons);
     static void BuildWarEffortButton(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarActionResultWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The nation and province action rings in the HUD canvas, the war declaration window and the bloc
+    // proposal dialog (ActionRingBuilder.cpp).
+    static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
+    static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
 };
 } // namespace Game::Authoring

@@ -82,7 +82,7 @@ namespace
 // component's tooltip panel, the chips' item tree), by the class that fills each.
 constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
-    "NationDetailWindow", "BlocMapWindow", "DeclareWarWindow",     "NationEditWindow",     "StoredNationEditWindow",
+    "NationDetailWindow", "BlocMapWindow", "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
     "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
     "ProjectWindow"};
 

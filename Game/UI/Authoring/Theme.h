@@ -431,4 +431,20 @@ constexpr VantoEngine::Rect WarResultWindowRect()
 }
 constexpr int kWarEffectViews = 3;
 constexpr float kWarEffectLine = 28.0f;
+
+// The map's action rings: button size, the radius for one to five visible buttons (a straight line
+// through the first and the last), the easing speed; the declaration window's size and row height.
+constexpr float kRingButtonSize = 48.0f;
+constexpr float kRingRadiusOne = 56.0f;
+constexpr float kRingRadiusFive = 88.0f;
+constexpr float kRingRadiusSpeed = 20.0f;
+constexpr float kRingSmallScreenScale = 0.8f;
+constexpr float kDeclareWidth = 520.0f;
+constexpr float kDeclareHeight = 360.0f;
+constexpr float kDeclareRowHeight = 24.0f;
+constexpr VantoEngine::Rect DeclareWindowRect()
+{
+    return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,
+            kDeclareHeight};
+}
 } // namespace Game::Authoring::Theme

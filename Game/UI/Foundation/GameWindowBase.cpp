@@ -9,7 +9,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/ShownNationInfo.h"
-#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Diplomacy/TutorialHighlight.h"
 #include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -143,7 +143,7 @@ void GameWindowBase::ShowWithCallback(WindowCloseCallback* callback)
     PlayOpenSound();
     RefreshContent();
     ShowRoot();
-    PointerMenu::CloseAll();
+    MapActionMenu::CloseAll();
 }
 
 void GameWindowBase::Hide()

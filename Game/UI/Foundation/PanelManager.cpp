@@ -11,7 +11,8 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Diplomacy/MapActionButton.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/CanvasContentRoot.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -166,20 +167,21 @@ void PanelManager::ShowNationContextMenu(bool closeOthers)
     ShowNationContextMenu(facts, closeOthers);
 }
 
-PointerMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers)
+MapActionMenu* PanelManager::ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers)
 {
     if (facts.gameState != GameSession::kStatePlaying || facts.focused == nullptr || facts.queueHasCurrentWindow)
         return nullptr;
     if (!facts.hasMapCamera || facts.backdropShown || facts.pointerOverUi)
         return nullptr;
     if (closeOthers)
-        PointerMenu::CloseAll();
-    if (!VantoEngine::IsAlive(PlayerNationMenuSlot))
+        MapActionMenu::CloseAll();
+    if (!VantoEngine::IsAlive(ProvinceRingSlot))
         return nullptr;
-    PlayerNationMenuSlot->CloseItems();
-    PointerMenu* menu = facts.focused == facts.player ? PlayerNationMenuSlot : OtherNationMenuSlot;
-    Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the nation menu")
-        .ShowAt(VantoEngine::Input::get_mousePosition());
+    ProvinceRingSlot->HideAll();
+    // The player's own land gets the province ring, another nation's the nation ring.
+    MapActionMenu* menu = facts.focused == facts.player ? ProvinceRingSlot : NationRingSlot;
+    const VantoEngine::Vector3 pointer = VantoEngine::Input::get_mousePosition();
+    Checked::Ref(VantoEngine::IsAlive(menu) ? menu : nullptr, "the action ring").OpenAt(pointer.x, pointer.y, 0.0f);
     return menu;
 }
 

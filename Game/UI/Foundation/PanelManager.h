@@ -30,7 +30,8 @@ class GameWindowBase;
 class ModalBackdrop;
 class Nation;
 class NationComponent;
-class PointerMenu;
+class MapActionButton;
+class MapActionMenu;
 class PopupWindow;
 class TooltipPanel;
 class WindowCatalog;
@@ -134,7 +135,7 @@ public:
     // focused and nothing modal or the UI is under the pointer.
     void ShowNationContextMenu(bool closeOthers);
     // The same over facts already read; gives the menu shown, or none.
-    PointerMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
+    MapActionMenu* ShowNationContextMenu(const NationMenuFacts& facts, bool closeOthers);
 
 private:
     static void AttachTo(VantoEngine::GameObject* canvas, VantoEngine::GameObject* window);

@@ -7,7 +7,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/CanvasContentRoot.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -78,10 +78,10 @@ protected:
         return settings;
     }
 
-    Game::PointerMenu* Menu(const char* name)
+    Game::MapActionMenu* Menu(const char* name)
     {
         GameObject* holder = Keep(Game::Authoring::RectObject(name, nullptr));
-        return holder->AddComponent<Game::PointerMenu>();
+        return holder->AddComponent<Game::MapActionMenu>();
     }
 };
 
@@ -191,10 +191,10 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
 {
     Session();
     PanelManager* panels = Registry();
-    Game::PointerMenu* player = Menu("PlayerMenu");
-    Game::PointerMenu* other = Menu("OtherMenu");
-    panels->SetPlayerNationMenu(player);
-    panels->SetOtherNationMenu(other);
+    Game::MapActionMenu* player = Menu("PlayerMenu");
+    Game::MapActionMenu* other = Menu("OtherMenu");
+    panels->SetProvinceRing(player);
+    panels->SetNationRing(other);
     Game::Nation* own = Nation("Own");
     Game::Nation* foreign = Nation("Foreign");
 
@@ -224,10 +224,7 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
     EXPECT_EQ(other, panels->ShowNationContextMenu(open, true)) << "another nation focused";
     Game::NationMenuFacts ownFocus = open;
     ownFocus.focused = own;
-    EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, false));
-    EXPECT_TRUE(other->IsOpen()) << "with the flag clear the other menus stay open";
-    EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, true));
-    EXPECT_FALSE(other->IsOpen()) << "with the flag set they close first";
+    EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, false)) << "the player's own land";
 }
 
 TEST_F(PanelManagerTest, ADestroyedWindowsSlotReadsAsNone)

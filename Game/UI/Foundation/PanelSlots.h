@@ -27,7 +27,7 @@
     X(ProjectWindow, GameWindowBase)                                                                                   \
     X(ProvincePickerWindow, GameWindowBase)                                                                            \
     X(AmountDialog, GameWindowBase)                                                                                    \
-    X(DeclareWarWindow, GameWindowBase)                                                                                \
+    X(WarDeclarationWindow, GameWindowBase)                                                                            \
     X(NationDetailWindow, GameWindowBase)                                                                              \
     X(BlocInfoWindow, GameWindowBase)                                                                                  \
     X(ManagerListWindow, GameWindowBase)                                                                               \
@@ -50,8 +50,10 @@
     X(ListManagerWindow, GameWindowBase)                                                                               \
     X(WarLinkDialog, GameWindowBase)                                                                                   \
     X(NationActionHost, GameWindowBase)                                                                                \
-    X(OtherNationMenu, PointerMenu)                                                                                    \
-    X(PlayerNationMenu, PointerMenu)                                                                                   \
+    X(NationRing, MapActionMenu)                                                                                       \
+    X(ProvinceRing, MapActionMenu)                                                                                     \
+    X(ActionMenuWindow, GameWindowBase)                                                                                \
+    X(DeclareWarButton, MapActionButton)                                                                               \
     X(BlocProposalScreen, GameWindowBase)                                                                              \
     X(SavingNoticeWindow, GameWindowBase)                                                                              \
     X(ProvinceListWindow, GameWindowBase)                                                                              \

@@ -92,10 +92,11 @@ bool TimeControlBar::WatchedWindows(std::array<GameWindowBase*, kWatchedWindowCo
         GameLog::Error(kMissingWindowError);
         return false;
     }
-    windows = {panels->GetModalBackdrop(),          panels->GetItemWindow(),          panels->GetProvinceChoiceWindow(),
-               panels->GetProvincePickerWindow(),   panels->GetWarSettlementWindow(), panels->GetNationDetailWindow(),
-               panels->GetBlocMapWindow(),          panels->GetDeclareWarWindow(),    panels->GetNationEditWindow(),
-               panels->GetStoredNationEditWindow(), panels->GetBlocEditWindow()};
+    windows = {
+        panels->GetModalBackdrop(),          panels->GetItemWindow(),           panels->GetProvinceChoiceWindow(),
+        panels->GetProvincePickerWindow(),   panels->GetWarSettlementWindow(),  panels->GetNationDetailWindow(),
+        panels->GetBlocMapWindow(),          panels->GetWarDeclarationWindow(), panels->GetNationEditWindow(),
+        panels->GetStoredNationEditWindow(), panels->GetBlocEditWindow()};
     for (GameWindowBase* window : windows)
         if (!VantoEngine::IsAlive(window))
         {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Game/UI/Authoring/ScreenObjects.h"
-#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
@@ -25,9 +25,9 @@ class MapCameraInputTest : public mapviewtestsupport::MapViewTest
 protected:
     static constexpr Vector2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
 
-    Game::PointerMenu* Menu(const char* name)
+    Game::MapActionMenu* Menu(const char* name)
     {
-        return Keep(Game::Authoring::RectObject(name, nullptr))->AddComponent<Game::PointerMenu>();
+        return Keep(Game::Authoring::RectObject(name, nullptr))->AddComponent<Game::MapActionMenu>();
     }
 
     // The left button pressed at the centre, the pointer moved by (dx, dy) pixels and held there for
@@ -269,11 +269,11 @@ TEST_F(MapCameraInputTest, TheNationContextMenuOpensOnARightReleaseInMouseModeAn
         BuildMap(test.gesture == Gesture::RightRelease, false, true);
         LookAt({0.0f, 0.0f, 0.0f});
         Game::PanelManager* panels = Game::PanelManager::GetInstance();
-        panels->SetPlayerNationMenu(Menu("PlayerMenu"));
-        Game::PointerMenu* other = Menu("OtherMenu");
-        panels->SetOtherNationMenu(other);
-        Game::PointerMenu* open = Menu("OpenMenu");
-        open->ShowAt({});
+        panels->SetProvinceRing(Menu("PlayerMenu"));
+        Game::MapActionMenu* other = Menu("OtherMenu");
+        panels->SetNationRing(other);
+        Game::MapActionMenu* open = Menu("OpenMenu");
+        open->OpenAtOrigin();
         static std::vector<bool> s_Right;
         s_Right.clear();
         Camera()->ProvinceButtonClicked.Add(nullptr, [](scriptrt::ManagedObject*, Game::ProvinceView*, bool right)

@@ -8,7 +8,7 @@
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceView.h"
-#include "Game/UI/Diplomacy/PointerMenu.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapNames.h"
@@ -98,7 +98,7 @@ void MapCameraController::UpdateClick()
             if (CastAtPointer(MapNames::kClickMask, &hit))
             {
                 if (!right)
-                    PointerMenu::CloseAll();
+                    MapActionMenu::CloseAll();
                 if (HasTag(hit, MapNames::kProvinceTag))
                 {
                     if (ProvinceView* view = ViewOf(hit.get_collider()))

@@ -1,0 +1,215 @@
+// The game screen's two action rings with the nation ring's bloc, war and peace buttons (in the HUD
+// canvas), and the two windows behind them, the war declaration and the bloc proposal (in the main canvas).
+
+#include "Game/Data/Keys.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/ActionMenuWindow.h"
+#include "Game/UI/Diplomacy/ActionSoundSet.h"
+#include "Game/UI/Diplomacy/BlocProposalAction.h"
+#include "Game/UI/Diplomacy/BlocProposalWindow.h"
+#include "Game/UI/Diplomacy/DeclareWarAction.h"
+#include "Game/UI/Diplomacy/MapActionMenu.h"
+#include "Game/UI/Diplomacy/PeaceAction.h"
+#include "Game/UI/Diplomacy/WarDeclarationWindow.h"
+#include "Game/UI/Windows/WindowCloseButton.h"
+#include "ScriptingAPI/Animation/AnimationCurve.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
+
+namespace Game::Authoring
+{
+namespace
+{
+template <class Action>
+Action* RingButton(const char* name, const char* titleKey, VantoEngine::Transform* ring, VantoEngine::Sprite* sprite)
+{
+    const float size = Theme::kRingButtonSize;
+    VantoEngine::UI::Button* button =
+        PushButton(name, ring, {-size / 2.0f, -size / 2.0f, size, size}, VantoEngine::Color::get_white());
+    auto* image = button->GetComponent<VantoEngine::UI::Image>();
+    image->set_sprite(sprite);
+    auto* action = button->get_gameObject()->AddComponent<Action>();
+    action->target = button;
+    action->icon = image;
+    action->tooltipKey = scriptrt::StringNew(titleKey);
+    Bind(button, action, "OnClick");
+    return action;
+}
+
+MapActionMenu* Ring(const char* name, VantoEngine::Transform* parent)
+{
+    VantoEngine::GameObject* object = RectObject(name, parent);
+    Place(object, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto* ring = object->AddComponent<MapActionMenu>();
+    ring->radiusSpeed = Theme::kRingRadiusSpeed;
+    ring->radiusCurve = VantoEngine::AnimationCurve::Linear(1.0f, Theme::kRingRadiusOne, 5.0f, Theme::kRingRadiusFive);
+    ring->smallScreenScale = Theme::kRingSmallScreenScale;
+    return ring;
+}
+
+VantoEngine::UI::Text* Value(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    return text;
+}
+
+// A line holding its value, so that hiding the line hides the value with it.
+VantoEngine::UI::Text* ValueLine(const char* name, const char* key, VantoEngine::Transform* parent, float y)
+{
+    VantoEngine::GameObject* line = RectObject(name, parent);
+    const float half = Theme::kDeclareWidth / 2.0f - 24.0f;
+    Place(line, {Theme::kDeclareWidth / 4.0f, y, half, Theme::kDeclareRowHeight});
+    KeyedCaption(line->get_transform(), {0.0f, 0.0f, half / 2.0f, Theme::kDeclareRowHeight}, key);
+    return Value("Value", line->get_transform(), {half / 2.0f, 0.0f, half / 2.0f, Theme::kDeclareRowHeight});
+}
+
+VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* panel, float x)
+{
+    VantoEngine::GameObject* column = RectObject(name, panel);
+    Place(column, {x, Theme::kDeclareHeight - 200.0f, Theme::kDeclareWidth / 4.0f - 16.0f, 140.0f});
+    return column;
+}
+} // namespace
+
+void HudBuilder::BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<ActionMenuWindow>("ActionMenu", hudCanvas);
+    window->get_gameObject()->AddComponent<ActionSoundSet>();
+    // The root stays shown: the rings under it run every frame and hide their own buttons.
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    window->root = root;
+    window->nationRing = Ring("NationRing", root->get_transform());
+    VantoEngine::Transform* nation = window->nationRing->get_transform();
+    auto* bloc = RingButton<BlocProposalAction>("Bloc", Keys::kRingBlocTitleKey, nation, sprite);
+    const float size = Theme::kRingButtonSize;
+    bloc->joinIcon = RectObject("Join", bloc->get_transform());
+    Place(bloc->joinIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});
+    bloc->leaveIcon = RectObject("Leave", bloc->get_transform());
+    Place(bloc->leaveIcon, {size / 4.0f, size / 4.0f, size / 2.0f, size / 2.0f});
+    bloc->scoreLabel = Value("Score", bloc->get_transform(), {0.0f, 0.0f, size, size / 2.0f});
+    bloc->waitLabel = Value("Wait", bloc->get_transform(), {0.0f, size / 2.0f, size, size / 2.0f});
+    // The labels leave the taps to the button beneath.
+    bloc->scoreLabel->set_raycastTarget(false);
+    bloc->waitLabel->set_raycastTarget(false);
+    bloc->relationLineKey = scriptrt::StringNew(Keys::kRingBlocRelationKey);
+    bloc->pointsLineKey = scriptrt::StringNew(Keys::kRingBlocPointsKey);
+    bloc->influenceLineKey = scriptrt::StringNew(Keys::kRingBlocInfluenceKey);
+    bloc->joinTitleKey = scriptrt::StringNew(Keys::kRingBlocJoinKey);
+    bloc->leaveTitleKey = scriptrt::StringNew(Keys::kRingBlocLeaveKey);
+    auto* war = RingButton<DeclareWarAction>("War", Keys::kRingWarTitleKey, nation, sprite);
+    war->relationLineKey = scriptrt::StringNew(Keys::kRingWarRelationKey);
+    war->reasonLineKeyA = scriptrt::StringNew(Keys::kRingWarReasonAKey);
+    war->reasonLineKeyB = scriptrt::StringNew(Keys::kRingWarReasonBKey);
+    RingButton<PeaceAction>("Peace", Keys::kRingPeaceTitleKey, nation, sprite);
+    // The province ring's construction buttons are rebuilt from the construction definitions.
+    window->provinceRing = Ring("ProvinceRing", root->get_transform());
+}
+
+void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<WarDeclarationWindow>("WarDeclarationWindow", canvas);
+    window->titleKey = scriptrt::StringNew(Keys::kDeclareTitleKey);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    window->root = root;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)
+            ->get_transform();
+    const float width = Theme::kDeclareWidth;
+    const float height = Theme::kDeclareHeight;
+    const float row = Theme::kDeclareRowHeight;
+    window->titleText = Value("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f});
+
+    VantoEngine::GameObject* attackers = SideColumn("Attackers", panel, 16.0f);
+    VantoEngine::GameObject* defenders = SideColumn("Defenders", panel, width * 0.75f);
+    window->attackerRowParent = attackers;
+    window->defenderRowParent = defenders;
+    for (VantoEngine::GameObject* column : {attackers, defenders})
+    {
+        auto* layout = column->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+        layout->set_expandChildrenHeight(false);
+    }
+    VantoEngine::GameObject* prototype = RectObject("MemberRow", panel);
+    Place(prototype, {0.0f, 0.0f, width / 4.0f - 16.0f, row});
+    Value("Name", prototype->get_transform(), {0.0f, 0.0f, width / 4.0f - 16.0f, row});
+    prototype->SetActive(false);
+    window->memberRowPrefab = prototype;
+    const float sideTop = height - 64.0f;
+    window->attackerStrengthText = Value("AttackerStrength", panel, {16.0f, sideTop, width / 4.0f, row});
+    window->defenderStrengthText = Value("DefenderStrength", panel, {width * 0.75f, sideTop, width / 4.0f, row});
+    window->attackerAllowanceObject = RectObject("AttackerAllowance", panel);
+    Place(window->attackerAllowanceObject, {16.0f, 64.0f, width / 4.0f, row});
+    window->attackerAllowanceText =
+        Value("Value", window->attackerAllowanceObject->get_transform(), {0.0f, 0.0f, width / 4.0f, row});
+    window->defenderAllowanceObject = RectObject("DefenderAllowance", panel);
+    Place(window->defenderAllowanceObject, {width * 0.75f, 64.0f, width / 4.0f, row});
+    window->defenderAllowanceText =
+        Value("Value", window->defenderAllowanceObject->get_transform(), {0.0f, 0.0f, width / 4.0f, row});
+
+    window->relationLimitText = Value("RelationLimit", panel, {width / 4.0f, sideTop, width / 4.0f, row});
+    window->pairFigureText = Value("PairFigure", panel, {width / 2.0f, sideTop, width / 4.0f, row});
+    window->moneyCostText = ValueLine("Money", Keys::kDeclareMoneyKey, panel, sideTop - 2.0f * row);
+    window->actionPointCostText = ValueLine("Points", Keys::kDeclarePointsKey, panel, sideTop - 3.0f * row);
+    window->durationText = ValueLine("Duration", Keys::kDeclareDurationKey, panel, sideTop - 4.0f * row);
+
+    VantoEngine::UI::Button* confirm =
+        CaptionedButton("Confirm", Keys::kDeclareConfirmKey, panel, {width / 2.0f - 80.0f, 16.0f, 160.0f, 40.0f},
+                        window, "OnConfirm", sprite);
+    window->confirmButton = confirm;
+    window->confirmTooltip = confirm->get_gameObject()->AddComponent<WarDeclarationTooltip>();
+    VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                                                     {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    root->SetActive(false);
+}
+
+void HudBuilder::BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<BlocProposalWindow>("BlocProposalWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    window->root = root;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::DeclareWindowRect(), Theme::kWindowColour, sprite)
+            ->get_transform();
+    const float width = Theme::kDeclareWidth;
+    const float height = Theme::kDeclareHeight;
+    const float row = Theme::kDeclareRowHeight;
+    window->titleLabel = Value("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f});
+    window->descriptionLabel = Value("Description", panel, {16.0f, height - 72.0f, width - 32.0f, row});
+    window->newMemberObject = RectObject("NewMember", panel);
+    Place(window->newMemberObject, {16.0f, height - 100.0f, width - 32.0f, row});
+    window->relationLabel = ValueLine("Relation", Keys::kRingBlocRelationKey, panel, height - 130.0f);
+    window->influenceLabel = ValueLine("Influence", Keys::kRingBlocInfluenceKey, panel, height - 130.0f - row);
+    window->feeALabel = ValueLine("FeeA", Keys::kDeclareMoneyKey, panel, height - 130.0f - 2.0f * row);
+    window->feeBLabel = ValueLine("FeeB", Keys::kDeclarePointsKey, panel, height - 130.0f - 3.0f * row);
+    window->contributionLabel = Value("Contribution", panel, {16.0f, height - 130.0f - 4.0f * row, width / 4.0f, row});
+    window->secondAmountLabel =
+        Value("SecondAmount", panel, {width / 4.0f + 16.0f, height - 130.0f - 4.0f * row, width / 4.0f, row});
+    VantoEngine::GameObject* wait = RectObject("Wait", panel);
+    Place(wait, {16.0f, 64.0f, width / 2.0f, row});
+    window->waitDateLabel = Value("Date", wait->get_transform(), {0.0f, 0.0f, width / 2.0f, row});
+    window->joiningObjects = scriptrt::List<VantoEngine::GameObject*>::New();
+    for (const char* name : {"FeeA", "FeeB"})
+        window->joiningObjects->Add(panel->Find(scriptrt::StringNew(name))->get_gameObject());
+    VantoEngine::UI::Button* accept =
+        PushButton("Accept", panel, {width / 2.0f - 80.0f, 16.0f, 160.0f, 40.0f}, VantoEngine::Color::get_white());
+    accept->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    Bind(accept, window, "OnClickAccept");
+    window->acceptButton = accept;
+    window->acceptCaption = Value("Caption", accept->get_transform(), {0.0f, 0.0f, 160.0f, 40.0f});
+    window->acceptCaption->set_raycastTarget(false);
+    VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                                                     {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);
+    Bind(close, close->get_gameObject()->AddComponent<WindowCloseButton>(), "OnClick");
+    root->SetActive(false);
+}
+} // namespace Game::Authoring

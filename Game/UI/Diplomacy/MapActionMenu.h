@@ -1,0 +1,61 @@
+#pragma once
+
+// A ring of action buttons opened around a point of the map: the visible buttons sit at equal angles
+// clockwise from the top, on a radius eased toward the curve's value for their count. Every started
+// ring is registered; CloseAll hides them, last registered first. Moving the map camera closes a ring.
+// Main thread only.
+
+#include "ScriptingAPI/Core/NovaBehaviour.h"
+#include "ScriptingAPI/Math/Vector3.h"
+
+namespace VantoEngine
+{
+class AnimationCurve;
+}
+
+namespace Game
+{
+class ActionSoundSet;
+class MapActionButton;
+
+class MapActionMenu : public VantoEngine::NovaBehaviour
+{
+    SCRIPTRT_MANAGED_CLASS(MapActionMenu)
+public:
+    // Scene data.
+    float radiusSpeed = 20.0f;
+    VantoEngine::AnimationCurve* radiusCurve = nullptr;
+    float smallScreenScale = 1.0f;
+    int32_t smallScreenWidth = 1920;
+    // State.
+    float radius = 0.01f;
+    bool closed = true;
+    scriptrt::List<MapActionButton*>* buttons = nullptr;
+    float radiusScale = 1.0f;
+    ActionSoundSet* settings = nullptr;
+
+    // Nothing outside map modes 1 to 6; else the ring placed at the point, its buttons refreshed and
+    // shown or deactivated by their visible flag, and the open sound played.
+    void OpenAt(float x, float y, float z);
+    void OpenAtOrigin() { OpenAt(0.0f, 0.0f, 0.0f); }
+    // Every button hidden once and the ring closed; nothing on a closed ring.
+    void HideAll();
+    static void CloseAll();
+    // Every button below the ring (inactive ones too), each told it belongs to this ring.
+    void CollectButtons();
+    int32_t CountHidden() const;
+    static bool IsMapModeAllowed();
+    VantoEngine::Vector3 GetCentre();
+    bool IsOpen() const { return !closed; }
+    void Layout(float frameTime);
+    // The small-screen rule of Start: a touch device narrower than smallScreenWidth uses smallScreenScale.
+    void ApplyScreenScale(bool touch, int32_t screenWidth);
+
+    void Start();
+    void Update();
+    void OnDestroy();
+
+    // The started rings, in the order they started (a collector root).
+    static scriptrt::List<MapActionMenu*>* s_Menus;
+};
+} // namespace Game
