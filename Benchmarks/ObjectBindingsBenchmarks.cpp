@@ -253,10 +253,15 @@ void RemapRef(RefNode& node, const RefMap& map)
 }
 
 // ---- Instantiation ---------------------------------------------------------------------------------------------
+// The argument is a count of other live game objects. With none, the registry shrinks after each
+// destruction and grows again at the next instantiation; with 30,000 (a game's scene) its lookups leave
+// the cache and it rebuilds all its buckets every few instantiations, once the deleted ones fill it.
 void InstantiatePrefabThroughBinding(benchmark::State& state)
 {
     Engine engine;
     GameObject& prefab = engine.MakePrefab();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        engine.roots.push_back(&CreateGameObject("Other", {"Transform"}));
     using Instantiate = ScriptingObject* (*)(ScriptingObject*, const Vector3f*, const Quaternionf*);
     auto* instantiate = reinterpret_cast<Instantiate>(
         scriptrt::ResolveInternalCall("VantoEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle"));
@@ -272,7 +277,7 @@ void InstantiatePrefabThroughBinding(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InstantiatePrefabThroughBinding);
+BENCHMARK(InstantiatePrefabThroughBinding)->Arg(0)->Arg(30000);
 
 void InstantiatePrefabReference(benchmark::State& state)
 {

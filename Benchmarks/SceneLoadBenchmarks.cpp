@@ -243,4 +243,31 @@ void BM_LoadSceneFileOnMainThread(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kGameObjectCount);
 }
 BENCHMARK(BM_LoadSceneFileOnMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Reference: the same 10,000 game objects and transforms made on the main thread through the engine's
+// factories, named and placed as the file has them, with no file, no loading thread and no scene load.
+void BM_MakeSceneObjectsThroughFactories(benchmark::State& state)
+{
+    EnsureGameObjectClassesInitialized();
+    std::vector<std::string> names;
+    for (int i = 0; i < kGameObjectCount; ++i)
+        names.push_back("object" + std::to_string(i));
+    std::vector<GameObject*> made;
+    made.reserve(kGameObjectCount);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kGameObjectCount; ++i)
+        {
+            GameObject& gameObject = CreateGameObject(names[static_cast<size_t>(i)].c_str(), {"Transform"});
+            gameObject.QueryTransform()->SetLocalPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+            made.push_back(&gameObject);
+        }
+        state.PauseTiming();
+        for (GameObject* gameObject : made)
+            DestroyObjectWithChecks(gameObject);
+        made.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kGameObjectCount);
+}
+BENCHMARK(BM_MakeSceneObjectsThroughFactories)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -168,6 +168,7 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
             CloneHierarchy(*root, parent, table);
         else if (Object* clone = ProduceClone(source, table))
             AddPair(table, source, *clone);
+        table.registryErasures = GetObjectRegistry().GetErasureCount();
     }
     for (const Object* failed : table.unproduced)
     {
@@ -184,9 +185,20 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
 
 // Whether the pair's clone still lives: script code that runs while the clones are copied (the
 // serialization callbacks) or awoken may destroy any of them.
+bool NothingDestroyedSince(const CloneTable& table)
+{
+    return GetObjectRegistry().GetErasureCount() == table.registryErasures;
+}
+
 bool CloneStillExists(const CloneTable& table, size_t index)
 {
-    return FindObjectInRegistry(table.remap[index].replacement) == table.pairs[index].clone;
+    return NothingDestroyedSince(table) ||
+           FindObjectInRegistry(table.remap[index].replacement) == table.pairs[index].clone;
+}
+
+bool SourceStillExists(const CloneTable& table, size_t index)
+{
+    return NothingDestroyedSince(table) || FindObjectInRegistry(table.remap[index].source) == table.pairs[index].source;
 }
 
 Object* FindClone(const CloneTable& table, int32_t source)
@@ -219,7 +231,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         // The serialization callbacks of the copies before may have destroyed this source or clone.
         Object* original = table.pairs[i].source;
         Object* clone = table.pairs[i].clone;
-        if (FindObjectInRegistry(table.remap[i].source) != original || !CloneStillExists(table, i))
+        if (!SourceStillExists(table, i) || !CloneStillExists(table, i))
             continue;
         // Game objects and transforms were copied with the hierarchy.
         const TypeRecord* type = original->GetType();

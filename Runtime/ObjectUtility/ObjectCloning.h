@@ -29,6 +29,9 @@ struct CloneTable
     dynamic_array<Pair> pairs;
     dynamic_array<TempRemapEntry> remap;     // the same entries in the same order
     dynamic_array<const Object*> unproduced; // sources whose class has no factory, reported after the lock
+    // The registry's erasure count once every pair was made: while it holds, every pair still lives.
+    uint64_t registryErasures = kRegistryErasuresUnknown;
+    static constexpr uint64_t kRegistryErasuresUnknown = ~uint64_t(0);
 };
 
 // Each form answers the clone, or null when the source's class cannot be produced (reported) or when

@@ -144,7 +144,7 @@ void Object::PrepareForDestruction(Object* object)
         }
     }
 
-    GetObjectRegistry().GetTable().Erase(object->m_InstanceID);
+    GetObjectRegistry().Erase(object->m_InstanceID);
     if (ObjectDestroyedHook hook = GetObjectDestroyedHook())
         hook(object->m_InstanceID);
     object->CleanupBeforeDestroy();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,8 +43,18 @@ public:
     Mutex& GetMutex() { return m_Mutex; }
     int32_t& GetLowestInstanceID() { return m_LowestInstanceID; }
 
+    // Every identifier leaves through here. Identifiers are never reused, so while the count of
+    // erasures is unchanged every object found earlier is still registered under its identifier.
+    void Erase(int32_t instanceID)
+    {
+        if (m_Table.Erase(instanceID))
+            m_Erasures.fetch_add(1, std::memory_order_relaxed);
+    }
+    uint64_t GetErasureCount() const { return m_Erasures.load(std::memory_order_relaxed); }
+
 private:
     Table m_Table;
+    std::atomic<uint64_t> m_Erasures{0};
     Mutex m_Mutex;
     int32_t m_LowestInstanceID;
 };

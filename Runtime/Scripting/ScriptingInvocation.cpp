@@ -6,12 +6,6 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
-ScriptingArguments::ScriptingArguments() : count(0)
-{
-    for (void*& argument : arguments)
-        argument = nullptr;
-}
-
 void ScriptingArguments::AddValue(int32_t kind, Value value)
 {
     VANTO_ASSERT(count < kMaxArguments);
@@ -108,15 +102,6 @@ void ScriptingArguments::AddOutArgument(ScriptingObject** variable)
     AddPointer(kScriptingArgumentOut, variable);
 }
 
-ScriptingInvocation::ScriptingInvocation(ScriptingMethod method) : method(method) {}
-
-ScriptingInvocation ScriptingInvocation::ScriptingInvocationWithTarget(ScriptingObject* target, ScriptingMethod method)
-{
-    ScriptingInvocation invocation(method);
-    invocation.target = target;
-    return invocation;
-}
-
 ScriptingInvocation ScriptingInvocation::ScriptingInvocationOnValue(void* value, ScriptingMethod method)
 {
     ScriptingInvocation invocation(method);
@@ -145,18 +130,10 @@ ScriptingInvocation ScriptingInvocation::ScriptingInvocationInAssembly(const cha
     return ScriptingInvocation(FindScriptingMethodInAssembly(assembly, nameSpace, className, methodName));
 }
 
-ScriptingObject* ScriptingInvocation::Invoke(ScriptingObject** exception)
+void ScriptingInvocation::HandOnException(ScriptingObject* exception) const
 {
-    VANTO_ASSERT(exception != nullptr);
-    VANTO_ASSERT(!method.IsNull());
-    *exception = nullptr;
-    void* receiver = target != nullptr ? static_cast<void*>(target) : valueReceiver;
-    ScriptingObject* result = scriptrt::RuntimeInvoke(method.method, receiver, arguments.arguments, exception);
-    if (*exception == nullptr)
-        return result;
     if (logExceptions)
-        LogScriptingException(*exception, instanceID, nullptr);
-    return nullptr;
+        LogScriptingException(exception, instanceID, nullptr);
 }
 
 ScriptingObject* ScriptingInvocation::InvokeIfArgumentCountMatches(ScriptingObject** exception)

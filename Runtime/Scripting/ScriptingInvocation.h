@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Scripting/ScriptingObject.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 // Kind codes of the arguments (3 and 11 are not used).
 enum ScriptingArgumentKind : int32_t
@@ -32,7 +34,8 @@ struct ScriptingArguments
 {
     static constexpr int kMaxArguments = 12;
 
-    ScriptingArguments();
+    // Only the slots below `count` are written: Invoke clears the ones the method reads beyond them.
+    ScriptingArguments() : count(0) {}
 
     void AddBoolean(bool value);
     void AddInt(int32_t value);
@@ -74,9 +77,14 @@ class ScriptingInvocation
 {
 public:
     // A static method, or one whose target is set later.
-    explicit ScriptingInvocation(ScriptingMethod method);
+    explicit ScriptingInvocation(ScriptingMethod method) : method(method) {}
     // An instance method called on the target.
-    static ScriptingInvocation ScriptingInvocationWithTarget(ScriptingObject* target, ScriptingMethod method);
+    static ScriptingInvocation ScriptingInvocationWithTarget(ScriptingObject* target, ScriptingMethod method)
+    {
+        ScriptingInvocation invocation(method);
+        invocation.target = target;
+        return invocation;
+    }
     // The receiver is an unboxed value (methods of value types, constructors run on a value).
     static ScriptingInvocation ScriptingInvocationOnValue(void* value, ScriptingMethod method);
     // The named method of the target's class or a base, any argument count; null when absent.
@@ -87,7 +95,23 @@ public:
 
     // The return value (boxed for value types, null for void); null after an exception, which is then
     // logged when logExceptions is set and handed back through `exception` (null when none).
-    ScriptingObject* Invoke(ScriptingObject** exception);
+    // Inline: a behaviour's every update goes through here, and the runtime's invoke is the only call.
+    ScriptingObject* Invoke(ScriptingObject** exception)
+    {
+        VANTO_ASSERT(exception != nullptr);
+        VANTO_ASSERT(!method.IsNull());
+        void* receiver = target != nullptr ? static_cast<void*>(target) : valueReceiver;
+        // The runtime refuses a call whose value argument is missing: it reads a null pointer for it.
+        const size_t parameters = method.method->parameters.size();
+        for (size_t i = static_cast<size_t>(arguments.count); i < parameters && i < ScriptingArguments::kMaxArguments;
+             ++i)
+            arguments.arguments[i] = nullptr;
+        ScriptingObject* result = scriptrt::RuntimeInvoke(method.method, receiver, arguments.arguments, exception);
+        if (*exception == nullptr)
+            return result;
+        HandOnException(*exception);
+        return nullptr;
+    }
     // Null without calling when the method's parameter count differs from the argument count.
     ScriptingObject* InvokeIfArgumentCountMatches(ScriptingObject** exception = nullptr);
     // The boxed result read only when no exception was raised: false and 0 otherwise.
@@ -102,4 +126,8 @@ public:
     int32_t instanceID = 0; // the engine object the call concerns, for the exception's log entry
     bool logExceptions = true;
     ScriptingArguments arguments;
+
+private:
+    // Logs the exception when logExceptions is set.
+    void HandOnException(ScriptingObject* exception) const;
 };

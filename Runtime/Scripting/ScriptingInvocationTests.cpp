@@ -228,8 +228,23 @@ TEST_F(ScriptingInvocationTest, ArgumentsKeepValuesInTheirSlotsAndObjectsAsThems
     EXPECT_EQ("hi", ScriptingStringToUTF8(text));
     EXPECT_EQ(&value, arguments.arguments[4]);
     EXPECT_EQ(&out, arguments.arguments[5]);
-    for (int i = 6; i < ScriptingArguments::kMaxArguments; ++i)
-        EXPECT_EQ(nullptr, arguments.arguments[i]);
+}
+
+// A slot beyond the arguments given is never passed as the missing one, whatever it held before.
+TEST_F(ScriptingInvocationTest, AValueArgumentLeftOutIsRefusedNotReadFromAStaleSlot)
+{
+    LogCapture log;
+    Target* target = NewTarget();
+    ScriptingInvocation twice = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("Twice"));
+    twice.arguments.AddInt(21);
+    twice.arguments.count = 0;
+    ScriptingObject* exception = nullptr;
+    EXPECT_EQ(nullptr, twice.Invoke(&exception));
+    ASSERT_NE(nullptr, exception);
+    EXPECT_STREQ("ArgumentException", ScriptingClassGetName(ScriptingObjectGetClass(exception)));
+    EXPECT_EQ("Argument 0 of Twice is missing",
+              ScriptingStringToUTF8(static_cast<scriptrt::Exception*>(exception)->message));
+    ASSERT_EQ(1u, log.Messages().size());
 }
 
 TEST_F(ScriptingInvocationTest, EveryArgumentKindReachesTheCallee)

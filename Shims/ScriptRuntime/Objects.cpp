@@ -670,6 +670,9 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
     if (exception != nullptr)
         *exception = nullptr;
     ManagedObject* caught = nullptr;
+    // Pushed by hand rather than by a scope: the outer link stays in a register across the call, where a
+    // scope's would be read back from the frame (whose address the record holds) on every return.
+    const CallFrame* const outer = t_InnermostCallFrame;
     try
     {
         CheckInvocable(method, self, args);
@@ -677,11 +680,15 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
             method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
         if (method->invoker == nullptr)
             RaiseMissingMethod(method->name.c_str());
-        const CallFrameScope frame(method);
-        return method->invoker(method, self, args);
+        const CallFrame frame{method, outer};
+        t_InnermostCallFrame = &frame;
+        ManagedObject* result = method->invoker(method, self, args);
+        t_InnermostCallFrame = outer;
+        return result;
     }
     catch (...)
     {
+        t_InnermostCallFrame = outer;
         caught = CaughtException();
     }
     if (exception != nullptr)

@@ -12,18 +12,6 @@ namespace
 {
 Class* g_StackTraceClass = nullptr;
 
-// Innermost call last. Method records are never freed, so the record holds no managed reference.
-std::vector<const Method*>& ThreadCallRecord()
-{
-    thread_local std::vector<const Method*> record = []
-    {
-        std::vector<const Method*> made;
-        made.reserve(64);
-        return made;
-    }();
-    return record;
-}
-
 // A nested class's namespace is its outermost declaring class's.
 const std::string& StackTraceNamespaceOf(const Class* klass)
 {
@@ -38,40 +26,22 @@ const std::string& StackTraceNamespaceOf(const Class* klass)
 }
 } // namespace
 
-CallFrameScope::CallFrameScope(const Method* method) : CallFrameScope(method, false) {}
-
-CallFrameScope CallFrameScope::Entry(const Method* method)
-{
-    return CallFrameScope(method, true);
-}
-
-CallFrameScope::CallFrameScope(const Method* method, bool onlyWhenNotInnermost) : m_Pushed(false)
-{
-    std::vector<const Method*>& record = ThreadCallRecord();
-    if (onlyWhenNotInnermost && !record.empty() && record.back() == method)
-        return;
-    record.push_back(method);
-    m_Pushed = true;
-}
-
-CallFrameScope::~CallFrameScope()
-{
-    if (m_Pushed)
-        ThreadCallRecord().pop_back();
-}
+constinit thread_local const CallFrame* t_InnermostCallFrame = nullptr;
 
 size_t CallDepth()
 {
-    return ThreadCallRecord().size();
+    size_t depth = 0;
+    for (const CallFrame* frame = t_InnermostCallFrame; frame != nullptr; frame = frame->outer)
+        ++depth;
+    return depth;
 }
 
 std::string FormatCallRecord()
 {
-    const std::vector<const Method*>& record = ThreadCallRecord();
     std::string text;
-    for (size_t i = record.size(); i-- > 0;)
+    for (const CallFrame* frame = t_InnermostCallFrame; frame != nullptr; frame = frame->outer)
     {
-        const Method* method = record[i];
+        const Method* method = frame->method;
         if (!text.empty())
             text += '\n';
         text += "  at ";
@@ -97,12 +67,14 @@ std::string FormatCallRecord()
 
 StackTrace* StackTrace::Capture(int32_t skipFrames, bool)
 {
-    const std::vector<const Method*>& record = ThreadCallRecord();
     const size_t skip = skipFrames > 0 ? static_cast<size_t>(skipFrames) : 0;
-    const size_t count = record.size() > skip ? record.size() - skip : 0;
     // Copied before allocating: the collector may run, but nothing it does touches the record.
-    std::vector<const Method*> innermostFirst(record.rbegin() + static_cast<ptrdiff_t>(record.size() - count),
-                                              record.rend());
+    std::vector<const Method*> innermostFirst;
+    size_t index = 0;
+    for (const CallFrame* frame = t_InnermostCallFrame; frame != nullptr; frame = frame->outer, ++index)
+        if (index >= skip)
+            innermostFirst.push_back(frame->method);
+    const size_t count = innermostFirst.size();
     StackTrace* trace = New(static_cast<int32_t>(count), false);
     for (size_t i = 0; i < count; ++i)
         (*trace->methods)[i] = const_cast<Method*>(innermostFirst[i]);

@@ -14,21 +14,42 @@
 
 namespace scriptrt
 {
+// One managed call in progress: a link of the calling thread's record, on the native stack, so a call
+// pushes and pops with two stores and no allocation.
+struct CallFrame
+{
+    const Method* method;
+    const CallFrame* outer;
+};
+// The calling thread's innermost call in progress; null when none.
+extern constinit thread_local const CallFrame* t_InnermostCallFrame;
+
 // Pushes `method` on the calling thread's record for the scope's life. An entry scope pushes only
-// when `method` is not already the innermost call (the runtime's invoke pushed it).
+// when `method` is not already the innermost call (the runtime's invoke pushed it). The scope holds a
+// link of the record, so it never moves: Entry's result initialises the caller's variable in place.
 class CallFrameScope
 {
 public:
-    explicit CallFrameScope(const Method* method);
-    static CallFrameScope Entry(const Method* method);
-    CallFrameScope(CallFrameScope&& other) noexcept : m_Pushed(other.m_Pushed) { other.m_Pushed = false; }
+    explicit CallFrameScope(const Method* method) noexcept : CallFrameScope(method, false) {}
+    static CallFrameScope Entry(const Method* method) noexcept { return CallFrameScope(method, true); }
     CallFrameScope(const CallFrameScope&) = delete;
     CallFrameScope& operator=(const CallFrameScope&) = delete;
-    CallFrameScope& operator=(CallFrameScope&&) = delete;
-    ~CallFrameScope();
+    ~CallFrameScope()
+    {
+        if (m_Pushed)
+            t_InnermostCallFrame = m_Frame.outer;
+    }
 
 private:
-    CallFrameScope(const Method* method, bool onlyWhenNotInnermost);
+    CallFrameScope(const Method* method, bool onlyWhenNotInnermost) noexcept
+        : m_Frame{method, t_InnermostCallFrame},
+          m_Pushed(!onlyWhenNotInnermost || m_Frame.outer == nullptr || m_Frame.outer->method != method)
+    {
+        if (m_Pushed)
+            t_InnermostCallFrame = &m_Frame;
+    }
+
+    CallFrame m_Frame;
     bool m_Pushed;
 };
 
