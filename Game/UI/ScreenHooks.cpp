@@ -23,6 +23,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
@@ -193,6 +194,14 @@ void InstallBlocsCouncilItems()
             popup->SetNextExtras(effects, nullptr, nullptr);
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
+    ItemRegistry::Screens.showPanel = [](ItemRequest* request)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window =
+            VantoEngine::IsAlive(panels) ? dynamic_cast<ItemRequestWindow*>(panels->GetItemRequestWindow()) : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->ShowRequest(request);
+    };
 }
 
 GameWindowBase* SavingNotice()
@@ -268,6 +277,7 @@ void Clear()
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
+    ItemRegistry::Screens.showPanel = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
     SaveGameManager::Screens.showSavingNotice = nullptr;

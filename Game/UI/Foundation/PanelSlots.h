@@ -36,6 +36,8 @@
     X(WarSettlementWindow, GameWindowBase)                                                                             \
     X(ItemListWindow, GameWindowBase)                                                                                  \
     X(ItemMapWindow, GameWindowBase)                                                                                   \
+    X(ItemRequestWindow, GameWindowBase)                                                                               \
+    X(ItemDependentsWindow, GameWindowBase)                                                                            \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

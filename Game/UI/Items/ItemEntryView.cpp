@@ -1,0 +1,272 @@
+#include "Game/UI/Items/ItemEntryView.h"
+
+#include <algorithm>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/LayoutGroup.h"
+
+namespace Game
+{
+namespace
+{
+const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+int32_t EntryValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t EntryMoneyOf(Nation* nation)
+{
+    return nation->GetStateSet() != nullptr ? EntryValueOf(nation->GetStateSet()->GetTreasury()) : 0;
+}
+
+int32_t EntryFreePoolOf(Nation* nation)
+{
+    BudgetModule* budget =
+        nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget()) : nullptr;
+    return budget != nullptr ? budget->GetFree() : 0;
+}
+
+void EntryStartOf(NationItemEntry* entry)
+{
+    if (NationItemModule* items = NationItemModule::Of(entry->GetNation()->GetItemModule()))
+        items->StartEntry(entry);
+}
+
+void EntryRevokeOf(NationItemEntry* entry)
+{
+    if (NationItemModule* items = NationItemModule::Of(entry->GetNation()->GetItemModule()))
+        items->RevokeEntry(entry);
+}
+
+template <auto Function> PopupAction* EntryAction(NationItemEntry* entry)
+{
+    return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), entry));
+}
+} // namespace
+
+void ItemEntryView::SetRowShown(VantoEngine::UI::Text* row, bool shown)
+{
+    if (row == nullptr)
+        return;
+    VantoEngine::Transform* parent = row->get_transform()->get_parent();
+    SetActiveIfChanged(parent != nullptr ? parent->get_gameObject() : row->get_gameObject(), shown);
+}
+
+bool ItemEntryView::SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain)
+{
+    SetRowShown(row, need != 0);
+    if (row == nullptr || need == 0)
+        return need != 0;
+    if (plain)
+    {
+        row->set_color(kWhite);
+        row->set_text(ScreenText::Number(need));
+        return true;
+    }
+    row->set_color(have < need ? kRed : kWhite);
+    const int32_t shown = std::max(0, std::min(have, need));
+    row->set_text(ScreenText::Fill(kHaveNeedFormat, ScreenText::Chars(ScreenText::Number(shown)),
+                                   ScreenText::Chars(ScreenText::Number(need))));
+    return true;
+}
+
+bool ItemEntryView::SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force)
+{
+    const bool shown = value != 0 || force;
+    SetRowShown(row, shown);
+    if (row != nullptr && shown)
+        row->set_text(ScreenText::Number(value));
+    return shown;
+}
+
+VantoEngine::Color ItemEntryView::BackgroundOf(int32_t type) const
+{
+    switch (type)
+    {
+    case 1:
+        return colourProgress;
+    case 2:
+        return colourDone;
+    case 3:
+        return colourReverted;
+    case NationItemEntry::kStatusLocked:
+        return colourLocked;
+    default:
+        return colourOpen;
+    }
+}
+
+void ItemEntryView::Bind(NationItemEntry* shown)
+{
+    Nation* player = GetSessionPlayerNation();
+    if (shown == nullptr || player == nullptr)
+        return;
+    if (entry != shown)
+        Unbind();
+    entry = shown;
+    entry->AddChangedHandler(&OnEntryChanged, this);
+    if (nameText != nullptr)
+        nameText->set_text(entry->GetDisplayName());
+    if (icon != nullptr)
+        icon->set_sprite(entry->GetIcon());
+    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), EntryMoneyOf(player), false);
+    const bool points = SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player),
+                                       EntryValueOf(player->GetPrimaryModule()), false);
+    SetActiveIfChanged(costGroup, money || points);
+    SetActiveIfChanged(effectGroup,
+                       SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false));
+    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), EntryValueOf(player->GetKind1Module()), false);
+    SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
+    const ItemNode* definition = entry->GetDefinition();
+    if (indentLayout != nullptr && definition != nullptr)
+    {
+        VantoEngine::RectOffset* padding = indentLayout->get_padding();
+        if (padding != nullptr)
+            padding->set_left(indentStep * definition->level);
+    }
+    displayType = -1;
+    Refresh();
+}
+
+void ItemEntryView::Unbind()
+{
+    if (entry != nullptr)
+        entry->RemoveChangedHandler(&OnEntryChanged, this);
+    entry = nullptr;
+}
+
+void ItemEntryView::OnDestroy()
+{
+    Unbind();
+}
+
+void ItemEntryView::OnEntryChanged(NationItemEntry* changed, void* context)
+{
+    auto* view = static_cast<ItemEntryView*>(context);
+    if (changed == view->entry)
+        view->Refresh();
+}
+
+void ItemEntryView::Refresh()
+{
+    if (entry != nullptr)
+        ApplyDisplayType(entry->GetDisplayType());
+}
+
+void ItemEntryView::ApplyDisplayType(int32_t type)
+{
+    displayType = type;
+    if (background != nullptr)
+        background->set_color(BackgroundOf(type));
+    Nation* player = GetSessionPlayerNation();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    ItemOrder* job = entry != nullptr ? entry->GetOperation() : nullptr;
+    if (entry != nullptr)
+    {
+        if (type == 1 || type == 3)
+        {
+            SetActiveIfChanged(costGroup, false);
+            SetActiveIfChanged(effectGroup, false);
+            SetRowShown(stagePointsRow, false);
+            SetActiveIfChanged(durationGroup, true);
+            SetPlainRow(durationRow, job != nullptr ? job->GetDaysLeft() : 0, true);
+        }
+        else if (type == 2)
+        {
+            SetActiveIfChanged(costGroup, false);
+            SetActiveIfChanged(durationGroup, false);
+        }
+        else if (items != nullptr)
+            SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, items->GetPreparationDays(entry), 0, true));
+    }
+    if (statusText != nullptr)
+        statusText->set_text(TextTable::LookUp(type == 3 ? "item.status.reverted" : "item.status.open"));
+    RefreshRevokeMarker();
+}
+
+void ItemEntryView::RefreshRevokeMarker()
+{
+    const ItemNode* definition = entry != nullptr ? entry->GetDefinition() : nullptr;
+    const bool shown = entry != nullptr && entry->IsCompleted() && (definition == nullptr || !definition->permanent) &&
+                       !entry->IsPermanent() && !entry->HasStartedDependent();
+    SetActiveIfChanged(revokeMarker, shown);
+}
+
+void ItemEntryView::OnClick()
+{
+    Nation* player = GetSessionPlayerNation();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    NationItemEntry* own =
+        items != nullptr && entry != nullptr ? items->FindEntryById(entry->GetIdentifier()) : nullptr;
+    if (own == nullptr)
+        return;
+    if (own->IsCompleted() && !own->IsPermanent() && own->CanRevoke(player))
+        PopupWindow::ShowChoice(EntryAction<&EntryRevokeOf>(own), nullptr, own->GetDisplayName(),
+                                TextTable::LookUp(kRevokeQuestionKey), 0, false, own->GetIcon());
+    else if (own->IsAvailable() && own->IsNotStarted() && own->GetOperation() == nullptr)
+    {
+        if (items->GetFreeSlots() < 1)
+            PopupWindow::ShowMessage(
+                nullptr,
+                ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(kSlotsFormatKey)),
+                                 ScreenText::Chars(ScreenText::Number(std::max(items->GetFreeSlots(), 0))),
+                                 ScreenText::Chars(ScreenText::Number(items->GetTotalSlots()))),
+                TextTable::LookUp(kSlotsTitleKey), kSlotsPopupKind, false, own->GetIcon(), nullptr);
+        else if (own->CanStart(player))
+            PopupWindow::ShowChoice(EntryAction<&EntryStartOf>(own), nullptr, own->GetDisplayName(),
+                                    TextTable::LookUp(kStartQuestionKey), 0, false, own->GetIcon());
+    }
+    else if (own->GetDisplayType() == 1)
+    {
+        const ItemOrder* job = own->GetOperation();
+        PopupWindow::ShowMessage(
+            nullptr,
+            ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(kRunningFormatKey)),
+                             ScreenText::Chars(ScreenText::Number(job != nullptr ? job->GetDaysLeft() : 0))),
+            TextTable::LookUp(kRunningTitleKey), kRunningPopupKind, false, own->GetIcon(), nullptr);
+    }
+    const std::vector<ClickListener> listeners = clickedListeners;
+    for (const ClickListener& listener : listeners)
+        listener.handler(own, listener.context);
+}
+
+void ItemEntryView::AddClickedHandler(EntryHandler handler, void* context)
+{
+    RemoveClickedHandler(handler, context);
+    clickedListeners.push_back({handler, context});
+}
+
+void ItemEntryView::RemoveClickedHandler(EntryHandler handler, void* context)
+{
+    std::erase_if(clickedListeners, [&](const ClickListener& listener)
+                  { return listener.handler == handler && listener.context == context; });
+}
+
+SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationComponent)
+{
+    c.AddField("background", &ItemEntryView::background);
+    c.AddMethod<&ItemEntryView::OnClick>("OnClick");
+    c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
+}
+} // namespace Game
