@@ -368,6 +368,9 @@ HudObjects HudBuilder::Build()
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    // Below the popup: an item's start question comes up over the window that asked it.
+    BuildItemRequestWindow(main->get_transform(), made.flatSprite);
+    BuildItemDependentsWindow(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);

@@ -61,6 +61,10 @@ void ItemDependentsWindow::ShowEntry(NationItemEntry* entry)
 
 SCRIPTRT_CLASS(ItemDependentsWindow, "Game.dll", "Game", "ItemDependentsWindow", GameWindowBase)
 {
-    c.AddField("chipPrefab", &ItemDependentsWindow::chipPrefab);
+    using Self = ItemDependentsWindow;
+    c.AddField("titleText", &Self::titleText);
+    c.AddField("iconImage", &Self::iconImage);
+    c.AddField("chipParent", &Self::chipParent);
+    c.AddField("chipPrefab", &Self::chipPrefab);
 }
 } // namespace Game

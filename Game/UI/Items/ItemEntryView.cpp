@@ -141,9 +141,18 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     const ItemNode* definition = entry->GetDefinition();
     if (indentLayout != nullptr && definition != nullptr)
     {
-        VantoEngine::RectOffset* padding = indentLayout->get_padding();
-        if (padding != nullptr)
-            padding->set_left(indentStep * definition->level);
+        // A fresh offset: the group lays its rows out again only when its padding is replaced.
+        VantoEngine::RectOffset* old = indentLayout->get_padding();
+        VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+        if (old != nullptr)
+        {
+            padding->set_right(old->get_right());
+            padding->set_top(old->get_top());
+            padding->set_bottom(old->get_bottom());
+        }
+        padding->set_left(indentStep * definition->level);
+        if (old == nullptr || old->get_left() != padding->get_left())
+            indentLayout->set_padding(padding);
     }
     displayType = -1;
     Refresh();
@@ -265,7 +274,27 @@ void ItemEntryView::RemoveClickedHandler(EntryHandler handler, void* context)
 
 SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationComponent)
 {
-    c.AddField("background", &ItemEntryView::background);
+    using Self = ItemEntryView;
+    c.AddField("nameText", &Self::nameText);
+    c.AddField("icon", &Self::icon);
+    c.AddField("moneyRow", &Self::moneyRow);
+    c.AddField("actionPointRow", &Self::actionPointRow);
+    c.AddField("poolRow", &Self::poolRow);
+    c.AddField("durationRow", &Self::durationRow);
+    c.AddField("stagePointsRow", &Self::stagePointsRow);
+    c.AddField("statusText", &Self::statusText);
+    c.AddField("costGroup", &Self::costGroup);
+    c.AddField("effectGroup", &Self::effectGroup);
+    c.AddField("durationGroup", &Self::durationGroup);
+    c.AddField("revokeMarker", &Self::revokeMarker);
+    c.AddField("indentLayout", &Self::indentLayout);
+    c.AddField("background", &Self::background);
+    c.AddField("colourOpen", &Self::colourOpen);
+    c.AddField("colourProgress", &Self::colourProgress);
+    c.AddField("colourDone", &Self::colourDone);
+    c.AddField("colourReverted", &Self::colourReverted);
+    c.AddField("colourLocked", &Self::colourLocked);
+    c.AddField("indentStep", &Self::indentStep);
     c.AddMethod<&ItemEntryView::OnClick>("OnClick");
     c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
 }

@@ -278,7 +278,25 @@ void ItemRequestWindow::RefreshContent()
 
 SCRIPTRT_CLASS(ItemRequestWindow, "Game.dll", "Game", "ItemRequestWindow", GameWindowBase)
 {
-    c.AddField("confirmButton", &ItemRequestWindow::confirmButton);
+    using Self = ItemRequestWindow;
+    c.AddField("titleLabel", &Self::titleLabel);
+    c.AddField("headLabel", &Self::headLabel);
+    c.AddField("iconImage", &Self::iconImage);
+    c.AddField("descriptionLabel", &Self::descriptionLabel);
+    c.AddField("requirementsArea", &Self::requirementsArea);
+    c.AddField("costsArea", &Self::costsArea);
+    c.AddField("moneyLine", &Self::moneyLine);
+    c.AddField("actionPointLine", &Self::actionPointLine);
+    c.AddField("durationLine", &Self::durationLine);
+    c.AddField("requirementCostLine", &Self::requirementCostLine);
+    c.AddField("costModeObject", &Self::costModeObject);
+    c.AddField("refundModeObject", &Self::refundModeObject);
+    c.AddField("confirmButton", &Self::confirmButton);
+    c.AddField("buttonLabel", &Self::buttonLabel);
+    c.AddField("requirementsContainer", &Self::requirementsContainer);
+    c.AddField("requirementRowPrefab", &Self::requirementRowPrefab);
+    c.AddField("enabledColour", &Self::enabledColour);
+    c.AddField("disabledColour", &Self::disabledColour);
     c.AddMethod<&ItemRequestWindow::OnClickConfirm>("OnClickConfirm");
     c.AddMethod<&ItemRequestWindow::OnClickCancel>("OnClickCancel");
 }
