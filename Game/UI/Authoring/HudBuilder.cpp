@@ -351,6 +351,9 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+    // Below the popup (built after these): an item's start question comes up over the window that asked it.
+    BuildItemRequestWindow(canvas, sprite);
+    BuildItemDependentsWindow(canvas, sprite);
 }
 
 HudObjects HudBuilder::Build()
@@ -368,9 +371,6 @@ HudObjects HudBuilder::Build()
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
-    // Below the popup: an item's start question comes up over the window that asked it.
-    BuildItemRequestWindow(main->get_transform(), made.flatSprite);
-    BuildItemDependentsWindow(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);

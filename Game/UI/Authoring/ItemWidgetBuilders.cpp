@@ -2,6 +2,7 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -25,6 +26,26 @@ VantoEngine::UI::Text* CardRow(const char* name, VantoEngine::Transform* parent,
     text->set_color(Theme::kTextColour);
     text->set_raycastTarget(false);
     return text;
+}
+// An action row template (inactive): icon, name and value on one line.
+ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject("ActionRow", parent);
+    const float size = Theme::kItemCardRowHeight;
+    Place(holder, {0.0f, 0.0f, width, size});
+    holder->SetActive(false);
+    auto* row = holder->AddComponent<ItemActionRow>();
+    row->iconImage = Panel("Icon", holder->get_transform(), {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    row->iconImage->set_raycastTarget(false);
+    const float half = (width - size) / 2.0f;
+    row->nameLabel = Label("Name", holder->get_transform(), {size, 0.0f, half, size}, "");
+    row->valueLabel = Label("Value", holder->get_transform(), {size + half, 0.0f, half, size}, "");
+    for (VantoEngine::UI::Text* text : {row->nameLabel, row->valueLabel})
+    {
+        text->set_color(Theme::kTextColour);
+        text->set_raycastTarget(false);
+    }
+    return row;
 }
 } // namespace
 
@@ -59,6 +80,8 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->poolRow = CardRow("Pool", rows->get_transform(), width);
     card->durationRow = CardRow("Duration", rows->get_transform(), width);
     card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width);
+    card->actionParent = rows->get_transform();
+    card->actionRowPrefab = ActionRowTemplate(button->get_transform(), width, sprite);
     card->revokeMarker = Panel("RevokeMarker", button->get_transform(), {rect.get_width() - 16.0f, 4.0f, 12.0f, 12.0f},
                                Theme::kHintMarkerColour, sprite)
                              ->get_gameObject();

@@ -38,6 +38,7 @@
     X(ItemMapWindow, GameWindowBase)                                                                                   \
     X(ItemRequestWindow, GameWindowBase)                                                                               \
     X(ItemDependentsWindow, GameWindowBase)                                                                            \
+    X(ResolutionConfirmWindow, GameWindowBase)                                                                         \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

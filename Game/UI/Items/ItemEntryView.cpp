@@ -9,12 +9,14 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemActionRow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
@@ -154,8 +156,46 @@ void ItemEntryView::Bind(NationItemEntry* shown)
         if (old == nullptr || old->get_left() != padding->get_left())
             indentLayout->set_padding(padding);
     }
+    RebuildActionRows(entry->GetEffects(), true);
     displayType = -1;
     Refresh();
+}
+
+void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise)
+{
+    if (actionRowPrefab == nullptr)
+        return;
+    if (actionRows == nullptr)
+        actionRows = scriptrt::List<ItemActionRow*>::New();
+    for (int32_t i = actionRows->Count() - 1; i >= 0; --i)
+        if (ItemActionRow* row = (*actionRows)[i]; VantoEngine::IsAlive(row))
+            VantoEngine::Object::Destroy(row->get_gameObject());
+    actionRows->Clear();
+    const auto make = [this]
+    {
+        auto* row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);
+        row->get_transform()->SetParent(actionParent != nullptr ? actionParent : get_transform());
+        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        SetActiveIfChanged(row->get_gameObject(), true);
+        actionRows->Add(row);
+        return row;
+    };
+    bool anyShown = false;
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
+        anyShown = anyShown || !ItemActionRow::IsHidden((*actions)[i]);
+    if (anyShown)
+        for (int32_t i = 0; i < actions->Count(); ++i)
+        {
+            ItemActionRow* row = make();
+            if (initialise && !row->Set((*actions)[i], entry, 0, false, 0, 1))
+                SetActiveIfChanged(row->get_gameObject(), false);
+        }
+    if (actionRows->Count() == 0)
+    {
+        ItemActionRow* row = make();
+        if (entry != nullptr)
+            row->SetPlain(entry->GetDescription(), scriptrt::StringNew(""));
+    }
 }
 
 void ItemEntryView::Unbind()
@@ -295,6 +335,8 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("colourReverted", &Self::colourReverted);
     c.AddField("colourLocked", &Self::colourLocked);
     c.AddField("indentStep", &Self::indentStep);
+    c.AddField("actionParent", &Self::actionParent);
+    c.AddField("actionRowPrefab", &Self::actionRowPrefab);
     c.AddMethod<&ItemEntryView::OnClick>("OnClick");
     c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
 }

@@ -24,6 +24,8 @@ class Text;
 
 namespace Game
 {
+class ItemActionRow;
+class NationActionDefinition;
 class NationItemEntry;
 
 class ItemEntryView : public NationComponent
@@ -64,9 +66,12 @@ public:
     VantoEngine::Color colourReverted{0.40f, 0.22f, 0.20f, 1.0f};
     VantoEngine::Color colourLocked{0.30f, 0.30f, 0.30f, 1.0f};
     int32_t indentStep = kIndentStep;
+    VantoEngine::Transform* actionParent = nullptr;
+    ItemActionRow* actionRowPrefab = nullptr;
     // State.
     NationItemEntry* entry = nullptr;
     int32_t displayType = -1;
+    scriptrt::List<ItemActionRow*>* actionRows = nullptr;
 
     // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
     // (its earlier entry no longer).
@@ -91,6 +96,9 @@ public:
     // A plain figure row: shown when the value is not 0 (or forced), with the value.
     static bool SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force);
     VantoEngine::Color BackgroundOf(int32_t type) const;
+    // A row per action (each set up when initialising; one that shows nothing hidden); without an
+    // action that shows, one plain row with the entry's description.
+    void RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise);
 
 private:
     static void OnEntryChanged(NationItemEntry* changed, void* context);

@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -21,6 +25,7 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemFocusButton.h"
@@ -68,7 +73,7 @@ protected:
              {std::pair{"item.entry.noSlots", "No free slot"},
               std::pair{"item.entry.noSlotsFormat", "{0} of {1} slots free"},
               std::pair{"item.entry.running", "In progress"}, std::pair{"item.entry.runningFormat", "{0} days left"},
-              std::pair{"item.entry.revoke", "Revoke this item?"}})
+              std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -449,5 +454,98 @@ TEST_F(ItemEntryViewTest, ASlotIconWithoutAnEntryShowsNoIconAndAnEmptyName)
     EXPECT_FALSE(icon->iconImage->get_enabled());
     EXPECT_FALSE(icon->extraObject->get_activeSelf());
     VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+}
+Game::NationActionDefinition* Action(int32_t kind, const char* key)
+{
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = kind;
+    action->key = scriptrt::StringNew(key);
+    return action;
+}
+
+TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDescription)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->description = scriptrt::StringNew("Paved roads between the towns");
+    for (const bool onlyHidden : {false, true})
+    {
+        m_Roads->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        if (onlyHidden)
+            m_Roads->data->actions->Add(Action(Game::ItemActionRow::kHiddenKind, "Upkeep"));
+        card->Bind(m_Roads);
+        ASSERT_EQ(1, card->actionRows->Count()) << onlyHidden;
+        Game::ItemActionRow* row = (*card->actionRows)[0];
+        EXPECT_EQ("Paved roads between the towns", Utf8(row->nameLabel->get_text())) << onlyHidden;
+        EXPECT_EQ(nullptr, row->action);
+    }
+    // One action that shows: one row per action, the hidden one hiding itself.
+    m_Roads->data->actions->Add(Action(Game::ItemActionRow::kHiddenKind, "Shown"));
+    card->Bind(m_Roads);
+    ASSERT_EQ(2, card->actionRows->Count());
+    EXPECT_FALSE((*card->actionRows)[0]->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE((*card->actionRows)[1]->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(ItemEntryViewTest, AnActionRowHidesAListedKeyDropsTheCountOfAnEndedRecordAndMayRefuseItsTooltip)
+{
+    ItemEntryView* card = Card();
+    Game::ItemActionRow* row = VantoEngine::Object::Instantiate<Game::ItemActionRow>(card->actionRowPrefab);
+    row->get_transform()->SetParent(m_Canvas->get_transform());
+    row->get_gameObject()->SetActive(true);
+    EXPECT_FALSE(row->Set(Action(Game::ItemActionRow::kHiddenKind, "Upkeep"), m_Roads, 0, true, 3, 1));
+    EXPECT_FALSE(row->get_gameObject()->get_activeSelf()) << "a listed key of the pool kind";
+
+    row->get_gameObject()->SetActive(true);
+    Game::NationModule* module = m_Player->GetModuleOfKind(Game::ItemActionRow::kHiddenKind);
+    ASSERT_NE(nullptr, module);
+    module->keyedValues = scriptrt::List<Game::ModuleKeyedValue*>::New();
+    Game::ModuleKeyedValue* record = Game::ModuleKeyedValue::New(scriptrt::StringNew("Levy"));
+    module->keyedValues->Add(record);
+    struct Case
+    {
+        int32_t state;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Levy (3x)"}, Case{2, "Levy"}})
+    {
+        record->first = c.state;
+        row->nameLabel->set_text(scriptrt::StringNew("Levy"));
+        EXPECT_TRUE(row->Set(Action(Game::ItemActionRow::kHiddenKind, "Levy"), m_Roads, 0, true, 3, 1));
+        EXPECT_EQ(c.name, Utf8(row->nameLabel->get_text())) << "record state " << c.state;
+    }
+
+    row->SetPlain(scriptrt::StringNew("Plain words"), scriptrt::StringNew(""));
+    row->tooltipCount = 0;
+    EXPECT_FALSE(row->FillTooltip()) << "a tooltip count of 0";
+    row->tooltipCount = 1;
+    EXPECT_TRUE(row->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Plain words"}),
+              screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+    row->SetHighlighted(true);
+    EXPECT_EQ(kRed, row->valueLabel->get_color());
+}
+
+TEST_F(ItemEntryViewTest, TheAppliedFlagHoldsOnlyForACompletedItemsKindNineActionOfThePoolKey)
+{
+    ItemEntryView* card = Card();
+    Game::ItemActionRow* row = VantoEngine::Object::Instantiate<Game::ItemActionRow>(card->actionRowPrefab);
+    struct Case
+    {
+        int32_t status;
+        int32_t kind;
+        const char* key;
+        bool applied;
+    };
+    for (const Case& c :
+         {Case{2, 9, "Pool", true}, Case{1, 9, "Pool", false}, Case{2, 8, "Pool", false}, Case{2, 9, "Levy", false}})
+    {
+        m_Roads->status = c.status;
+        row->item = m_Roads;
+        row->action = Action(c.kind, c.key);
+        EXPECT_EQ(c.applied, row->IsApplied()) << c.status << " " << c.kind << " " << c.key;
+    }
+    row->item = nullptr;
+    EXPECT_FALSE(row->IsApplied()) << "no item";
+    VantoEngine::Object::DestroyImmediate(row->get_gameObject());
 }
 } // namespace itementryviewtests
