@@ -167,17 +167,26 @@ void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* a
         return;
     if (actionRows == nullptr)
         actionRows = scriptrt::List<ItemActionRow*>::New();
+    // The rows are pooled for the card's life: a tree binds many cards at once, and making and
+    // destroying row objects on every bind would cost more than all the rest of it.
     for (int32_t i = actionRows->Count() - 1; i >= 0; --i)
-        if (ItemActionRow* row = (*actionRows)[i]; VantoEngine::IsAlive(row))
-            VantoEngine::Object::Destroy(row->get_gameObject());
-    actionRows->Clear();
-    const auto make = [this]
+        if (!VantoEngine::IsAlive((*actionRows)[i]))
+            actionRows->RemoveAt(i);
+    int32_t used = 0;
+    const auto take = [this, &used]
     {
-        auto* row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);
-        row->get_transform()->SetParent(actionParent != nullptr ? actionParent : get_transform());
-        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        ItemActionRow* row = nullptr;
+        if (used < actionRows->Count())
+            row = (*actionRows)[used];
+        else
+        {
+            row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);
+            row->get_transform()->SetParent(actionParent != nullptr ? actionParent : get_transform());
+            row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+            actionRows->Add(row);
+        }
+        ++used;
         SetActiveIfChanged(row->get_gameObject(), true);
-        actionRows->Add(row);
         return row;
     };
     bool anyShown = false;
@@ -186,16 +195,26 @@ void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* a
     if (anyShown)
         for (int32_t i = 0; i < actions->Count(); ++i)
         {
-            ItemActionRow* row = make();
+            ItemActionRow* row = take();
             if (initialise && !row->Set((*actions)[i], entry, 0, false, 0, 1))
                 SetActiveIfChanged(row->get_gameObject(), false);
         }
-    if (actionRows->Count() == 0)
+    if (used == 0)
     {
-        ItemActionRow* row = make();
+        ItemActionRow* row = take();
         if (entry != nullptr)
             row->SetPlain(entry->GetDescription(), scriptrt::StringNew(""));
     }
+    for (int32_t i = used; i < actionRows->Count(); ++i)
+        SetActiveIfChanged((*actionRows)[i]->get_gameObject(), false);
+}
+
+int32_t ItemEntryView::GetShownActionRowCount() const
+{
+    int32_t shown = 0;
+    for (int32_t i = 0; actionRows != nullptr && i < actionRows->Count(); ++i)
+        shown += (*actionRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+    return shown;
 }
 
 void ItemEntryView::Unbind()

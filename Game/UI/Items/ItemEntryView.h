@@ -99,6 +99,8 @@ public:
     // A row per action (each set up when initialising; one that shows nothing hidden); without an
     // action that shows, one plain row with the entry's description.
     void RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise);
+    // The rows of the last rebuild that show (a pooled row beyond them is hidden).
+    int32_t GetShownActionRowCount() const;
 
 private:
     static void OnEntryChanged(NationItemEntry* changed, void* context);

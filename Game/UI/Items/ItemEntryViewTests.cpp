@@ -484,6 +484,10 @@ TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDe
     ASSERT_EQ(2, card->actionRows->Count());
     EXPECT_FALSE((*card->actionRows)[0]->get_gameObject()->get_activeSelf());
     EXPECT_TRUE((*card->actionRows)[1]->get_gameObject()->get_activeSelf());
+    // Back to an item without actions: the rows are reused, the surplus hidden.
+    card->Bind(m_Census);
+    EXPECT_EQ(2, card->actionRows->Count());
+    EXPECT_EQ(1, card->GetShownActionRowCount());
 }
 
 TEST_F(ItemEntryViewTest, AnActionRowHidesAListedKeyDropsTheCountOfAnEndedRecordAndMayRefuseItsTooltip)
