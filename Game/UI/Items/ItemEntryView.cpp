@@ -14,9 +14,11 @@
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/ItemActionRow.h"
+#include "Game/UI/Items/ItemDependentsWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
@@ -304,6 +306,15 @@ void ItemEntryView::OnClick()
         else if (own->CanStart(player))
             PopupWindow::ShowChoice(EntryAction<&EntryStartOf>(own), nullptr, own->GetDisplayName(),
                                     TextTable::LookUp(kStartQuestionKey), 0, false, own->GetIcon());
+    }
+    else if (own->HasStartedDependent())
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* dependents = VantoEngine::IsAlive(panels)
+                               ? dynamic_cast<ItemDependentsWindow*>(panels->GetItemDependentsWindow())
+                               : nullptr;
+        if (VantoEngine::IsAlive(dependents))
+            dependents->ShowEntry(own);
     }
     else if (own->GetDisplayType() == 1)
     {

@@ -309,10 +309,17 @@ TEST_F(ItemEntryViewTest, OnlyARevocableCompletedItemOffersRevokingAndShowsTheMa
             Popup()->ChooseSecond();
         }
     }
-    // A running dependent keeps the item: no marker.
+    // A running dependent keeps the item: no marker, and a tap shows the dependents instead.
     m_Railways->SetStatus(NationItemEntry::kStatusRunning);
     card->Bind(m_Roads);
     EXPECT_FALSE(card->revokeMarker->get_activeSelf());
+    card->OnClick();
+    Driver().Frames(2);
+    EXPECT_FALSE(Popup()->IsShown());
+    auto* dependents = dynamic_cast<Game::ItemDependentsWindow*>(Panels()->GetItemDependentsWindow());
+    EXPECT_TRUE(dependents->IsShown());
+    ASSERT_EQ(1, dependents->chips->Count());
+    EXPECT_EQ(m_Railways, (*dependents->chips)[0]->GetEntry());
 }
 
 TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsThroughTheModel)
