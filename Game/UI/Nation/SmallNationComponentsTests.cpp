@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Provinces/Province.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Council/Resolution.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Council/ResolutionConfirmWindow.h"
+#include "Game/UI/Nation/EconomyValueLabel.h"
 #include "Game/UI/Nation/NationFlagButton.h"
 #include "Game/UI/Nation/RelationValueLabel.h"
 #include "Game/UI/Testing/HudTestSupport.h"
@@ -122,5 +125,26 @@ TEST_F(SmallNationComponentsTest, AResolutionCostingNothingHidesTheCostBlock)
     window->ShowResolution(resolution, nullptr, nullptr, nullptr);
     EXPECT_FALSE(window->costObject->get_activeSelf()) << "both costs 0";
     window->Cancel();
+}
+TEST_F(SmallNationComponentsTest, TheEconomyLabelShowsThePlayersValueOrTheFocusedNations)
+{
+    m_Player->get_gameObject()->SetActive(true);
+    m_Other->get_gameObject()->SetActive(true);
+    Game::IntValueModule* own = Game::IntValueModule::Of(m_Player->GetStateSet()->GetEconomyModule());
+    Game::IntValueModule* other = Game::IntValueModule::Of(m_Other->GetStateSet()->GetEconomyModule());
+    ASSERT_NE(nullptr, own);
+    ASSERT_NE(nullptr, other);
+    own->SetValue(120);
+    other->SetValue(75);
+    GameObject* holder = Keep(Game::Authoring::RectObject("Economy", ScreenCanvas()->get_transform()));
+    auto* label = holder->AddComponent<Game::EconomyValueLabel>();
+    label->valueText = Game::Authoring::Label("Value", holder->get_transform(), {0, 0, 40, 20}, "");
+    Focus(m_Other);
+    for (const bool player : {true, false})
+    {
+        label->usePlayerNation = player;
+        label->Refresh();
+        EXPECT_EQ(player ? "120" : "75", screentestsupport::Utf8(label->valueText->get_text())) << player;
+    }
 }
 } // namespace smallnationcomponentstests
