@@ -299,14 +299,38 @@ bool NationItemModule::PayCosts(int32_t resourceCost, int32_t primaryCost)
     return true;
 }
 
-void NationItemModule::Refund(int32_t resourceCost, int32_t primaryCost, float factor)
+int32_t NationItemModule::RefundShare(int32_t cost, float ratio)
+{
+    // Truncated toward zero: 0.5 of 7 gives 3. The product is the float one the refunds always took.
+    const float share = ratio * static_cast<float>(cost);
+    if (!(share == share))
+        return 0;
+    return static_cast<int32_t>(std::clamp<float>(share, -2147483648.0f, 2147483520.0f));
+}
+
+NationItemModule::Refunds NationItemModule::GetCancelRefund(const ItemRegistryEntry* entry, Nation* target) const
+{
+    if (entry == nullptr)
+        return {};
+    const ItemRegistry* registry = ItemRegistry::GetCurrent();
+    if (entry->IsItemLike())
+    {
+        const auto* copy = static_cast<const NationItemEntry*>(entry);
+        const float ratio = registry != nullptr ? registry->itemRefundRatio : 1.0f;
+        return {RefundShare(copy->GetItemResourceCost(GetNation()), ratio),
+                RefundShare(copy->GetItemPrimaryCost(GetNation()), ratio)};
+    }
+    const float ratio = registry != nullptr ? registry->actionRefundRatio : 1.0f;
+    return {RefundShare(entry->GetResourceCost(GetNation(), target), ratio),
+            RefundShare(entry->GetPrimaryCost(GetNation(), target), ratio)};
+}
+
+void NationItemModule::Refund(const Refunds& refunds)
 {
     NationStateSet* set = GetNation() != nullptr ? GetNation()->GetStateSet() : nullptr;
-    // Truncated toward zero: 0.5 of 7 gives 3.
-    ItemModuleAddClamped(set != nullptr ? ItemModuleValueOf(set->GetTreasury()) : nullptr,
-                         static_cast<int64_t>(factor * static_cast<float>(resourceCost)));
+    ItemModuleAddClamped(set != nullptr ? ItemModuleValueOf(set->GetTreasury()) : nullptr, refunds.money);
     ItemModuleAddClamped(GetNation() != nullptr ? ItemModuleValueOf(GetNation()->GetPrimaryModule()) : nullptr,
-                         static_cast<int64_t>(factor * static_cast<float>(primaryCost)));
+                         refunds.primary);
 }
 
 ItemOrder* NationItemModule::StartOrder(ItemRegistryEntry* entry, Nation* target, Province* province, bool free,
@@ -362,6 +386,8 @@ bool NationItemModule::StartEntry(const ItemRegistryEntry* entry)
 
 void NationItemModule::RaiseStateChanged(ItemRegistryEntry* entry)
 {
+    if (entry != nullptr && entry->IsItemLike())
+        static_cast<NationItemEntry*>(entry)->RaiseChanged();
     if (stateChanged != nullptr)
         stateChanged(entry, handlerContext);
     if (entryChanged != nullptr)
@@ -428,19 +454,9 @@ void NationItemModule::CancelOrder(const ItemRegistryEntry* entry, Nation* targe
         if (ItemModuleIsLevelKind(own) || (own->IsItemLike() && wasPreparing))
             --usedSlots;
     }
-    ItemRegistry* registry = ItemRegistry::GetCurrent();
-    if (own->IsItemLike())
-    {
-        auto* copy = static_cast<NationItemEntry*>(own);
-        Refund(copy->GetItemResourceCost(GetNation()), copy->GetItemPrimaryCost(GetNation()),
-               registry != nullptr ? registry->itemRefundRatio : 1.0f);
-        if (wasPreparing)
-            copy->OnReset(order);
-    }
-    else
-        Refund(own->GetResourceCost(GetNation(), order->targetNation),
-               own->GetPrimaryCost(GetNation(), order->targetNation),
-               registry != nullptr ? registry->actionRefundRatio : 1.0f);
+    Refund(GetCancelRefund(own, order->targetNation));
+    if (own->IsItemLike() && wasPreparing)
+        static_cast<NationItemEntry*>(own)->OnReset(order);
     // An active order cancelled before its end takes its effects back: finished without the after-phase
     // hook they would stay in the nation's values for good.
     if (order->GetState() == ItemOrderState::Active && !order->failed && !own->IsItemLike())

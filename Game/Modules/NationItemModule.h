@@ -98,6 +98,16 @@ public:
     // A secondary entry: allowed, no order of its kind toward the target, the primary cost affordable.
     bool CanStartSecondary(Nation* target, const ItemRegistryEntry* entry) const;
 
+    // What cancelling the entry's order toward the target gives back: the costs scaled by the
+    // registry's refund ratio of its family, each truncated toward zero (0.5 of 5 gives 2).
+    struct Refunds
+    {
+        int32_t money = 0;
+        int32_t primary = 0;
+    };
+    Refunds GetCancelRefund(const ItemRegistryEntry* entry, Nation* target) const;
+    static int32_t RefundShare(int32_t cost, float ratio);
+
     // ---- Actions ----
     // The order started (costs paid unless free); null when refused. Costs are checked before any is
     // paid: an order the nation cannot pay for is refused and changes nothing.
@@ -146,7 +156,7 @@ private:
     void RestoreOrders(const GameList<ItemOrder*>& saved);
     void ReleaseStaleOrders();
     bool PayCosts(int32_t resourceCost, int32_t primaryCost);
-    void Refund(int32_t resourceCost, int32_t primaryCost, float factor);
+    void Refund(const Refunds& refunds);
 
     // The next order the day step visits; an order removed before it (a handler cancelling from inside
     // the step) moves it back, so no order loses its day.

@@ -29,6 +29,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
@@ -225,6 +226,14 @@ void InstallBlocsCouncilItems()
             popup->SetNextExtras(effects, nullptr, nullptr);
         Message(result != nullptr ? Action<&FocusOrder>(result) : nullptr, title, message, 0);
     };
+    ItemRegistry::Screens.showPanel = [](ItemRequest* request)
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* window =
+            VantoEngine::IsAlive(panels) ? dynamic_cast<ItemRequestWindow*>(panels->GetItemRequestWindow()) : nullptr;
+        if (VantoEngine::IsAlive(window))
+            window->ShowRequest(request);
+    };
 }
 
 GameWindowBase* SavingNotice()
@@ -320,6 +329,7 @@ void Clear()
     BlocManager::Screens.showProposalPanel = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;
     ItemRegistry::Screens.showMessage = nullptr;
+    ItemRegistry::Screens.showPanel = nullptr;
     ScenarioEventManager::Screens.showEvent = nullptr;
     ScenarioEventManager::Screens.isEventShown = nullptr;
     Nation::Screens.showPeriodChoice = nullptr;

@@ -139,6 +139,36 @@ void NationItemEntry::SetStatus(int32_t newStatus)
     status = newStatus;
     if (statusHandler != nullptr)
         statusHandler(this, newStatus, statusContext);
+    RaiseChanged();
+}
+
+void NationItemEntry::AddChangedHandler(ChangedHandler handler, void* context)
+{
+    RemoveChangedHandler(handler, context);
+    changedListeners.push_back({handler, context});
+}
+
+void NationItemEntry::RemoveChangedHandler(ChangedHandler handler, void* context)
+{
+    std::erase_if(changedListeners, [&](const ChangedListener& listener)
+                  { return listener.handler == handler && listener.context == context; });
+}
+
+void NationItemEntry::RaiseChanged()
+{
+    // A copy: a listener may remove itself (or another) while the change is told.
+    const GameList<ChangedListener> listeners = changedListeners;
+    for (const ChangedListener& listener : listeners)
+        listener.handler(this, listener.context);
+}
+
+int32_t NationItemEntry::GetDisplayType() const
+{
+    if (!available)
+        return kStatusLocked;
+    if (operation != nullptr && operation->GetState() != ItemOrderState::Idle)
+        return static_cast<int32_t>(operation->GetState());
+    return status >= kStatusIdle && status <= kStatusRevoked ? status : kStatusIdle;
 }
 
 NationItemModule* NationItemEntry::OwnerModule() const

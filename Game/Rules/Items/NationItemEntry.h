@@ -24,9 +24,12 @@ public:
     static constexpr int32_t kStatusRunning = 1;
     static constexpr int32_t kStatusCompleted = 2;
     static constexpr int32_t kStatusRevoked = 3;
-    static constexpr int32_t kStatusSaved = 4; // only from a save; counts as not completed
+    static constexpr int32_t kStatusSaved = 4;  // only from a save; counts as not completed
+    static constexpr int32_t kStatusLocked = 4; // the display type of an entry not available
 
     using StatusHandler = void (*)(NationItemEntry* entry, int32_t status, void* context);
+    // A screen's listener of the entry's changes (its status, a job started or ended on it).
+    using ChangedHandler = void (*)(NationItemEntry* entry, void* context);
 
     // A template of the node: predecessor -1, available and latest.
     static NationItemEntry* NewTemplate(ItemNode* node);
@@ -52,6 +55,12 @@ public:
     int32_t appliedPrimaryUpkeep = 0;
     StatusHandler statusHandler = nullptr;
     void* statusContext = nullptr;
+    struct ChangedListener
+    {
+        ChangedHandler handler = nullptr;
+        void* context = nullptr;
+    };
+    GameList<ChangedListener> changedListeners;
 
     ItemNode* GetData() const { return data; }
     int32_t GetStatus() const { return status; }
@@ -74,8 +83,16 @@ public:
     // The node's prepared description text; the empty text without one.
     scriptrt::String* GetDescription() const;
 
-    // Raises the status handler with the new status.
+    // Raises the status handler with the new status, then the changed listeners.
     void SetStatus(int32_t newStatus);
+    // A listener already added is removed first, so a repeated set-up never doubles it. Screens run on
+    // the main thread only: a plain list does.
+    void AddChangedHandler(ChangedHandler handler, void* context);
+    void RemoveChangedHandler(ChangedHandler handler, void* context);
+    void RaiseChanged();
+    // The display state the item widgets share: 4 locked (not available), else the running job's phase,
+    // else the status (a status read from a save counts as not started).
+    int32_t GetDisplayType() const;
 
     // ---- Checks (a null nation is a caller error) ----
     bool CanStart(Nation* owner) const;

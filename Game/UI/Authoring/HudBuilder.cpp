@@ -351,6 +351,9 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     WindowWithRoot<NationEditWindow>("NationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<StoredNationEditWindow>("StoredNationEditWindow", canvas, area, colour, sprite);
     WindowWithRoot<BlocEditWindow>("BlocEditWindow", canvas, area, colour, sprite);
+    // Below the popup (built after these): an item's start question comes up over the window that asked it.
+    BuildItemRequestWindow(canvas, sprite);
+    BuildItemDependentsWindow(canvas, sprite);
 }
 
 HudObjects HudBuilder::Build()

@@ -2,15 +2,94 @@
 
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemActionRow.h"
+#include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
 {
+namespace
+{
+// A row of the card: a holder (what the card shows and hides) with its text, not a tap target.
+VantoEngine::UI::Text* CardRow(const char* name, VantoEngine::Transform* parent, float width)
+{
+    VantoEngine::GameObject* row = RectObject(name, parent);
+    Place(row, {0.0f, 0.0f, width, Theme::kItemCardRowHeight});
+    VantoEngine::UI::Text* text =
+        Label("Text", row->get_transform(), {0.0f, 0.0f, width, Theme::kItemCardRowHeight}, "");
+    text->set_color(Theme::kTextColour);
+    text->set_raycastTarget(false);
+    return text;
+}
+// An action row template (inactive): icon, name and value on one line.
+ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* holder = RectObject("ActionRow", parent);
+    const float size = Theme::kItemCardRowHeight;
+    Place(holder, {0.0f, 0.0f, width, size});
+    holder->SetActive(false);
+    auto* row = holder->AddComponent<ItemActionRow>();
+    row->iconImage = Panel("Icon", holder->get_transform(), {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    row->iconImage->set_raycastTarget(false);
+    const float half = (width - size) / 2.0f;
+    row->nameLabel = Label("Name", holder->get_transform(), {size, 0.0f, half, size}, "");
+    row->valueLabel = Label("Value", holder->get_transform(), {size + half, 0.0f, half, size}, "");
+    for (VantoEngine::UI::Text* text : {row->nameLabel, row->valueLabel})
+    {
+        text->set_color(Theme::kTextColour);
+        text->set_raycastTarget(false);
+    }
+    return row;
+}
+} // namespace
+
+ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::UI::Button* button = PushButton("ItemEntryCard", parent, rect, Theme::kItemOpenColour);
+    // The background shows the display state as it is: no tint over it.
+    button->set_transition(VantoEngine::UI::TransitionKind::None);
+    auto* card = button->get_gameObject()->AddComponent<ItemEntryView>();
+    card->background = button->GetComponent<VantoEngine::UI::Image>();
+    card->background->set_sprite(sprite);
+    card->colourOpen = Theme::kItemOpenColour;
+    card->colourProgress = Theme::kItemRunningColour;
+    card->colourDone = Theme::kItemDoneColour;
+    card->colourReverted = Theme::kItemRevertedColour;
+    card->colourLocked = Theme::kItemLockedColour;
+    const float icon = Theme::kItemCardRowHeight * 2.0f;
+    card->icon = Panel("Icon", button->get_transform(), {4.0f, rect.get_height() - icon - 4.0f, icon, icon},
+                       {1.0f, 1.0f, 1.0f, 1.0f}, sprite);
+    card->icon->set_raycastTarget(false);
+    VantoEngine::GameObject* rows = RectObject("Rows", button->get_transform());
+    const float width = rect.get_width() - icon - 12.0f;
+    Place(rows, {icon + 8.0f, 4.0f, width, rect.get_height() - 8.0f});
+    auto* layout = rows->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+    layout->set_expandChildrenHeight(false);
+    card->indentLayout = layout;
+    // Each row shows and hides itself; the card lays out only those shown.
+    card->nameText = CardRow("Name", rows->get_transform(), width);
+    card->statusText = CardRow("Status", rows->get_transform(), width);
+    card->moneyRow = CardRow("Money", rows->get_transform(), width);
+    card->actionPointRow = CardRow("ActionPoints", rows->get_transform(), width);
+    card->poolRow = CardRow("Pool", rows->get_transform(), width);
+    card->durationRow = CardRow("Duration", rows->get_transform(), width);
+    card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width);
+    card->actionParent = rows->get_transform();
+    card->actionRowPrefab = ActionRowTemplate(button->get_transform(), width, sprite);
+    card->revokeMarker = Panel("RevokeMarker", button->get_transform(), {rect.get_width() - 16.0f, 4.0f, 12.0f, 12.0f},
+                               Theme::kHintMarkerColour, sprite)
+                             ->get_gameObject();
+    card->revokeMarker->SetActive(false);
+    Bind(button, card, "OnClick");
+    return card;
+}
+
 ItemFocusButton* BuildItemChip(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button = PushButton("EntryChip", parent, rect, Theme::kButtonColour);

@@ -25,3 +25,15 @@ ItemFocusButton* BuildItemChip(VantoEngine::Transform* parent, VantoEngine::Rect
 ActionMessageItem* BuildActionRow(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);
 } // namespace Game::Authoring
+
+namespace Game
+{
+class ItemEntryView;
+} // namespace Game
+
+namespace Game::Authoring
+{
+// An item entry card in the rectangle: its background by display state from the theme, a tap on it
+// running the card's click; its rows one under another, indented by tree level.
+ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
+} // namespace Game::Authoring

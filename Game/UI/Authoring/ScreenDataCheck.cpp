@@ -84,7 +84,7 @@ constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow", "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
     "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
-    "ProjectWindow"};
+    "ProjectWindow", "ItemRequestWindow", "ItemDependentsWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {

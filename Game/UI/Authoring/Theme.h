@@ -446,5 +446,30 @@ constexpr VantoEngine::Rect DeclareWindowRect()
 {
     return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,
             kDeclareHeight};
+// The item entry card: its background by display state (not started, running, completed, reverted,
+// locked), its rows one under another, and the item request and dependents windows around the centre.
+constexpr VantoEngine::Color kItemOpenColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kItemRunningColour{0.18f, 0.34f, 0.58f, 1.0f};
+constexpr VantoEngine::Color kItemDoneColour{0.20f, 0.46f, 0.24f, 1.0f};
+constexpr VantoEngine::Color kItemRevertedColour{0.46f, 0.22f, 0.18f, 1.0f};
+constexpr VantoEngine::Color kItemLockedColour{0.34f, 0.34f, 0.34f, 1.0f};
+constexpr float kItemCardWidth = 240.0f;
+constexpr float kItemCardHeight = 120.0f;
+constexpr float kItemCardRowHeight = 20.0f;
+constexpr float kItemRequestWidth = 420.0f;
+constexpr float kItemRequestHeight = 380.0f;
+constexpr float kItemRequestRowHeight = 24.0f;
+constexpr float kItemRequestMargin = 16.0f;
+constexpr VantoEngine::Rect ItemRequestRect()
+{
+    return {(kReferenceWidth - kItemRequestWidth) / 2.0f, (kReferenceHeight - kItemRequestHeight) / 2.0f,
+            kItemRequestWidth, kItemRequestHeight};
+}
+constexpr float kItemDependentsWidth = 320.0f;
+constexpr float kItemDependentsHeight = 240.0f;
+constexpr VantoEngine::Rect ItemDependentsRect()
+{
+    return {(kReferenceWidth - kItemDependentsWidth) / 2.0f, (kReferenceHeight - kItemDependentsHeight) / 2.0f,
+            kItemDependentsWidth, kItemDependentsHeight};
 }
 } // namespace Game::Authoring::Theme

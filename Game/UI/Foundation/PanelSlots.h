@@ -36,6 +36,9 @@
     X(WarSettlementWindow, GameWindowBase)                                                                             \
     X(ItemListWindow, GameWindowBase)                                                                                  \
     X(ItemMapWindow, GameWindowBase)                                                                                   \
+    X(ItemRequestWindow, GameWindowBase)                                                                               \
+    X(ItemDependentsWindow, GameWindowBase)                                                                            \
+    X(ResolutionConfirmWindow, GameWindowBase)                                                                         \
     X(ItemListWindowVariant, GameWindowBase)                                                                           \
     X(BlocLeaderWindow, GameWindowBase)                                                                                \
     X(NationStatusWindow, GameWindowBase)                                                                              \

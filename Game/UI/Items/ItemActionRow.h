@@ -1,0 +1,68 @@
+#pragma once
+
+// One action an item carries, as the module of the action's kind words it for the player's nation:
+// name, value and icon, an optional count suffix, the value red or white, and a tooltip with both
+// texts. A row without action shows a plain text with the default item icon.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/NationComponent.h"
+#include "ScriptingAPI/Math/Color.h"
+
+namespace VantoEngine::UI
+{
+class Image;
+} // namespace VantoEngine::UI
+
+namespace Game
+{
+class ItemRegistryEntry;
+class ModuleDescription;
+class NationActionDefinition;
+class NationModule;
+
+class ItemActionRow : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(ItemActionRow)
+public:
+    // The actions of the pool kind whose row shows nothing (game data).
+    static constexpr int32_t kHiddenKind = 22;
+    static constexpr const char* kHiddenKeys[] = {"Upkeep", "Hidden"};
+    // The kind-9 key whose action counts as applied once the item is completed.
+    static constexpr int32_t kAppliedKind = 9;
+    static constexpr const char* kAppliedKey = "Pool";
+    static constexpr const char* kCountKey = "item.action.count";
+    static constexpr const char* kSuffixFormat = " ({0})";
+    static constexpr const char* kLineFormat = "{0}: {1}";
+
+    // Scene data (every object optional).
+    VantoEngine::UI::Text* nameLabel = nullptr;
+    VantoEngine::UI::Text* valueLabel = nullptr;
+    VantoEngine::UI::Image* iconImage = nullptr;
+    VantoEngine::Color normalColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color highlightColour{1.0f, 0.0f, 0.0f, 1.0f};
+    // State.
+    scriptrt::String* plainText = nullptr;
+    NationActionDefinition* action = nullptr;
+    NationModule* module = nullptr;
+    ItemRegistryEntry* item = nullptr;
+    int32_t count = 0;
+    int32_t tooltipCount = 1;
+    // 1 while the module's record of the action's key is running, 0 once it ended.
+    int32_t modeNumber = 1;
+
+    // An action of the pool kind with a key of the hidden list: its row shows nothing.
+    static bool IsHidden(const NationActionDefinition* shown);
+    // False when the row hid itself. The argument is the reverse flag: non-zero words the action's undoing.
+    bool Set(NationActionDefinition* shown, ItemRegistryEntry* owner, int32_t argument, bool showCount,
+             int32_t shownCount, int32_t shownTooltipCount);
+    void SetPlain(scriptrt::String* text, scriptrt::String* valueText);
+    void SetHighlighted(bool highlighted);
+    bool IsApplied() const;
+    void Refresh() override;
+    bool FillTooltip() override;
+
+private:
+    ModuleDescription* Describe(Nation* nation, int32_t argument) const;
+};
+} // namespace Game

@@ -1,0 +1,81 @@
+// Five built item entry cards drawn by the engine on OpenGL ES (Mesa headless), one in each display
+// state (not started, running, completed, reverted, locked): each card's background shows the theme's
+// colour of its state. The test skips without an OpenGL ES context.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/ShownNationInfo.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
+#include "Game/UI/Authoring/ScreenObjects.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Testing/HudPixelTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/UILibraryPixelTestSupport.h"
+
+namespace itementrycardpixeltests
+{
+namespace Theme = Game::Authoring::Theme;
+using uilibrarytests::OpaquePixel;
+
+class ItemEntryCardPixelTest : public Game::Testing::HudPixelTest
+{
+};
+
+TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    Game::GameSession* session = StartSession();
+    VantoEngine::GameObject* nationObject = Keep("Player");
+    auto* player = nationObject->AddComponent<Game::Nation>();
+    nationObject->SetActive(true);
+    session->SetPlayerNation(player);
+    session->selectedNation = Keep("Shown")->AddComponent<Game::ShownNationInfo>();
+    Game::NationItemModule* module = Game::NationItemModule::Of(player->GetItemModule());
+    module->entries.clear();
+    BuildHud();
+
+    VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Cards");
+    m_Objects.push_back(canvas);
+    const VantoEngine::Color colours[] = {Theme::kItemOpenColour, Theme::kItemRunningColour, Theme::kItemDoneColour,
+                                          Theme::kItemRevertedColour, Theme::kItemLockedColour};
+    const float step = Theme::kItemCardHeight + 16.0f;
+    for (int type = 0; type < 5; ++type)
+    {
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = scriptrt::StringNew(("item" + std::to_string(type)).c_str());
+        node->name = node->key;
+        node->id = 2000 + type;
+        Game::NationItemEntry* entry = Game::NationItemEntry::NewTemplate(node);
+        entry->nation = player;
+        module->entries.push_back(entry);
+        if (type == 1)
+        {
+            entry->operation = Game::ItemOrder::New(entry, player, nullptr, nullptr);
+            entry->operation->state = Game::ItemOrderState::Preparing;
+        }
+        else if (type == 2 || type == 3)
+            entry->status = type;
+        entry->available = type != 4;
+        Game::ItemEntryView* card = Game::Authoring::BuildItemEntryCard(
+            canvas->get_transform(),
+            {16.0f, 16.0f + step * static_cast<float>(type), Theme::kItemCardWidth, Theme::kItemCardHeight}, nullptr);
+        card->Bind(entry);
+        ASSERT_EQ(type, card->GetDisplayType());
+    }
+    m_Driver->Frames(1);
+    Draw();
+    for (int type = 0; type < 5; ++type)
+        // Clear of the icon (top left), the rows (right of the icon) and the revoke marker (top right).
+        ExpectPixel(24, static_cast<int>(24.0f + step * static_cast<float>(type)), OpaquePixel(colours[type]), 2,
+                    "the background of display state " + std::to_string(type));
+}
+} // namespace itementrycardpixeltests

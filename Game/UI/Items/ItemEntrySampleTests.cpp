@@ -1,0 +1,98 @@
+// The start road on the sample's own item trees, played in process with the HUD built over it: a card
+// of the player's roads is tapped, the start question confirmed through the popup's button, and the
+// item starts once (paid once, one slot taken) while the card turns to running on the entry's change.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Testing/ScreenDriver.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Graphics/Image.h"
+
+namespace itementrysampletests
+{
+using Game::NationItemEntry;
+
+class ItemEntrySampleTest : public screentestsupport::ScreenTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.02;
+    static constexpr int32_t kWidth = 1024;
+    static constexpr int32_t kHeight = 768;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        m_Screen.SetScreenSize(kWidth, kHeight);
+        m_Driver =
+            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Game.Stop();
+        m_Driver.reset();
+        ScreenTest::TearDown();
+    }
+
+    livegametestsupport::LiveGame m_Game;
+    Game::Authoring::HudObjects m_Hud;
+    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
+};
+
+TEST_F(ItemEntrySampleTest, TheSamplesRoadsStartOnceFromATappedCardAndItsCardTurnsRunning)
+{
+    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                               [this] { Frame(kFrameSeconds); }));
+    Game::GameSession* session = m_Game.GetSession();
+    session->GetClock()->SetSpeed(0); // the item's days stand still
+    m_Hud = Game::Authoring::HudBuilder::Build();
+    m_Hud.Activate();
+    m_Driver->Frames(2);
+    Game::Nation* player = session->GetPlayerNation();
+    Game::NationItemModule* items = Game::NationItemModule::Of(player->GetItemModule());
+    ASSERT_NE(nullptr, items);
+    NationItemEntry* roads = items->FindState(scriptrt::StringNew("roads"));
+    ASSERT_NE(nullptr, roads) << "the sample's economy tree";
+    ASSERT_EQ(0, roads->GetDisplayType());
+    auto* money = Game::IntValueModule::Of(player->GetStateSet()->GetTreasury());
+    auto* points = Game::IntValueModule::Of(player->GetPrimaryModule());
+    money->SetValue(500);
+    points->SetValue(50);
+    const size_t orders = items->orders.size();
+    const int32_t used = items->GetUsedSlots();
+
+    Game::ItemEntryView* card = Game::Authoring::BuildItemEntryCard(
+        ScreenCanvas()->get_transform(),
+        {300.0f, 300.0f, Game::Authoring::Theme::kItemCardWidth, Game::Authoring::Theme::kItemCardHeight}, nullptr);
+    card->Bind(roads);
+    m_Driver->Frame();
+    m_Driver->Tap(card->get_gameObject());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 3, "the start question"));
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frame();
+
+    EXPECT_EQ(orders + 1, items->orders.size()) << "started once";
+    EXPECT_EQ(used + 1, items->GetUsedSlots());
+    EXPECT_EQ(500 - roads->GetItemResourceCost(player), money->GetValue()) << "paid once";
+    EXPECT_EQ(1, card->GetDisplayType()) << "turned by the entry's change";
+    EXPECT_EQ(Game::Authoring::Theme::kItemRunningColour, card->background->get_color());
+}
+} // namespace itementrysampletests

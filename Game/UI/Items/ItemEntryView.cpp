@@ -1,0 +1,373 @@
+#include "Game/UI/Items/ItemEntryView.h"
+
+#include <algorithm>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BudgetModule.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/Rules/Notifications/Notification.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemActionRow.h"
+#include "Game/UI/Items/ItemDependentsWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/LayoutGroup.h"
+
+namespace Game
+{
+namespace
+{
+const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+int32_t EntryValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t EntryMoneyOf(Nation* nation)
+{
+    return nation->GetStateSet() != nullptr ? EntryValueOf(nation->GetStateSet()->GetTreasury()) : 0;
+}
+
+int32_t EntryFreePoolOf(Nation* nation)
+{
+    BudgetModule* budget =
+        nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget()) : nullptr;
+    return budget != nullptr ? budget->GetFree() : 0;
+}
+
+void EntryStartOf(NationItemEntry* entry)
+{
+    if (NationItemModule* items = NationItemModule::Of(entry->GetNation()->GetItemModule()))
+        items->StartEntry(entry);
+}
+
+void EntryRevokeOf(NationItemEntry* entry)
+{
+    if (NationItemModule* items = NationItemModule::Of(entry->GetNation()->GetItemModule()))
+        items->RevokeEntry(entry);
+}
+
+template <auto Function> PopupAction* EntryAction(NationItemEntry* entry)
+{
+    return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), entry));
+}
+} // namespace
+
+void ItemEntryView::SetRowShown(VantoEngine::UI::Text* row, bool shown)
+{
+    if (row == nullptr)
+        return;
+    VantoEngine::Transform* parent = row->get_transform()->get_parent();
+    SetActiveIfChanged(parent != nullptr ? parent->get_gameObject() : row->get_gameObject(), shown);
+}
+
+bool ItemEntryView::SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain)
+{
+    SetRowShown(row, need != 0);
+    if (row == nullptr || need == 0)
+        return need != 0;
+    if (plain)
+    {
+        row->set_color(kWhite);
+        row->set_text(ScreenText::Number(need));
+        return true;
+    }
+    row->set_color(have < need ? kRed : kWhite);
+    const int32_t shown = std::max(0, std::min(have, need));
+    row->set_text(ScreenText::Fill(kHaveNeedFormat, ScreenText::Chars(ScreenText::Number(shown)),
+                                   ScreenText::Chars(ScreenText::Number(need))));
+    return true;
+}
+
+bool ItemEntryView::SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force)
+{
+    const bool shown = value != 0 || force;
+    SetRowShown(row, shown);
+    if (row != nullptr && shown)
+        row->set_text(ScreenText::Number(value));
+    return shown;
+}
+
+VantoEngine::Color ItemEntryView::BackgroundOf(int32_t type) const
+{
+    switch (type)
+    {
+    case 1:
+        return colourProgress;
+    case 2:
+        return colourDone;
+    case 3:
+        return colourReverted;
+    case NationItemEntry::kStatusLocked:
+        return colourLocked;
+    default:
+        return colourOpen;
+    }
+}
+
+void ItemEntryView::Bind(NationItemEntry* shown)
+{
+    Nation* player = GetSessionPlayerNation();
+    if (shown == nullptr || player == nullptr)
+        return;
+    if (entry != shown)
+        Unbind();
+    entry = shown;
+    entry->AddChangedHandler(&OnEntryChanged, this);
+    if (nameText != nullptr)
+        nameText->set_text(entry->GetDisplayName());
+    if (icon != nullptr)
+        icon->set_sprite(entry->GetIcon());
+    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), EntryMoneyOf(player), false);
+    const bool points = SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player),
+                                       EntryValueOf(player->GetPrimaryModule()), false);
+    SetActiveIfChanged(costGroup, money || points);
+    SetActiveIfChanged(effectGroup,
+                       SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false));
+    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), EntryValueOf(player->GetKind1Module()), false);
+    SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
+    const ItemNode* definition = entry->GetDefinition();
+    if (indentLayout != nullptr && definition != nullptr)
+    {
+        // A fresh offset: the group lays its rows out again only when its padding is replaced.
+        VantoEngine::RectOffset* old = indentLayout->get_padding();
+        VantoEngine::RectOffset* padding = VantoEngine::RectOffset::New();
+        if (old != nullptr)
+        {
+            padding->set_right(old->get_right());
+            padding->set_top(old->get_top());
+            padding->set_bottom(old->get_bottom());
+        }
+        padding->set_left(indentStep * definition->level);
+        if (old == nullptr || old->get_left() != padding->get_left())
+            indentLayout->set_padding(padding);
+    }
+    RebuildActionRows(entry->GetEffects(), true);
+    displayType = -1;
+    Refresh();
+}
+
+void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise)
+{
+    if (actionRowPrefab == nullptr)
+        return;
+    if (actionRows == nullptr)
+        actionRows = scriptrt::List<ItemActionRow*>::New();
+    // The rows are pooled for the card's life: a tree binds many cards at once, and making and
+    // destroying row objects on every bind would cost more than all the rest of it.
+    for (int32_t i = actionRows->Count() - 1; i >= 0; --i)
+        if (!VantoEngine::IsAlive((*actionRows)[i]))
+            actionRows->RemoveAt(i);
+    int32_t used = 0;
+    const auto take = [this, &used]
+    {
+        ItemActionRow* row = nullptr;
+        if (used < actionRows->Count())
+            row = (*actionRows)[used];
+        else
+        {
+            row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);
+            row->get_transform()->SetParent(actionParent != nullptr ? actionParent : get_transform());
+            row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+            actionRows->Add(row);
+        }
+        ++used;
+        SetActiveIfChanged(row->get_gameObject(), true);
+        return row;
+    };
+    bool anyShown = false;
+    for (int32_t i = 0; actions != nullptr && i < actions->Count(); ++i)
+        anyShown = anyShown || !ItemActionRow::IsHidden((*actions)[i]);
+    if (anyShown)
+        for (int32_t i = 0; i < actions->Count(); ++i)
+        {
+            ItemActionRow* row = take();
+            if (initialise && !row->Set((*actions)[i], entry, 0, false, 0, 1))
+                SetActiveIfChanged(row->get_gameObject(), false);
+        }
+    if (used == 0)
+    {
+        ItemActionRow* row = take();
+        if (entry != nullptr)
+            row->SetPlain(entry->GetDescription(), scriptrt::StringNew(""));
+    }
+    for (int32_t i = used; i < actionRows->Count(); ++i)
+        SetActiveIfChanged((*actionRows)[i]->get_gameObject(), false);
+}
+
+int32_t ItemEntryView::GetShownActionRowCount() const
+{
+    int32_t shown = 0;
+    for (int32_t i = 0; actionRows != nullptr && i < actionRows->Count(); ++i)
+        shown += (*actionRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+    return shown;
+}
+
+void ItemEntryView::Unbind()
+{
+    if (entry != nullptr)
+        entry->RemoveChangedHandler(&OnEntryChanged, this);
+    entry = nullptr;
+}
+
+void ItemEntryView::OnDestroy()
+{
+    Unbind();
+}
+
+void ItemEntryView::OnEntryChanged(NationItemEntry* changed, void* context)
+{
+    auto* view = static_cast<ItemEntryView*>(context);
+    if (changed == view->entry)
+        view->Refresh();
+}
+
+void ItemEntryView::Refresh()
+{
+    if (entry != nullptr)
+        ApplyDisplayType(entry->GetDisplayType());
+}
+
+void ItemEntryView::ApplyDisplayType(int32_t type)
+{
+    displayType = type;
+    if (background != nullptr)
+        background->set_color(BackgroundOf(type));
+    Nation* player = GetSessionPlayerNation();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    ItemOrder* job = entry != nullptr ? entry->GetOperation() : nullptr;
+    if (entry != nullptr)
+    {
+        if (type == 1 || type == 3)
+        {
+            SetActiveIfChanged(costGroup, false);
+            SetActiveIfChanged(effectGroup, false);
+            SetRowShown(stagePointsRow, false);
+            SetActiveIfChanged(durationGroup, true);
+            SetPlainRow(durationRow, job != nullptr ? job->GetDaysLeft() : 0, true);
+        }
+        else if (type == 2)
+        {
+            SetActiveIfChanged(costGroup, false);
+            SetActiveIfChanged(durationGroup, false);
+        }
+        else if (items != nullptr)
+            SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, items->GetPreparationDays(entry), 0, true));
+    }
+    if (statusText != nullptr)
+        statusText->set_text(TextTable::LookUp(type == 3 ? "item.status.reverted" : "item.status.open"));
+    RefreshRevokeMarker();
+}
+
+void ItemEntryView::RefreshRevokeMarker()
+{
+    const ItemNode* definition = entry != nullptr ? entry->GetDefinition() : nullptr;
+    const bool shown = entry != nullptr && entry->IsCompleted() && (definition == nullptr || !definition->permanent) &&
+                       !entry->IsPermanent() && !entry->HasStartedDependent();
+    SetActiveIfChanged(revokeMarker, shown);
+}
+
+void ItemEntryView::OnClick()
+{
+    Nation* player = GetSessionPlayerNation();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    NationItemEntry* own =
+        items != nullptr && entry != nullptr ? items->FindEntryById(entry->GetIdentifier()) : nullptr;
+    if (own == nullptr)
+        return;
+    if (own->IsCompleted() && !own->IsPermanent() && own->CanRevoke(player))
+        PopupWindow::ShowChoice(EntryAction<&EntryRevokeOf>(own), nullptr, own->GetDisplayName(),
+                                TextTable::LookUp(kRevokeQuestionKey), 0, false, own->GetIcon());
+    else if (own->IsAvailable() && own->IsNotStarted() && own->GetOperation() == nullptr)
+    {
+        if (items->GetFreeSlots() < 1)
+            PopupWindow::ShowMessage(
+                nullptr,
+                ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(kSlotsFormatKey)),
+                                 ScreenText::Chars(ScreenText::Number(std::max(items->GetFreeSlots(), 0))),
+                                 ScreenText::Chars(ScreenText::Number(items->GetTotalSlots()))),
+                TextTable::LookUp(kSlotsTitleKey), kSlotsPopupKind, false, own->GetIcon(), nullptr);
+        else if (own->CanStart(player))
+            PopupWindow::ShowChoice(EntryAction<&EntryStartOf>(own), nullptr, own->GetDisplayName(),
+                                    TextTable::LookUp(kStartQuestionKey), 0, false, own->GetIcon());
+    }
+    else if (own->HasStartedDependent())
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        auto* dependents = VantoEngine::IsAlive(panels)
+                               ? dynamic_cast<ItemDependentsWindow*>(panels->GetItemDependentsWindow())
+                               : nullptr;
+        if (VantoEngine::IsAlive(dependents))
+            dependents->ShowEntry(own);
+    }
+    else if (own->GetDisplayType() == 1)
+    {
+        const ItemOrder* job = own->GetOperation();
+        PopupWindow::ShowMessage(
+            nullptr,
+            ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(kRunningFormatKey)),
+                             ScreenText::Chars(ScreenText::Number(job != nullptr ? job->GetDaysLeft() : 0))),
+            TextTable::LookUp(kRunningTitleKey), kRunningPopupKind, false, own->GetIcon(), nullptr);
+    }
+    const std::vector<ClickListener> listeners = clickedListeners;
+    for (const ClickListener& listener : listeners)
+        listener.handler(own, listener.context);
+}
+
+void ItemEntryView::AddClickedHandler(EntryHandler handler, void* context)
+{
+    RemoveClickedHandler(handler, context);
+    clickedListeners.push_back({handler, context});
+}
+
+void ItemEntryView::RemoveClickedHandler(EntryHandler handler, void* context)
+{
+    std::erase_if(clickedListeners, [&](const ClickListener& listener)
+                  { return listener.handler == handler && listener.context == context; });
+}
+
+SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationComponent)
+{
+    using Self = ItemEntryView;
+    c.AddField("nameText", &Self::nameText);
+    c.AddField("icon", &Self::icon);
+    c.AddField("moneyRow", &Self::moneyRow);
+    c.AddField("actionPointRow", &Self::actionPointRow);
+    c.AddField("poolRow", &Self::poolRow);
+    c.AddField("durationRow", &Self::durationRow);
+    c.AddField("stagePointsRow", &Self::stagePointsRow);
+    c.AddField("statusText", &Self::statusText);
+    c.AddField("costGroup", &Self::costGroup);
+    c.AddField("effectGroup", &Self::effectGroup);
+    c.AddField("durationGroup", &Self::durationGroup);
+    c.AddField("revokeMarker", &Self::revokeMarker);
+    c.AddField("indentLayout", &Self::indentLayout);
+    c.AddField("background", &Self::background);
+    c.AddField("colourOpen", &Self::colourOpen);
+    c.AddField("colourProgress", &Self::colourProgress);
+    c.AddField("colourDone", &Self::colourDone);
+    c.AddField("colourReverted", &Self::colourReverted);
+    c.AddField("colourLocked", &Self::colourLocked);
+    c.AddField("indentStep", &Self::indentStep);
+    c.AddField("actionParent", &Self::actionParent);
+    c.AddField("actionRowPrefab", &Self::actionRowPrefab);
+    c.AddMethod<&ItemEntryView::OnClick>("OnClick");
+    c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
+}
+} // namespace Game

@@ -1,0 +1,117 @@
+#pragma once
+
+// One item of the player's nation as a card of the item screens: its name and icon, the have/need rows
+// of its costs, its effect and pool amounts, its duration, an indent by tree level, a background by
+// display state, and the click that starts it (or revokes it) through a confirmation. It follows its
+// entry's changes while bound. Main thread only, as every screen: its events are plain lists.
+
+#include <cstdint>
+#include <vector>
+
+#include "Game/UI/Foundation/NationComponent.h"
+#include "ScriptingAPI/Math/Color.h"
+
+namespace VantoEngine
+{
+class GameObject;
+namespace UI
+{
+class LayoutGroup;
+class Image;
+class Text;
+} // namespace UI
+} // namespace VantoEngine
+
+namespace Game
+{
+class ItemActionRow;
+class NationActionDefinition;
+class NationItemEntry;
+
+class ItemEntryView : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(ItemEntryView)
+public:
+    using EntryHandler = void (*)(NationItemEntry* entry, void* context);
+
+    static constexpr int32_t kIndentStep = 10;
+    static constexpr const char* kHaveNeedFormat = "{0}/{1}";
+    static constexpr const char* kStartQuestionKey = "item.entry.start";
+    static constexpr const char* kRevokeQuestionKey = "item.entry.revoke";
+    static constexpr const char* kSlotsTitleKey = "item.entry.noSlots";
+    static constexpr const char* kSlotsFormatKey = "item.entry.noSlotsFormat";
+    static constexpr const char* kRunningTitleKey = "item.entry.running";
+    static constexpr const char* kRunningFormatKey = "item.entry.runningFormat";
+    static constexpr int32_t kSlotsPopupKind = 9;
+    static constexpr int32_t kRunningPopupKind = 10;
+
+    // Scene data (every object optional).
+    VantoEngine::UI::Text* nameText = nullptr;
+    VantoEngine::UI::Image* icon = nullptr;
+    VantoEngine::UI::Text* moneyRow = nullptr;
+    VantoEngine::UI::Text* actionPointRow = nullptr;
+    VantoEngine::UI::Text* poolRow = nullptr;
+    VantoEngine::UI::Text* durationRow = nullptr;
+    VantoEngine::UI::Text* stagePointsRow = nullptr;
+    VantoEngine::UI::Text* statusText = nullptr;
+    VantoEngine::GameObject* costGroup = nullptr;
+    VantoEngine::GameObject* effectGroup = nullptr;
+    VantoEngine::GameObject* durationGroup = nullptr;
+    VantoEngine::GameObject* revokeMarker = nullptr;
+    VantoEngine::UI::LayoutGroup* indentLayout = nullptr;
+    VantoEngine::UI::Image* background = nullptr;
+    VantoEngine::Color colourOpen{0.22f, 0.25f, 0.30f, 1.0f};
+    VantoEngine::Color colourProgress{0.20f, 0.35f, 0.55f, 1.0f};
+    VantoEngine::Color colourDone{0.20f, 0.45f, 0.25f, 1.0f};
+    VantoEngine::Color colourReverted{0.40f, 0.22f, 0.20f, 1.0f};
+    VantoEngine::Color colourLocked{0.30f, 0.30f, 0.30f, 1.0f};
+    int32_t indentStep = kIndentStep;
+    VantoEngine::Transform* actionParent = nullptr;
+    ItemActionRow* actionRowPrefab = nullptr;
+    // State.
+    NationItemEntry* entry = nullptr;
+    int32_t displayType = -1;
+    scriptrt::List<ItemActionRow*>* actionRows = nullptr;
+
+    // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
+    // (its earlier entry no longer).
+    void Bind(NationItemEntry* shown);
+    void Unbind();
+    NationItemEntry* GetEntry() const { return entry; }
+    // The shown state recomputed from the entry and applied.
+    void Refresh() override;
+    void ApplyDisplayType(int32_t type);
+    int32_t GetDisplayType() const { return displayType; }
+    // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
+    // clicked listeners.
+    void OnClick();
+    void OnDestroy();
+
+    void AddClickedHandler(EntryHandler handler, void* context);
+    void RemoveClickedHandler(EntryHandler handler, void* context);
+
+    // The row's parent shown exactly when need is not 0: min(have, need) (never below 0) of need, red
+    // when have < need; plain shows need alone in white. True when shown.
+    static bool SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain);
+    // A plain figure row: shown when the value is not 0 (or forced), with the value.
+    static bool SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force);
+    VantoEngine::Color BackgroundOf(int32_t type) const;
+    // A row per action (each set up when initialising; one that shows nothing hidden); without an
+    // action that shows, one plain row with the entry's description.
+    void RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise);
+    // The rows of the last rebuild that show (a pooled row beyond them is hidden).
+    int32_t GetShownActionRowCount() const;
+
+private:
+    static void OnEntryChanged(NationItemEntry* changed, void* context);
+    void RefreshRevokeMarker();
+    static void SetRowShown(VantoEngine::UI::Text* row, bool shown);
+
+    struct ClickListener
+    {
+        EntryHandler handler = nullptr;
+        void* context = nullptr;
+    };
+    std::vector<ClickListener> clickedListeners;
+};
+} // namespace Game

@@ -1,0 +1,562 @@
+// The item entry card and the item request window over the built HUD, on a player nation holding the
+// sample's economy tree (roads, then railways; harbours excluding railways; census): the display
+// state each widget shares, the have/need rows, the start road tapped through the event system to a
+// running card, the refusals, and the request window's cost, refund and requirement areas.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleRecords.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Modules/NationModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/Rules/Items/ItemRegistry.h"
+#include "Game/Rules/Items/ItemRequest.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemActionRow.h"
+#include "Game/UI/Items/ItemDependentsWindow.h"
+#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
+#include "Game/UI/Items/ItemSlotIcon.h"
+#include "Game/UI/ScreenHooks.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/IMGUI/RectOffset.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/LayoutGroup.h"
+
+namespace itementryviewtests
+{
+using Game::ItemEntryView;
+using Game::ItemRequest;
+using Game::ItemRequestWindow;
+using Game::NationItemEntry;
+using screentestsupport::Utf8;
+using VantoEngine::GameObject;
+
+constexpr VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+bool Shown(VantoEngine::UI::Text* row)
+{
+    return row->get_transform()->get_parent()->get_gameObject()->get_activeSelf();
+}
+
+class ItemEntryViewTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        // The sample's texts of the item screens (a table not woken loads no language).
+        GameObject* texts = Keep(GameObject::New(scriptrt::StringNew("Texts")));
+        texts->SetActive(false);
+        auto* table = texts->AddComponent<Game::TextTable>();
+        table->texts = Game::TextDictionary::New();
+        for (const auto& [key, text] :
+             {std::pair{"item.entry.noSlots", "No free slot"},
+              std::pair{"item.entry.noSlotsFormat", "{0} of {1} slots free"},
+              std::pair{"item.entry.running", "In progress"}, std::pair{"item.entry.runningFormat", "{0} days left"},
+              std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"}})
+            table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
+        m_PreviousTexts = Game::TextTable::GetInstance();
+        Game::TextTable::SetInstance(table);
+        StartHud();
+        m_Player = Nation("Player");
+        m_Session->SetPlayerNation(m_Player);
+        m_Player->get_gameObject()->SetActive(true); // wakes with its modules
+        m_Items = Game::NationItemModule::Of(m_Player->GetItemModule());
+        m_Items->entries.clear();
+        m_Items->baseSlots = 3;
+        Money()->SetValue(100);
+        Points()->SetValue(10);
+        m_Canvas = ScreenCanvas();
+        m_Roads = Item("roads", 40, 4, 30, 0);
+        m_Railways = Item("railways", 90, 8, 60, 1);
+        m_Harbours = Item("harbours", 60, 6, 45, 0);
+        m_Census = Item("census", 0, 3, 20, 0);
+        m_Railways->prerequisites.push_back(m_Roads);
+        m_Roads->dependents.push_back(m_Railways);
+        m_Harbours->exclusives.push_back(m_Railways);
+        m_Railways->exclusives.push_back(m_Harbours);
+    }
+
+    void TearDown() override
+    {
+        Game::ItemRegistry::Screens.showPanel = nullptr;
+        Game::TextTable::SetInstance(m_PreviousTexts);
+        HudTest::TearDown();
+    }
+
+    Game::IntValueModule* Money() const { return Game::IntValueModule::Of(m_Player->GetStateSet()->GetTreasury()); }
+    Game::IntValueModule* Points() const { return Game::IntValueModule::Of(m_Player->GetPrimaryModule()); }
+
+    NationItemEntry* Item(const char* key, int32_t money, int32_t points, int32_t days, int32_t level)
+    {
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = scriptrt::StringNew(key);
+        node->name = node->key;
+        node->fixedResourceCost = money;
+        node->fixedPrimaryCost = points;
+        node->duration = days;
+        node->level = level;
+        node->id = Game::ItemRegistry::kFirstItemId + static_cast<int32_t>(m_Items->entries.size());
+        NationItemEntry* entry = NationItemEntry::NewTemplate(node);
+        entry->name = scriptrt::StringNew(key);
+        entry->nation = m_Player;
+        m_Items->entries.push_back(entry);
+        return entry;
+    }
+
+    ItemEntryView* Card(float y = 200.0f)
+    {
+        return Game::Authoring::BuildItemEntryCard(
+            m_Canvas->get_transform(),
+            {300.0f, y, Game::Authoring::Theme::kItemCardWidth, Game::Authoring::Theme::kItemCardHeight}, nullptr);
+    }
+
+    ItemRequestWindow* RequestWindow() const
+    {
+        return dynamic_cast<ItemRequestWindow*>(Panels()->GetItemRequestWindow());
+    }
+
+    std::string PopupTitle() const { return Utf8(Popup()->titleLabel->get_text()); }
+    std::string PopupText() const { return Utf8(Popup()->textLabel->get_text()); }
+
+    Game::TextTable* m_PreviousTexts = nullptr;
+    Game::Nation* m_Player = nullptr;
+    Game::NationItemModule* m_Items = nullptr;
+    GameObject* m_Canvas = nullptr;
+    NationItemEntry* m_Roads = nullptr;
+    NationItemEntry* m_Railways = nullptr;
+    NationItemEntry* m_Harbours = nullptr;
+    NationItemEntry* m_Census = nullptr;
+};
+
+TEST_F(ItemEntryViewTest, TheDisplayTypeIsLockedFirstThenTheJobsPhaseThenTheStatus)
+{
+    struct Case
+    {
+        bool available;
+        std::optional<Game::ItemOrderState> job;
+        int32_t status;
+        int32_t type;
+    };
+    using State = Game::ItemOrderState;
+    for (const Case& c :
+         {Case{false, std::nullopt, 0, 4}, Case{false, State::Preparing, 1, 4}, Case{false, std::nullopt, 2, 4},
+          Case{true, std::nullopt, 0, 0}, Case{true, State::Preparing, 0, 1}, Case{true, State::Active, 1, 2},
+          Case{true, State::CoolingDown, 2, 3}, Case{true, State::Idle, 1, 1}, Case{true, std::nullopt, 2, 2},
+          Case{true, std::nullopt, 3, 3}, Case{true, std::nullopt, NationItemEntry::kStatusSaved, 0}})
+    {
+        m_Roads->available = c.available;
+        m_Roads->status = c.status;
+        m_Roads->operation = nullptr;
+        if (c.job)
+        {
+            m_Roads->operation = Game::ItemOrder::New(m_Roads, m_Player, nullptr, nullptr);
+            m_Roads->operation->state = *c.job;
+        }
+        EXPECT_EQ(c.type, m_Roads->GetDisplayType())
+            << c.available << " " << (c.job ? static_cast<int>(*c.job) : -1) << " " << c.status;
+    }
+}
+
+TEST_F(ItemEntryViewTest, AHaveNeedRowShowsWhatIsHeldUpToTheNeedRedWhenShortAndHidesForNoNeed)
+{
+    ItemEntryView* card = Card();
+    struct Case
+    {
+        int32_t need;
+        int32_t have;
+        bool plain;
+        bool shown;
+        const char* text;
+        VantoEngine::Color colour;
+    };
+    for (const Case& c : {Case{5, 7, false, true, "5/5", kWhite}, Case{5, -3, false, true, "0/5", kRed},
+                          Case{5, 3, false, true, "3/5", kRed}, Case{5, 0, true, true, "5", kWhite},
+                          Case{0, 9, false, false, nullptr, kWhite}})
+    {
+        EXPECT_EQ(c.shown, ItemEntryView::SetHaveNeedRow(card->moneyRow, c.need, c.have, c.plain));
+        EXPECT_EQ(c.shown, Shown(card->moneyRow)) << c.need << " " << c.have;
+        if (c.text == nullptr)
+            continue;
+        EXPECT_EQ(c.text, Utf8(card->moneyRow->get_text())) << c.need << " " << c.have;
+        EXPECT_EQ(c.colour, card->moneyRow->get_color()) << c.need << " " << c.have;
+    }
+}
+
+TEST_F(ItemEntryViewTest, ACostOfZeroHidesItsRowAndAGroupWithEveryRowHidden)
+{
+    // A card whose cost rows sit in a group of their own.
+    ItemEntryView* card = Card();
+    GameObject* group = Game::Authoring::RectObject("Costs", card->get_transform());
+    for (VantoEngine::UI::Text* row : {card->moneyRow, card->actionPointRow})
+        row->get_transform()->get_parent()->SetParent(group->get_transform());
+    card->costGroup = group;
+    card->Bind(m_Census);
+    EXPECT_FALSE(Shown(card->moneyRow)) << "census costs no money";
+    EXPECT_TRUE(Shown(card->actionPointRow));
+    EXPECT_EQ("3/3", Utf8(card->actionPointRow->get_text()));
+    EXPECT_TRUE(group->get_activeSelf());
+    m_Census->data->fixedPrimaryCost = 0;
+    card->Bind(m_Census);
+    EXPECT_FALSE(Shown(card->actionPointRow));
+    EXPECT_FALSE(group->get_activeSelf()) << "every row of the group hidden";
+}
+
+TEST_F(ItemEntryViewTest, TheTreeLevelIndentsTheCardByTheStep)
+{
+    ItemEntryView* card = Card();
+    m_Railways->data->level = 3;
+    card->Bind(m_Railways);
+    EXPECT_EQ(30, card->indentLayout->get_padding()->get_left());
+    card->Bind(m_Roads);
+    EXPECT_EQ(0, card->indentLayout->get_padding()->get_left());
+}
+
+TEST_F(ItemEntryViewTest, AStartTappedAndConfirmedStartsTheItemOnceAndTheCardTurnsRunningOnItsChange)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Roads);
+    card->Bind(m_Roads); // a repeated set-up follows the entry once
+    ASSERT_EQ(0, card->GetDisplayType());
+    EXPECT_EQ(Game::Authoring::Theme::kItemOpenColour, card->background->get_color());
+    int32_t clicks = 0;
+    const auto counter = [](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); };
+    card->AddClickedHandler(counter, &clicks);
+    card->AddClickedHandler(counter, &clicks);
+    int32_t changes = 0;
+    const auto changed = [](NationItemEntry*, void* context) { ++*static_cast<int32_t*>(context); };
+    m_Roads->AddChangedHandler(changed, &changes);
+
+    Driver().Frame(); // the new card laid out
+    Driver().Tap(card->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the start question"));
+    EXPECT_EQ(1, clicks) << "one listener, added twice";
+    EXPECT_EQ("roads", PopupTitle());
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frame();
+
+    EXPECT_EQ(1u, m_Items->orders.size());
+    EXPECT_EQ(60, Money()->GetValue()) << "paid once";
+    EXPECT_EQ(6, Points()->GetValue());
+    EXPECT_EQ(1, m_Items->GetUsedSlots());
+    EXPECT_EQ(1, changes);
+    EXPECT_EQ(1, card->GetDisplayType()) << "refreshed by the entry's change alone";
+    EXPECT_EQ(Game::Authoring::Theme::kItemRunningColour, card->background->get_color());
+    EXPECT_TRUE(Shown(card->durationRow));
+    EXPECT_EQ("30", Utf8(card->durationRow->get_text())) << "the job's days left";
+
+    // A running item's tap tells its days left; nothing starts again.
+    Driver().Tap(card->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the days-left message"));
+    EXPECT_EQ("30 days left", PopupTitle());
+    EXPECT_EQ("In progress", PopupText());
+    Popup()->ChooseFirst();
+    EXPECT_EQ(1u, m_Items->orders.size());
+    m_Roads->RemoveChangedHandler(changed, &changes);
+}
+
+TEST_F(ItemEntryViewTest, NoFreeSlotRefusesTheStartWithTheSlotsMessageEvenWhenAffordable)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Census);
+    m_Items->usedSlots = 3;
+    ASSERT_TRUE(m_Census->CanAffordPrimary(m_Player));
+    card->OnClick();
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the slots message"));
+    EXPECT_EQ("0 of 3 slots free", PopupTitle());
+    EXPECT_EQ("No free slot", PopupText());
+    Popup()->ChooseFirst();
+    EXPECT_TRUE(m_Items->orders.empty());
+    EXPECT_EQ(0, card->GetDisplayType());
+}
+
+TEST_F(ItemEntryViewTest, OnlyARevocableCompletedItemOffersRevokingAndShowsTheMarker)
+{
+    ItemEntryView* card = Card();
+    for (const bool permanent : {true, false})
+    {
+        m_Roads->data->permanent = permanent;
+        m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+        card->Bind(m_Roads);
+        EXPECT_EQ(2, card->GetDisplayType());
+        EXPECT_EQ(!permanent, card->revokeMarker->get_activeSelf()) << permanent;
+        card->OnClick();
+        Driver().Frames(2);
+        EXPECT_EQ(!permanent, Popup()->IsShown()) << permanent;
+        if (Popup()->IsShown())
+        {
+            EXPECT_EQ("Revoke this item?", PopupText());
+            Popup()->ChooseSecond();
+        }
+    }
+    // A running dependent keeps the item: no marker, and a tap shows the dependents instead.
+    m_Railways->SetStatus(NationItemEntry::kStatusRunning);
+    card->Bind(m_Roads);
+    EXPECT_FALSE(card->revokeMarker->get_activeSelf());
+    card->OnClick();
+    Driver().Frames(2);
+    EXPECT_FALSE(Popup()->IsShown());
+    auto* dependents = dynamic_cast<Game::ItemDependentsWindow*>(Panels()->GetItemDependentsWindow());
+    EXPECT_TRUE(dependents->IsShown());
+    ASSERT_EQ(1, dependents->chips->Count());
+    EXPECT_EQ(m_Railways, (*dependents->chips)[0]->GetEntry());
+}
+
+TEST_F(ItemEntryViewTest, TheOwnRequestShowsItsCostsAndRequirementsAndConfirmsThroughTheModel)
+{
+    m_Roads->SetStatus(NationItemEntry::kStatusIdle);
+    m_Harbours->SetStatus(NationItemEntry::kStatusCompleted);
+    ItemRequestWindow* window = RequestWindow();
+    ASSERT_NE(nullptr, window);
+    window->ShowRequest(
+        ItemRequest::New(m_Player, nullptr, m_Railways, nullptr, false, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    EXPECT_FALSE(window->IsRefundMode());
+    EXPECT_TRUE(window->costsArea->get_activeSelf());
+    EXPECT_EQ("90/90", Utf8(window->moneyLine->get_text())) << "have 100 of 90";
+    EXPECT_EQ("8/8", Utf8(window->actionPointLine->get_text()));
+    EXPECT_EQ("60", Utf8(window->durationLine->get_text()));
+    ASSERT_TRUE(window->requirementsArea->get_activeSelf());
+    ASSERT_GE(window->requirementRows->Count(), 2);
+    Game::ItemSlotIcon* required = (*window->requirementRows)[0];
+    Game::ItemSlotIcon* excluded = (*window->requirementRows)[1];
+    EXPECT_EQ("roads", Utf8(required->nameText->get_text()));
+    EXPECT_EQ(kRed, required->nameText->get_color()) << "roads not completed";
+    EXPECT_FALSE(required->extraObject->get_activeSelf());
+    EXPECT_EQ("harbours", Utf8(excluded->nameText->get_text()));
+    EXPECT_EQ(kRed, excluded->nameText->get_color()) << "an excluded item that is completed is not met";
+    EXPECT_TRUE(excluded->extraObject->get_activeSelf());
+    EXPECT_FALSE(window->confirmButton->get_interactable()) << "opened unusable";
+    EXPECT_EQ(window->disabledColour, window->confirmButton->get_targetGraphic()->get_color());
+
+    // Nothing to pay, nothing required: both areas hidden; confirming starts the item once.
+    m_Census->data->fixedPrimaryCost = 0;
+    m_Census->data->duration = 0;
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    EXPECT_FALSE(window->costsArea->get_activeSelf());
+    EXPECT_FALSE(window->requirementsArea->get_activeSelf());
+    EXPECT_TRUE(window->confirmButton->get_interactable());
+    EXPECT_EQ(window->enabledColour, window->confirmButton->get_targetGraphic()->get_color());
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/ItemRequestWindow/Root/Panel/Confirm");
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(1u, m_Items->orders.size());
+    EXPECT_EQ(1, m_Items->GetUsedSlots());
+}
+
+TEST_F(ItemEntryViewTest, ARefundIsTheModelsTruncatedShare)
+{
+    GameObject* holder = Keep(GameObject::New(scriptrt::StringNew("Items")));
+    auto* registry = holder->AddComponent<Game::ItemRegistry>();
+    registry->itemRefundRatio = 0.5f;
+    m_Session->SetItemRegistry(registry);
+    m_Census->data->fixedResourceCost = 5;
+    ASSERT_TRUE(m_Items->StartEntry(m_Census));
+    EXPECT_EQ(2, m_Items->GetCancelRefund(m_Census, nullptr).money) << "0.5 of 5";
+    EXPECT_EQ(1, m_Items->GetCancelRefund(m_Census, nullptr).primary) << "0.5 of 3";
+
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::CancelOrder));
+    EXPECT_TRUE(window->IsRefundMode());
+    EXPECT_EQ("+2", Utf8(window->moneyLine->get_text()));
+    EXPECT_EQ(kWhite, window->moneyLine->get_color());
+    EXPECT_EQ("+1", Utf8(window->actionPointLine->get_text()));
+    EXPECT_FALSE(Shown(window->durationLine));
+    const int32_t before = Money()->GetValue();
+    window->OnClickConfirm();
+    EXPECT_EQ(before + 2, Money()->GetValue()) << "what the window showed";
+    m_Session->SetItemRegistry(nullptr);
+}
+
+TEST_F(ItemEntryViewTest, AnOwnItemsWindowClosesWhenItCompletesAndAPairWindowStays)
+{
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the own window"));
+    window->RefreshItems();
+    EXPECT_TRUE(window->IsShown());
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    window->RefreshItems();
+    EXPECT_FALSE(window->IsShown()) << "completed while shown";
+
+    Game::ItemRegistryEntry* order = Game::ItemRegistryEntry::New();
+    order->name = scriptrt::StringNew("pact");
+    Game::Nation* other = Nation("Other");
+    window->ShowRequest(ItemRequest::New(m_Player, other, order, nullptr, true, ItemRequest::Action::StartOrder));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the pair window"));
+    Driver().Frames(3);
+    window->RefreshItems();
+    EXPECT_TRUE(window->IsShown());
+    window->OnClickCancel();
+    EXPECT_FALSE(window->IsShown());
+}
+
+TEST_F(ItemEntryViewTest, TheModelsPanelHookOpensTheRequestWindow)
+{
+    Game::ScreenHooks::Install();
+    ASSERT_NE(nullptr, Game::ItemRegistry::Screens.showPanel);
+    Game::ItemRegistry::Screens.showPanel(
+        ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    EXPECT_TRUE(Driver().RunUntil([&] { return RequestWindow()->IsShown(); }, 3, "the request window"));
+    Game::ScreenHooks::Clear();
+}
+
+TEST_F(ItemEntryViewTest, TheDependentsWindowListsRunningAndCompletedDependentsOnPooledChips)
+{
+    auto* window = dynamic_cast<Game::ItemDependentsWindow*>(Panels()->GetItemDependentsWindow());
+    ASSERT_NE(nullptr, window);
+    NationItemEntry* bridges = Item("bridges", 1, 1, 1, 1);
+    NationItemEntry* canals = Item("canals", 1, 1, 1, 1);
+    m_Roads->dependents = {m_Railways, bridges, canals};
+    m_Railways->SetStatus(NationItemEntry::kStatusIdle);
+    bridges->SetStatus(NationItemEntry::kStatusRunning);
+    canals->SetStatus(NationItemEntry::kStatusCompleted);
+    window->ShowEntry(m_Roads);
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the dependents window"));
+    EXPECT_EQ("roads", Utf8(window->titleText->get_text()));
+    ASSERT_EQ(2, window->chips->Count()) << "status 0 not listed";
+    EXPECT_EQ(bridges, (*window->chips)[0]->GetEntry());
+    EXPECT_EQ(canals, (*window->chips)[1]->GetEntry());
+
+    m_Harbours->dependents = {canals};
+    Game::ItemFocusButton* first = (*window->chips)[0];
+    window->ShowEntry(m_Harbours);
+    ASSERT_EQ(2, window->chips->Count()) << "the chips are reused";
+    EXPECT_EQ(first, (*window->chips)[0]);
+    EXPECT_EQ(canals, first->GetEntry());
+    EXPECT_TRUE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE((*window->chips)[1]->get_gameObject()->get_activeSelf()) << "the surplus hidden";
+}
+
+TEST_F(ItemEntryViewTest, ASlotIconWithoutAnEntryShowsNoIconAndAnEmptyName)
+{
+    ItemRequestWindow* window = RequestWindow();
+    Game::ItemSlotIcon* icon = VantoEngine::Object::Instantiate<Game::ItemSlotIcon>(window->requirementRowPrefab);
+    icon->Set(m_Roads, true, true);
+    EXPECT_EQ("roads", Utf8(icon->nameText->get_text()));
+    EXPECT_EQ(kWhite, icon->nameText->get_color());
+    icon->Set(nullptr, false, false);
+    EXPECT_EQ("", Utf8(icon->nameText->get_text()));
+    EXPECT_EQ(nullptr, icon->iconImage->get_sprite());
+    EXPECT_FALSE(icon->iconImage->get_enabled());
+    EXPECT_FALSE(icon->extraObject->get_activeSelf());
+    VantoEngine::Object::DestroyImmediate(icon->get_gameObject());
+}
+Game::NationActionDefinition* Action(int32_t kind, const char* key)
+{
+    Game::NationActionDefinition* action = Game::NationActionDefinition::New();
+    action->kind = kind;
+    action->key = scriptrt::StringNew(key);
+    return action;
+}
+
+TEST_F(ItemEntryViewTest, WithoutAnActionThatShowsTheCardHasOnePlainRowWithTheDescription)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->description = scriptrt::StringNew("Paved roads between the towns");
+    for (const bool onlyHidden : {false, true})
+    {
+        m_Roads->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+        if (onlyHidden)
+            m_Roads->data->actions->Add(Action(Game::ItemActionRow::kHiddenKind, "Upkeep"));
+        card->Bind(m_Roads);
+        ASSERT_EQ(1, card->actionRows->Count()) << onlyHidden;
+        Game::ItemActionRow* row = (*card->actionRows)[0];
+        EXPECT_EQ("Paved roads between the towns", Utf8(row->nameLabel->get_text())) << onlyHidden;
+        EXPECT_EQ(nullptr, row->action);
+    }
+    // One action that shows: one row per action, the hidden one hiding itself.
+    m_Roads->data->actions->Add(Action(Game::ItemActionRow::kHiddenKind, "Shown"));
+    card->Bind(m_Roads);
+    ASSERT_EQ(2, card->actionRows->Count());
+    EXPECT_FALSE((*card->actionRows)[0]->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE((*card->actionRows)[1]->get_gameObject()->get_activeSelf());
+    // Back to an item without actions: the rows are reused, the surplus hidden.
+    card->Bind(m_Census);
+    EXPECT_EQ(2, card->actionRows->Count());
+    EXPECT_EQ(1, card->GetShownActionRowCount());
+}
+
+TEST_F(ItemEntryViewTest, AnActionRowHidesAListedKeyDropsTheCountOfAnEndedRecordAndMayRefuseItsTooltip)
+{
+    ItemEntryView* card = Card();
+    Game::ItemActionRow* row = VantoEngine::Object::Instantiate<Game::ItemActionRow>(card->actionRowPrefab);
+    row->get_transform()->SetParent(m_Canvas->get_transform());
+    row->get_gameObject()->SetActive(true);
+    EXPECT_FALSE(row->Set(Action(Game::ItemActionRow::kHiddenKind, "Upkeep"), m_Roads, 0, true, 3, 1));
+    EXPECT_FALSE(row->get_gameObject()->get_activeSelf()) << "a listed key of the pool kind";
+
+    row->get_gameObject()->SetActive(true);
+    Game::NationModule* module = m_Player->GetModuleOfKind(Game::ItemActionRow::kHiddenKind);
+    ASSERT_NE(nullptr, module);
+    module->keyedValues = scriptrt::List<Game::ModuleKeyedValue*>::New();
+    Game::ModuleKeyedValue* record = Game::ModuleKeyedValue::New(scriptrt::StringNew("Levy"));
+    module->keyedValues->Add(record);
+    struct Case
+    {
+        int32_t state;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Levy (3x)"}, Case{2, "Levy"}})
+    {
+        record->first = c.state;
+        row->nameLabel->set_text(scriptrt::StringNew("Levy"));
+        EXPECT_TRUE(row->Set(Action(Game::ItemActionRow::kHiddenKind, "Levy"), m_Roads, 0, true, 3, 1));
+        EXPECT_EQ(c.name, Utf8(row->nameLabel->get_text())) << "record state " << c.state;
+    }
+
+    row->SetPlain(scriptrt::StringNew("Plain words"), scriptrt::StringNew(""));
+    row->tooltipCount = 0;
+    EXPECT_FALSE(row->FillTooltip()) << "a tooltip count of 0";
+    row->tooltipCount = 1;
+    EXPECT_TRUE(row->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Plain words"}),
+              screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+    row->SetHighlighted(true);
+    EXPECT_EQ(kRed, row->valueLabel->get_color());
+}
+
+TEST_F(ItemEntryViewTest, TheAppliedFlagHoldsOnlyForACompletedItemsKindNineActionOfThePoolKey)
+{
+    ItemEntryView* card = Card();
+    Game::ItemActionRow* row = VantoEngine::Object::Instantiate<Game::ItemActionRow>(card->actionRowPrefab);
+    struct Case
+    {
+        int32_t status;
+        int32_t kind;
+        const char* key;
+        bool applied;
+    };
+    for (const Case& c :
+         {Case{2, 9, "Pool", true}, Case{1, 9, "Pool", false}, Case{2, 8, "Pool", false}, Case{2, 9, "Levy", false}})
+    {
+        m_Roads->status = c.status;
+        row->item = m_Roads;
+        row->action = Action(c.kind, c.key);
+        EXPECT_EQ(c.applied, row->IsApplied()) << c.status << " " << c.kind << " " << c.key;
+    }
+    row->item = nullptr;
+    EXPECT_FALSE(row->IsApplied()) << "no item";
+    VantoEngine::Object::DestroyImmediate(row->get_gameObject());
+}
+} // namespace itementryviewtests

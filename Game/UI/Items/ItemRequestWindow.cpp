@@ -1,0 +1,303 @@
+#include "Game/UI/Items/ItemRequestWindow.h"
+
+#include <algorithm>
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Base/Checked.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemRequest.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemSlotIcon.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Image.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+namespace
+{
+int32_t RequestValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t RequestMoneyOf(Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? RequestValueOf(nation->GetStateSet()->GetTreasury())
+                                                                 : 0;
+}
+
+int32_t RequestPointsOf(Nation* nation)
+{
+    return nation != nullptr ? RequestValueOf(nation->GetPrimaryModule()) : 0;
+}
+
+void RequestShown(VantoEngine::GameObject* object, bool shown)
+{
+    if (object != nullptr && object->get_activeSelf() != shown)
+        object->SetActive(shown);
+}
+
+void RequestLineShown(VantoEngine::UI::Text* line, bool shown)
+{
+    if (line == nullptr)
+        return;
+    VantoEngine::Transform* parent = line->get_transform()->get_parent();
+    RequestShown(parent != nullptr ? parent->get_gameObject() : line->get_gameObject(), shown);
+}
+} // namespace
+
+void ItemRequestWindow::RegisterWithPanelManager()
+{
+    Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemRequestWindow(this);
+}
+
+void ItemRequestWindow::ShowCostLine(VantoEngine::UI::Text* line, int32_t need, int32_t have, bool refund)
+{
+    if (refund)
+    {
+        RequestLineShown(line, need != 0);
+        if (line != nullptr && need != 0)
+        {
+            line->set_color({1.0f, 1.0f, 1.0f, 1.0f});
+            line->set_text(ScreenText::Fill(kRefundFormat, ScreenText::Chars(ScreenText::Number(need))));
+        }
+        return;
+    }
+    ItemEntryView::SetHaveNeedRow(line, need, have, false);
+}
+
+void ItemRequestWindow::SetTitle(const char* key)
+{
+    if (titleLabel != nullptr)
+        titleLabel->set_text(TextTable::LookUp(key));
+}
+
+void ItemRequestWindow::SetCaption(bool refund)
+{
+    if (buttonLabel != nullptr)
+        buttonLabel->set_text(TextTable::LookUp(refund ? kRefundCaptionKey : kCostCaptionKey));
+}
+
+void ItemRequestWindow::SetModeObjects(bool refund)
+{
+    refundMode = refund;
+    RequestShown(costModeObject, !refund);
+    RequestShown(refundModeObject, refund);
+}
+
+void ItemRequestWindow::FillOwn(Nation* nation, NationItemEntry* entry, bool refund)
+{
+    if (headLabel != nullptr)
+        headLabel->set_text(refund ? TextTable::LookUp(kRefundHeadKey) : entry->GetDisplayName());
+    if (descriptionLabel != nullptr)
+        descriptionLabel->set_text(refund ? entry->GetDisplayName() : entry->GetDescription());
+    if (iconImage != nullptr)
+        iconImage->set_sprite(entry->GetIcon());
+    NationItemModule* items = NationItemModule::Of(nation->GetItemModule());
+    // A refund is what the model gives back; a cost what it takes.
+    NationItemModule::Refunds amounts{entry->GetItemResourceCost(nation), entry->GetItemPrimaryCost(nation)};
+    if (refund && items != nullptr)
+        amounts = items->GetCancelRefund(entry, nullptr);
+    const int32_t days = !refund && items != nullptr ? items->GetPreparationDays(entry) : 0;
+    SetModeObjects(refund);
+    const bool any = amounts.money != 0 || amounts.primary != 0 || days != 0;
+    RequestShown(costsArea, any);
+    if (!any)
+        return;
+    ShowCostLine(moneyLine, amounts.money, RequestMoneyOf(nation), refund);
+    ShowCostLine(actionPointLine, amounts.primary, RequestPointsOf(nation), refund);
+    RequestLineShown(durationLine, days != 0);
+    if (durationLine != nullptr && days != 0)
+        durationLine->set_text(ScreenText::Number(days));
+}
+
+void ItemRequestWindow::FillPair(Nation* source, Nation* target, ItemRegistryEntry* entry, bool refund)
+{
+    if (headLabel != nullptr)
+        headLabel->set_text(target != nullptr ? target->GetDisplayName() : entry->GetDisplayName());
+    if (descriptionLabel != nullptr)
+        descriptionLabel->set_text(entry->description != nullptr ? entry->description : scriptrt::StringNew(""));
+    if (iconImage != nullptr)
+        iconImage->set_sprite(entry->GetIcon());
+    NationItemModule* items = NationItemModule::Of(source->GetItemModule());
+    NationItemModule::Refunds amounts{entry->GetResourceCost(source, target), entry->GetPrimaryCost(source, target)};
+    if (refund && items != nullptr)
+        amounts = items->GetCancelRefund(entry, target);
+    const int32_t days = !refund && items != nullptr ? items->GetPreparationDays(entry) : 0;
+    SetModeObjects(refund);
+    const bool any = amounts.money != 0 || amounts.primary != 0 || days != 0;
+    RequestShown(costsArea, any);
+    if (!any)
+        return;
+    ShowCostLine(moneyLine, amounts.money, RequestMoneyOf(source), refund);
+    ShowCostLine(actionPointLine, amounts.primary, RequestPointsOf(source), refund);
+    RequestLineShown(durationLine, days != 0);
+    if (durationLine != nullptr && days != 0)
+        durationLine->set_text(ScreenText::Number(days));
+}
+
+ItemSlotIcon* ItemRequestWindow::RequirementRow(int32_t index)
+{
+    if (requirementRows == nullptr)
+        requirementRows = scriptrt::List<ItemSlotIcon*>::New();
+    while (requirementRows->Count() <= index && requirementRowPrefab != nullptr)
+    {
+        auto* row = VantoEngine::Object::Instantiate<ItemSlotIcon>(requirementRowPrefab);
+        VantoEngine::Transform* under = requirementsContainer != nullptr ? requirementsContainer : get_transform();
+        row->get_transform()->SetParent(under);
+        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        requirementRows->Add(row);
+    }
+    return index < requirementRows->Count() ? (*requirementRows)[index] : nullptr;
+}
+
+void ItemRequestWindow::FillRequirements(Nation* nation, NationItemEntry* entry)
+{
+    const int32_t cost = entry->GetRequirement();
+    const GameList<NationItemEntry*>& required = entry->prerequisites;
+    const GameList<NationItemEntry*>& excluded = entry->exclusives;
+    const bool any = cost != 0 || !required.empty() || !excluded.empty();
+    RequestShown(requirementsArea, any);
+    if (!any)
+        return;
+    ShowCostLine(requirementCostLine, cost, RequestValueOf(nation->GetKind1Module()), false);
+    int32_t index = 0;
+    for (NationItemEntry* item : required)
+        if (ItemSlotIcon* row = RequirementRow(index++))
+        {
+            RequestShown(row->get_gameObject(), true);
+            row->Set(item, item->IsCompleted(), false);
+        }
+    // An excluded item is met while it is not completed.
+    for (NationItemEntry* item : excluded)
+        if (ItemSlotIcon* row = RequirementRow(index++))
+        {
+            RequestShown(row->get_gameObject(), true);
+            row->Set(item, !item->IsCompleted(), true);
+        }
+    for (int32_t i = index; requirementRows != nullptr && i < requirementRows->Count(); ++i)
+        RequestShown((*requirementRows)[i]->get_gameObject(), false);
+}
+
+void ItemRequestWindow::ShowRequest(ItemRequest* shown)
+{
+    if (shown == nullptr || shown->GetSource() == nullptr || shown->GetEntry() == nullptr)
+        return;
+    request = shown;
+    Nation* source = shown->GetSource();
+    ItemRegistryEntry* entry = shown->GetEntry();
+    NationItemModule* items = NationItemModule::Of(source->GetItemModule());
+    NationItemEntry* own = nullptr;
+    if (entry->IsItemLike() && items != nullptr)
+        own = items->FindEntryById(entry->GetIdentifier());
+    shownEntry = nullptr;
+    switch (shown->GetAction())
+    {
+    case ItemRequest::Action::StartItem:
+    case ItemRequest::Action::RevokeItem:
+    {
+        if (own == nullptr)
+            return;
+        const bool refund = shown->GetAction() == ItemRequest::Action::RevokeItem;
+        shownEntry = own;
+        SetTitle(kOwnTitleKey);
+        FillOwn(source, own, refund);
+        if (refund)
+            RequestShown(requirementsArea, false);
+        else
+            FillRequirements(source, own);
+        SetCaption(refund);
+        break;
+    }
+    case ItemRequest::Action::StartOrder:
+    case ItemRequest::Action::CancelOrder:
+    {
+        const bool refund = shown->GetAction() == ItemRequest::Action::CancelOrder;
+        SetTitle(refund ? kPairCancelTitleKey : kPairOfferTitleKey);
+        FillPair(source, shown->GetTarget(), entry, refund);
+        RequestShown(requirementsArea, false);
+        SetCaption(refund);
+        break;
+    }
+    }
+    justFilled = true;
+    SetConfirmUsable(shown->IsAllowed());
+    Show();
+}
+
+void ItemRequestWindow::SetConfirmUsable(bool usable)
+{
+    if (confirmButton == nullptr)
+        return;
+    confirmButton->set_interactable(usable);
+    if (VantoEngine::UI::Graphic* graphic = confirmButton->get_targetGraphic())
+        graphic->set_color(usable ? enabledColour : disabledColour);
+}
+
+void ItemRequestWindow::OnClickConfirm()
+{
+    ItemRequest* confirmed = request;
+    request = nullptr;
+    shownEntry = nullptr;
+    Hide();
+    if (confirmed != nullptr)
+        confirmed->Confirm();
+}
+
+void ItemRequestWindow::OnClickCancel()
+{
+    request = nullptr;
+    shownEntry = nullptr;
+    Hide();
+}
+
+void ItemRequestWindow::RefreshContent()
+{
+    if (shownEntry == nullptr)
+        return;
+    const bool completed = shownEntry->IsCompleted();
+    if (!justFilled && completed)
+    {
+        shownEntry = nullptr;
+        request = nullptr;
+        Hide();
+        return;
+    }
+    justFilled = completed;
+}
+
+SCRIPTRT_CLASS(ItemRequestWindow, "Game.dll", "Game", "ItemRequestWindow", GameWindowBase)
+{
+    using Self = ItemRequestWindow;
+    c.AddField("titleLabel", &Self::titleLabel);
+    c.AddField("headLabel", &Self::headLabel);
+    c.AddField("iconImage", &Self::iconImage);
+    c.AddField("descriptionLabel", &Self::descriptionLabel);
+    c.AddField("requirementsArea", &Self::requirementsArea);
+    c.AddField("costsArea", &Self::costsArea);
+    c.AddField("moneyLine", &Self::moneyLine);
+    c.AddField("actionPointLine", &Self::actionPointLine);
+    c.AddField("durationLine", &Self::durationLine);
+    c.AddField("requirementCostLine", &Self::requirementCostLine);
+    c.AddField("costModeObject", &Self::costModeObject);
+    c.AddField("refundModeObject", &Self::refundModeObject);
+    c.AddField("confirmButton", &Self::confirmButton);
+    c.AddField("buttonLabel", &Self::buttonLabel);
+    c.AddField("requirementsContainer", &Self::requirementsContainer);
+    c.AddField("requirementRowPrefab", &Self::requirementRowPrefab);
+    c.AddField("enabledColour", &Self::enabledColour);
+    c.AddField("disabledColour", &Self::disabledColour);
+    c.AddMethod<&ItemRequestWindow::OnClickConfirm>("OnClickConfirm");
+    c.AddMethod<&ItemRequestWindow::OnClickCancel>("OnClickCancel");
+}
+} // namespace Game

@@ -1,0 +1,94 @@
+#pragma once
+
+// The item system's confirmation window: one item request of the model (a nation's own item to start
+// or to revoke, an order toward another nation to start or to cancel) with what it costs or gives
+// back, what it requires, and a confirm button that runs the request and a cancel button. A window
+// showing a nation's own item closes itself when the item completes meanwhile. Main thread only.
+
+#include <cstdint>
+
+#include "Game/UI/Foundation/GameWindowBase.h"
+#include "ScriptingAPI/Math/Color.h"
+
+namespace VantoEngine
+{
+class GameObject;
+namespace UI
+{
+class Button;
+class Image;
+class Text;
+} // namespace UI
+} // namespace VantoEngine
+
+namespace Game
+{
+class ItemRegistryEntry;
+class ItemRequest;
+class ItemSlotIcon;
+class Nation;
+class NationItemEntry;
+
+class ItemRequestWindow : public GameWindowBase
+{
+    SCRIPTRT_MANAGED_CLASS(ItemRequestWindow)
+public:
+    static constexpr const char* kPairOfferTitleKey = "item.request.offer";
+    static constexpr const char* kPairCancelTitleKey = "item.request.cancel";
+    static constexpr const char* kOwnTitleKey = "item.request.own";
+    static constexpr const char* kRefundHeadKey = "item.request.refundHead";
+    static constexpr const char* kCostCaptionKey = "item.request.confirm";
+    static constexpr const char* kRefundCaptionKey = "item.request.confirmRefund";
+    static constexpr const char* kRefundFormat = "+{0}";
+
+    // Scene data (every object optional).
+    VantoEngine::UI::Text* titleLabel = nullptr;
+    VantoEngine::UI::Text* headLabel = nullptr;
+    VantoEngine::UI::Image* iconImage = nullptr;
+    VantoEngine::UI::Text* descriptionLabel = nullptr;
+    VantoEngine::GameObject* requirementsArea = nullptr;
+    VantoEngine::GameObject* costsArea = nullptr;
+    VantoEngine::UI::Text* moneyLine = nullptr;
+    VantoEngine::UI::Text* actionPointLine = nullptr;
+    VantoEngine::UI::Text* durationLine = nullptr;
+    VantoEngine::UI::Text* requirementCostLine = nullptr;
+    VantoEngine::GameObject* costModeObject = nullptr;
+    VantoEngine::GameObject* refundModeObject = nullptr;
+    VantoEngine::UI::Button* confirmButton = nullptr;
+    VantoEngine::UI::Text* buttonLabel = nullptr;
+    VantoEngine::Transform* requirementsContainer = nullptr;
+    ItemSlotIcon* requirementRowPrefab = nullptr;
+    VantoEngine::Color enabledColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color disabledColour{0.5f, 0.5f, 0.5f, 1.0f};
+    // State.
+    ItemRequest* request = nullptr;
+    NationItemEntry* shownEntry = nullptr;
+    bool justFilled = false;
+    bool refundMode = false;
+    scriptrt::List<ItemSlotIcon*>* requirementRows = nullptr;
+
+    void RegisterWithPanelManager() override;
+    // Filled by the request's action (own item to start or revoke, order to start or cancel), then
+    // opened with the confirm button usable exactly when the request is allowed.
+    void ShowRequest(ItemRequest* shown);
+    void SetConfirmUsable(bool usable);
+    // Close, then run (confirm) or drop (cancel) the request.
+    void OnClickConfirm();
+    void OnClickCancel();
+    // The auto-close check: an own item that completes while shown closes the window.
+    void RefreshContent() override;
+
+    bool IsRefundMode() const { return refundMode; }
+
+private:
+    void FillOwn(Nation* nation, NationItemEntry* entry, bool refund);
+    void FillPair(Nation* source, Nation* target, ItemRegistryEntry* entry, bool refund);
+    void FillRequirements(Nation* nation, NationItemEntry* entry);
+    void SetTitle(const char* key);
+    void SetCaption(bool refund);
+    void SetModeObjects(bool refund);
+    // Shown only when need is not 0: a refund plainly, a cost as have/need (red when short).
+    static void ShowCostLine(VantoEngine::UI::Text* line, int32_t need, int32_t have, bool refund);
+    ItemSlotIcon* RequirementRow(int32_t index);
+};
+} // namespace Game
