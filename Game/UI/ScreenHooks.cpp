@@ -96,7 +96,7 @@ WarNoticeWindow* WarNotice()
 void ShowInWarWindow(WarFront* front)
 {
     if (WarWindow* window = WarWindow::Find(false))
-        window->ShowFront(front);
+        window->ShowLink(front);
 }
 
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
@@ -167,6 +167,14 @@ void InstallWars()
     {
         if (WarWindow* window = WarWindow::Find(true))
             window->Hide();
+    };
+    // The war window is the front screen: a side's action switched on shows in it at once.
+    hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
+    hooks.refreshFrontScreen = [](WarFront* front)
+    {
+        WarWindow* window = WarWindow::Find(true);
+        if (window != nullptr && window->GetLink() == front)
+            window->RefreshContent();
     };
 }
 
@@ -264,6 +272,8 @@ void Clear()
     hooks.showInWarWindow = nullptr;
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
+    hooks.isFrontScreenShown = nullptr;
+    hooks.refreshFrontScreen = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     ResolutionManager::Screens.showMessage = nullptr;

@@ -364,11 +364,23 @@ constexpr VantoEngine::Rect SavingNoticeRect()
 {
     return {kReferenceWidth / 2.0f - 120.0f, kReferenceHeight - 64.0f, 240.0f, 40.0f};
 }
-// The war window: the two deployment panels at the sides, the two order panels between them (the
-// first side's above), the actions and close buttons below; the front action window over it, its rows
-// on the left and the two sides' stock on the right.
+// The war window: a header with both sides' names and flags, the title and the balance bar; the two
+// deployment panels at the sides, the two order panels between them (the first side's above), the
+// peace, war-module, actions and close buttons and the campaign's progress below; the front action
+// window over it, its rows on the left and the two sides' stock on the right.
 constexpr float kWarWindowWidth = 900.0f;
-constexpr float kWarWindowHeight = 600.0f;
+constexpr float kWarWindowHeight = 680.0f;
+constexpr float kWarHeaderHeight = 80.0f;
+constexpr float kWarFlagWidth = 40.0f;
+constexpr float kWarFlagHeight = 24.0f;
+constexpr float kWarBalanceBarHeight = 16.0f;
+constexpr float kWarBalanceLabelWidth = 52.0f;
+constexpr float kWarModuleButtonWidth = 100.0f;
+constexpr VantoEngine::Color kWarBalanceFillColour{0.80f, 0.25f, 0.20f, 1.0f};
+constexpr VantoEngine::Color kWarBalanceTrackColour{0.20f, 0.35f, 0.75f, 1.0f};
+constexpr VantoEngine::Color kWarModuleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kWarModuleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr VantoEngine::Color kWarPeaceCooldownColour{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr float kWarSideWidth = 260.0f;
 constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;

@@ -6,6 +6,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
@@ -235,6 +236,36 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     object->SetActive(false);
     return window;
 }
+
+// The header above `top`: each side's flag and name at its edge, the title and the balance bar with its
+// signed number between them.
+void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top, VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kWarWindowWidth;
+    const float side = Theme::kWarSideWidth;
+    const float line = 28.0f;
+    const float nameY = top + Theme::kWarHeaderHeight - 16.0f - line;
+    const float flagY = nameY + (line - Theme::kWarFlagHeight) / 2.0f;
+    window->firstFlagImage = Panel("FirstFlag", panel, {16.0f, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+                                   Theme::kTextColour, sprite);
+    window->firstNameLabel =
+        WarLabel("FirstName", panel, {24.0f + Theme::kWarFlagWidth, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    window->secondFlagImage = Panel(
+        "SecondFlag", panel, {width - 16.0f - Theme::kWarFlagWidth, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+        Theme::kTextColour, sprite);
+    window->secondNameLabel =
+        WarLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
+    window->titleLabel = WarLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
+    const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
+    VantoEngine::UI::Image* fill = nullptr;
+    window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill);
+    window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
+    fill->set_color(Theme::kWarBalanceFillColour);
+    window->balanceLabel = WarLabel("Balance", panel,
+                                    {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
+                                     Theme::kWarBalanceLabelWidth, line});
+}
 } // namespace
 
 void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
@@ -245,24 +276,57 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     VantoEngine::Transform* panel =
         Panel("Panel", root->get_transform(), Theme::WarWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarWindowWidth;
-    const float height = Theme::kWarWindowHeight;
+    const float height = Theme::kWarWindowHeight - Theme::kWarHeaderHeight; // below the header
     const float side = Theme::kWarSideWidth;
+    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
+    BuildWarHeader(window, panel, height, sprite);
     window->firstDeploymentPanel =
         BuildDeploymentPanel("FirstDeployment", panel, {16.0f, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel = BuildDeploymentPanel(
         "SecondDeployment", panel, {width - 16.0f - side, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel->showFirstSide = false;
-    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
     window->firstOrderPanel =
         OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
     window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);
-    CaptionedButton("Actions", Keys::kWarWindowActionsKey, panel,
-                    {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions",
-                    sprite);
-    CaptionedButton(
-        "Close", Keys::kWarWindowCloseKey, panel,
-        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-        window, "CloseIfAllowed", sprite);
+
+    const float buttonWidth = Theme::kNoticeButtonWidth;
+    const float buttonHeight = Theme::kNoticeButtonHeight;
+    VantoEngine::UI::Button* peace =
+        CaptionedButton("Peace", Keys::kWarWindowPeaceKey, panel, {16.0f, 16.0f, buttonWidth, buttonHeight}, window,
+                        "OnPeaceClicked", sprite);
+    window->peaceButton = peace;
+    window->peaceButtonObject = peace->get_gameObject();
+    window->peaceTooltip = peace->get_gameObject()->AddComponent<TooltipText>();
+    VantoEngine::UI::Image* cooldown =
+        Panel("Cooldown", peace->get_transform(), {0.0f, 0.0f, buttonWidth, buttonHeight},
+              Theme::kWarPeaceCooldownColour, sprite);
+    cooldown->set_raycastTarget(false);
+    window->peaceCooldownObject = cooldown->get_gameObject();
+    VantoEngine::UI::Button* module =
+        CaptionedButton("WarModule", Keys::kWarWindowModuleKey, panel,
+                        {24.0f + buttonWidth, 16.0f, Theme::kWarModuleButtonWidth, buttonHeight}, window,
+                        "OpenWarModuleWindow", sprite);
+    window->moduleStatusObject = module->get_gameObject();
+    window->moduleStatusGraphic = module->GetComponent<VantoEngine::UI::Image>();
+    window->moduleStatusTooltip = module->get_gameObject()->AddComponent<TooltipText>();
+    window->moduleReadyColour = Theme::kWarModuleReadyColour;
+    window->moduleWaitingColour = Theme::kWarModuleWaitingColour;
+
+    VantoEngine::GameObject* actions = RectObject("PlayerActions", panel);
+    Place(actions, {middle, 16.0f, buttonWidth, buttonHeight});
+    CaptionedButton("Actions", Keys::kWarWindowActionsKey, actions->get_transform(),
+                    {0.0f, 0.0f, buttonWidth, buttonHeight}, window, "OpenActions", sprite);
+    window->playerActionsObject = actions;
+    const float progressX = middle + buttonWidth + 8.0f;
+    const float progressWidth = Theme::kOrderPanelWidth - buttonWidth - 8.0f;
+    window->progressBar =
+        Bar(panel, {progressX, 26.0f, progressWidth - Theme::kWarBalanceLabelWidth, 16.0f}, sprite, nullptr);
+    window->progressBar->get_gameObject()->SetActive(false);
+    window->progressDaysLabel = WarLabel(
+        "ProgressDays", panel,
+        {progressX + progressWidth - Theme::kWarBalanceLabelWidth, 16.0f, Theme::kWarBalanceLabelWidth, buttonHeight});
+    CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                    {width - 16.0f - buttonWidth, 16.0f, buttonWidth, buttonHeight}, window, "CloseIfAllowed", sprite);
     root->SetActive(false);
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);

@@ -60,4 +60,5 @@
     X(BlocEditWindow, GameWindowBase)                                                                                  \
     X(ContentPackWindow, GameWindowBase)                                                                               \
     X(EventDetailWindow, GameWindowBase)                                                                               \
-    X(ProvinceToggleList, NationComponent)
+    X(ProvinceToggleList, NationComponent)                                                                             \
+    X(WarModuleWindow, GameWindowBase)
