@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextDictionary.h"
@@ -16,6 +19,7 @@
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
@@ -278,5 +282,60 @@ TEST_F(WarWindowTest, CountLinesGiveTheKeysTextAndTheCountSignedWhenPositive)
     EXPECT_EQ(title + ": +3", Utf8((*tooltip->lines)[0]->text));
     EXPECT_EQ(title + ": 0", Utf8((*tooltip->lines)[1]->text));
     EXPECT_EQ(title + ": -2", Utf8((*tooltip->lines)[2]->text));
+}
+} // namespace warwindowtests
+
+namespace warwindowtests
+{
+// The shared tooltip's shown lines in order, a separator written as "--".
+std::vector<std::string> ShownTooltip(Game::TooltipPanel* panel)
+{
+    std::vector<std::pair<int32_t, std::string>> shown;
+    for (int32_t i = 0; i < panel->GetLineCount(); ++i)
+    {
+        Game::TooltipLine* line = (*panel->lines)[i];
+        shown.emplace_back(line->get_transform()->GetSiblingIndex(), Utf8(line->GetLabel()->get_text()));
+    }
+    for (int32_t i = 0; i < panel->separators->Count(); ++i)
+        if ((*panel->separators)[i]->get_activeSelf())
+            shown.emplace_back((*panel->separators)[i]->get_transform()->GetSiblingIndex(), "--");
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> texts;
+    for (const auto& [index, text] : shown)
+        texts.push_back(text);
+    return texts;
+}
+
+TEST_F(WarWindowTest, ALineTooltipShowsItsLinesWithOneSeparatorAfterTheFirst)
+{
+    StartFront();
+    auto* tooltip = Window()->get_gameObject()->AddComponent<Game::LineTooltip>();
+    Game::TooltipPanel* panel = m_Hud.panels->GetTooltipPanel();
+    ASSERT_NE(nullptr, panel);
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        Lines added;
+        Lines shown;
+    };
+    Lines eleven;
+    for (int32_t i = 0; i < 11; ++i)
+        eleven.push_back("l" + std::to_string(i));
+    Lines elevenShown = eleven;
+    elevenShown.insert(elevenShown.begin() + 1, "--");
+    for (const Case& c : {Case{{}, {}}, Case{{"a"}, {"a", "--"}}, Case{{"a", "b", "c"}, {"a", "--", "b", "c"}},
+                          Case{eleven, elevenShown}})
+    {
+        tooltip->ClearLines();
+        for (const std::string& line : c.added)
+            tooltip->AddLine(scriptrt::StringNew(line.c_str()), nullptr);
+        EXPECT_TRUE(tooltip->FillTooltip()) << "the component fills the panel itself, lines or none";
+        EXPECT_EQ(c.shown, ShownTooltip(panel)) << c.added.size() << " lines";
+    }
+
+    tooltip->SetSingleLine(scriptrt::StringNew("first"), nullptr);
+    tooltip->SetSingleLine(scriptrt::StringNew("second"), nullptr);
+    ASSERT_EQ(1, tooltip->GetLineCount());
+    EXPECT_EQ("second", Utf8((*tooltip->lines)[0]->text));
 }
 } // namespace warwindowtests
