@@ -1003,6 +1003,10 @@ constexpr const char* kWarModuleReadyKey = "war.window.module.ready";
 constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
 constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
 constexpr const char* kCountLineFormat = "{0}: {1}";
+// The army's window: its title and the texts of its active and inactive panels.
+constexpr const char* kWarModuleTitleKey = "war.module.title";
+constexpr const char* kWarModuleActiveKey = "war.module.active";
+constexpr const char* kWarModuleInactiveKey = "war.module.inactive";
 constexpr const char* kUnitBonusAttackKey = "war.bonus.attack";
 constexpr const char* kUnitBonusDefenceKey = "war.bonus.defence";
 constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";

@@ -11,6 +11,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -27,6 +28,8 @@
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 
@@ -168,6 +171,13 @@ void InstallWars()
         if (WarWindow* window = WarWindow::Find(true))
             window->Hide();
     };
+    // The army's markers go to the war module window's layer (none before the window started).
+    WarModuleHost::Screens.setMarker = [](Nation* nation, bool wanted)
+    {
+        WarModuleWindow* window = WarModuleWindow::Find();
+        if (window != nullptr && VantoEngine::IsAlive(window->markerLayer))
+            window->markerLayer->SetMarker(nation, wanted);
+    };
     // The war window is the front screen: a side's action switched on shows in it at once.
     hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
     hooks.refreshFrontScreen = [](WarFront* front)
@@ -273,6 +283,7 @@ void Clear()
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
     hooks.isFrontScreenShown = nullptr;
+    WarModuleHost::Screens.setMarker = nullptr;
     hooks.refreshFrontScreen = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;

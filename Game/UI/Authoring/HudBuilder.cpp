@@ -365,6 +365,7 @@ HudObjects HudBuilder::Build()
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.
     BuildWarWindow(main->get_transform(), made.flatSprite);
+    BuildWarModuleWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);

@@ -44,6 +44,9 @@
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -295,7 +298,21 @@ private:
                      {"secondDeploymentPanel", war->secondDeploymentPanel},
                      {"firstOrderPanel", war->firstOrderPanel},
                      {"secondOrderPanel", war->secondOrderPanel},
-                     {"actionWindow", war->actionWindow}});
+                     {"actionWindow", war->actionWindow},
+                     {"titleLabel", war->titleLabel},
+                     {"firstNameLabel", war->firstNameLabel},
+                     {"secondNameLabel", war->secondNameLabel},
+                     {"balanceBar", war->balanceBar},
+                     {"balanceLabel", war->balanceLabel},
+                     {"peaceButton", war->peaceButton},
+                     {"peaceTooltip", war->peaceTooltip},
+                     {"moduleStatusObject", war->moduleStatusObject},
+                     {"moduleStatusTooltip", war->moduleStatusTooltip}});
+        if (auto* module = dynamic_cast<WarModuleWindow*>(component))
+            Require(gameObject, module,
+                    {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
+        if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))
+            Require(gameObject, layer, {{"markerPrefab", layer->markerPrefab}, {"markerRoot", layer->markerRoot}});
         if (auto* actions = dynamic_cast<FrontActionWindow*>(component))
             Require(gameObject, actions,
                     {{"rowParent", actions->rowParent},

@@ -1,6 +1,8 @@
 // The war window with the two sides' deployment panels and order panels, and the front action window
 // over it, in the main canvas.
 
+#include <tuple>
+
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -12,6 +14,8 @@
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -331,5 +335,54 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);
     window->actionWindow->warWindow = window;
+}
+
+void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<WarModuleWindow>("WarModuleWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    const float width = Theme::kWarModuleWindowWidth;
+    const float height = Theme::kWarModuleWindowHeight;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::WarModuleWindowRect(), Theme::kWindowColour, sprite)
+            ->get_transform();
+    KeyedCaption(panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f}, Keys::kWarModuleTitleKey);
+    VantoEngine::GameObject* panels = RectObject("Panels", panel);
+    Place(panels, {16.0f, 64.0f, width - 32.0f, height - 120.0f});
+    window->firstParent = panels->get_transform();
+    window->secondParent = canvas;
+    CaptionedButton(
+        "Close", Keys::kWarWindowCloseKey, panel,
+        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+        window, "Hide", sprite);
+
+    // The prefabs, asleep in the window: the active army's panel, the inactive one, the marker layer.
+    window->firstPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    for (auto [name, key, role] : {std::tuple{"ArmyPanel", Keys::kWarModuleActiveKey, WarModulePanel::kPlain},
+                                   std::tuple{"InactivePanel", Keys::kWarModuleInactiveKey,
+                                              WarModulePanel::kInactiveState}})
+    {
+        VantoEngine::GameObject* prefab = RectObject(name, root->get_transform());
+        Place(prefab, {0.0f, 0.0f, width - 32.0f, height - 120.0f});
+        KeyedCaption(prefab->get_transform(), {0.0f, 0.0f, width - 32.0f, height - 120.0f}, key);
+        prefab->AddComponent<WarModulePanel>()->role = role;
+        window->firstPrefabs->Add(Asleep(prefab));
+    }
+    window->secondPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    VantoEngine::GameObject* layer = RectObject("WarMarkers", root->get_transform());
+    Stretch(layer);
+    auto* markers = layer->AddComponent<WarMarkerLayer>();
+    VantoEngine::GameObject* markerRoot = RectObject("Markers", layer->get_transform());
+    Stretch(markerRoot);
+    markers->markerRoot = markerRoot;
+    VantoEngine::UI::Image* marker = Panel("Marker", layer->get_transform(),
+                                           {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
+                                           Theme::kWarMarkerColour, sprite);
+    marker->set_raycastTarget(false);
+    markers->markerPrefab = Asleep(marker->get_gameObject());
+    window->secondPrefabs->Add(Asleep(layer));
+    root->SetActive(false);
+    window->root = root;
 }
 } // namespace Game::Authoring
