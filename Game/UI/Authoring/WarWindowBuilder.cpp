@@ -359,9 +359,9 @@ void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngin
 
     // The prefabs, asleep in the window: the active army's panel, the inactive one, the marker layer.
     window->firstPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
-    for (auto [name, key, role] : {std::tuple{"ArmyPanel", Keys::kWarModuleActiveKey, WarModulePanel::kPlain},
-                                   std::tuple{"InactivePanel", Keys::kWarModuleInactiveKey,
-                                              WarModulePanel::kInactiveState}})
+    for (auto [name, key, role] :
+         {std::tuple{"ArmyPanel", Keys::kWarModuleActiveKey, WarModulePanel::kPlain},
+          std::tuple{"InactivePanel", Keys::kWarModuleInactiveKey, WarModulePanel::kInactiveState}})
     {
         VantoEngine::GameObject* prefab = RectObject(name, root->get_transform());
         Place(prefab, {0.0f, 0.0f, width - 32.0f, height - 120.0f});
@@ -375,10 +375,10 @@ void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngin
     auto* markers = layer->AddComponent<WarMarkerLayer>();
     VantoEngine::GameObject* markerRoot = RectObject("Markers", layer->get_transform());
     Stretch(markerRoot);
-    markers->markerRoot = markerRoot;
-    VantoEngine::UI::Image* marker = Panel("Marker", layer->get_transform(),
-                                           {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
-                                           Theme::kWarMarkerColour, sprite);
+    markers->markerRoot = Asleep(markerRoot); // shown with the first marker
+    VantoEngine::UI::Image* marker =
+        Panel("Marker", layer->get_transform(), {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
+              Theme::kWarMarkerColour, sprite);
     marker->set_raycastTarget(false);
     markers->markerPrefab = Asleep(marker->get_gameObject());
     window->secondPrefabs->Add(Asleep(layer));
