@@ -1004,6 +1004,11 @@ constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
 constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
 constexpr const char* kCountLineFormat = "{0}: {1}";
 // The army's window: its title and the texts of its active and inactive panels.
+// The default words for an operation's chance.
+constexpr const char* kChanceLowKey = "war.chance.low";
+constexpr const char* kChanceEvenKey = "war.chance.even";
+constexpr const char* kChanceHighKey = "war.chance.high";
+constexpr const char* kChanceUnknownKey = "war.chance.unknown";
 constexpr const char* kWarModuleTitleKey = "war.module.title";
 constexpr const char* kWarModuleActiveKey = "war.module.active";
 constexpr const char* kWarModuleInactiveKey = "war.module.inactive";

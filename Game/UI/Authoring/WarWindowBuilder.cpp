@@ -13,6 +13,7 @@
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/WarMarkerLayer.h"
 #include "Game/UI/Windows/WarModuleWindow.h"
@@ -189,6 +190,8 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
         ->set_raycastTarget(false);
     row->iconImage = Panel("Icon", inside, {6.0f, height - 6.0f - line, line, line}, Theme::kTextColour, sprite);
     row->iconImage->set_raycastTarget(false);
+    row->picture = row->iconImage->get_gameObject()->AddComponent<OperationPictureImage>();
+    row->picture->image = row->iconImage;
     row->nameLabel = WarLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
     row->firstFigureLabel = WarLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
     row->secondFigureLabel = WarLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
@@ -197,6 +200,7 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     row->detailObject = detail;
     row->chanceBar = Bar(detail->get_transform(), {0.0f, 0.0f, 48.0f, line}, sprite, nullptr);
     row->chanceLabel = WarLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
+    row->chanceBandLabel = WarLabel("ChanceBand", detail->get_transform(), {0.0f, -line, 96.0f, line});
     const float column = Theme::kActionRequirementWidth;
     row->ownRequirementParent =
         Column("OwnRequirements", inside, {6.0f, 4.0f, width / 2.0f - 8.0f, height - 12.0f - line}, {column, line});
