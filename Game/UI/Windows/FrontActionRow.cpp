@@ -9,7 +9,7 @@
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
-#include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
@@ -133,8 +133,7 @@ void FrontActionRow::ShowChance(const FrontSide* acting)
     if (!VantoEngine::IsAlive(chanceBandLabel))
         return;
     SetActiveIfChanged(chanceBandLabel->get_gameObject(), true);
-    const GameSession* session = GameSession::GetCurrent();
-    WarManager* wars = session != nullptr ? session->GetWarManager() : nullptr;
+    WarManager* wars = GetSessionWarManager();
     const ChanceBand* band =
         VantoEngine::IsAlive(wars) && wars->chanceBands != nullptr ? wars->chanceBands->Find(chance) : nullptr;
     chanceBandLabel->set_text(band != nullptr ? TextTable::LookUp(band->textKey) : scriptrt::StringNew(""));

@@ -6,6 +6,7 @@
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/ModuleSession.h"
 #include "ScriptingAPI/Settings/Time.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -25,7 +26,7 @@ Rand OperationPictureImage::SeedFor(const WarOperationDefinition* value)
 void OperationPictureImage::Start()
 {
     const GameSession* session = GameSession::GetCurrent();
-    WarManager* wars = session != nullptr ? session->GetWarManager() : nullptr;
+    WarManager* wars = GetSessionWarManager();
     if (VantoEngine::IsAlive(wars))
     {
         intervalMin = wars->pictureIntervalMin;
