@@ -52,9 +52,10 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
     return column;
 }
 
-// A read-only bar: the track is the first colour graphic, the fill the second.
+// A read-only bar: the track is the first colour graphic, the fill the second. Untinted, it shows its
+// colours as they are rather than dimmed as a disabled control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
-                             VantoEngine::UI::Image** fillImage)
+                             VantoEngine::UI::Image** fillImage, bool untinted = false)
 {
     VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
     VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
@@ -65,6 +66,8 @@ VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect r
     auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
     slider->set_targetGraphic(track);
     slider->set_fill(RectOf(fill->get_gameObject()));
+    if (untinted)
+        slider->set_transition(VantoEngine::UI::TransitionKind::None);
     slider->set_interactable(false);
     if (fillImage != nullptr)
         *fillImage = fill;
@@ -267,7 +270,7 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
     window->titleLabel = WarLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
     const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
     VantoEngine::UI::Image* fill = nullptr;
-    window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill);
+    window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
     window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
     fill->set_color(Theme::kWarBalanceFillColour);
     window->balanceLabel = WarLabel("Balance", panel,
