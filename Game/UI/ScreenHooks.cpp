@@ -27,9 +27,9 @@
 #include "Game/UI/Nation/StoredNationEditWindow.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
-#include "Game/UI/Windows/WarNoticeWindow.h"
 #include "Game/UI/Windows/WarMarkerLayer.h"
 #include "Game/UI/Windows/WarModuleWindow.h"
+#include "Game/UI/Windows/WarNoticeWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 

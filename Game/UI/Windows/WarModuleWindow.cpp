@@ -28,7 +28,8 @@ void WarModuleWindow::Construct()
 WarModuleWindow* WarModuleWindow::Find()
 {
     PanelManager* panels = PanelManager::GetInstance();
-    auto* window = VantoEngine::IsAlive(panels) ? dynamic_cast<WarModuleWindow*>(panels->GetWarModuleWindow()) : nullptr;
+    auto* window =
+        VantoEngine::IsAlive(panels) ? dynamic_cast<WarModuleWindow*>(panels->GetWarModuleWindow()) : nullptr;
     return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
