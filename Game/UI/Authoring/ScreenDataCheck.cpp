@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Game/Data/SceneFlow.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -44,7 +45,6 @@
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
-#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Windows/WarMarkerLayer.h"
 #include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
@@ -309,8 +309,7 @@ private:
                      {"moduleStatusObject", war->moduleStatusObject},
                      {"moduleStatusTooltip", war->moduleStatusTooltip}});
         if (auto* module = dynamic_cast<WarModuleWindow*>(component))
-            Require(gameObject, module,
-                    {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
+            Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
         if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))
             Require(gameObject, layer, {{"markerPrefab", layer->markerPrefab}, {"markerRoot", layer->markerRoot}});
         if (auto* actions = dynamic_cast<FrontActionWindow*>(component))
