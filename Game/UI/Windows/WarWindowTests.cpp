@@ -14,6 +14,7 @@
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
@@ -268,6 +269,28 @@ TEST_F(WarWindowTest, WhileBusyOrLockedTheCloseActionsPeaceAndArmyButtonsDoNothi
     Window()->SetLocked(false);
     TapWar("Close");
     EXPECT_FALSE(Window()->IsShown());
+}
+
+TEST_F(WarWindowTest, TheFrontScreenHooksReachTheShownWindowOnItsOwnFrontOnly)
+{
+    StartFront();
+    const Game::WarScreens& hooks = Game::WarManager::Screens;
+    ASSERT_NE(nullptr, hooks.isFrontScreenShown);
+    ASSERT_NE(nullptr, hooks.refreshFrontScreen);
+    EXPECT_TRUE(hooks.isFrontScreenShown());
+    EXPECT_EQ(front, hooks.warWindowLink());
+
+    War* other = wars->StartWar(N(2), N(0), false, true);
+    WarFront* elsewhere = Fighting(other);
+    front->SetBalance(40); // after the days the other front's mobilisation took
+    hooks.refreshFrontScreen(elsewhere);
+    EXPECT_EQ("0", Text(Window()->balanceLabel)) << "another front leaves the window as it was";
+    hooks.refreshFrontScreen(front);
+    EXPECT_EQ("+40", Text(Window()->balanceLabel));
+
+    Window()->Hide();
+    EXPECT_FALSE(hooks.isFrontScreenShown());
+    EXPECT_EQ(nullptr, hooks.warWindowLink());
 }
 
 TEST_F(WarWindowTest, CountLinesGiveTheKeysTextAndTheCountSignedWhenPositive)
