@@ -1006,6 +1006,27 @@ constexpr const char* kOrderCancelTextKey = "war.order.cancel.text";
 constexpr const char* kOrderCancelKey = "war.order.cancel";
 constexpr const char* kWarWindowActionsKey = "war.window.actions";
 constexpr const char* kWarWindowCloseKey = "war.window.close";
+// The war window: its title, the peace button's caption and tooltips (usable, or {0}: the days until
+// both sides may negotiate), the war-module button's caption and status (ready, resting {0} days, on an
+// operation), and a count tooltip's line ({0}: the text, {1}: the count).
+constexpr const char* kWarWindowTitleKey = "war.window.title";
+constexpr const char* kWarWindowPeaceKey = "war.window.peace";
+constexpr const char* kWarPeaceAvailableKey = "war.window.peace.available";
+constexpr const char* kWarPeaceWaitKey = "war.window.peace.wait";
+constexpr const char* kWarWindowModuleKey = "war.window.module";
+constexpr const char* kWarModuleReadyKey = "war.window.module.ready";
+constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
+constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
+constexpr const char* kCountLineFormat = "{0}: {1}";
+// The army's window: its title and the texts of its active and inactive panels.
+// The default words for an operation's chance.
+constexpr const char* kChanceLowKey = "war.chance.low";
+constexpr const char* kChanceEvenKey = "war.chance.even";
+constexpr const char* kChanceHighKey = "war.chance.high";
+constexpr const char* kChanceUnknownKey = "war.chance.unknown";
+constexpr const char* kWarModuleTitleKey = "war.module.title";
+constexpr const char* kWarModuleActiveKey = "war.module.active";
+constexpr const char* kWarModuleInactiveKey = "war.module.inactive";
 constexpr const char* kUnitBonusAttackKey = "war.bonus.attack";
 constexpr const char* kUnitBonusDefenceKey = "war.bonus.defence";
 constexpr const char* kUnitBonusLineFormat = "{0} {1} {2}";

@@ -14,6 +14,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/WarModuleHost.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -34,6 +35,8 @@
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarNoticeWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -104,7 +107,7 @@ WarNoticeWindow* WarNotice()
 void ShowInWarWindow(WarFront* front)
 {
     if (WarWindow* window = WarWindow::Find(false))
-        window->ShowFront(front);
+        window->ShowLink(front);
 }
 
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
@@ -192,6 +195,21 @@ void InstallWars()
             VantoEngine::IsAlive(panels) ? panels->GetWarDeclarationWindow() : nullptr);
         if (VantoEngine::IsAlive(window))
             window->Show(attacker, target, preview);
+    };
+    // The army's markers go to the war module window's layer (none before the window started).
+    WarModuleHost::Screens.setMarker = [](Nation* nation, bool wanted)
+    {
+        WarModuleWindow* window = WarModuleWindow::Find();
+        if (window != nullptr && VantoEngine::IsAlive(window->markerLayer))
+            window->markerLayer->SetMarker(nation, wanted);
+    };
+    // The war window is the front screen: a side's action switched on shows in it at once.
+    hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
+    hooks.refreshFrontScreen = [](WarFront* front)
+    {
+        WarWindow* window = WarWindow::Find(true);
+        if (window != nullptr && window->GetLink() == front)
+            window->RefreshContent();
     };
 }
 
@@ -324,6 +342,9 @@ void Clear()
     hooks.hideWarPanel = nullptr;
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;
+    hooks.isFrontScreenShown = nullptr;
+    WarModuleHost::Screens.setMarker = nullptr;
+    hooks.refreshFrontScreen = nullptr;
     BlocManager::Screens.showMessage = nullptr;
     BlocManager::Screens.showChoice = nullptr;
     BlocManager::Screens.showProposalPanel = nullptr;

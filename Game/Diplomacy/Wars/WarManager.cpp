@@ -12,6 +12,7 @@
 #include "Game/Diplomacy/Rebellions/RebellionStartContext.h"
 #include "Game/Diplomacy/Relations/NationRelations.h"
 #include "Game/Diplomacy/Wars/BattleType.h"
+#include "Game/Diplomacy/Wars/ChanceBandTable.h"
 #include "Game/Diplomacy/Wars/PeaceTerm.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
@@ -350,6 +351,8 @@ void WarManager::Awake()
         bandThresholds = scriptrt::List<int32_t>::New();
     if (operations == nullptr)
         operations = scriptrt::List<WarOperationDefinition*>::New();
+    if (chanceBands == nullptr)
+        chanceBands = ChanceBandTable::NewDefault();
     if (battleTypes == nullptr)
         battleTypes = scriptrt::List<BattleType*>::New();
     if (warmongerCurve == nullptr)
@@ -1241,6 +1244,9 @@ SCRIPTRT_CLASS(WarManager, "Game.dll", "Game", "WarManager", VantoEngine::NovaBe
     c.AddField("itemDefinitions", &WarManager::itemDefinitions);
     c.AddField("peaceTerms", &WarManager::peaceTerms);
     c.AddField("operations", &WarManager::operations);
+    c.AddField("chanceBands", &WarManager::chanceBands);
+    c.AddField("pictureIntervalMin", &WarManager::pictureIntervalMin);
+    c.AddField("pictureIntervalMax", &WarManager::pictureIntervalMax);
     c.AddField("battleTypes", &WarManager::battleTypes);
     c.AddField("defaultModifier", &WarManager::defaultModifier);
     c.AddField("forceBonus", &WarManager::forceBonus);

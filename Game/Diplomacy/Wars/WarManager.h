@@ -27,6 +27,7 @@ class BinaryWriter;
 class Bloc;
 class GameClock;
 class Nation;
+class ChanceBandTable;
 class PeaceTerm;
 class ProvinceCampaignSaveSet;
 class ProvinceScoreRules;
@@ -179,6 +180,10 @@ public:
     // Ascending |balance| thresholds of the bands announced to the player.
     scriptrt::List<int32_t>* bandThresholds = nullptr;
     scriptrt::List<WarOperationDefinition*>* operations = nullptr;
+    // The screens' words for an operation's chance, and the seconds between two of its pictures.
+    ChanceBandTable* chanceBands = nullptr;
+    float pictureIntervalMin = 4.0f;
+    float pictureIntervalMax = 8.0f;
     // Battles: the kinds of engagement, a unit type's modifier against a type it does not list, the
     // bonus of a force with free core units and no free special ones, and the range of the kill roll.
     static constexpr float kDefaultKillScale = 100.0f;

@@ -97,6 +97,18 @@ bool WarOperationDefinition::CanApply(const FrontSide* side, bool launcherSide) 
     return !asksForUnits;
 }
 
+VantoEngine::Object* WarOperationDefinition::PickRandomPicture(Rand& generator)
+{
+    const int32_t count = pictures != nullptr ? pictures->Count() : 0;
+    if (count == 0)
+        return nullptr;
+    int32_t index = static_cast<int32_t>(generator.Get() % static_cast<uint32_t>(count));
+    if (index == lastPicture)
+        index = static_cast<int32_t>(generator.Get() % static_cast<uint32_t>(count));
+    lastPicture = index;
+    return (*pictures)[index];
+}
+
 float WarOperationDefinition::GetSuccessChance(const FrontSide* launcher, const FrontSide* opponent)
 {
     const double a = launcher != nullptr ? std::max(0, launcher->GetForces()->total) : 0;
@@ -559,6 +571,7 @@ SCRIPTRT_CLASS(WarOperationDefinition, "Game.dll", "Game", "WarOperationDefiniti
     c.AddField("weight", &WarOperationDefinition::weight);
     c.AddField("preparationDays", &WarOperationDefinition::preparationDays);
     c.AddField("holdsStacks", &WarOperationDefinition::holdsStacks);
+    c.AddField("pictures", &WarOperationDefinition::pictures);
     c.AddField("endsFront", &WarOperationDefinition::endsFront);
     c.AddField("consumesLoserItem", &WarOperationDefinition::consumesLoserItem);
     c.AddField("consumedItemKey", &WarOperationDefinition::consumedItemKey);

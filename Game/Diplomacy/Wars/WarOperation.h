@@ -7,9 +7,16 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Random.h"
+
 #include "Game/Model/Base/CallbackList.h"
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+
+namespace VantoEngine
+{
+class Object;
+}
 
 namespace Game
 {
@@ -63,6 +70,13 @@ public:
     scriptrt::String* battleTypeKey = nullptr;
     scriptrt::List<OperationRequirement*>* launcherRequirements = nullptr;
     scriptrt::List<OperationRequirement*>* opponentRequirements = nullptr;
+    // The pictures the war screens show of it (sprites; may be empty), and the last one picked.
+    scriptrt::List<VantoEngine::Object*>* pictures = nullptr;
+    int32_t lastPicture = -1;
+
+    // A picture other than the last one when there are two or more (a second draw on a repeat), drawn
+    // from the caller's generator; none without pictures.
+    VantoEngine::Object* PickRandomPicture(Rand& generator);
 
     scriptrt::List<OperationRequirement*>* RequirementsFor(bool launcherSide) const
     {

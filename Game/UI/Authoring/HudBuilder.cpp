@@ -370,6 +370,7 @@ HudObjects HudBuilder::Build()
     BuildWarWindow(main->get_transform(), made.flatSprite);
     BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
     BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
+    BuildWarModuleWindow(main->get_transform(), made.flatSprite);
     SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);

@@ -90,6 +90,9 @@ public:
     // The war window with its deployment and order panels, and the front action window over it
     // (WarWindowBuilder.cpp).
     static void BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The army's window (its panels made at its start from two prefab lists) and the war marker layer
+    // under the canvas, where it stays while the window is hidden.
+    static void BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The category menu's tab row, its window and item templates and the screen-link registry
     // (CategoryMenuBuilder.cpp).
     static CategoryMenu* BuildCategoryMenu(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite,

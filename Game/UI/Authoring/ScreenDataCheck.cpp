@@ -11,6 +11,7 @@
 #include "Game/UI/Diplomacy/WarConditionMarkers.h"
 #include "Game/UI/Diplomacy/WarOverviewPanel.h"
 #include "Game/UI/Diplomacy/WarSideCard.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -50,6 +51,8 @@
 #include "Game/UI/Windows/TutorialOptionToggle.h"
 #include "Game/UI/Windows/TutorialWindow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "Packages/TextMesh/MeshText.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -301,7 +304,20 @@ private:
                      {"secondDeploymentPanel", war->secondDeploymentPanel},
                      {"firstOrderPanel", war->firstOrderPanel},
                      {"secondOrderPanel", war->secondOrderPanel},
-                     {"actionWindow", war->actionWindow}});
+                     {"actionWindow", war->actionWindow},
+                     {"titleLabel", war->titleLabel},
+                     {"firstNameLabel", war->firstNameLabel},
+                     {"secondNameLabel", war->secondNameLabel},
+                     {"balanceBar", war->balanceBar},
+                     {"balanceLabel", war->balanceLabel},
+                     {"peaceButton", war->peaceButton},
+                     {"peaceTooltip", war->peaceTooltip},
+                     {"moduleStatusObject", war->moduleStatusObject},
+                     {"moduleStatusTooltip", war->moduleStatusTooltip}});
+        if (auto* module = dynamic_cast<WarModuleWindow*>(component))
+            Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
+        if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))
+            Require(gameObject, layer, {{"markerPrefab", layer->markerPrefab}, {"markerRoot", layer->markerRoot}});
         if (auto* overview = dynamic_cast<WarOverviewPanel*>(component))
             Require(gameObject, overview,
                     {{"cardPrefab", overview->cardPrefab},

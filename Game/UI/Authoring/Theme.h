@@ -366,11 +366,23 @@ constexpr VantoEngine::Rect SavingNoticeRect()
 {
     return {kReferenceWidth / 2.0f - 120.0f, kReferenceHeight - 64.0f, 240.0f, 40.0f};
 }
-// The war window: the two deployment panels at the sides, the two order panels between them (the
-// first side's above), the actions and close buttons below; the front action window over it, its rows
-// on the left and the two sides' stock on the right.
+// The war window: a header with both sides' names and flags, the title and the balance bar; the two
+// deployment panels at the sides, the two order panels between them (the first side's above), the
+// peace, war-module, actions and close buttons and the campaign's progress below; the front action
+// window over it, its rows on the left and the two sides' stock on the right.
 constexpr float kWarWindowWidth = 900.0f;
-constexpr float kWarWindowHeight = 600.0f;
+constexpr float kWarWindowHeight = 680.0f;
+constexpr float kWarHeaderHeight = 80.0f;
+constexpr float kWarFlagWidth = 40.0f;
+constexpr float kWarFlagHeight = 24.0f;
+constexpr float kWarBalanceBarHeight = 16.0f;
+constexpr float kWarBalanceLabelWidth = 52.0f;
+constexpr float kWarModuleButtonWidth = 100.0f;
+constexpr VantoEngine::Color kWarBalanceFillColour{0.80f, 0.25f, 0.20f, 1.0f};
+constexpr VantoEngine::Color kWarBalanceTrackColour{0.20f, 0.35f, 0.75f, 1.0f};
+constexpr VantoEngine::Color kWarModuleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kWarModuleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr VantoEngine::Color kWarPeaceCooldownColour{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr float kWarSideWidth = 260.0f;
 constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;
@@ -381,6 +393,16 @@ constexpr VantoEngine::Rect WarWindowRect()
     return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,
             kWarWindowHeight};
 }
+// The army's window and the war markers it keeps on the main canvas.
+constexpr float kWarModuleWindowWidth = 520.0f;
+constexpr float kWarModuleWindowHeight = 360.0f;
+constexpr VantoEngine::Rect WarModuleWindowRect()
+{
+    return {(kReferenceWidth - kWarModuleWindowWidth) / 2.0f, (kReferenceHeight - kWarModuleWindowHeight) / 2.0f,
+            kWarModuleWindowWidth, kWarModuleWindowHeight};
+}
+constexpr float kWarMarkerSize = 16.0f;
+constexpr VantoEngine::Color kWarMarkerColour{0.85f, 0.20f, 0.15f, 1.0f};
 constexpr float kActionWindowWidth = 760.0f;
 constexpr float kActionWindowHeight = 520.0f;
 constexpr float kActionRowWidth = 420.0f;

@@ -1,16 +1,22 @@
 // The war window with the two sides' deployment panels and order panels, and the front action window
 // over it, in the main canvas.
 
+#include <tuple>
+
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/WarMarkerLayer.h"
+#include "Game/UI/Windows/WarModuleWindow.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -46,9 +52,10 @@ VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent
     return column;
 }
 
-// A read-only bar: the track is the first colour graphic, the fill the second.
+// A read-only bar: the track is the first colour graphic, the fill the second. Untinted, it shows its
+// colours as they are rather than dimmed as a disabled control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
-                             VantoEngine::UI::Image** fillImage)
+                             VantoEngine::UI::Image** fillImage, bool untinted = false)
 {
     VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
     VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
@@ -59,6 +66,8 @@ VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect r
     auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
     slider->set_targetGraphic(track);
     slider->set_fill(RectOf(fill->get_gameObject()));
+    if (untinted)
+        slider->set_transition(VantoEngine::UI::TransitionKind::None);
     slider->set_interactable(false);
     if (fillImage != nullptr)
         *fillImage = fill;
@@ -184,6 +193,8 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
         ->set_raycastTarget(false);
     row->iconImage = Panel("Icon", inside, {6.0f, height - 6.0f - line, line, line}, Theme::kTextColour, sprite);
     row->iconImage->set_raycastTarget(false);
+    row->picture = row->iconImage->get_gameObject()->AddComponent<OperationPictureImage>();
+    row->picture->image = row->iconImage;
     row->nameLabel = WarLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
     row->firstFigureLabel = WarLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
     row->secondFigureLabel = WarLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
@@ -192,6 +203,7 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     row->detailObject = detail;
     row->chanceBar = Bar(detail->get_transform(), {0.0f, 0.0f, 48.0f, line}, sprite, nullptr);
     row->chanceLabel = WarLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
+    row->chanceBandLabel = WarLabel("ChanceBand", detail->get_transform(), {0.0f, -line, 96.0f, line});
     const float column = Theme::kActionRequirementWidth;
     row->ownRequirementParent =
         Column("OwnRequirements", inside, {6.0f, 4.0f, width / 2.0f - 8.0f, height - 12.0f - line}, {column, line});
@@ -235,6 +247,36 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     object->SetActive(false);
     return window;
 }
+
+// The header above `top`: each side's flag and name at its edge, the title and the balance bar with its
+// signed number between them.
+void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top, VantoEngine::Sprite* sprite)
+{
+    const float width = Theme::kWarWindowWidth;
+    const float side = Theme::kWarSideWidth;
+    const float line = 28.0f;
+    const float nameY = top + Theme::kWarHeaderHeight - 16.0f - line;
+    const float flagY = nameY + (line - Theme::kWarFlagHeight) / 2.0f;
+    window->firstFlagImage = Panel("FirstFlag", panel, {16.0f, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+                                   Theme::kTextColour, sprite);
+    window->firstNameLabel =
+        WarLabel("FirstName", panel, {24.0f + Theme::kWarFlagWidth, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    window->secondFlagImage = Panel(
+        "SecondFlag", panel, {width - 16.0f - Theme::kWarFlagWidth, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+        Theme::kTextColour, sprite);
+    window->secondNameLabel =
+        WarLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
+    window->titleLabel = WarLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
+    const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
+    VantoEngine::UI::Image* fill = nullptr;
+    window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
+    window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
+    fill->set_color(Theme::kWarBalanceFillColour);
+    window->balanceLabel = WarLabel("Balance", panel,
+                                    {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
+                                     Theme::kWarBalanceLabelWidth, line});
+}
 } // namespace
 
 void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
@@ -245,27 +287,109 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     VantoEngine::Transform* panel =
         Panel("Panel", root->get_transform(), Theme::WarWindowRect(), Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kWarWindowWidth;
-    const float height = Theme::kWarWindowHeight;
+    const float height = Theme::kWarWindowHeight - Theme::kWarHeaderHeight; // below the header
     const float side = Theme::kWarSideWidth;
+    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
+    BuildWarHeader(window, panel, height, sprite);
     window->firstDeploymentPanel =
         BuildDeploymentPanel("FirstDeployment", panel, {16.0f, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel = BuildDeploymentPanel(
         "SecondDeployment", panel, {width - 16.0f - side, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel->showFirstSide = false;
-    const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
     window->firstOrderPanel =
         OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
     window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);
-    CaptionedButton("Actions", Keys::kWarWindowActionsKey, panel,
-                    {middle, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight}, window, "OpenActions",
-                    sprite);
-    CaptionedButton(
-        "Close", Keys::kWarWindowCloseKey, panel,
-        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
-        window, "CloseIfAllowed", sprite);
+
+    const float buttonWidth = Theme::kNoticeButtonWidth;
+    const float buttonHeight = Theme::kNoticeButtonHeight;
+    VantoEngine::UI::Button* peace =
+        CaptionedButton("Peace", Keys::kWarWindowPeaceKey, panel, {16.0f, 16.0f, buttonWidth, buttonHeight}, window,
+                        "OnPeaceClicked", sprite);
+    window->peaceButton = peace;
+    window->peaceButtonObject = peace->get_gameObject();
+    window->peaceTooltip = peace->get_gameObject()->AddComponent<TooltipText>();
+    VantoEngine::UI::Image* cooldown =
+        Panel("Cooldown", peace->get_transform(), {0.0f, 0.0f, buttonWidth, buttonHeight},
+              Theme::kWarPeaceCooldownColour, sprite);
+    cooldown->set_raycastTarget(false);
+    window->peaceCooldownObject = cooldown->get_gameObject();
+    VantoEngine::UI::Button* module =
+        CaptionedButton("WarModule", Keys::kWarWindowModuleKey, panel,
+                        {24.0f + buttonWidth, 16.0f, Theme::kWarModuleButtonWidth, buttonHeight}, window,
+                        "OpenWarModuleWindow", sprite);
+    window->moduleStatusObject = module->get_gameObject();
+    window->moduleStatusGraphic = module->GetComponent<VantoEngine::UI::Image>();
+    window->moduleStatusTooltip = module->get_gameObject()->AddComponent<TooltipText>();
+    window->moduleReadyColour = Theme::kWarModuleReadyColour;
+    window->moduleWaitingColour = Theme::kWarModuleWaitingColour;
+
+    VantoEngine::GameObject* actions = RectObject("PlayerActions", panel);
+    Place(actions, {middle, 16.0f, buttonWidth, buttonHeight});
+    CaptionedButton("Actions", Keys::kWarWindowActionsKey, actions->get_transform(),
+                    {0.0f, 0.0f, buttonWidth, buttonHeight}, window, "OpenActions", sprite);
+    window->playerActionsObject = actions;
+    const float progressX = middle + buttonWidth + 8.0f;
+    const float progressWidth = Theme::kOrderPanelWidth - buttonWidth - 8.0f;
+    window->progressBar =
+        Bar(panel, {progressX, 26.0f, progressWidth - Theme::kWarBalanceLabelWidth, 16.0f}, sprite, nullptr);
+    window->progressBar->get_gameObject()->SetActive(false);
+    window->progressDaysLabel = WarLabel(
+        "ProgressDays", panel,
+        {progressX + progressWidth - Theme::kWarBalanceLabelWidth, 16.0f, Theme::kWarBalanceLabelWidth, buttonHeight});
+    CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
+                    {width - 16.0f - buttonWidth, 16.0f, buttonWidth, buttonHeight}, window, "CloseIfAllowed", sprite);
     root->SetActive(false);
     window->root = root;
     window->actionWindow = BuildActionWindow(canvas, sprite);
     window->actionWindow->warWindow = window;
+}
+
+void HudBuilder::BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    auto* window = WindowRoot<WarModuleWindow>("WarModuleWindow", canvas);
+    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
+    Stretch(root);
+    const float width = Theme::kWarModuleWindowWidth;
+    const float height = Theme::kWarModuleWindowHeight;
+    VantoEngine::Transform* panel =
+        Panel("Panel", root->get_transform(), Theme::WarModuleWindowRect(), Theme::kWindowColour, sprite)
+            ->get_transform();
+    KeyedCaption(panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f}, Keys::kWarModuleTitleKey);
+    VantoEngine::GameObject* panels = RectObject("Panels", panel);
+    Place(panels, {16.0f, 64.0f, width - 32.0f, height - 120.0f});
+    window->firstParent = panels->get_transform();
+    window->secondParent = canvas;
+    CaptionedButton(
+        "Close", Keys::kWarWindowCloseKey, panel,
+        {width - 16.0f - Theme::kNoticeButtonWidth, 16.0f, Theme::kNoticeButtonWidth, Theme::kNoticeButtonHeight},
+        window, "Hide", sprite);
+
+    // The prefabs, asleep in the window: the active army's panel, the inactive one, the marker layer.
+    window->firstPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    for (auto [name, key, role] :
+         {std::tuple{"ArmyPanel", Keys::kWarModuleActiveKey, WarModulePanel::kPlain},
+          std::tuple{"InactivePanel", Keys::kWarModuleInactiveKey, WarModulePanel::kInactiveState}})
+    {
+        VantoEngine::GameObject* prefab = RectObject(name, root->get_transform());
+        Place(prefab, {0.0f, 0.0f, width - 32.0f, height - 120.0f});
+        KeyedCaption(prefab->get_transform(), {0.0f, 0.0f, width - 32.0f, height - 120.0f}, key);
+        prefab->AddComponent<WarModulePanel>()->role = role;
+        window->firstPrefabs->Add(Asleep(prefab));
+    }
+    window->secondPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
+    VantoEngine::GameObject* layer = RectObject("WarMarkers", root->get_transform());
+    Stretch(layer);
+    auto* markers = layer->AddComponent<WarMarkerLayer>();
+    VantoEngine::GameObject* markerRoot = RectObject("Markers", layer->get_transform());
+    Stretch(markerRoot);
+    markers->markerRoot = Asleep(markerRoot); // shown with the first marker
+    VantoEngine::UI::Image* marker =
+        Panel("Marker", layer->get_transform(), {0.0f, 0.0f, Theme::kWarMarkerSize, Theme::kWarMarkerSize},
+              Theme::kWarMarkerColour, sprite);
+    marker->set_raycastTarget(false);
+    markers->markerPrefab = Asleep(marker->get_gameObject());
+    window->secondPrefabs->Add(Asleep(layer));
+    root->SetActive(false);
+    window->root = root;
 }
 } // namespace Game::Authoring

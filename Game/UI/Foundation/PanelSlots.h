@@ -67,4 +67,5 @@
     X(EventDetailWindow, GameWindowBase)                                                                               \
     X(ProvinceToggleList, NationComponent)                                                                             \
     X(WarEffortWindow, GameWindowBase)                                                                                 \
-    X(WarActionResultWindow, GameWindowBase)
+    X(WarActionResultWindow, GameWindowBase)                                                                           \
+    X(WarModuleWindow, GameWindowBase)

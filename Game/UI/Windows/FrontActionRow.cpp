@@ -5,12 +5,16 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/ChanceBandTable.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
+#include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -54,6 +58,8 @@ void FrontActionRow::ShowAction()
         firstFigureLabel->set_text(ScreenText::Number(action->points));
     if (VantoEngine::IsAlive(secondFigureLabel))
         secondFigureLabel->set_text(ScreenText::Number(action->preparationDays));
+    if (VantoEngine::IsAlive(picture))
+        picture->SetDefinition(action);
 }
 
 void FrontActionRow::BuildRequirementRows(VantoEngine::GameObject* parent, bool ownSide)
@@ -95,7 +101,13 @@ void FrontActionRow::ShowModeObjects()
 
 void FrontActionRow::ShowDetail()
 {
-    if (action != nullptr && !action->holdsStacks)
+    if (action != nullptr && action->holdsStacks)
+    {
+        if (VantoEngine::IsAlive(chanceBandLabel))
+            SetActiveIfChanged(chanceBandLabel->get_gameObject(), false);
+        return;
+    }
+    if (action != nullptr)
         ShowChance(side);
 }
 
@@ -118,6 +130,13 @@ void FrontActionRow::ShowChance(const FrontSide* acting)
     if (VantoEngine::IsAlive(chanceLabel))
         chanceLabel->set_text(ScreenText::Fill(Keys::kActionChanceFormat,
                                                ScreenText::Utf16(std::to_string(ChanceFigure(chance, percentFactor)))));
+    if (!VantoEngine::IsAlive(chanceBandLabel))
+        return;
+    SetActiveIfChanged(chanceBandLabel->get_gameObject(), true);
+    WarManager* wars = GetSessionWarManager();
+    const ChanceBand* band =
+        VantoEngine::IsAlive(wars) && wars->chanceBands != nullptr ? wars->chanceBands->Find(chance) : nullptr;
+    chanceBandLabel->set_text(band != nullptr ? TextTable::LookUp(band->textKey) : scriptrt::StringNew(""));
 }
 
 void FrontActionRow::SetDetailVisible(bool visible)
@@ -165,6 +184,8 @@ SCRIPTRT_CLASS(FrontActionRow, "Game.dll", "Game", "FrontActionRow", NationCompo
     c.AddField("firstFigureLabel", &Self::firstFigureLabel);
     c.AddField("secondFigureLabel", &Self::secondFigureLabel);
     c.AddField("chanceLabel", &Self::chanceLabel);
+    c.AddField("chanceBandLabel", &Self::chanceBandLabel);
+    c.AddField("picture", &Self::picture);
     c.AddField("ownRequirementParent", &Self::ownRequirementParent);
     c.AddField("otherRequirementParent", &Self::otherRequirementParent);
     c.AddField("requirementRowTemplate", &Self::requirementRowTemplate);

@@ -24,6 +24,7 @@ namespace Game
 class ActionRequirementRow;
 class FrontActionWindow;
 class FrontSide;
+class OperationPictureImage;
 class WarOperationDefinition;
 
 class FrontActionRow : public NationComponent
@@ -38,6 +39,9 @@ public:
     VantoEngine::UI::Text* firstFigureLabel = nullptr;
     VantoEngine::UI::Text* secondFigureLabel = nullptr;
     VantoEngine::UI::Text* chanceLabel = nullptr;
+    // The words of the chance's band; hidden for an operation that only holds units.
+    VantoEngine::UI::Text* chanceBandLabel = nullptr;
+    OperationPictureImage* picture = nullptr;
     VantoEngine::GameObject* ownRequirementParent = nullptr;
     VantoEngine::GameObject* otherRequirementParent = nullptr;
     ActionRequirementRow* requirementRowTemplate = nullptr;

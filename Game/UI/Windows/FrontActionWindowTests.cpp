@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(FrontState::Fighting, front->GetState());
         for (FrontSide* side : {front->GetFirstSide(), front->GetSecondSide()})
             side->GetForces()->FindEntry(infantry)->Commit(6);
-        Window()->ShowFront(front);
+        Window()->ShowLink(front);
         m_Driver->Frames(2);
     }
 
@@ -226,7 +226,7 @@ TEST_F(FrontActionWindowTest, OrderingAnActionWithEveryRequirementMissingShowsTh
     PlayerSide()->GetForces()->ReleaseAll();
     const uint64_t before = WarsHash();
 
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_TRUE(Actions()->IsOpen());
     TapAction("Apply/Order");
     EXPECT_FALSE(Actions()->IsOpen());
@@ -256,7 +256,7 @@ TEST_F(FrontActionWindowTest, TheWindowPausesHoldsTheBackdropOnceLocksTheWarWind
         else
             warClock->Resume();
         const int32_t backdrop = BackdropCount();
-        TapWar("Actions");
+        TapWar("PlayerActions/Actions");
         ASSERT_TRUE(Actions()->IsOpen()) << pausedBefore;
         EXPECT_TRUE(warClock->IsPaused());
         EXPECT_EQ(backdrop + 1, BackdropCount());
@@ -282,7 +282,7 @@ TEST_F(FrontActionWindowTest, TheWarAlertOfAFightingFrontOpensTheWarWindowOnItAn
     EXPECT_TRUE(Window()->IsShown());
     EXPECT_EQ(front, Window()->GetLink());
     m_Driver->Frames(2);
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     EXPECT_TRUE(Actions()->IsOpen());
     TapAction("Close");
 }
@@ -293,7 +293,7 @@ TEST_F(FrontActionWindowTest, AClosedWindowClosedAgainOrAnOpenOneOpenedAgainHold
     Operation("raid");
     warClock->Resume();
     const int32_t backdrop = BackdropCount();
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_TRUE(Actions()->IsOpen());
     Actions()->Open(PlayerSide());
     EXPECT_EQ(backdrop + 1, BackdropCount()) << "opened again while open";
@@ -315,7 +315,7 @@ TEST_F(FrontActionWindowTest, TheWarWindowsCloseStaysWhileTheActionWindowIsOpenA
 {
     StartFront();
     Operation("raid");
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_TRUE(Actions()->IsOpen());
     TapWar("Close");
     EXPECT_TRUE(Window()->IsShown()) << "the action window is open over it";
@@ -332,14 +332,14 @@ TEST_F(FrontActionWindowTest, FiveActionsAfterSevenReuseTheRowsAndHideTwo)
     std::vector<WarOperationDefinition*> made;
     for (int32_t i = 0; i < 7; ++i)
         made.push_back(Operation(("action" + std::to_string(i)).c_str()));
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_EQ(7, Actions()->rows->Count());
     EXPECT_EQ(7u, ActiveRows().size());
     const FrontActionRow* first = (*Actions()->rows)[0];
     TapAction("Close");
     wars->operations->RemoveAt(6);
     wars->operations->RemoveAt(5);
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     EXPECT_EQ(7, Actions()->rows->Count()) << "rows are kept, never made again";
     EXPECT_EQ(first, (*Actions()->rows)[0]);
     ASSERT_EQ(5u, ActiveRows().size());
@@ -353,7 +353,7 @@ TEST_F(FrontActionWindowTest, TappingTheSelectedRowChangesNothingAndAnotherRowMo
     StartFront();
     Operation("raid");
     Operation("siege");
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_EQ(2u, ActiveRows().size());
     FrontActionRow* first = ActiveRows()[0];
     FrontActionRow* second = ActiveRows()[1];
@@ -381,12 +381,12 @@ TEST_F(FrontActionWindowTest, OpeningAgainSelectsWhatTheFirstRowHoldsNow)
     StartFront();
     Operation("raid");
     WarOperationDefinition* siege = Operation("siege");
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_EQ("raid", Utf8(Actions()->titleLabel->get_text()));
     TapAction("Close");
     wars->operations->RemoveAt(0);
     m_Driver->Frames(2);
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     ASSERT_EQ(1u, ActiveRows().size());
     EXPECT_EQ(siege, Actions()->GetSelectedRow()->action);
     EXPECT_EQ("siege", Utf8(Actions()->titleLabel->get_text()));
@@ -422,7 +422,7 @@ TEST_F(FrontActionWindowTest, OrderingAnActionLaunchesItOnTheFrontAndItsOutcomeM
     const uint64_t before = WarsHash();
     const int32_t balance = front->GetBalanceFor(PlayerSide());
 
-    TapWar("Actions");
+    TapWar("PlayerActions/Actions");
     TapAction("Apply/Order");
     EXPECT_FALSE(Actions()->IsOpen());
     EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the window opened";
@@ -555,7 +555,7 @@ TEST_F(FrontActionWindowTest, CancellingAnOrderOfTwoComputerSidesEndsItAtOnceWit
     WarOperation* order = launcher->LaunchOperation((*wars->operations)[0]);
     ASSERT_NE(nullptr, order);
     ASSERT_TRUE(Started(order));
-    Window()->ShowFront(computers);
+    Window()->ShowLink(computers);
     FrontOrderPanel* panel = ShownPanelOf(launcher);
     ASSERT_EQ(order, panel->GetOrder());
     EXPECT_FALSE(panel->cancelControl->get_activeSelf()) << "no side of the player";

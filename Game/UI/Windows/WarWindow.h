@@ -1,25 +1,75 @@
 #pragma once
 
-// The war window over one front: the two sides' deployment panels, one order panel per side showing
-// the operation it runs, and the button to the player's side's front actions. Locked while a window
-// in front of it decides (the deployment panels are then read-only and their amount windows closed);
-// busy while an operation's outcome popup is up. It holds its panel registry slot.
+// The war window over one front: both sides' names and flags (a bloc member's side is shown by its
+// leader), the balance as a bar and a signed number, the two sides' deployment panels, one order panel
+// per side showing the operation it runs, the button to the player's side's front actions, the peace
+// button with the days until both sides may negotiate, and the player's war-module status when the
+// player leads the first side. Locked while a window in front of it decides (the deployment panels are
+// then read-only and their amount windows closed); busy while an operation's outcome popup is up. While
+// locked, busy or with the front action window open its buttons do nothing. It holds its panel registry
+// slot.
+
+#include <cstdint>
 
 #include "Game/UI/Foundation/GameWindowBase.h"
+#include "ScriptingAPI/Math/Color.h"
+
+namespace VantoEngine
+{
+class Sprite;
+namespace UI
+{
+class Button;
+class Graphic;
+class Image;
+class Slider;
+} // namespace UI
+} // namespace VantoEngine
 
 namespace Game
 {
 class FrontActionWindow;
 class FrontOrderPanel;
+class FrontSide;
+class LineTooltip;
+class Nation;
+class TooltipText;
 class UnitDeploymentPanel;
+class War;
 class WarFront;
 class WarOperation;
+
+// A key and a count, one line of a count tooltip.
+struct CountLine
+{
+    const char* key = nullptr;
+    int32_t count = 0;
+};
 
 class WarWindow : public GameWindowBase
 {
     SCRIPTRT_MANAGED_CLASS(WarWindow)
 public:
     // Scene data.
+    VantoEngine::UI::Text* titleLabel = nullptr;
+    VantoEngine::UI::Text* firstNameLabel = nullptr;
+    VantoEngine::UI::Image* firstFlagImage = nullptr;
+    VantoEngine::UI::Text* secondNameLabel = nullptr;
+    VantoEngine::UI::Image* secondFlagImage = nullptr;
+    VantoEngine::UI::Slider* balanceBar = nullptr;
+    VantoEngine::UI::Text* balanceLabel = nullptr;
+    VantoEngine::GameObject* moduleStatusObject = nullptr;
+    VantoEngine::UI::Graphic* moduleStatusGraphic = nullptr;
+    TooltipText* moduleStatusTooltip = nullptr;
+    VantoEngine::Color moduleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
+    VantoEngine::Color moduleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
+    VantoEngine::GameObject* playerActionsObject = nullptr;
+    VantoEngine::GameObject* peaceButtonObject = nullptr;
+    VantoEngine::UI::Button* peaceButton = nullptr;
+    VantoEngine::GameObject* peaceCooldownObject = nullptr;
+    TooltipText* peaceTooltip = nullptr;
+    VantoEngine::UI::Slider* progressBar = nullptr;
+    VantoEngine::UI::Text* progressDaysLabel = nullptr;
     UnitDeploymentPanel* firstDeploymentPanel = nullptr;
     UnitDeploymentPanel* secondDeploymentPanel = nullptr;
     FrontOrderPanel* firstOrderPanel = nullptr;
@@ -29,6 +79,8 @@ public:
     WarFront* link = nullptr; // also called NationBoundLink
     bool locked = false;
     bool busy = false;
+    // Set up for a link and not refreshed since: a second request before the refresh sets nothing up.
+    bool setUpPending = false;
 
     // The panel registry's war window, or null when there is none (or it is gone); the shown one only
     // when `shownOnly`.
@@ -36,21 +88,47 @@ public:
 
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
+    void OnHiding() override;
 
-    // Shows the window over the front: both deployment panels and both order panels follow it.
-    void ShowFront(WarFront* front);
+    // Shows the window over the front, setting it up again only for another front or a hidden window.
+    void ShowLink(WarFront* front);
+    // Sets the window up over the front and shows it (nothing without the front or either controller).
+    void SetLink(WarFront* front);
     WarFront* GetLink() const { return link; }
     bool IsLocked() const { return locked; }
     void SetLocked(bool value);
     bool IsBusy() const { return busy; }
     void SetBusy(bool value) { busy = value; }
+    // The buttons act: not locked, not busy and the front action window not open in front of it.
+    bool CanAct() const;
     void HideAmountWindows();
-    // Hides unless locked, busy or the front action window is open in front of it.
+    // Hides unless it cannot act.
     void CloseIfAllowed();
     // The front action window for the player's side of the shown front.
     void OpenActions();
+    // The peace talks on the player's own negotiation, when both sides may propose.
+    void OnPeaceClicked();
+    // The war module's window of the panel registry.
+    void OpenWarModuleWindow();
+    void FocusFirstSide();
+    void FocusSecondSide();
+
+    // The name and flags of the side's controller, or its bloc's leader in its place (a campaign's rebels
+    // by the campaign's name and first province); hides the window and is false for a nation gone.
+    bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage);
+    void UpdatePeaceButton();
+    void UpdateWarModuleStatus();
+    // The front's balance (−100..100) as the bar's 0..1.
+    static float BalanceRatio(int32_t balance);
+    // Whether the war is a secession's or a rebellion's: no peace button, no module status, no actions.
+    static bool IsFlagged(const War* war);
+    // One line per entry: the key's text and the count, signed when positive.
+    static void AddCountLines(LineTooltip* tooltip, const CountLine* entries, int32_t count);
 
     // The panel shows the order (active only with one and when shown).
     static void SetPanelOrder(FrontOrderPanel* panel, WarOperation* order, bool show);
+
+private:
+    static void FocusCapital(const FrontSide* side);
 };
 } // namespace Game

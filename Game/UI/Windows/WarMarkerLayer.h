@@ -1,0 +1,32 @@
+#pragma once
+
+// The map layer of the war markers: one marker per nation whose army is active, an instance of the
+// marker prefab under the marker root, made when wanted and destroyed when no longer wanted. The root
+// shows only while the layer holds markers. The war module host sets the markers through its screen
+// hook; the first layer of the war module window is the one it reaches.
+
+#include <cstdint>
+
+#include "Game/Model/Base/OrderedMap.h"
+#include "Game/UI/Foundation/NationComponent.h"
+
+namespace Game
+{
+class Nation;
+
+class WarMarkerLayer : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(WarMarkerLayer)
+public:
+    // Scene data.
+    VantoEngine::GameObject* markerPrefab = nullptr;
+    VantoEngine::GameObject* markerRoot = nullptr;
+
+    void SetMarker(Nation* nation, bool wanted);
+    VantoEngine::GameObject* FindMarker(const Nation* nation) const;
+    int32_t GetMarkerCount() const { return markers.Count(); }
+
+private:
+    OrderedMap<const Nation*, VantoEngine::GameObject*> markers;
+};
+} // namespace Game

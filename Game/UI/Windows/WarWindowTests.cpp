@@ -1,0 +1,364 @@
+// The war window through the built HUD over the war tests' world: the player's war on the first side,
+// the window shown on its front, its buttons tapped through the screen driver.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextDictionary.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
+#include "Game/Modules/ArmyModule.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Foundation/LineTooltip.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/Windows/FrontActionWindow.h"
+#include "Game/UI/Windows/WarWindow.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace warwindowtests
+{
+using Game::ArmyModule;
+using Game::FrontSide;
+using Game::WarSideRecord;
+using Game::WarWindow;
+using screentestsupport::Utf8;
+using wartests::FrontState;
+using wartests::War;
+using wartests::WarFront;
+
+constexpr const char* kWarPanel = "MainCanvas(Clone)/WarWindow/Root/Panel/";
+
+class WarWindowTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    // Three nations, the second the player's; its war on the first fights, the war window shown on it.
+    void StartFront()
+    {
+        MakeWarWorld(3);
+        StartHudOnWorld();
+        wars->battleTypes->Add(StillBattle());
+        war = wars->StartWar(N(1), N(0), false, true);
+        front = Fighting(war);
+        Window()->ShowLink(front);
+        m_Driver->Frames(2);
+    }
+
+    WarFront* Fighting(War* made)
+    {
+        WarFront* fighting = made->CreateLink(0);
+        fighting->Start();
+        while (fighting->GetState() == FrontState::Mobilising)
+            NextDay();
+        EXPECT_EQ(FrontState::Fighting, fighting->GetState());
+        return fighting;
+    }
+
+    WarWindow* Window() const { return dynamic_cast<WarWindow*>(m_Hud.panels->GetWarWindow()); }
+    void TapWar(const char* part) { m_Driver->Tap((std::string(kWarPanel) + part).c_str()); }
+    static std::string Text(VantoEngine::UI::Text* label) { return Utf8(label->get_text()); }
+
+    // Both sides may propose after the days given (0: now).
+    void WaitForPeace(int32_t attackerDays, int32_t defenderDays)
+    {
+        const int32_t today = wars->Today();
+        war->GetAttackerSideRecord()->SetNextAvailableDay(today + attackerDays);
+        war->GetDefenderSideRecord()->SetNextAvailableDay(today + defenderDays);
+        Window()->RefreshContent();
+    }
+
+    // The two formats as a text table holds them, current for the rest of the test.
+    void UseFormatTexts()
+    {
+        m_PreviousTexts = Game::TextTable::GetInstance();
+        m_TextsHolder = VantoEngine::GameObject::New(scriptrt::StringNew("Texts"));
+        auto* table = m_TextsHolder->AddComponent<Game::TextTable>();
+        table->texts = Game::TextDictionary::New();
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kWarPeaceWaitKey), scriptrt::StringNew("wait {0}"));
+        table->texts->Add(scriptrt::StringNew(Game::Keys::kWarModuleCooldownKey), scriptrt::StringNew("rest {0}"));
+        Game::TextTable::SetInstance(table);
+    }
+
+    void TearDown() override
+    {
+        if (m_TextsHolder != nullptr)
+        {
+            VantoEngine::Object::DestroyImmediate(m_TextsHolder);
+            Game::TextTable::SetInstance(m_PreviousTexts);
+        }
+        WarHudTest::TearDown();
+    }
+
+    ArmyModule* PlayerArmy() const { return ArmyModule::Of(N(1)->GetKind24Module()); }
+
+    War* war = nullptr;
+    WarFront* front = nullptr;
+    VantoEngine::GameObject* m_TextsHolder = nullptr;
+    Game::TextTable* m_PreviousTexts = nullptr;
+};
+
+TEST_F(WarWindowTest, TheBalanceShowsAsTheBarsShareAndASignedNumber)
+{
+    StartFront();
+    ASSERT_EQ(N(1), front->GetFirstSide()->GetEffectiveController()) << "the player's side comes first";
+    struct Case
+    {
+        int32_t balance;
+        float ratio;
+        const char* text;
+    };
+    for (const Case& c : {Case{-100, 0.0f, "-100"}, Case{100, 1.0f, "+100"}, Case{0, 0.5f, "0"},
+                          Case{-50, 0.25f, "-50"}, Case{35, 0.675f, "+35"}})
+    {
+        front->SetBalance(c.balance);
+        Window()->RefreshContent();
+        EXPECT_FLOAT_EQ(c.ratio, Window()->balanceBar->get_value()) << c.balance;
+        EXPECT_EQ(c.text, Text(Window()->balanceLabel)) << c.balance;
+    }
+    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel));
+    EXPECT_EQ(Utf8(N(0)->GetDisplayName()), Text(Window()->secondNameLabel));
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarWindowTitleKey)), Text(Window()->titleLabel));
+}
+
+TEST_F(WarWindowTest, ShowingTheSameFrontAgainSetsNothingUpAndAnotherFrontDoes)
+{
+    StartFront();
+    Window()->titleLabel->set_text(scriptrt::StringNew("marked"));
+    Window()->ShowLink(front);
+    EXPECT_EQ("marked", Text(Window()->titleLabel)) << "shown on the same front: no second set-up";
+    EXPECT_FALSE(Window()->setUpPending);
+
+    War* other = wars->StartWar(N(1), N(2), false, true);
+    WarFront* second = Fighting(other);
+    Window()->ShowLink(second);
+    EXPECT_EQ(second, Window()->GetLink());
+    EXPECT_NE("marked", Text(Window()->titleLabel));
+
+    Window()->titleLabel->set_text(scriptrt::StringNew("marked"));
+    Window()->Hide();
+    Window()->ShowLink(second);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_NE("marked", Text(Window()->titleLabel)) << "a hidden window is set up again";
+}
+
+TEST_F(WarWindowTest, ThePeaceButtonWaitsForTheLaterOfBothSidesAndOpensTheTalksWhenBothMayPropose)
+{
+    StartFront();
+    UseFormatTexts();
+    WaitForPeace(3, 7);
+    ASSERT_TRUE(Window()->peaceButtonObject->get_activeSelf());
+    EXPECT_FALSE(Window()->peaceButton->get_interactable());
+    EXPECT_TRUE(Window()->peaceCooldownObject->get_activeSelf());
+    EXPECT_EQ("wait 7", Utf8(Window()->peaceTooltip->text));
+
+    m_Driver->Frames(2);
+    TapWar("Peace");
+    EXPECT_TRUE(Window()->IsShown()) << "a disabled peace button does nothing";
+
+    WaitForPeace(0, 0);
+    EXPECT_TRUE(Window()->peaceButton->get_interactable());
+    EXPECT_FALSE(Window()->peaceCooldownObject->get_activeSelf());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarPeaceAvailableKey)), Utf8(Window()->peaceTooltip->text));
+    m_Driver->Frames(2);
+    TapWar("Peace");
+    EXPECT_FALSE(Window()->IsShown()) << "the talks put the war window away";
+}
+
+TEST_F(WarWindowTest, AFlaggedWarOrOneWithoutThePlayerHidesThePeaceButtonAndTheActions)
+{
+    StartFront();
+    war->SetRebellionWar(true);
+    Window()->RefreshContent();
+    EXPECT_FALSE(Window()->peaceButtonObject->get_activeSelf());
+    war->SetRebellionWar(false);
+
+    War* others = wars->StartWar(N(2), N(0), false, true);
+    Window()->ShowLink(Fighting(others));
+    EXPECT_FALSE(Window()->peaceButtonObject->get_activeSelf());
+    EXPECT_FALSE(Window()->moduleStatusObject->get_activeSelf());
+}
+
+TEST_F(WarWindowTest, TheArmyStatusIsTheFirstSidesBlocLeadersReadyRestingOrBusy)
+{
+    MakeWarWorld(4);
+    StartHudOnWorld();
+    wars->battleTypes->Add(StillBattle());
+    MakeBloc({1, 3});
+    war = wars->StartWar(N(3), N(0), false, true);
+    front = Fighting(war);
+    UseFormatTexts();
+    ArmyModule* army = PlayerArmy();
+    army->SetActive(true);
+    army->cooldown = 0;
+    Window()->ShowLink(front);
+    const FrontSide* first = front->GetFirstSide();
+    ASSERT_TRUE(first->GetEffectiveController() == N(3) || first->GetEffectiveController() == N(1));
+    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel)) << "the member's side shows its leader";
+    ASSERT_TRUE(Window()->moduleStatusObject->get_activeSelf()) << "the leader's army";
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kWarModuleReadyKey)), Utf8(Window()->moduleStatusTooltip->text));
+    EXPECT_EQ(Window()->moduleReadyColour, Window()->moduleStatusGraphic->get_color());
+
+    army->cooldown = 5;
+    Window()->RefreshContent();
+    EXPECT_EQ("rest 5", Utf8(Window()->moduleStatusTooltip->text));
+    EXPECT_EQ(Window()->moduleWaitingColour, Window()->moduleStatusGraphic->get_color());
+
+    army->SetActive(false);
+    Window()->RefreshContent();
+    EXPECT_FALSE(Window()->moduleStatusObject->get_activeSelf());
+}
+
+TEST_F(WarWindowTest, ACampaignAtFortyPercentAndTwoAndAHalfADayNeedsTwentyFourDays)
+{
+    StartFront();
+    NovaBehaviour& native = Make(Game::ProvinceCampaign::StaticClass(), false, "Campaign");
+    auto* campaign = static_cast<Game::ProvinceCampaign*>(native.GetInstance());
+    campaign->dailyProgress = 2.5f;
+    Game::CampaignProvince* entry = Game::CampaignProvince::New(nullptr);
+    entry->campaign = campaign;
+    entry->progress = 40.0f;
+    war->SetCampaignProvince(entry);
+    war->SetRebellionWar(true);
+    Window()->Hide();
+    Window()->ShowLink(front);
+    EXPECT_TRUE(Window()->progressBar->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(0.4f, Window()->progressBar->get_value());
+    EXPECT_EQ("24", Text(Window()->progressDaysLabel));
+    war->SetCampaignProvince(nullptr);
+    war->SetRebellionWar(false);
+}
+
+TEST_F(WarWindowTest, WhileBusyOrLockedTheCloseActionsPeaceAndArmyButtonsDoNothing)
+{
+    StartFront();
+    PlayerArmy()->SetActive(true);
+    WaitForPeace(0, 0);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Window()->moduleStatusObject->get_activeSelf());
+    for (bool busy : {true, false})
+    {
+        SCOPED_TRACE(busy ? "busy" : "locked");
+        Window()->SetBusy(busy);
+        Window()->SetLocked(!busy);
+        EXPECT_FALSE(Window()->CanAct());
+        for (const char* button : {"Close", "PlayerActions/Actions", "Peace", "WarModule"})
+        {
+            TapWar(button);
+            EXPECT_TRUE(Window()->IsShown()) << button;
+        }
+        EXPECT_FALSE(Window()->actionWindow->IsOpen());
+        Game::GameWindowBase* module = m_Hud.panels->GetWarModuleWindow();
+        EXPECT_TRUE(module == nullptr || !module->IsShown());
+    }
+    Window()->SetBusy(false);
+    Window()->SetLocked(false);
+    TapWar("Close");
+    EXPECT_FALSE(Window()->IsShown());
+}
+
+TEST_F(WarWindowTest, TheFrontScreenHooksReachTheShownWindowOnItsOwnFrontOnly)
+{
+    StartFront();
+    const Game::WarScreens& hooks = Game::WarManager::Screens;
+    ASSERT_NE(nullptr, hooks.isFrontScreenShown);
+    ASSERT_NE(nullptr, hooks.refreshFrontScreen);
+    EXPECT_TRUE(hooks.isFrontScreenShown());
+    EXPECT_EQ(front, hooks.warWindowLink());
+
+    War* other = wars->StartWar(N(2), N(0), false, true);
+    WarFront* elsewhere = Fighting(other);
+    front->SetBalance(40); // after the days the other front's mobilisation took
+    hooks.refreshFrontScreen(elsewhere);
+    EXPECT_EQ("0", Text(Window()->balanceLabel)) << "another front leaves the window as it was";
+    hooks.refreshFrontScreen(front);
+    EXPECT_EQ("+40", Text(Window()->balanceLabel));
+
+    Window()->Hide();
+    EXPECT_FALSE(hooks.isFrontScreenShown());
+    EXPECT_EQ(nullptr, hooks.warWindowLink());
+}
+
+TEST_F(WarWindowTest, CountLinesGiveTheKeysTextAndTheCountSignedWhenPositive)
+{
+    StartFront();
+    auto* tooltip = Window()->get_gameObject()->AddComponent<Game::LineTooltip>();
+    const Game::CountLine entries[] = {
+        {Game::Keys::kWarWindowTitleKey, 3}, {Game::Keys::kWarWindowTitleKey, 0}, {Game::Keys::kWarWindowTitleKey, -2}};
+    WarWindow::AddCountLines(tooltip, entries, 3);
+    ASSERT_EQ(3, tooltip->GetLineCount());
+    const std::string title = Utf8(Game::TextTable::LookUp(Game::Keys::kWarWindowTitleKey));
+    EXPECT_EQ(title + ": +3", Utf8((*tooltip->lines)[0]->text));
+    EXPECT_EQ(title + ": 0", Utf8((*tooltip->lines)[1]->text));
+    EXPECT_EQ(title + ": -2", Utf8((*tooltip->lines)[2]->text));
+}
+} // namespace warwindowtests
+
+namespace warwindowtests
+{
+// The shared tooltip's shown lines in order, a separator written as "--".
+std::vector<std::string> ShownTooltip(Game::TooltipPanel* panel)
+{
+    std::vector<std::pair<int32_t, std::string>> shown;
+    for (int32_t i = 0; i < panel->GetLineCount(); ++i)
+    {
+        Game::TooltipLine* line = (*panel->lines)[i];
+        shown.emplace_back(line->get_transform()->GetSiblingIndex(), Utf8(line->GetLabel()->get_text()));
+    }
+    for (int32_t i = 0; i < panel->separators->Count(); ++i)
+        if ((*panel->separators)[i]->get_activeSelf())
+            shown.emplace_back((*panel->separators)[i]->get_transform()->GetSiblingIndex(), "--");
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> texts;
+    for (const auto& [index, text] : shown)
+        texts.push_back(text);
+    return texts;
+}
+
+TEST_F(WarWindowTest, ALineTooltipShowsItsLinesWithOneSeparatorAfterTheFirst)
+{
+    StartFront();
+    auto* tooltip = Window()->get_gameObject()->AddComponent<Game::LineTooltip>();
+    Game::TooltipPanel* panel = m_Hud.panels->GetTooltipPanel();
+    ASSERT_NE(nullptr, panel);
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        Lines added;
+        Lines shown;
+    };
+    Lines eleven;
+    for (int32_t i = 0; i < 11; ++i)
+        eleven.push_back("l" + std::to_string(i));
+    Lines elevenShown = eleven;
+    elevenShown.insert(elevenShown.begin() + 1, "--");
+    for (const Case& c : {Case{{}, {}}, Case{{"a"}, {"a", "--"}}, Case{{"a", "b", "c"}, {"a", "--", "b", "c"}},
+                          Case{eleven, elevenShown}})
+    {
+        tooltip->ClearLines();
+        for (const std::string& line : c.added)
+            tooltip->AddLine(scriptrt::StringNew(line.c_str()), nullptr);
+        EXPECT_TRUE(tooltip->FillTooltip()) << "the component fills the panel itself, lines or none";
+        EXPECT_EQ(c.shown, ShownTooltip(panel)) << c.added.size() << " lines";
+    }
+
+    tooltip->SetSingleLine(scriptrt::StringNew("first"), nullptr);
+    tooltip->SetSingleLine(scriptrt::StringNew("second"), nullptr);
+    ASSERT_EQ(1, tooltip->GetLineCount());
+    EXPECT_EQ("second", Utf8((*tooltip->lines)[0]->text));
+}
+} // namespace warwindowtests
