@@ -468,6 +468,8 @@ constexpr VantoEngine::Rect DeclareWindowRect()
 {
     return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,
             kDeclareHeight};
+}
+
 // The item entry card: its background by display state (not started, running, completed, reverted,
 // locked), its rows one under another, and the item request and dependents windows around the centre.
 constexpr VantoEngine::Color kItemOpenColour{0.22f, 0.25f, 0.30f, 1.0f};
