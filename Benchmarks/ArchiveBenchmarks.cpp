@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -226,6 +228,20 @@ struct StoredBlocks
     std::vector<ArchiveBlock> blocks;
 };
 
+// size bytes of the archive file from offset; fewer when the file is shorter or cannot be read.
+std::vector<uint8_t> ReadArchiveBytes(uint64_t offset, uint64_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
+    if (stream == nullptr || std::fseek(stream, static_cast<long>(offset), SEEK_SET) != 0)
+        bytes.clear();
+    else
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+    if (stream != nullptr)
+        std::fclose(stream);
+    return bytes;
+}
+
 const StoredBlocks& ArchiveLayout()
 {
     static const StoredBlocks layout = []
@@ -297,16 +313,9 @@ void BM_ArchiveRead_ReaderFromMemory(benchmark::State& state)
         const char* const kPath = "mem:/bench.vanto3d";
     } archive;
     {
-        std::vector<uint8_t> bytes;
-        FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
-        if (stream != nullptr && std::fseek(stream, 0, SEEK_END) == 0)
-        {
-            bytes.resize(static_cast<size_t>(std::ftell(stream)));
-            std::rewind(stream);
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
-        }
-        if (stream != nullptr)
-            std::fclose(stream);
+        std::error_code error;
+        const uint64_t size = std::filesystem::file_size(Files().archivePath, error);
+        const std::vector<uint8_t> bytes = error ? std::vector<uint8_t>() : ReadArchiveBytes(0, size);
         FileAccessor accessor;
         uint64_t written = 0;
         if (bytes.empty() || !accessor.Open(archive.kPath, kFileModeWrite) ||
@@ -398,23 +407,14 @@ void BM_ArchiveRead_LibraryLz4FromMemory(benchmark::State& state)
         state.SkipWithError("archive not written");
         return;
     }
-    std::vector<uint8_t> stored;
+    uint64_t storedTotal = 0;
+    for (const ArchiveBlock& block : layout.blocks)
+        storedTotal += block.storedSize;
+    const std::vector<uint8_t> stored = ReadArchiveBytes(layout.dataOffset, storedTotal);
+    if (stored.size() != storedTotal)
     {
-        FILE* stream = std::fopen(Files().archivePath.c_str(), "rb");
-        uint64_t storedTotal = 0;
-        for (const ArchiveBlock& block : layout.blocks)
-            storedTotal += block.storedSize;
-        stored.resize(storedTotal);
-        const bool read = stream != nullptr &&
-                          std::fseek(stream, static_cast<long>(layout.dataOffset), SEEK_SET) == 0 &&
-                          std::fread(stored.data(), 1, stored.size(), stream) == stored.size();
-        if (stream != nullptr)
-            std::fclose(stream);
-        if (!read)
-        {
-            state.SkipWithError("read failed");
-            return;
-        }
+        state.SkipWithError("read failed");
+        return;
     }
     std::vector<uint8_t> output(kReadChunk);
     std::vector<uint8_t> input(kBlockSize);

@@ -137,9 +137,10 @@ int TypeTreeSafeReader::BeginTransfer(const char* name, const char* typeName, Co
     }
 
     PositionEntry& entry = m_Positions.back();
-    // The field asked for is usually the one the search stands at.
+    // The field asked for is usually the one the search stands at. Its iterator is taken word by word: the
+    // words were just stored one by one, and one wide load across both would wait for those stores.
     size_t position = entry.cachedPosition;
-    TypeTreeIterator match = entry.cachedChild;
+    TypeTreeIterator match(entry.cachedChild.GetTree(), entry.cachedChild.GetPosition());
     if (match.IsNull() || !SameText(match.GetName(), name))
         match = FindChild(entry, name, position);
     if (match.IsNull())

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -98,6 +100,43 @@ TEST(JSONWrite, BothFormsEscapeEveryCharacterAlike)
     EXPECT_EQ(key, value);
     EXPECT_EQ("{" + key + ":" + value + "}", Compact(writer));
     EXPECT_NE(EngineString::npos, key.find("\\u001F !\\\"#"));
+}
+
+// The compact text is exactly what the library's writer prints for the same document, for keys and strings
+// that are empty, all control characters, broken UTF-8 or long enough to make the output grow many times.
+TEST(JSONWrite, CompactTextEqualsTheLibraryWritersText)
+{
+    std::string controls;
+    for (int i = 0; i < 4096; ++i)
+        controls += static_cast<char>(1 + i % 0x1F);
+    std::string mixed;
+    for (int i = 0; i < (1 << 20); ++i)
+        mixed += "a\"\\\x01\n\x7f\xc3\xa9\xff/"[i % 10];
+    const std::string cases[] = {"", "k", controls, "\xe2\x82(\xc0\xaf\x1f\xed\xa0\x80", mixed};
+    for (const std::string& key : cases)
+    {
+        JSONWrite writer;
+        EngineString value(key.c_str(), key.size());
+        writer.Transfer(value, key.c_str());
+        writer.Transfer(value, "after");
+        const EngineString text = Compact(writer);
+
+        rapidjson::Document document;
+        document.Parse(text.c_str(), text.size());
+        ASSERT_FALSE(document.HasParseError()) << key.size();
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> library(buffer);
+        document.Accept(library);
+        EXPECT_EQ(std::string(buffer.GetString(), buffer.GetSize()), std::string(text.c_str(), text.size()))
+            << key.size();
+        // Well-formed text comes back unchanged.
+        if (key.find('\xff') == std::string::npos && key.find('\xc0') == std::string::npos)
+        {
+            ASSERT_TRUE(document.IsObject() && document.MemberCount() == 2) << key.size();
+            const rapidjson::Value& first = document.MemberBegin()->value;
+            EXPECT_EQ(key, std::string(first.GetString(), first.GetStringLength()));
+        }
+    }
 }
 
 TEST(JSONWrite, InvalidUTF8IsWrittenAsOneReplacementCharacterPerInvalidSequence)
