@@ -502,6 +502,10 @@ void Selectable::OnDeselect(EventDataBase* eventData)
     RecomputeAndApply(eventData);
 }
 
+// The records are stored with their owner, their private fields with them, so that a copy (Instantiate)
+// or a scene keeps a custom colour block, navigation, sprite set or trigger names.
+#define VANTO_RECORD_SERIALIZED_FIELD(Type, name, field)                                                               \
+    c.AddField(#field, &Self::field, scriptrt::kFieldPrivate).attributes.push_back(SerializeField::StaticClass());
 #define VANTO_RECORD_ACCESSOR_METHODS(Type, name, field)                                                               \
     c.AddMethod<&Self::get_##name>("get_" #name);                                                                      \
     c.AddMethod<&Self::set_##name>("set_" #name);
@@ -509,12 +513,8 @@ void Selectable::OnDeselect(EventDataBase* eventData)
 SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
 {
     using Self = Navigation;
-    using scriptrt::kFieldPrivate;
-    c.AddField("m_Mode", &Self::m_Mode, kFieldPrivate);
-    c.AddField("m_SelectOnUp", &Self::m_SelectOnUp, kFieldPrivate);
-    c.AddField("m_SelectOnDown", &Self::m_SelectOnDown, kFieldPrivate);
-    c.AddField("m_SelectOnLeft", &Self::m_SelectOnLeft, kFieldPrivate);
-    c.AddField("m_SelectOnRight", &Self::m_SelectOnRight, kFieldPrivate);
+    c.Serializable();
+    VANTO_NAVIGATION_FIELDS(VANTO_RECORD_SERIALIZED_FIELD)
     VANTO_NAVIGATION_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultNavigation>("get_defaultNavigation");
 }
@@ -522,13 +522,8 @@ SCRIPTRT_VALUE_TYPE(Navigation, kUIAssembly, kUINamespace, "Navigation")
 SCRIPTRT_VALUE_TYPE(StateColors, kUIAssembly, kUINamespace, "StateColors")
 {
     using Self = StateColors;
-    using scriptrt::kFieldPrivate;
-    c.AddField("m_NormalColor", &Self::m_NormalColor, kFieldPrivate);
-    c.AddField("m_HighlightedColor", &Self::m_HighlightedColor, kFieldPrivate);
-    c.AddField("m_PressedColor", &Self::m_PressedColor, kFieldPrivate);
-    c.AddField("m_DisabledColor", &Self::m_DisabledColor, kFieldPrivate);
-    c.AddField("m_ColorMultiplier", &Self::m_ColorMultiplier, kFieldPrivate);
-    c.AddField("m_FadeDuration", &Self::m_FadeDuration, kFieldPrivate);
+    c.Serializable();
+    VANTO_STATE_COLORS_FIELDS(VANTO_RECORD_SERIALIZED_FIELD)
     VANTO_STATE_COLORS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
     c.AddMethod<&Self::get_defaultColorBlock>("get_defaultColorBlock");
 }
@@ -536,25 +531,21 @@ SCRIPTRT_VALUE_TYPE(StateColors, kUIAssembly, kUINamespace, "StateColors")
 SCRIPTRT_VALUE_TYPE(SpriteState, kUIAssembly, kUINamespace, "SpriteState")
 {
     using Self = SpriteState;
-    using scriptrt::kFieldPrivate;
-    c.AddField("m_HighlightedSprite", &Self::m_HighlightedSprite, kFieldPrivate);
-    c.AddField("m_PressedSprite", &Self::m_PressedSprite, kFieldPrivate);
-    c.AddField("m_DisabledSprite", &Self::m_DisabledSprite, kFieldPrivate);
+    c.Serializable();
+    VANTO_SPRITE_STATE_FIELDS(VANTO_RECORD_SERIALIZED_FIELD)
     VANTO_SPRITE_STATE_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
 
 SCRIPTRT_CLASS(StateTriggers, kUIAssembly, kUINamespace, "StateTriggers", scriptrt::ManagedObject)
 {
     using Self = StateTriggers;
-    using scriptrt::kFieldPrivate;
     c.Sealed();
-    c.AddField("m_NormalTrigger", &Self::m_NormalTrigger, kFieldPrivate);
-    c.AddField("m_HighlightedTrigger", &Self::m_HighlightedTrigger, kFieldPrivate);
-    c.AddField("m_PressedTrigger", &Self::m_PressedTrigger, kFieldPrivate);
-    c.AddField("m_DisabledTrigger", &Self::m_DisabledTrigger, kFieldPrivate);
+    c.Serializable();
+    VANTO_STATE_TRIGGERS_FIELDS(VANTO_RECORD_SERIALIZED_FIELD)
     VANTO_STATE_TRIGGERS_FIELDS(VANTO_RECORD_ACCESSOR_METHODS)
 }
 #undef VANTO_RECORD_ACCESSOR_METHODS
+#undef VANTO_RECORD_SERIALIZED_FIELD
 
 SCRIPTRT_CLASS(Selectable, kUIAssembly, kUINamespace, "Selectable", WidgetBehaviour)
 {

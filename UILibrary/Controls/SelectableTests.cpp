@@ -11,6 +11,7 @@
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/ControlTestSupport.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/EventSystemTestSupport.h"
 #include "UILibrary/Graphics/Image.h"
@@ -442,5 +443,49 @@ TEST(SelectableRecords, EachFieldIsReachedThroughItsAccessorsByName)
     for (const char* name : {"get_highlightedSprite", "get_pressedSprite", "get_disabledSprite"})
         EXPECT_NE(nullptr, scriptrt::ClassGetMethodFromName(VantoEngine::UI::SpriteState::StaticClass(), name, 0))
             << name;
+}
+} // namespace selectabletests
+
+namespace selectabletests
+{
+// The colour block, the navigation and the sprite set are the control's own records: a copy of the
+// hierarchy keeps custom ones (the defaults alone would hide a block that is not copied), and the
+// navigation's references point into the copy.
+TEST_F(SelectableTest, ACopyOfTheHierarchyKeepsCustomColoursNavigationAndSprites)
+{
+    controltests::LoadUIAssembly();
+    Button* button = Control<Button>("Copied", {0.0f, 0.0f});
+    Selectable* above = Control("Above", {0.0f, 60.0f});
+    StateColors colors = button->get_colors();
+    colors.m_NormalColor = Color{0.5f, 0.3f, 0.7f, 1.0f};
+    colors.m_HighlightedColor = Color{0.1f, 0.2f, 0.3f, 0.4f};
+    colors.m_DisabledColor = Color{0.5f, 0.5f, 0.5f, 1.0f};
+    colors.m_ColorMultiplier = 1.5f;
+    colors.m_FadeDuration = 0.3f;
+    button->set_colors(colors);
+    VantoEngine::UI::Navigation navigation;
+    navigation.m_Mode = NavigationMode::ExplicitTargets;
+    navigation.m_SelectOnUp = above;
+    button->set_navigation(navigation);
+    VantoEngine::UI::SpriteState sprites;
+    sprites.m_PressedSprite = MakeSprite();
+    button->set_spriteState(sprites);
+
+    auto* copy = VantoEngine::Object::Instantiate<GameObject>(m_Canvas);
+    m_Made.push_back(copy);
+    auto* copied = copy->get_transform()->Find(scriptrt::StringNew("Copied"))->GetComponent<Button>();
+    auto* copiedAbove = copy->get_transform()->Find(scriptrt::StringNew("Above"))->GetComponent<Selectable>();
+    ASSERT_NE(nullptr, copied);
+    ASSERT_NE(nullptr, copiedAbove);
+    const StateColors got = copied->get_colors();
+    ExpectSelectableColor(colors.m_NormalColor, got.m_NormalColor, "normal");
+    ExpectSelectableColor(colors.m_HighlightedColor, got.m_HighlightedColor, "highlighted");
+    ExpectSelectableColor(colors.m_PressedColor, got.m_PressedColor, "pressed");
+    ExpectSelectableColor(colors.m_DisabledColor, got.m_DisabledColor, "disabled");
+    EXPECT_FLOAT_EQ(1.5f, got.m_ColorMultiplier);
+    EXPECT_FLOAT_EQ(0.3f, got.m_FadeDuration);
+    EXPECT_EQ(NavigationMode::ExplicitTargets, copied->get_navigation().m_Mode);
+    EXPECT_EQ(copiedAbove, copied->get_navigation().m_SelectOnUp);
+    EXPECT_EQ(sprites.m_PressedSprite, copied->get_spriteState().m_PressedSprite);
 }
 } // namespace selectabletests

@@ -1,7 +1,7 @@
 #pragma once
 
 // The feed's report of a war action between two computer-led nations (kind 1): the outcome it carries,
-// titled with the action's name.
+// titled with the action's name; opened, it shows the outcome in the war action result window.
 
 #include <cstdint>
 
@@ -21,6 +21,16 @@ public:
     static WarActionOutcomeNotification* New(WarActionOutcome* outcome, int32_t category);
 
     WarActionOutcome* GetOutcome() const { return outcome; }
+
+    WarActionOutcome* outcome = nullptr;
+};
+
+// Opens the result window (WarManager::Screens) on the outcome; false without one or the window.
+class WarActionOutcomeAction : public NotificationAction
+{
+    SCRIPTRT_MANAGED_CLASS(WarActionOutcomeAction)
+public:
+    bool Open() override;
 
     WarActionOutcome* outcome = nullptr;
 };

@@ -416,7 +416,7 @@ constexpr VantoEngine::Rect ActionWindowRect()
 constexpr VantoEngine::Color kActionHighlightColour{1.0f, 1.0f, 1.0f, 1.0f};
 // The war-effort window: its HUD button beside the category tabs; the overview's cards in one column with the
 // cooldown and running-action indicators in their place; a card's title, condition tree and action rows;
-// the run button white (its disabled tint greys it while unusable); the action result window.
+// the run button white while usable and grey while not; the action result window.
 constexpr VantoEngine::Rect WarEffortButtonRect()
 {
     return {kCategoryMargin + 3.0f * (kCategoryTabWidth + kCategoryTabGap),
@@ -440,6 +440,7 @@ constexpr float kWarRunHeight = 32.0f;
 constexpr float kWarRunBareWidth = 40.0f;
 constexpr float kWarConditionSize = 24.0f;
 constexpr VantoEngine::Color kUsableColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr VantoEngine::Color kUnusableColour{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kRunCaptionColour{0.10f, 0.11f, 0.14f, 1.0f};
 constexpr VantoEngine::Color kCostShortColour{0.90f, 0.25f, 0.20f, 1.0f};
 constexpr VantoEngine::Color kWarCardColour{0.22f, 0.25f, 0.30f, 1.0f};

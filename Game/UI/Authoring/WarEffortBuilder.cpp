@@ -100,13 +100,17 @@ struct ConditionSprites
     VantoEngine::Sprite* either;
 };
 
-// The run button: white, tinted grey by its disabled state while unusable; its caption to the right of a
-// bare end.
+// The run button: white while usable, grey while not, its caption to the right of a bare end.
 VantoEngine::UI::Button* RunButton(VantoEngine::Transform* parent, VantoEngine::Rect rect, WarActionRow* row,
                                    VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button = PushButton("Run", parent, rect, Theme::kUsableColour);
     button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    VantoEngine::UI::StateColors colours = button->get_colors();
+    colours.set_normalColor(Theme::kUsableColour);
+    colours.set_highlightedColor(Theme::kUsableColour);
+    colours.set_disabledColor(Theme::kUnusableColour);
+    button->set_colors(colours);
     Bind(button, row, "OnClickRun");
     VantoEngine::UI::Text* caption =
         KeyedCaption(button->get_transform(),

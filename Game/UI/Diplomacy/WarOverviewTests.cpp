@@ -17,6 +17,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarActionState.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/ArmySettings.h"
+#include "Game/Rules/Notifications/WarActionOutcomeNotification.h"
 #include "Game/UI/Diplomacy/TooltipContent.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Diplomacy/WarActionRow.h"
@@ -534,6 +535,30 @@ TEST_F(WarOverviewTest, ATapOnRunAndTheConfirmationStartTheActionOncePayingOnce)
     EXPECT_EQ(7, PlayerArmy()->GetPoints());
 }
 
+// The popup holds the row's confirmation while the war ends and the card goes with its row: the answer
+// afterwards starts nothing and takes nothing.
+TEST_F(WarOverviewTest, AConfirmationAnsweredAfterItsWarEndedStartsNothing)
+{
+    StartWorld();
+    OpenOverview();
+    War* war = FightingWar();
+    Refresh();
+    PlayerArmy()->SetUnitCount(12);
+    m_Driver->Frames(2);
+    m_Driver->Tap((std::string(kCards) + "/WarSideCard(Clone)" + kRowRun).c_str());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Popup()->IsShown(); }, 10, "the confirmation shown"));
+    war->GetLink()->Close();
+    Refresh();
+    ASSERT_EQ(0, Overview()->GetCardCount());
+    m_Driver->Frames(2); // the card and its row destroyed
+    ASSERT_EQ(0, ShownCards());
+    ASSERT_TRUE(Popup()->IsShown());
+    m_Driver->Tap(kPopupFirst);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return !Popup()->IsShown(); }, 10, "the confirmation answered"));
+    EXPECT_EQ(nullptr, PlayerArmy()->GetPendingAction());
+    EXPECT_EQ(12, PlayerArmy()->GetPoints());
+}
+
 TEST_F(WarOverviewTest, TheWholeRoadRunsAnActionFromTheCardAndClosesItsResult)
 {
     StartWorld();
@@ -592,6 +617,30 @@ TEST_F(WarOverviewTest, TheOutcomeOfThePlayersActionOpensTheResultWindow)
     m_Driver->Frames(2);
     m_Driver->Tap("MainCanvas(Clone)/WarActionResultWindow/Root/Panel/GoTo");
     EXPECT_FALSE(Result()->IsShown());
+}
+
+// An action between two computer-led nations is reported in the feed; the player opening the report
+// sees its outcome in the same window.
+TEST_F(WarOverviewTest, AReportedOutcomeOpensTheResultWindowWhenActivated)
+{
+    StartWorld();
+    War* war = FightingWar();
+    auto* outcome = static_cast<Game::WarActionOutcome*>(scriptrt::ObjectNew(Game::WarActionOutcome::StaticClass()));
+    outcome->actor = N(2);
+    outcome->target = N(0);
+    outcome->action = PlayerArmy()->GetWarState(war)->GetActions()[0];
+    outcome->success = true;
+    outcome->value = 0.25f;
+    Game::WarActionOutcomeNotification* report = Game::WarActionOutcomeNotification::New(outcome, 0);
+    EXPECT_FALSE(Result()->IsShown());
+    ASSERT_TRUE(report->Activate());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Result()->IsShown(); }, 5, "the result window shown"));
+    EXPECT_EQ(Name(2), Utf8(Result()->actorName->get_text()));
+    EXPECT_EQ(Name(0), Utf8(Result()->targetName->get_text()));
+    EXPECT_EQ("25%", Utf8(Result()->percentLabel->get_text()));
+    EXPECT_TRUE(Result()->successMark->get_activeSelf());
+    // A report without its outcome opens nothing.
+    EXPECT_FALSE(Game::WarActionOutcomeNotification::New(nullptr, 0)->Activate());
 }
 
 TEST_F(WarOverviewTest, TheEffectListsShowTheirValuesAndHideWhatHasNone)

@@ -1,7 +1,6 @@
 // The built war-effort window at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): one war
-// card made from the built template with a usable and an unusable action row; each run button's bare
-// end draws white, the unusable one tinted by its disabled state over the row. The test skips without
-// an OpenGL ES context.
+// card made from the built template with a usable and an unusable action row; the usable run button's
+// bare end draws white, the unusable one's grey. The test skips without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
@@ -69,12 +68,7 @@ TEST_F(WarSideCardPixelTest, TheRunButtonsOfAUsableAndAnUnusableRowDrawTheirTint
     ASSERT_GT(std::fabs(first.y - second.y), Theme::kWarRowHeight / 2.0f) << "the rows are laid out apart";
     ExpectPixel(static_cast<int>(first.x), static_cast<int>(first.y), OpaquePixel(Theme::kUsableColour), 2,
                 "the usable run button");
-    // White under the disabled tint, blended by the tint's alpha over the row's back.
-    const VantoEngine::Color tint = unusable->runButton->get_colors().get_disabledColor();
-    const VantoEngine::Color back = Theme::kButtonColour;
-    auto blend = [&tint](float white, float under) { return white * tint.r * tint.a + under * (1.0f - tint.a); };
-    const VantoEngine::Color grey{blend(1.0f, back.r), blend(1.0f, back.g), blend(1.0f, back.b), 1.0f};
-    ExpectPixel(static_cast<int>(second.x), static_cast<int>(second.y), OpaquePixel(grey), 3,
+    ExpectPixel(static_cast<int>(second.x), static_cast<int>(second.y), OpaquePixel(Theme::kUnusableColour), 2,
                 "the unusable run button");
 }
 } // namespace warsidecardpixeltests
