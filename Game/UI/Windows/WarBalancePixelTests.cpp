@@ -1,6 +1,6 @@
 // The built war window's balance bar at 1024 x 768 drawn by the engine on OpenGL ES (Mesa headless): at
-// a balance of -50 its fill ends a quarter into the bar, the track's colour beyond. The test skips
-// without an OpenGL ES context.
+// a balance of -50 its fill ends a quarter into the bar, within a pixel column either side, the track's
+// colour beyond. The test skips without an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST_F(WarBalancePixelTest, AtMinusFiftyTheFillEndsAQuarterIntoTheBar)
     const int y = static_cast<int>(area.get_y() + top + 16.0f + Theme::kWarBalanceBarHeight / 2.0f);
     const float edge = barX + 0.25f * barWidth;
     ExpectPixel(static_cast<int>(barX + 4.0f), y, OpaquePixel(Theme::kWarBalanceFillColour), 2, "the fill's start");
-    ExpectPixel(static_cast<int>(edge) - 2, y, OpaquePixel(Theme::kWarBalanceFillColour), 2, "the fill at its end");
-    ExpectPixel(static_cast<int>(edge) + 2, y, OpaquePixel(Theme::kWarBalanceTrackColour), 2, "the track past it");
+    ExpectPixel(static_cast<int>(edge) - 1, y, OpaquePixel(Theme::kWarBalanceFillColour), 2, "the fill at its end");
+    ExpectPixel(static_cast<int>(edge) + 1, y, OpaquePixel(Theme::kWarBalanceTrackColour), 2, "the track past it");
     ExpectPixel(static_cast<int>(barX + barWidth - 4.0f), y, OpaquePixel(Theme::kWarBalanceTrackColour), 2,
                 "the track's end");
 }

@@ -49,6 +49,7 @@ void WarModuleWindow::OnStart()
 {
     Hide();
     ArmyModule* army = ViewerArmy();
+    subscribedArmy = army;
     if (army != nullptr)
         army->AddChangedHandler(this, &ModuleChanged);
     InstantiatePrefabs(firstParent, firstPrefabs);
@@ -63,8 +64,9 @@ void WarModuleWindow::OnStart()
 void WarModuleWindow::OnDestroy()
 {
     GameWindowBase::OnDestroy();
-    if (ArmyModule* army = ViewerArmy())
-        army->RemoveChangedHandler(this, &ModuleChanged);
+    if (subscribedArmy != nullptr)
+        subscribedArmy->RemoveChangedHandler(this, &ModuleChanged);
+    subscribedArmy = nullptr;
 }
 
 void WarModuleWindow::InstantiatePrefabs(VantoEngine::Transform* parent,

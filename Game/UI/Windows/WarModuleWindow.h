@@ -58,6 +58,8 @@ public:
     WarModulePanel* inactivePanel = nullptr;
     WarModulePanel* windowOwnerPanel = nullptr;
     WarModulePanel* alwaysShownPanel = nullptr;
+    // The army whose change event the window hears: the player's at start, even after the player changed.
+    ArmyModule* subscribedArmy = nullptr;
 
     void Construct();
     void RegisterWithPanelManager() override;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/Modules/WarModuleHost.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -120,6 +121,19 @@ TEST_F(WarModuleWindowTest, TheBuiltWindowStartsHiddenAndFollowsTheArmysChangeEv
     PlayerArmy()->SetActive(false);
     EXPECT_FALSE(army->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(window->inactivePanel->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(WarModuleWindowTest, AWindowDestroyedAfterThePlayerChangedNationNoLongerHearsItsFirstArmy)
+{
+    MakeWarWorld(2);
+    StartHudOnWorld();
+    WarModuleWindow* window = Built();
+    ASSERT_NE(nullptr, window);
+    Game::GameSession::GetCurrent()->SetPlayerNation(N(0));
+    VantoEngine::Object::DestroyImmediate(window->get_gameObject());
+    PlayerArmy()->SetActive(true); // the army the window subscribed to at start
+    PlayerArmy()->SetActive(false);
+    EXPECT_FALSE(VantoEngine::IsAlive(window));
 }
 
 TEST_F(WarModuleWindowTest, TheMarkersFollowTheHostsFlushAndTheRootShowsOnlyWithMarkers)

@@ -92,8 +92,8 @@ void WarWindow::ShowLink(WarFront* front)
     // Set before the set-up: its show refreshes the window, which clears the flag again.
     setUpPending = true;
     SetLink(front);
-    if (link != front)
-        setUpPending = false; // a front without both controllers sets nothing up
+    if (link != front || !IsShown())
+        setUpPending = false; // nothing was set up: the next request must not be dropped
 }
 
 void WarWindow::SetLink(WarFront* front)
@@ -101,6 +101,9 @@ void WarWindow::SetLink(WarFront* front)
     if (front == nullptr || front->GetFirstSide() == nullptr || front->GetSecondSide() == nullptr ||
         front->GetFirstSide()->GetEffectiveController() == nullptr ||
         front->GetSecondSide()->GetEffectiveController() == nullptr)
+        return;
+    // An ended front would hide the window in its first refresh, which the show would then undo.
+    if (front->IsEnded())
         return;
     link = front;
     for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
@@ -293,6 +296,7 @@ void WarWindow::CloseIfAllowed()
 void WarWindow::OnHiding()
 {
     busy = false;
+    setUpPending = false;
     HideAmountWindows();
 }
 

@@ -92,7 +92,8 @@ public:
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
     void ShowLink(WarFront* front);
-    // Sets the window up over the front and shows it (nothing without the front or either controller).
+    // Sets the window up over the front and shows it (nothing for an ended front, or without the front
+    // or either controller).
     void SetLink(WarFront* front);
     WarFront* GetLink() const { return link; }
     bool IsLocked() const { return locked; }

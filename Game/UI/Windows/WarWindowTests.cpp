@@ -156,6 +156,23 @@ TEST_F(WarWindowTest, ShowingTheSameFrontAgainSetsNothingUpAndAnotherFrontDoes)
     EXPECT_NE("marked", Text(Window()->titleLabel)) << "a hidden window is set up again";
 }
 
+TEST_F(WarWindowTest, AFrontEndingWhileShownHidesTheWindowAndLeavesItFreeForTheNextFront)
+{
+    StartFront();
+    front->Close();
+    Window()->RefreshContent();
+    EXPECT_FALSE(Window()->IsShown()) << "an ended front hides the window";
+
+    // A late notice on the ended front: nothing to show, and the next front still opens.
+    Window()->ShowLink(front);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Window()->setUpPending);
+    WarFront* next = Fighting(wars->StartWar(N(1), N(2), false, true));
+    Window()->ShowLink(next);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(next, Window()->GetLink());
+}
+
 TEST_F(WarWindowTest, ThePeaceButtonWaitsForTheLaterOfBothSidesAndOpensTheTalksWhenBothMayPropose)
 {
     StartFront();
