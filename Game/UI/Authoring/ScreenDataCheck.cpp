@@ -6,12 +6,12 @@
 
 #include "Game/Data/SceneFlow.h"
 #include "Game/UI/Diplomacy/TooltipContent.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Diplomacy/WarActionRow.h"
 #include "Game/UI/Diplomacy/WarConditionMarkers.h"
 #include "Game/UI/Diplomacy/WarOverviewPanel.h"
 #include "Game/UI/Diplomacy/WarSideCard.h"
-#include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -84,10 +84,10 @@ namespace
 // The slots the built screens reach (the time bar's windows, the queue's popup and backdrop, every
 // component's tooltip panel, the chips' item tree), by the class that fills each.
 constexpr const char* kReachedSlots[] = {
-    "ModalBackdrop",      "ItemWindow",    "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
-    "NationDetailWindow", "BlocMapWindow", "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
-    "BlocEditWindow",     "PopupWindow",   "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
-    "ProjectWindow", "ItemRequestWindow", "ItemDependentsWindow"};
+    "ModalBackdrop",      "ItemWindow",        "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
+    "NationDetailWindow", "BlocMapWindow",     "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
+    "BlocEditWindow",     "PopupWindow",       "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
+    "ProjectWindow",      "ItemRequestWindow", "ItemDependentsWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
