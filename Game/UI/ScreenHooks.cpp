@@ -12,8 +12,6 @@
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/ItemRegistry.h"
@@ -206,19 +204,15 @@ GameWindowBase* SavingNotice()
     return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
-// The player's new stage period: its record window over the player, the clock stopped until a choice
-// (the window's confirm resumes it).
+// The player's stage period waiting for its choice: its record window over the player, the clock stopped
+// until a choice.
 void ShowPeriodChoice(Nation* nation)
 {
     PanelManager* panels = PanelManager::GetInstance();
     auto* window =
         dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
-    if (!VantoEngine::IsAlive(window))
-        return;
-    window->ShowNation(nation);
-    GameSession* session = GameSession::GetCurrent();
-    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
-        session->GetClock()->Pause();
+    if (VantoEngine::IsAlive(window))
+        window->ShowPeriodChoice(nation);
 }
 
 void InstallEvents()

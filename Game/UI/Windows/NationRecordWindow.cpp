@@ -8,6 +8,14 @@
 
 namespace Game
 {
+namespace
+{
+GameClock& RecordClock()
+{
+    return Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock");
+}
+} // namespace
+
 void NationRecordWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetNationRecordWindow(this);
@@ -20,11 +28,23 @@ void NationRecordWindow::ShowNation(Nation* nation)
     RefreshItems();
 }
 
+void NationRecordWindow::ShowPeriodChoice(Nation* nation)
+{
+    GameClock& clock = RecordClock();
+    // Shown again while it holds the clock (a load over the open window), it still holds it.
+    if (!clockHeld || !IsShown())
+        clockHeld = !clock.IsPaused();
+    ShowNation(nation);
+    clock.Pause();
+}
+
 void NationRecordWindow::ApplyAndClose(int32_t kind)
 {
     if (Nation::IsAlive(recordNation) && recordNation->HasPendingChoice())
     {
-        Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock").Resume();
+        if (clockHeld)
+            RecordClock().Resume();
+        clockHeld = false;
         recordNation->ApplyPendingChoice(kind);
     }
     Hide();

@@ -18,14 +18,19 @@ class NationRecordWindow : public GameWindowBase
 public:
     // State.
     Nation* recordNation = nullptr;
+    // The window's period choice stopped a running clock: its confirm starts it again.
+    bool clockHeld = false;
 
     void RegisterWithPanelManager() override;
 
     Nation* GetRecordNation() const { return recordNation; }
     // Shows the window over the nation, its panels refreshed for it.
     void ShowNation(Nation* nation);
-    // With a live nation whose choice is pending: the clock resumes and the nation takes the kind.
-    // The window hides in every case.
+    // The nation's period choice: the window over it, the clock stopped until a panel confirms a kind.
+    void ShowPeriodChoice(Nation* nation);
+    // With a live nation whose choice is pending: the clock resumes (when the choice stopped it: a clock
+    // the player or another window paused stays paused) and the nation takes the kind. The window hides
+    // in every case.
     void ApplyAndClose(int32_t kind);
 };
 } // namespace Game
