@@ -24,6 +24,7 @@ void NationRecordWindow::RegisterWithPanelManager()
 void NationRecordWindow::ShowNation(Nation* nation)
 {
     recordNation = nation;
+    clockKeptStopped = false;
     Show();
     RefreshItems();
 }
@@ -31,10 +32,10 @@ void NationRecordWindow::ShowNation(Nation* nation)
 void NationRecordWindow::ShowPeriodChoice(Nation* nation)
 {
     GameClock& clock = RecordClock();
-    // Shown again while it holds the clock (a load over the open window), it still holds it.
-    if (!clockHeld || !IsShown())
-        clockHeld = !clock.IsPaused();
+    // Shown again over its own stop (a second call while it is up), the stop is still its own.
+    const bool keptStopped = clock.IsPaused() && (!IsShown() || clockKeptStopped);
     ShowNation(nation);
+    clockKeptStopped = keptStopped;
     clock.Pause();
 }
 
@@ -42,9 +43,9 @@ void NationRecordWindow::ApplyAndClose(int32_t kind)
 {
     if (Nation::IsAlive(recordNation) && recordNation->HasPendingChoice())
     {
-        if (clockHeld)
+        if (!clockKeptStopped)
             RecordClock().Resume();
-        clockHeld = false;
+        clockKeptStopped = false;
         recordNation->ApplyPendingChoice(kind);
     }
     Hide();

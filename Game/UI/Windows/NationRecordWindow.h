@@ -18,8 +18,9 @@ class NationRecordWindow : public GameWindowBase
 public:
     // State.
     Nation* recordNation = nullptr;
-    // The window's period choice stopped a running clock: its confirm starts it again.
-    bool clockHeld = false;
+    // The period choice found the clock already stopped (by the player or another window): its confirm
+    // leaves it stopped.
+    bool clockKeptStopped = false;
 
     void RegisterWithPanelManager() override;
 
@@ -28,9 +29,8 @@ public:
     void ShowNation(Nation* nation);
     // The nation's period choice: the window over it, the clock stopped until a panel confirms a kind.
     void ShowPeriodChoice(Nation* nation);
-    // With a live nation whose choice is pending: the clock resumes (when the choice stopped it: a clock
-    // the player or another window paused stays paused) and the nation takes the kind. The window hides
-    // in every case.
+    // With a live nation whose choice is pending: the clock resumes (unless the period choice found it
+    // stopped) and the nation takes the kind. The window hides in every case.
     void ApplyAndClose(int32_t kind);
 };
 } // namespace Game
