@@ -261,19 +261,15 @@ GameWindowBase* SavingNotice()
     return VantoEngine::IsAlive(window) ? window : nullptr;
 }
 
-// The player's new stage period: its record window over the player, the clock stopped until a choice
-// (the window's confirm resumes it).
+// The player's stage period waiting for its choice: its record window over the player, the clock stopped
+// until a choice.
 void ShowPeriodChoice(Nation* nation)
 {
     PanelManager* panels = PanelManager::GetInstance();
     auto* window =
         dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
-    if (!VantoEngine::IsAlive(window))
-        return;
-    window->ShowNation(nation);
-    GameSession* session = GameSession::GetCurrent();
-    if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
-        session->GetClock()->Pause();
+    if (VantoEngine::IsAlive(window))
+        window->ShowPeriodChoice(nation);
 }
 
 void InstallEvents()

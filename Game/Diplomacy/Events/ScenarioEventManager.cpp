@@ -238,6 +238,12 @@ int32_t ScenarioEventManager::RegisterEvents(scriptrt::String* name, scriptrt::L
             ownEvents->Add(definition);
             definition->LoadTexts();
         }
+        else if (definition->title == nullptr)
+        {
+            // An own event whose texts nothing filled takes them from its keys: the popup shows them, and
+            // one without a title cannot be shown.
+            definition->LoadTexts();
+        }
         if (definition->autoStart && std::none_of(m_AutoStart.begin(), m_AutoStart.end(),
                                                   [definition](const ScenarioEventDefinition* other)
                                                   { return EventManagerSameKey(other, definition->eventKey); }))
@@ -599,6 +605,13 @@ void ScenarioEventManager::CheckEventAchievements()
 {
     if (AchievementManager* achievements = AchievementManager::GetInstance())
         achievements->CheckEach(achievements->eventAchievements);
+}
+
+void ScenarioEventManager::ShowCurrentAgain()
+{
+    if (m_CurrentEvent != nullptr && Screens.showEvent != nullptr &&
+        !m_CurrentEvent->ResolvesWithoutPopup(m_CurrentNation))
+        Screens.showEvent(m_CurrentEvent, m_CurrentNation);
 }
 
 bool ScenarioEventManager::IsAwaitingPlayerAnswer() const

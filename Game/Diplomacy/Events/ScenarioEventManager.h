@@ -133,6 +133,8 @@ public:
     // The player's answer to the shown event (nothing for another): the option chosen, then the next
     // event the queue held back for it is shown.
     void AnswerShownEvent(ScenarioEventDefinition* definition, int32_t optionIndex, Nation* nation);
+    // The waiting event's popup once more (a loaded game's): nothing without one or without the screens.
+    void ShowCurrentAgain();
     // An event waits for the player's answer on a popup still up (the queue holds the next ones back
     // meanwhile).
     bool IsAwaitingPlayerAnswer() const;

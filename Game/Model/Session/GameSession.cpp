@@ -900,6 +900,16 @@ void GameSession::StartPlay(bool loaded)
     // 22. A new game's scripted starts (a loaded game has its events from the save).
     if (!loaded && VantoEngine::IsAlive(m_EventManager))
         m_EventManager->StartAutoStartEvents();
+    // A loaded game's answers still waiting are put before the player again (with the screens up): the
+    // period's choice and the event's popup, or nothing would ever ask for them.
+    if (loaded)
+    {
+        if (Nation::IsAlive(m_PlayerNation) && m_PlayerNation->HasPendingChoice() &&
+            Nation::Screens.showPeriodChoice != nullptr)
+            Nation::Screens.showPeriodChoice(m_PlayerNation);
+        if (VantoEngine::IsAlive(m_EventManager))
+            m_EventManager->ShowCurrentAgain();
+    }
     // 24. The player's nation is timed from here.
     const NationDefinition* definition = m_PlayerNation->GetDefinition();
     GameAnalytics::BeginNationTime(definition != nullptr ? scriptrt::StringToUTF8(definition->GetOriginalKey())

@@ -12,6 +12,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Menus/SaveLoadTestSupport.h"
+#include "Game/UI/Windows/ScenarioEventOptionItem.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "ScriptingAPI/Core/SendMessageOptions.h"
 #include "Testing/LogCapture.h"
 
@@ -184,6 +186,16 @@ TEST_F(SaveLoadWindowTest, SaveLoadSaveThroughTheWindowGivesTheSameBodyAndTheSam
     SaveThroughWindow("A");
     const int32_t savedDay = m_Session->GetClock()->GetDay();
     m_Game.PlayDays(7);
+    // An event the days brought is answered first: its popup lies over the window.
+    Game::ScenarioEventPopup* popup = Game::ScenarioEventPopupHolder::GetCurrent()->popup;
+    if (popup->IsOpenOrOpening())
+    {
+        ASSERT_TRUE(Driver().RunUntil([&] { return popup->GetState() == Game::TweenedWindow::kOpen; }, 60, "open"));
+        Driver().Frame();
+        Driver().Tap((*popup->optionItems)[0]->get_gameObject());
+        ASSERT_TRUE(
+            Driver().RunUntil([&] { return popup->GetState() == Game::TweenedWindow::kHidden; }, 60, "answered"));
+    }
     m_Window->OpenLoad();
     Driver().Frames(2);
     Game::SaveSlotItem* item = ItemOf("A");

@@ -8,6 +8,14 @@
 
 namespace Game
 {
+namespace
+{
+GameClock& RecordClock()
+{
+    return Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock");
+}
+} // namespace
+
 void NationRecordWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetNationRecordWindow(this);
@@ -16,15 +24,28 @@ void NationRecordWindow::RegisterWithPanelManager()
 void NationRecordWindow::ShowNation(Nation* nation)
 {
     recordNation = nation;
+    clockKeptStopped = false;
     Show();
     RefreshItems();
+}
+
+void NationRecordWindow::ShowPeriodChoice(Nation* nation)
+{
+    GameClock& clock = RecordClock();
+    // Shown again over its own stop (a second call while it is up), the stop is still its own.
+    const bool keptStopped = clock.IsPaused() && (!IsShown() || clockKeptStopped);
+    ShowNation(nation);
+    clockKeptStopped = keptStopped;
+    clock.Pause();
 }
 
 void NationRecordWindow::ApplyAndClose(int32_t kind)
 {
     if (Nation::IsAlive(recordNation) && recordNation->HasPendingChoice())
     {
-        Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock").Resume();
+        if (!clockKeptStopped)
+            RecordClock().Resume();
+        clockKeptStopped = false;
         recordNation->ApplyPendingChoice(kind);
     }
     Hide();

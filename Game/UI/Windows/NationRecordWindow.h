@@ -18,14 +18,19 @@ class NationRecordWindow : public GameWindowBase
 public:
     // State.
     Nation* recordNation = nullptr;
+    // The period choice found the clock already stopped (by the player or another window): its confirm
+    // leaves it stopped.
+    bool clockKeptStopped = false;
 
     void RegisterWithPanelManager() override;
 
     Nation* GetRecordNation() const { return recordNation; }
     // Shows the window over the nation, its panels refreshed for it.
     void ShowNation(Nation* nation);
-    // With a live nation whose choice is pending: the clock resumes and the nation takes the kind.
-    // The window hides in every case.
+    // The nation's period choice: the window over it, the clock stopped until a panel confirms a kind.
+    void ShowPeriodChoice(Nation* nation);
+    // With a live nation whose choice is pending: the clock resumes (unless the period choice found it
+    // stopped) and the nation takes the kind. The window hides in every case.
     void ApplyAndClose(int32_t kind);
 };
 } // namespace Game

@@ -1,0 +1,265 @@
+// What a played sample game with the HUD up asks the player to answer. The player's new stage period:
+// the day it starts, the nation record window opens over the player and the clock stops; a tapped choice
+// panel resolves the period and the clock runs again (a clock already stopped stays stopped). Without the
+// screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
+// and its waiting event before the player again, the event held behind it still after it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/LiveGameTestSupport.h"
+#include "Game/Data/Saves/SaveGameFile.h"
+#include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Events/RunningEvent.h"
+#include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
+#include "Game/Diplomacy/Events/ScenarioEventManager.h"
+#include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Windows/NationRecordWindow.h"
+#include "Game/UI/Windows/ScenarioEventOptionItem.h"
+#include "Game/UI/Windows/ScenarioEventPopup.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
+#include "ScriptingAPI/Settings/PlayerPrefs.h"
+#include "Testing/LogCapture.h"
+
+namespace waitinganswertests
+{
+using Game::NationRecordWindow;
+using Game::ScenarioEventDefinition;
+using Game::TweenedWindow;
+
+constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice3";
+
+class WaitingAnswerTest : public hudtestsupport::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        m_PreviousTextTable = Game::TextTable::GetInstance();
+        const std::string started =
+            m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
+                         [this] { Frame(kFrameSeconds); });
+        ASSERT_EQ("", started);
+        m_Session = m_Game.GetSession();
+        // Running, but days pass through the day driver only.
+        m_Session->GetClock()->SetSpeed(1);
+        m_Player = m_Session->GetPlayerNation();
+        ASSERT_TRUE(Game::Nation::IsAlive(m_Player));
+        // The player's period ends with the next month.
+        m_Player->SetTierPeriodEndMonth(m_Session->GetClock()->GetMonthCount() + 1);
+    }
+
+    void TearDown() override
+    {
+        m_Hud.Destroy();
+        m_Game.Stop();
+        VantoEngine::PlayerPrefs::DeleteKey(scriptrt::StringNew(Game::Keys::kLanguagePreference));
+        Game::TextTable::SetInstance(m_PreviousTextTable);
+        HudTest::TearDown();
+    }
+
+    void BuildHud()
+    {
+        m_Hud = Game::Authoring::HudBuilder::Build();
+        m_Hud.Activate();
+        Driver().Frames(2);
+    }
+
+    // Days one at a time until the player's period has started; false when a month and a half passes.
+    bool PlayToPeriodStart()
+    {
+        for (int day = 0; day < 45 && !m_Player->HasPendingChoice(); ++day)
+            m_Game.PlayDays(1);
+        return m_Player->HasPendingChoice();
+    }
+
+    NationRecordWindow* Window() const
+    {
+        return VantoEngine::CheckedCast<NationRecordWindow>(Panels()->GetNationRecordWindow());
+    }
+
+    std::vector<uint8_t> Save() const
+    {
+        Game::BinaryWriter writer;
+        std::string error;
+        EXPECT_TRUE(Game::SaveGameFile::Write(*m_Session, {2017, 12, 31, 23, 59, 58}, writer, error)) << error;
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
+    // Through the save manager, as the game menu's load: the game plays on from the loaded file.
+    void Load(const std::vector<uint8_t>& bytes)
+    {
+        {
+            LogCapture quiet;
+            const Game::SaveResult loaded = m_Session->GetSaveGames()->LoadBytes(bytes, "test");
+            ASSERT_TRUE(loaded.ok) << loaded.message;
+        }
+        m_Player = m_Session->GetPlayerNation();
+        ASSERT_TRUE(Game::Nation::IsAlive(m_Player));
+    }
+    void TapChoice()
+    {
+        // Drawn once, so that its panels take taps.
+        Driver().Frame();
+        Driver().Tap(kChoicePanelPath);
+        Driver().Frame();
+    }
+
+    // A player event of two options, its body carried in the save.
+    static ScenarioEventDefinition* Event(const char* key)
+    {
+        ScenarioEventDefinition* event = ScenarioEventDefinition::New();
+        event->eventKey = scriptrt::StringNew(key);
+        event->title = scriptrt::StringNew(key);
+        event->body = scriptrt::StringNew("Body");
+        for (int i = 0; i < 2; ++i)
+        {
+            Game::EventStage* stage = Game::EventStage::New();
+            stage->stageTitle = scriptrt::StringNew((std::string(key) + " option " + std::to_string(i)).c_str());
+            event->AddStage(stage);
+        }
+        return event;
+    }
+    static Game::ScenarioEventPopup* Popup() { return Game::ScenarioEventPopupHolder::GetCurrent()->popup; }
+    bool PopupOpen()
+    {
+        return Driver().RunUntil([] { return Popup()->GetState() == TweenedWindow::kOpen; }, 60, "the popup open");
+    }
+    static std::string ShownTitle()
+    {
+        const ScenarioEventDefinition* shown = Popup()->GetShownEvent();
+        return shown != nullptr ? scriptrt::StringToUTF8(shown->title) : std::string();
+    }
+    void TapOption(int32_t index)
+    {
+        Driver().Frame();
+        Driver().Tap((*Popup()->optionItems)[index]->get_gameObject());
+    }
+
+    livegametestsupport::LiveGame m_Game;
+    Game::Nation* m_Player = nullptr;
+    Game::TextTable* m_PreviousTextTable = nullptr;
+};
+
+TEST_F(WaitingAnswerTest, ThePeriodStartOpensTheRecordWindowPausedAndATappedChoiceRunsTheClockAgain)
+{
+    BuildHud();
+    ASSERT_FALSE(Window()->IsShown());
+    ASSERT_TRUE(PlayToPeriodStart());
+    const int32_t day = Clock()->GetDay();
+    EXPECT_TRUE(Clock()->IsPaused()) << "the clock waits for the player's choice";
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice()) << "the tap resolves the period";
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_EQ(1, Clock()->GetSpeedIndex()) << "the speed the player had";
+    m_Game.PlayDays(1);
+    EXPECT_EQ(day + 1, Clock()->GetDay());
+}
+
+TEST_F(WaitingAnswerTest, WithoutTheScreensThePeriodWaitsAndTheClockRunsOn)
+{
+    ASSERT_TRUE(PlayToPeriodStart());
+    EXPECT_FALSE(Clock()->IsPaused());
+    m_Game.PlayDays(3);
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "nothing headless resolves it";
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+// Another window (or the player) had the clock stopped when the period began: the choice leaves it stopped.
+TEST_F(WaitingAnswerTest, AChoiceMadeWhileTheClockWasAlreadyStoppedLeavesItStopped)
+{
+    BuildHud();
+    Clock()->Pause();
+    m_Player->SetTierPeriodStarted(true);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_TRUE(Clock()->IsPaused()) << "the choice starts only a clock it stopped";
+}
+
+// Saved while the choice waits: the loaded game opens the window again, and its choice runs the clock.
+TEST_F(WaitingAnswerTest, ALoadedGameWhoseChoiceWaitsOpensTheRecordWindowAgain)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    const std::vector<uint8_t> saved = Save();
+    TapChoice();
+    ASSERT_FALSE(m_Player->HasPendingChoice());
+    ASSERT_FALSE(Window()->IsShown());
+
+    Load(saved);
+    ASSERT_TRUE(m_Player->HasPendingChoice());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown again"));
+    EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    EXPECT_TRUE(Clock()->IsPaused());
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the loaded game's clock runs after the choice";
+}
+
+// Saved with one event on its popup and a second held behind it: after the load the first is offered
+// again (not dropped for the second), and answering it brings the second.
+TEST_F(WaitingAnswerTest, ALoadedGameOffersItsWaitingEventAgainAndTheHeldOneAfterIt)
+{
+    BuildHud();
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    events->ShowEvent(Event("First"), m_Player);
+    ASSERT_TRUE(PopupOpen());
+    events->ShowEvent(Event("Second"), m_Player);
+    ASSERT_EQ(1u, events->GetStartQueue().size());
+    const size_t running = events->GetRunningEvents().size();
+    const std::vector<uint8_t> saved = Save();
+    TapOption(0);
+    ASSERT_TRUE(PopupOpen());
+
+    Load(saved);
+    events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ("First", ShownTitle());
+    m_Game.PlayDays(1);
+    EXPECT_EQ("First", ShownTitle()) << "a day does not put the held event over the waiting one";
+    ASSERT_NE(nullptr, events->GetCurrentEvent());
+    EXPECT_EQ("First", scriptrt::StringToUTF8(events->GetCurrentEvent()->title));
+
+    TapOption(1);
+    ASSERT_LT(running, events->GetRunningEvents().size());
+    EXPECT_EQ("First", scriptrt::StringToUTF8(events->GetRunningEvents().back()->definition->title));
+    EXPECT_EQ(1, events->GetRunningEvents().back()->optionIndex);
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ("Second", ShownTitle());
+    TapOption(0);
+    EXPECT_EQ(nullptr, events->GetCurrentEvent());
+    EXPECT_TRUE(events->GetStartQueue().empty());
+}
+// The sample's own events, shown to the player as the days bring them: the popup opens with the title
+// the text table holds for the event's key.
+TEST_F(WaitingAnswerTest, ASampleEventReachingThePlayerOpensItsPopupWithItsTitle)
+{
+    BuildHud();
+    Game::ScenarioEventManager* events = m_Session->GetEventManager();
+    ASSERT_NE(nullptr, events);
+    for (int day = 0; day < 60 && events->GetCurrentEvent() == nullptr; ++day)
+        m_Game.PlayDays(1);
+    const ScenarioEventDefinition* event = events->GetCurrentEvent();
+    ASSERT_NE(nullptr, event) << "no event reached the player in 60 days";
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ(event, Popup()->GetShownEvent());
+    const std::string title = scriptrt::StringToUTF8(Game::TextTable::GetInstance()->Get(event->titleKey));
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(title, ShownTitle());
+}
+} // namespace waitinganswertests
