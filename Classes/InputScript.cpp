@@ -80,6 +80,14 @@ int InputScriptPixel(float value)
     return static_cast<int>(std::clamp(value, -limit, limit));
 }
 
+// The object at the path when it is active in its hierarchy: the path lookup tests only the top of the
+// path, and an object under a hidden window is not shown.
+Transform* InputScriptShownObject(const std::string& path)
+{
+    Transform* transform = FindGameObjectByPath(path.c_str());
+    return transform != nullptr && transform->GetGameObject().IsActive() ? transform : nullptr;
+}
+
 // The camera a person sees the object through: the main camera, else the screen's camera drawn last
 // that draws the object's layer (a scene need not tag its camera).
 Camera* InputScriptCamera(const GameObject& object)
@@ -269,7 +277,7 @@ void InputScript::Fail(const std::string& why)
 
 std::string InputScript::ResolvePoint(const std::string& path, float& x, float& y)
 {
-    Transform* transform = FindGameObjectByPath(path.c_str());
+    Transform* transform = InputScriptShownObject(path);
     if (transform == nullptr)
         return "no active object at " + path;
     if (transform->GetType()->IsDerivedFrom(&TypeOf::RectTransform))
@@ -379,7 +387,7 @@ bool InputScript::Advance()
         case Kind::WaitShown:
         case Kind::WaitDay:
         {
-            const bool reached = step.kind == Kind::WaitShown ? FindGameObjectByPath(step.argument.c_str()) != nullptr
+            const bool reached = step.kind == Kind::WaitShown ? InputScriptShownObject(step.argument) != nullptr
                                                               : GetLastDay() >= step.count;
             if (reached)
             {
