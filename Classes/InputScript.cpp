@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_mouse.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include "Classes/WindowInput.h"
@@ -19,9 +21,11 @@
 #include "Runtime/Graphics/BaseRenderer.h"
 #include "Runtime/Graphics/Camera.h"
 #include "Runtime/Graphics/RectTransform.h"
+#include "Runtime/Graphics/RenderManager.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/ObjectUtility/ComponentQueries.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/Screenshot.h"
@@ -75,6 +79,36 @@ int InputScriptPixel(float value)
     const float limit = 2.0f * kInputScriptMaximumPoints;
     return static_cast<int>(std::clamp(value, -limit, limit));
 }
+
+// The object at the path when it is active in its hierarchy: the path lookup tests only the top of the
+// path, and an object under a hidden window is not shown.
+Transform* InputScriptShownObject(const std::string& path)
+{
+    Transform* transform = FindGameObjectByPath(path.c_str());
+    return transform != nullptr && transform->GetGameObject().IsActive() ? transform : nullptr;
+}
+
+// The camera a person sees the object through: the main camera, else the screen's camera drawn last
+// that draws the object's layer (a scene need not tag its camera).
+Camera* InputScriptCamera(const GameObject& object)
+{
+    if (auto* main = FindMainCamera())
+        return static_cast<Camera*>(main);
+    const RenderManager* renderManager = GetRenderManagerPtr();
+    if (renderManager == nullptr)
+        return nullptr;
+    const RenderManager::CameraList& cameras = renderManager->GetOnscreenCameras();
+    for (size_t i = cameras.size(); i-- > 0;)
+    {
+        Object* found = InstanceIDToObjectThreadSafe(cameras[i], false);
+        if (found == nullptr || !found->IsDerivedFrom(&TypeOf::Camera))
+            continue;
+        auto* camera = static_cast<Camera*>(found);
+        if ((camera->GetCullingMask() & (1u << object.GetLayer())) != 0)
+            return camera;
+    }
+    return nullptr;
+}
 } // namespace
 
 bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::string& error)
@@ -87,12 +121,15 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
         ++line;
         if (!lineText.empty() && lineText.back() == '\r')
             lineText.pop_back();
+        // A word in double quotes holds its spaces: game objects may be named with them ("View p18").
         std::istringstream words(lineText);
         std::vector<std::string> word;
-        for (std::string each; words >> each;)
+        for (std::string each; words >> std::quoted(each);)
             word.push_back(each);
         if (word.empty() || word[0][0] == '#')
             continue;
+        // An unclosed quote would swallow the rest of the line into one word.
+        const bool quotesClosed = std::count(lineText.begin(), lineText.end(), '"') % 2 == 0;
         Step step;
         step.line = line;
         step.text = lineText;
@@ -101,15 +138,17 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
         long number = 0;
         long frames = 0;
         bool ok = false;
-        if (name == "tap" && arguments == 1)
+        if ((name == "tap" || name == "tap-right") && arguments == 1)
         {
             step.kind = Kind::Tap;
             step.argument = word[1];
+            step.button = name == "tap" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
             ok = true;
         }
         else if (name == "drag" && arguments == 4)
         {
             step.kind = Kind::Drag;
+            step.button = SDL_BUTTON_LEFT;
             step.argument = word[1];
             ok = InputScriptFloat(word[2], step.dx) && InputScriptFloat(word[3], step.dy) &&
                  InputScriptNumber(word[4], 1, kInputScriptMaximumFrames, frames);
@@ -149,7 +188,7 @@ bool InputScript::Parse(const std::string& text, std::vector<Step>& steps, std::
             step.argument = word[1];
             ok = true;
         }
-        if (!ok)
+        if (!ok || !quotesClosed)
         {
             error = "line " + std::to_string(line) + ": \"" + lineText + "\" is not a step";
             return false;
@@ -236,11 +275,11 @@ void InputScript::Fail(const std::string& why)
         "step " + std::to_string(m_Next + 1) + " (line " + std::to_string(step.line) + ": " + step.text + "): " + why;
 }
 
-bool InputScript::ResolvePoint(const std::string& path, float& x, float& y)
+std::string InputScript::ResolvePoint(const std::string& path, float& x, float& y)
 {
-    Transform* transform = FindGameObjectByPath(path.c_str());
+    Transform* transform = InputScriptShownObject(path);
     if (transform == nullptr)
-        return false;
+        return "no active object at " + path;
     if (transform->GetType()->IsDerivedFrom(&TypeOf::RectTransform))
     {
         // A screen-space canvas's world units are the screen's pixels, counted from the bottom left.
@@ -250,24 +289,26 @@ bool InputScript::ResolvePoint(const std::string& path, float& x, float& y)
         const Vector3f world = rect->GetLocalToWorldMatrix().MultiplyPoint3(Vector3f(centre.x, centre.y, 0.0f));
         x = world.x;
         y = world.y;
-        return true;
+        return {};
     }
     auto* renderer = static_cast<Renderer*>(transform->GetGameObject().QueryComponentByType(&TypeOf::Renderer));
-    auto* camera = static_cast<Camera*>(FindMainCamera());
-    if (renderer == nullptr || camera == nullptr)
-        return false;
+    if (renderer == nullptr)
+        return path + " has no renderer";
+    Camera* camera = InputScriptCamera(transform->GetGameObject());
+    if (camera == nullptr)
+        return "no camera shows " + path;
     bool ok = false;
     const Vector3f screen = camera->WorldToScreenPoint(renderer->GetWorldAABB().m_Center, &ok);
     x = screen.x;
     y = screen.y;
-    return ok;
+    return ok ? std::string() : path + " is behind the main camera";
 }
 
-void InputScript::SendButton(float x, float y, bool down)
+void InputScript::SendButton(uint8_t button, float x, float y, bool down)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = InputScriptPixel(x);
@@ -307,20 +348,20 @@ bool InputScript::Advance()
         case Kind::Tap:
             if (phase == 0)
             {
-                if (!ResolvePoint(step.argument, m_StartX, m_StartY))
-                    return Fail("no active object at " + step.argument), false;
-                SendButton(m_StartX, m_StartY, true);
+                if (const std::string why = ResolvePoint(step.argument, m_StartX, m_StartY); !why.empty())
+                    return Fail(why), false;
+                SendButton(step.button, m_StartX, m_StartY, true);
                 return true;
             }
-            SendButton(m_StartX, m_StartY, false);
+            SendButton(step.button, m_StartX, m_StartY, false);
             finished = true;
             break;
         case Kind::Drag:
             if (phase == 0)
             {
-                if (!ResolvePoint(step.argument, m_StartX, m_StartY))
-                    return Fail("no active object at " + step.argument), false;
-                SendButton(m_StartX, m_StartY, true);
+                if (const std::string why = ResolvePoint(step.argument, m_StartX, m_StartY); !why.empty())
+                    return Fail(why), false;
+                SendButton(step.button, m_StartX, m_StartY, true);
                 return true;
             }
             if (phase <= step.frames)
@@ -329,7 +370,7 @@ bool InputScript::Advance()
                 SendMotion(m_StartX + step.dx * part, m_StartY + step.dy * part);
                 return true;
             }
-            SendButton(m_StartX + step.dx, m_StartY + step.dy, false);
+            SendButton(step.button, m_StartX + step.dx, m_StartY + step.dy, false);
             finished = true;
             break;
         case Kind::Key:
@@ -346,7 +387,7 @@ bool InputScript::Advance()
         case Kind::WaitShown:
         case Kind::WaitDay:
         {
-            const bool reached = step.kind == Kind::WaitShown ? FindGameObjectByPath(step.argument.c_str()) != nullptr
+            const bool reached = step.kind == Kind::WaitShown ? InputScriptShownObject(step.argument) != nullptr
                                                               : GetLastDay() >= step.count;
             if (reached)
             {

@@ -2,6 +2,7 @@
 
 // A script of a person's input played into the running player, one step a line:
 //   tap PATH                      the left button down and up over the object, a frame each
+//   tap-right PATH                the same with the right button
 //   drag PATH DX DY FRAMES        down over the object, moved by (DX, DY) points over FRAMES frames, up
 //   key NAME                      the key (an SDL key name: "1", "Space", "F1") down, up the next frame
 //   wait-frames N                 N frames pass
@@ -9,9 +10,11 @@
 //   wait-day D FRAMES             until the game's day log line has reached day D, within FRAMES frames
 //   screenshot FILE               the next presented frame written as a PNG file (a relative FILE lies
 //                                 beside the script)
-// Blank lines and lines starting with "#" are skipped. PATH names an active game object from the top
+// Blank lines and lines starting with "#" are skipped. A word in double quotes may hold spaces
+// (tap "World/Map/View p18"). PATH names an active game object from the top
 // ("HudCanvas/TimeBar/Fast"); the point is the centre of its rectangle (a canvas object) or of its
-// renderer's bounds on the main camera. Events go to a sink: SDL's queue in the window, the window
+// renderer's bounds on the main camera (else on the
+// screen's camera drawn last that draws its layer). Events go to a sink: SDL's queue in the window, the window
 // input hook headless. A wait that runs out, or a path that names nothing, fails the script naming the
 // step. Main thread only.
 
@@ -47,6 +50,7 @@ public:
         int32_t count = 0; // frames, or the day of wait-day
         int32_t frames = 0;
         int32_t key = 0;
+        uint8_t button = 0; // SDL's button of a tap or drag
     };
 
     // The file's steps; false with the line and the problem in `error`.
@@ -76,8 +80,9 @@ public:
 
 private:
     void Fail(const std::string& why);
-    bool ResolvePoint(const std::string& path, float& x, float& y);
-    void SendButton(float x, float y, bool down);
+    // The point of the object at `path`, or why there is none.
+    std::string ResolvePoint(const std::string& path, float& x, float& y);
+    void SendButton(uint8_t button, float x, float y, bool down);
     void SendMotion(float x, float y);
     void SendKey(int32_t key, bool down);
 

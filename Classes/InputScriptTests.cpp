@@ -40,12 +40,50 @@ TEST(InputScriptTest, EveryStepKindIsReadWithItsArgumentsAndCommentsAreSkipped)
     EXPECT_EQ("end.png", steps[7].argument);
 }
 
+TEST(InputScriptTest, AQuotedPathKeepsItsSpacesAndTapRightTapsWithTheRightButton)
+{
+    std::vector<InputScript::Step> steps;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("tap-right \"Scene Flow/Map(Clone)/View p18\"\ntap \"Hud Canvas/Fast\"\n"
+                                   "drag \"World/View p1\" 4 0 2\nwait-shown \"A B/C\" 5\n",
+                                   steps, error))
+        << error;
+    ASSERT_EQ(4u, steps.size());
+    EXPECT_EQ(InputScript::Kind::Tap, steps[0].kind);
+    EXPECT_EQ("Scene Flow/Map(Clone)/View p18", steps[0].argument);
+    EXPECT_NE(steps[0].button, steps[1].button) << "tap-right and tap press different buttons";
+    EXPECT_EQ("Hud Canvas/Fast", steps[1].argument);
+    EXPECT_EQ(steps[1].button, steps[2].button) << "a drag presses the tap's button";
+    EXPECT_EQ("World/View p1", steps[2].argument);
+    EXPECT_EQ("A B/C", steps[3].argument);
+}
+
 TEST(InputScriptTest, ALineThatIsNoStepIsRefusedNamingItsNumber)
 {
-    for (const char* line :
-         {"tap", "tap A B", "press Fast", "drag A 1 2", "drag A 1 2 0", "drag A x 2 3", "drag A nan 2 3",
-          "drag A 1 inf 3", "drag A 1e30 0 3", "drag A 0 -2000000 3", "key", "key NoSuchKey", "wait-frames -1",
-          "wait-frames 2x", "wait-shown A", "wait-day 3", "wait-day -1 10", "wait-day 3 -10", "screenshot"})
+    for (const char* line : {"tap",
+                             "tap A B",
+                             "press Fast",
+                             "drag A 1 2",
+                             "drag A 1 2 0",
+                             "drag A x 2 3",
+                             "drag A nan 2 3",
+                             "drag A 1 inf 3",
+                             "drag A 1e30 0 3",
+                             "drag A 0 -2000000 3",
+                             "key",
+                             "key NoSuchKey",
+                             "wait-frames -1",
+                             "wait-frames 2x",
+                             "wait-shown A",
+                             "wait-day 3",
+                             "wait-day -1 10",
+                             "wait-day 3 -10",
+                             "screenshot",
+                             "tap-right",
+                             "tap View p18",
+                             "tap \"View p18",
+                             "tap-right \"A\" \"B\"",
+                             "wait-shown \"A B 5"})
     {
         std::vector<InputScript::Step> steps;
         std::string error;

@@ -111,6 +111,22 @@ void HandleWindowInputEvent(const SDL_Event& event)
         if (InputManager* input = GetInputManagerPtr())
             ApplySdlKeyEvent(event, *input);
         return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // The left button reaches the engine as a touch; the right one, which no touch stands for, as the
+        // mouse's second button at its point (the map's context ring opens on it).
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT)
+        {
+            if (InputManager* input = GetInputManagerPtr())
+            {
+                input->mousePosition =
+                    Vector2f(static_cast<float>(event.button.x) - state.view.origin.x,
+                             state.view.size.y - (static_cast<float>(event.button.y) - state.view.origin.y));
+                input->SetKeyState(kMouseButtonKeyCode + 1, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -574,6 +574,9 @@ scriptrt::Enumerator GameSession::StartUp()
         m_WorldIndex->GetMapModeController()->RegisterView(view, true);
     Checked::Ref(clock, "the clock")
         .AddToTimeGroup(m_WorldIndex->GetMapModeController(), MapModeController::kTimeGroup);
+    // The map's camera woke with the map, before this session was current: it joins it as the views do.
+    if (!VantoEngine::IsAlive(mapCamera))
+        mapCamera = VantoEngine::Object::FindObjectOfType<MapCameraController>();
     // 18. The nations' registry over the scenario's nation definitions.
     m_WorldRegistry = WorldRegistry::New();
     WireRegistryInputs();

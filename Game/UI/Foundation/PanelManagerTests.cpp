@@ -7,6 +7,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/CanvasContentRoot.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -195,6 +196,10 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
     Game::MapActionMenu* other = Menu("OtherMenu");
     panels->SetProvinceRing(player);
     panels->SetNationRing(other);
+    // A map coloured in a mode that allows a ring; started rings are the ones closing them all reaches.
+    ASSERT_GE(Game::MapModeController::New(nullptr)->GetMode(), 1);
+    player->Start();
+    other->Start();
     Game::Nation* own = Nation("Own");
     Game::Nation* foreign = Nation("Foreign");
 
@@ -222,9 +227,14 @@ TEST_F(PanelManagerTest, TheContextMenuOpensOnlyInPlayWithAFocusAndNothingModalO
     }
 
     EXPECT_EQ(other, panels->ShowNationContextMenu(open, true)) << "another nation focused";
+    EXPECT_TRUE(other->IsOpen());
     Game::NationMenuFacts ownFocus = open;
     ownFocus.focused = own;
     EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, false)) << "the player's own land";
+    EXPECT_TRUE(player->IsOpen());
+    EXPECT_TRUE(other->IsOpen()) << "with the flag clear the other rings stay open";
+    EXPECT_EQ(player, panels->ShowNationContextMenu(ownFocus, true));
+    EXPECT_FALSE(other->IsOpen()) << "with the flag set they close first";
 }
 
 TEST_F(PanelManagerTest, ADestroyedWindowsSlotReadsAsNone)
