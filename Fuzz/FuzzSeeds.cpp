@@ -47,6 +47,7 @@
 #include "Game/Rules/Objectives/ObjectiveState.h"
 #include "Game/Rules/Objectives/ObjectiveTextParameter.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
+#include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
 #include "Game/Rules/Separatism/SeparatismSaveData.h"
@@ -1614,6 +1615,10 @@ void WriteSaveFileSeeds()
         AppendSeedInt(bytes, 0);                    // no national projects
         for (int32_t word : {0x2545F491, 7, 99, 1}) // record 18: the engine generator's four words
             AppendSeedInt(bytes, word);
+        for (int32_t count : {0, 0, 0}) // record 19: no programs, no tasks under way, none waiting
+            AppendSeedInt(bytes, count);
+        bytes.push_back(0);      // no drop question
+        AppendSeedInt(bytes, 0); // the day it was asked
         return bytes;
     };
     SaveFileSeed("no_nations", body({}, false, noNations));
@@ -1718,6 +1723,36 @@ void WriteProjectRecordSeeds()
     Seed("project_record", "none", bytesOf({}));
     Seed("project_record", "running_and_completed",
          bytesOf({state(1, 0, false, {{1, 0, 1, 12}}), state(2, 2, true, {{0, 1, 1, 0}, {3, 1, 1, 0}})}));
+}
+
+// The programs' and task cycle's record: none, and two programs, one running with a task under way that
+// an open drop question is about and a done task, one waiting.
+void WriteProgramTaskRecordSeeds()
+{
+    const auto bytesOf = [](const Game::ProgramTaskSaveData& data)
+    {
+        Game::BinaryWriter writer;
+        data.Write(writer);
+        return std::vector<uint8_t>(writer.Bytes().begin(), writer.Bytes().end());
+    };
+    Game::ProgramTaskSaveData* data = Game::ProgramTaskSaveData::New();
+    Seed("program_task_record", "none", bytesOf(*data));
+    for (const char* key : {"program.works", "program.waits"})
+    {
+        Game::ProgramTaskSaveEntry* entry = Game::ProgramTaskSaveEntry::New();
+        entry->key = scriptrt::StringNew(key);
+        entry->state = 1;
+        entry->progress = 42.5f;
+        entry->nextTaskDay = 120;
+        data->programs.push_back(entry);
+    }
+    data->programs[0]->doneTasks.push_back(scriptrt::StringNew("program.works.task.0"));
+    data->assignments.push_back(scriptrt::StringNew("program.works"));
+    data->assignments.push_back(scriptrt::StringNew("program.works.task.1"));
+    data->waiting.push_back(scriptrt::StringNew("program.waits"));
+    data->dropProgram = scriptrt::StringNew("program.works");
+    data->dropAskedDay = 118;
+    Seed("program_task_record", "a_task_under_way_and_a_question", bytesOf(*data));
 }
 } // namespace
 
@@ -1961,6 +1996,7 @@ int main(int argc, char** argv)
     WriteClipRecordsSeeds();
     WriteObjectiveRecordSeeds();
     WriteProjectRecordSeeds();
+    WriteProgramTaskRecordSeeds();
     if (s_Failed)
         return 1;
     std::printf("vanto_fuzz_seeds: %d seeds in %s\n", s_Written, s_Output.c_str());

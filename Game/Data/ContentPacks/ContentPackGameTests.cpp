@@ -9,12 +9,15 @@
 
 #include "Game/Data/ContentPacks/SampleContentPack.h"
 #include "Game/Data/DescribedGameTestSupport.h"
+#include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Content/ContentPack.h"
+#include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Programs/ProgramStateModule.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -58,6 +61,15 @@ protected:
         return "";
     }
 
+    // The pack's programs and the task cycle: tasks, waiting programs, days, the open question.
+    static uint64_t CycleHash()
+    {
+        Game::StateHash hash = Game::StateHash::OfSavedState();
+        Game::ContentPack::GetInstance()->AddToStateHash(hash);
+        Game::ProgramObjectiveManager::GetCurrent()->AddToStateHash(hash);
+        return hash.Value();
+    }
+
     // Programs working on a task.
     static int32_t Assigned()
     {
@@ -91,6 +103,31 @@ TEST_F(ContentPackGameTest, ASaveWithATaskUnderWayLoadsAndSavesTheSameBytes)
     ASSERT_GT(Assigned(), 0);
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
     gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+}
+
+TEST_F(ContentPackGameTest, TasksUnderWayAndAnOpenDropQuestionComeBackFromASave)
+{
+    LogCapture quiet;
+    ASSERT_EQ("", StartWithPack());
+    PlayDays(3);
+    Game::ProgramObjectiveManager* tasks = Game::ProgramObjectiveManager::GetCurrent();
+    Game::NationalProgram* asked = (*Game::ContentPack::GetInstance()->GetPrograms())[0];
+    ASSERT_NE(nullptr, tasks->GetOffer(asked));
+    const std::string taskId = scriptrt::StringToUTF8(tasks->GetOffer(asked)->identifier);
+    tasks->DropTask(asked, false);
+    ASSERT_TRUE(tasks->IsDropQuestionOpen());
+    const int32_t assigned = Assigned();
+    const uint64_t cycle = CycleHash();
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+
+    gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
+    tasks = Game::ProgramObjectiveManager::GetCurrent();
+    EXPECT_TRUE(tasks->IsDropQuestionOpen());
+    EXPECT_EQ(assigned, Assigned());
+    ASSERT_NE(nullptr, tasks->GetOffer(asked));
+    EXPECT_EQ(taskId, scriptrt::StringToUTF8(tasks->GetOffer(asked)->identifier));
+    EXPECT_EQ(Game::ProgramStateModule::kRunning, asked->GetState());
+    EXPECT_EQ(cycle, CycleHash());
 }
 
 TEST_F(ContentPackGameTest, TwoRunsFromTheSameSeedHashAlike)

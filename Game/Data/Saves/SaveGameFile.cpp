@@ -31,6 +31,9 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Objectives/ObjectiveState.h"
+#include "Game/Rules/Programs/ProgramObjectiveManager.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Ranking/RankingSaveData.h"
@@ -261,6 +264,8 @@ SaveOwners SaveOwners::Of(GameSession& session)
     owners.missions = MissionManager::IsActive() ? MissionManager::GetInstance() : nullptr;
     owners.tutorials = session.GetTutorialManager();
     owners.projects = &session.GetNationProjects();
+    owners.programs = ProgramRegistry::GetCurrent();
+    owners.programTasks = ProgramObjectiveManager::GetCurrent();
     return owners;
 }
 
@@ -464,6 +469,11 @@ void WriteBody(BinaryWriter& writer, const SaveOwners& owners)
     const VantoEngine::Random::State generator = VantoEngine::Random::get_state();
     for (const int32_t word : {generator.s0, generator.s1, generator.s2, generator.s3})
         writer.WriteInt32(word);
+    // 19.
+    if (owners.programTasks != nullptr)
+        owners.programTasks->GetSaveData(owners.programs)->Write(writer);
+    else
+        ProgramTaskSaveData::New()->Write(writer);
 }
 
 SaveHeader* ReadHeader(BinaryReader& reader, scriptrt::String* (*lookUp)(scriptrt::String*))
@@ -635,6 +645,10 @@ SaveParseResult Parse(std::span<const uint8_t> bytes, const SaveReferences& refe
         word = reader.ReadInt32();
     if (reader.Failed())
         return fail(SaveRecordName(18, "Random"));
+    // 19: programs by key and tasks by id, found again when the record is applied.
+    contents->programTasks = ProgramTaskSaveData::Read(reader);
+    if (contents->programTasks == nullptr)
+        return fail(SaveRecordName(19, "ProgramTasks"));
     if (reader.Remaining() != 0)
     {
         result.error = std::to_string(reader.Remaining()) + " bytes follow the last record";
@@ -745,6 +759,10 @@ void ApplyBody(const SaveOwners& owners, const SaveFileContents& contents)
                                                   : NationProjectState::New();
             Checked::At(*owners.projects, static_cast<int64_t>(i))->ApplyState(*saved, registry);
         }
+    // The programs and their tasks after the nations: a task's conditions read the loaded player.
+    SaveApplyStep(19);
+    if (owners.programTasks != nullptr && owners.programs != nullptr && contents.programTasks != nullptr)
+        owners.programTasks->RestoreSaveData(*contents.programTasks, *owners.programs);
     // A restored budget ends with its recalculation, which reads what every record above brought back:
     // the blocs, the nations' items and armies, and the running events' actions on the budgets' fields.
     if (registry != nullptr)

@@ -36,6 +36,9 @@ class RankingManager;
 class RankingSaveData;
 class ObjectiveManager;
 class ObjectiveState;
+class ProgramObjectiveManager;
+class ProgramRegistry;
+class ProgramTaskSaveData;
 class ResolutionManager;
 class ResolutionManagerSaveData;
 class ScenarioEventManager;
@@ -133,6 +136,7 @@ public:
     GameList<NationProjectState*> projects;
     // The engine's generator as the game left it: a loaded game draws on as the saved one would have.
     int32_t generator[4] = {};
+    ProgramTaskSaveData* programTasks = nullptr;
 };
 
 // The owners of a file's body records, as the running session holds them. The clock and the registry
@@ -158,6 +162,8 @@ struct SaveOwners
     MissionManager* missions = nullptr; // null: no record 15 (missions off, or no manager)
     TutorialManager* tutorials = nullptr;
     const GameList<NationProject*>* projects = nullptr; // null: none
+    ProgramRegistry* programs = nullptr;                // null: no programs
+    ProgramObjectiveManager* programTasks = nullptr;    // null: no task cycle
 
     // The session's owners (its player nation and current scenario must exist).
     static SaveOwners Of(GameSession& session);
@@ -203,7 +209,8 @@ namespace SaveGameFile
 // saved its goals, the mission slots their state, and the tutorials' block followed the header, or with
 // "VSV9", before each army saved its war-effort capacity, a nation definition carried its cultures' whole
 // records, the national projects' progress followed the relations and the body ended with the engine's
-// generator, or with "VSVA", before each secession chain saved whether its offer waits for an answer.
+// generator, or with "VSVA", before each secession chain saved whether its offer waits for an answer and
+// the programs' states and the task cycle followed the generator.
 constexpr int32_t kFormatMark = 0x42565356; // "VSVB"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
@@ -222,7 +229,7 @@ bool CollectHeader(const GameSession& session, const SaveDateTime& time, SaveHea
 bool Write(GameSession& session, const SaveDateTime& time, BinaryWriter& writer, std::string& error);
 // The tutorials' block, after the header.
 void WriteTutorials(BinaryWriter& writer, const SaveOwners& owners);
-// Body records 1 to 16 of the owners, after the tutorials' block.
+// Body records 1 to 19 of the owners, after the tutorials' block.
 void WriteBody(BinaryWriter& writer, const SaveOwners& owners);
 // The whole file of the owners: the header, the body and the file's checksum in its place.
 void WriteFile(BinaryWriter& writer, const SaveHeaderValues& header, const SaveOwners& owners);

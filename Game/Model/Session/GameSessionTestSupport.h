@@ -119,6 +119,7 @@
 #include "Game/Rules/Notifications/WarNotificationSource.h"
 #include "Game/Rules/Objectives/ObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
+#include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/ProvinceSeparatism.h"
 #include "Game/Rules/Separatism/SeparatismLevel.h"
@@ -347,6 +348,7 @@ struct SessionTestCountOffsets
     size_t blocs = 0;
     size_t relations = 0;
     size_t projects = 0;
+    size_t programTasks = 0;
 };
 
 inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& bytes, const Game::WorldIndex* index,
@@ -366,8 +368,12 @@ inline SessionTestCountOffsets SessionTestOffsetsOf(const std::vector<uint8_t>& 
     Game::GameClock::ReadSaveRecord(world);
     Game::WorldRegistry::ReadSave(world, index);
     offsets.blocs = bytes.size() - world.Remaining();
-    // The last records: the national projects' count (none in these games), then the generator's four words.
-    offsets.projects = bytes.size() - 16 - 4;
+    // The last records: the national projects' count (none in these games), the generator's four words,
+    // then the programs' record (empty in these games), its program count first.
+    Game::BinaryWriter noPrograms;
+    Game::ProgramTaskSaveData::New()->Write(noPrograms);
+    offsets.programTasks = bytes.size() - noPrograms.Bytes().size();
+    offsets.projects = offsets.programTasks - 16 - 4;
     offsets.relations = offsets.projects - Game::NationRelationsData::kTrailingBytes -
                         static_cast<size_t>(relationRecords) * Game::NationRelations::kSavedPairBytes - 4;
     return offsets;

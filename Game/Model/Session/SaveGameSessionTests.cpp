@@ -576,7 +576,8 @@ TEST_F(SaveGameSessionTest, EveryTruncationAndAForgedCountIsRefusedAndTheSession
     for (const auto& [offset, record] : {std::pair{offsets.nations, std::string("record 2 (WorldRegistry)")},
                                          std::pair{offsets.blocs, std::string("record 3 (BlocManager)")},
                                          std::pair{offsets.relations, std::string("record 16 (NationRelations)")},
-                                         std::pair{offsets.projects, std::string("record 17 (NationProjects)")}})
+                                         std::pair{offsets.projects, std::string("record 17 (NationProjects)")},
+                                         std::pair{offsets.programTasks, std::string("record 19 (ProgramTasks)")}})
     {
         for (uint8_t flipped : {uint8_t{0x7F}, uint8_t{0xFF}})
         {

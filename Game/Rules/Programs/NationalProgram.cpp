@@ -297,6 +297,25 @@ void NationalProgram::CompleteObjective(ScenarioObjective* objective)
     pending.erase(std::remove(pending.begin(), pending.end(), objective), pending.end());
 }
 
+void NationalProgram::RestoreSaved(int32_t state, float progress, int32_t nextDay,
+                                   const GameList<scriptrt::String*>& done)
+{
+    GetStateModule()->SetState(state);
+    if (!std::isnan(progress))
+        GetStateModule()->SetValue(std::clamp(progress, 0.0f, 100.0f));
+    nextObjectiveDay = nextDay;
+    completedKeys = done;
+    GameList<ScenarioObjective*>& pending = GetPendingObjectives();
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&done](const ScenarioObjective* objective)
+                                 {
+                                     return std::any_of(done.begin(), done.end(),
+                                                        [objective](const scriptrt::String* id)
+                                                        { return scriptrt::StringEquals(id, objective->identifier); });
+                                 }),
+                  pending.end());
+}
+
 void NationalProgram::ScheduleNextObjective(bool afterFailure)
 {
     nextObjectiveDay = ProgramDayPlus(afterFailure ? intervalAfterFailure : intervalAfterSuccess);

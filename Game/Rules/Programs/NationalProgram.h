@@ -107,6 +107,9 @@ public:
     int32_t GetEndCooldownDay() const { return endCooldownDay; }
     int32_t GetNextObjectiveDay() const { return nextObjectiveDay; }
     void SetNextObjectiveDay(int32_t day) { nextObjectiveDay = day; }
+    // A saved state, progress, next objective day and done list put back as they were: no action is
+    // applied or ended (the nation's saved records hold what they wrote), no stage begins.
+    void RestoreSaved(int32_t state, float progress, int32_t nextDay, const GameList<scriptrt::String*>& done);
 
 private:
     int32_t startDay = -1;

@@ -19,7 +19,9 @@
 #include "Game/Rules/Notifications/NotificationManager.h"
 #include "Game/Rules/Objectives/ScenarioObjective.h"
 #include "Game/Rules/Programs/NationalProgram.h"
+#include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
+#include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -157,6 +159,10 @@ void ProgramObjectiveManager::RemoveOffer(const NationalProgram* program)
     offers.erase(std::remove_if(offers.begin(), offers.end(),
                                 [program](const OfferEntry& offer) { return offer.program == program; }),
                  offers.end());
+    // A question about a task that has gone (completed, replaced, dropped) is over: an answer given
+    // after it would drop the program's next task, which nobody asked about.
+    if (m_DropProgram == program)
+        m_DropProgram = nullptr;
 }
 
 bool ProgramObjectiveManager::IsCycleRunning()
@@ -302,8 +308,6 @@ void ProgramObjectiveManager::DropTask(NationalProgram* program, bool skipConfir
     {
         // A forced drop (the program stopped) asks nothing, so an open question does not hold it up: the
         // stopped program would keep a task no step looks at again. Neither the penalty nor the longer wait.
-        if (m_DropProgram == program)
-            m_DropProgram = nullptr;
         Answer(task, true, program);
         if (Screens.refreshProgram != nullptr)
             Screens.refreshProgram(program);
@@ -311,8 +315,13 @@ void ProgramObjectiveManager::DropTask(NationalProgram* program, bool skipConfir
     }
     if (IsDropQuestionOpen())
         return;
+    AskDrop(program, task, TaskToday());
+}
+
+void ProgramObjectiveManager::AskDrop(NationalProgram* program, ScenarioObjective* task, int32_t day)
+{
     m_DropProgram = program;
-    m_DropAskedDay = TaskToday();
+    m_DropAskedDay = day;
     if (Screens.askDrop != nullptr)
         Screens.askDrop(TaskText(dropTitleKey),
                         scriptrt::StringNew(FillDropPattern(scriptrt::StringToUTF8(TaskText(dropQuestionKey)),
@@ -349,6 +358,10 @@ void ProgramObjectiveManager::AddVacant(NationalProgram* program)
 
 void ProgramObjectiveManager::Reset()
 {
+    // Free again: a task left marked in use could never be drawn by the next cycle.
+    for (const OfferEntry& entry : offers)
+        if (entry.objective != nullptr)
+            entry.objective->started = false;
     offers = {};
     waiting = {};
     m_DropProgram = nullptr;
@@ -382,6 +395,69 @@ void ProgramObjectiveManager::AddToStateHash(StateHash& hash) const
             hash.AddInt(program->GetNextObjectiveDay());
         }
     hash.AddBool(IsDropQuestionOpen());
+}
+
+ProgramTaskSaveData* ProgramObjectiveManager::GetSaveData(const ProgramRegistry* registry) const
+{
+    ProgramTaskSaveData* data = ProgramTaskSaveData::New();
+    for (int32_t i = 0; registry != nullptr && registry->programs != nullptr && i < registry->programs->Count(); ++i)
+        if (const NationalProgram* program = (*registry->programs)[i])
+        {
+            ProgramTaskSaveEntry* entry = ProgramTaskSaveEntry::New();
+            entry->key = program->key;
+            entry->state = program->GetState();
+            entry->progress = program->GetProgress();
+            entry->nextTaskDay = program->GetNextObjectiveDay();
+            entry->doneTasks = program->GetCompletedKeys();
+            data->programs.push_back(entry);
+        }
+    for (const OfferEntry& entry : offers)
+        if (entry.program != nullptr && entry.objective != nullptr)
+        {
+            data->assignments.push_back(entry.program->key);
+            data->assignments.push_back(entry.objective->identifier);
+        }
+    for (const NationalProgram* program : waiting)
+        if (program != nullptr)
+            data->waiting.push_back(program->key);
+    data->dropProgram = m_DropProgram != nullptr ? m_DropProgram->key : nullptr;
+    data->dropAskedDay = m_DropAskedDay;
+    return data;
+}
+
+void ProgramObjectiveManager::RestoreSaveData(const ProgramTaskSaveData& saved, ProgramRegistry& registry)
+{
+    Reset();
+    for (const ProgramTaskSaveEntry* entry : saved.programs)
+        if (NationalProgram* program = registry.FindByKey(entry->key))
+            program->RestoreSaved(entry->state, entry->progress, entry->nextTaskDay, entry->doneTasks);
+    for (size_t i = 0; i + 1 < saved.assignments.size(); i += 2)
+    {
+        NationalProgram* program = registry.FindByKey(saved.assignments[i]);
+        if (program == nullptr || GetOffer(program) != nullptr)
+            continue;
+        ScenarioObjective* task = nullptr;
+        for (ScenarioObjective* candidate : CandidatesOf(*program))
+            if (candidate != nullptr && !candidate->started &&
+                scriptrt::StringEquals(candidate->identifier, saved.assignments[i + 1]))
+            {
+                task = candidate;
+                break;
+            }
+        if (task == nullptr)
+        {
+            AddVacant(program);
+            continue;
+        }
+        task->title = TaskText(task->titleKey != nullptr ? task->titleKey : task->title);
+        task->started = true;
+        offers.push_back({program, task});
+        // Asked again: the window that showed it went with the saved game.
+        if (scriptrt::StringEquals(saved.dropProgram, program->key))
+            AskDrop(program, task, saved.dropAskedDay);
+    }
+    for (const scriptrt::String* key : saved.waiting)
+        AddVacant(registry.FindByKey(key));
 }
 
 SCRIPTRT_CLASS(ProgramObjectiveManager, "Game.dll", "Game", "ProgramObjectiveManager", scriptrt::ManagedObject) {}

@@ -17,6 +17,8 @@
 namespace Game
 {
 class NationalProgram;
+class ProgramRegistry;
+class ProgramTaskSaveData;
 class ScenarioObjective;
 class StateHash;
 
@@ -92,6 +94,12 @@ public:
     // The tasks, the waiting programs and their next-task days.
     void AddToStateHash(StateHash& hash) const;
 
+    // The registry's programs with their tasks and the open question, as a save holds them.
+    ProgramTaskSaveData* GetSaveData(const ProgramRegistry* registry) const;
+    // A saved cycle over the registry's programs: a program the registry no longer has is dropped, and
+    // one whose saved task is no longer among its candidates waits for a new one.
+    void RestoreSaveData(const ProgramTaskSaveData& saved, ProgramRegistry& registry);
+
 private:
     struct OfferEntry
     {
@@ -99,6 +107,8 @@ private:
         ScenarioObjective* objective;
     };
     void RemoveOffer(const NationalProgram* program);
+    // The question about the program's task opened (shown when a window hook is set).
+    void AskDrop(NationalProgram* program, ScenarioObjective* task, int32_t day);
     static GameList<ScenarioObjective*> CandidatesOf(NationalProgram& program);
 
     GameList<OfferEntry> offers;

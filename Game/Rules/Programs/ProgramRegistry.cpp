@@ -89,6 +89,13 @@ void ProgramRegistry::BeginScenario(ProgramRegistry* registry)
     if (s_CurrentPrograms != nullptr && VantoEngine::IsAlive(clock))
         clock->RemoveFromTimeGroup(s_CurrentPrograms, 0);
     s_CurrentPrograms = registry;
+    // The earlier cycle lets its tasks go and stops: a scenario's tasks are the same objects when it is
+    // set up again (a load, a new game), and a cycle left on the clock would go on working them.
+    if (ProgramObjectiveManager* earlier = ProgramObjectiveManager::GetCurrent())
+    {
+        earlier->Reset();
+        earlier->LeaveClock();
+    }
     ProgramObjectiveManager::SetCurrent(registry != nullptr ? ProgramObjectiveManager::New() : nullptr);
     if (registry != nullptr && VantoEngine::IsAlive(clock))
         clock->AddToTimeGroup(registry, 0);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Game/Data/Keys.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Modules/ModuleWorldTestSupport.h"
 #include "Game/Rules/Conditions/ModuleCondition.h"
@@ -17,6 +20,7 @@
 #include "Game/Rules/Programs/ProgramObjectiveManager.h"
 #include "Game/Rules/Programs/ProgramRegistry.h"
 #include "Game/Rules/Programs/ProgramStateModule.h"
+#include "Game/Rules/Programs/ProgramTaskSaveData.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -266,6 +270,146 @@ TEST_F(ProgramTaskCycleTest, TheDropQuestionNamesThePenaltyAndAKeptTaskStays)
     EXPECT_EQ(task, tasks->GetOffer(program));
     EXPECT_EQ(50.0f, program->GetProgress());
     s_Asked = nullptr;
+}
+
+TEST_F(ProgramTaskCycleTest, ATaskCompletedWhileItsDropIsAskedEndsTheQuestion)
+{
+    program->intervalAfterSuccess = 0;
+    ScenarioObjective* first = AddTask("first");
+    ScenarioObjective* second = AddTask("second");
+    (*second->startConditions)[0]->comparison = 4;
+    StartProgram();
+    tasks->Update();
+    ASSERT_EQ(first, tasks->GetOffer(program));
+    (*second->startConditions)[0]->comparison = 3;
+    tasks->DropTask(program, false);
+    MakeComplete(*first);
+    tasks->Update(); // completes the asked task and draws the next one the same step
+    ASSERT_EQ(second, tasks->GetOffer(program));
+    EXPECT_FALSE(tasks->IsDropQuestionOpen());
+
+    tasks->AnswerDrop(true); // the stale window confirmed: the task nobody asked about stays, at no cost
+    EXPECT_EQ(second, tasks->GetOffer(program));
+    EXPECT_FLOAT_EQ(60.0f, program->GetProgress());
+}
+
+TEST_F(ProgramTaskCycleTest, AResetCycleFreesItsTasksForTheNextOne)
+{
+    ScenarioObjective* only = AddTask("only");
+    StartProgram();
+    tasks->Update();
+    ASSERT_EQ(only, tasks->GetOffer(program));
+    pack->Refresh(); // as a scenario set up again does
+    EXPECT_FALSE(only->started);
+    tasks->AddVacant(program);
+    tasks->Update();
+    EXPECT_EQ(only, tasks->GetOffer(program));
+}
+
+// The cycle written as a save holds it and read back into a cycle started afresh.
+class ProgramTaskSaveTest : public ProgramTaskCycleTest
+{
+protected:
+    std::vector<uint8_t> Save() const
+    {
+        Game::BinaryWriter writer;
+        tasks->GetSaveData(programs)->Write(writer);
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
+
+    void Load(const std::vector<uint8_t>& bytes)
+    {
+        Game::BinaryReader reader(bytes);
+        const Game::ProgramTaskSaveData* saved = Game::ProgramTaskSaveData::Read(reader);
+        ASSERT_NE(nullptr, saved);
+        ASSERT_EQ(0u, reader.Remaining());
+        tasks->RestoreSaveData(*saved, *programs);
+    }
+
+    // A second running program without tasks of its own: it waits.
+    NationalProgram* AddWaitingProgram()
+    {
+        NationalProgram* waits = NationalProgram::New();
+        waits->key = Text("program.waits");
+        programs->programs->Add(waits);
+        EXPECT_TRUE(programs->StartProgram(waits->key));
+        waits->SetNextObjectiveDay(40);
+        return waits;
+    }
+};
+
+TEST_F(ProgramTaskSaveTest, TasksTheWaitingTheDoneListAndTheQuestionComeBack)
+{
+    ScenarioObjective* done = AddTask("done");
+    done->onceOnly = true;
+    ScenarioObjective* open = AddTask("open");
+    (*done->startConditions)[0]->comparison = 4;
+    StartProgram();
+    tasks->Update();
+    ASSERT_EQ(open, tasks->GetOffer(program));
+    program->CompleteObjective(done);
+    NationalProgram* waits = AddWaitingProgram();
+    tasks->DropTask(program, false);
+    const std::vector<uint8_t> bytes = Save();
+
+    // The running game moves on: tasks gone, the program stopped and its done list forgotten.
+    tasks->Reset();
+    open->started = false;
+    program->RestoreSaved(Game::ProgramStateModule::kEnded, 0.0f, 0, {});
+    Load(bytes);
+    EXPECT_EQ(open, tasks->GetOffer(program));
+    EXPECT_TRUE(open->started);
+    EXPECT_TRUE(tasks->IsDropQuestionOpen());
+    EXPECT_EQ(Game::ProgramStateModule::kRunning, program->GetState());
+    EXPECT_FLOAT_EQ(50.0f, program->GetProgress());
+    ASSERT_EQ(1u, program->GetCompletedKeys().size());
+    EXPECT_EQ("done", scriptrt::StringToUTF8(program->GetCompletedKeys()[0]));
+    EXPECT_EQ(0, std::count(program->GetPendingObjectives().begin(), program->GetPendingObjectives().end(), done));
+    EXPECT_TRUE(IsWaiting(waits));
+    EXPECT_EQ(40, waits->GetNextObjectiveDay());
+    EXPECT_EQ(bytes, Save());
+
+    tasks->AnswerDrop(true); // the question asked before the save is the one answered
+    EXPECT_EQ(nullptr, tasks->GetOffer(program));
+    EXPECT_FLOAT_EQ(35.0f, program->GetProgress());
+}
+
+TEST_F(ProgramTaskSaveTest, ATaskOrProgramTheGameNoLongerHasIsNotRestored)
+{
+    ScenarioObjective* open = AddTask("open");
+    StartProgram();
+    tasks->Update();
+    NationalProgram* waits = AddWaitingProgram();
+    tasks->DropTask(program, false);
+    const std::vector<uint8_t> bytes = Save();
+
+    tasks->Reset();
+    open->started = false;
+    open->identifier = Text("renamed"); // the scenario's task changed since the save
+    waits->key = Text("program.gone");
+    Load(bytes);
+    EXPECT_EQ(nullptr, tasks->GetOffer(program));
+    EXPECT_TRUE(IsWaiting(program)); // it draws a new task instead
+    EXPECT_FALSE(tasks->IsDropQuestionOpen());
+    EXPECT_FALSE(IsWaiting(waits));
+}
+
+TEST_F(ProgramTaskSaveTest, ARecordCutShortOrWithAnUnknownStateIsRefused)
+{
+    AddTask("open");
+    StartProgram();
+    tasks->Update();
+    const std::vector<uint8_t> bytes = Save();
+    for (size_t size = 0; size < bytes.size(); ++size)
+    {
+        Game::BinaryReader reader(std::span<const uint8_t>(bytes.data(), size));
+        EXPECT_EQ(nullptr, Game::ProgramTaskSaveData::Read(reader)) << size << " bytes";
+    }
+    std::vector<uint8_t> badState = bytes;
+    // After the program count and the first key (one length byte and its text).
+    badState[4 + 1 + scriptrt::StringToUTF8(program->key).size()] = 7;
+    Game::BinaryReader reader(badState);
+    EXPECT_EQ(nullptr, Game::ProgramTaskSaveData::Read(reader));
 }
 
 TEST_F(ProgramTaskCycleTest, HeadlessAQuestionLeftOpenADayIsAnsweredKeep)
