@@ -234,6 +234,12 @@ void ItemEntryView::OnDestroy()
 void ItemEntryView::OnEntryChanged(NationItemEntry* changed, void* context)
 {
     auto* view = static_cast<ItemEntryView*>(context);
+    // A card destroyed before it ever woke gets no destroy message: it lets go of the entry here.
+    if (!VantoEngine::IsAlive(view))
+    {
+        changed->RemoveChangedHandler(&OnEntryChanged, context);
+        return;
+    }
     if (changed == view->entry)
         view->Refresh();
 }
