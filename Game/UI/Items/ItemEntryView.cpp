@@ -179,7 +179,10 @@ void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* a
     {
         ItemActionRow* row = nullptr;
         if (used < actionRows->Count())
+        {
             row = (*actionRows)[used];
+            row->ResetTo(*actionRowPrefab);
+        }
         else
         {
             row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);

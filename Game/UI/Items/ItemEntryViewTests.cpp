@@ -647,3 +647,66 @@ TEST_F(ItemEntryViewTest, TheStartQuestionOutlivesACardWhoseWindowClosesOnTheTap
     EXPECT_TRUE(m_Roads->changedListeners.empty());
 }
 } // namespace itementryviewtests
+
+namespace itementryviewtests
+{
+// What a card's action rows show, row by row: shown, name, value, icon.
+std::vector<std::string> RowsOf(const ItemEntryView* card)
+{
+    std::vector<std::string> rows;
+    for (int32_t i = 0; card->actionRows != nullptr && i < card->actionRows->Count(); ++i)
+    {
+        Game::ItemActionRow* row = (*card->actionRows)[i];
+        if (row->get_gameObject()->get_activeSelf())
+            rows.push_back(Utf8(row->nameLabel->get_text()) + "|" + Utf8(row->valueLabel->get_text()) + "|" +
+                           (row->iconImage->get_sprite() != nullptr ? "icon" : "none"));
+    }
+    return rows;
+}
+
+TEST_F(ItemEntryViewTest, ReusedActionRowsShowWhatFreshRowsShow)
+{
+    Game::NationModule* module = m_Player->GetModuleOfKind(Game::ItemActionRow::kHiddenKind);
+    ASSERT_NE(nullptr, module);
+    if (module->fieldInfos == nullptr)
+        module->fieldInfos = scriptrt::List<Game::ModuleFieldInfo*>::New();
+    Game::ModuleFieldInfo* levy = Game::ModuleFieldInfo::New(scriptrt::StringNew("Levy"));
+    levy->displayName = scriptrt::StringNew("Levy");
+    module->fieldInfos->Add(levy);
+    const auto actions = [](std::initializer_list<const char*> keys)
+    {
+        auto* list = scriptrt::List<Game::NationActionDefinition*>::New();
+        for (const char* key : keys)
+            list->Add(Action(Game::ItemActionRow::kHiddenKind, key));
+        return list;
+    };
+    m_Roads->data->description = scriptrt::StringNew("Paved roads");
+    m_Census->data->description = scriptrt::StringNew("Counted heads");
+    m_Roads->data->actions = actions({"Levy", "Levy", "Hidden", "Levy"});
+    struct Case
+    {
+        const char* name;
+        NationItemEntry* entry;
+        std::initializer_list<const char*> keys;
+    };
+    ItemEntryView* reused = Card(150.0f);
+    reused->Bind(m_Roads);
+    (*reused->actionRows)[0]->SetHighlighted(true);
+    for (const Case& c :
+         {Case{"fewer rows after more", m_Census, {"Levy"}}, Case{"an action no module words", m_Census, {"Unknown"}},
+          Case{"only hidden actions", m_Census, {"Upkeep"}}, Case{"hidden among shown", m_Harbours, {"Hidden", "Levy"}},
+          Case{"more rows again", m_Roads, {"Levy", "Unknown", "Levy"}}})
+    {
+        c.entry->data->actions = actions(c.keys);
+        reused->Bind(c.entry);
+        ItemEntryView* fresh = Card(250.0f);
+        fresh->Bind(c.entry);
+        EXPECT_EQ(RowsOf(fresh), RowsOf(reused)) << c.name;
+        for (int32_t i = 0; i < fresh->actionRows->Count(); ++i)
+            EXPECT_EQ((*fresh->actionRows)[i]->valueLabel->get_color(),
+                      (*reused->actionRows)[i]->valueLabel->get_color())
+                << c.name;
+        VantoEngine::Object::DestroyImmediate(fresh->get_gameObject());
+    }
+}
+} // namespace itementryviewtests
