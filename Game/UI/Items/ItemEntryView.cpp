@@ -106,16 +106,14 @@ bool ItemEntryView::SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool 
 
 VantoEngine::Color ItemEntryView::BackgroundOf(int32_t type) const
 {
+    // A running item keeps the open colour (its rows tell the days left); a locked one takes the reverted.
     switch (type)
     {
-    case 1:
-        return colourProgress;
     case 2:
         return colourDone;
     case 3:
-        return colourReverted;
     case NationItemEntry::kStatusLocked:
-        return colourLocked;
+        return colourReverted;
     default:
         return colourOpen;
     }
@@ -369,10 +367,8 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("indentLayout", &Self::indentLayout);
     c.AddField("background", &Self::background);
     c.AddField("colourOpen", &Self::colourOpen);
-    c.AddField("colourProgress", &Self::colourProgress);
     c.AddField("colourDone", &Self::colourDone);
     c.AddField("colourReverted", &Self::colourReverted);
-    c.AddField("colourLocked", &Self::colourLocked);
     c.AddField("indentStep", &Self::indentStep);
     c.AddField("actionParent", &Self::actionParent);
     c.AddField("actionRowPrefab", &Self::actionRowPrefab);

@@ -61,10 +61,8 @@ public:
     VantoEngine::UI::LayoutGroup* indentLayout = nullptr;
     VantoEngine::UI::Image* background = nullptr;
     VantoEngine::Color colourOpen{0.22f, 0.25f, 0.30f, 1.0f};
-    VantoEngine::Color colourProgress{0.20f, 0.35f, 0.55f, 1.0f};
     VantoEngine::Color colourDone{0.20f, 0.45f, 0.25f, 1.0f};
     VantoEngine::Color colourReverted{0.40f, 0.22f, 0.20f, 1.0f};
-    VantoEngine::Color colourLocked{0.30f, 0.30f, 0.30f, 1.0f};
     int32_t indentStep = kIndentStep;
     VantoEngine::Transform* actionParent = nullptr;
     ItemActionRow* actionRowPrefab = nullptr;

@@ -262,7 +262,7 @@ TEST_F(ItemEntryViewTest, AStartTappedAndConfirmedStartsTheItemOnceAndTheCardTur
     EXPECT_EQ(1, m_Items->GetUsedSlots());
     EXPECT_EQ(1, changes);
     EXPECT_EQ(1, card->GetDisplayType()) << "refreshed by the entry's change alone";
-    EXPECT_EQ(Game::Authoring::Theme::kItemRunningColour, card->background->get_color());
+    EXPECT_EQ(Game::Authoring::Theme::kItemOpenColour, card->background->get_color()) << "running keeps open";
     EXPECT_TRUE(Shown(card->durationRow));
     EXPECT_EQ("30", Utf8(card->durationRow->get_text())) << "the job's days left";
 
