@@ -33,17 +33,6 @@ namespace
 const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-int32_t EntryValueOf(NationModule* module)
-{
-    IntValueModule* values = IntValueModule::Of(module);
-    return values != nullptr ? values->GetValue() : 0;
-}
-
-int32_t EntryMoneyOf(Nation* nation)
-{
-    return nation->GetStateSet() != nullptr ? EntryValueOf(nation->GetStateSet()->GetTreasury()) : 0;
-}
-
 int32_t EntryFreePoolOf(Nation* nation)
 {
     BudgetModule* budget =
@@ -68,6 +57,17 @@ template <auto Function> PopupAction* EntryAction(NationItemEntry* entry)
     return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), entry));
 }
 } // namespace
+
+int32_t ItemEntryView::ValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t ItemEntryView::MoneyOf(Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? ValueOf(nation->GetStateSet()->GetTreasury()) : 0;
+}
 
 void ItemEntryView::SetRowShown(VantoEngine::UI::Text* row, bool shown)
 {
@@ -132,13 +132,13 @@ void ItemEntryView::Bind(NationItemEntry* shown)
         nameText->set_text(entry->GetDisplayName());
     if (icon != nullptr)
         icon->set_sprite(entry->GetIcon());
-    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), EntryMoneyOf(player), false);
-    const bool points = SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player),
-                                       EntryValueOf(player->GetPrimaryModule()), false);
+    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), MoneyOf(player), false);
+    const bool points =
+        SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player), ValueOf(player->GetPrimaryModule()), false);
     SetActiveIfChanged(costGroup, money || points);
     SetActiveIfChanged(effectGroup,
                        SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false));
-    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), EntryValueOf(player->GetKind1Module()), false);
+    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false);
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
     if (indentLayout != nullptr && definition != nullptr)
