@@ -302,8 +302,9 @@ bool NationItemModule::PayCosts(int32_t resourceCost, int32_t primaryCost)
 int32_t NationItemModule::RefundShare(int32_t cost, float ratio)
 {
     // Truncated toward zero: 0.5 of 7 gives 3. The product is the float one the refunds always took.
+    // A ratio that is not positive (or not a number) gives nothing back: a cancel never takes more.
     const float share = ratio * static_cast<float>(cost);
-    if (!(share == share))
+    if (!(ratio > 0.0f) || !(share == share))
         return 0;
     return static_cast<int32_t>(std::clamp<float>(share, -2147483648.0f, 2147483520.0f));
 }

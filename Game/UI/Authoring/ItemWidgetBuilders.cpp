@@ -58,10 +58,8 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->background = button->GetComponent<VantoEngine::UI::Image>();
     card->background->set_sprite(sprite);
     card->colourOpen = Theme::kItemOpenColour;
-    card->colourProgress = Theme::kItemRunningColour;
     card->colourDone = Theme::kItemDoneColour;
     card->colourReverted = Theme::kItemRevertedColour;
-    card->colourLocked = Theme::kItemLockedColour;
     const float icon = Theme::kItemCardRowHeight * 2.0f;
     card->icon = Panel("Icon", button->get_transform(), {4.0f, rect.get_height() - icon - 4.0f, icon, icon},
                        {1.0f, 1.0f, 1.0f, 1.0f}, sprite);

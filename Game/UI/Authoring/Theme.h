@@ -471,13 +471,11 @@ constexpr VantoEngine::Rect DeclareWindowRect()
             kDeclareHeight};
 }
 
-// The item entry card: its background by display state (not started, running, completed, reverted,
-// locked), its rows one under another, and the item request and dependents windows around the centre.
+// The item entry card: its background by display state (open for not started and running, done,
+// reverted also for locked), its rows one under another, and the item request and dependents windows around the centre.
 constexpr VantoEngine::Color kItemOpenColour{0.22f, 0.25f, 0.30f, 1.0f};
-constexpr VantoEngine::Color kItemRunningColour{0.18f, 0.34f, 0.58f, 1.0f};
 constexpr VantoEngine::Color kItemDoneColour{0.20f, 0.46f, 0.24f, 1.0f};
 constexpr VantoEngine::Color kItemRevertedColour{0.46f, 0.22f, 0.18f, 1.0f};
-constexpr VantoEngine::Color kItemLockedColour{0.34f, 0.34f, 0.34f, 1.0f};
 constexpr float kItemCardWidth = 240.0f;
 constexpr float kItemCardHeight = 120.0f;
 constexpr float kItemCardRowHeight = 20.0f;

@@ -1,6 +1,7 @@
 #include "Game/UI/Items/ItemActionRow.h"
 
 #include <string_view>
+#include <utility>
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
@@ -112,6 +113,25 @@ void ItemActionRow::SetPlain(scriptrt::String* text, scriptrt::String* valueText
     ItemRegistry* registry = ItemRegistry::GetCurrent();
     if (iconImage != nullptr)
         iconImage->set_sprite(registry != nullptr ? registry->GetDefaultIcon() : nullptr);
+}
+
+void ItemActionRow::ResetTo(const ItemActionRow& fresh)
+{
+    plainText = fresh.plainText;
+    action = fresh.action;
+    module = fresh.module;
+    item = fresh.item;
+    count = fresh.count;
+    tooltipCount = fresh.tooltipCount;
+    modeNumber = fresh.modeNumber;
+    for (const auto& [label, from] : {std::pair{nameLabel, fresh.nameLabel}, std::pair{valueLabel, fresh.valueLabel}})
+        if (label != nullptr && from != nullptr)
+        {
+            label->set_text(from->get_text());
+            label->set_color(from->get_color());
+        }
+    if (iconImage != nullptr && fresh.iconImage != nullptr)
+        iconImage->set_sprite(fresh.iconImage->get_sprite());
 }
 
 void ItemActionRow::SetHighlighted(bool highlighted)

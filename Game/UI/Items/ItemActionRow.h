@@ -57,6 +57,9 @@ public:
     bool Set(NationActionDefinition* shown, ItemRegistryEntry* owner, int32_t argument, bool showCount,
              int32_t shownCount, int32_t shownTooltipCount);
     void SetPlain(scriptrt::String* text, scriptrt::String* valueText);
+    // Back to the look and state of a row just made from the template: a reused row shows nothing of
+    // its last use.
+    void ResetTo(const ItemActionRow& fresh);
     void SetHighlighted(bool highlighted);
     bool IsApplied() const;
     void Refresh() override;

@@ -45,8 +45,8 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
 
     VantoEngine::GameObject* canvas = Game::Authoring::Canvas("Cards");
     m_Objects.push_back(canvas);
-    const VantoEngine::Color colours[] = {Theme::kItemOpenColour, Theme::kItemRunningColour, Theme::kItemDoneColour,
-                                          Theme::kItemRevertedColour, Theme::kItemLockedColour};
+    const VantoEngine::Color colours[] = {Theme::kItemOpenColour, Theme::kItemOpenColour, Theme::kItemDoneColour,
+                                          Theme::kItemRevertedColour, Theme::kItemRevertedColour};
     const float step = Theme::kItemCardHeight + 16.0f;
     for (int type = 0; type < 5; ++type)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Model/Nations/Nation.h"
@@ -12,6 +13,7 @@
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
@@ -93,6 +95,9 @@ TEST_F(ItemEntrySampleTest, TheSamplesRoadsStartOnceFromATappedCardAndItsCardTur
     EXPECT_EQ(used + 1, items->GetUsedSlots());
     EXPECT_EQ(500 - roads->GetItemResourceCost(player), money->GetValue()) << "paid once";
     EXPECT_EQ(1, card->GetDisplayType()) << "turned by the entry's change";
-    EXPECT_EQ(Game::Authoring::Theme::kItemRunningColour, card->background->get_color());
+    ASSERT_NE(nullptr, roads->GetOperation());
+    EXPECT_EQ(std::to_string(roads->GetOperation()->GetDaysLeft()),
+              screentestsupport::Utf8(card->durationRow->get_text()))
+        << "the days left";
 }
 } // namespace itementrysampletests

@@ -33,17 +33,6 @@ namespace
 const VantoEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const VantoEngine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
-int32_t EntryValueOf(NationModule* module)
-{
-    IntValueModule* values = IntValueModule::Of(module);
-    return values != nullptr ? values->GetValue() : 0;
-}
-
-int32_t EntryMoneyOf(Nation* nation)
-{
-    return nation->GetStateSet() != nullptr ? EntryValueOf(nation->GetStateSet()->GetTreasury()) : 0;
-}
-
 int32_t EntryFreePoolOf(Nation* nation)
 {
     BudgetModule* budget =
@@ -68,6 +57,17 @@ template <auto Function> PopupAction* EntryAction(NationItemEntry* entry)
     return static_cast<PopupAction*>(scriptrt::DelegateFromFunction<Function>(PopupAction::StaticClass(), entry));
 }
 } // namespace
+
+int32_t ItemEntryView::ValueOf(NationModule* module)
+{
+    IntValueModule* values = IntValueModule::Of(module);
+    return values != nullptr ? values->GetValue() : 0;
+}
+
+int32_t ItemEntryView::MoneyOf(Nation* nation)
+{
+    return nation != nullptr && nation->GetStateSet() != nullptr ? ValueOf(nation->GetStateSet()->GetTreasury()) : 0;
+}
 
 void ItemEntryView::SetRowShown(VantoEngine::UI::Text* row, bool shown)
 {
@@ -106,16 +106,14 @@ bool ItemEntryView::SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool 
 
 VantoEngine::Color ItemEntryView::BackgroundOf(int32_t type) const
 {
+    // A running item keeps the open colour (its rows tell the days left); a locked one takes the reverted.
     switch (type)
     {
-    case 1:
-        return colourProgress;
     case 2:
         return colourDone;
     case 3:
-        return colourReverted;
     case NationItemEntry::kStatusLocked:
-        return colourLocked;
+        return colourReverted;
     default:
         return colourOpen;
     }
@@ -134,13 +132,13 @@ void ItemEntryView::Bind(NationItemEntry* shown)
         nameText->set_text(entry->GetDisplayName());
     if (icon != nullptr)
         icon->set_sprite(entry->GetIcon());
-    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), EntryMoneyOf(player), false);
-    const bool points = SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player),
-                                       EntryValueOf(player->GetPrimaryModule()), false);
+    const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), MoneyOf(player), false);
+    const bool points =
+        SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player), ValueOf(player->GetPrimaryModule()), false);
     SetActiveIfChanged(costGroup, money || points);
     SetActiveIfChanged(effectGroup,
                        SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false));
-    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), EntryValueOf(player->GetKind1Module()), false);
+    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false);
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
     if (indentLayout != nullptr && definition != nullptr)
@@ -179,7 +177,10 @@ void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* a
     {
         ItemActionRow* row = nullptr;
         if (used < actionRows->Count())
+        {
             row = (*actionRows)[used];
+            row->ResetTo(*actionRowPrefab);
+        }
         else
         {
             row = VantoEngine::Object::Instantiate<ItemActionRow>(actionRowPrefab);
@@ -234,6 +235,12 @@ void ItemEntryView::OnDestroy()
 void ItemEntryView::OnEntryChanged(NationItemEntry* changed, void* context)
 {
     auto* view = static_cast<ItemEntryView*>(context);
+    // A card destroyed before it ever woke gets no destroy message: it lets go of the entry here.
+    if (!VantoEngine::IsAlive(view))
+    {
+        changed->RemoveChangedHandler(&OnEntryChanged, context);
+        return;
+    }
     if (changed == view->entry)
         view->Refresh();
 }
@@ -360,10 +367,8 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("indentLayout", &Self::indentLayout);
     c.AddField("background", &Self::background);
     c.AddField("colourOpen", &Self::colourOpen);
-    c.AddField("colourProgress", &Self::colourProgress);
     c.AddField("colourDone", &Self::colourDone);
     c.AddField("colourReverted", &Self::colourReverted);
-    c.AddField("colourLocked", &Self::colourLocked);
     c.AddField("indentStep", &Self::indentStep);
     c.AddField("actionParent", &Self::actionParent);
     c.AddField("actionRowPrefab", &Self::actionRowPrefab);

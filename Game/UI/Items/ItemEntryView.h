@@ -25,6 +25,8 @@ class Text;
 namespace Game
 {
 class ItemActionRow;
+class Nation;
+class NationModule;
 class NationActionDefinition;
 class NationItemEntry;
 
@@ -61,10 +63,8 @@ public:
     VantoEngine::UI::LayoutGroup* indentLayout = nullptr;
     VantoEngine::UI::Image* background = nullptr;
     VantoEngine::Color colourOpen{0.22f, 0.25f, 0.30f, 1.0f};
-    VantoEngine::Color colourProgress{0.20f, 0.35f, 0.55f, 1.0f};
     VantoEngine::Color colourDone{0.20f, 0.45f, 0.25f, 1.0f};
     VantoEngine::Color colourReverted{0.40f, 0.22f, 0.20f, 1.0f};
-    VantoEngine::Color colourLocked{0.30f, 0.30f, 0.30f, 1.0f};
     int32_t indentStep = kIndentStep;
     VantoEngine::Transform* actionParent = nullptr;
     ItemActionRow* actionRowPrefab = nullptr;
@@ -93,6 +93,11 @@ public:
     // The row's parent shown exactly when need is not 0: min(have, need) (never below 0) of need, red
     // when have < need; plain shows need alone in white. True when shown.
     static bool SetHaveNeedRow(VantoEngine::UI::Text* row, int32_t need, int32_t have, bool plain);
+    // A module's whole value (0 without one), and a nation's money (0 without its state set).
+    static int32_t ValueOf(NationModule* module);
+    static int32_t MoneyOf(Nation* nation);
+    // A row's holder (its parent, else the row) shown or hidden.
+    static void SetRowShown(VantoEngine::UI::Text* row, bool shown);
     // A plain figure row: shown when the value is not 0 (or forced), with the value.
     static bool SetPlainRow(VantoEngine::UI::Text* row, int32_t value, bool force);
     VantoEngine::Color BackgroundOf(int32_t type) const;
@@ -105,7 +110,6 @@ public:
 private:
     static void OnEntryChanged(NationItemEntry* changed, void* context);
     void RefreshRevokeMarker();
-    static void SetRowShown(VantoEngine::UI::Text* row, bool shown);
 
     struct ClickListener
     {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -261,7 +262,7 @@ TEST_F(ItemEntryViewTest, AStartTappedAndConfirmedStartsTheItemOnceAndTheCardTur
     EXPECT_EQ(1, m_Items->GetUsedSlots());
     EXPECT_EQ(1, changes);
     EXPECT_EQ(1, card->GetDisplayType()) << "refreshed by the entry's change alone";
-    EXPECT_EQ(Game::Authoring::Theme::kItemRunningColour, card->background->get_color());
+    EXPECT_EQ(Game::Authoring::Theme::kItemOpenColour, card->background->get_color()) << "running keeps open";
     EXPECT_TRUE(Shown(card->durationRow));
     EXPECT_EQ("30", Utf8(card->durationRow->get_text())) << "the job's days left";
 
@@ -558,5 +559,154 @@ TEST_F(ItemEntryViewTest, TheAppliedFlagHoldsOnlyForACompletedItemsKindNineActio
     row->item = nullptr;
     EXPECT_FALSE(row->IsApplied()) << "no item";
     VantoEngine::Object::DestroyImmediate(row->get_gameObject());
+}
+} // namespace itementryviewtests
+
+namespace itementryviewtests
+{
+TEST_F(ItemEntryViewTest, ACardDestroyedByAnotherListenerOfTheSameChangeIsNotRefreshed)
+{
+    ItemEntryView* first = Card(150.0f);
+    ItemEntryView* second = Card(250.0f);
+    struct Closing
+    {
+        ItemEntryView* card;
+    } closing{second};
+    const auto closer = [](NationItemEntry*, void* context)
+    {
+        auto* state = static_cast<Closing*>(context);
+        if (state->card != nullptr)
+            VantoEngine::Object::DestroyImmediate(state->card->get_gameObject());
+        state->card = nullptr;
+    };
+    m_Roads->AddChangedHandler(closer, &closing);
+    first->Bind(m_Roads);
+    second->Bind(m_Roads);
+    m_Roads->SetStatus(NationItemEntry::kStatusRunning);
+    EXPECT_EQ(1, first->GetDisplayType());
+    EXPECT_EQ(0, second->GetDisplayType()) << "destroyed before its turn";
+    m_Roads->RemoveChangedHandler(closer, &closing);
+}
+
+TEST_F(ItemEntryViewTest, ACardNeverWokenThenDestroyedNoLongerFollowsItsEntry)
+{
+    GameObject* hidden = Game::Authoring::RectObject("Hidden", m_Canvas->get_transform());
+    hidden->SetActive(false);
+    ItemEntryView* card = Game::Authoring::BuildItemEntryCard(
+        hidden->get_transform(),
+        {0.0f, 0.0f, Game::Authoring::Theme::kItemCardWidth, Game::Authoring::Theme::kItemCardHeight}, nullptr);
+    card->Bind(m_Roads);
+    VantoEngine::Object::DestroyImmediate(hidden);
+    m_Roads->SetStatus(NationItemEntry::kStatusRunning);
+    EXPECT_TRUE(m_Roads->changedListeners.empty());
+}
+
+TEST_F(ItemEntryViewTest, ConfirmingAStartOnAnItemThatCompletedMeanwhileChangesNothing)
+{
+    ItemRequestWindow* window = RequestWindow();
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    window->OnClickConfirm();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(m_Items->orders.empty());
+    EXPECT_EQ(100, Money()->GetValue());
+    EXPECT_EQ(0, m_Items->GetUsedSlots());
+}
+
+TEST_F(ItemEntryViewTest, ARefundShareIsNeverNegative)
+{
+    struct Case
+    {
+        int32_t cost;
+        float ratio;
+        int32_t share;
+    };
+    for (const Case& c : {Case{5, 0.5f, 2}, Case{7, 0.5f, 3}, Case{5, std::numeric_limits<float>::quiet_NaN(), 0},
+                          Case{5, -0.5f, 0}, Case{5, -std::numeric_limits<float>::infinity(), 0},
+                          Case{0, std::numeric_limits<float>::infinity(), 0}, Case{5, 1.0f, 5}})
+        EXPECT_EQ(c.share, Game::NationItemModule::RefundShare(c.cost, c.ratio)) << c.cost << " " << c.ratio;
+}
+
+TEST_F(ItemEntryViewTest, TheStartQuestionOutlivesACardWhoseWindowClosesOnTheTap)
+{
+    GameObject* panel = Game::Authoring::RectObject("Panel", m_Canvas->get_transform());
+    ItemEntryView* card = Game::Authoring::BuildItemEntryCard(
+        panel->get_transform(),
+        {300.0f, 200.0f, Game::Authoring::Theme::kItemCardWidth, Game::Authoring::Theme::kItemCardHeight}, nullptr);
+    card->Bind(m_Roads);
+    const auto closer = [](NationItemEntry*, void* context)
+    { VantoEngine::Object::Destroy(static_cast<GameObject*>(context)); };
+    card->AddClickedHandler(closer, panel);
+    Driver().Frame();
+    Driver().Tap(card->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the start question"));
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frame();
+    EXPECT_EQ(1u, m_Items->orders.size()) << "the question outlives its card";
+    EXPECT_TRUE(m_Roads->changedListeners.empty());
+}
+} // namespace itementryviewtests
+
+namespace itementryviewtests
+{
+// What a card's action rows show, row by row: shown, name, value, icon.
+std::vector<std::string> RowsOf(const ItemEntryView* card)
+{
+    std::vector<std::string> rows;
+    for (int32_t i = 0; card->actionRows != nullptr && i < card->actionRows->Count(); ++i)
+    {
+        Game::ItemActionRow* row = (*card->actionRows)[i];
+        if (row->get_gameObject()->get_activeSelf())
+            rows.push_back(Utf8(row->nameLabel->get_text()) + "|" + Utf8(row->valueLabel->get_text()) + "|" +
+                           (row->iconImage->get_sprite() != nullptr ? "icon" : "none"));
+    }
+    return rows;
+}
+
+TEST_F(ItemEntryViewTest, ReusedActionRowsShowWhatFreshRowsShow)
+{
+    Game::NationModule* module = m_Player->GetModuleOfKind(Game::ItemActionRow::kHiddenKind);
+    ASSERT_NE(nullptr, module);
+    if (module->fieldInfos == nullptr)
+        module->fieldInfos = scriptrt::List<Game::ModuleFieldInfo*>::New();
+    Game::ModuleFieldInfo* levy = Game::ModuleFieldInfo::New(scriptrt::StringNew("Levy"));
+    levy->displayName = scriptrt::StringNew("Levy");
+    module->fieldInfos->Add(levy);
+    const auto actions = [](std::initializer_list<const char*> keys)
+    {
+        auto* list = scriptrt::List<Game::NationActionDefinition*>::New();
+        for (const char* key : keys)
+            list->Add(Action(Game::ItemActionRow::kHiddenKind, key));
+        return list;
+    };
+    m_Roads->data->description = scriptrt::StringNew("Paved roads");
+    m_Census->data->description = scriptrt::StringNew("Counted heads");
+    m_Roads->data->actions = actions({"Levy", "Levy", "Hidden", "Levy"});
+    struct Case
+    {
+        const char* name;
+        NationItemEntry* entry;
+        std::initializer_list<const char*> keys;
+    };
+    ItemEntryView* reused = Card(150.0f);
+    reused->Bind(m_Roads);
+    (*reused->actionRows)[0]->SetHighlighted(true);
+    for (const Case& c :
+         {Case{"fewer rows after more", m_Census, {"Levy"}}, Case{"an action no module words", m_Census, {"Unknown"}},
+          Case{"only hidden actions", m_Census, {"Upkeep"}}, Case{"hidden among shown", m_Harbours, {"Hidden", "Levy"}},
+          Case{"more rows again", m_Roads, {"Levy", "Unknown", "Levy"}}})
+    {
+        c.entry->data->actions = actions(c.keys);
+        reused->Bind(c.entry);
+        ItemEntryView* fresh = Card(250.0f);
+        fresh->Bind(c.entry);
+        EXPECT_EQ(RowsOf(fresh), RowsOf(reused)) << c.name;
+        for (int32_t i = 0; i < fresh->actionRows->Count(); ++i)
+            EXPECT_EQ((*fresh->actionRows)[i]->valueLabel->get_color(),
+                      (*reused->actionRows)[i]->valueLabel->get_color())
+                << c.name;
+        VantoEngine::Object::DestroyImmediate(fresh->get_gameObject());
+    }
 }
 } // namespace itementryviewtests

@@ -6,7 +6,6 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
@@ -22,40 +21,6 @@
 
 namespace Game
 {
-namespace
-{
-int32_t RequestValueOf(NationModule* module)
-{
-    IntValueModule* values = IntValueModule::Of(module);
-    return values != nullptr ? values->GetValue() : 0;
-}
-
-int32_t RequestMoneyOf(Nation* nation)
-{
-    return nation != nullptr && nation->GetStateSet() != nullptr ? RequestValueOf(nation->GetStateSet()->GetTreasury())
-                                                                 : 0;
-}
-
-int32_t RequestPointsOf(Nation* nation)
-{
-    return nation != nullptr ? RequestValueOf(nation->GetPrimaryModule()) : 0;
-}
-
-void RequestShown(VantoEngine::GameObject* object, bool shown)
-{
-    if (object != nullptr && object->get_activeSelf() != shown)
-        object->SetActive(shown);
-}
-
-void RequestLineShown(VantoEngine::UI::Text* line, bool shown)
-{
-    if (line == nullptr)
-        return;
-    VantoEngine::Transform* parent = line->get_transform()->get_parent();
-    RequestShown(parent != nullptr ? parent->get_gameObject() : line->get_gameObject(), shown);
-}
-} // namespace
-
 void ItemRequestWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemRequestWindow(this);
@@ -65,7 +30,7 @@ void ItemRequestWindow::ShowCostLine(VantoEngine::UI::Text* line, int32_t need, 
 {
     if (refund)
     {
-        RequestLineShown(line, need != 0);
+        ItemEntryView::SetRowShown(line, need != 0);
         if (line != nullptr && need != 0)
         {
             line->set_color({1.0f, 1.0f, 1.0f, 1.0f});
@@ -91,8 +56,8 @@ void ItemRequestWindow::SetCaption(bool refund)
 void ItemRequestWindow::SetModeObjects(bool refund)
 {
     refundMode = refund;
-    RequestShown(costModeObject, !refund);
-    RequestShown(refundModeObject, refund);
+    NationComponent::SetActiveIfChanged(costModeObject, !refund);
+    NationComponent::SetActiveIfChanged(refundModeObject, refund);
 }
 
 void ItemRequestWindow::FillOwn(Nation* nation, NationItemEntry* entry, bool refund)
@@ -108,17 +73,7 @@ void ItemRequestWindow::FillOwn(Nation* nation, NationItemEntry* entry, bool ref
     NationItemModule::Refunds amounts{entry->GetItemResourceCost(nation), entry->GetItemPrimaryCost(nation)};
     if (refund && items != nullptr)
         amounts = items->GetCancelRefund(entry, nullptr);
-    const int32_t days = !refund && items != nullptr ? items->GetPreparationDays(entry) : 0;
-    SetModeObjects(refund);
-    const bool any = amounts.money != 0 || amounts.primary != 0 || days != 0;
-    RequestShown(costsArea, any);
-    if (!any)
-        return;
-    ShowCostLine(moneyLine, amounts.money, RequestMoneyOf(nation), refund);
-    ShowCostLine(actionPointLine, amounts.primary, RequestPointsOf(nation), refund);
-    RequestLineShown(durationLine, days != 0);
-    if (durationLine != nullptr && days != 0)
-        durationLine->set_text(ScreenText::Number(days));
+    ShowAmounts(nation, amounts, !refund && items != nullptr ? items->GetPreparationDays(entry) : 0, refund);
 }
 
 void ItemRequestWindow::FillPair(Nation* source, Nation* target, ItemRegistryEntry* entry, bool refund)
@@ -133,15 +88,19 @@ void ItemRequestWindow::FillPair(Nation* source, Nation* target, ItemRegistryEnt
     NationItemModule::Refunds amounts{entry->GetResourceCost(source, target), entry->GetPrimaryCost(source, target)};
     if (refund && items != nullptr)
         amounts = items->GetCancelRefund(entry, target);
-    const int32_t days = !refund && items != nullptr ? items->GetPreparationDays(entry) : 0;
+    ShowAmounts(source, amounts, !refund && items != nullptr ? items->GetPreparationDays(entry) : 0, refund);
+}
+
+void ItemRequestWindow::ShowAmounts(Nation* payer, const NationItemModule::Refunds& amounts, int32_t days, bool refund)
+{
     SetModeObjects(refund);
     const bool any = amounts.money != 0 || amounts.primary != 0 || days != 0;
-    RequestShown(costsArea, any);
+    NationComponent::SetActiveIfChanged(costsArea, any);
     if (!any)
         return;
-    ShowCostLine(moneyLine, amounts.money, RequestMoneyOf(source), refund);
-    ShowCostLine(actionPointLine, amounts.primary, RequestPointsOf(source), refund);
-    RequestLineShown(durationLine, days != 0);
+    ShowCostLine(moneyLine, amounts.money, ItemEntryView::MoneyOf(payer), refund);
+    ShowCostLine(actionPointLine, amounts.primary, ItemEntryView::ValueOf(payer->GetPrimaryModule()), refund);
+    ItemEntryView::SetRowShown(durationLine, days != 0);
     if (durationLine != nullptr && days != 0)
         durationLine->set_text(ScreenText::Number(days));
 }
@@ -167,26 +126,26 @@ void ItemRequestWindow::FillRequirements(Nation* nation, NationItemEntry* entry)
     const GameList<NationItemEntry*>& required = entry->prerequisites;
     const GameList<NationItemEntry*>& excluded = entry->exclusives;
     const bool any = cost != 0 || !required.empty() || !excluded.empty();
-    RequestShown(requirementsArea, any);
+    NationComponent::SetActiveIfChanged(requirementsArea, any);
     if (!any)
         return;
-    ShowCostLine(requirementCostLine, cost, RequestValueOf(nation->GetKind1Module()), false);
+    ShowCostLine(requirementCostLine, cost, ItemEntryView::ValueOf(nation->GetKind1Module()), false);
     int32_t index = 0;
     for (NationItemEntry* item : required)
         if (ItemSlotIcon* row = RequirementRow(index++))
         {
-            RequestShown(row->get_gameObject(), true);
+            NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
             row->Set(item, item->IsCompleted(), false);
         }
     // An excluded item is met while it is not completed.
     for (NationItemEntry* item : excluded)
         if (ItemSlotIcon* row = RequirementRow(index++))
         {
-            RequestShown(row->get_gameObject(), true);
+            NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
             row->Set(item, !item->IsCompleted(), true);
         }
     for (int32_t i = index; requirementRows != nullptr && i < requirementRows->Count(); ++i)
-        RequestShown((*requirementRows)[i]->get_gameObject(), false);
+        NationComponent::SetActiveIfChanged((*requirementRows)[i]->get_gameObject(), false);
 }
 
 void ItemRequestWindow::ShowRequest(ItemRequest* shown)
@@ -213,7 +172,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         SetTitle(kOwnTitleKey);
         FillOwn(source, own, refund);
         if (refund)
-            RequestShown(requirementsArea, false);
+            NationComponent::SetActiveIfChanged(requirementsArea, false);
         else
             FillRequirements(source, own);
         SetCaption(refund);
@@ -225,7 +184,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         const bool refund = shown->GetAction() == ItemRequest::Action::CancelOrder;
         SetTitle(refund ? kPairCancelTitleKey : kPairOfferTitleKey);
         FillPair(source, shown->GetTarget(), entry, refund);
-        RequestShown(requirementsArea, false);
+        NationComponent::SetActiveIfChanged(requirementsArea, false);
         SetCaption(refund);
         break;
     }

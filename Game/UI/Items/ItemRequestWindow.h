@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Game/Modules/NationItemModule.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
 #include "ScriptingAPI/Math/Color.h"
 
@@ -89,6 +90,8 @@ private:
     void SetModeObjects(bool refund);
     // Shown only when need is not 0: a refund plainly, a cost as have/need (red when short).
     static void ShowCostLine(VantoEngine::UI::Text* line, int32_t need, int32_t have, bool refund);
+    // The mode objects, and the costs area with its lines (hidden when every amount is 0).
+    void ShowAmounts(Nation* payer, const NationItemModule::Refunds& amounts, int32_t days, bool refund);
     ItemSlotIcon* RequirementRow(int32_t index);
 };
 } // namespace Game
