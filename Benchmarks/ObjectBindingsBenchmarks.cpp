@@ -253,9 +253,8 @@ void RemapRef(RefNode& node, const RefMap& map)
 }
 
 // ---- Instantiation ---------------------------------------------------------------------------------------------
-// The argument is a count of other live game objects. With none, the registry shrinks after each
-// destruction and grows again at the next instantiation; with 30,000 (a game's scene) its lookups leave
-// the cache and it rebuilds all its buckets every few instantiations, once the deleted ones fill it.
+// The argument is a count of other live game objects: none, or 30,000 (a game's scene). The registry
+// keeps its starting bucket count either way, so its rebuilds only drop deleted buckets, and rarely.
 void InstantiatePrefabThroughBinding(benchmark::State& state)
 {
     Engine engine;

@@ -183,22 +183,18 @@ void CollectAndProduceClones(Object& source, Transform* parent, CloneTable& tabl
         table.remap[i] = TempRemapEntry{table.pairs[i].source->GetInstanceID(), table.pairs[i].clone->GetInstanceID()};
 }
 
-// Whether the pair's clone still lives: script code that runs while the clones are copied (the
-// serialization callbacks) or awoken may destroy any of them.
-bool NothingDestroyedSince(const CloneTable& table)
+// Whether the identifier still names the object: script code that runs while the clones are copied (the
+// serialization callbacks) or awoken may destroy any source or clone. Identifiers are never reused, so
+// while nothing was destroyed since the clones were made every pair still lives.
+bool StillRegistered(const CloneTable& table, int32_t instanceID, const Object* object)
 {
-    return GetObjectRegistry().GetErasureCount() == table.registryErasures;
+    return GetObjectRegistry().GetErasureCount() == table.registryErasures ||
+           FindObjectInRegistry(instanceID) == object;
 }
 
 bool CloneStillExists(const CloneTable& table, size_t index)
 {
-    return NothingDestroyedSince(table) ||
-           FindObjectInRegistry(table.remap[index].replacement) == table.pairs[index].clone;
-}
-
-bool SourceStillExists(const CloneTable& table, size_t index)
-{
-    return NothingDestroyedSince(table) || FindObjectInRegistry(table.remap[index].source) == table.pairs[index].source;
+    return StillRegistered(table, table.remap[index].replacement, table.pairs[index].clone);
 }
 
 Object* FindClone(const CloneTable& table, int32_t source)
@@ -231,7 +227,7 @@ Object* CloneObjectImpl(Object& source, Transform* parent, CloneTable& table)
         // The serialization callbacks of the copies before may have destroyed this source or clone.
         Object* original = table.pairs[i].source;
         Object* clone = table.pairs[i].clone;
-        if (!SourceStillExists(table, i) || !CloneStillExists(table, i))
+        if (!StillRegistered(table, table.remap[i].source, original) || !CloneStillExists(table, i))
             continue;
         // Game objects and transforms were copied with the hierarchy.
         const TypeRecord* type = original->GetType();

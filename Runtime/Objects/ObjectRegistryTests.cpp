@@ -101,6 +101,27 @@ TEST_F(ObjectRegistryTest, RuntimeIdentifiersStepDownByTwo)
     EXPECT_EQ(first - 4, third);
 }
 
+TEST_F(ObjectRegistryTest, AFilledAndEmptiedRegistryKeepsItsBuckets)
+{
+    ObjectRegistry fresh;
+    ObjectRegistry::Table& table = fresh.GetTable();
+    ASSERT_EQ(ObjectRegistry::kInitialBucketCount, table.GetBucketCount());
+
+    // A scene's worth of objects comes and goes; the table is neither shrunk nor rebuilt smaller.
+    Object* const placeholder = reinterpret_cast<Object*>(alignof(Object));
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        for (int32_t id = 2; id <= 60000; id += 2)
+            table.Insert(-id - 10 - round * 60000, placeholder);
+        for (int32_t id = 2; id <= 60000; id += 2)
+            fresh.Erase(-id - 10 - round * 60000);
+        table.Insert(round + 1, placeholder);
+        EXPECT_EQ(ObjectRegistry::kInitialBucketCount, table.GetBucketCount()) << "round " << round;
+    }
+    EXPECT_EQ(3u, table.Size());
+    EXPECT_EQ(90000u, fresh.GetErasureCount());
+}
+
 TEST_F(ObjectRegistryTest, ProduceModes)
 {
     // Loading threads produce without registering; the persistence manager registers later.

@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
+#include "Shims/ScriptRuntime/StackTrace.h"
 #include "Testing/LogCapture.h"
 
 namespace invocationtests
@@ -71,6 +72,10 @@ public:
         Throw();
         return true;
     }
+    // Calls itself through the engine's invocation down to 0, which invokes Throw; the sum of the levels.
+    int32_t Reenter(int32_t level);
+    size_t depthAtBottom = 0;
+    scriptrt::ManagedObject* bottomException = nullptr;
 };
 
 // A derived class: lookups by name search the bases.
@@ -119,6 +124,23 @@ scriptrt::ManagedObject* ExtractExceptionText(const scriptrt::Method*, void*, vo
     *static_cast<scriptrt::ManagedObject**>(args[2]) = scriptrt::StringNew("at Target.Throw ()");
     return nullptr;
 }
+int32_t Target::Reenter(int32_t level)
+{
+    ScriptingObject* exception = nullptr;
+    if (level == 0)
+    {
+        depthAtBottom = scriptrt::CallDepth();
+        ScriptingInvocation::ScriptingInvocationWithTarget(this,
+                                                           ScriptingClassGetMethodByName(StaticClass(), "Throw", 0))
+            .Invoke(&exception);
+        bottomException = exception;
+        return 0;
+    }
+    ScriptingInvocation inner = ScriptingInvocation::ScriptingInvocationWithTarget(
+        this, ScriptingClassGetMethodByName(StaticClass(), "Reenter", 1));
+    inner.arguments.AddInt(level - 1);
+    return level + inner.InvokeReturnInt(&exception);
+}
 } // namespace invocationtests
 
 SCRIPTRT_ENUM_CLASS_OF(invocationtests::Mode)
@@ -146,6 +168,7 @@ SCRIPTRT_CLASS(Target, kGameAssembly, "Game", "Target", scriptrt::ManagedObject)
     c.AddMethod<&Target::IsPositive>("IsPositive");
     c.AddMethod<&Target::Throw>("Throw");
     c.AddMethod<&Target::ThrowBool>("ThrowBool");
+    c.AddMethod<&Target::Reenter>("Reenter");
     scriptrt::Method& fill = c.AddMethod("Fill", &FillOut, scriptrt::kMethodPublic);
     fill.parameters.push_back(&scriptrt::ClassFor<scriptrt::String*>()->byValue);
 }
@@ -329,6 +352,28 @@ TEST_F(ScriptingInvocationTest, ExceptionIsCaughtLoggedOnceWithTheInstanceIDAndH
     EXPECT_EQ("System.InvalidOperationException: broken", messages[0].text);
     EXPECT_EQ(0x20104, messages[0].mode);
     EXPECT_EQ(1234, messages[0].instanceID);
+}
+
+// Invocations nested inside a callee each push and pop their call; an exception deep inside is caught
+// at its own boundary, carries every call it was raised through and leaves the outer calls running.
+TEST_F(ScriptingInvocationTest, ReentrantInvocationsKeepTheCallRecordAndCatchAtTheirOwnBoundary)
+{
+    LogCapture log;
+    Target* target = NewTarget();
+    ScriptingInvocation outer = ScriptingInvocation::ScriptingInvocationWithTarget(target, MethodOf("Reenter"));
+    outer.arguments.AddInt(3);
+    ScriptingObject* exception = nullptr;
+    EXPECT_EQ(6, outer.InvokeReturnInt(&exception));
+    EXPECT_EQ(nullptr, exception);
+    EXPECT_EQ(0u, scriptrt::CallDepth());
+    EXPECT_EQ(4u, target->depthAtBottom);
+
+    ASSERT_NE(nullptr, target->bottomException);
+    EXPECT_EQ("  at Game.Target.Throw ()\n  at Game.Target.Reenter (Int32)\n  at Game.Target.Reenter (Int32)\n"
+              "  at Game.Target.Reenter (Int32)\n  at Game.Target.Reenter (Int32)",
+              scriptrt::StringToUTF8(static_cast<scriptrt::Exception*>(target->bottomException)->stackTrace));
+    ASSERT_EQ(1u, log.Messages().size());
+    EXPECT_EQ("System.InvalidOperationException: broken", log.Messages()[0].text);
 }
 
 TEST_F(ScriptingInvocationTest, ExceptionIsNotLoggedWhenTheCallerHandlesIt)

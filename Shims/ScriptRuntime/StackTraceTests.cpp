@@ -31,6 +31,21 @@ public:
         scriptrt::Raise(exception);
     }
     static scriptrt::StackTrace* Capture(int32_t skip) { return scriptrt::StackTrace::Capture(skip, true); }
+    // Invokes itself down to 0, which raises; every level raises again what the level below raised, from
+    // inside an entry scope of its own, so the exception unwinds natively through all of them.
+    static void Nest(int32_t level)
+    {
+        if (level == 0)
+            scriptrt::RaiseCoreException("InvalidOperationException", "bottom");
+        const scriptrt::Method* nest = scriptrt::ClassGetMethodFromName(StaticClass(), "Nest", 1);
+        const scriptrt::Method* depth = scriptrt::ClassGetMethodFromName(StaticClass(), "Depth", 0);
+        const scriptrt::CallFrameScope entry = scriptrt::CallFrameScope::Entry(depth);
+        int32_t below = level - 1;
+        void* args[] = {&below};
+        ManagedObject* exception = nullptr;
+        scriptrt::RuntimeInvoke(nest, nullptr, args, &exception);
+        scriptrt::Raise(exception);
+    }
 };
 
 SCRIPTRT_CLASS(Tracer, "StackTraceTests.dll", "Traces", "Tracer", ManagedObject)
@@ -39,6 +54,7 @@ SCRIPTRT_CLASS(Tracer, "StackTraceTests.dll", "Traces", "Tracer", ManagedObject)
     c.AddMethod<&Tracer::Fail>("Fail");
     c.AddMethod<&Tracer::Outer>("Outer");
     c.AddMethod<&Tracer::Capture>("Capture");
+    c.AddMethod<&Tracer::Nest>("Nest");
 }
 
 ManagedObject* StackTraceInvoke(const char* name, void** args, ManagedObject** exception)
@@ -95,6 +111,26 @@ TEST(StackTraceTest, CaptureSkipsInnermostFramesAndEntryScopesDoNotDoublePush)
         EXPECT_EQ(1u, scriptrt::CallDepth());
     }
     EXPECT_EQ(0u, scriptrt::CallDepth());
+}
+
+TEST(StackTraceTest, AnExceptionUnwindingThroughSeveralCallsLeavesTheRecordAsItWas)
+{
+    scriptrt::Initialize();
+    const scriptrt::Method* depth = scriptrt::ClassGetMethodFromName(Tracer::StaticClass(), "Depth", 0);
+    const scriptrt::CallFrameScope held(depth);
+    int32_t level = 3;
+    void* args[] = {&level};
+    ManagedObject* exception = nullptr;
+    StackTraceInvoke("Nest", args, &exception);
+    ASSERT_NE(nullptr, exception);
+    EXPECT_EQ(1u, scriptrt::CallDepth());
+    EXPECT_EQ("  at Traces.Tracer.Nest (Int32)\n  at Traces.Tracer.Depth ()\n  at Traces.Tracer.Nest (Int32)\n"
+              "  at Traces.Tracer.Depth ()\n  at Traces.Tracer.Nest (Int32)\n  at Traces.Tracer.Depth ()\n"
+              "  at Traces.Tracer.Nest (Int32)\n  at Traces.Tracer.Depth ()",
+              scriptrt::StringToUTF8(static_cast<scriptrt::Exception*>(exception)->stackTrace));
+    // The record still works after the unwinding: a fresh call sees only itself above the held scope.
+    ManagedObject* none = nullptr;
+    EXPECT_EQ(2, *static_cast<int32_t*>(scriptrt::ObjectUnbox(StackTraceInvoke("Depth", nullptr, &none))));
 }
 
 TEST(StackTraceTest, EachThreadKeepsItsOwnRecord)

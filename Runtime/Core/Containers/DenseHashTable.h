@@ -81,7 +81,7 @@ template <> struct DenseHashKeyEqual<const char*>
 // array of at least 32 buckets. A reserved empty key marks never-used buckets and a reserved
 // deleted key marks erased ones; neither may be inserted. The load, deleted buckets included,
 // stays at or below one half; erasing lets the table shrink once the live pairs fall below a
-// fifth of the buckets.
+// fifth of the buckets, but no rebuild goes below the bucket count it was constructed with.
 template <typename Key, typename Value, typename Hash = DenseHashDefault<Key>,
           typename KeyEqual = DenseHashKeyEqual<Key>>
 class DenseHashTable
@@ -143,9 +143,10 @@ public:
 
     // The bucket count is the smallest power of two of at least 32 and minBucketCount; the
     // buckets are allocated (with the label) by SetEmptyKey.
-    explicit DenseHashTable(MemLabelIdentifier label, size_t minBucketCount = 0) : m_Label(label)
+    explicit DenseHashTable(MemLabelIdentifier label, size_t minBucketCount = 0)
+        : m_FloorBucketCount(SmallestBucketCount(minBucketCount)), m_Label(label)
     {
-        SetBucketCount(SmallestBucketCount(minBucketCount));
+        SetBucketCount(m_FloorBucketCount);
     }
 
     DenseHashTable(const DenseHashTable&) = delete;
@@ -234,10 +235,10 @@ public:
         if (m_ConsiderShrink)
         {
             const size_t live = Size();
-            if (live < m_ShrinkThreshold && m_BucketCount > kMinBucketCount)
+            if (live < m_ShrinkThreshold && m_BucketCount > m_FloorBucketCount)
             {
                 size_t shrunk = m_BucketCount / 2;
-                while (shrunk > kMinBucketCount && live * 5 < shrunk)
+                while (shrunk > m_FloorBucketCount && live * 5 < shrunk)
                     shrunk /= 2;
                 Rebuild(shrunk);
                 rebuilt = true;
@@ -251,7 +252,8 @@ public:
         if (SmallestBucketCountHolding(needed) <= m_BucketCount)
             return rebuilt;
         // Deleted buckets are dropped by the rebuild, so they need no room.
-        Rebuild(SmallestBucketCountHolding(needed - m_DeletedCount));
+        const size_t holding = SmallestBucketCountHolding(needed - m_DeletedCount);
+        Rebuild(holding > m_FloorBucketCount ? holding : m_FloorBucketCount);
         return true;
     }
 
@@ -407,6 +409,9 @@ private:
     }
 
     value_type* m_Buckets = nullptr;
+    // A table sized for its peak at construction keeps that size, so filling and emptying it
+    // never rehashes.
+    size_t m_FloorBucketCount;
     size_t m_BucketCount = 0;
     // Non-empty buckets, live and deleted.
     size_t m_ElementCount = 0;

@@ -130,6 +130,35 @@ TEST(DenseHashTable, ShrinkHalvesUntilTheLoadReachesAFifth)
         EXPECT_NE(table.Find(key), table.end());
 }
 
+TEST(DenseHashTable, RebuildsNeverGoBelowTheConstructionMinimum)
+{
+    IntTable table(kMemSTL, 1024);
+    SetUpKeys(table);
+    for (int32_t key = 0; key < 1000; ++key)
+        table.Insert(key, key);
+    ASSERT_EQ(table.GetBucketCount(), 2048u);
+    for (int32_t key = 0; key < 999; ++key)
+        table.Erase(key);
+
+    // One live pair would halve the table down to 32; the shrink stops at the 1024 it was made with.
+    table.Insert(5000, 1);
+    EXPECT_EQ(table.GetBucketCount(), 1024u);
+    EXPECT_EQ(table.Size(), 2u);
+
+    // Filling the deleted buckets again rebuilds in place rather than below the minimum.
+    for (int32_t round = 0; round < 4; ++round)
+    {
+        for (int32_t key = 10000; key < 10400; ++key)
+            table.Insert(key, key);
+        for (int32_t key = 10000; key < 10400; ++key)
+            table.Erase(key);
+        EXPECT_EQ(table.GetBucketCount(), 1024u) << "round " << round;
+        ExpectBalanced(table);
+    }
+    EXPECT_NE(table.Find(999), table.end());
+    EXPECT_NE(table.Find(5000), table.end());
+}
+
 TEST(DenseHashTable, DeletedBucketsCountTowardsGrowthUntilARebuildDropsThem)
 {
     IntTable table(kMemSTL);
