@@ -39,6 +39,8 @@ public:
     ProposalDetails* proposal = nullptr;
 
     void RegisterWithPanelManager() override;
+    // The window's plain Show stays callable beside this one.
+    using GameWindowBase::Show;
     void Show(ProposalDetails* shown);
     void OnClickAccept();
     bool IsAcceptEnabled() const;

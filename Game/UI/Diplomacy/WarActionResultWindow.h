@@ -64,6 +64,8 @@ public:
     void Construct();
     void RegisterWithPanelManager() override;
 
+    // The window's plain Show stays callable beside this one.
+    using GameWindowBase::Show;
     void Show(Nation* actor, Nation* targetNation, int32_t value, WarAction* action, bool success,
               scriptrt::List<scriptrt::String*>* extraValues, float share);
     void OnClickGoTo();

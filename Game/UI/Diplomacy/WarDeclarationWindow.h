@@ -63,6 +63,8 @@ public:
     scriptrt::List<VantoEngine::GameObject*>* defenderRows = nullptr;
 
     void RegisterWithPanelManager() override;
+    // The window's plain Show stays callable beside this one.
+    using GameWindowBase::Show;
     void Show(Nation* attackerNation, Nation* defenderNation, War* prepared);
     void OnConfirm();
     War* GetWar() const { return war; }
