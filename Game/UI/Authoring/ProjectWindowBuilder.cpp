@@ -31,14 +31,7 @@ using Theme::kProjectRowHeight;
 VantoEngine::GameObject* RowColumn(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                    float rowWidth)
 {
-    VantoEngine::GameObject* column = RectObject(name, parent);
-    Place(column, rect);
-    auto* grid = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    grid->set_cellSize({rowWidth, kProjectRowHeight});
-    grid->set_spacing({0.0f, 2.0f});
-    grid->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
-    grid->set_constraintCount(1);
-    return column;
+    return Column(name, parent, rect, {rowWidth, kProjectRowHeight}, 2.0f);
 }
 
 VantoEngine::GameObject* IconPrototype(VantoEngine::Transform* parent)

@@ -21,6 +21,7 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -52,6 +53,20 @@ void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect)
     transform->set_pivot({0.0f, 0.0f});
     transform->set_anchoredPosition({rect.get_x(), rect.get_y()});
     transform->set_sizeDelta({rect.get_width(), rect.get_height()});
+}
+
+VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                VantoEngine::Vector2 cell, float spacing)
+{
+    VantoEngine::GameObject* column = RectObject(name, parent);
+    Place(column, rect);
+    auto* layout = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
+    layout->set_constraintCount(1);
+    layout->set_cellSize(cell);
+    if (spacing != 0.0f)
+        layout->set_spacing({0.0f, spacing});
+    return column;
 }
 
 void Stretch(VantoEngine::GameObject* gameObject)

@@ -43,6 +43,10 @@ VantoEngine::GameObject* RectObject(const char* name, VantoEngine::Transform* pa
 VantoEngine::RectTransform* RectOf(VantoEngine::GameObject* gameObject);
 // Its rectangle: pivot and anchors at the parent's bottom left, at the position with the size (pixels).
 void Place(VantoEngine::GameObject* gameObject, VantoEngine::Rect rect);
+// An object placed at the rectangle whose cloned children line up in one column of cells of the size,
+// `spacing` apart.
+VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                VantoEngine::Vector2 cell, float spacing = 0.0f);
 // Its rectangle stretched over the whole parent.
 void Stretch(VantoEngine::GameObject* gameObject);
 // Wakes a built screen area's roots in order.

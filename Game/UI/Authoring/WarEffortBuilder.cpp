@@ -50,18 +50,6 @@ VantoEngine::UI::Image* Picture(const char* name, VantoEngine::Transform* parent
     return image;
 }
 
-VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                VantoEngine::Vector2 cell)
-{
-    VantoEngine::GameObject* column = RectObject(name, parent);
-    Place(column, rect);
-    auto* layout = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
-    layout->set_constraintCount(1);
-    layout->set_cellSize(cell);
-    return column;
-}
-
 VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
 {
     VantoEngine::GameObject* holder = RectObject(name, parent);

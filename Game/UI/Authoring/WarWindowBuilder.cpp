@@ -25,7 +25,6 @@
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/GridLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -37,19 +36,6 @@ VantoEngine::UI::Text* WarLabel(const char* name, VantoEngine::Transform* parent
     text->set_color(Theme::kTextColour);
     text->set_raycastTarget(false);
     return text;
-}
-
-// An object whose cloned children line up in one column of cells of the size.
-VantoEngine::GameObject* Column(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
-                                VantoEngine::Vector2 cell)
-{
-    VantoEngine::GameObject* column = RectObject(name, parent);
-    Place(column, rect);
-    auto* layout = column->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    layout->set_constraint(VantoEngine::UI::GridConstraint::FixedColumnCount);
-    layout->set_constraintCount(1);
-    layout->set_cellSize(cell);
-    return column;
 }
 
 // A read-only bar: the track is the first colour graphic, the fill the second. Untinted, it shows its
