@@ -137,6 +137,14 @@ VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, V
     return label;
 }
 
+VantoEngine::UI::Text* InertLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
+{
+    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
+    text->set_color(Theme::kTextColour);
+    text->set_raycastTarget(false);
+    return text;
+}
+
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key)
 {
     VantoEngine::UI::Text* caption = Label("Caption", parent, rect, "");

@@ -71,6 +71,8 @@ template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transf
 }
 VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                              const char* text);
+// An empty label in the text colour that lets pointer events through to what lies under it.
+VantoEngine::UI::Text* InertLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect);
 // A label centred in its rectangle whose text is the key's display text, put in when the scene starts (so
 // it is in the language chosen by then); it takes no pointer hits, leaving them to a button beneath.
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);

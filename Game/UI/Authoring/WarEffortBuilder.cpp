@@ -34,14 +34,6 @@ namespace Game::Authoring
 {
 namespace
 {
-VantoEngine::UI::Text* EffortLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
-{
-    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
-    text->set_color(Theme::kTextColour);
-    text->set_raycastTarget(false);
-    return text;
-}
-
 VantoEngine::UI::Image* Picture(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                 VantoEngine::Color colour, VantoEngine::Sprite* sprite)
 {
@@ -117,12 +109,12 @@ WarActionRow* RowTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* s
     VantoEngine::Transform* inside = background->get_transform();
     auto* row = background->get_gameObject()->AddComponent<WarActionRow>();
     row->iconImage = Picture("Icon", inside, {6.0f, 6.0f, 32.0f, 32.0f}, Theme::kTextColour, sprite);
-    row->nameLabel = EffortLabel("Name", inside, {44.0f, 22.0f, 200.0f, 20.0f});
-    row->descriptionLabel = EffortLabel("Description", inside, {44.0f, 2.0f, 200.0f, 20.0f});
-    row->chanceLabel = EffortLabel("Chance", inside, {250.0f, 12.0f, 60.0f, 20.0f});
+    row->nameLabel = InertLabel("Name", inside, {44.0f, 22.0f, 200.0f, 20.0f});
+    row->descriptionLabel = InertLabel("Description", inside, {44.0f, 2.0f, 200.0f, 20.0f});
+    row->chanceLabel = InertLabel("Chance", inside, {250.0f, 12.0f, 60.0f, 20.0f});
     row->chanceTooltip = Tip("ChanceTip", inside, {312.0f, 14.0f, 16.0f, 16.0f}, Theme::kTextColour, sprite);
-    row->valueLabel = EffortLabel("Value", inside, {334.0f, 12.0f, 50.0f, 20.0f});
-    row->costLabel = EffortLabel("Cost", inside, {388.0f, 12.0f, 50.0f, 20.0f});
+    row->valueLabel = InertLabel("Value", inside, {334.0f, 12.0f, 50.0f, 20.0f});
+    row->costLabel = InertLabel("Cost", inside, {388.0f, 12.0f, 50.0f, 20.0f});
     row->normalColour = Theme::kTextColour;
     row->shortColour = Theme::kCostShortColour;
     row->resistanceTooltip =
@@ -156,7 +148,7 @@ WarConditionMarker* LeafTemplate(VantoEngine::Transform* parent, const Condition
     Place(object, {0.0f, 0.0f, 6.0f * size, size});
     auto* leaf = object->AddComponent<WarConditionMarker>();
     leaf->image = Picture("Icon", object->get_transform(), {0.0f, 0.0f, size, size}, Theme::kTextColour, sprites.fails);
-    leaf->label = EffortLabel("Text", object->get_transform(), {size + 4.0f, 0.0f, 5.0f * size - 4.0f, size});
+    leaf->label = InertLabel("Text", object->get_transform(), {size + 4.0f, 0.0f, 5.0f * size - 4.0f, size});
     leaf->holdsSprite = sprites.holds;
     leaf->failsSprite = sprites.fails;
     object->SetActive(false);
@@ -183,7 +175,7 @@ WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* s
     VantoEngine::Transform* inside = background->get_transform();
     auto* card = background->get_gameObject()->AddComponent<WarSideCard>();
     card->flagImage = Picture("Flag", inside, {8.0f, height - 8.0f - 24.0f, 40.0f, 24.0f}, Theme::kTextColour, sprite);
-    card->titleLabel = EffortLabel("Title", inside, {56.0f, height - 8.0f - line, width - 64.0f, line});
+    card->titleLabel = InertLabel("Title", inside, {56.0f, height - 8.0f - line, width - 64.0f, line});
     VantoEngine::GameObject* conditions = RectObject("Conditions", inside);
     Place(conditions, {8.0f, height - 16.0f - 2.0f * line, width - 16.0f, Theme::kWarConditionSize});
     conditions->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>()->set_spacing(4.0f);
@@ -207,7 +199,7 @@ VantoEngine::GameObject* Indicator(const char* name, VantoEngine::Transform* par
 {
     VantoEngine::GameObject* object = RectObject(name, parent);
     Place(object, {20.0f, Theme::kWarEffortHeight - 160.0f, Theme::kWarCardWidth, 80.0f});
-    *label = EffortLabel("Text", object->get_transform(), {0.0f, 40.0f, Theme::kWarCardWidth, Theme::kWarCardLine});
+    *label = InertLabel("Text", object->get_transform(), {0.0f, 40.0f, Theme::kWarCardWidth, Theme::kWarCardLine});
     *bar = Bar(object->get_transform(), {0.0f, 8.0f, Theme::kWarCardWidth, 16.0f}, sprite);
     object->SetActive(false);
     return object;
@@ -247,8 +239,8 @@ WarEffectView* EffectView(VantoEngine::Transform* parent, int index, VantoEngine
     auto* view = object->AddComponent<WarEffectView>();
     view->image =
         Picture("Icon", object->get_transform(), {0.0f, 2.0f, line - 4.0f, line - 4.0f}, Theme::kTextColour, sprite);
-    view->label = EffortLabel("Text", object->get_transform(), {line, 0.0f, width - line - 56.0f, line});
-    view->valueLabel = EffortLabel("Value", object->get_transform(), {width - 52.0f, 0.0f, 52.0f, line});
+    view->label = InertLabel("Text", object->get_transform(), {line, 0.0f, width - line - 56.0f, line});
+    view->valueLabel = InertLabel("Value", object->get_transform(), {width - 52.0f, 0.0f, 52.0f, line});
     return view;
 }
 
@@ -305,20 +297,20 @@ void HudBuilder::BuildWarActionResultWindow(VantoEngine::Transform* canvas, Vant
     const float width = Theme::kWarResultWidth;
     const float height = Theme::kWarResultHeight;
     const float line = Theme::kWarEffectLine;
-    window->titleLabel = EffortLabel("Title", panel, {56.0f, height - 16.0f - line, width - 72.0f, line});
+    window->titleLabel = InertLabel("Title", panel, {56.0f, height - 16.0f - line, width - 72.0f, line});
     window->successMark =
         Picture("SuccessMark", panel, {16.0f, height - 16.0f - line, line, line}, Theme::kSuccessMarkColour, sprite)
             ->get_gameObject();
     window->actionIcon =
         Picture("ActionIcon", panel, {16.0f, height - 64.0f - line, 40.0f, 40.0f}, Theme::kTextColour, sprite);
-    window->actionNameLabel = EffortLabel("ActionName", panel, {64.0f, height - 56.0f - line, width - 80.0f, line});
+    window->actionNameLabel = InertLabel("ActionName", panel, {64.0f, height - 56.0f - line, width - 80.0f, line});
     const float nationsY = height - 112.0f - line;
     window->actorFlag = Picture("ActorFlag", panel, {16.0f, nationsY, 40.0f, 24.0f}, Theme::kTextColour, sprite);
-    window->actorName = EffortLabel("ActorName", panel, {64.0f, nationsY, width / 2.0f - 72.0f, line});
+    window->actorName = InertLabel("ActorName", panel, {64.0f, nationsY, width / 2.0f - 72.0f, line});
     window->targetFlag =
         Picture("TargetFlag", panel, {width / 2.0f + 8.0f, nationsY, 40.0f, 24.0f}, Theme::kTextColour, sprite);
-    window->targetName = EffortLabel("TargetName", panel, {width / 2.0f + 56.0f, nationsY, width / 2.0f - 72.0f, line});
-    window->percentLabel = EffortLabel("Percent", panel, {16.0f, nationsY - 40.0f, width - 32.0f, line});
+    window->targetName = InertLabel("TargetName", panel, {width / 2.0f + 56.0f, nationsY, width / 2.0f - 72.0f, line});
+    window->percentLabel = InertLabel("Percent", panel, {16.0f, nationsY - 40.0f, width - 32.0f, line});
     window->firstEffects = EffectList("FirstEffects", panel, 16.0f, window->firstEffectViews, sprite);
     window->secondEffects = EffectList("SecondEffects", panel, width / 2.0f + 8.0f, window->secondEffectViews, sprite);
     CaptionedButton(

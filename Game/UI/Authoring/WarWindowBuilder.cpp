@@ -30,14 +30,6 @@ namespace Game::Authoring
 {
 namespace
 {
-VantoEngine::UI::Text* WarLabel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect)
-{
-    VantoEngine::UI::Text* text = Label(name, parent, rect, "");
-    text->set_color(Theme::kTextColour);
-    text->set_raycastTarget(false);
-    return text;
-}
-
 // A read-only bar: the track is the first colour graphic, the fill the second. Untinted, it shows its
 // colours as they are rather than dimmed as a disabled control.
 VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
@@ -69,8 +61,8 @@ ActionRequirementRow* RequirementRowTemplate(const char* name, VantoEngine::Tran
     auto* row = icon->get_gameObject()->AddComponent<ActionRequirementRow>();
     row->iconImage = icon;
     const float half = width / 2.0f;
-    row->amountLabel = WarLabel("Amount", icon->get_transform(), {4.0f, 0.0f, half - 4.0f, Theme::kOrderRowHeight});
-    row->bonusLabel = WarLabel("Bonus", icon->get_transform(), {half, 0.0f, half, Theme::kOrderRowHeight});
+    row->amountLabel = InertLabel("Amount", icon->get_transform(), {4.0f, 0.0f, half - 4.0f, Theme::kOrderRowHeight});
+    row->bonusLabel = InertLabel("Bonus", icon->get_transform(), {half, 0.0f, half, Theme::kOrderRowHeight});
     icon->get_gameObject()->SetActive(false);
     return row;
 }
@@ -94,14 +86,15 @@ FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, fl
     VantoEngine::UI::Image* background = Panel(name, parent, {x, y, width, height}, Theme::kItemListRowColour, sprite);
     VantoEngine::Transform* inside = background->get_transform();
     auto* panel = background->get_gameObject()->AddComponent<FrontOrderPanel>();
-    panel->actionTitle = WarLabel("Title", inside, {8.0f, height - 8.0f - row, width - 16.0f, row});
+    panel->actionTitle = InertLabel("Title", inside, {8.0f, height - 8.0f - row, width - 16.0f, row});
     VantoEngine::UI::Image* fill = nullptr;
     panel->progressBar = Bar(inside, {8.0f, height - 16.0f - 2.0f * row, width - 16.0f, 16.0f}, sprite, &fill);
     panel->barColourA = panel->progressBar->GetComponent<VantoEngine::UI::Image>();
     panel->barColourB = fill;
     const float textY = height - 24.0f - 3.0f * row;
-    panel->progressText = WarLabel("Progress", inside, {8.0f, textY, width / 3.0f, row});
-    panel->provinceText = WarLabel("Province", inside, {8.0f + width / 3.0f, textY, width * 2.0f / 3.0f - 16.0f, row});
+    panel->progressText = InertLabel("Progress", inside, {8.0f, textY, width / 3.0f, row});
+    panel->provinceText =
+        InertLabel("Province", inside, {8.0f + width / 3.0f, textY, width * 2.0f / 3.0f - 16.0f, row});
     VantoEngine::GameObject* preparation = RectObject("Preparation", inside);
     Place(preparation, {8.0f, textY - row, width - 16.0f, row});
     panel->preparationObject = preparation;
@@ -181,15 +174,15 @@ FrontActionRow* ActionRowTemplate(VantoEngine::Transform* parent, VantoEngine::S
     row->iconImage->set_raycastTarget(false);
     row->picture = row->iconImage->get_gameObject()->AddComponent<OperationPictureImage>();
     row->picture->image = row->iconImage;
-    row->nameLabel = WarLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
-    row->firstFigureLabel = WarLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
-    row->secondFigureLabel = WarLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
+    row->nameLabel = InertLabel("Name", inside, {12.0f + line, height - 6.0f - line, width / 2.0f, line});
+    row->firstFigureLabel = InertLabel("Points", inside, {width / 2.0f + 40.0f, height - 6.0f - line, 48.0f, line});
+    row->secondFigureLabel = InertLabel("Days", inside, {width / 2.0f + 96.0f, height - 6.0f - line, 48.0f, line});
     VantoEngine::GameObject* detail = RectObject("Detail", inside);
     Place(detail, {width - 100.0f, height - 6.0f - line, 96.0f, line});
     row->detailObject = detail;
     row->chanceBar = Bar(detail->get_transform(), {0.0f, 0.0f, 48.0f, line}, sprite, nullptr);
-    row->chanceLabel = WarLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
-    row->chanceBandLabel = WarLabel("ChanceBand", detail->get_transform(), {0.0f, -line, 96.0f, line});
+    row->chanceLabel = InertLabel("Chance", detail->get_transform(), {52.0f, 0.0f, 44.0f, line});
+    row->chanceBandLabel = InertLabel("ChanceBand", detail->get_transform(), {0.0f, -line, 96.0f, line});
     const float column = Theme::kActionRequirementWidth;
     row->ownRequirementParent =
         Column("OwnRequirements", inside, {6.0f, 4.0f, width / 2.0f - 8.0f, height - 12.0f - line}, {column, line});
@@ -210,7 +203,7 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
         Panel("Panel", object->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
     const float width = Theme::kActionWindowWidth;
     const float height = Theme::kActionWindowHeight;
-    window->titleLabel = WarLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
+    window->titleLabel = InertLabel("Title", panel, {16.0f, height - 44.0f, width - 32.0f, 32.0f});
     window->rowParent = Column("Rows", panel, {16.0f, 64.0f, Theme::kActionRowWidth, height - 124.0f},
                                {Theme::kActionRowWidth, Theme::kActionRowHeight + 4.0f});
     window->rowPrefab = ActionRowTemplate(panel, sprite);
@@ -246,22 +239,22 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
     window->firstFlagImage = Panel("FirstFlag", panel, {16.0f, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
                                    Theme::kTextColour, sprite);
     window->firstNameLabel =
-        WarLabel("FirstName", panel, {24.0f + Theme::kWarFlagWidth, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+        InertLabel("FirstName", panel, {24.0f + Theme::kWarFlagWidth, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
     window->secondFlagImage = Panel(
         "SecondFlag", panel, {width - 16.0f - Theme::kWarFlagWidth, flagY, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
         Theme::kTextColour, sprite);
     window->secondNameLabel =
-        WarLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+        InertLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
     const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
-    window->titleLabel = WarLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
+    window->titleLabel = InertLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
     const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
     VantoEngine::UI::Image* fill = nullptr;
     window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
     window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
     fill->set_color(Theme::kWarBalanceFillColour);
-    window->balanceLabel = WarLabel("Balance", panel,
-                                    {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
-                                     Theme::kWarBalanceLabelWidth, line});
+    window->balanceLabel = InertLabel("Balance", panel,
+                                      {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
+                                       Theme::kWarBalanceLabelWidth, line});
 }
 } // namespace
 
@@ -319,7 +312,7 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->progressBar =
         Bar(panel, {progressX, 26.0f, progressWidth - Theme::kWarBalanceLabelWidth, 16.0f}, sprite, nullptr);
     window->progressBar->get_gameObject()->SetActive(false);
-    window->progressDaysLabel = WarLabel(
+    window->progressDaysLabel = InertLabel(
         "ProgressDays", panel,
         {progressX + progressWidth - Theme::kWarBalanceLabelWidth, 16.0f, Theme::kWarBalanceLabelWidth, buttonHeight});
     CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
