@@ -4,51 +4,30 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "Benchmarks/GameSessionBenchEngine.h"
-#include "Game/Data/LiveGameTestSupport.h"
+#include "Benchmarks/SampleHudBench.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Diplomacy/MapActionButton.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Logging/Debug.h"
-#include "ScriptingAPI/Logging/Logger.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace
 {
 constexpr int kRingBenchFrames = 2000;
 
-struct RingBench
+struct RingBench : SampleHudBench
 {
     RingBench()
     {
-        ::RectTransform::InitializeClass();
-        input = std::make_unique<InputManager>(kMemDefault);
-        SetManagerByIndex(ManagerContext::kInputManager, input.get());
-        Logger().set_logEnabled(false);
-        error = game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                           [this] { engine.Frame(); });
         if (!error.empty())
             return;
-        session = game.GetSession();
-        session->GetClock()->SetSpeed(0);
-        hud = Game::Authoring::HudBuilder::Build();
-        hud.Activate();
-        engine.Frame();
         ring = hud.panels->GetNationRing();
         if (ring == nullptr || ring->buttons == nullptr || ring->buttons->Count() < 3)
         {
@@ -65,7 +44,8 @@ struct RingBench
         ring->CollectButtons();
         // A camera whose selection is a province of an unaligned nation that is not the player's: the
         // bloc buttons show as well as the war buttons.
-        cameraObject = VantoEngine::GameObject::New(scriptrt::StringNew("BenchCamera"));
+        VantoEngine::GameObject* cameraObject = VantoEngine::GameObject::New(scriptrt::StringNew("BenchCamera"));
+        owned.push_back(cameraObject);
         cameraObject->SetActive(false);
         camera = cameraObject->AddComponent<Game::MapCameraController>();
         for (Game::Nation* nation : session->GetWorldRegistry()->GetNations())
@@ -83,20 +63,6 @@ struct RingBench
         }
         session->SetMapCamera(camera);
     }
-    ~RingBench()
-    {
-        hud.Destroy();
-        if (cameraObject != nullptr)
-            VantoEngine::Object::DestroyImmediate(cameraObject);
-        game.Stop();
-        Logger().set_logEnabled(true);
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-    }
-
-    static VantoEngine::Logger& Logger()
-    {
-        return *static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
-    }
     // The engine's frame, then what the frame's update pass gives the ring and its active buttons.
     void Frame()
     {
@@ -106,22 +72,8 @@ struct RingBench
             if (Game::MapActionButton* button = (*ring->buttons)[i]; button->get_gameObject()->get_activeInHierarchy())
                 button->Update();
     }
-    bool Ready(benchmark::State& state) const
-    {
-        if (!error.empty())
-            state.SkipWithError(error.c_str());
-        return error.empty();
-    }
-
-    GameSessionBenchEngine engine{true};
-    std::unique_ptr<InputManager> input;
-    livegametestsupport::LiveGame game;
-    Game::GameSession* session = nullptr;
-    Game::Authoring::HudObjects hud;
     Game::MapActionMenu* ring = nullptr;
-    VantoEngine::GameObject* cameraObject = nullptr;
     Game::MapCameraController* camera = nullptr;
-    std::string error;
 };
 
 void RunRingFrames(benchmark::State& state, bool open)

@@ -6,22 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "Benchmarks/GameSessionBenchEngine.h"
-#include "Game/Data/LiveGameTestSupport.h"
+#include "Benchmarks/SampleHudBench.h"
 #include "Game/Data/Saves/SaveGameManager.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Model/Time/GameClock.h"
-#include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Menus/SaveLoadWindow.h"
 #include "Game/UI/Menus/SaveSlotItem.h"
-#include "Runtime/Graphics/RectTransform.h"
-#include "Runtime/Input/InputManager.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "ScriptingAPI/Logging/Debug.h"
-#include "ScriptingAPI/Logging/Logger.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/InputField.h"
 
@@ -31,56 +22,21 @@ constexpr const char* kSaveLoadBenchSlot = "bench";
 // Frames a save from the window may take: it waits two rendered frames before it writes.
 constexpr int kSaveLoadBenchFrameBudget = 10;
 
-struct SaveLoadBench
+struct SaveLoadBench : SampleHudBench
 {
     SaveLoadBench()
     {
-        ::RectTransform::InitializeClass();
-        input = std::make_unique<InputManager>(kMemDefault);
-        SetManagerByIndex(ManagerContext::kInputManager, input.get());
-        Logger().set_logEnabled(false);
-        error = game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                           [this] { engine.Frame(); });
         if (!error.empty())
             return;
-        session = game.GetSession();
-        session->GetClock()->SetSpeed(0);
-        hud = Game::Authoring::HudBuilder::Build();
-        hud.Activate();
-        engine.Frame();
         window = Game::SaveLoadWindow::GetInstance();
         if (window == nullptr)
             error = "no save and load window";
         else if (!session->GetSaveGames()->SaveToSlot(session->GetSaveGames()->GetOrCreateSlot(kSaveLoadBenchSlot)).ok)
             error = "the first save failed";
     }
-    ~SaveLoadBench()
-    {
-        hud.Destroy();
-        game.Stop();
-        Logger().set_logEnabled(true);
-        SetManagerByIndex(ManagerContext::kInputManager, nullptr);
-    }
-
-    static VantoEngine::Logger& Logger()
-    {
-        return *static_cast<VantoEngine::Logger*>(VantoEngine::Debug::get_logger());
-    }
-    bool Ready(benchmark::State& state) const
-    {
-        if (!error.empty())
-            state.SkipWithError(error.c_str());
-        return error.empty();
-    }
     Game::SaveSlot* Slot() const { return session->GetSaveGames()->FindSlot(kSaveLoadBenchSlot); }
 
-    GameSessionBenchEngine engine{true};
-    std::unique_ptr<InputManager> input;
-    livegametestsupport::LiveGame game;
-    Game::GameSession* session = nullptr;
-    Game::Authoring::HudObjects hud;
     Game::SaveLoadWindow* window = nullptr;
-    std::string error;
 };
 
 void BM_SaveFromTheWindow(benchmark::State& state)
