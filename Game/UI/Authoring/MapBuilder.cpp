@@ -6,6 +6,7 @@
 #include "Game/Model/World/MapExtent.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/ProvinceView.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapNames.h"
 #include "Game/UI/Map/MapTileSpawner.h"
@@ -35,9 +36,6 @@ constexpr auto kSolidColourClear = static_cast<VantoEngine::CameraClearFlags>(2)
 constexpr float kColliderHeight = 0.1f;
 // The border frame lies just above its cell.
 constexpr float kBorderLift = 0.001f;
-// Label scale from the close zoom limit to the far one.
-constexpr float kCloseLabelScale = 1.0f;
-constexpr float kFarLabelScale = 0.6f;
 // A scenery tile spans this many cells across.
 constexpr float kTileCells = 4.0f;
 // How far the ground tiles lie under the provinces.
@@ -130,12 +128,15 @@ float Spacing(float low, float high, int32_t cells)
     return cells > 1 ? (high - low) / static_cast<float>(cells - 1) : MapBuilder::kDefaultCellSize;
 }
 
-// The far limit lets the whole map's depth into view (never closer than the settings' own limit).
+// The far limit lets the whole map's depth into view (never closer than the settings' own limit). The
+// labels grow with the camera's distance, so that they keep one size on screen at every zoom.
 MapCameraSettings* CameraSettings(float mapDepth)
 {
     MapCameraSettings* settings = MapCameraSettings::New();
-    settings->guiScaleCurve = VantoEngine::AnimationCurve::Linear(0.0f, kCloseLabelScale, 1.0f, kFarLabelScale);
     settings->farLimit = std::max(settings->farLimit, mapDepth * MapBuilder::kFarLimitPerDepth);
+    settings->guiScaleCurve =
+        VantoEngine::AnimationCurve::Linear(0.0f, settings->closeLimit * Theme::kMarkerScalePerDistance, 1.0f,
+                                            settings->farLimit * Theme::kMarkerScalePerDistance);
     return settings;
 }
 } // namespace

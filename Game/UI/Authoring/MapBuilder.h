@@ -81,8 +81,8 @@ public:
                             VantoEngine::Material* spriteMaterial = nullptr,
                             VantoEngine::Material* sceneryMaterial = nullptr);
     // The province marker's prefab, asleep: a card whose name text carries a bordered plate (the plate
-    // and the second text below the name switch with it), the owner's image beside it, a close-up mark
-    // above it and one badge per map mode of the HUD's strip.
+    // and the second text below the name switch with it), the owner's image above it, a close-up mark
+    // above that and one badge per map mode of the HUD's strip.
     static VantoEngine::GameObject* BuildMarkerPrefab(VantoEngine::Material* spriteMaterial,
                                                       VantoEngine::Sprite* plateSprite);
     // The plate's bordered sprite in the theme's colours, on a texture of its own.

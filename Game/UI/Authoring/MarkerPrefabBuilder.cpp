@@ -67,7 +67,8 @@ Packages::TextMesh::MeshText3D* Text(VantoEngine::GameObject* gameObject, int32_
     auto* textMesh = gameObject->AddComponent<VantoEngine::TextMesh>();
     textMesh->set_anchor(kMiddleCentreAnchor);
     textMesh->set_color(Theme::kTextColour);
-    gameObject->get_transform()->set_localScale({Theme::kMarkerTextScale, Theme::kMarkerTextScale, 1.0f});
+    const float scale = Theme::kMarkerTextScale / Theme::kTextMeshPixelScale;
+    gameObject->get_transform()->set_localScale({scale, scale, 1.0f});
     auto* text = gameObject->AddComponent<Packages::TextMesh::MeshText3D>();
     text->fontSize = size;
     return text;
@@ -117,7 +118,7 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->mainObject = marker->nameText;
     // The backplate keeps the plate just behind the name.
     VantoEngine::GameObject* plateObject = Part("Plate", nameObject->get_transform(), {});
-    const float unscale = 1.0f / Theme::kMarkerTextScale;
+    const float unscale = Theme::kTextMeshPixelScale / Theme::kMarkerTextScale;
     plateObject->get_transform()->set_localScale({unscale, unscale, 1.0f});
     SlicedSpritePanel* plate = Plate(plateObject, spriteMaterial, plateSprite);
     VantoEngine::GameObject* secondObject =
@@ -132,7 +133,7 @@ VantoEngine::GameObject* MapBuilder::BuildMarkerPrefab(VantoEngine::Material* sp
     marker->textBackplates = scriptrt::List<TextLabelBackplate*>::New();
     marker->textBackplates->Add(backplate);
 
-    VantoEngine::GameObject* imageObject = Part("Owner", card, {-Theme::kMarkerImageGap, 0.0f, -Theme::kMarkerLift});
+    VantoEngine::GameObject* imageObject = Part("Owner", card, {0.0f, Theme::kMarkerImageLift, -Theme::kMarkerLift});
     imageObject->get_transform()->set_localScale({Theme::kMarkerImageSize, Theme::kMarkerImageSize, 1.0f});
     auto* image = imageObject->AddComponent<FilledSpriteQuad>();
     image->renderer = Drawn(imageObject, spriteMaterial);

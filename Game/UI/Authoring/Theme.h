@@ -303,18 +303,22 @@ constexpr VantoEngine::Color kMarkerBorderColour{0.85f, 0.72f, 0.35f, 1.0f};
 constexpr int kMarkerPlateTexels = 8;       // the plate sprite's side
 constexpr int kMarkerPlateBorderTexels = 2; // its border ring
 constexpr float kMarkerPlateBorder = 0.04f; // the ring's width on the map
-constexpr float kMarkerTextScale = 0.02f;   // map units a text pixel
-constexpr int kMarkerNameSize = 16;         // pixels
+constexpr float kMarkerTextScale = 0.02f;   // card units a text pixel
+// A text mesh draws a pixel of the fonts the data tool writes this many of its own units.
+constexpr float kTextMeshPixelScale = 0.1f;
+// The card's scale per unit of camera distance: a 16-pixel name about 18 pixels tall on a 768-pixel screen.
+constexpr float kMarkerScalePerDistance = 0.085f;
+constexpr int kMarkerNameSize = 16; // pixels
 constexpr int kMarkerSecondSize = 12;
 constexpr float kMarkerPlateMarginX = 0.12f;
 constexpr float kMarkerPlateMarginY = 0.06f;
 constexpr float kMarkerSecondDrop = 0.45f; // the second text below the name
-constexpr float kMarkerImageSize = 0.24f;  // the owner's image left of the name
-constexpr float kMarkerImageGap = 0.5f;    // from the card's centre to the image's
+constexpr float kMarkerImageSize = 0.24f;  // the owner's image
+constexpr float kMarkerImageLift = 0.42f;  // the owner's image above the name plate, centred
 constexpr float kMarkerDetailSize = 0.12f; // the close-up mark above the name
-constexpr float kMarkerDetailLift = 0.25f;
-constexpr float kMarkerDetailZoom = 0.5f; // zoom fraction below which the close-up shows
-constexpr float kMarkerLift = 0.05f;      // the card above the map, toward the camera
+constexpr float kMarkerDetailLift = 0.7f;  // above the image
+constexpr float kMarkerDetailZoom = 0.5f;  // zoom fraction below which the close-up shows
+constexpr float kMarkerLift = 0.05f;       // the card above the map, toward the camera
 
 // The war notice: title, preset and details buttons, the details (count and two requirement rows), the
 // deployment rows and the answers.

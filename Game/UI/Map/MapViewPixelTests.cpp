@@ -16,6 +16,7 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
@@ -142,6 +143,7 @@ protected:
         TextRendering::InitializeFontEngine();
         GetGraphicsCaps().usesCPUFontTextureUpdates = true;
         TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(font);
+        pixelFont.font->GetImpl().m_PixelScale = Game::Authoring::Theme::kTextMeshPixelScale; // as the game's fonts
         m_FontObjects = pixelFont.objects;
         m_FontAsset = Packages::TextMesh::MeshFontAsset::New(
             static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)),
@@ -349,7 +351,8 @@ TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetween
     marker->ShowProvince(view->GetProvince(), m_Owner, nullptr);
     marker->SetNameText(scriptrt::StringNew("Norland"));
     marker->SetSecondText(scriptrt::StringNew("Isles"));
-    Camera()->zoomFraction = 0.0f; // the card at its own size
+    Camera()->zoomFraction = 0.0f;
+    marker->scaleFactor = 1.0f / Camera()->GetActiveSettings()->EvaluateGuiScale(0.0f); // the card at its own size
     EXPECT_FALSE(marker->IsVisible());
 
     Draw(); // the view's renderer becomes visible: the engine's message shows the marker
@@ -403,6 +406,33 @@ TEST_F(MapViewPixelTest, AShownMarkerDrawsItsNameOnItsPlateAndTheMapShowsBetween
     m_Pixels.ExpectPixel(centreX, gapY, ShaderPixel(view->GetCurrentMainColor(), 0.0f, 0.0f), 2,
                          "the province between the plate and the second line");
 }
+// At the camera's start distance a province's name is drawn at a height a player reads: the card's scale
+// comes from the zoom curve and the text's size from the font the game draws it with.
+TEST_F(MapViewPixelTest, AtTheStartDistanceANameIsDrawnAtAReadableHeight)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
+    BuildDrawnMap(true);
+    ProvinceView* view = View(2, 3);
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    marker->nameText->set_font(m_FontAsset);
+    marker->nameText->Rebuild();
+    marker->ShowProvince(view->GetProvince(), m_Owner, nullptr);
+    marker->SetNameText(scriptrt::StringNew("Norland"));
+    Draw();
+    ASSERT_TRUE(marker->IsVisible());
+    const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
+    Camera()->zoomFraction =
+        (Camera()->GetCurrentDistance() - settings->closeLimit) / (settings->farLimit - settings->closeLimit);
+    marker->FollowCamera();
+    Draw();
+
+    auto* name = static_cast<Packages::TextMesh::MeshText3D*>(marker->nameText);
+    const ScreenBox text = BoundsOnScreen(name->GetRenderer()->get_bounds());
+    EXPECT_GE(text.y1 - text.y0, 12.0f) << "too small to read";
+    EXPECT_LE(text.y1 - text.y0, 40.0f) << "larger than a label";
+}
+
 TEST_F(MapViewPixelTest, ThePickerPaintsExcludedChosenAndOtherProvincesInTheirThreeComputedColours)
 {
     VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());

@@ -12,8 +12,10 @@
 #include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Rules/Map/MapModeBadge.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Map/LabelBackplate.h"
+#include "Game/UI/Map/MapCameraSettings.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Map/ProvinceMarker.h"
 #include "Game/UI/Map/SlicedSpritePanel.h"
@@ -231,8 +233,9 @@ TEST_F(ProvinceMarkerTest, AnUnownedProvinceHidesItsMarkerUnlessItsViewIsShownWi
     EXPECT_TRUE(MainRendererEnabled(kept->GetMarker()));
 }
 
-// Scale from the settings' gui scale curve (1 close, 0.6 far) times the factor, tilt the pitch less 90
-// degrees, detail below the threshold (strictly); a frame without change writes no transform.
+// Scale from the settings' gui scale curve (growing with the camera's distance, so that the card keeps its
+// size on screen) times the factor, tilt the pitch less 90 degrees, detail below the threshold (strictly); a
+// frame without change writes no transform.
 TEST_F(ProvinceMarkerTest, AVisibleMarkerFollowsTheCamerasZoomAndPitchAndWritesOnlyOnChange)
 {
     BuildMarkedMap();
@@ -246,8 +249,14 @@ TEST_F(ProvinceMarkerTest, AVisibleMarkerFollowsTheCamerasZoomAndPitchAndWritesO
         float scale;
         bool detail;
     };
-    const Case cases[] = {
-        {0.0f, 2.0f, true}, {0.49f, 2.0f * (1.0f - 0.4f * 0.49f), true}, {0.5f, 1.6f, false}, {1.0f, 1.2f, false}};
+    const Game::MapCameraSettings* settings = Camera()->GetActiveSettings();
+    const float close = settings->closeLimit * Game::Authoring::Theme::kMarkerScalePerDistance;
+    const float far = settings->farLimit * Game::Authoring::Theme::kMarkerScalePerDistance;
+    ASSERT_LT(close, far);
+    const Case cases[] = {{0.0f, 2.0f * close, true},
+                          {0.49f, 2.0f * (close + 0.49f * (far - close)), true},
+                          {0.5f, 2.0f * (close + 0.5f * (far - close)), false},
+                          {1.0f, 2.0f * far, false}};
     for (const Case& c : cases)
     {
         Camera()->zoomFraction = c.zoom;
