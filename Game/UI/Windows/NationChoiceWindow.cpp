@@ -444,23 +444,32 @@ void NationChoiceWindow::ShowLoadingScreen(bool shown)
     }
 }
 
-void NationChoiceWindow::StartTutorialScenario()
+ScenarioDefinition* NationChoiceWindow::FindTutorialScenario()
 {
     scriptrt::TypedArray<ScenarioDefinition*>* scenarios =
         Checked::Ref(GameSession::GetCurrent(), "the game session").GetScenarios();
     for (size_t i = 0; scenarios != nullptr && i < scenarios->Length(); ++i)
         if ((*scenarios)[i] != nullptr && (*scenarios)[i]->tutorial)
-        {
-            playRequested = true;
-            SwitchScenario((*scenarios)[i]);
-            return;
-        }
+            return (*scenarios)[i];
+    return nullptr;
+}
+
+void NationChoiceWindow::StartTutorialScenario()
+{
+    if (ScenarioDefinition* tutorial = FindTutorialScenario())
+    {
+        playRequested = true;
+        SwitchScenario(tutorial);
+    }
 }
 
 scriptrt::Enumerator NationChoiceWindow::MakeTutorialPrompt()
 {
     co_yield VantoEngine::WaitForSeconds::New(kTutorialPromptSeconds);
-    if (!GameSession::IsFirstTimeFlag(scriptrt::StringNew(Keys::kTutorialPromptPreference)))
+    // Without a tutorial to play, accepting would do nothing: the prompt waits (its one showing kept) for a
+    // world that has one.
+    if (FindTutorialScenario() == nullptr ||
+        !GameSession::IsFirstTimeFlag(scriptrt::StringNew(Keys::kTutorialPromptPreference)))
         co_return;
     auto* accept =
         static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&PlayTutorial>(PopupAction::StaticClass(), this));

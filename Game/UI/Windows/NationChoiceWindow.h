@@ -103,6 +103,8 @@ public:
     void ShowRatings(Nation* nation);
     void StartGame();
     void StartTutorialScenario();
+    // The session's first tutorial scenario; null when it has none.
+    static ScenarioDefinition* FindTutorialScenario();
     void BackToMainMenu();
 
     // The warnings for two star counts and whether the nation is a member that does not lead its bloc.

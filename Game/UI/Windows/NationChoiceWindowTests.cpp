@@ -13,10 +13,12 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -72,6 +74,12 @@ protected:
     }
 
     static scriptrt::String* TutorialKey() { return scriptrt::StringNew(Game::Keys::kTutorialPromptPreference); }
+    static void MarkFirstScenarioAsTutorial()
+    {
+        scriptrt::TypedArray<Game::ScenarioDefinition*>* scenarios = Game::GameSession::GetCurrent()->GetScenarios();
+        ASSERT_TRUE(scenarios != nullptr && scenarios->Length() > 0);
+        (*scenarios)[0]->tutorial = true;
+    }
 
     // The description's scene live, its session started and its new game prepared, as the game scene's
     // load prepares it; the generator seeded first.
@@ -271,6 +279,7 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
 {
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    MarkFirstScenarioAsTutorial();
     ASSERT_NE(nullptr, OpenChoice());
     Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
     EXPECT_FALSE(popup->IsShown()) << "the prompt waits half a second of game time";
@@ -278,6 +287,18 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
     EXPECT_TRUE(popup->IsChoiceShown());
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "the first showing stores 0";
     popup->ChooseSecond();
+}
+
+// The sample has no tutorial scenario: a prompt whose accept could start nothing is not shown, and its one
+// showing is kept.
+TEST_F(NationChoiceTest, WithoutATutorialScenarioThePromptIsNotShownAndItsShowingIsKept)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    ASSERT_NE(nullptr, OpenChoice());
+    Driver().Frames(60);
+    EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
+    EXPECT_FALSE(VantoEngine::PlayerPrefs::HasKey(TutorialKey()));
 }
 
 TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
