@@ -40,13 +40,25 @@ struct TabSpec
     const char* tutorialId;
     const char* highlightId;
     Icon icon;
+    // One per item, in order.
+    const Icon* itemIcons;
 };
+// Overview, economy, budget, army, provinces, stages, items, programs.
+constexpr Icon kNationItemIcons[] = {Icon::Nation,        Icon::Economy, Icon::Weight,  Icon::War,
+                                     Icon::MajorityGroup, Icon::Star,    Icon::Culture, Icon::Fast};
+// Relations, blocs, pacts.
+constexpr Icon kDiplomacyItemIcons[] = {Icon::Relations, Icon::Diplomacy, Icon::Weight};
+// Fronts.
+constexpr Icon kWarItemIcons[] = {Icon::War};
 // The sample's tabs; the screens of the later subsystems fill their items' content.
 constexpr TabSpec kTabs[] = {
-    {"category.nation", 8, true, "", "tab.nation", Icon::Nation},
-    {"category.diplomacy", 3, false, "", "", Icon::Diplomacy},
-    {"category.war", 1, false, "war.guide", "", Icon::War},
+    {"category.nation", 8, true, "", "tab.nation", Icon::Nation, kNationItemIcons},
+    {"category.diplomacy", 3, false, "", "", Icon::Diplomacy, kDiplomacyItemIcons},
+    {"category.war", 1, false, "war.guide", "", Icon::War, kWarItemIcons},
 };
+static_assert(std::size(kNationItemIcons) == kTabs[0].items && std::size(kDiplomacyItemIcons) == kTabs[1].items &&
+                  std::size(kWarItemIcons) == kTabs[2].items,
+              "an icon for every item of its tab");
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
 // The tutorial entries whose screens are these items' contents: each opens when its content first shows.
@@ -60,6 +72,12 @@ constexpr struct
 };
 // The tab the war guide's marking page points at (its highlight names the nation tab).
 constexpr int32_t kMarkedTab = 0;
+
+// The content area's height (and the scroll bar's beside it): the window less its title, its item row and margins.
+float ContentHeight()
+{
+    return Theme::CategoryWindowRect().get_height() - 72.0f - Theme::kCategoryItemSize;
+}
 
 VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
 {
@@ -116,7 +134,8 @@ CategoryItemButton* ItemTemplate(VantoEngine::Transform* templates, VantoEngine:
     background->set_sprite(sprite);
     auto* item = button->get_gameObject()->AddComponent<CategoryItemButton>();
     item->background = background;
-    item->iconImage = Tinted("Icon", button->get_transform(), {8.0f, 8.0f, 32.0f, 32.0f}, Theme::kTextColour, sprite);
+    // Dark on the button's white (and on the selected one's green).
+    item->iconImage = Tinted("Icon", button->get_transform(), {8.0f, 8.0f, 32.0f, 32.0f}, Theme::kWindowColour, sprite);
     Bind(button, item, "OnClick");
     return item;
 }
@@ -144,10 +163,10 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     grid->set_spacing({4.0f, 4.0f});
     window->itemButtonParent = items->get_transform();
     VantoEngine::GameObject* content = RectObject("Content", panel);
-    Place(content, {16.0f, 16.0f, width - 56.0f, height - 72.0f - Theme::kCategoryItemSize});
+    Place(content, {16.0f, 16.0f, width - 56.0f, ContentHeight()});
     window->contentParent = content->get_transform();
     VantoEngine::GameObject* bar = RectObject("ScrollBar", panel);
-    Place(bar, {width - 32.0f, 16.0f, 16.0f, height - 72.0f - Theme::kCategoryItemSize});
+    Place(bar, {width - 32.0f, 16.0f, 16.0f, ContentHeight()});
     bar->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     bar->AddComponent<VantoEngine::UI::Scrollbar>();
     window->scrollBar = bar->AddComponent<WidgetKit::KitScrollBar>();
@@ -164,17 +183,18 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     return window;
 }
 
-// One item's content: its name over the window's content area; the pacts item carries a screen link.
+// One item's content: its name as a heading over the window's content area; the pacts item carries a screen link.
 VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, const std::string& key,
                                          VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::CategoryWindowRect();
     VantoEngine::GameObject* content = RectObject(key.c_str(), templates);
     Stretch(content);
-    Tinted("Back", content->get_transform(), {0.0f, 0.0f, area.get_width() - 56.0f, 48.0f}, Theme::kButtonColour,
+    // The heading along the top of the content area (the content parent's rectangle).
+    const float top = ContentHeight() - 48.0f;
+    Tinted("Back", content->get_transform(), {0.0f, top, area.get_width() - 56.0f, 48.0f}, Theme::kButtonColour,
            sprite);
-    Label("Name", content->get_transform(), {8.0f, 8.0f, area.get_width() - 72.0f, 32.0f}, "")
-        ->set_color(Theme::kTextColour);
+    KeyedCaption(content->get_transform(), {8.0f, top + 8.0f, area.get_width() - 72.0f, 32.0f}, key.c_str());
     if (key == std::string(kTabs[1].key) + ".item3")
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
     for (const auto& tutorial : kContentTutorials)
@@ -228,7 +248,8 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
             const std::string key = std::string(spec.key) + ".item" + std::to_string(i + 1);
             auto* item = static_cast<CategoryItemEntry*>(scriptrt::ObjectNew(CategoryItemEntry::StaticClass()));
             item->contentTemplate = ContentTemplate(templates, key, sprite);
-            item->icon = sprite;
+            icons.push_back(IconSprite(spec.itemIcons[i]));
+            item->icon = icons.back();
             item->nameKey = scriptrt::StringNew(key.c_str());
             entry->items->Add(item);
         }

@@ -279,7 +279,9 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
     separator->SetActive(false);
     VantoEngine::GameObject* holder = RectObject("TooltipPanel", canvas);
     Place(holder, {0.0f, 0.0f, Theme::kTooltipWidth, Theme::kTooltipLineHeight});
-    holder->AddComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    auto* background = holder->AddComponent<VantoEngine::UI::Image>();
+    background->set_sprite(sprite);
+    background->set_color(Theme::kHoverColour);
     auto* panel = holder->AddComponent<TooltipPanel>();
     panel->linePrefab = line;
     panel->headerPrefab = line;

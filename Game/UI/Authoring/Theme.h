@@ -130,6 +130,7 @@ constexpr float kHoverLabelWidth = 320.0f;
 constexpr float kHoverLabelHeight = 120.0f;
 constexpr float kHoverBorder = 4.0f;
 constexpr float kHoverFadeSeconds = 0.15f;
+// Behind the hover tooltip and the tooltip panel, whose lines are white (or red).
 constexpr VantoEngine::Color kHoverColour{0.10f, 0.11f, 0.14f, 0.95f};
 
 // The event report window: title, text, four effect rows and the confirm button.

@@ -15,6 +15,8 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/HoverTooltipWindow.h"
+#include "Game/UI/Foundation/TooltipLine.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "Packages/WidgetKit/KitTween.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -35,7 +37,10 @@ using VantoEngine::GameObject;
 class HoverTooltipPixelTest : public uilibrarytests::UIPixelTest
 {
 protected:
-    HoverTooltipPixelTest() : UIPixelTest("Game.dll", 64, 64, VantoEngine::UI::kUIAssembly) {}
+    explicit HoverTooltipPixelTest(int width = 64, int height = 64)
+        : UIPixelTest("Game.dll", width, height, VantoEngine::UI::kUIAssembly)
+    {
+    }
 
     void SetUp() override
     {
@@ -140,5 +145,51 @@ TEST_F(HoverTooltipPixelTest, TheBackgroundCoversTheRectangleComputedBesideThePo
         ExpectPixel(right + 2, (bottom + top) / 2, uilibrarytests::kUIPixelBackground, 2, "right of the window");
     if (bottom >= 2)
         ExpectPixel((left + right) / 2, bottom - 2, uilibrarytests::kUIPixelBackground, 2, "below the window");
+}
+
+// The tooltip panel as the HUD builder makes it, one line shown on a canvas wide enough for it: its white
+// line is drawn over the theme's dark tooltip colour (a white panel hid every line).
+class TooltipPanelPixelTest : public HoverTooltipPixelTest
+{
+protected:
+    TooltipPanelPixelTest() : HoverTooltipPixelTest(256, 64) {}
+};
+
+TEST_F(TooltipPanelPixelTest, ItsWhiteLineIsDrawnOverTheThemesDarkBackground)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    TextRendering::InitializeFontEngine();
+    GetGraphicsCaps().usesCPUFontTextureUpdates = true;
+    TextRendering::PixelTestFont pixelFont = TextRendering::MakePixelTestFont(m_UIShader);
+    m_FontObjects = pixelFont.objects;
+    SessionWithFont(static_cast<VantoEngine::Font*>(GetOrCreateScriptingWrapper(pixelFont.font)));
+    Game::Authoring::HudBuilder::BuildTooltipPanel(m_Canvas->get_transform(), Flat({255, 255, 255}));
+    Frame();
+    Game::TooltipPanel* panel = Game::TooltipPanel::GetInstance();
+    ASSERT_NE(nullptr, panel);
+    Game::TooltipLine* line = panel->AddLine(scriptrt::StringNew("HHHH"), nullptr, false);
+    ASSERT_NE(nullptr, line);
+    line->GetLabel()->set_fontSize(16);
+    m_Input->mousePosition = Vector2f(8.0f, 8.0f);
+    panel->ShowAt({8.0f, 8.0f, 0.0f});
+    for (int i = 0; i < 3; ++i)
+        Frame(0.1);
+    ASSERT_TRUE(panel->IsShown());
+    Draw();
+
+    const PixelRGB back = Over(uilibrarytests::kUIPixelBackground, Game::Authoring::Theme::kHoverColour);
+    int backPixels = 0;
+    int inkPixels = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+        {
+            const PixelRGB pixel = m_Pixels.Pixel(x, y);
+            if (std::abs(pixel.r - back.r) <= 3 && std::abs(pixel.g - back.g) <= 3 && std::abs(pixel.b - back.b) <= 3)
+                ++backPixels;
+            else if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200)
+                ++inkPixels;
+        }
+    EXPECT_GT(backPixels, 240 * 10) << "the panel's background in the tooltip colour";
+    EXPECT_GT(inkPixels, 0) << "the line's white glyphs over it";
 }
 } // namespace hovertooltippixeltests
