@@ -21,6 +21,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -278,6 +279,36 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
     EXPECT_TRUE(popup->IsChoiceShown());
     EXPECT_EQ(0, VantoEngine::PlayerPrefs::GetInt(TutorialKey())) << "the first showing stores 0";
     popup->ChooseSecond();
+}
+
+// The prompt over the choice is modal: the backdrop comes up between them, dimming the choice, and a
+// tap on the choice's Play behind it asks nothing; answered, the backdrop goes and the clock runs again.
+TEST_F(NationChoiceTest, TheTutorialPromptDimsTheChoiceBehindItAndTakesItsTaps)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    const bool ranBefore = !m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+    ASSERT_TRUE(backdrop->IsShown());
+    const int32_t under = window->get_transform()->GetSiblingIndex();
+    const int32_t dim = backdrop->get_transform()->GetSiblingIndex();
+    EXPECT_LT(under, dim) << "drawn over the choice";
+    EXPECT_LT(dim, popup->get_transform()->GetSiblingIndex()) << "and under the prompt";
+
+    Driver().Tap(Button(window, "Play"));
+    Driver().Frames(3);
+    Game::WindowQueue* queue = m_Hud.panels->GetWindowQueue();
+    EXPECT_EQ(0, queue->WaitingMessageCount()) << "the tap behind the prompt reached nothing";
+    EXPECT_NE(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+
+    popup->ChooseSecond();
+    Driver().Frame();
+    EXPECT_FALSE(backdrop->IsShown());
+    EXPECT_EQ(ranBefore, !m_Session->GetClock()->IsPaused());
 }
 
 TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)
