@@ -8,12 +8,15 @@
 // then days pass through the day driver. The engine must run frames (its time and delayed-call managers
 // in place); the caller gives one frame.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Data/WorldDescriptionWriter.h"
 #include "Game/Data/WorldGenerator.h"
@@ -35,6 +38,16 @@ inline std::string SampleDescription()
 inline std::string SampleFolder()
 {
     return std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().string();
+}
+
+// The current session's first scenario made its tutorial (the sample has none), for the screens that offer one.
+inline void MarkFirstScenarioAsTutorial()
+{
+    const Game::GameSession* session = Game::GameSession::GetCurrent();
+    ASSERT_NE(nullptr, session);
+    scriptrt::TypedArray<Game::ScenarioDefinition*>* scenarios = session->GetScenarios();
+    ASSERT_TRUE(scenarios != nullptr && scenarios->Length() > 0);
+    (*scenarios)[0]->tutorial = true;
 }
 
 // The sample's description with a generated world; empty, with the reason in `error`, when the

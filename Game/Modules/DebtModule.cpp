@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -43,6 +44,12 @@ DebtModule* DebtModule::Of(NationModule* module)
     if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
         return nullptr;
     return static_cast<DebtModule*>(module);
+}
+
+DebtModule& DebtModule::OfNation(const Nation& nation)
+{
+    const NationStateSet& set = Checked::Ref(nation.GetStateSet(), "the nation's state set");
+    return Checked::Ref(Of(set.GetDebt()), "the nation's debt");
 }
 
 IntValueModule* DebtModule::GetTreasury() const

@@ -17,6 +17,9 @@ public:
     static DebtModule* New(int32_t kind, Nation* owner);
     // The module as this class; null for null and for a module of another class.
     static DebtModule* Of(NationModule* module);
+    // The nation's debt slot: the screens' stock, spent together with the treasury. Needs a nation with
+    // its state set and debt (a null-reference failure otherwise).
+    static DebtModule& OfNation(const Nation& nation);
 
     float chargeRate = 1.0f;
     float secondRate = 1.0f; // saved and copied; no rule reads it

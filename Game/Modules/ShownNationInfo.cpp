@@ -2,7 +2,11 @@
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Modules/EconomicTierModule.h"
+#include "Game/Modules/EconomyModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 
 namespace Game
@@ -30,6 +34,33 @@ Nation* ShownNationInfo::GetFocusedOrPlayerNation()
 Nation* ShownNationInfo::GetShownNation(bool usePlayer)
 {
     return usePlayer ? GameSession::GetPlayerNationStatic() : GetFocusedOrPlayerNation();
+}
+
+Nation& ShownNationInfo::RequireShownNation(bool usePlayer)
+{
+    return Checked::Ref(GetShownNation(usePlayer), "the shown nation");
+}
+
+EconomicTierRecord& ShownNationInfo::GetIndexEntry(bool usePlayer)
+{
+    const NationStateSet& set = Checked::Ref(RequireShownNation(usePlayer).GetStateSet(), "the nation's state set");
+    const EconomicTierModule& tier = Checked::Ref(EconomicTierModule::Of(set.GetEconomicTier()), "the economic tier");
+    return Checked::Ref(tier.GetTierRecord(), "the nation's tier record");
+}
+
+float ShownNationInfo::GetEconomyFigure(bool usePlayer)
+{
+    const NationStateSet& set = Checked::Ref(RequireShownNation(usePlayer).GetStateSet(), "the nation's state set");
+    return Checked::Ref(EconomyModule::Of(set.GetEconomyModule()), "the nation's economy").GetOutputRatio();
+}
+
+scriptrt::String* ShownNationInfo::GetDateText(bool usePlayer)
+{
+    const Nation& nation = RequireShownNation(usePlayer);
+    GameClock& clock =
+        Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the current game session").GetClock(), "the game clock");
+    // The period starts on the first day of its month.
+    return clock.FormatDate(clock.GetDay() + clock.DaysUntilMonth(nation.GetTierPeriodEndMonth()));
 }
 
 SCRIPTRT_CLASS(ShownNationInfo, "Game.dll", "Game", "ShownNationInfo", VantoEngine::NovaBehaviour)

@@ -11,6 +11,7 @@
 
 namespace Game
 {
+class EconomicTierRecord;
 class GameSession;
 class Nation;
 
@@ -31,5 +32,17 @@ public:
     Nation* GetFocusedOrPlayerNation();
     // usePlayer: the player's nation, shownNation untouched.
     Nation* GetShownNation(bool usePlayer);
+
+    // Figures of the shown nation (also called NationFigures); each needs the shown nation and the
+    // modules it reads (a null-reference failure otherwise).
+    // The world cycle manager's entry of the nation: the tier record its kind-26 module points at.
+    EconomicTierRecord& GetIndexEntry(bool usePlayer);
+    // The economy module's output ratio.
+    float GetEconomyFigure(bool usePlayer);
+    // The calendar date on which the nation's next stage period starts.
+    scriptrt::String* GetDateText(bool usePlayer);
+
+private:
+    Nation& RequireShownNation(bool usePlayer);
 };
 } // namespace Game

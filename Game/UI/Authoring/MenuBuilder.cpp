@@ -368,7 +368,7 @@ NationChoiceWindow* MenuBuilder::BuildNationChoiceWindow(VantoEngine::Transform*
 
     // The scenario buttons in a column on the left, their prototype asleep among them.
     VantoEngine::GameObject* scenarios = RectObject("Scenarios", panel);
-    Place(scenarios, {24.0f, 200.0f, Theme::kChoiceScenarioWidth, 520.0f});
+    Place(scenarios, Theme::ChoiceScenarioRect());
     auto* scenarioGrid = scenarios->AddComponent<VantoEngine::UI::GridLayoutGroup>();
     scenarioGrid->set_cellSize({Theme::kChoiceScenarioWidth, Theme::kChoiceScenarioHeight});
     scenarioGrid->set_spacing({0.0f, 8.0f});

@@ -248,9 +248,15 @@ constexpr float kChoiceNationHeight = 48.0f;
 constexpr float kChoiceButtonWidth = 160.0f;
 constexpr float kChoiceButtonHeight = 44.0f;
 // The panel leaves the time bar's strip at the top free.
+constexpr float kChoiceWindowHeight = 700.0f;
 constexpr VantoEngine::Rect ChoicePanelRect()
 {
-    return {0.0f, 0.0f, kReferenceWidth, 700.0f};
+    return {0.0f, 0.0f, kReferenceWidth, kChoiceWindowHeight};
+}
+// The scenario column, its top inside the panel: above it the time bar's strip holds the HUD.
+constexpr VantoEngine::Rect ChoiceScenarioRect()
+{
+    return {24.0f, 120.0f, kChoiceScenarioWidth, kChoiceWindowHeight - 144.0f};
 }
 constexpr VantoEngine::Rect ChoiceGridRect()
 {

@@ -20,6 +20,11 @@ void ModalBackdrop::OnShowing()
     if (HudCounterButton* button = HudCounterButton::GetInstance())
         button->SetInteractable(false);
     get_transform()->SetAsFirstSibling();
+    // The nation choice lies under every window of its canvas: the backdrop dims it too.
+    PanelManager* panels = PanelManager::GetInstance();
+    GameWindowBase* choice = VantoEngine::IsAlive(panels) ? panels->GetNationChoiceWindow() : nullptr;
+    if (VantoEngine::IsAlive(choice) && choice->get_transform()->get_parent() == get_transform()->get_parent())
+        choice->get_transform()->SetAsFirstSibling();
 }
 
 void ModalBackdrop::OnHiding()

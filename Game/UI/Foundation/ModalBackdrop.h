@@ -1,7 +1,8 @@
 #pragma once
 
 // The window that dims and blocks the screen behind pausing windows, opened and closed by count so
-// that several holders can keep it open at once. Drawn behind the other windows; silent.
+// that several holders can keep it open at once. Drawn behind the other windows but over the nation
+// choice, which lies under them all; silent.
 
 #include <cstdint>
 

@@ -9,9 +9,10 @@
 
 #include "Game/Model/Definitions/CultureRecords.h"
 #include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/World/WorldTestSupport.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Rules/Modules/StockSpending.h"
 #include "Game/UI/Hud/NationBadge.h"
 #include "Game/UI/Hud/NationTraitList.h"
 #include "Game/UI/Hud/StockSpendButton.h"
@@ -51,8 +52,8 @@ protected:
 
     void Stocks(int32_t points, int32_t cash) const
     {
-        Game::StockSpending::GetStock(*m_Nation).SetValue(points);
-        Game::StockSpending::GetPartner(*m_Nation).SetValue(cash);
+        Game::DebtModule::OfNation(*m_Nation).SetValue(points);
+        Game::IntValueModule::Of(m_Nation->GetStateSet()->GetTreasury())->SetValue(cash);
     }
 
     Game::Nation* m_Nation = nullptr;
@@ -123,6 +124,25 @@ TEST_F(NationWidgetsTest, TheSpendDialogOpensForThePlayerOnlyOverAStockAndTheLab
     auto* label = Make<Game::StockValueLabel>("Value");
     label->Refresh();
     EXPECT_EQ("30", Utf8(label->GetLabel()->get_text()));
+}
+
+// The scaled amount is the debt's monthly charge, shown as what it costs: negated, and 0 without debt.
+TEST_F(NationWidgetsTest, TheScaledAmountLabelShowsTheDebtsMonthlyChargeNegated)
+{
+    auto* label = Make<Game::StockScaledAmountLabel>("Charge");
+    Game::DebtModule& debt = Game::DebtModule::OfNation(*m_Nation);
+    Stocks(0, 50);
+    label->Refresh();
+    EXPECT_EQ("0", Utf8(label->GetLabel()->get_text()));
+    for (const float rate : {1.0f, 0.5f, 3.0f})
+    {
+        debt.chargeRate = rate;
+        Stocks(400, 50);
+        const int32_t charge = debt.GetMonthlyCharge();
+        ASSERT_GT(charge, 0) << rate;
+        label->Refresh();
+        EXPECT_EQ("-" + std::to_string(charge), Utf8(label->GetLabel()->get_text())) << rate;
+    }
 }
 
 TEST_F(NationWidgetsTest, TheFocusButtonKeepsItsNationForItsOwnKeyAndWarnsOfAnUnknownOne)

@@ -6,8 +6,8 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Rules/Modules/StockSpending.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Windows/AmountDialog.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -28,7 +28,12 @@ void ShowCount(VantoEngine::UI::Text* text, int32_t count)
 
 void StockValueLabel::Refresh()
 {
-    ShowCount(label, StockSpending::GetStock(Checked::Ref(GetNation(), "the shown nation")).GetValue());
+    ShowCount(label, DebtModule::OfNation(Checked::Ref(GetNation(), "the shown nation")).GetValue());
+}
+
+void StockScaledAmountLabel::Refresh()
+{
+    ShowCount(label, -DebtModule::OfNation(Checked::Ref(GetNation(), "the shown nation")).GetMonthlyCharge());
 }
 
 void StockSpendButton::Start()
@@ -42,7 +47,7 @@ void StockSpendButton::Refresh()
     if (!VantoEngine::IsAlive(countText) || !VantoEngine::IsAlive(spendButton))
         return;
     Nation& nation = Checked::Ref(GetNation(), "the shown nation");
-    const int32_t count = StockSpending::GetStock(nation).GetValue();
+    const int32_t count = DebtModule::OfNation(nation).GetValue();
     ShowCount(countText, count);
     // The lock comes first: a locked button keeps whatever visibility it had.
     if (VantoEngine::IsAlive(spendLock) && !spendLock->AllowsSpending())
@@ -56,7 +61,9 @@ void StockSpendButton::Refresh()
         return;
     }
     SetActiveIfChanged(spendButton->get_gameObject(), true);
-    const bool usable = StockSpending::GetPartner(nation).GetValue() > 0;
+    const NationStateSet& set = Checked::Ref(nation.GetStateSet(), "the shown nation's state set");
+    const bool usable =
+        Checked::Ref(IntValueModule::Of(set.GetTreasury()), "the shown nation's treasury").GetValue() > 0;
     if (spendButton->get_interactable() != usable)
         spendButton->set_interactable(usable);
 }
@@ -64,7 +71,7 @@ void StockSpendButton::Refresh()
 void StockSpendButton::OpenSpendDialog()
 {
     Nation* player = GameSession::GetPlayerNationStatic();
-    if (!VantoEngine::IsAlive(player) || StockSpending::GetStock(*player).GetValue() <= 0)
+    if (!VantoEngine::IsAlive(player) || DebtModule::OfNation(*player).GetValue() <= 0)
         return;
     PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
     Checked::Ref(VantoEngine::TryCast<AmountDialog>(panels.GetAmountDialog()), "the amount dialog").OpenFor(player);
@@ -76,6 +83,8 @@ SCRIPTRT_CLASS(SpendLock, "Game.dll", "Game", "SpendLock", VantoEngine::NovaBeha
 }
 
 SCRIPTRT_CLASS(StockValueLabel, "Game.dll", "Game", "StockValueLabel", NationComponent) {}
+
+SCRIPTRT_CLASS(StockScaledAmountLabel, "Game.dll", "Game", "StockScaledAmountLabel", NationComponent) {}
 
 SCRIPTRT_CLASS(StockSpendButton, "Game.dll", "Game", "StockSpendButton", NationComponent)
 {

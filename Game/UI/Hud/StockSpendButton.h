@@ -1,8 +1,9 @@
 #pragma once
 
-// The shown nation's stock: a label with its value, and a button that opens the amount dialog for
-// the player's nation, shown while the stock is not 0 and usable while there is cash, unless the
-// lock on its object forbids spending.
+// The shown nation's stock (its debt): a label with its value, a label with its monthly charge as the
+// amount it costs (negated), and a button that opens the amount dialog for the player's nation, shown
+// while the stock is not 0 and usable while there is cash, unless the lock on its object forbids
+// spending.
 
 #include "Game/UI/Foundation/NationComponent.h"
 
@@ -27,6 +28,13 @@ public:
 class StockValueLabel : public NationComponent
 {
     SCRIPTRT_MANAGED_CLASS(StockValueLabel)
+public:
+    void Refresh() override;
+};
+
+class StockScaledAmountLabel : public NationComponent
+{
+    SCRIPTRT_MANAGED_CLASS(StockScaledAmountLabel)
 public:
     void Refresh() override;
 };

@@ -6,7 +6,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Nations/Nation.h"
-#include "Game/Rules/Modules/StockSpending.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
@@ -40,7 +40,7 @@ void AmountDialog::OnHiding()
 void AmountDialog::OpenFor(Nation* nation)
 {
     dialogNation = &Checked::Ref(nation, "the dialog's nation");
-    maxAmount = StockSpending::GetMaxSpend(*dialogNation);
+    maxAmount = DebtModule::OfNation(*dialogNation).GetRepayable();
     Reset();
     UpdateText();
     Show();
@@ -59,9 +59,15 @@ void AmountDialog::OnSliderChanged(float value)
 
 void AmountDialog::Confirm()
 {
-    if (VantoEngine::IsAlive(dialogNation) && !StockSpending::Spend(*dialogNation, chosenAmount) && chosenAmount > 0)
-        GameLog::Info(
-            scriptrt::StringToUTF8(ScreenText::Fill(kNotSpentFormat, ScreenText::Utf16(std::to_string(chosenAmount)))));
+    if (VantoEngine::IsAlive(dialogNation))
+    {
+        DebtModule& stock = DebtModule::OfNation(*dialogNation);
+        const int32_t before = stock.GetValue();
+        stock.Repay(chosenAmount);
+        if (chosenAmount > 0 && stock.GetValue() == before)
+            GameLog::Info(scriptrt::StringToUTF8(
+                ScreenText::Fill(kNotSpentFormat, ScreenText::Utf16(std::to_string(chosenAmount)))));
+    }
     Hide();
 }
 

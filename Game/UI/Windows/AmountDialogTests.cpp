@@ -8,8 +8,8 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/DebtModule.h"
 #include "Game/Modules/IntValueModule.h"
-#include "Game/Rules/Modules/StockSpending.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/AmountDialog.h"
@@ -39,8 +39,9 @@ protected:
     }
 
     AmountDialog* Dialog() const { return VantoEngine::CheckedCast<AmountDialog>(Panels()->GetAmountDialog()); }
-    Game::IntValueModule& Points() const { return Game::StockSpending::GetStock(*m_Nation); }
-    Game::IntValueModule& Cash() const { return Game::StockSpending::GetPartner(*m_Nation); }
+    // The stock is the nation's debt, paid back from its cash.
+    Game::IntValueModule& Points() const { return Game::DebtModule::OfNation(*m_Nation); }
+    Game::IntValueModule& Cash() const { return *Game::IntValueModule::Of(m_Nation->GetStateSet()->GetTreasury()); }
     std::string Shown() const { return Utf8(Dialog()->amountText->get_text()); }
 
     void Stocks(int32_t points, int32_t cash) const

@@ -16,6 +16,7 @@
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Testing/ScreenDriver.h"
 #include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Runtime/Input/InputManager.h"
@@ -152,5 +153,29 @@ TEST_F(NationChoicePixelTest, TheGridCellsSitAtTheirPaddingAndSpacing)
         m_Hud = {};
         m_Scene.reset();
     }
+}
+// The tutorial prompt over the choice dims it: the window's colour under the backdrop's, where the
+// popup does not reach (the back button's row, left of the popup).
+TEST_F(NationChoicePixelTest, TheTutorialPromptDimsTheChoiceBehindIt)
+{
+    VANTO_START_UI_PIXEL_DEVICE();
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    Game::NationChoiceWindow* window = OpenChoice(4);
+    ASSERT_NE(nullptr, window);
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    Game::GameWindowBase* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    Draw();
+    const VantoEngine::Color backdrop = Theme::kBackdropColour;
+    auto dim = [&](VantoEngine::Color under)
+    {
+        auto mix = [&](float below) { return static_cast<int>(below * 255.0f * (1.0f - backdrop.a) + 0.5f); };
+        return PixelRGB{mix(under.r), mix(under.g), mix(under.b)};
+    };
+    const VantoEngine::Rect back = Theme::ChoiceBackRect();
+    ExpectPixel(static_cast<int>(back.get_xMax()) + 20, static_cast<int>(back.get_y()) + 4, dim(Theme::kWindowColour),
+                3, "the choice's panel beside Back, dimmed");
+    ExpectPixel(static_cast<int>(back.get_x()) + 4, static_cast<int>(back.get_y()) + 4, dim(Theme::kButtonColour), 3,
+                "the Back button, dimmed");
 }
 } // namespace nationchoicepixeltests

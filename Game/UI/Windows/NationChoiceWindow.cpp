@@ -398,9 +398,10 @@ bool NationChoiceWindow::ConfirmWarnings()
         return true;
     auto* accept =
         static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&StartChosenGame>(PopupAction::StaticClass(), this));
-    startWarning = PopupWindow::ShowChoice(
-        accept, nullptr, TextTable::LookUp(warningTitleKey),
-        WarningText(warnings, TextTable::LookUp(weakNationKey), TextTable::LookUp(blocKey)), 0, false, nullptr);
+    startWarning =
+        PopupWindow::ShowChoice(accept, nullptr, TextTable::LookUp(warningTitleKey),
+                                WarningText(warnings, TextTable::LookUp(weakNationKey), TextTable::LookUp(blocKey)), 0,
+                                kQuestionsPause, nullptr);
     return false;
 }
 
@@ -473,8 +474,8 @@ scriptrt::Enumerator NationChoiceWindow::MakeTutorialPrompt()
         co_return;
     auto* accept =
         static_cast<PopupAction*>(scriptrt::DelegateFromFunction<&PlayTutorial>(PopupAction::StaticClass(), this));
-    PopupWindow::ShowChoice(accept, nullptr, nullptr, TextTable::LookUp(Keys::kTutorialPromptTextKey), 0, false,
-                            nullptr);
+    PopupWindow::ShowChoice(accept, nullptr, nullptr, TextTable::LookUp(Keys::kTutorialPromptTextKey), 0,
+                            kQuestionsPause, nullptr);
 }
 
 void NationChoiceWindow::BackToMainMenu()

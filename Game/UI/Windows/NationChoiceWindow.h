@@ -44,6 +44,8 @@ public:
     static constexpr VantoEngine::Color kSelectedTint{0.24f, 0.52f, 0.30f, 1.0f};
     static constexpr VantoEngine::Color kPlainTint{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float kTutorialPromptSeconds = 0.5f;
+    // Its two questions are modal: the backdrop dims and blocks the choice behind them.
+    static constexpr bool kQuestionsPause = true;
     static constexpr int32_t kSwitchFrames = 3;
 
     // What ConfirmWarnings finds: which of the two warnings apply.

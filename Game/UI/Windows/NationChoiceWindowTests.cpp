@@ -13,7 +13,6 @@
 #include "Game/Data/Keys.h"
 #include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Data/Saves/SaveGameManager.h"
-#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Diplomacy/Blocs/Bloc.h"
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Nations/Nation.h"
@@ -23,6 +22,7 @@
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
@@ -74,12 +74,6 @@ protected:
     }
 
     static scriptrt::String* TutorialKey() { return scriptrt::StringNew(Game::Keys::kTutorialPromptPreference); }
-    static void MarkFirstScenarioAsTutorial()
-    {
-        scriptrt::TypedArray<Game::ScenarioDefinition*>* scenarios = Game::GameSession::GetCurrent()->GetScenarios();
-        ASSERT_TRUE(scenarios != nullptr && scenarios->Length() > 0);
-        (*scenarios)[0]->tutorial = true;
-    }
 
     // The description's scene live, its session started and its new game prepared, as the game scene's
     // load prepares it; the generator seeded first.
@@ -279,7 +273,7 @@ TEST_F(NationChoiceTest, TheTutorialPromptShowsOnlyWhileItsPreferenceAllows)
 {
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
-    MarkFirstScenarioAsTutorial();
+    livegametestsupport::MarkFirstScenarioAsTutorial();
     ASSERT_NE(nullptr, OpenChoice());
     Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
     EXPECT_FALSE(popup->IsShown()) << "the prompt waits half a second of game time";
@@ -299,6 +293,37 @@ TEST_F(NationChoiceTest, WithoutATutorialScenarioThePromptIsNotShownAndItsShowin
     Driver().Frames(60);
     EXPECT_FALSE(m_Hud.panels->GetPopupWindow()->IsShown());
     EXPECT_FALSE(VantoEngine::PlayerPrefs::HasKey(TutorialKey()));
+}
+
+// The prompt over the choice is modal: the backdrop comes up between them, dimming the choice, and a
+// tap on the choice's Play behind it asks nothing; answered, the backdrop goes and the clock runs again.
+TEST_F(NationChoiceTest, TheTutorialPromptDimsTheChoiceBehindItAndTakesItsTaps)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    livegametestsupport::MarkFirstScenarioAsTutorial();
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    const bool ranBefore = !m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+    ASSERT_TRUE(backdrop->IsShown());
+    const int32_t under = window->get_transform()->GetSiblingIndex();
+    const int32_t dim = backdrop->get_transform()->GetSiblingIndex();
+    EXPECT_LT(under, dim) << "drawn over the choice";
+    EXPECT_LT(dim, popup->get_transform()->GetSiblingIndex()) << "and under the prompt";
+
+    Driver().Tap(Button(window, "Play"));
+    Driver().Frames(3);
+    Game::WindowQueue* queue = m_Hud.panels->GetWindowQueue();
+    EXPECT_EQ(0, queue->WaitingMessageCount()) << "the tap behind the prompt reached nothing";
+    EXPECT_NE(Game::GameSession::kStatePlaying, m_Session->GetGameState());
+
+    popup->ChooseSecond();
+    Driver().Frame();
+    EXPECT_FALSE(backdrop->IsShown());
+    EXPECT_EQ(ranBefore, !m_Session->GetClock()->IsPaused());
 }
 
 TEST_F(NationChoiceTest, TheTutorialPromptOnceShownAsksNothingMore)

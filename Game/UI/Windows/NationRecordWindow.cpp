@@ -5,6 +5,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Windows/PickWindowClock.h"
 
 namespace Game
 {
@@ -37,6 +38,17 @@ void NationRecordWindow::ShowPeriodChoice(Nation* nation)
     ShowNation(nation);
     clockKeptStopped = keptStopped;
     clock.Pause();
+    PickWindowClock::SetTimeButtons(false);
+    holdsTimeButtons = true;
+}
+
+void NationRecordWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    if (!holdsTimeButtons)
+        return;
+    holdsTimeButtons = false;
+    PickWindowClock::SetTimeButtons(true);
 }
 
 void NationRecordWindow::ApplyAndClose(int32_t kind)

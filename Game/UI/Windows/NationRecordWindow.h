@@ -2,7 +2,8 @@
 
 // The window over a nation's record. While the nation's stage period waits for its resolution, the
 // window's module entry panels show the three choice modules, and a click on one of them confirms
-// its kind: the clock runs again, the nation takes the choice, and the window closes.
+// its kind: the clock runs again, the nation takes the choice, and the window closes. While the choice
+// holds the clock the time bar's buttons are off, as under every window that stops the game.
 
 #include <cstdint>
 
@@ -21,8 +22,11 @@ public:
     // The period choice found the clock already stopped (by the player or another window): its confirm
     // leaves it stopped.
     bool clockKeptStopped = false;
+    // The period choice switched the time bar's buttons off; the hide switches them on again.
+    bool holdsTimeButtons = false;
 
     void RegisterWithPanelManager() override;
+    void OnHiding() override;
 
     Nation* GetRecordNation() const { return recordNation; }
     // Shows the window over the nation, its panels refreshed for it.

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "Game/Model/Nations/Nation.h"
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Actions/NationActionDefinition.h"
-#include "Game/Rules/Modules/StockSpending.h"
 #include "Game/Rules/Projects/NationProject.h"
 #include "Game/Rules/Projects/ProjectProgress.h"
 #include "Game/UI/Authoring/Theme.h"
@@ -70,10 +71,12 @@ protected:
         }
         return project;
     }
+    Game::IntValueModule& Treasury() const { return *Game::IntValueModule::Of(m_Player->GetStateSet()->GetTreasury()); }
+    Game::IntValueModule& Primary() const { return *Game::IntValueModule::Of(m_Player->GetPrimaryModule()); }
     void Fund(int32_t treasury, int32_t primary) const
     {
-        Game::StockSpending::GetPartner(*m_Player).SetValue(treasury);
-        Game::StockSpending::GetStock(*m_Player).SetValue(primary);
+        Treasury().SetValue(treasury);
+        Primary().SetValue(primary);
     }
     void Show(NationProject* project)
     {
@@ -156,8 +159,8 @@ TEST_F(ProjectWindowTest, ATappedBuildTakesTheCostsAndKeepsTheButtonBusyWhileIts
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(1, record->count);
     EXPECT_EQ(5, record->remainingDays);
-    EXPECT_EQ(30, Game::StockSpending::GetPartner(*m_Player).GetValue());
-    EXPECT_EQ(400, Game::StockSpending::GetStock(*m_Player).GetValue());
+    EXPECT_EQ(30, Treasury().GetValue());
+    EXPECT_EQ(400, Primary().GetValue());
     Driver().Frame();
     EXPECT_EQ("1", Utf8(Window()->doneCountText->get_text()));
     EXPECT_TRUE(Active(Row().daysObject));
@@ -168,7 +171,7 @@ TEST_F(ProjectWindowTest, ATappedBuildTakesTheCostsAndKeepsTheButtonBusyWhileIts
     // A second tap while the build runs is refused by the record and takes nothing.
     Driver().Tap("MainCanvas(Clone)/ProjectWindow/Root/Panel/OpenPage/BuildRow/Build");
     EXPECT_EQ(1, record->count);
-    EXPECT_EQ(400, Game::StockSpending::GetStock(*m_Player).GetValue());
+    EXPECT_EQ(400, Primary().GetValue());
 
     for (int32_t day = 0; day < 5; ++day)
         project->AdvanceDay();

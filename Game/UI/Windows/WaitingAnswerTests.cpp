@@ -18,7 +18,10 @@
 #include "Game/Diplomacy/Events/ScenarioEventDefinition.h"
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/BinaryStream.h"
+#include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
@@ -26,6 +29,7 @@
 #include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Settings/PlayerPrefs.h"
 #include "Testing/LogCapture.h"
+#include "UILibrary/Controls/Button.h"
 
 namespace waitinganswertests
 {
@@ -125,6 +129,14 @@ protected:
         }
         return event;
     }
+    static bool TimeButtonsEnabled()
+    {
+        Game::TimeControlBar& bar = Game::Checked::Ref(Game::TimeControlBar::GetInstance(), "the time bar");
+        for (Game::StateToggle* toggle : {bar.pauseToggle, bar.normalToggle, bar.fastToggle})
+            if (!toggle->GetButton()->get_enabled())
+                return false;
+        return true;
+    }
     static Game::ScenarioEventPopup* Popup() { return Game::ScenarioEventPopupHolder::GetCurrent()->popup; }
     bool PopupOpen()
     {
@@ -155,11 +167,17 @@ TEST_F(WaitingAnswerTest, ThePeriodStartOpensTheRecordWindowPausedAndATappedChoi
     EXPECT_TRUE(Clock()->IsPaused()) << "the clock waits for the player's choice";
     ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
     EXPECT_EQ(m_Player, Window()->GetRecordNation());
+    EXPECT_FALSE(TimeButtonsEnabled()) << "the choice holds the clock";
+    // The time bar's buttons take no tap while the choice waits.
+    Driver().Tap("HudCanvas/TimeBar/Fast");
+    Driver().Frame();
+    EXPECT_TRUE(Clock()->IsPaused()) << "fast was not taken";
 
     TapChoice();
     EXPECT_FALSE(m_Player->HasPendingChoice()) << "the tap resolves the period";
     EXPECT_FALSE(Window()->IsShown());
     EXPECT_FALSE(Clock()->IsPaused());
+    EXPECT_TRUE(TimeButtonsEnabled()) << "the hide gives the time bar back";
     EXPECT_EQ(1, Clock()->GetSpeedIndex()) << "the speed the player had";
     m_Game.PlayDays(1);
     EXPECT_EQ(day + 1, Clock()->GetDay());
@@ -182,10 +200,13 @@ TEST_F(WaitingAnswerTest, AChoiceMadeWhileTheClockWasAlreadyStoppedLeavesItStopp
     Game::Nation::Screens.showPeriodChoice(m_Player);
     ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
 
+    EXPECT_FALSE(TimeButtonsEnabled());
+
     TapChoice();
     EXPECT_FALSE(m_Player->HasPendingChoice());
     EXPECT_FALSE(Window()->IsShown());
     EXPECT_TRUE(Clock()->IsPaused()) << "the choice starts only a clock it stopped";
+    EXPECT_TRUE(TimeButtonsEnabled());
 }
 
 // Saved while the choice waits: the loaded game opens the window again, and its choice runs the clock.
