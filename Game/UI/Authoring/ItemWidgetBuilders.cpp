@@ -3,7 +3,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemActionRow.h"
-#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -49,12 +49,12 @@ ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, Va
 }
 } // namespace
 
-ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
+ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button = PushButton("ItemEntryCard", parent, rect, Theme::kItemOpenColour);
     // The background shows the display state as it is: no tint over it.
     button->set_transition(VantoEngine::UI::TransitionKind::None);
-    auto* card = button->get_gameObject()->AddComponent<ItemEntryView>();
+    auto* card = button->get_gameObject()->AddComponent<ItemEntryCard>();
     card->background = button->GetComponent<VantoEngine::UI::Image>();
     card->background->set_sprite(sprite);
     card->colourOpen = Theme::kItemOpenColour;
@@ -72,6 +72,8 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->indentLayout = layout;
     // Each row shows and hides itself; the card lays out only those shown.
     card->nameText = CardRow("Name", rows->get_transform(), width);
+    card->descriptionText = CardRow("Description", rows->get_transform(), width);
+    card->descriptionObject = card->descriptionText->get_transform()->get_parent()->get_gameObject();
     card->statusText = CardRow("Status", rows->get_transform(), width);
     card->moneyRow = CardRow("Money", rows->get_transform(), width);
     card->actionPointRow = CardRow("ActionPoints", rows->get_transform(), width);
@@ -85,6 +87,21 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
                              ->get_gameObject();
     card->revokeMarker->SetActive(false);
     Bind(button, card, "OnClick");
+    // The main button runs the same start or revoke; its caption says which.
+    const float row = Theme::kItemCardRowHeight;
+    card->mainButton = PushButton("Main", button->get_transform(),
+                                  {rect.get_width() - Theme::kItemCardButtonWidth - 4.0f, 4.0f,
+                                   Theme::kItemCardButtonWidth, row},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
+    card->mainButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    card->mainButton->set_transition(VantoEngine::UI::TransitionKind::None);
+    card->mainButtonCaption = InertLabel("Caption", card->mainButton->get_transform(),
+                                         {0.0f, 0.0f, Theme::kItemCardButtonWidth, row});
+    card->mainButtonCaption->set_color(Theme::kRunCaptionColour);
+    card->mainButtonCaption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    card->enabledColour = Theme::kUsableColour;
+    card->disabledColour = Theme::kUnusableColour;
+    Bind(card->mainButton, card, "OnClick");
     return card;
 }
 

@@ -87,7 +87,8 @@ constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",        "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow",     "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
     "BlocEditWindow",     "PopupWindow",       "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
-    "ProjectWindow",      "ItemRequestWindow", "ItemDependentsWindow"};
+    "ProjectWindow",      "ItemRequestWindow", "ItemDependentsWindow",
+    "ResolutionConfirmWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {

@@ -16,7 +16,7 @@
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"

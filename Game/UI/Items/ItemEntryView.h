@@ -75,12 +75,12 @@ public:
 
     // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
     // (its earlier entry no longer).
-    void Bind(NationItemEntry* shown);
+    virtual void Bind(NationItemEntry* shown);
     void Unbind();
     NationItemEntry* GetEntry() const { return entry; }
     // The shown state recomputed from the entry and applied.
     void Refresh() override;
-    void ApplyDisplayType(int32_t type);
+    virtual void ApplyDisplayType(int32_t type);
     int32_t GetDisplayType() const { return displayType; }
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.

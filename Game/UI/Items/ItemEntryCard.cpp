@@ -1,0 +1,82 @@
+#include "Game/UI/Items/ItemEntryCard.h"
+
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace Game
+{
+namespace
+{
+const VantoEngine::Color kCanColour{1.0f, 1.0f, 1.0f, 1.0f};
+const VantoEngine::Color kCannotColour{0.5f, 0.5f, 0.5f, 1.0f};
+} // namespace
+
+void ItemEntryCard::Construct()
+{
+    primaryCaptionKey = scriptrt::StringNew(kPrimaryCaptionKey);
+    secondaryCaptionKey = scriptrt::StringNew(kSecondaryCaptionKey);
+}
+
+void ItemEntryCard::Bind(NationItemEntry* shown)
+{
+    ItemEntryView::Bind(shown);
+    if (entry == nullptr || entry != shown)
+        return;
+    if (descriptionObject != nullptr && descriptionText != nullptr)
+    {
+        scriptrt::String* text = entry->GetDescription();
+        const bool any = !ScreenText::IsNullOrEmpty(text);
+        SetActiveIfChanged(descriptionObject, any);
+        if (any)
+            descriptionText->set_text(text);
+    }
+    primaryCaption = TextTable::LookUp(primaryCaptionKey);
+    secondaryCaption = TextTable::LookUp(secondaryCaptionKey);
+    // The button's state was set before the captions were known.
+    ApplyDisplayType(displayType);
+}
+
+void ItemEntryCard::ApplyDisplayType(int32_t type)
+{
+    ItemEntryView::ApplyDisplayType(type);
+    if (mainButton == nullptr)
+        return;
+    const bool enabled = type == 0 || (type == 2 && entry != nullptr && !entry->IsPermanent());
+    mainButton->set_interactable(enabled);
+    if (mainButtonCaption != nullptr)
+        mainButtonCaption->set_text(type == 2 ? secondaryCaption : primaryCaption);
+    VantoEngine::UI::Graphic* graphic = mainButton->get_targetGraphic();
+    if (graphic == nullptr)
+        return;
+    graphic->set_color(enabled ? enabledColour : disabledColour);
+    Nation* player = GetSessionPlayerNation();
+    if (entry == nullptr || player == nullptr)
+        return;
+    // Whether the player can do it now, always in white and grey.
+    bool white = enabled;
+    if (entry->IsCompleted())
+        white = !entry->IsPermanent() && entry->CanRevoke(player);
+    else if (type == 0)
+        white = entry->CanStart(player);
+    graphic->set_color(white ? kCanColour : kCannotColour);
+}
+
+SCRIPTRT_CLASS(ItemEntryCard, "Game.dll", "Game", "ItemEntryCard", ItemEntryView)
+{
+    using Self = ItemEntryCard;
+    c.AddField("primaryCaptionKey", &Self::primaryCaptionKey);
+    c.AddField("secondaryCaptionKey", &Self::secondaryCaptionKey);
+    c.AddField("enabledColour", &Self::enabledColour);
+    c.AddField("disabledColour", &Self::disabledColour);
+    c.AddField("mainButton", &Self::mainButton);
+    c.AddField("mainButtonCaption", &Self::mainButtonCaption);
+    c.AddField("descriptionObject", &Self::descriptionObject);
+    c.AddField("descriptionText", &Self::descriptionText);
+    c.AddMethod<&Self::Construct>(".ctor");
+}
+} // namespace Game
