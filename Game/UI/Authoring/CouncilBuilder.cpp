@@ -22,13 +22,13 @@ VantoEngine::UI::Text* CouncilText(const char* name, VantoEngine::Transform* par
     return text;
 }
 
-CostValueRow CostRow(const char* name, const char* captionKey, VantoEngine::Transform* parent, float y, float width)
+CostValueRow* CostRow(const char* name, const char* captionKey, VantoEngine::Transform* parent, float y, float width)
 {
     const float row = Theme::kItemRequestRowHeight;
     VantoEngine::GameObject* root = RectObject(name, parent);
     Place(root, {0.0f, y, width, row});
     KeyedCaption(root->get_transform(), {0.0f, 0.0f, width / 2.0f, row}, captionKey);
-    return {root, CouncilText("Value", root->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, row})};
+    return CostValueRow::New(root, CouncilText("Value", root->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, row}));
 }
 } // namespace
 

@@ -103,6 +103,8 @@ TEST_F(SmallNationComponentsTest, TheHudsResolutionConfirmationHidesWhatCostsNot
 {
     auto* window = dynamic_cast<Game::ResolutionConfirmWindow*>(Panels()->GetResolutionConfirmWindow());
     ASSERT_NE(nullptr, window) << "the HUD registers its confirmation";
+    ASSERT_NE(nullptr, window->moneyRow) << "its rows are the scene's data";
+    ASSERT_NE(nullptr, window->actionPointRow);
     Game::Resolution* resolution = Game::Resolution::New();
     resolution->CostsResolved = true;
     resolution->TreasuryCost = 0;
@@ -112,8 +114,9 @@ TEST_F(SmallNationComponentsTest, TheHudsResolutionConfirmationHidesWhatCostsNot
         resolution, [](Game::Resolution*, void* context) { ++*static_cast<int32_t*>(context); }, nullptr, &confirmed);
     ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the confirmation"));
     EXPECT_TRUE(window->costObject->get_activeSelf());
-    EXPECT_FALSE(window->moneyRow.root->get_activeSelf()) << "no treasury cost";
-    EXPECT_EQ("4", screentestsupport::Utf8(window->actionPointRow.text->get_text()));
+    EXPECT_FALSE(window->moneyRow->root->get_activeSelf()) << "no treasury cost";
+    EXPECT_EQ("4", screentestsupport::Utf8(window->actionPointRow->text->get_text()));
+    Driver().Frame(); // laid out
     Driver().Tap("MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Confirm");
     EXPECT_EQ(1, confirmed);
     EXPECT_FALSE(window->IsShown());
@@ -123,6 +126,7 @@ TEST_F(SmallNationComponentsTest, TheHudsResolutionConfirmationHidesWhatCostsNot
         resolution, [](Game::Resolution*, void* context) { ++*static_cast<int32_t*>(context); }, nullptr, &confirmed);
     ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the confirmation again"));
     EXPECT_FALSE(window->costObject->get_activeSelf()) << "both costs 0";
+    Driver().Frame();
     Driver().Tap("MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Cancel");
     EXPECT_EQ(1, confirmed) << "cancelled, not confirmed";
     EXPECT_FALSE(window->IsShown());
