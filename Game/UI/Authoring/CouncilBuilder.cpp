@@ -28,7 +28,8 @@ CostValueRow* CostRow(const char* name, const char* captionKey, VantoEngine::Tra
     VantoEngine::GameObject* root = RectObject(name, parent);
     Place(root, {0.0f, y, width, row});
     KeyedCaption(root->get_transform(), {0.0f, 0.0f, width / 2.0f, row}, captionKey);
-    return CostValueRow::New(root, CouncilText("Value", root->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, row}));
+    return CostValueRow::New(root,
+                             CouncilText("Value", root->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, row}));
 }
 } // namespace
 
@@ -56,8 +57,7 @@ void HudBuilder::BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, Va
     window->moneyRow = CostRow("Money", "council.confirm.money", costs->get_transform(), row, width);
     window->actionPointRow = CostRow("ActionPoints", "council.confirm.points", costs->get_transform(), 0.0f, width);
     const float button = (width - margin) / 2.0f;
-    CaptionedButton("Confirm", "item.request.confirm", panel, {margin, margin, button, row}, window, "Confirm",
-                    sprite);
+    CaptionedButton("Confirm", "item.request.confirm", panel, {margin, margin, button, row}, window, "Confirm", sprite);
     CaptionedButton("Cancel", "item.request.dismiss", panel, {margin * 2.0f + button, margin, button, row}, window,
                     "Cancel", sprite);
 }

@@ -28,12 +28,13 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemFocusButton.h"
-#include "Game/UI/Items/ItemEntryCard.h"
+#include "Game/UI/Items/ItemRelationIcon.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
-#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/ScreenHooks.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -78,7 +79,8 @@ protected:
               std::pair{"item.entry.running", "In progress"}, std::pair{"item.entry.runningFormat", "{0} days left"},
               std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"},
               std::pair{"item.request.actionCount", "{0} days"}, std::pair{"item.card.start", "Start"},
-              std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.entry.start", "Start this item?"}})
+              std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.relation.linked", "Excludes {0}"},
+              std::pair{"item.entry.start", "Start this item?"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -813,5 +815,77 @@ TEST_F(ItemEntryViewTest, TheCardsDescriptionLineHidesWhenEmptyAndItsMainButtonS
     EXPECT_EQ(1u, m_Items->orders.size()) << "started once";
     EXPECT_EQ(1, card->GetDisplayType());
     EXPECT_FALSE(card->mainButton->get_interactable());
+}
+
+TEST_F(ItemEntryViewTest, TheEffectRowsShowWhatTheItemWouldAddAndACompletedOneWhatItAdded)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->resourceUpkeep = 3;
+    card->Bind(m_Roads);
+    ASSERT_TRUE(Shown(card->effectRowA));
+    EXPECT_EQ("3", Utf8(card->effectRowA->get_text()));
+    EXPECT_FALSE(Shown(card->effectRowB)) << "no second amount";
+    m_Roads->appliedResourceUpkeep = 3;
+    m_Roads->data->resourceUpkeep = 5;
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    EXPECT_EQ(2, card->GetDisplayType());
+    EXPECT_EQ("3", Utf8(card->effectRowA->get_text())) << "what it added when it completed";
+}
+
+TEST_F(ItemEntryViewTest, RelationIconsMarkAnUnfinishedPrerequisiteAndLinkAnExcludedItem)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    ASSERT_EQ(1, card->linkedIcons->Count());
+    Game::ItemRelationIcon* prerequisite = (*card->prerequisiteIcons)[0];
+    Game::ItemRelationIcon* linked = (*card->linkedIcons)[0];
+    EXPECT_TRUE(card->relationContainer->get_activeSelf());
+    EXPECT_TRUE(prerequisite->notCompletedMark->get_activeSelf()) << "roads not completed";
+    EXPECT_FALSE(prerequisite->linkMark->get_activeSelf());
+    EXPECT_TRUE(linked->linkMark->get_activeSelf());
+    EXPECT_FALSE(linked->notCompletedMark->get_activeSelf());
+    ASSERT_TRUE(linked->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Excludes harbours"}),
+              screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+    ASSERT_TRUE(prerequisite->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"roads"}), screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    card->Bind(m_Railways);
+    EXPECT_FALSE(prerequisite->notCompletedMark->get_activeSelf()) << "done now, the same icon rebound";
+    // An item relating to nothing: no icon, the container hidden.
+    card->Bind(m_Census);
+    EXPECT_EQ(0, card->prerequisiteIcons->Count());
+    EXPECT_EQ(0, card->linkedIcons->Count());
+    EXPECT_FALSE(card->relationContainer->get_activeSelf());
+}
+
+TEST_F(ItemEntryViewTest, ADefinitionAloneShowsItsKeyCostsAndAPlaceholderPerRelatedKey)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = scriptrt::StringNew("canals");
+    node->fixedResourceCost = 200;
+    node->budgetCost = 2.9f;
+    node->duration = 12;
+    node->prerequisiteKeys = scriptrt::List<scriptrt::String*>::New();
+    for (const char* key : {"roads", "harbours"})
+        node->prerequisiteKeys->Add(scriptrt::StringNew(key));
+    card->BindDefinition(node);
+    EXPECT_EQ(nullptr, card->GetEntry()) << "no entry followed";
+    EXPECT_EQ("canals", Utf8(card->nameText->get_text()));
+    EXPECT_EQ("100/200", Utf8(card->moneyRow->get_text()));
+    EXPECT_EQ(kRed, card->moneyRow->get_color());
+    EXPECT_FALSE(Shown(card->actionPointRow));
+    EXPECT_EQ("0/2", Utf8(card->poolRow->get_text())) << "2.9 truncated";
+    EXPECT_EQ("12", Utf8(card->durationRow->get_text()));
+    EXPECT_EQ(2, card->prerequisiteIcons->Count());
+    EXPECT_EQ(0, card->linkedIcons->Count()) << "the earlier entry's linked icon gone";
+    EXPECT_TRUE(card->relationContainer->get_activeSelf());
+    // Its change no longer reaches the card.
+    m_Railways->SetStatus(NationItemEntry::kStatusCompleted);
+    EXPECT_EQ("canals", Utf8(card->nameText->get_text()));
 }
 } // namespace itementryviewtests

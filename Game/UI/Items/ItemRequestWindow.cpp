@@ -35,9 +35,9 @@ void ShowSignedValue(VantoEngine::UI::Text* line, int32_t value, bool negate)
     if (line == nullptr || value == 0)
         return;
     const int64_t shown = negate ? -static_cast<int64_t>(value) : value;
-    line->set_text(negate && shown > 0
-                       ? ScreenText::Fill(ItemRequestWindow::kRefundFormat, ScreenText::Chars(ScreenText::Number(shown)))
-                       : ScreenText::Number(shown));
+    line->set_text(negate && shown > 0 ? ScreenText::Fill(ItemRequestWindow::kRefundFormat,
+                                                          ScreenText::Chars(ScreenText::Number(shown)))
+                                       : ScreenText::Number(shown));
 }
 
 int32_t FreePoolOf(Nation* nation)
@@ -227,16 +227,15 @@ void ItemRequestWindow::FillActions(ItemRegistryEntry* entry, bool reversed, Nat
         ++used;
         NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
         const bool concerns = ActionConcernsTarget(*action);
-        row->Setup(action, reversed ? 1.0f : 0.0f, concerns ? target : nullptr, concerns ? province : nullptr,
-                   nullptr, nullptr);
+        row->Setup(action, reversed ? 1.0f : 0.0f, concerns ? target : nullptr, concerns ? province : nullptr, nullptr,
+                   nullptr);
         // A timed action lasts the item's effect days: the row says how long.
         VantoEngine::UI::Text* label = row->GetDetailText();
         if (action->tracking == NationActionDefinition::kTrackingTimed && entry->GetEffectDays() > 0 &&
             label != nullptr && row->get_gameObject()->get_activeSelf())
         {
-            scriptrt::String* days =
-                ScreenText::Fill(ScreenText::Chars(actionCountText),
-                                 ScreenText::Chars(ScreenText::Number(entry->GetEffectDays())));
+            scriptrt::String* days = ScreenText::Fill(ScreenText::Chars(actionCountText),
+                                                      ScreenText::Chars(ScreenText::Number(entry->GetEffectDays())));
             std::u16string text(ScreenText::Chars(label->get_text()));
             text += ScreenText::Chars(ScreenText::Fill(kActionCountSuffix, ScreenText::Chars(days)));
             label->set_text(scriptrt::StringNewUTF16(text.data(), text.size()));
