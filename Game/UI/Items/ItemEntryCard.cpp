@@ -24,21 +24,19 @@ void ItemEntryCard::Construct()
 
 void ItemEntryCard::Bind(NationItemEntry* shown)
 {
+    // The captions are fixed texts: resolved once, before the bind applies the state that shows one.
+    if (primaryCaption == nullptr)
+        primaryCaption = TextTable::LookUp(primaryCaptionKey);
+    if (secondaryCaption == nullptr)
+        secondaryCaption = TextTable::LookUp(secondaryCaptionKey);
     ItemEntryView::Bind(shown);
-    if (entry == nullptr || entry != shown)
+    if (entry == nullptr || entry != shown || descriptionObject == nullptr || descriptionText == nullptr)
         return;
-    if (descriptionObject != nullptr && descriptionText != nullptr)
-    {
-        scriptrt::String* text = entry->GetDescription();
-        const bool any = !ScreenText::IsNullOrEmpty(text);
-        SetActiveIfChanged(descriptionObject, any);
-        if (any)
-            descriptionText->set_text(text);
-    }
-    primaryCaption = TextTable::LookUp(primaryCaptionKey);
-    secondaryCaption = TextTable::LookUp(secondaryCaptionKey);
-    // The button's state was set before the captions were known.
-    ApplyDisplayType(displayType);
+    scriptrt::String* text = entry->GetDescription();
+    const bool any = !ScreenText::IsNullOrEmpty(text);
+    SetActiveIfChanged(descriptionObject, any);
+    if (any)
+        descriptionText->set_text(text);
 }
 
 void ItemEntryCard::ApplyDisplayType(int32_t type)

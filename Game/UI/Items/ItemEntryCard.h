@@ -34,7 +34,7 @@ public:
     scriptrt::String* secondaryCaption = nullptr;
 
     void Construct();
-    // The view's bind, then the description line (hidden when empty) and the two captions.
+    // The two captions (resolved once), the view's bind, then the description line (hidden when empty).
     void Bind(NationItemEntry* shown) override;
     // The view's, then the main button: enabled to start (type 0) or to revoke a revocable completed
     // item (type 2), white exactly when the player can do that now, grey otherwise.
