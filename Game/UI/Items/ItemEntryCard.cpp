@@ -45,23 +45,28 @@ void ItemEntryCard::ApplyDisplayType(int32_t type)
     if (mainButton == nullptr)
         return;
     const bool enabled = type == 0 || (type == 2 && entry != nullptr && !entry->IsPermanent());
-    mainButton->set_interactable(enabled);
-    if (mainButtonCaption != nullptr)
-        mainButtonCaption->set_text(type == 2 ? secondaryCaption : primaryCaption);
+    // A tree binds many cards at once: the button is touched only where its state changes.
+    if (mainButton->get_interactable() != enabled)
+        mainButton->set_interactable(enabled);
+    scriptrt::String* caption = type == 2 ? secondaryCaption : primaryCaption;
+    if (mainButtonCaption != nullptr && mainButtonCaption->get_text() != caption)
+        mainButtonCaption->set_text(caption);
     VantoEngine::UI::Graphic* graphic = mainButton->get_targetGraphic();
     if (graphic == nullptr)
         return;
-    graphic->set_color(enabled ? enabledColour : disabledColour);
-    Nation* player = GetSessionPlayerNation();
-    if (entry == nullptr || player == nullptr)
-        return;
+    VantoEngine::Color colour = enabled ? enabledColour : disabledColour;
     // Whether the player can do it now, always in white and grey.
-    bool white = enabled;
-    if (entry->IsCompleted())
-        white = !entry->IsPermanent() && entry->CanRevoke(player);
-    else if (type == 0)
-        white = entry->CanStart(player);
-    graphic->set_color(white ? kCanColour : kCannotColour);
+    if (Nation* player = entry != nullptr ? GetSessionPlayerNation() : nullptr)
+    {
+        bool white = enabled;
+        if (entry->IsCompleted())
+            white = !entry->IsPermanent() && entry->CanRevoke(player);
+        else if (type == 0)
+            white = entry->CanStart(player);
+        colour = white ? kCanColour : kCannotColour;
+    }
+    if (graphic->get_color() != colour)
+        graphic->set_color(colour);
 }
 
 SCRIPTRT_CLASS(ItemEntryCard, "Game.dll", "Game", "ItemEntryCard", ItemEntryView)
