@@ -29,6 +29,7 @@
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Model/Session/HeadlessPlay.h"
+#include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/PolicyRateModule.h"
@@ -390,12 +391,28 @@ namespace samplegametests
 {
 using SampleSavedGameTest = describedgametestsupport::DescribedGameTest;
 
+// The classes of the clock's daily members (time group 0) in the order they join, a name a member.
+std::vector<std::string> DailyMemberClasses(const Game::GameSession& session)
+{
+    std::vector<std::string> classes;
+    const Game::TimeGroup* daily = session.GetClock()->FindGroup(0);
+    if (daily == nullptr)
+        return classes;
+    for (const Game::TimeGroupMember& member : daily->GetMembers())
+        if (member.object != nullptr)
+            classes.push_back(member.object->GetClass()->name);
+    return classes;
+}
+
 // The sample saved on day 45, between the world cycle's ranking days (every 30), with special units
 // among the nations' stock, and again in its fifth year (day 1825, also between ranking days, with
 // blocs, wars and events under way): loaded, it saves the same bytes and plays on day by day as the game
-// that carried on, the generator's draws included. The cycle sorts its ranking only on ranking days, so
-// a load that sorted it afresh, or left the special units uncounted, played on from another state; so
-// did a load that left the generator where the game before the load had taken it.
+// that carried on, the generator's draws included, and from its first day its daily members are called
+// in the order of the game that carried on. The cycle sorts its ranking only on ranking days, so a load
+// that sorted it afresh, or left the special units uncounted, played on from another state; so did a
+// load that left the generator where the game before the load had taken it, and one whose restored
+// managers were called before the controllers: the fifth year's game went another way 72 days on, the
+// first day two of them drew.
 TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAsTheGameThatCarriedOn)
 {
     LogCapture quiet;
@@ -416,15 +433,22 @@ TEST_F(SampleSavedGameTest, ALoadBetweenRankingDaysSavesTheSameBytesAndPlaysOnAs
         ASSERT_EQ(savedOn, m_Session->GetClock()->GetDay());
         const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
         std::vector<uint64_t> carriedOn;
-        for (int32_t day = 0; day < 60; ++day)
+        std::vector<std::string> carriedOnOrder;
+        for (int32_t day = 0; day < 120; ++day)
         {
             playDays(1);
             carriedOn.push_back(gamesessiontests::SessionTestSavedStateHash(*m_Session));
+            if (day == 0)
+                carriedOnOrder = DailyMemberClasses(*m_Session);
         }
         gamesessiontests::SessionTestExpectReloadSavesTheSameBytes(*m_Session, saved);
-        for (int32_t day = 0; day < 60; ++day)
+        for (int32_t day = 0; day < 120; ++day)
         {
             playDays(1);
+            if (day == 0)
+            {
+                EXPECT_EQ(carriedOnOrder, DailyMemberClasses(*m_Session)) << "the daily members, day 1 after the load";
+            }
             ASSERT_EQ(carriedOn[static_cast<size_t>(day)], gamesessiontests::SessionTestSavedStateHash(*m_Session))
                 << "day " << day + 1 << " after the load";
         }

@@ -15,11 +15,15 @@
 
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/ProvinceCampaign.h"
+#include "Game/Diplomacy/Wars/SecessionChain.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
+#include "Game/Model/Goals/GoalManager.h"
+#include "Game/Model/Goals/ScenarioGoals.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
@@ -27,8 +31,12 @@
 #include "Game/Model/Time/TimeGroup.h"
 #include "Game/Model/World/WorldRegistry.h"
 #include "Game/Rules/Computer/NationControllerBuilder.h"
+#include "Game/Rules/Council/ResolutionManager.h"
 #include "Game/Rules/Missions/MissionManager.h"
+#include "Game/Rules/Objectives/ObjectiveManager.h"
+#include "Game/Rules/Ranking/WorldCycleManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
+#include "Game/Rules/WorldMeter/WorldMeter.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -148,22 +156,44 @@ std::string SaveDescribe(const scriptrt::ManagedException& raised)
 }
 
 // What the load put back into play joined the clock before the managers the load made (they join when
-// they start): at the next day it moves behind them, in the order a game in play has it (the registry,
-// the separatism manager, then the wars' fronts, which join as the wars begin). Ticking elsewhere, it
-// drew from the generator in another order and the loaded game went another way from the next day on.
+// they start): at the next day it moves behind them, in the order a new game has it (the objectives, the
+// world cycle and the council, the registry, the campaigns, the separatism manager, the secession chains,
+// the goals and the world meter, then the wars' fronts, which join as the wars begin). Ticking elsewhere,
+// it drew from the generator in another order and the loaded game went another way on the first day two
+// of them drew.
 void SaveRejoinRestoredObjects(GameSession& session)
 {
     GameClock* clock = session.GetClock();
     if (!VantoEngine::IsAlive(clock))
         return;
-    if (WorldRegistry* registry = session.GetWorldRegistry())
-        clock->MoveToEndAtNextDay(registry, WorldRegistry::kTimeGroup);
+    const auto rejoin = [clock](scriptrt::ManagedObject* member, int32_t group)
+    {
+        if (member != nullptr)
+            clock->MoveToEndAtNextDay(member, group);
+    };
+    if (ObjectiveManager* objectives = session.GetObjectiveManager(); VantoEngine::IsAlive(objectives))
+        rejoin(objectives, ObjectiveManager::TimeGroupId);
+    if (WorldCycleManager* cycle = session.GetWorldCycle(); VantoEngine::IsAlive(cycle))
+        rejoin(cycle, WorldCycleManager::kTimeGroup);
+    if (ResolutionManager* council = session.GetResolutionManager(); VantoEngine::IsAlive(council))
+        rejoin(council, ResolutionManager::TimeGroupId);
+    rejoin(session.GetWorldRegistry(), WorldRegistry::kTimeGroup);
+    for (ProvinceCampaign* campaign : session.GetCampaigns())
+        if (VantoEngine::IsAlive(campaign))
+            rejoin(campaign, ProvinceCampaign::kTimeGroup);
     if (SeparatismManager* separatism = session.GetProvinceManager(); VantoEngine::IsAlive(separatism))
-        clock->MoveToEndAtNextDay(separatism, SeparatismManager::kTimeGroup);
+        rejoin(separatism, SeparatismManager::kTimeGroup);
+    for (SecessionChain* chain : session.GetSecessionChains())
+        if (VantoEngine::IsAlive(chain))
+            rejoin(chain, SecessionChain::kTimeGroup);
+    if (GoalManager* goals = session.GetGoals(); VantoEngine::IsAlive(goals))
+        rejoin(goals->GetActiveGoals(), ScenarioGoals::kTimeGroup);
+    if (WorldMeter* meter = session.GetWorldMeter(); VantoEngine::IsAlive(meter))
+        rejoin(meter, WorldMeter::kTimeGroup);
     if (WarManager* wars = session.GetWarManager(); VantoEngine::IsAlive(wars))
         for (War* war : wars->GetWars())
             if (WarFront* front = war != nullptr ? war->GetLink() : nullptr)
-                clock->MoveToEndAtNextDay(front, WarManager::kTimeGroupId);
+                rejoin(front, WarManager::kTimeGroupId);
 }
 
 // The file's scenario set up again and the bytes, parsed against its fresh tables, applied over it; the
@@ -213,7 +243,6 @@ bool SaveApplyBytes(GameSession& session, std::span<const uint8_t> bytes, std::s
             builder->CreateControllers(session.GetCurrentScenario(), registry, true);
             builder->ApplyStates(parsed.contents->world->controllerStates);
         }
-        SaveRejoinRestoredObjects(session);
         generator = parsed.contents;
         return true;
     }
@@ -234,6 +263,7 @@ bool SaveRestoreAfterFailedLoad(GameSession& session, std::span<const uint8_t> b
         const SaveFileContents* applied = nullptr;
         if (SaveApplyBytes(session, before, failure, applied))
         {
+            SaveRejoinRestoredObjects(session);
             SaveGameFile::RestoreGenerator(*applied);
             return true;
         }
@@ -723,6 +753,8 @@ SaveResult SaveGameManager::LoadBytes(std::span<const uint8_t> bytes, const std:
                                      : "; a new game of the scenario is set up instead"));
     if (starts)
         session->StartPlay(true);
+    // After the start of play, which makes the goals of the player's set.
+    SaveRejoinRestoredObjects(*session);
     SaveGameFile::RestoreGenerator(*applied);
     return {true, "loaded \"" + name + "\""};
 }

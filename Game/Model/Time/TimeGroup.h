@@ -66,6 +66,8 @@ public:
     bool Contains(scriptrt::ManagedObject* member) const;
     // Occupied slots (live or not yet dropped).
     int32_t GetMemberCount() const;
+    // The slots in join order, emptied ones included: the reverse of the order of the calls.
+    const GameList<TimeGroupMember>& GetMembers() const { return m_Members; }
 
     // The factor clamped to 0.1 .. 10.
     void SetFactor(float factor);
