@@ -53,7 +53,7 @@ void LoadOperation::QueueForIntegration(Object& object, void* operation)
 {
     LoadOperation& self = *static_cast<LoadOperation*>(operation);
     // The persistence manager advances its own record; the shared progress follows it.
-    self.SetProgress(self.m_LoadingThreadProgress);
+    self.SetProgress(self.m_LoadingThreadProgress.value);
     const AsyncUploadFence upload = GetObjectAsyncUploadCommand(&object);
     if (upload.command != nullptr && upload.fence != 0)
     {
@@ -75,7 +75,7 @@ void LoadOperation::Perform()
 {
     CountLoadForProceduralMaterials();
     LoadProgress progress;
-    progress.progress = &m_LoadingThreadProgress;
+    progress.progress = &m_LoadingThreadProgress.value;
     progress.scale = kLoadedProgress;
     progress.totalItems = static_cast<float>(m_InstanceIDs.size());
     progress.callbacks.push_back(LoadProgress::CallbackEntry{&QueueForIntegration, this});

@@ -38,7 +38,7 @@ protected:
     static void QueueForIntegration(Object& object, void* operation);
     // Loading thread: queues an object read by this load for time-sliced integration.
     void PushForIntegration(int32_t instanceID) { m_ObjectQueue.Push(&instanceID, sizeof(instanceID)); }
-    float* GetLoadingThreadProgress() { return &m_LoadingThreadProgress; }
+    float* GetLoadingThreadProgress() { return &m_LoadingThreadProgress.value; }
     // Loading thread: tells the procedural-material module, when there is one, that a load runs.
     static void CountLoadForProceduralMaterials();
 
@@ -49,7 +49,8 @@ private:
     dynamic_array<int32_t> m_InstanceIDs;
     IntegrationQueue m_UploadQueue;
     IntegrationQueue m_ObjectQueue;
-    float m_LoadingThreadProgress = 0.0f;
+    // Advanced by the loading thread at every object while the main thread polls the queues beside it.
+    OwnCacheLine<float> m_LoadingThreadProgress;
     EngineString m_DebugName;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Containers/EngineString.h"
+#include "Runtime/Core/Threads/OwnCacheLine.h"
 #include "Runtime/Scripting/AsyncOperation.h"
 
 // An operation of the preload queue: Perform runs on the loading thread, then the main thread
@@ -19,7 +20,7 @@ public:
     };
 
     bool IsDone() const override { return m_Status.load(std::memory_order_acquire) == kDone; }
-    float GetProgress() const override { return m_Progress.load(std::memory_order_relaxed); }
+    float GetProgress() const override { return m_Progress.value.load(std::memory_order_relaxed); }
     int32_t GetPriority() const override { return m_Priority; }
     void SetPriority(int32_t priority) override { m_Priority = priority; }
     virtual void ReportTimings(float /*performMs*/, float /*integrateMs*/, float /*timeSlicedMs*/, float /*totalMs*/) {}
@@ -37,8 +38,8 @@ public:
 
     Status GetStatus() const { return static_cast<Status>(m_Status.load(std::memory_order_acquire)); }
     void SetStatus(Status status) { m_Status.store(status, std::memory_order_seq_cst); }
-    void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
-    std::atomic<float>& GetProgressStore() { return m_Progress; }
+    void SetProgress(float progress) { m_Progress.value.store(progress, std::memory_order_relaxed); }
+    std::atomic<float>& GetProgressStore() { return m_Progress.value; }
 
     // Timing, in nanoseconds of the monotonic clock.
     uint64_t performStart = 0;
@@ -51,5 +52,7 @@ protected:
 private:
     std::atomic<int32_t> m_Status{kQueued};
     int32_t m_Priority = 0;
-    std::atomic<float> m_Progress{0.0f};
+    // The loading thread stores it at every object while the main thread polls the status and adds up its
+    // slices beside it.
+    OwnCacheLine<std::atomic<float>> m_Progress;
 };

@@ -87,7 +87,7 @@ bool CachedReader::CheckAvailable(size_t n)
     return !m_OutOfData;
 }
 
-void CachedReader::SetPosition(size_t position)
+void CachedReader::MoveTo(size_t position)
 {
     CheckBounds(position, 0);
     if (m_OutOfData)

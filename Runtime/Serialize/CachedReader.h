@@ -59,7 +59,20 @@ public:
 
     void Skip(size_t n);
     void Align() { m_Current = m_BlockStart + ((static_cast<size_t>(m_Current - m_BlockStart) + 3) & ~size_t(3)); }
-    void SetPosition(size_t position);
+    // A position inside the locked block and the range needs no bounds check: the block's bytes exist in the
+    // back-end. Anything else goes through the checked move.
+    void SetPosition(size_t position)
+    {
+        const size_t offset = BlockOffset();
+        if (m_Block >= 0 && !m_OutOfData && position >= offset &&
+            position - offset < static_cast<size_t>(m_BlockEnd - m_BlockStart) && position >= m_LowerBound &&
+            position <= m_UpperBound)
+        {
+            m_Current = m_BlockStart + (position - offset);
+            return;
+        }
+        MoveTo(position);
+    }
     size_t GetPosition() const { return static_cast<size_t>(m_Current - m_BlockStart) + BlockOffset(); }
 
     // Checks that n more bytes lie inside the range before a caller sizes a container by a stored count;
@@ -91,6 +104,7 @@ private:
     size_t BytesLeftInBlock() const { return m_Current < m_BlockEnd ? static_cast<size_t>(m_BlockEnd - m_Current) : 0; }
     size_t BlockOffset() const { return static_cast<size_t>(m_Block) * m_BlockSize; }
     void CheckBounds(size_t position, size_t n);
+    void MoveTo(size_t position);
     bool CheckAvailable(size_t n);
     void LockBlock(int block);
     void UnlockBlock();

@@ -730,12 +730,20 @@ void PersistentManager::DropQueuedAndLoaded(int32_t* instanceIDs, size_t count)
     ClearLoadedInstanceIDs(instanceIDs, count);
 }
 
+// Every object a load reads enters the activation queue: room for all of them at once instead of a rebuild
+// of the queue at every doubling.
+void PersistentManager::ReserveActivationEntries(size_t count)
+{
+    static_cast<void>(m_ActivationQueue.ResizeDelta(count));
+}
+
 void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress)
 {
     Mutex::AutoLock lock(m_Mutex);
     dynamic_array<int32_t> pending(kMemTempAlloc);
     pending.assign(instanceIDs, instanceIDs + std::max(count, 0));
     DropQueuedAndLoaded(pending.data(), pending.size());
+    ReserveActivationEntries(pending.size());
 
     for (int32_t instanceID : pending)
     {
@@ -800,6 +808,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         std::copy(identifiers.begin(), identifiers.end(), instanceIDs);
     if (!useRange)
         DropQueuedAndLoaded(identifiers.data(), identifiers.size());
+    ReserveActivationEntries(identifiers.size());
 
     {
         ActiveNameSpaceScope reading(m_ActiveReadingNameSpace, fileIndex);

@@ -232,6 +232,7 @@ private:
     static Object* AwakeTakenObject(Object& object);
     // Sets identifiers already queued or in memory to 0.
     void DropQueuedAndLoaded(int32_t* instanceIDs, size_t count);
+    void ReserveActivationEntries(size_t count);
     static void AdvanceProgress(LoadProgress& progress);
 
     int32_t m_Options;

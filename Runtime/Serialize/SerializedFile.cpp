@@ -739,6 +739,15 @@ void SerializedFile::RemapDeprecatedClasses()
 
 const SerializedObjectEntry* SerializedFile::FindObject(int64_t pathID) const
 {
+    // Writers number a file's objects one after another, so the entry usually lies as far from the first as
+    // its identifier: taken when it is the first entry of that identifier, which is what the search finds.
+    if (!m_Objects.empty())
+    {
+        const uint64_t index = static_cast<uint64_t>(pathID) - static_cast<uint64_t>(m_Objects[0].pathID);
+        if (index < m_Objects.size() && m_Objects[index].pathID == pathID &&
+            (index == 0 || m_Objects[index - 1].pathID != pathID))
+            return &m_Objects[index];
+    }
     const auto found =
         std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                          [](const SerializedObjectEntry& entry, int64_t id) { return entry.pathID < id; });

@@ -1221,6 +1221,37 @@ TEST_F(SerializedFileTest, ListsProducibleObjectsInTableOrder)
     EXPECT_EQ(20, opened.file->GetHighestPathID());
 }
 
+// Lookups take the entry as far from the first as its identifier when it is there, and search otherwise:
+// gaps, identifiers outside the table and a repeated identifier (its first entry counts, also where the
+// distance lands on its second) find what the search finds.
+TEST_F(SerializedFileTest, ObjectsAreFoundWhereverTheirIdentifiersLie)
+{
+    SerializedFileWriter writer(17, false);
+    const uint32_t text = writer.AddType(SampleType(kTextAssetClassID));
+    const uint32_t gameObject = writer.AddType(SampleType(1));
+    ObjectPtr<SampleObject> object = MakeObject<SampleObject>(1);
+    const std::pair<int64_t, uint32_t> stored[] = {{1, text}, {3, gameObject}, {3, text}, {4, gameObject}, {9, text}};
+    for (const auto& [pathID, type] : stored)
+        writer.AddObject(pathID, type, *object);
+    ASSERT_TRUE(writer.WriteToFile(PathOf("lookups").c_str()));
+    Opened opened = Open(PathOf("lookups"));
+    ASSERT_EQ(0, opened.result);
+
+    const std::pair<int64_t, const TypeRecord*> cases[] = {{1, &TypeOf::TextAsset},
+                                                           {3, &TypeOf::GameObject},
+                                                           {4, &TypeOf::GameObject},
+                                                           {9, &TypeOf::TextAsset},
+                                                           {0, nullptr},
+                                                           {2, nullptr},
+                                                           {5, nullptr},
+                                                           {-4, nullptr},
+                                                           {10, nullptr},
+                                                           {INT64_MIN, nullptr},
+                                                           {INT64_MAX, nullptr}};
+    for (const auto& [pathID, type] : cases)
+        EXPECT_EQ(type, opened.file->GetTypeOfObject(pathID)) << pathID;
+}
+
 TEST_F(SerializedFileTest, AddedExternalReferencesAreNumberedAfterTheStoredOnes)
 {
     SerializedFileWriter writer(17, false);

@@ -258,7 +258,9 @@ void TypeTreeSafeReader::RememberArrayEnd(const ArrayEntry& array, const Positio
     if (!array.countReadInPlace || node.m_IsArray == 0 || IsSkippedBySize(node) || m_Cache.IsOutOfData())
         return;
     size_t end = entry.position + sizeof(uint32_t);
-    const TypeTreeIterator element = ElementOf(entry.node);
+    const ArrayForm form = FormOfArray(entry.node);
+    const TypeTreeIterator element =
+        form.element == kNoElement ? TypeTreeIterator() : TypeTreeIterator(entry.node.GetTree(), form.element);
     if (!element.IsNull() && array.count != 0)
     {
         if (IsFixedSize(element.GetNode()))
@@ -340,13 +342,34 @@ void TypeTreeSafeReader::SkipVariable(const TypeTreeIterator& node, size_t& posi
         position = (position + 3) & ~size_t(3);
 }
 
-uint32_t TypeTreeSafeReader::BoundCount(uint32_t count, const TypeTreeIterator& array)
+uint32_t TypeTreeSafeReader::BoundCount(uint32_t count, const ArrayForm& form)
 {
-    const TypeTreeIterator element = ElementOf(array);
     // The count was just read, so the cache stands right after it.
-    if (!StoredCountFits(m_Cache, count, element.IsNull() ? 0 : TypeTreeMinimumStoredBytes(element)))
+    if (!StoredCountFits(m_Cache, count, form.minimumElementBytes))
         return 0;
     return count;
+}
+
+// What an array node's stored children say depends on the nodes alone, which do not change while they are
+// read, so it is worked out once per node.
+TypeTreeSafeReader::ArrayForm TypeTreeSafeReader::FormOfArray(const TypeTreeIterator& array)
+{
+    ArrayForm& memo = m_ArrayForms[array.GetPosition() % kArrayFormMemoSize];
+    if (memo.node == array.GetPosition())
+        return memo;
+    ArrayForm form;
+    form.node = array.GetPosition();
+    const TypeTreeIterator first = array.FirstChild();
+    form.countInPlace = !first.IsNull() && IsSkippedBySize(first.GetNode()) && SameText(first.GetName(), "size") &&
+                        SameText(first.GetType(), "int");
+    const TypeTreeIterator element = ElementOf(array);
+    if (!element.IsNull())
+    {
+        form.element = element.GetPosition();
+        form.minimumElementBytes = TypeTreeMinimumStoredBytes(element);
+    }
+    memo = form;
+    return form;
 }
 
 int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeName, uint32_t& count)
@@ -358,15 +381,15 @@ int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeNam
     const size_t arrayPosition = m_Positions.back().position;
     // Whether the count was read where a skip of this array reads it.
     bool countReadInPlace = false;
-    const TypeTreeIterator first = m_Positions.back().cachedChild;
-    if (!first.IsNull() && IsSkippedBySize(first.GetNode()) && SameText(first.GetName(), "size") &&
-        SameText(first.GetType(), "int"))
+    // The search of the array just opened stands at its first child.
+    const ArrayForm form = FormOfArray(m_Positions.back().node);
+    if (form.countInPlace)
     {
         // The usual stored form: read in place, as opening and closing "size" would.
         count = ReadCountAt(arrayPosition);
         countReadInPlace = true;
         m_DidReadLastProperty = true;
-        count = BoundCount(count, m_Positions.back().node);
+        count = BoundCount(count, form);
     }
     else
     {
@@ -382,7 +405,7 @@ int TypeTreeSafeReader::BeginArrayTransfer(const char* name, const char* typeNam
             else if (converter != nullptr)
                 converter(&count, *this);
             EndTransfer();
-            count = BoundCount(count, m_Positions.back().node);
+            count = BoundCount(count, form);
         }
     }
     m_Arrays.push_back(ArrayEntry{0, std::numeric_limits<size_t>::max(),
@@ -396,21 +419,37 @@ size_t TypeTreeSafeReader::FindScalarRun(const char* typeName, size_t elementSiz
     if (m_Arrays.empty() || entry.node.GetNode().m_IsArray == 0 || entry.cachedPosition != entry.position)
         return kNoRun;
     const TypeTreeIterator size = entry.cachedChild;
-    if (size.IsNull() || size != entry.node.FirstChild() || !IsSkippedBySize(size.GetNode()) ||
-        !SameText(size.GetName(), "size"))
+    if (size.IsNull() || size != entry.node.FirstChild())
         return kNoRun;
-    const TypeTreeIterator element = size.Next();
-    if (element.IsNull() || !IsFixedSize(element.GetNode()) ||
-        static_cast<size_t>(element.GetNode().m_ByteSize) != elementSize || !SameText(element.GetName(), "data") ||
-        !SameText(element.GetType(), typeName))
+    const size_t element = ScalarRunElement(entry.node, size, typeName, elementSize);
+    if (element == kNoRun)
         return kNoRun;
     // What the lookup does: skip "size", cache "data" and count the first element.
-    entry.cachedChild = element;
+    entry.cachedChild = TypeTreeIterator(size.GetTree(), element);
     entry.cachedPosition =
         AlignedAfter(size.GetNode(), entry.position + static_cast<size_t>(size.GetNode().m_ByteSize));
     ++m_Arrays.back().index;
     m_DidReadLastProperty = true;
     return entry.cachedPosition + size_t(m_Arrays.back().index - 1) * elementSize;
+}
+
+// The form depends on the stored nodes alone, which do not change while they are read, so it is worked out
+// once per array node and element type. The type names are TypeTreeTypeName's static texts: one pointer
+// names one text.
+size_t TypeTreeSafeReader::ScalarRunElement(const TypeTreeIterator& array, const TypeTreeIterator& size,
+                                            const char* typeName, size_t elementSize)
+{
+    ScalarRunMemo& memo = m_ScalarRunMemo[array.GetPosition() % kScalarRunMemoSize];
+    if (memo.node == array.GetPosition() && memo.typeName == typeName && memo.elementSize == elementSize)
+        return memo.element;
+    size_t found = kNoRun;
+    const TypeTreeIterator element = size.Next();
+    if (IsSkippedBySize(size.GetNode()) && SameText(size.GetName(), "size") && !element.IsNull() &&
+        IsFixedSize(element.GetNode()) && static_cast<size_t>(element.GetNode().m_ByteSize) == elementSize &&
+        SameText(element.GetName(), "data") && SameText(element.GetType(), typeName))
+        found = element.GetPosition();
+    memo = ScalarRunMemo{array.GetPosition(), typeName, elementSize, found};
+    return found;
 }
 
 void TypeTreeSafeReader::EndArrayTransfer()

@@ -151,6 +151,28 @@ private:
     };
     static constexpr size_t kSkipMemoSize = 32;
 
+    // Whether an array node holds a run of one scalar type: its element node, or kNoRun.
+    struct ScalarRunMemo
+    {
+        size_t node = ~size_t(0);
+        const char* typeName = nullptr;
+        size_t elementSize = 0;
+        size_t element = ~size_t(0);
+    };
+    static constexpr size_t kScalarRunMemoSize = 8;
+
+    static constexpr size_t kNoElement = ~size_t(0);
+    // An array node's stored form: whether its count is the usual "size" int read in place, its element node
+    // (kNoElement when the stored tree lacks it) and the fewest bytes an element takes.
+    struct ArrayForm
+    {
+        size_t node = ~size_t(0);
+        size_t element = kNoElement;
+        size_t minimumElementBytes = 0;
+        bool countInPlace = false;
+    };
+    static constexpr size_t kArrayFormMemoSize = 8;
+
     struct ArrayEntry
     {
         uint32_t index;
@@ -178,13 +200,17 @@ private:
     void RememberArrayEnd(const ArrayEntry& array, const PositionEntry& entry);
     uint32_t ReadCountAt(size_t position);
     // A count that cannot fit in the rest of the stored range is reported and read as 0.
-    uint32_t BoundCount(uint32_t count, const TypeTreeIterator& array);
+    uint32_t BoundCount(uint32_t count, const ArrayForm& form);
+    ArrayForm FormOfArray(const TypeTreeIterator& array);
     void PushPosition(const TypeTreeIterator& node, const char* requestedType, size_t position);
     static constexpr size_t kNoRun = ~size_t(0);
     // In the usual stored form of an array of scalars (a fixed-size "size" first, then "data" of the type,
     // fixed size and no alignment) returns the first element's position, leaving the reader as looking
     // up and closing the first element would; kNoRun for any other form.
     size_t FindScalarRun(const char* typeName, size_t elementSize);
+    // The element node of an array node (whose first child is size) in that form, or kNoRun.
+    size_t ScalarRunElement(const TypeTreeIterator& array, const TypeTreeIterator& size, const char* typeName,
+                            size_t elementSize);
 
     template <typename Container> void TransferContainer(Container& data, const char* name, const char* typeName)
     {
@@ -274,4 +300,6 @@ private:
     const AllowNameConversionTable* m_NameTable = nullptr;
     bool m_DidReadLastProperty = false;
     SkipMemo m_SkipMemo[kSkipMemoSize];
+    ScalarRunMemo m_ScalarRunMemo[kScalarRunMemoSize];
+    ArrayForm m_ArrayForms[kArrayFormMemoSize];
 };

@@ -551,6 +551,51 @@ TEST_F(SafeReaderTest, FieldsReadInReverseOrderAreAllFound)
     EXPECT_EQ(-1, missing);
 }
 
+struct IntList
+{
+    dynamic_array<int32_t> values{kMemDefault};
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(values, "values");
+    }
+};
+
+class IntListObject : public Object
+{
+public:
+    IntListObject() : Object(kMemDefault) {}
+    const TypeRecord* GetType() const override { return &s_Type; }
+    void TransferTypeTree(TypeTreeGenerator& transfer) override { TransferRoot(*this, transfer); }
+    template <typename TransferFunction> void Transfer(TransferFunction& transfer) { list.Transfer(transfer); }
+
+    static TypeRecord s_Type;
+    IntList list;
+};
+TypeRecord IntListObject::s_Type = MakeType(sizeof(IntListObject));
+
+// The reader learns once per stored array whether its bytes can be copied as a run of the element type
+// asked for; an array of ints copied as ints and then asked for as floats by the same reader must be
+// converted element by element.
+TEST_F(SafeReaderTest, AnArrayCopiedAsItsStoredTypeIsConvertedWhenAskedForAsAnother)
+{
+    IntListObject source;
+    for (int32_t value : {1, -2, 70000})
+        source.list.values.push_back(value);
+    StoredObject stored;
+    Store(stored, source, false);
+
+    auto reader = stored.MakeReader(0);
+    ASSERT_EQ(TypeTreeSafeReader::kMatchesType, reader->BeginTransfer("Base", kClassName, nullptr, true));
+    dynamic_array<int32_t> ints(kMemDefault);
+    dynamic_array<float> floats(kMemDefault);
+    reader->TransferSTLStyleArray(ints, "values");
+    reader->TransferSTLStyleArray(floats, "values");
+    reader->EndTransfer();
+    EXPECT_FALSE(reader->IsOutOfData());
+    EXPECT_EQ((std::vector<int32_t>{1, -2, 70000}), std::vector<int32_t>(ints.begin(), ints.end()));
+    EXPECT_EQ((std::vector<float>{1.0f, -2.0f, 70000.0f}), std::vector<float>(floats.begin(), floats.end()));
+}
+
 TEST_F(SafeReaderTest, WrongRootNameIsReportedAndReadingGoesOn)
 {
     TripleObject source;
