@@ -10,6 +10,7 @@
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemTreeWindowButton.h"
 #include "Game/UI/Diplomacy/HintMarker.h"
 #include "Game/UI/Hud/CategoryEntry.h"
 #include "Game/UI/Hud/CategoryItemButton.h"
@@ -47,6 +48,8 @@ constexpr TabSpec kTabs[] = {
     {"category.diplomacy", 3, false, "", "", Icon::Diplomacy},
     {"category.war", 1, false, "war.guide", "", Icon::War},
 };
+// The nation tab's items page: its button opens the item tree window.
+constexpr const char* kItemTreeContent = "category.nation.item7";
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
 // The tutorial entries whose screens are these items' contents: each opens when its content first shows.
@@ -177,6 +180,12 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
         ->set_color(Theme::kTextColour);
     if (key == std::string(kTabs[1].key) + ".item3")
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
+    if (key == kItemTreeContent)
+    {
+        auto* opener = content->AddComponent<ItemTreeWindowButton>();
+        CaptionedButton("OpenTree", "item.tree.open", content->get_transform(),
+                        {8.0f, 48.0f, Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight}, opener, "OnClick", sprite);
+    }
     for (const auto& tutorial : kContentTutorials)
         if (key == tutorial.contentKey)
             content->AddComponent<TutorialTrigger>()->entryId = scriptrt::StringNew(tutorial.entryId);

@@ -80,11 +80,11 @@ public:
     NationItemEntry* GetEntry() const { return entry; }
     // The shown state recomputed from the entry and applied.
     void Refresh() override;
-    void ApplyDisplayType(int32_t type);
+    virtual void ApplyDisplayType(int32_t type);
     int32_t GetDisplayType() const { return displayType; }
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.
-    void OnClick();
+    virtual void OnClick();
     void OnDestroy();
 
     void AddClickedHandler(EntryHandler handler, void* context);
@@ -107,9 +107,11 @@ public:
     // The rows of the last rebuild that show (a pooled row beyond them is hidden).
     int32_t GetShownActionRowCount() const;
 
+protected:
+    void RefreshRevokeMarker();
+
 private:
     static void OnEntryChanged(NationItemEntry* changed, void* context);
-    void RefreshRevokeMarker();
 
     struct ClickListener
     {
