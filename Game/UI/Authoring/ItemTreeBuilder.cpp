@@ -5,6 +5,7 @@
 #include "Game/Data/ScenarioDefinition.h"
 #include "Game/Rules/Items/ItemCategory.h"
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemJobSlots.h"
@@ -263,6 +264,13 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     scroll->set_horizontalBar(bar->GetComponent<VantoEngine::UI::Scrollbar>());
     scroll->set_horizontalBarShowMode(VantoEngine::UI::ScrollbarShowMode::WhenNeeded);
     window->scrollView = scroll;
+
+    window->entryPanel =
+        BuildItemEntryCard(panel,
+                           {width - margin - Theme::kItemCardWidth - 8.0f, viewBottom + 8.0f, Theme::kItemCardWidth,
+                            Theme::kItemCardHeight},
+                           sprite);
+    window->entryPanel->get_gameObject()->SetActive(false);
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);
     Place(slots, {margin, margin, width - 2.0f * margin, Theme::kItemTreeSlotHeight});

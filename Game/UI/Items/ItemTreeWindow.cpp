@@ -12,6 +12,7 @@
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeLayout.h"
@@ -291,6 +292,7 @@ void ItemTreeWindow::BindPages()
 void ItemTreeWindow::OnHiding()
 {
     RestoreMapView();
+    OnNodeClicked(nullptr);
 }
 
 void ItemTreeWindow::RefreshContent()
@@ -306,7 +308,16 @@ void ItemTreeWindow::RefreshSlots()
         jobSlotBar->Refresh();
 }
 
-void ItemTreeWindow::OnNodeClicked(NationItemEntry*) {}
+void ItemTreeWindow::OnNodeClicked(NationItemEntry* entry)
+{
+    if (entryPanel == nullptr)
+        return;
+    VantoEngine::GameObject* panel = entryPanel->get_gameObject();
+    if (panel->get_activeSelf() != (entry != nullptr))
+        panel->SetActive(entry != nullptr);
+    if (entry != nullptr)
+        entryPanel->Bind(entry);
+}
 
 float ItemTreeWindow::ReadZoomInput() const
 {
@@ -406,6 +417,7 @@ SCRIPTRT_CLASS(ItemTreeWindow, "Game.dll", "Game", "ItemTreeWindow", GameWindowB
     c.AddField("scaleSpeed", &Self::scaleSpeed);
     c.AddField("pointerFlag", &Self::pointerFlag);
     c.AddField("glideSpeed", &Self::glideSpeed);
+    c.AddField("entryPanel", &Self::entryPanel);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::Update>("Update");
     c.AddMethod<&Self::Hide>("Hide");

@@ -26,6 +26,7 @@ namespace Game
 {
 class GameSession;
 class ItemCategory;
+class ItemEntryView;
 class ItemJobSlotBar;
 class ItemTreeCategoryTab;
 class ItemTreeLayout;
@@ -52,6 +53,7 @@ public:
     float scaleSpeed = 2.5f;
     PointerOverFlag* pointerFlag = nullptr;
     float glideSpeed = 5.0f;
+    ItemEntryView* entryPanel = nullptr; // the tapped node's entry, where it is started or revoked
     // State.
     scriptrt::String* focusedKey = nullptr; // the key last asked for
     VantoEngine::Vector3 targetScale{1.0f, 1.0f, 1.0f};
@@ -77,7 +79,7 @@ public:
     void ResetZoom();
     void RestoreMapView();
     void RefreshSlots();
-    // A node of a page was tapped (nothing more here: the node's own click asks the model).
+    // A node of a page was tapped: its entry in the entry panel (hidden for none).
     virtual void OnNodeClicked(NationItemEntry* entry);
 
     void OnShowing() override;

@@ -184,6 +184,14 @@ void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 po
     HandleWindowInputEvent(event);
 }
 
+void ScreenDriver::Wheel(float delta)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(delta);
+    HandleWindowInputEvent(event);
+}
+
 void ScreenDriver::FingerDown(int finger, VantoEngine::Vector2 point)
 {
     SendFinger(SDL_FINGERDOWN, finger, point);
