@@ -248,6 +248,9 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     const float viewHeight = tabTop - margin - viewBottom;
     VantoEngine::UI::Image* view =
         Panel("View", panel, {margin, viewBottom, width - 2.0f * margin, viewHeight}, Theme::kBackdropColour, sprite);
+    // Pivoted at its top left like the page in it: the content's position is the page's offset from there.
+    RectOf(view->get_gameObject())->set_pivot({0.0f, 1.0f});
+    RectOf(view->get_gameObject())->set_anchoredPosition({margin, viewBottom + viewHeight});
     view->get_gameObject()->AddComponent<VantoEngine::UI::RectMask2D>();
     window->pointerFlag = view->get_gameObject()->AddComponent<PointerOverFlag>();
     window->viewport = RectOf(view->get_gameObject());

@@ -274,6 +274,22 @@ void ItemTreeWindow::OnShowing()
     SetMapViewEnabled(false);
 }
 
+void ItemTreeWindow::OnItemsChanged(ItemRegistryEntry*, void* context)
+{
+    // A job started or ended: the slot bar follows.
+    auto* window = static_cast<ItemTreeWindow*>(context);
+    if (VantoEngine::IsAlive(window) && window->IsShown())
+        window->RefreshSlots();
+}
+
+void ItemTreeWindow::OnDestroy()
+{
+    if (listenedItems != nullptr)
+        listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
+    listenedItems = nullptr;
+    GameWindowBase::OnDestroy();
+}
+
 void ItemTreeWindow::BindPages()
 {
     // The window starts before a new game has its player: the pages are made, or bound to the player,
@@ -287,6 +303,13 @@ void ItemTreeWindow::BindPages()
     for (int32_t i = 0; items != nullptr && i < layouts->Count(); ++i)
         if ((*layouts)[i]->GetBoundModule() != items)
             (*layouts)[i]->BindToPlayer(this);
+    if (items != nullptr && items != listenedItems)
+    {
+        if (listenedItems != nullptr)
+            listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
+        items->AddEntryChangedHandler(&OnItemsChanged, this);
+        listenedItems = items;
+    }
 }
 
 void ItemTreeWindow::OnHiding()

@@ -29,7 +29,9 @@ class ItemCategory;
 class ItemEntryView;
 class ItemJobSlotBar;
 class ItemTreeCategoryTab;
+class ItemRegistryEntry;
 class ItemTreeLayout;
+class NationItemModule;
 class NationItemEntry;
 class PointerOverFlag;
 
@@ -82,6 +84,7 @@ public:
     // A node of a page was tapped: its entry in the entry panel (hidden for none).
     virtual void OnNodeClicked(NationItemEntry* entry);
 
+    void OnDestroy() override;
     void OnShowing() override;
     void OnHiding() override;
     void RefreshContent() override;
@@ -95,6 +98,7 @@ public:
 private:
     ItemTreeCategoryTab* CreateTab();
     void BindPages();
+    static void OnItemsChanged(ItemRegistryEntry* entry, void* context);
     VantoEngine::RectTransform* AttachPage(VantoEngine::GameObject* page);
     void StepZoom(bool updateFocus);
     float ReadZoomInput() const;
@@ -103,5 +107,6 @@ private:
     scriptrt::Enumerator ScrollToRoutine(VantoEngine::RectTransform* target);
 
     OrderedMap<scriptrt::String*, ItemTreeCategoryTab*, ManagedStringHash, ManagedStringEqual> tabsById;
+    NationItemModule* listenedItems = nullptr;
 };
 } // namespace Game

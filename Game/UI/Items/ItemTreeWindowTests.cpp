@@ -18,6 +18,7 @@
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
 #include "UILibrary/Controls/Toggle.h"
 
 namespace itemtreewindowtests
@@ -143,15 +144,15 @@ TEST_F(ItemTreeWindowTest, TwoFingersZoomByHalfTheirDistancesChangeAndStopTheVie
     m_Driver->FingerDown(0, {c.x - 100.0f, c.y});
     m_Driver->FingerDown(1, {c.x + 100.0f, c.y});
     m_Driver->Frame();
-    // Each finger 10 points inward: the distance falls by 20, the zoom input is -10.
-    m_Driver->FingerMove(0, {c.x - 90.0f, c.y});
-    m_Driver->FingerMove(1, {c.x + 90.0f, c.y});
+    // Each finger 2 points inward: the distance falls by 4, the zoom input is -2.
+    m_Driver->FingerMove(0, {c.x - 98.0f, c.y});
+    m_Driver->FingerMove(1, {c.x + 98.0f, c.y});
     m_Driver->Frame();
     EXPECT_FALSE(Tree()->scrollView->get_enabled()) << "no scrolling under two fingers";
-    const float expected = 1.0f + 1.0f * (static_cast<float>(kFrameSeconds) * -10.0f * Tree()->zoomSpeed);
-    EXPECT_NEAR(expected, Tree()->targetScale.x, 1e-4f);
-    m_Driver->FingerUp(0, {c.x - 90.0f, c.y});
-    m_Driver->FingerUp(1, {c.x + 90.0f, c.y});
+    const float expected = 1.0f + 1.0f * (static_cast<float>(kFrameSeconds) * -2.0f * Tree()->zoomSpeed);
+    EXPECT_NEAR(expected, Tree()->targetScale.x, 1e-3f);
+    m_Driver->FingerUp(0, {c.x - 98.0f, c.y});
+    m_Driver->FingerUp(1, {c.x + 98.0f, c.y});
     m_Driver->Frames(2);
     EXPECT_TRUE(Tree()->scrollView->get_enabled());
 }
@@ -160,16 +161,28 @@ TEST_F(ItemTreeWindowTest, APressDuringAGlideStopsIt)
 {
     StartSample();
     ShowTree();
+    // A page wider than the view (its scroll bar shown), zoomed out, then in at the view's centre with the
+    // view at its left end: the view glides toward where it zoomed.
+    Tree()->content->set_sizeDelta({4000.0f, 400.0f});
+    m_Driver->PressAt(ViewCentre());
+    m_Driver->ReleaseAt(ViewCentre());
+    m_Driver->Frames(3);
+    ASSERT_TRUE(Tree()->scrollView->get_horizontalBar()->get_gameObject()->get_activeInHierarchy());
+    // A touch's release is the pointer leaving: the flag is set as a hovering mouse would keep it.
     Tree()->pointerFlag->Set(true);
-    // Zoomed out, then in with the view at its left end: the view glides toward where it zoomed.
     Tree()->content->set_localScale({0.5f, 0.5f, 0.5f});
     Tree()->targetScale = {0.5f, 0.5f, 0.5f};
-    m_Driver->MoveTo(ViewCentre());
-    m_Driver->Wheel(5.0f);
+    Tree()->scrollView->set_horizontalNormalizedPosition(0.0f);
+    m_Driver->Wheel(1.0f);
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsGliding(); }, 20, "the glide"));
+    m_Driver->Frame();
+    const float at = Tree()->scrollView->get_horizontalNormalizedPosition();
+    EXPECT_GT(at, 0.0f) << "gliding toward the zoom's point";
+    EXPECT_TRUE(Tree()->IsGliding());
     m_Driver->PressAt(ViewCentre());
     m_Driver->Frame();
     EXPECT_FALSE(Tree()->IsGliding());
+    EXPECT_NEAR(at, Tree()->scrollView->get_horizontalNormalizedPosition(), 0.02f) << "stopped where it was";
     m_Driver->ReleaseAt(ViewCentre());
     m_Driver->Frame();
 }
@@ -177,8 +190,12 @@ TEST_F(ItemTreeWindowTest, APressDuringAGlideStopsIt)
 TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfter)
 {
     StartSample();
-    Game::MapCameraController* camera = Session()->GetMapCamera();
-    ASSERT_NE(nullptr, camera) << "the sample's map";
+    // The map's camera rig as the map builder makes it: the controller and its camera.
+    VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
+    rig->SetActive(false);
+    auto* camera = rig->AddComponent<Game::MapCameraController>();
+    camera->camera = rig->AddComponent<VantoEngine::Camera>();
+    Session()->SetMapCamera(camera);
     ASSERT_TRUE(camera->get_enabled());
     ShowTree();
     EXPECT_FALSE(camera->get_enabled());

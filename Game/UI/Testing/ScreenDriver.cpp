@@ -10,6 +10,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
+#include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -91,6 +93,8 @@ void ScreenDriver::Frame()
     UpdateAll<WidgetKit::KitGrid>();
     UpdateAll<HoverTooltipWindow>();
     UpdateAll<ScenarioEventPopup>();
+    UpdateAll<ItemTreeWindow>();
+    UpdateAll<TreeConnector>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }
