@@ -207,7 +207,8 @@ ItemFilterDefinition* ItemFilterDefinition::New()
 ItemCategory* ScenarioItemData::FindCategory(const scriptrt::String* categoryKey) const
 {
     for (int32_t i = 0; categories != nullptr && i < categories->Count(); ++i)
-        if (ItemCategory* category = (*categories)[i]; category != nullptr && scriptrt::StringEquals(category->key, categoryKey))
+        if (ItemCategory* category = (*categories)[i];
+            category != nullptr && scriptrt::StringEquals(category->key, categoryKey))
             return category;
     return nullptr;
 }

@@ -131,9 +131,9 @@ ItemTreeCategoryTab* TabPrefab(VantoEngine::Transform* holder, VantoEngine::Spri
     back->set_color(Theme::kCategoryTabColour);
     auto* toggle = object->AddComponent<VantoEngine::UI::Toggle>();
     toggle->set_targetGraphic(back);
-    VantoEngine::UI::Image* on = Inert("Selected", object->get_transform(),
-                                       {0.0f, 0.0f, Theme::kItemTreeTabWidth, 4.0f},
-                                       Theme::kCategoryTabSelectedColour, flat);
+    VantoEngine::UI::Image* on =
+        Inert("Selected", object->get_transform(), {0.0f, 0.0f, Theme::kItemTreeTabWidth, 4.0f},
+              Theme::kCategoryTabSelectedColour, flat);
     toggle->m_Graphic = on;
     auto* tab = object->AddComponent<ItemTreeCategoryTab>();
     tab->toggle = toggle;
@@ -199,7 +199,8 @@ VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
         ItemCategory* category = (*trees->categories)[i];
         if (category == nullptr || category->key == nullptr)
             continue;
-        VantoEngine::GameObject* page = RectObject(scriptrt::StringToUTF8(category->key).c_str(), holder->get_transform());
+        VantoEngine::GameObject* page =
+            RectObject(scriptrt::StringToUTF8(category->key).c_str(), holder->get_transform());
         TopLeft(page, {0.0f, 0.0f});
         auto* layout = page->AddComponent<ItemTreeLayout>();
         layout->scenario = &scenario;
@@ -234,7 +235,8 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
                     window, "Hide", sprite);
 
     VantoEngine::GameObject* tabs = RectObject("Tabs", panel);
-    Place(tabs, {margin + width / 3.0f, tabTop, width * 2.0f / 3.0f - 2.0f * margin - 104.0f, Theme::kItemTreeTabHeight});
+    Place(tabs,
+          {margin + width / 3.0f, tabTop, width * 2.0f / 3.0f - 2.0f * margin - 104.0f, Theme::kItemTreeTabHeight});
     auto* row = tabs->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
     row->set_expandChildrenWidth(false);
     row->set_spacing(4.0f);
@@ -268,11 +270,10 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     scroll->set_horizontalBarShowMode(VantoEngine::UI::ScrollbarShowMode::WhenNeeded);
     window->scrollView = scroll;
 
-    window->entryPanel =
-        BuildItemEntryCard(panel,
-                           {width - margin - Theme::kItemCardWidth - 8.0f, viewBottom + 8.0f, Theme::kItemCardWidth,
-                            Theme::kItemCardHeight},
-                           sprite);
+    window->entryPanel = BuildItemEntryCard(panel,
+                                            {width - margin - Theme::kItemCardWidth - 8.0f, viewBottom + 8.0f,
+                                             Theme::kItemCardWidth, Theme::kItemCardHeight},
+                                            sprite);
     window->entryPanel->get_gameObject()->SetActive(false);
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Model/Session/GameSession.h"
-#include "Game/Data/ScenarioDefinition.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/ItemTreeBuilder.h"
 #include "Game/UI/Authoring/MapBuilder.h"

@@ -98,8 +98,7 @@ void CategoryWindow::AddItemButton()
     button->window = this;
     button->index = itemButtonCount;
     // Named by place, so a script or a test can tap the n-th item.
-    button->get_gameObject()->set_name(
-        scriptrt::StringNew(("Item" + std::to_string(itemButtonCount + 1)).c_str()));
+    button->get_gameObject()->set_name(scriptrt::StringNew(("Item" + std::to_string(itemButtonCount + 1)).c_str()));
     if (itemHighlightIds != nullptr && static_cast<size_t>(itemButtonCount) < itemHighlightIds->Length())
     {
         auto* highlight = button->get_gameObject()->AddComponent<TutorialHighlight>();

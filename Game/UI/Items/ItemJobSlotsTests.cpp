@@ -33,10 +33,7 @@ protected:
     Game::IntValueModule* Money() const { return Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury()); }
     ItemJobSlotBar* Bar() const { return Tree()->jobSlotBar; }
     bool Shown(int32_t k) const { return Bar()->GetSlot(k)->get_gameObject()->get_activeSelf(); }
-    void Start(const char* key)
-    {
-        ASSERT_TRUE(Items()->StartEntry(Entry(key))) << key;
-    }
+    void Start(const char* key) { ASSERT_TRUE(Items()->StartEntry(Entry(key))) << key; }
 };
 
 TEST_F(ItemJobSlotsTest, TheFirstJobsFillTheSlotsAndWidgetsBeyondTheCountAreHiddenNotDestroyed)

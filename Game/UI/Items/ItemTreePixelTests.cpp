@@ -101,8 +101,10 @@ TEST_F(ItemTreePixelTest, TheElbowIsDrawnInTheConnectorColourAndEachNodeInItsSta
     const float startY = h / 2.0f;
     const float endY = Theme::kItemTreeSpacing + h / 2.0f;
     const float bendX = w + (Theme::kItemTreeIndent - w) / 2.0f;
-    const auto screen = [](float x, float y)
-    { return std::pair<int, int>{static_cast<int>(16.0f + x * 0.5f), static_cast<int>(kSmallHeight - 16.0f - y * 0.5f)}; };
+    const auto screen = [](float x, float y) {
+        return std::pair<int, int>{static_cast<int>(16.0f + x * 0.5f),
+                                   static_cast<int>(kSmallHeight - 16.0f - y * 0.5f)};
+    };
     const uilibrarytests::PixelRGB line = OpaquePixel(Theme::kItemTreeConnectorColour);
     const struct
     {

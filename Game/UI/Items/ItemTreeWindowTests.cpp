@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/Modules/IntValueModule.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Items/ItemEntryView.h"
@@ -29,10 +29,7 @@ class ItemTreeWindowTest : public ItemTreeSampleTest
 {
 protected:
     Game::ItemTreeCategoryTab* TabOf(int32_t index) const { return (*Tree()->layouts)[index]->GetTab(); }
-    bool PageShown(int32_t index) const
-    {
-        return (*Tree()->layouts)[index]->get_gameObject()->get_activeInHierarchy();
-    }
+    bool PageShown(int32_t index) const { return (*Tree()->layouts)[index]->get_gameObject()->get_activeInHierarchy(); }
     VantoEngine::Vector2 ViewCentre() const
     {
         return Game::Testing::ScreenDriver::ScreenCentre(Tree()->viewport->get_gameObject());
@@ -69,8 +66,8 @@ TEST_F(ItemTreeWindowTest, TwoPagesOfOneTreeIdBothGetTabsAndAKeyOfTheSecondSelec
         [](Game::ScenarioItemData& catalog)
         {
             VantoEngine::GameObject* full = (*catalog.layoutPrefabs)[0];
-            auto* empty = VantoEngine::Object::Instantiate<Game::ItemTreeLayout>(full->GetComponent<Game::ItemTreeLayout>(),
-                                                                              full->get_transform()->get_parent());
+            auto* empty = VantoEngine::Object::Instantiate<Game::ItemTreeLayout>(
+                full->GetComponent<Game::ItemTreeLayout>(), full->get_transform()->get_parent());
             empty->ClearChildren();
             VantoEngine::GameObject* second = (*catalog.layoutPrefabs)[1];
             catalog.layoutPrefabs->Clear();
@@ -217,8 +214,8 @@ TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNode
     m_Driver->Tap("HudCanvas/CategoryMenu/Tabs/category.nation");
     m_Driver->Tap("HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item7");
     const char* open = "HudCanvas/CategoryWindow(Clone)/Root/Panel/Content/category.nation.item7(Clone)/OpenTree";
-    ASSERT_TRUE(m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(open) != nullptr; }, 5,
-                                   "the items page"));
+    ASSERT_TRUE(
+        m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(open) != nullptr; }, 5, "the items page"));
     m_Driver->Tap(open);
     ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the item tree"));
     m_Driver->Frames(2);
