@@ -9,6 +9,8 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemJobSlots.h"
+#include "Game/UI/Items/ItemListRow.h"
+#include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeLayout.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
@@ -177,6 +179,34 @@ ItemJobSlot* SlotPrefab(VantoEngine::Transform* holder, VantoEngine::Sprite* fla
     slot->filledObject->SetActive(false);
     return slot;
 }
+// The list of the shown tree: rows stacked down from its top, each a tap that brings the tree to its item.
+ItemListView* ListView(VantoEngine::Transform* panel, VantoEngine::Rect rect, VantoEngine::Sprite* flat)
+{
+    VantoEngine::UI::Image* back = Panel("List", panel, rect, Theme::kBackdropColour, flat);
+    auto* list = back->get_gameObject()->AddComponent<ItemListView>();
+    VantoEngine::GameObject* rows = RectObject("Rows", back->get_transform());
+    TopLeft(rows, {rect.get_width(), rect.get_height()});
+    rows->AddComponent<VantoEngine::UI::RectMask2D>();
+    list->rowParent = rows->get_transform();
+    list->rowHeight = Theme::kItemTreeListRowHeight;
+    VantoEngine::GameObject* templates = RectObject("Templates", back->get_transform());
+    templates->SetActive(false);
+    const VantoEngine::Rect whole{0.0f, 0.0f, rect.get_width(), Theme::kItemTreeListRowHeight - 2.0f};
+    VantoEngine::UI::Button* button = PushButton("Row", templates->get_transform(), whole, Theme::kItemTreeOtherColour);
+    button->set_transition(VantoEngine::UI::TransitionKind::None);
+    TopLeft(button->get_gameObject(), {whole.get_width(), whole.get_height()});
+    auto* row = button->get_gameObject()->AddComponent<ItemListRow>();
+    row->background = button->GetComponent<VantoEngine::UI::Image>();
+    row->background->set_sprite(flat);
+    row->availableColour = Theme::kItemTreeOpenColour;
+    row->unavailableColour = Theme::kItemTreeOtherColour;
+    row->completedColour = Theme::kItemTreeDoneColour;
+    row->nameText =
+        InertLabel("Name", button->get_transform(), {6.0f, 0.0f, whole.get_width() - 12.0f, whole.get_height()});
+    Bind(button, row, "OnClick");
+    list->rowPrefab = row;
+    return list;
+}
 } // namespace
 
 VantoEngine::GameObject* BuildItemTreePages(ScenarioDefinition& scenario)
@@ -248,21 +278,25 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     const float slotTop = margin + Theme::kItemTreeSlotHeight;
     const float viewBottom = slotTop + margin + Theme::kItemTreeScrollbarHeight;
     const float viewHeight = tabTop - margin - viewBottom;
-    VantoEngine::UI::Image* view =
-        Panel("View", panel, {margin, viewBottom, width - 2.0f * margin, viewHeight}, Theme::kBackdropColour, sprite);
+    // The shown tree as a list along the view's left.
+    const float listWidth = Theme::kItemTreeListWidth;
+    window->listView = ListView(panel, {margin, viewBottom, listWidth, viewHeight}, sprite);
+    const float viewLeft = margin + listWidth + margin;
+    VantoEngine::UI::Image* view = Panel("View", panel, {viewLeft, viewBottom, width - viewLeft - margin, viewHeight},
+                                         Theme::kBackdropColour, sprite);
     // Pivoted at its top left like the page in it: the content's position is the page's offset from there.
     RectOf(view->get_gameObject())->set_pivot({0.0f, 1.0f});
-    RectOf(view->get_gameObject())->set_anchoredPosition({margin, viewBottom + viewHeight});
+    RectOf(view->get_gameObject())->set_anchoredPosition({viewLeft, viewBottom + viewHeight});
     view->get_gameObject()->AddComponent<VantoEngine::UI::RectMask2D>();
     window->pointerFlag = view->get_gameObject()->AddComponent<PointerOverFlag>();
     window->viewport = RectOf(view->get_gameObject());
     VantoEngine::GameObject* content = RectObject("Content", view->get_transform());
-    TopLeft(content, {width - 2.0f * margin, viewHeight});
+    TopLeft(content, {width - viewLeft - margin, viewHeight});
     window->content = RectOf(content);
     VantoEngine::GameObject* bar = VantoEngine::UI::ControlFactory::CreateScrollbar(FactoryResources(sprite));
     bar->set_name(scriptrt::StringNew("Scrollbar"));
     bar->get_transform()->SetParent(panel, false);
-    Place(bar, {margin, slotTop + margin, width - 2.0f * margin, Theme::kItemTreeScrollbarHeight});
+    Place(bar, {viewLeft, slotTop + margin, width - viewLeft - margin, Theme::kItemTreeScrollbarHeight});
     auto* scroll = view->get_gameObject()->AddComponent<VantoEngine::UI::ScrollRect>();
     scroll->set_content(window->content);
     scroll->set_viewport(window->viewport);

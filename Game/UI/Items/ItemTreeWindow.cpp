@@ -14,6 +14,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemJobSlots.h"
+#include "Game/UI/Items/ItemListView.h"
 #include "Game/UI/Items/ItemTreeCategoryTab.h"
 #include "Game/UI/Items/ItemTreeLayout.h"
 #include "Game/UI/Items/ItemTreeNodeButton.h"
@@ -134,6 +135,8 @@ void ItemTreeWindow::BuildCategoryTabs()
             currentLayout = layout;
         first = false;
     }
+    if (listView != nullptr)
+        listView->SetFilterDefinitions(catalog->filters);
 }
 
 ItemTreeCategoryTab* ItemTreeWindow::GetTab(const scriptrt::String* treeId)
@@ -148,6 +151,8 @@ void ItemTreeWindow::Open(ItemCategory* tree, ItemTreeLayout* layout)
     if (titleText != nullptr)
         titleText->set_text(tree != nullptr ? TextTable::LookUp(tree->nameKey) : scriptrt::StringNew(""));
     ResetZoom();
+    if (tree != nullptr && listView != nullptr)
+        listView->SetSource(tree);
     if (nonTouchObject != nullptr && !DisplaySettings::SessionUsesTouchInput() &&
         nonTouchObject->get_activeSelf() != (tree != nullptr))
         nonTouchObject->SetActive(tree != nullptr);
@@ -303,6 +308,8 @@ void ItemTreeWindow::BindPages()
     for (int32_t i = 0; items != nullptr && i < layouts->Count(); ++i)
         if ((*layouts)[i]->GetBoundModule() != items)
             (*layouts)[i]->BindToPlayer(this);
+    if (listView != nullptr)
+        listView->SubscribeToEntries();
     if (items != nullptr && items != listenedItems)
     {
         if (listenedItems != nullptr)
@@ -321,6 +328,8 @@ void ItemTreeWindow::OnHiding()
 void ItemTreeWindow::RefreshContent()
 {
     RefreshSlots();
+    if (listView != nullptr)
+        listView->RefreshFromSource();
     if (scrollView != nullptr && scrollView->get_horizontalBar() != nullptr)
         horizontalBarShown = scrollView->get_horizontalBar()->get_gameObject()->get_activeSelf();
 }
@@ -432,6 +441,7 @@ SCRIPTRT_CLASS(ItemTreeWindow, "Game.dll", "Game", "ItemTreeWindow", GameWindowB
     c.AddField("viewport", &Self::viewport);
     c.AddField("scrollView", &Self::scrollView);
     c.AddField("titleText", &Self::titleText);
+    c.AddField("listView", &Self::listView);
     c.AddField("jobSlotBar", &Self::jobSlotBar);
     c.AddField("nonTouchObject", &Self::nonTouchObject);
     c.AddField("minimumScale", &Self::minimumScale);

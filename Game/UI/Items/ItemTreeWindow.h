@@ -28,6 +28,7 @@ class GameSession;
 class ItemCategory;
 class ItemEntryView;
 class ItemJobSlotBar;
+class ItemListView;
 class ItemTreeCategoryTab;
 class ItemRegistryEntry;
 class ItemTreeLayout;
@@ -47,6 +48,7 @@ public:
     VantoEngine::RectTransform* viewport = nullptr;
     VantoEngine::UI::ScrollRect* scrollView = nullptr;
     VantoEngine::UI::Text* titleText = nullptr;
+    ItemListView* listView = nullptr; // the shown tree as a flat list (optional)
     ItemJobSlotBar* jobSlotBar = nullptr;
     VantoEngine::GameObject* nonTouchObject = nullptr;
     float minimumScale = 0.5f;
