@@ -182,9 +182,11 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
     if (key == kItemTreeContent)
     {
+        // Asleep, so that its copy opens the tree only when the page is chosen, not when it is made.
+        content->SetActive(false);
         auto* opener = content->AddComponent<ItemTreeWindowButton>();
         CaptionedButton("OpenTree", "item.tree.open", content->get_transform(),
-                        {8.0f, 48.0f, Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight}, opener, "OnClick", sprite);
+                        {8.0f, 56.0f, Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight}, opener, "OnClick", sprite);
     }
     for (const auto& tutorial : kContentTutorials)
         if (key == tutorial.contentKey)

@@ -28,7 +28,7 @@
 #include "UILibrary/Controls/ToggleGroup.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/GridLayoutGroup.h"
 #include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
@@ -267,9 +267,9 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
     VantoEngine::GameObject* tabs = RectObject("Tabs", panel);
     Place(tabs,
           {margin + width / 3.0f, tabTop, width * 2.0f / 3.0f - 2.0f * margin - 104.0f, Theme::kItemTreeTabHeight});
-    auto* row = tabs->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
-    row->set_expandChildrenWidth(false);
-    row->set_spacing(4.0f);
+    auto* row = tabs->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    row->set_cellSize({Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight});
+    row->set_spacing({4.0f, 0.0f});
     window->tabBar = tabs->get_transform();
     window->tabGroup = tabs->AddComponent<VantoEngine::UI::ToggleGroup>();
 
@@ -312,9 +312,9 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);
     Place(slots, {margin, margin, width - 2.0f * margin, Theme::kItemTreeSlotHeight});
-    auto* slotRow = slots->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
-    slotRow->set_expandChildrenWidth(false);
-    slotRow->set_spacing(8.0f);
+    auto* slotRow = slots->AddComponent<VantoEngine::UI::GridLayoutGroup>();
+    slotRow->set_cellSize({Theme::kItemTreeSlotWidth, Theme::kItemTreeSlotHeight});
+    slotRow->set_spacing({8.0f, 0.0f});
     window->jobSlotBar = slots->AddComponent<ItemJobSlotBar>();
 
     VantoEngine::GameObject* templates = RectObject("Templates", window->get_transform());

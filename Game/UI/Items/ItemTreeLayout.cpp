@@ -47,6 +47,14 @@ void LayoutDestroyObject(VantoEngine::Component* component)
     VantoEngine::Object::DestroyImmediate(gameObject);
 }
 
+// The node's place under the page; its anchored position is written too, since that is what the scene
+// stores (the page's pivot and the node's anchors are both at the top left, so the two agree).
+void PlaceNode(VantoEngine::RectTransform* rect, VantoEngine::Vector3 at)
+{
+    rect->set_localPosition(at);
+    rect->set_anchoredPosition({at.x, at.y});
+}
+
 void LayoutNodeClicked(NationItemEntry* entry, void* context)
 {
     auto* window = static_cast<ItemTreeWindow*>(context);
@@ -225,10 +233,10 @@ void ItemTreeLayout::LayoutNodes(scriptrt::List<ItemNode*>* definitions, ItemTre
                     connectors->Add(connector);
                 }
                 const VantoEngine::Vector3 at = parentRect->get_localPosition();
-                rect->set_localPosition({at.x + indent, at.y - down, at.z});
+                PlaceNode(rect, {at.x + indent, at.y - down, at.z});
             }
             else
-                rect->set_localPosition({0.0f, -down, 0.0f});
+                PlaceNode(rect, {0.0f, -down, 0.0f});
         }
         if (node == nullptr)
             continue;

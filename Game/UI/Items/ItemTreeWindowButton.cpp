@@ -16,6 +16,7 @@ void ItemTreeWindowButton::OnClick()
 
 SCRIPTRT_CLASS(ItemTreeWindowButton, "Game.dll", "Game", "ItemTreeWindowButton", VantoEngine::NovaBehaviour)
 {
+    c.AddMethod<&ItemTreeWindowButton::OnEnable>("OnEnable");
     c.AddMethod<&ItemTreeWindowButton::OnClick>("OnClick");
 }
 } // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 
-// A button's component that opens the item tree window on its current tab (the category menu's
-// items page carries one).
+// Opens the item tree window on its current tab when its object is shown and on a click: the category
+// menu's items page carries one, so choosing the page opens the tree and its button opens it again.
 
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
@@ -11,6 +11,7 @@ class ItemTreeWindowButton : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(ItemTreeWindowButton)
 public:
+    void OnEnable() { OnClick(); }
     void OnClick();
 };
 } // namespace Game
