@@ -6,7 +6,6 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Toggle.h"
-#include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 
 namespace Game
@@ -25,14 +24,6 @@ void ItemTreeCategoryTab::Set(ItemCategory* tree, VantoEngine::GameObject* page)
     pageObject = page;
     if (labelText != nullptr)
         labelText->set_text(TextTable::LookUp(tree->nameKey));
-}
-
-void ItemTreeCategoryTab::SetTexts(scriptrt::String* text, VantoEngine::Sprite* sprite)
-{
-    if (labelText != nullptr)
-        labelText->set_text(text);
-    if (iconImage != nullptr && sprite != nullptr)
-        iconImage->set_sprite(sprite);
 }
 
 void ItemTreeCategoryTab::SetSelected(bool selected)
@@ -58,7 +49,6 @@ SCRIPTRT_CLASS(ItemTreeCategoryTab, "Game.dll", "Game", "ItemTreeCategoryTab", V
 {
     using Self = ItemTreeCategoryTab;
     c.AddField("labelText", &Self::labelText);
-    c.AddField("iconImage", &Self::iconImage);
     c.AddField("toggle", &Self::toggle);
     c.AddMethod<&Self::Awake>("Awake");
     c.AddMethod<&Self::OnToggleChanged>("OnToggleChanged");

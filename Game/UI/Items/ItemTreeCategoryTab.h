@@ -1,6 +1,6 @@
 #pragma once
 
-// One tab of the item tree window: its label and icon from the tree, its toggle in the window's tab
+// One tab of the item tree window: its label from the tree, its toggle in the window's tab
 // group, and the page it shows (a tree layout). Selecting it opens its tree in the window and sizes the
 // window's content to its page. Main thread only.
 
@@ -10,10 +10,8 @@ namespace VantoEngine
 {
 class GameObject;
 class RectTransform;
-class Sprite;
 namespace UI
 {
-class Image;
 class Text;
 class Toggle;
 } // namespace UI
@@ -31,7 +29,6 @@ class ItemTreeCategoryTab : public VantoEngine::NovaBehaviour
 public:
     // Scene data.
     VantoEngine::UI::Text* labelText = nullptr;
-    VantoEngine::UI::Image* iconImage = nullptr;
     VantoEngine::UI::Toggle* toggle = nullptr;
     // State.
     VantoEngine::RectTransform* windowContent = nullptr;
@@ -44,7 +41,6 @@ public:
     void Awake();
     // Nothing when either is null; else both kept, the label the tree's name.
     void Set(ItemCategory* tree, VantoEngine::GameObject* page);
-    void SetTexts(scriptrt::String* text, VantoEngine::Sprite* sprite);
     // Selected: the window opens the tab's tree; the page shown exactly while selected, the content
     // sized to it.
     void SetSelected(bool selected);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -194,19 +193,6 @@ void TreeConnector::LayOutVerticalFirst()
         arrow->set_position(space->TransformPoint({e.x + t * 0.5f, e.y, e.z}));
         arrow->set_localEulerAngles(angles);
     }
-}
-
-void TreeConnector::CopySettings(const TreeConnector& other)
-{
-    from = other.from;
-    to = other.to;
-    horizontalFirst = other.horizontalFirst;
-    bendRatio = other.bendRatio;
-    fromSide = other.fromSide;
-    fromFraction = other.fromFraction;
-    toSide = other.toSide;
-    toFraction = other.toFraction;
-    align = other.align;
 }
 
 SCRIPTRT_CLASS(TreeConnector, "Game.dll", "Game", "TreeConnector", VantoEngine::NovaBehaviour)

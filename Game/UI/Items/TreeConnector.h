@@ -59,8 +59,6 @@ public:
     // the left and right sides and along the top and bottom.
     static VantoEngine::Vector3 GetSidePoint(int32_t side, float fraction, VantoEngine::Vector3 position,
                                              VantoEngine::Vector2 size, VantoEngine::Vector2 scale);
-    // Every setting of the other connector (its ends, mode, bend, sides and fractions, align).
-    void CopySettings(const TreeConnector& other);
 
 private:
     // The page the connector lies in: its points are reckoned in the page's own units, so the canvas's
