@@ -111,6 +111,12 @@ void HandleWindowInputEvent(const SDL_Event& event)
         if (InputManager* input = GetInputManagerPtr())
             ApplySdlKeyEvent(event, *input);
         return;
+    case SDL_MOUSEWHEEL:
+        // The wheel is the input manager's scroll delta for this frame (the map's and the item tree's zoom).
+        if (InputManager* input = GetInputManagerPtr())
+            input->mouseScrollDelta = Vector2f(input->mouseScrollDelta.x + static_cast<float>(event.wheel.x),
+                                               input->mouseScrollDelta.y + static_cast<float>(event.wheel.y));
+        return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // The left button reaches the engine as a touch; the right one, which no touch stands for, as the

@@ -7,6 +7,8 @@
 
 #include "Classes/UI/Keyboard.h"
 #include "Classes/WindowInput.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Platform/TouchTable.h"
 #include "Shims/OS/TextInput.h"
 
@@ -95,5 +97,21 @@ TEST_F(WindowInputTest, FingersBecomeTouchesOfTheWindowView)
     ASSERT_TRUE(GetTouchRecord(0, record));
     EXPECT_FLOAT_EQ(record.rawPosition.x, 200.0f);
     EXPECT_FLOAT_EQ(record.rawPosition.y, 150.0f);
+}
+
+TEST_F(WindowInputTest, WheelStepsAddUpInTheInputManagersScrollDelta)
+{
+    InputManager input(kMemTest);
+    SetManagerByIndex(ManagerContext::kInputManager, &input);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    HandleWindowInputEvent(wheel);
+    wheel.wheel.y = -1;
+    wheel.wheel.x = 3;
+    HandleWindowInputEvent(wheel);
+    EXPECT_EQ(1.0f, input.mouseScrollDelta.y);
+    EXPECT_EQ(3.0f, input.mouseScrollDelta.x);
+    SetManagerByIndex(ManagerContext::kInputManager, nullptr);
 }
 } // namespace

@@ -393,6 +393,22 @@ void NationItemModule::RaiseStateChanged(ItemRegistryEntry* entry)
         stateChanged(entry, handlerContext);
     if (entryChanged != nullptr)
         entryChanged(entry, entryContext);
+    // A copy: a listener may take itself off while it is told.
+    const GameList<EntryListener> listeners = entryListeners;
+    for (const EntryListener& listener : listeners)
+        listener.handler(entry, listener.context);
+}
+
+void NationItemModule::AddEntryChangedHandler(EntryHandler handler, void* context)
+{
+    RemoveEntryChangedHandler(handler, context);
+    entryListeners.push_back({handler, context});
+}
+
+void NationItemModule::RemoveEntryChangedHandler(EntryHandler handler, void* context)
+{
+    std::erase_if(entryListeners, [&](const EntryListener& listener)
+                  { return listener.handler == handler && listener.context == context; });
 }
 
 void NationItemModule::RaiseOrderEvent(ItemRegistryEntry* entry)

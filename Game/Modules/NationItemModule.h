@@ -68,6 +68,15 @@ public:
     // A second listener of entry changes, for a screen that follows the entries while it exists.
     EntryHandler entryChanged = nullptr;
     void* entryContext = nullptr;
+    // Further screens' listeners of entry changes (the item tree's pages); adding removes the same first.
+    struct EntryListener
+    {
+        EntryHandler handler = nullptr;
+        void* context = nullptr;
+    };
+    GameList<EntryListener> entryListeners;
+    void AddEntryChangedHandler(EntryHandler handler, void* context);
+    void RemoveEntryChangedHandler(EntryHandler handler, void* context);
 
     // ---- Slots ----
     int32_t GetTotalSlots() const { return baseSlots + extraSlotsA + extraSlotsB; }

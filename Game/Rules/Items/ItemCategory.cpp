@@ -7,6 +7,7 @@
 #include "Game/Rules/Items/ItemRegistry.h"
 #include "Game/Rules/Items/ItemText.h"
 #include "Game/Rules/Items/NationItemEntry.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Serialization/ISerializationCallbackReceiver.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 
@@ -190,7 +191,26 @@ ScenarioItemData* ScenarioItemData::New()
     auto* data = static_cast<ScenarioItemData*>(scriptrt::ObjectNew(StaticClass()));
     data->categories = scriptrt::List<ItemCategory*>::New();
     data->parentKey = scriptrt::StringNew("");
+    data->filters = scriptrt::List<ItemFilterDefinition*>::New();
+    data->layoutPrefabs = scriptrt::List<VantoEngine::GameObject*>::New();
     return data;
+}
+
+ItemFilterDefinition* ItemFilterDefinition::New()
+{
+    auto* filter = static_cast<ItemFilterDefinition*>(scriptrt::ObjectNew(StaticClass()));
+    filter->nameKey = scriptrt::StringNew("");
+    filter->iconName = scriptrt::StringNew("");
+    return filter;
+}
+
+ItemCategory* ScenarioItemData::FindCategory(const scriptrt::String* categoryKey) const
+{
+    for (int32_t i = 0; categories != nullptr && i < categories->Count(); ++i)
+        if (ItemCategory* category = (*categories)[i];
+            category != nullptr && scriptrt::StringEquals(category->key, categoryKey))
+            return category;
+    return nullptr;
 }
 
 void ScenarioItemData::BuildTrees(ItemRegistry& registry) const
@@ -278,9 +298,19 @@ SCRIPTRT_CLASS(ItemCategory, "Game.dll", "Game", "ItemCategory", scriptrt::Manag
     c.AddMethod<&ItemCategory::OnAfterDeserialize>("OnAfterDeserialize");
 }
 
+SCRIPTRT_CLASS(ItemFilterDefinition, "Game.dll", "Game", "ItemFilterDefinition", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("nameKey", &ItemFilterDefinition::nameKey);
+    c.AddField("iconName", &ItemFilterDefinition::iconName);
+    c.AddField("tag", &ItemFilterDefinition::tag);
+}
+
 SCRIPTRT_CLASS(ScenarioItemData, "Game.dll", "Game", "ScenarioItemData", scriptrt::ManagedObject)
 {
     c.Serializable();
+    c.AddField("filters", &ScenarioItemData::filters);
+    c.AddField("layoutPrefabs", &ScenarioItemData::layoutPrefabs);
     c.AddField("slotCount", &ScenarioItemData::slotCount);
     c.AddField("categories", &ScenarioItemData::categories);
     c.AddField("popupTitleKey", &ScenarioItemData::popupTitleKey);

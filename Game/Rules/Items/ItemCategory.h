@@ -14,6 +14,11 @@
 #include "Game/Model/Base/GameList.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
 
+namespace VantoEngine
+{
+class GameObject;
+} // namespace VantoEngine
+
 namespace Game
 {
 class ItemNode;
@@ -69,6 +74,18 @@ struct PositionBracket
     int32_t value = 0;
 };
 
+// One choice of the item list's filters: its name, its icon and the tag it asks for (0: no filter).
+class ItemFilterDefinition : public scriptrt::ManagedObject
+{
+    SCRIPTRT_MANAGED_CLASS(ItemFilterDefinition)
+public:
+    static ItemFilterDefinition* New();
+
+    scriptrt::String* nameKey = nullptr;
+    scriptrt::String* iconName = nullptr;
+    int32_t tag = 0;
+};
+
 class ScenarioItemData : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ScenarioItemData)
@@ -82,6 +99,12 @@ public:
     scriptrt::String* popupThirdKey = nullptr;
     scriptrt::String* parentKey = nullptr;
     GameList<PositionBracket> brackets;
+    scriptrt::List<ItemFilterDefinition*>* filters = nullptr;
+    // Scene data of the item tree window: one page prefab per category, each naming its tree id.
+    scriptrt::List<VantoEngine::GameObject*>* layoutPrefabs = nullptr;
+
+    // The category of the key (the item tree window's tree id); null when none.
+    ItemCategory* FindCategory(const scriptrt::String* key) const;
 
     // Every category's tree into the registry (category i from 2000 + 500 i), and the base slot count.
     void BuildTrees(ItemRegistry& registry) const;

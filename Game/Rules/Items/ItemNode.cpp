@@ -35,7 +35,16 @@ ItemNode* ItemNode::New()
     node->exclusiveKeys = scriptrt::List<scriptrt::String*>::New();
     node->actions = scriptrt::List<NationActionDefinition*>::New();
     node->children = scriptrt::List<ItemNode*>::New();
+    node->tags = scriptrt::List<int32_t>::New();
     return node;
+}
+
+bool ItemNode::HasTag(int32_t tag) const
+{
+    for (int32_t i = 0; tags != nullptr && i < tags->Count(); ++i)
+        if ((*tags)[i] == tag)
+            return true;
+    return false;
 }
 
 void ItemNode::PrepareTexts()
@@ -134,6 +143,7 @@ SCRIPTRT_CLASS(ItemNode, "Game.dll", "Game", "ItemNode", scriptrt::ManagedObject
     c.AddField("prerequisiteKeys", &ItemNode::prerequisiteKeys);
     c.AddField("exclusiveKeys", &ItemNode::exclusiveKeys);
     c.AddField("actions", &ItemNode::actions);
+    c.AddField("tags", &ItemNode::tags);
     c.AddField("children", &ItemNode::children, scriptrt::kFieldPublic | scriptrt::kFieldNotSerialized);
     c.AddField("level", &ItemNode::level);
 }

@@ -67,6 +67,8 @@ public:
     scriptrt::List<scriptrt::String*>* prerequisiteKeys = nullptr; // the first designer list
     scriptrt::List<scriptrt::String*>* exclusiveKeys = nullptr;    // the second designer list
     scriptrt::List<NationActionDefinition*>* actions = nullptr;
+    // Designer tags the item list's filters match (0 is no tag).
+    scriptrt::List<int32_t>* tags = nullptr;
     // The children, as the category links them from its stored list; not stored themselves (a scenario
     // description may give them nested, shallow trees at least: its reader cuts them a few levels down).
     scriptrt::List<ItemNode*>* children = nullptr;
@@ -81,6 +83,7 @@ public:
     // name: the placeholder when the name key is empty, else its text; description and detail from their
     // keys when those are not empty (else unchanged).
     void PrepareTexts();
+    bool HasTag(int32_t tag) const;
     bool HasChildren() const { return children != nullptr && children->Count() > 0; }
     // The category's key, the separator and the node's key; the key alone without a category.
     scriptrt::String* GetFullName() const;

@@ -82,6 +82,8 @@ public:
 
     int32_t GetKind() const { return kind; }
     bool IsLevelChange() const { return kind >= kFirstLevelKind && kind <= kLastLevelKind; }
+    // A nation's own item takes one of its job slots while it is prepared.
+    bool UsesJobSlot() const { return IsItemLike(); }
     scriptrt::String* GetRawName() const { return rawName; }
     int32_t GetEffectDays() const { return effectDays; }
     int32_t GetFailureDelay() const { return failureDelay; }

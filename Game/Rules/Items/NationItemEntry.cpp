@@ -162,6 +162,11 @@ void NationItemEntry::RaiseChanged()
         listener.handler(this, listener.context);
 }
 
+bool NationItemEntry::HasTag(int32_t tag) const
+{
+    return data != nullptr && data->HasTag(tag);
+}
+
 int32_t NationItemEntry::GetDisplayType() const
 {
     if (!available)

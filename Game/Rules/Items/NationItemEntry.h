@@ -93,6 +93,8 @@ public:
     // The display state the item widgets share: 4 locked (not available), else the running job's phase,
     // else the status (a status read from a save counts as not started).
     int32_t GetDisplayType() const;
+    // The designer tag on the entry's item (the item list's filters).
+    bool HasTag(int32_t tag) const;
 
     // ---- Checks (a null nation is a caller error) ----
     bool CanStart(Nation* owner) const;

@@ -16,6 +16,7 @@
 #include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Hud/CategoryTabButton.h"
 #include "Game/UI/Hud/CategoryWindow.h"
+#include "Game/UI/Items/ItemTreeWindowButton.h"
 #include "Game/UI/Panels/ScreenLink.h"
 #include "Game/UI/Windows/TutorialTrigger.h"
 #include "Packages/WidgetKit/KitControls.h"
@@ -59,6 +60,8 @@ constexpr TabSpec kTabs[] = {
 static_assert(std::size(kNationItemIcons) == kTabs[0].items && std::size(kDiplomacyItemIcons) == kTabs[1].items &&
                   std::size(kWarItemIcons) == kTabs[2].items,
               "an icon for every item of its tab");
+// The nation tab's items page: its button opens the item tree window.
+constexpr const char* kItemTreeContent = "category.nation.item7";
 // The link into the diplomacy tab's third item.
 constexpr const char* kPactsLink = "diplomacy.pacts";
 // The tutorial entries whose screens are these items' contents: each opens when its content first shows.
@@ -197,6 +200,14 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
     KeyedCaption(content->get_transform(), {8.0f, top + 8.0f, area.get_width() - 72.0f, 32.0f}, key.c_str());
     if (key == std::string(kTabs[1].key) + ".item3")
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
+    if (key == kItemTreeContent)
+    {
+        // Asleep, so that its copy opens the tree only when the page is chosen, not when it is made.
+        content->SetActive(false);
+        auto* opener = content->AddComponent<ItemTreeWindowButton>();
+        CaptionedButton("OpenTree", "item.tree.open", content->get_transform(),
+                        {8.0f, 56.0f, Theme::kItemTreeTabWidth, Theme::kItemTreeTabHeight}, opener, "OnClick", sprite);
+    }
     for (const auto& tutorial : kContentTutorials)
         if (key == tutorial.contentKey)
             content->AddComponent<TutorialTrigger>()->entryId = scriptrt::StringNew(tutorial.entryId);

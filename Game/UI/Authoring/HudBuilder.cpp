@@ -25,7 +25,6 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
-#include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Map/MapModeWindow.h"
 #include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Menus/OptionsWindow.h"
@@ -140,17 +139,22 @@ void HudObjects::Destroy() const
 
 VantoEngine::Sprite* HudBuilder::FlatSprite()
 {
+    return SolidSprite({1.0f, 1.0f, 1.0f, 1.0f}, "Flat");
+}
+
+VantoEngine::Sprite* HudBuilder::SolidSprite(VantoEngine::Color colour, const char* name)
+{
     VantoEngine::Texture2D* texture = VantoEngine::Texture2D::New(kFlatSpriteSize, kFlatSpriteSize);
     const auto count = static_cast<size_t>(kFlatSpriteSize * kFlatSpriteSize);
     scriptrt::TypedArray<VantoEngine::Color>* pixels = scriptrt::NewArray<VantoEngine::Color>(count);
     for (size_t i = 0; i < count; ++i)
-        (*pixels)[i] = VantoEngine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+        (*pixels)[i] = colour;
     texture->SetPixels(pixels);
     texture->Apply();
     VantoEngine::Sprite* sprite =
         VantoEngine::Sprite::Create(texture, VantoEngine::Rect::New(0.0f, 0.0f, kFlatSpriteSize, kFlatSpriteSize),
                                     VantoEngine::Vector2{0.5f, 0.5f});
-    sprite->set_name(scriptrt::StringNew("Flat"));
+    sprite->set_name(scriptrt::StringNew(name));
     return sprite;
 }
 
@@ -340,8 +344,8 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     auto* item = WindowWithRoot<ItemWindow>("ItemWindow", canvas, area, colour, sprite);
     item->queueMode = 1;
     item->pausesGame = true;
-    // The item chips open it on their item.
-    WindowWithRoot<ItemTreeWindow>("ItemTreeWindow", canvas, area, colour, sprite);
+    // The item chips and the category menu's items page open it.
+    BuildItemTreeWindow(canvas, sprite);
     BuildMapPickWindows(canvas, sprite);
     BuildProjectWindow(canvas, sprite);
     WindowWithRoot<WarSettlementWindow>("WarSettlementWindow", canvas, area, colour, sprite);

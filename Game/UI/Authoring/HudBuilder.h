@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Rect.h"
 
 namespace VantoEngine
@@ -115,6 +116,10 @@ public:
     static void BuildActionRings(VantoEngine::Transform* hudCanvas, VantoEngine::Sprite* sprite);
     static void BuildWarDeclarationWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildBlocProposalWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The item tree window with its tab, page view and job slot bar (ItemTreeBuilder.cpp).
+    static void BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static VantoEngine::Sprite* FlatSprite();
+    // A sprite of one colour (the flat sprite is the white one).
+    static VantoEngine::Sprite* SolidSprite(VantoEngine::Color colour, const char* name);
 };
 } // namespace Game::Authoring

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "Game/Data/ScenarioDefinition.h"
 #include "Game/Data/SceneFlow.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/UI/Authoring/HudBuilder.h"
+#include "Game/UI/Authoring/ItemTreeBuilder.h"
 #include "Game/UI/Authoring/MapBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Map/MapNames.h"
@@ -112,12 +114,29 @@ void BuildMap(BuiltScene& scene)
     }
 }
 
+// The item tree window's pages of every described scenario, asleep under the scenario (which the session
+// keeps for the whole run), listed in its item catalogue.
+void BuildItemTrees(BuiltScene& scene)
+{
+    for (VantoEngine::GameObject* root : scene.described)
+    {
+        scriptrt::TypedArray<ScenarioDefinition*>* scenarios = root->GetComponentsInChildren<ScenarioDefinition>(true);
+        for (size_t i = 0; i < scenarios->Length(); ++i)
+            if (VantoEngine::GameObject* pages = BuildItemTreePages(*(*scenarios)[i]))
+            {
+                scene.placedPrefabs.push_back(pages);
+                scene.extended.push_back((*scenarios)[i]->get_gameObject());
+            }
+    }
+}
+
 // A later screen area adds its builder in this list.
 constexpr SceneBuilderEntry kSceneBuilders[] = {
     {"Map", &BuildMap},
     {"Hud", &BuildHud},
     {"Title", &BuildTitle},
     {"Transition", &BuildTransition},
+    {"ItemTrees", &BuildItemTrees},
 };
 } // namespace
 

@@ -515,4 +515,35 @@ constexpr VantoEngine::Rect ItemDependentsRect()
     return {(kReferenceWidth - kItemDependentsWidth) / 2.0f, (kReferenceHeight - kItemDependentsHeight) / 2.0f,
             kItemDependentsWidth, kItemDependentsHeight};
 }
+
+// The item tree window: over most of the screen, its tab row along the top, the tree's scrolling view
+// under it and the job slot bar along the bottom. Nodes stand one indent right of their parent, their
+// siblings one spacing apart; connectors are thin bars in their own colour. A node's three sprite
+// colours by state (open, done, other), tinted grey while it cannot be started.
+constexpr float kItemTreeMargin = 32.0f;
+constexpr VantoEngine::Rect ItemTreeRect()
+{
+    return {kItemTreeMargin, kItemTreeMargin, kReferenceWidth - 2.0f * kItemTreeMargin,
+            kReferenceHeight - 2.0f * kItemTreeMargin};
+}
+constexpr float kItemTreeTabWidth = 160.0f;
+constexpr float kItemTreeTabHeight = 32.0f;
+constexpr float kItemTreeSlotWidth = 200.0f;
+constexpr float kItemTreeSlotHeight = 40.0f;
+constexpr float kItemTreeScrollbarHeight = 12.0f;
+constexpr float kItemTreeListWidth = 200.0f;
+constexpr float kItemTreeListRowHeight = 26.0f;
+constexpr float kItemTreeNodeWidth = 140.0f;
+constexpr float kItemTreeNodeHeight = 36.0f;
+constexpr float kItemTreeIndent = 200.0f;
+constexpr float kItemTreeSpacing = 60.0f;
+constexpr float kItemTreePagePadding = 24.0f;
+constexpr float kItemTreeConnectorThickness = 4.0f;
+constexpr VantoEngine::Color kItemTreeConnectorColour{0.85f, 0.72f, 0.35f, 1.0f};
+constexpr VantoEngine::Color kItemTreeOpenColour{0.30f, 0.45f, 0.70f, 1.0f};
+constexpr VantoEngine::Color kItemTreeDoneColour{0.25f, 0.60f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kItemTreeOtherColour{0.45f, 0.45f, 0.45f, 1.0f};
+constexpr VantoEngine::Color kItemTreeDisabledTint{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr VantoEngine::Color kItemTreeSlotColour{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr VantoEngine::Color kItemTreeSlotFillColour{0.30f, 0.70f, 0.35f, 1.0f};
 } // namespace Game::Authoring::Theme

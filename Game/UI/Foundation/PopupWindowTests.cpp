@@ -231,7 +231,7 @@ TEST_F(PopupWindowTest, AnEntryShowsTheChipAndTheSameEntryAgainLeavesItAsItWas)
     EXPECT_FALSE(chip->GetFocusEnabled()) << "the same entry keeps the flag it had";
 }
 
-TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndOpensTheItemTreeOnTheItem)
+TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndAsksTheItemTreeToFocusTheItem)
 {
     StartHud();
     Game::ItemNode* node = Game::ItemNode::New();
@@ -246,7 +246,7 @@ TEST_F(PopupWindowTest, TappingTheChipClosesThePopupAndOpensTheItemTreeOnTheItem
     EXPECT_FALSE(tree->IsShown());
     Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/EntryChip");
     EXPECT_FALSE(Popup()->IsShown());
-    ASSERT_TRUE(Driver().RunUntil([&] { return tree->IsShown(); }, 3, "the item tree shown"));
+    ASSERT_TRUE(Driver().RunUntil([&] { return tree->GetFocusedKey() != nullptr; }, 3, "the item tree asked"));
     EXPECT_EQ("mill", scriptrt::StringToUTF8(tree->GetFocusedKey()));
 }
 

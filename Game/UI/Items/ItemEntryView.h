@@ -95,7 +95,7 @@ public:
     int32_t GetDisplayType() const { return displayType; }
     // Revoke, start, the no-slot message or the days-left message, as the entry stands; then the
     // clicked listeners.
-    void OnClick();
+    virtual void OnClick();
     void OnDestroy();
 
     void AddClickedHandler(EntryHandler handler, void* context);
@@ -118,6 +118,9 @@ public:
     // The rows of the last rebuild that show (a pooled row beyond them is hidden).
     int32_t GetShownActionRowCount() const;
 
+protected:
+    void RefreshRevokeMarker();
+
 private:
     // The list holds exactly `count` icons under the relation container (surplus ones destroyed),
     // each with the link mark of its list.
@@ -126,7 +129,6 @@ private:
     // The relation container shown when the stage-points row is or any icon exists.
     void ShowRelations(bool stagePoints);
     static void OnEntryChanged(NationItemEntry* changed, void* context);
-    void RefreshRevokeMarker();
 
     struct ClickListener
     {

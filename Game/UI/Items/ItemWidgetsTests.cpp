@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(ItemWidgetsTest, AChipsClickClosesItsWindowAndOpensTheTreeOnItsItemOnlyWhileFocusIsOn)
+TEST_F(ItemWidgetsTest, AChipsClickClosesItsWindowAndAsksTheTreeForItsItemOnlyWhileFocusIsOn)
 {
     StartHud();
     Game::GameWindowBase* owner = Panels()->GetProvinceChoiceWindow();
@@ -104,7 +104,7 @@ TEST_F(ItemWidgetsTest, AChipsClickClosesItsWindowAndOpensTheTreeOnItsItemOnlyWh
         chip->OnClick();
         Driver().Frame();
         EXPECT_EQ(!enabled, owner->IsShown()) << (enabled ? "enabled" : "disabled");
-        EXPECT_EQ(enabled, Tree()->IsShown()) << (enabled ? "enabled" : "disabled");
+        EXPECT_EQ(enabled, Tree()->GetFocusedKey() != nullptr) << (enabled ? "enabled" : "disabled");
     }
     EXPECT_EQ("mill", Utf8(Tree()->GetFocusedKey()));
 }

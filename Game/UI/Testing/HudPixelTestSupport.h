@@ -27,7 +27,11 @@ protected:
     static constexpr int kWidth = static_cast<int>(Authoring::Theme::kReferenceWidth);
     static constexpr int kHeight = static_cast<int>(Authoring::Theme::kReferenceHeight);
 
-    HudPixelTest() : UIPixelTest("Game.dll", kWidth, kHeight, VantoEngine::UI::kUIAssembly) {}
+    // At the reference size, or a smaller frame for a widget.
+    HudPixelTest(int width = kWidth, int height = kHeight)
+        : UIPixelTest("Game.dll", width, height, VantoEngine::UI::kUIAssembly), m_Width(width), m_Height(height)
+    {
+    }
 
     void SetUp() override
     {
@@ -84,7 +88,7 @@ protected:
     {
         m_Hud = Authoring::HudBuilder::Build();
         m_Hud.Activate();
-        m_Driver = std::make_unique<ScreenDriver>([this] { Frame(0.02); }, *m_Input, kWidth, kHeight);
+        m_Driver = std::make_unique<ScreenDriver>([this] { Frame(0.02); }, *m_Input, m_Width, m_Height);
         m_Driver->Frames(2);
     }
 
@@ -94,6 +98,8 @@ protected:
         BuildHud();
     }
 
+    int m_Width;
+    int m_Height;
     std::unique_ptr<InputManager> m_Input;
     std::unique_ptr<ScreenDriver> m_Driver;
     Authoring::HudObjects m_Hud;

@@ -10,6 +10,8 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
+#include "Game/UI/Items/TreeConnector.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -91,6 +93,8 @@ void ScreenDriver::Frame()
     UpdateAll<WidgetKit::KitGrid>();
     UpdateAll<HoverTooltipWindow>();
     UpdateAll<ScenarioEventPopup>();
+    UpdateAll<ItemTreeWindow>();
+    UpdateAll<TreeConnector>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }
@@ -181,6 +185,14 @@ void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 po
     event.tfinger.fingerId = finger;
     event.tfinger.x = point.x / static_cast<float>(m_Width);
     event.tfinger.y = static_cast<float>(WindowY(point.y)) / static_cast<float>(m_Height);
+    HandleWindowInputEvent(event);
+}
+
+void ScreenDriver::Wheel(float delta)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(delta);
     HandleWindowInputEvent(event);
 }
 

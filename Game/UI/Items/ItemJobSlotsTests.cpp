@@ -1,0 +1,105 @@
+// The item tree window's job slots over the sample: running items in list order in the first slots,
+// widgets beyond the module's count hidden, jobs that take no slot left out, a finished job emptying
+// its slot, and a slot's request window cancelling its job with the model's refund.
+
+#include <gtest/gtest.h>
+
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Items/ItemOrder.h"
+#include "Game/UI/Items/ItemJobSlots.h"
+#include "Game/UI/Items/ItemRequestWindow.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+
+namespace itemjobslotstests
+{
+using Game::ItemJobSlot;
+using Game::ItemJobSlotBar;
+using itemtreetestsupport::ItemTreeSampleTest;
+
+class ItemJobSlotsTest : public ItemTreeSampleTest
+{
+protected:
+    void SetUp() override
+    {
+        ItemTreeSampleTest::SetUp();
+        StartSample();
+        Money()->SetValue(1000);
+        Game::IntValueModule::Of(Player()->GetPrimaryModule())->SetValue(100);
+        ShowTree();
+    }
+    Game::IntValueModule* Money() const { return Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury()); }
+    ItemJobSlotBar* Bar() const { return Tree()->jobSlotBar; }
+    bool Shown(int32_t k) const { return Bar()->GetSlot(k)->get_gameObject()->get_activeSelf(); }
+    void Start(const char* key) { ASSERT_TRUE(Items()->StartEntry(Entry(key))) << key; }
+};
+
+TEST_F(ItemJobSlotsTest, TheFirstJobsFillTheSlotsAndWidgetsBeyondTheCountAreHiddenNotDestroyed)
+{
+    Start("roads");
+    Start("harbours");
+    Start("census");
+    Bar()->Refresh();
+    ASSERT_EQ(3, Bar()->GetSlotWidgetCount());
+    EXPECT_EQ(Entry("roads")->GetOperation(), Bar()->GetSlot(0)->GetJob());
+    EXPECT_EQ(Entry("census")->GetOperation(), Bar()->GetSlot(2)->GetJob());
+    // One slot fewer: the first two jobs in list order stay, the third widget is hidden, not destroyed.
+    Items()->baseSlots -= 1;
+    Bar()->Refresh();
+    ASSERT_EQ(3, Bar()->GetSlotWidgetCount());
+    EXPECT_TRUE(Shown(0));
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    EXPECT_EQ(Entry("harbours")->GetOperation(), Bar()->GetSlot(1)->GetJob());
+}
+
+TEST_F(ItemJobSlotsTest, ARunningJobThatTakesNoSlotIsNeverShown)
+{
+    Game::ItemRegistryEntry* plain = Game::ItemRegistryEntry::New();
+    plain->kind = 5;
+    Game::ItemOrder* order = Game::ItemOrder::New(plain, Player(), nullptr, nullptr);
+    order->state = Game::ItemOrderState::Preparing;
+    Items()->orders.push_back(order);
+    Bar()->Refresh();
+    for (int32_t k = 0; k < Bar()->GetSlotWidgetCount(); ++k)
+        EXPECT_EQ(nullptr, Bar()->GetSlot(k)->GetJob()) << "slot " << k;
+    Items()->orders.pop_back();
+}
+
+TEST_F(ItemJobSlotsTest, AJobLeavingItsRunningPhaseEmptiesItsSlotOnTheNextProgressUpdate)
+{
+    Start("roads");
+    Bar()->Refresh();
+    ItemJobSlot* slot = Bar()->GetSlot(0);
+    ASSERT_NE(nullptr, slot->GetJob());
+    EXPECT_TRUE(slot->filledObject->get_activeSelf());
+    Game::ItemOrder* job = slot->GetJob();
+    job->state = Game::ItemOrderState::Active;
+    slot->UpdateProgress();
+    EXPECT_EQ(nullptr, slot->GetJob());
+    EXPECT_FALSE(slot->filledObject->get_activeSelf());
+    EXPECT_TRUE(slot->emptyObject->get_activeSelf());
+    job->state = Game::ItemOrderState::Preparing;
+}
+
+TEST_F(ItemJobSlotsTest, TappingASlotsDetailsOpensItsRequestWindowWhoseConfirmCancelsWithTheModelsRefund)
+{
+    Start("roads");
+    m_Driver->Frames(2);
+    ItemJobSlot* slot = Bar()->GetSlot(0);
+    ASSERT_NE(nullptr, slot->GetJob());
+    const Game::NationItemModule::Refunds refund = Items()->GetCancelRefund(Entry("roads"), nullptr);
+    const int32_t money = Money()->GetValue();
+    m_Driver->Tap(slot->get_transform()->Find(scriptrt::StringNew("Filled/Details"))->get_gameObject());
+    auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return request->IsShown(); }, 3, "the slot's request window"));
+    EXPECT_TRUE(request->IsRefundMode());
+    m_Driver->Tap(request->confirmButton->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_EQ(nullptr, Entry("roads")->GetOperation()) << "cancelled";
+    EXPECT_EQ(money + refund.money, Money()->GetValue()) << "the model's refund";
+    EXPECT_EQ(nullptr, slot->GetJob()) << "the slot followed";
+}
+} // namespace itemjobslotstests

@@ -1,0 +1,306 @@
+#include "Game/UI/Items/ItemTreeLayout.h"
+
+#include <algorithm>
+
+#include "Game/Data/ScenarioDefinition.h"
+#include "Game/Model/Nations/Nation.h"
+#include "Game/Modules/ModuleSession.h"
+#include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Items/ItemCategory.h"
+#include "Game/Rules/Items/ItemNode.h"
+#include "Game/Rules/Items/NationItemEntry.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Items/ItemTreeNodeButton.h"
+#include "Game/UI/Items/ItemTreeWindow.h"
+#include "Game/UI/Items/TreeConnector.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Logging/Debug.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+
+namespace Game
+{
+namespace
+{
+void LayoutWarn(scriptrt::String* message)
+{
+    VantoEngine::Debug::LogWarning(message);
+}
+
+scriptrt::String* LayoutMessage(const char* format, const scriptrt::String* value)
+{
+    return ScreenText::Fill(ScreenText::Utf16(format), ScreenText::Chars(value));
+}
+
+VantoEngine::RectTransform* LayoutRectOf(VantoEngine::Component* component)
+{
+    return component != nullptr ? VantoEngine::TryCast<VantoEngine::RectTransform>(component->get_transform())
+                                : nullptr;
+}
+
+void LayoutDestroyObject(VantoEngine::Component* component)
+{
+    if (!VantoEngine::IsAlive(component))
+        return;
+    VantoEngine::GameObject* gameObject = component->get_gameObject();
+    gameObject->get_transform()->SetParent(nullptr);
+    VantoEngine::Object::DestroyImmediate(gameObject);
+}
+
+// The node's place under the page; its anchored position is written too, since that is what the scene
+// stores (the page's pivot and the node's anchors are both at the top left, so the two agree).
+void PlaceNode(VantoEngine::RectTransform* rect, VantoEngine::Vector3 at)
+{
+    rect->set_localPosition(at);
+    rect->set_anchoredPosition({at.x, at.y});
+}
+
+void LayoutNodeClicked(NationItemEntry* entry, void* context)
+{
+    auto* window = static_cast<ItemTreeWindow*>(context);
+    if (VantoEngine::IsAlive(window))
+        window->OnNodeClicked(entry);
+}
+} // namespace
+
+ItemTreeNode* ItemTreeNode::New(scriptrt::String* key, ItemTreeNodeButton* widget)
+{
+    auto* node = static_cast<ItemTreeNode*>(scriptrt::ObjectNew(StaticClass()));
+    node->key = key;
+    node->nodeWidget = widget;
+    return node;
+}
+
+void ItemTreeLayout::Construct()
+{
+    treeId = scriptrt::StringNew("");
+    connectors = scriptrt::List<TreeConnector*>::New();
+    nodes = scriptrt::List<ItemTreeNode*>::New();
+}
+
+void ItemTreeLayout::OnDestroy()
+{
+    Unsubscribe();
+}
+
+void ItemTreeLayout::Unsubscribe()
+{
+    if (boundModule != nullptr)
+        boundModule->RemoveEntryChangedHandler(&OnModuleEntryChanged, this);
+    boundModule = nullptr;
+}
+
+void ItemTreeLayout::RebuildMap()
+{
+    nodeMap.Clear();
+    for (int32_t i = 0; nodes != nullptr && i < nodes->Count(); ++i)
+        if (ItemTreeNode* node = (*nodes)[i]; node != nullptr && node->key != nullptr)
+            nodeMap.TryAdd(node->key, node);
+    mapBuilt = true;
+}
+
+ItemTreeNode* ItemTreeLayout::TryGetNode(const scriptrt::String* key)
+{
+    if (!mapBuilt)
+        RebuildMap();
+    ItemTreeNode** found = key != nullptr ? nodeMap.Find(const_cast<scriptrt::String*>(key)) : nullptr;
+    return found != nullptr ? *found : nullptr;
+}
+
+void ItemTreeLayout::BindToPlayer(ItemTreeWindow* window)
+{
+    Nation* player = GetSessionPlayerNation();
+    NationItemModule* items = player != nullptr ? NationItemModule::Of(player->GetItemModule()) : nullptr;
+    RebuildMap();
+    if (items == nullptr)
+        return;
+    Unsubscribe();
+    boundWidgets.clear();
+    for (int32_t i = 0; nodes != nullptr && i < nodes->Count(); ++i)
+    {
+        ItemTreeNode* node = (*nodes)[i];
+        if (node == nullptr || !VantoEngine::IsAlive(node->nodeWidget))
+            continue;
+        NationItemEntry* entry = items->FindState(node->key);
+        if (entry == nullptr)
+        {
+            LayoutWarn(LayoutMessage(kNoEntryFormat, node->key));
+            continue;
+        }
+        ItemTreeNodeButton* widget = node->nodeWidget;
+        widget->treeNode = true;
+        widget->SetEntry(entry);
+        boundWidgets.push_back(widget);
+        if (window != nullptr)
+            widget->AddSelectedHandler(&LayoutNodeClicked, window);
+    }
+    // One listener for the page: it tells each bound widget, which refreshes when the entry is its own
+    // or one it depends on.
+    boundModule = items;
+    items->AddEntryChangedHandler(&OnModuleEntryChanged, this);
+}
+
+void ItemTreeLayout::OnModuleEntryChanged(ItemRegistryEntry* entry, void* context)
+{
+    auto* layout = static_cast<ItemTreeLayout*>(context);
+    if (!VantoEngine::IsAlive(layout) || entry == nullptr || !entry->IsItemLike())
+        return;
+    auto* changed = static_cast<NationItemEntry*>(entry);
+    for (ItemTreeNodeButton* widget : layout->boundWidgets)
+        if (VantoEngine::IsAlive(widget))
+            widget->OnEntryChanged(changed);
+}
+
+void ItemTreeLayout::RaiseChanged()
+{
+    for (ItemTreeNodeButton* widget : boundWidgets)
+        if (VantoEngine::IsAlive(widget))
+            widget->Refresh();
+}
+
+bool ItemTreeLayout::ResolveCatalog()
+{
+    if (catalog != nullptr)
+        return true;
+    if (scenario == nullptr)
+    {
+        LayoutWarn(scriptrt::StringNew(kNoScenarioWarning));
+        return false;
+    }
+    if (scenario->itemData == nullptr)
+    {
+        LayoutWarn(scriptrt::StringNew(kNoCatalogWarning));
+        return false;
+    }
+    catalog = scenario->itemData;
+    return true;
+}
+
+ItemCategory* ItemTreeLayout::FindTree()
+{
+    ItemCategory* tree = catalog != nullptr ? catalog->FindCategory(treeId) : nullptr;
+    if (tree == nullptr)
+        VantoEngine::Debug::LogError(LayoutMessage(kNoTreeFormat, treeId));
+    return tree;
+}
+
+void ItemTreeLayout::Build()
+{
+    if (!ResolveCatalog())
+        return;
+    if (ItemCategory* tree = FindTree())
+        LayoutNodes(tree->rootNodes, nullptr);
+}
+
+void ItemTreeLayout::AddNode(ItemTreeNode* node)
+{
+    for (int32_t i = 0; i < nodes->Count(); ++i)
+        if ((*nodes)[i] == node)
+            return;
+    nodes->Add(node);
+    nodeMap.TryAdd(node->key, node);
+}
+
+void ItemTreeLayout::LayoutNodes(scriptrt::List<ItemNode*>* definitions, ItemTreeNode* parent)
+{
+    for (int32_t i = 0; definitions != nullptr && i < definitions->Count(); ++i)
+    {
+        ItemNode* definition = (*definitions)[i];
+        if (definition == nullptr)
+            continue;
+        if (!mapBuilt)
+            RebuildMap();
+        ItemTreeNode* node = TryGetNode(definition->key);
+        if (node == nullptr && nodePrefab != nullptr)
+        {
+            auto* widget = VantoEngine::Object::Instantiate<ItemTreeNodeButton>(nodePrefab, get_transform());
+            VantoEngine::RectTransform* rect = LayoutRectOf(widget);
+            rect->set_anchorMin({0.0f, 1.0f});
+            rect->set_anchorMax({0.0f, 1.0f});
+            rect->set_localPosition({0.0f, 0.0f, 0.0f});
+            widget->get_gameObject()->set_name(definition->key);
+            node = ItemTreeNode::New(definition->key, widget);
+            AddNode(node);
+            const float down = verticalSpacing * static_cast<float>(i);
+            if (parent != nullptr && VantoEngine::IsAlive(parent->nodeWidget))
+            {
+                VantoEngine::RectTransform* parentRect = LayoutRectOf(parent->nodeWidget);
+                if (connectorPrefab != nullptr)
+                {
+                    auto* connector = VantoEngine::Object::Instantiate<TreeConnector>(connectorPrefab, get_transform());
+                    connector->from = parentRect;
+                    connector->to = rect;
+                    connectors->Add(connector);
+                }
+                const VantoEngine::Vector3 at = parentRect->get_localPosition();
+                PlaceNode(rect, {at.x + indent, at.y - down, at.z});
+            }
+            else
+                PlaceNode(rect, {0.0f, -down, 0.0f});
+        }
+        if (node == nullptr)
+            continue;
+        if (VantoEngine::IsAlive(node->nodeWidget))
+            node->nodeWidget->BindDefinition(definition);
+        LayoutNodes(definition->children, node);
+    }
+}
+
+void ItemTreeLayout::PruneNodes()
+{
+    if (!ResolveCatalog())
+        return;
+    ItemCategory* tree = FindTree();
+    if (tree == nullptr)
+        return;
+    for (int32_t i = nodes->Count() - 1; i >= 0; --i)
+    {
+        ItemTreeNode* node = (*nodes)[i];
+        if (node != nullptr && VantoEngine::IsAlive(node->nodeWidget) && tree->FindNode(node->key) != nullptr)
+            continue;
+        if (node != nullptr)
+        {
+            LayoutDestroyObject(node->nodeWidget);
+            nodeMap.Remove(node->key);
+        }
+        nodes->RemoveAt(i);
+    }
+}
+
+void ItemTreeLayout::ClearChildren()
+{
+    nodeMap.Clear();
+    nodes->Clear();
+    connectors->Clear();
+    boundWidgets.clear();
+    VantoEngine::Transform* own = get_transform();
+    for (int32_t count = own->get_childCount(); count > 0; --count)
+    {
+        VantoEngine::GameObject* child = own->GetChild(0)->get_gameObject();
+        child->get_transform()->SetParent(nullptr);
+        VantoEngine::Object::DestroyImmediate(child);
+    }
+}
+
+SCRIPTRT_CLASS(ItemTreeNode, "Game.dll", "Game", "ItemTreeNode", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("key", &ItemTreeNode::key);
+    c.AddField("nodeWidget", &ItemTreeNode::nodeWidget);
+}
+
+SCRIPTRT_CLASS(ItemTreeLayout, "Game.dll", "Game", "ItemTreeLayout", VantoEngine::NovaBehaviour)
+{
+    using Self = ItemTreeLayout;
+    c.AddMethod<&Self::Construct>(".ctor");
+    c.AddField("scenario", &Self::scenario);
+    c.AddField("nodePrefab", &Self::nodePrefab);
+    c.AddField("connectorPrefab", &Self::connectorPrefab);
+    c.AddField("treeId", &Self::treeId);
+    c.AddField("connectors", &Self::connectors);
+    c.AddField("nodes", &Self::nodes);
+    c.AddField("verticalSpacing", &Self::verticalSpacing);
+    c.AddField("indent", &Self::indent);
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
+}
+} // namespace Game

@@ -1,0 +1,153 @@
+// The item tree's pages as the data tool lays them out from the sample's trees, their connectors' side
+// points and straight lines, the nodes' binding to the player's entries, and their state sprites.
+
+#include <gtest/gtest.h>
+
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemTreeNodeButton.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Items/TreeConnector.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Graphics/Image.h"
+
+namespace itemtreelayouttests
+{
+using Game::ItemTreeLayout;
+using Game::TreeConnector;
+using itemtreetestsupport::ItemTreeSampleTest;
+using VantoEngine::Vector2;
+using VantoEngine::Vector3;
+namespace Theme = Game::Authoring::Theme;
+
+class ItemTreeLayoutTest : public ItemTreeSampleTest
+{
+protected:
+    ItemTreeLayout* Page(int32_t index) const
+    {
+        return (*Catalog()->layoutPrefabs)[index]->GetComponent<ItemTreeLayout>();
+    }
+    static Vector3 At(ItemTreeLayout* page, const char* key)
+    {
+        return page->TryGetNode(scriptrt::StringNew(key))->nodeWidget->get_transform()->get_localPosition();
+    }
+};
+
+TEST_F(ItemTreeLayoutTest, BuildingAgainMakesNothingNewAndKeepsWhereEveryNodeStands)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    ASSERT_EQ(3, economy->GetNodeCount()) << "roads, railways, harbours";
+    const int32_t children = economy->get_transform()->get_childCount();
+    // A designer moved a node; building again leaves it there and adds no widget or connector.
+    auto* railways = economy->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    railways->get_transform()->set_localPosition({500.0f, -300.0f, 0.0f});
+    economy->Build();
+    EXPECT_EQ(3, economy->GetNodeCount());
+    EXPECT_EQ(children, economy->get_transform()->get_childCount());
+    EXPECT_EQ(1, economy->connectors->Count()) << "one parent-child pair";
+    EXPECT_EQ(500.0f, At(economy, "railways").x);
+}
+
+TEST_F(ItemTreeLayoutTest, AFirstChildStandsOneIndentRightAtItsParentsHeightAndLaterOnesSpacingsLower)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    const Vector3 roads = At(economy, "roads");
+    EXPECT_EQ(0.0f, roads.x);
+    EXPECT_EQ(0.0f, roads.y);
+    const Vector3 railways = At(economy, "railways");
+    EXPECT_EQ(roads.x + Theme::kItemTreeIndent, railways.x) << "child index 0";
+    EXPECT_EQ(roads.y, railways.y);
+    const Vector3 harbours = At(economy, "harbours");
+    EXPECT_EQ(0.0f, harbours.x) << "root index 1";
+    EXPECT_EQ(-Theme::kItemTreeSpacing, harbours.y);
+}
+
+TEST_F(ItemTreeLayoutTest, TwoNodesOfOneKeyMapTheFirstAndOnlyItIsBound)
+{
+    StartSample();
+    ShowTree();
+    ItemTreeLayout* page = (*Tree()->layouts)[0];
+    Game::ItemTreeNode* first = page->TryGetNode(scriptrt::StringNew("roads"));
+    auto* copy = VantoEngine::Object::Instantiate<Game::ItemTreeNodeButton>(first->nodeWidget, page->get_transform());
+    page->nodes->Add(Game::ItemTreeNode::New(scriptrt::StringNew("roads"), copy));
+    page->BindToPlayer(Tree());
+    EXPECT_EQ(first, page->TryGetNode(scriptrt::StringNew("roads")));
+    EXPECT_EQ(Entry("roads"), first->nodeWidget->GetEntry());
+}
+
+TEST_F(ItemTreeLayoutTest, PruningDropsNodesWhoseItemLeftTheTree)
+{
+    StartSample();
+    ItemTreeLayout* economy = Page(0);
+    economy->nodes->Add(Game::ItemTreeNode::New(scriptrt::StringNew("gone"), nullptr));
+    economy->PruneNodes();
+    EXPECT_EQ(3, economy->GetNodeCount());
+    EXPECT_EQ(nullptr, economy->TryGetNode(scriptrt::StringNew("gone")));
+}
+
+TEST(TreeConnectorTest, ASidePointLiesOnTheNamedEdgeAndAnyOtherSideIsThePositionItself)
+{
+    const Vector3 p{10.0f, 50.0f, 0.0f};
+    const Vector2 size{40.0f, 20.0f};
+    const Vector2 scale{1.0f, 1.0f};
+    struct Case
+    {
+        int32_t side;
+        Vector3 expected;
+    } cases[] = {
+        {TreeConnector::kRight, {50.0f, 45.0f, 0.0f}},
+        {TreeConnector::kLeft, {10.0f, 45.0f, 0.0f}},
+        {TreeConnector::kBottom, {20.0f, 30.0f, 0.0f}},
+        {TreeConnector::kTop, {20.0f, 50.0f, 0.0f}},
+        {4, p},
+    };
+    for (const Case& test : cases)
+    {
+        const Vector3 at = TreeConnector::GetSidePoint(test.side, 0.25f, p, size, scale);
+        EXPECT_EQ(test.expected.x, at.x) << "side " << test.side;
+        EXPECT_EQ(test.expected.y, at.y) << "side " << test.side;
+    }
+}
+
+TEST_F(ItemTreeLayoutTest, AnAlignedHorizontalLineIsStraightItsCrossingOnlyAsLongAsItIsThick)
+{
+    StartSample();
+    ShowTree();
+    ItemTreeLayout* page = (*Tree()->layouts)[0];
+    TreeConnector* connector = (*page->connectors)[0];
+    // The child lower than its parent: aligned, the end takes the start's height.
+    auto* railways = page->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    railways->get_transform()->set_localPosition({Theme::kItemTreeIndent, -100.0f, 0.0f});
+    connector->align = true;
+    connector->Refresh();
+    EXPECT_EQ(Theme::kItemTreeConnectorThickness, connector->secondSegment->get_sizeDelta().y);
+    connector->align = false;
+    connector->Refresh();
+    EXPECT_EQ(Theme::kItemTreeConnectorThickness + 100.0f, connector->secondSegment->get_sizeDelta().y);
+}
+
+TEST_F(ItemTreeLayoutTest, ANodeTakesItsStatesSpritesAndIsGreyWhileItCannotStart)
+{
+    StartSample();
+    ShowTree();
+    ItemTreeLayout* page = (*Tree()->layouts)[0];
+    auto* roads = page->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
+    auto* railways = page->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    EXPECT_EQ(roads->openSprites->first, roads->firstImage->get_sprite());
+    EXPECT_EQ(railways->otherSprites->first, railways->firstImage->get_sprite()) << "locked under its parent";
+    // Nothing to pay with: roads cannot start, so it is tinted.
+    Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury())->SetValue(0);
+    Game::IntValueModule::Of(Player()->GetPrimaryModule())->SetValue(0);
+    Game::NationItemEntry* entry = Entry("roads");
+    ASSERT_FALSE(entry->CanStart(Player()));
+    page->RaiseChanged();
+    EXPECT_EQ(Theme::kItemTreeDisabledTint.r, roads->firstImage->get_color().r);
+    entry->SetStatus(Game::NationItemEntry::kStatusCompleted);
+    EXPECT_EQ(roads->doneSprites->first, roads->firstImage->get_sprite()) << "turned on the entry's change";
+    EXPECT_EQ(1.0f, roads->firstImage->get_color().r) << "white again";
+}
+} // namespace itemtreelayouttests

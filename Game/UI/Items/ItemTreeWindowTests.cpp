@@ -1,0 +1,241 @@
+// The item tree window over the sample: its pages, tabs, zoom and glide, focusing by key, the map
+// camera while it is up, and the road from the category menu to a started item.
+
+#include <gtest/gtest.h>
+
+#include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/IntValueModule.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/UI/Foundation/PopupWindow.h"
+#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemJobSlots.h"
+#include "Game/UI/Items/ItemTreeCategoryTab.h"
+#include "Game/UI/Items/ItemTreeNodeButton.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
+#include "Game/UI/Items/PointerOverFlag.h"
+#include "ScriptingAPI/Core/Behaviour.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/UI/RectTransform.h"
+#include "UILibrary/Controls/ScrollRect.h"
+#include "UILibrary/Controls/Scrollbar.h"
+#include "UILibrary/Controls/Toggle.h"
+
+namespace itemtreewindowtests
+{
+using itemtreetestsupport::ItemTreeSampleTest;
+
+class ItemTreeWindowTest : public ItemTreeSampleTest
+{
+protected:
+    Game::ItemTreeCategoryTab* TabOf(int32_t index) const { return (*Tree()->layouts)[index]->GetTab(); }
+    bool PageShown(int32_t index) const { return (*Tree()->layouts)[index]->get_gameObject()->get_activeInHierarchy(); }
+    VantoEngine::Vector2 ViewCentre() const
+    {
+        return Game::Testing::ScreenDriver::ScreenCentre(Tree()->viewport->get_gameObject());
+    }
+};
+
+TEST_F(ItemTreeWindowTest, WithoutAnOverviewTheFirstTreesTabIsSelectedAndItsPageShown)
+{
+    StartSample();
+    ShowTree();
+    ASSERT_EQ(2, Tree()->layouts->Count()) << "one page per sample tree";
+    EXPECT_EQ((*Tree()->layouts)[0], Tree()->GetCurrentLayout());
+    EXPECT_EQ("economy", screentestsupport::Utf8(Tree()->GetCurrentLayout()->GetTreeId()));
+    EXPECT_TRUE(PageShown(0));
+    EXPECT_FALSE(PageShown(1));
+    EXPECT_EQ(TabOf(0), Tree()->GetTab(scriptrt::StringNew("economy")));
+    EXPECT_EQ("Economy", screentestsupport::Utf8(Tree()->titleText->get_text()));
+}
+
+TEST_F(ItemTreeWindowTest, TappingTheSecondTabShowsItsPageAndHidesTheFirst)
+{
+    StartSample();
+    ShowTree();
+    m_Driver->Tap(TabOf(1)->get_gameObject());
+    EXPECT_EQ((*Tree()->layouts)[1], Tree()->GetCurrentLayout());
+    EXPECT_FALSE(PageShown(0));
+    EXPECT_TRUE(PageShown(1));
+}
+
+TEST_F(ItemTreeWindowTest, TwoPagesOfOneTreeIdBothGetTabsAndAKeyOfTheSecondSelectsTheFirstTabOfTheId)
+{
+    // A first page of the economy tree without nodes comes before the sample's own.
+    StartSample(
+        [](Game::ScenarioItemData& catalog)
+        {
+            VantoEngine::GameObject* full = (*catalog.layoutPrefabs)[0];
+            auto* empty = VantoEngine::Object::Instantiate<Game::ItemTreeLayout>(
+                full->GetComponent<Game::ItemTreeLayout>(), full->get_transform()->get_parent());
+            empty->ClearChildren();
+            VantoEngine::GameObject* second = (*catalog.layoutPrefabs)[1];
+            catalog.layoutPrefabs->Clear();
+            for (VantoEngine::GameObject* page : {empty->get_gameObject(), full, second})
+                catalog.layoutPrefabs->Add(page);
+        });
+    ASSERT_EQ(3, Tree()->layouts->Count());
+    Tree()->FocusOnKey(scriptrt::StringNew("railways"));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the tree shown on the key"));
+    m_Driver->Frames(3);
+    EXPECT_EQ(TabOf(0), Tree()->GetTab(scriptrt::StringNew("economy"))) << "the first tab of the id is kept";
+    EXPECT_TRUE(TabOf(0)->toggle->get_isOn());
+    EXPECT_FALSE(TabOf(1)->toggle->get_isOn());
+}
+
+TEST_F(ItemTreeWindowTest, FocusingAKeyOfTheSecondTreeSelectsItsTabAndScrollsTheNodeIntoTheView)
+{
+    StartSample();
+    Tree()->FocusOnKey(scriptrt::StringNew("census"));
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the tree shown on the key"));
+    m_Driver->Frames(4);
+    EXPECT_EQ((*Tree()->layouts)[1], Tree()->GetCurrentLayout());
+    EXPECT_TRUE(PageShown(1));
+    auto* census = (*Tree()->layouts)[1]->TryGetNode(scriptrt::StringNew("census"))->nodeWidget;
+    const VantoEngine::Vector2 at = Game::Testing::ScreenDriver::ScreenCentre(census->get_gameObject());
+    const VantoEngine::Vector2 view = ViewCentre();
+    EXPECT_NEAR(view.x, at.x, 1.0f) << "the node centred across the view";
+    EXPECT_NEAR(view.y, at.y, 1.0f) << "and along it";
+}
+
+TEST_F(ItemTreeWindowTest, AKeyNoTreeHoldsOpensNothing)
+{
+    StartSample();
+    Tree()->FocusOnKey(scriptrt::StringNew("no such item"));
+    m_Driver->Frames(4);
+    EXPECT_FALSE(Tree()->IsShown());
+}
+
+TEST_F(ItemTreeWindowTest, TheWheelZoomsBetweenTheFloorAndOneOnlyWhileThePointerIsOverTheView)
+{
+    StartSample();
+    ShowTree();
+    Game::PointerOverFlag* flag = Tree()->pointerFlag;
+    // The pointer rests over the view after a press and release there.
+    m_Driver->PressAt(ViewCentre());
+    m_Driver->ReleaseAt(ViewCentre());
+    m_Driver->Frame();
+    flag->Set(false);
+    m_Driver->Wheel(-3.0f);
+    m_Driver->Frames(10);
+    EXPECT_FLOAT_EQ(1.0f, Tree()->GetContentScale()) << "no zoom while the flag is clear";
+    flag->Set(true);
+    m_Driver->Wheel(3.0f);
+    m_Driver->Frames(10);
+    EXPECT_FLOAT_EQ(1.0f, Tree()->GetContentScale()) << "zooming in at 1 stays at 1";
+    for (int i = 0; i < 20; ++i)
+    {
+        m_Driver->Wheel(-5.0f);
+        m_Driver->Frames(3);
+    }
+    m_Driver->Frames(30);
+    EXPECT_FLOAT_EQ(0.5f, Tree()->GetContentScale()) << "zooming out stops at the floor";
+}
+
+TEST_F(ItemTreeWindowTest, TwoFingersZoomByHalfTheirDistancesChangeAndStopTheViewScrolling)
+{
+    StartSample();
+    ShowTree();
+    Tree()->pointerFlag->Set(true);
+    const VantoEngine::Vector2 c = ViewCentre();
+    m_Driver->FingerDown(0, {c.x - 100.0f, c.y});
+    m_Driver->FingerDown(1, {c.x + 100.0f, c.y});
+    m_Driver->Frame();
+    // Each finger 2 points inward: the distance falls by 4, the zoom input is -2.
+    m_Driver->FingerMove(0, {c.x - 98.0f, c.y});
+    m_Driver->FingerMove(1, {c.x + 98.0f, c.y});
+    m_Driver->Frame();
+    EXPECT_FALSE(Tree()->scrollView->get_enabled()) << "no scrolling under two fingers";
+    const float expected = 1.0f + 1.0f * (static_cast<float>(kFrameSeconds) * -2.0f * Tree()->zoomSpeed);
+    EXPECT_NEAR(expected, Tree()->targetScale.x, 1e-3f);
+    m_Driver->FingerUp(0, {c.x - 98.0f, c.y});
+    m_Driver->FingerUp(1, {c.x + 98.0f, c.y});
+    m_Driver->Frames(2);
+    EXPECT_TRUE(Tree()->scrollView->get_enabled());
+}
+
+TEST_F(ItemTreeWindowTest, APressDuringAGlideStopsIt)
+{
+    StartSample();
+    ShowTree();
+    // A page wider than the view (its scroll bar shown), zoomed out, then in at the view's centre with the
+    // view at its left end: the view glides toward where it zoomed.
+    Tree()->content->set_sizeDelta({4000.0f, 400.0f});
+    m_Driver->PressAt(ViewCentre());
+    m_Driver->ReleaseAt(ViewCentre());
+    m_Driver->Frames(3);
+    ASSERT_TRUE(Tree()->scrollView->get_horizontalBar()->get_gameObject()->get_activeInHierarchy());
+    // A touch's release is the pointer leaving: the flag is set as a hovering mouse would keep it.
+    Tree()->pointerFlag->Set(true);
+    Tree()->content->set_localScale({0.5f, 0.5f, 0.5f});
+    Tree()->targetScale = {0.5f, 0.5f, 0.5f};
+    Tree()->scrollView->set_horizontalNormalizedPosition(0.0f);
+    m_Driver->Wheel(1.0f);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsGliding(); }, 20, "the glide"));
+    m_Driver->Frame();
+    const float at = Tree()->scrollView->get_horizontalNormalizedPosition();
+    EXPECT_GT(at, 0.0f) << "gliding toward the zoom's point";
+    EXPECT_TRUE(Tree()->IsGliding());
+    m_Driver->PressAt(ViewCentre());
+    m_Driver->Frame();
+    EXPECT_FALSE(Tree()->IsGliding());
+    EXPECT_NEAR(at, Tree()->scrollView->get_horizontalNormalizedPosition(), 0.02f) << "stopped where it was";
+    m_Driver->ReleaseAt(ViewCentre());
+    m_Driver->Frame();
+}
+
+TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfter)
+{
+    StartSample();
+    // The map's camera rig as the map builder makes it: the controller and its camera.
+    VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
+    rig->SetActive(false);
+    auto* camera = rig->AddComponent<Game::MapCameraController>();
+    camera->camera = rig->AddComponent<VantoEngine::Camera>();
+    Session()->SetMapCamera(camera);
+    ASSERT_TRUE(camera->get_enabled());
+    ShowTree();
+    EXPECT_FALSE(camera->get_enabled());
+    EXPECT_FALSE(camera->GetCamera()->get_enabled());
+    m_Driver->Tap(PathIn("Close").c_str());
+    m_Driver->Frame();
+    EXPECT_FALSE(Tree()->IsShown());
+    EXPECT_TRUE(camera->get_enabled());
+    EXPECT_TRUE(camera->GetCamera()->get_enabled());
+}
+
+TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNodeStartsItsItemOnce)
+{
+    StartSample();
+    auto* money = Game::IntValueModule::Of(Player()->GetStateSet()->GetTreasury());
+    auto* points = Game::IntValueModule::Of(Player()->GetPrimaryModule());
+    money->SetValue(500);
+    points->SetValue(50);
+    m_Driver->Tap("HudCanvas/CategoryMenu/Tabs/category.nation");
+    m_Driver->Tap("HudCanvas/CategoryWindow(Clone)/Root/Panel/Items/Item7");
+    const char* open = "HudCanvas/CategoryWindow(Clone)/Root/Panel/Content/category.nation.item7(Clone)/OpenTree";
+    ASSERT_TRUE(
+        m_Driver->RunUntil([&] { return Game::Testing::ScreenDriver::Find(open) != nullptr; }, 5, "the items page"));
+    m_Driver->Tap(open);
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->IsShown(); }, 5, "the item tree"));
+    m_Driver->Frames(2);
+    m_Driver->Tap(PathIn("View/Content/economy(Clone)/roads").c_str());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return Tree()->entryPanel->get_gameObject()->get_activeSelf(); }, 3,
+                                   "the node's entry"));
+    Game::NationItemEntry* roads = Entry("roads");
+    EXPECT_EQ(roads, Tree()->entryPanel->GetEntry());
+    const size_t orders = Items()->orders.size();
+    m_Driver->Tap(Tree()->entryPanel->get_gameObject());
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return popup->IsShown(); }, 3, "the start question"));
+    m_Driver->Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    m_Driver->Frame();
+    EXPECT_EQ(orders + 1, Items()->orders.size()) << "started once";
+    EXPECT_EQ(1, roads->GetDisplayType());
+    auto* node = (*Tree()->layouts)[0]->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
+    EXPECT_EQ(1, node->GetDisplayType()) << "the node follows its entry";
+    m_Driver->Frames(2);
+    ASSERT_GE(Tree()->jobSlotBar->GetSlotWidgetCount(), 1);
+    EXPECT_EQ(roads->GetOperation(), Tree()->jobSlotBar->GetSlot(0)->GetJob()) << "the job in the first slot";
+}
+} // namespace itemtreewindowtests
