@@ -1018,6 +1018,10 @@ constexpr const char* kWarModuleReadyKey = "war.window.module.ready";
 constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
 constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
 constexpr const char* kCountLineFormat = "{0}: {1}";
+// A pair of nations' tooltip: at peace, at war, and the balance of their front ({0}: signed, the first's).
+constexpr const char* kWarPairPeaceKey = "war.pair.peace";
+constexpr const char* kWarPairWarKey = "war.pair.war";
+constexpr const char* kWarPairBalanceKey = "war.pair.balance";
 // The army's window: its title and the texts of its active and inactive panels.
 // The default words for an operation's chance.
 constexpr const char* kChanceLowKey = "war.chance.low";

@@ -310,6 +310,8 @@ private:
                      {"secondNameLabel", war->secondNameLabel},
                      {"balanceBar", war->balanceBar},
                      {"balanceLabel", war->balanceLabel},
+                     {"firstFlagImage2", war->firstFlagImage2},
+                     {"secondFlagImage2", war->secondFlagImage2},
                      {"peaceButton", war->peaceButton},
                      {"peaceTooltip", war->peaceTooltip},
                      {"moduleStatusObject", war->moduleStatusObject},

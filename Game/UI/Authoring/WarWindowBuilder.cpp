@@ -13,6 +13,7 @@
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/OperationNationRow.h"
 #include "Game/UI/Windows/OperationPictureImage.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/WarMarkerLayer.h"
@@ -227,6 +228,34 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     return window;
 }
 
+// Under the side's unit rows, above its buttons: one row per nation taking part in the selected
+// operation, cloned from an asleep template (flag, name, free units).
+void BuildParticipantRows(UnitDeploymentPanel* deployment, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* parent = deployment->get_transform();
+    const float width = Theme::kWarSideWidth;
+    const float row = Theme::kNoticeRowHeight;
+    deployment->nationRowParent =
+        Column("Participants", parent,
+               {0.0f, Theme::kNoticeButtonHeight + 8.0f, width, row * static_cast<float>(Theme::kWarParticipantRows)},
+               {width, row});
+    VantoEngine::GameObject* object = RectObject("ParticipantRow", parent);
+    Place(object, {0.0f, 0.0f, width, row});
+    auto* template_ = object->AddComponent<OperationNationRow>();
+    template_->flagImage = Panel("Flag", object->get_transform(),
+                                 {4.0f, (row - Theme::kWarFlagHeight / 2.0f) / 2.0f, Theme::kWarFlagWidth / 2.0f,
+                                  Theme::kWarFlagHeight / 2.0f},
+                                 Theme::kTextColour, sprite);
+    template_->flagImage->set_raycastTarget(false);
+    const float nameX = 8.0f + Theme::kWarFlagWidth / 2.0f;
+    template_->nameText =
+        InertLabel("Name", object->get_transform(), {nameX, 0.0f, width - nameX - Theme::kUnitFreeWidth, row});
+    template_->freeText =
+        InertLabel("Free", object->get_transform(), {width - Theme::kUnitFreeWidth, 0.0f, Theme::kUnitFreeWidth, row});
+    deployment->nationRowPrefab = template_;
+    Asleep(object);
+}
+
 // The header above `top`: each side's flag and name at its edge, the title and the balance bar with its
 // signed number between them.
 void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top, VantoEngine::Sprite* sprite)
@@ -245,6 +274,18 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
         Theme::kTextColour, sprite);
     window->secondNameLabel =
         InertLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    // Each side's smaller flag under its name.
+    const float smallY = top + 8.0f;
+    window->firstFlagImage2 =
+        Panel("FirstFlagSmall", panel, {24.0f + Theme::kWarFlagWidth, smallY, Theme::kWarFlagWidth / 2.0f,
+                                        Theme::kWarFlagHeight / 2.0f},
+              Theme::kTextColour, sprite);
+    window->secondFlagImage2 = Panel("SecondFlagSmall", panel,
+                                     {width - 24.0f - Theme::kWarFlagWidth * 1.5f, smallY, Theme::kWarFlagWidth / 2.0f,
+                                      Theme::kWarFlagHeight / 2.0f},
+                                     Theme::kTextColour, sprite);
+    for (VantoEngine::UI::Image* flag : {window->firstFlagImage2, window->secondFlagImage2})
+        flag->set_raycastTarget(false);
     const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
     window->titleLabel = InertLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
     const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
@@ -275,6 +316,8 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->secondDeploymentPanel = BuildDeploymentPanel(
         "SecondDeployment", panel, {width - 16.0f - side, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel->showFirstSide = false;
+    for (UnitDeploymentPanel* deployment : {window->firstDeploymentPanel, window->secondDeploymentPanel})
+        BuildParticipantRows(deployment, sprite);
     window->firstOrderPanel =
         OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
     window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);

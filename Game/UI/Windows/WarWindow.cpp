@@ -22,6 +22,7 @@
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
@@ -123,7 +124,8 @@ void WarWindow::SetLink(WarFront* front)
     Show();
 }
 
-bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage)
+bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
+                         VantoEngine::UI::Image* flagImage2)
 {
     if (!Nation::IsAlive(nation))
     {
@@ -147,7 +149,8 @@ bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, Vanto
     }
     else
         SetText(nameLabel, shown->GetDisplayName());
-    SetSprite(flagImage, definition != nullptr ? definition->flagSprite : nullptr);
+    for (VantoEngine::UI::Image* image : {flagImage, flagImage2})
+        SetSprite(image, definition != nullptr ? definition->flagSprite : nullptr);
     return true;
 }
 
@@ -163,8 +166,8 @@ void WarWindow::RefreshContent()
         Hide();
         return;
     }
-    if (!ShowSide(first->GetEffectiveController(), firstNameLabel, firstFlagImage) ||
-        !ShowSide(second->GetEffectiveController(), secondNameLabel, secondFlagImage))
+    if (!ShowSide(first->GetEffectiveController(), firstNameLabel, firstFlagImage, firstFlagImage2) ||
+        !ShowSide(second->GetEffectiveController(), secondNameLabel, secondFlagImage, secondFlagImage2))
         return;
     const float ratio = BalanceRatio(link->GetBalance());
     if (VantoEngine::IsAlive(balanceBar))
@@ -172,6 +175,12 @@ void WarWindow::RefreshContent()
     SetText(balanceLabel, MapTooltipTrigger::FormatSigned(static_cast<int32_t>(std::lround(ratio * 200.0f - 100.0f))));
     SetPanelOrder(firstOrderPanel, first->GetActiveOperation(), true);
     SetPanelOrder(secondOrderPanel, second->GetActiveOperation(), true);
+    // The side panels list who takes part in the first side's operation, else in the second's.
+    WarOperation* selected =
+        first->GetActiveOperation() != nullptr ? first->GetActiveOperation() : second->GetActiveOperation();
+    for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
+        if (VantoEngine::IsAlive(panel))
+            panel->OnOperationSelected(selected);
     if (link->IsEnded())
     {
         Hide();
@@ -246,6 +255,26 @@ void WarWindow::UpdateWarModuleStatus()
                                                      ScreenText::Chars(ScreenText::Number(module->GetCooldownDays())));
     else
         moduleStatusTooltip->text = TextTable::LookUp(Keys::kWarModuleBusyKey);
+}
+
+void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first,
+                             const Nation* second) const
+{
+    if (!VantoEngine::IsAlive(panel))
+        return;
+    const War* war = VantoEngine::IsAlive(wars) ? wars->FindWar(first, second) : nullptr;
+    if (war == nullptr)
+    {
+        panel->AddLine(TextTable::LookUp(Keys::kWarPairPeaceKey), nullptr, false);
+        return;
+    }
+    panel->AddLine(TextTable::LookUp(Keys::kWarPairWarKey), nullptr, false);
+    const WarFront* front = war->GetLink();
+    const FrontSide* side = front != nullptr ? front->GetSideOf(first) : nullptr;
+    if (side != nullptr)
+        panel->AddLine(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kWarPairBalanceKey)),
+                                        ScreenText::Chars(MapTooltipTrigger::FormatSigned(front->GetBalanceFor(side)))),
+                       nullptr, false);
 }
 
 void WarWindow::SetPanelOrder(FrontOrderPanel* panel, WarOperation* order, bool show)
@@ -376,6 +405,8 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("secondFlagImage", &Self::secondFlagImage);
     c.AddField("balanceBar", &Self::balanceBar);
     c.AddField("balanceLabel", &Self::balanceLabel);
+    c.AddField("firstFlagImage2", &Self::firstFlagImage2);
+    c.AddField("secondFlagImage2", &Self::secondFlagImage2);
     c.AddField("moduleStatusObject", &Self::moduleStatusObject);
     c.AddField("moduleStatusGraphic", &Self::moduleStatusGraphic);
     c.AddField("moduleStatusTooltip", &Self::moduleStatusTooltip);

@@ -33,10 +33,12 @@ class FrontOrderPanel;
 class FrontSide;
 class LineTooltip;
 class Nation;
+class TooltipPanel;
 class TooltipText;
 class UnitDeploymentPanel;
 class War;
 class WarFront;
+class WarManager;
 class WarOperation;
 
 // A key and a count, one line of a count tooltip.
@@ -58,6 +60,8 @@ public:
     VantoEngine::UI::Image* secondFlagImage = nullptr;
     VantoEngine::UI::Slider* balanceBar = nullptr;
     VantoEngine::UI::Text* balanceLabel = nullptr;
+    VantoEngine::UI::Image* firstFlagImage2 = nullptr;
+    VantoEngine::UI::Image* secondFlagImage2 = nullptr;
     VantoEngine::GameObject* moduleStatusObject = nullptr;
     VantoEngine::UI::Graphic* moduleStatusGraphic = nullptr;
     TooltipText* moduleStatusTooltip = nullptr;
@@ -116,9 +120,13 @@ public:
 
     // The name and flags of the side's controller, or its bloc's leader in its place (a campaign's rebels
     // by the campaign's name and first province); hides the window and is false for a nation gone.
-    bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage);
+    bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
+                  VantoEngine::UI::Image* flagImage2);
     void UpdatePeaceButton();
     void UpdateWarModuleStatus();
+    // The tooltip lines of a pair of nations: at peace, or at war with the balance of their front seen
+    // from the first.
+    void DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first, const Nation* second) const;
     // The front's balance (−100..100) as the bar's 0..1.
     static float BalanceRatio(int32_t balance);
     // Whether the war is a secession's or a rebellion's: no peace button, no module status, no actions.

@@ -222,7 +222,11 @@ TEST_F(WarWindowTest, TheArmyStatusIsTheFirstSidesBlocLeadersReadyRestingOrBusy)
     ArmyModule* army = PlayerArmy();
     army->SetActive(true);
     army->cooldown = 0;
+    // The front opened the window when it began to fight, before the army was switched on.
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(front, Window()->GetLink());
     Window()->ShowLink(front);
+    Window()->RefreshContent();
     const FrontSide* first = front->GetFirstSide();
     ASSERT_TRUE(first->GetEffectiveController() == N(3) || first->GetEffectiveController() == N(1));
     EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel)) << "the member's side shows its leader";
