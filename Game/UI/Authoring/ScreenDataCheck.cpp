@@ -40,6 +40,7 @@
 #include "Game/UI/Windows/ModuleEntryPanel.h"
 #include "Game/UI/Windows/ModuleEntryRow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
+#include "Game/UI/Windows/OperationNationRow.h"
 #include "Game/UI/Windows/ProjectCostRow.h"
 #include "Game/UI/Windows/ProjectRows.h"
 #include "Game/UI/Windows/ProjectWindow.h"
@@ -298,6 +299,9 @@ private:
         if (auto* row = dynamic_cast<ModuleEntryRow*>(component))
             Require(gameObject, row,
                     {{"iconImage", row->iconImage}, {"nameText", row->nameText}, {"valueText", row->valueText}});
+        if (auto* row = dynamic_cast<OperationNationRow*>(component))
+            Require(gameObject, row,
+                    {{"flagImage", row->flagImage}, {"nameText", row->nameText}, {"freeText", row->freeText}});
         if (auto* war = dynamic_cast<WarWindow*>(component))
             Require(gameObject, war,
                     {{"firstDeploymentPanel", war->firstDeploymentPanel},

@@ -242,10 +242,10 @@ void BuildParticipantRows(UnitDeploymentPanel* deployment, VantoEngine::Sprite* 
     VantoEngine::GameObject* object = RectObject("ParticipantRow", parent);
     Place(object, {0.0f, 0.0f, width, row});
     auto* template_ = object->AddComponent<OperationNationRow>();
-    template_->flagImage = Panel("Flag", object->get_transform(),
-                                 {4.0f, (row - Theme::kWarFlagHeight / 2.0f) / 2.0f, Theme::kWarFlagWidth / 2.0f,
-                                  Theme::kWarFlagHeight / 2.0f},
-                                 Theme::kTextColour, sprite);
+    template_->flagImage = Panel(
+        "Flag", object->get_transform(),
+        {4.0f, (row - Theme::kWarFlagHeight / 2.0f) / 2.0f, Theme::kWarFlagWidth / 2.0f, Theme::kWarFlagHeight / 2.0f},
+        Theme::kTextColour, sprite);
     template_->flagImage->set_raycastTarget(false);
     const float nameX = 8.0f + Theme::kWarFlagWidth / 2.0f;
     template_->nameText =
@@ -277,8 +277,8 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
     // Each side's smaller flag under its name.
     const float smallY = top + 8.0f;
     window->firstFlagImage2 =
-        Panel("FirstFlagSmall", panel, {24.0f + Theme::kWarFlagWidth, smallY, Theme::kWarFlagWidth / 2.0f,
-                                        Theme::kWarFlagHeight / 2.0f},
+        Panel("FirstFlagSmall", panel,
+              {24.0f + Theme::kWarFlagWidth, smallY, Theme::kWarFlagWidth / 2.0f, Theme::kWarFlagHeight / 2.0f},
               Theme::kTextColour, sprite);
     window->secondFlagImage2 = Panel("SecondFlagSmall", panel,
                                      {width - 24.0f - Theme::kWarFlagWidth * 1.5f, smallY, Theme::kWarFlagWidth / 2.0f,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
@@ -22,8 +23,8 @@
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
@@ -257,8 +258,7 @@ void WarWindow::UpdateWarModuleStatus()
         moduleStatusTooltip->text = TextTable::LookUp(Keys::kWarModuleBusyKey);
 }
 
-void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first,
-                             const Nation* second) const
+void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first, const Nation* second) const
 {
     if (!VantoEngine::IsAlive(panel))
         return;
@@ -322,11 +322,26 @@ void WarWindow::CloseIfAllowed()
         Hide();
 }
 
+void WarWindow::OnShowing()
+{
+    busy = false;
+    if (IsShown())
+        return; // another front in the shown window: the war music plays on
+    FloatSettings* settings = FloatSettings::GetInstance();
+    settings->SetNormalMusicAllowed(false);
+    settings->PlayMusic(settings->GetWarMusic());
+}
+
 void WarWindow::OnHiding()
 {
     busy = false;
     setUpPending = false;
     HideAmountWindows();
+    if (!IsShown())
+        return;
+    FloatSettings* settings = FloatSettings::GetInstance();
+    settings->SetNormalMusicAllowed(true);
+    settings->PlayMusic(settings->GetNormalMusic());
 }
 
 void WarWindow::OpenActions()

@@ -6,8 +6,8 @@
 // button with the days until both sides may negotiate, and the player's war-module status when the
 // player leads the first side. Locked while a window in front of it decides (the deployment panels are
 // then read-only and their amount windows closed); busy while an operation's outcome popup is up. While
-// locked, busy or with the front action window open its buttons do nothing. It holds its panel registry
-// slot.
+// locked, busy or with the front action window open its buttons do nothing. While it shows, the war
+// music plays instead of the normal music. It holds its panel registry slot.
 
 #include <cstdint>
 
@@ -92,6 +92,8 @@ public:
 
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
+    // The war music while it shows, the normal music again once it hides.
+    void OnShowing() override;
     void OnHiding() override;
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
