@@ -391,6 +391,9 @@ constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;
 constexpr float kOrderRowHeight = 24.0f;
 constexpr float kOrderIconSize = 24.0f;
+// The requirements panel's breakdown tooltip, before it sizes itself to its text.
+constexpr float kRequirementTooltipWidth = 160.0f;
+constexpr float kRequirementTooltipHeight = 72.0f;
 constexpr VantoEngine::Rect WarWindowRect()
 {
     return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,
