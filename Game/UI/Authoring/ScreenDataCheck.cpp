@@ -25,6 +25,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -325,6 +326,7 @@ private:
                      {"secondNameLabel", war->secondNameLabel},
                      {"balanceBar", war->balanceBar},
                      {"balanceLabel", war->balanceLabel},
+                     {"pairTooltip", war->pairTooltip},
                      {"firstFlagImage2", war->firstFlagImage2},
                      {"secondFlagImage2", war->secondFlagImage2},
                      {"peaceButton", war->peaceButton},

@@ -9,6 +9,7 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
@@ -353,6 +354,7 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
     VantoEngine::UI::Image* fill = nullptr;
     window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
     window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
+    window->pairTooltip = window->balanceBar->get_gameObject()->AddComponent<WarPairTooltip>();
     fill->set_color(Theme::kWarBalanceFillColour);
     window->balanceLabel = InertLabel("Balance", panel,
                                       {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,

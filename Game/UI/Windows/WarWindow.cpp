@@ -25,6 +25,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
@@ -170,6 +171,8 @@ void WarWindow::RefreshContent()
     if (!ShowSide(first->GetEffectiveController(), firstNameLabel, firstFlagImage, firstFlagImage2) ||
         !ShowSide(second->GetEffectiveController(), secondNameLabel, secondFlagImage, secondFlagImage2))
         return;
+    if (VantoEngine::IsAlive(pairTooltip))
+        pairTooltip->SetNations(first->GetEffectiveController(), second->GetEffectiveController());
     const float ratio = BalanceRatio(link->GetBalance());
     if (VantoEngine::IsAlive(balanceBar))
         balanceBar->set_value(ratio);
@@ -420,6 +423,7 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("secondFlagImage", &Self::secondFlagImage);
     c.AddField("balanceBar", &Self::balanceBar);
     c.AddField("balanceLabel", &Self::balanceLabel);
+    c.AddField("pairTooltip", &Self::pairTooltip);
     c.AddField("firstFlagImage2", &Self::firstFlagImage2);
     c.AddField("secondFlagImage2", &Self::secondFlagImage2);
     c.AddField("moduleStatusObject", &Self::moduleStatusObject);

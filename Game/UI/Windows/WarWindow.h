@@ -39,6 +39,7 @@ class UnitDeploymentPanel;
 class War;
 class WarFront;
 class WarManager;
+class WarPairTooltip;
 class WarOperation;
 
 // A key and a count, one line of a count tooltip.
@@ -60,6 +61,8 @@ public:
     VantoEngine::UI::Image* secondFlagImage = nullptr;
     VantoEngine::UI::Slider* balanceBar = nullptr;
     VantoEngine::UI::Text* balanceLabel = nullptr;
+    // The balance bar's tooltip: what stands between the two sides' controllers.
+    WarPairTooltip* pairTooltip = nullptr;
     VantoEngine::UI::Image* firstFlagImage2 = nullptr;
     VantoEngine::UI::Image* secondFlagImage2 = nullptr;
     VantoEngine::GameObject* moduleStatusObject = nullptr;

@@ -439,7 +439,11 @@ TEST_F(WarWindowTest, APairTooltipShowsPeaceOrTheWarWithTheFirstNationsBalance)
     front->SetBalance(40);
     Game::TooltipPanel* panel = m_Hud.panels->GetTooltipPanel();
     ASSERT_NE(nullptr, panel);
-    auto* tooltip = Window()->get_gameObject()->AddComponent<Game::WarPairTooltip>();
+    Game::WarPairTooltip* tooltip = Window()->pairTooltip;
+    ASSERT_NE(nullptr, tooltip);
+    Window()->RefreshContent();
+    EXPECT_EQ(N(1), tooltip->firstNation) << "the balance bar's tooltip is over the two sides";
+    EXPECT_EQ(N(0), tooltip->secondNation);
     const auto text = [](const char* key) { return Utf8(Game::TextTable::LookUp(key)); };
     const auto balance = [&](const char* value)
     {
