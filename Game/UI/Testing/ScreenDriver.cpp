@@ -12,6 +12,7 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -95,6 +96,7 @@ void ScreenDriver::Frame()
     UpdateAll<ScenarioEventPopup>();
     UpdateAll<ItemTreeWindow>();
     UpdateAll<TreeConnector>();
+    UpdateAll<OperationRequirementsPanel>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }
