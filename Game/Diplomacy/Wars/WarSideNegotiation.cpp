@@ -265,9 +265,9 @@ void WarSideRecord::ChangeProvince(Province* province, PeaceTerm* term, bool rel
 void WarSideRecord::DropUnavailableProvinces()
 {
     const int32_t offered = NegotiationPageIndex(kSideGives);
-    const Nation* player = nullptr;
-    if (const GameSession* session = GameSession::GetCurrent())
-        player = session->GetPlayerNation();
+    const Nation* player = NegotiationIsPlayer(GetOwnNation())     ? GetOwnNation()
+                           : NegotiationIsPlayer(GetEnemyNation()) ? GetEnemyNation()
+                                                                   : nullptr;
     const NationDefinition* definition = player != nullptr ? player->GetDefinition() : nullptr;
     for (const bool release : {true, false})
     {

@@ -173,7 +173,11 @@ VantoEngine::Color PeaceWindow::BalanceColour(float ratio) const
 void PeaceWindow::RefreshBalance()
 {
     const War* war = negotiation->GetWar();
-    const float balance = war != nullptr ? static_cast<float>(war->GetBalanceFor(negotiation->GetOwnNation())) : 0.0f;
+    ShowBalance(war != nullptr ? static_cast<float>(war->GetBalanceFor(negotiation->GetOwnNation())) : 0.0f);
+}
+
+void PeaceWindow::ShowBalance(float balance)
+{
     const float ratio = BalanceRatio(balance);
     if (VantoEngine::IsAlive(balanceBar))
         balanceBar->set_value(ratio);

@@ -101,6 +101,8 @@ public:
     // The bar's share for a balance: (balance + limit) / (2 limit).
     static float BalanceRatio(float balance);
     VantoEngine::Color BalanceColour(float ratio) const;
+    // The bar, the number and the colour of a balance seen from the record's side.
+    void ShowBalance(float balance);
     // The player must accept a received proposal: the war's front is in a stalemate or the player's side
     // is below -99. A war without a front never forces.
     bool MustAccept() const;
