@@ -45,11 +45,10 @@ PeaceTotals* Totals(VantoEngine::Transform* parent, VantoEngine::Rect rect)
     const float line = Theme::kPeaceLine;
     const float width = rect.get_width();
     float y = rect.get_height() - line;
-    for (auto [name, key, field] :
-         {std::tuple{"OwnAmount", Keys::kPeaceTotalsAmountKey, &totals->ownAmountLabel},
-          std::tuple{"EnemyAmount", Keys::kPeaceTotalsAmountKey, &totals->enemyAmountLabel},
-          std::tuple{"OwnPoints", Keys::kPeaceTotalsPointsKey, &totals->ownPointsLabel},
-          std::tuple{"EnemyPoints", Keys::kPeaceTotalsPointsKey, &totals->enemyPointsLabel}})
+    for (auto [name, key, field] : {std::tuple{"OwnAmount", Keys::kPeaceTotalsAmountKey, &totals->ownAmountLabel},
+                                    std::tuple{"EnemyAmount", Keys::kPeaceTotalsAmountKey, &totals->enemyAmountLabel},
+                                    std::tuple{"OwnPoints", Keys::kPeaceTotalsPointsKey, &totals->ownPointsLabel},
+                                    std::tuple{"EnemyPoints", Keys::kPeaceTotalsPointsKey, &totals->enemyPointsLabel}})
     {
         VantoEngine::GameObject* row = RectObject(name, object->get_transform());
         Place(row, {0.0f, y, width, line});
@@ -83,8 +82,8 @@ PeaceTermItem* TermRowTemplate(VantoEngine::Transform* parent, float width, Vant
     item->descriptionLabel = InertLabel("Description", inside, {36.0f, 4.0f, text + 120.0f, line});
     item->costLabel = InertLabel("Cost", inside, {36.0f + text, height - 4.0f - line, 120.0f, line});
     float x = width - figures - 4.0f;
-    for (VantoEngine::UI::Text** field : {&item->ownAmountLabel, &item->enemyAmountLabel, &item->ownPointsLabel,
-                                          &item->enemyPointsLabel})
+    for (VantoEngine::UI::Text** field :
+         {&item->ownAmountLabel, &item->enemyAmountLabel, &item->ownPointsLabel, &item->enemyPointsLabel})
     {
         *field = FigureLabel("Figure", inside, {x, (height - line) / 2.0f, Theme::kPeaceFigureWidth, line});
         x += Theme::kPeaceFigureWidth;
@@ -111,8 +110,8 @@ Tab* MakeTab(const char* name, const char* key, int32_t page, VantoEngine::Trans
     Place(area, content);
     tab->selectedLook = area;
     const float totalsWidth = Theme::kPeaceTotalsWidth;
-    tab->totals = Totals(area->get_transform(), {content.get_width() - totalsWidth, 0.0f, totalsWidth,
-                                                 content.get_height()});
+    tab->totals =
+        Totals(area->get_transform(), {content.get_width() - totalsWidth, 0.0f, totalsWidth, content.get_height()});
     return tab;
 }
 
@@ -131,8 +130,7 @@ void BuildPickWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite
     VantoEngine::GameObject* list = RectObject("List", panel);
     Place(list, {12.0f, 64.0f, width - 24.0f, height - 84.0f - line});
     window->listObject = list;
-    window->namesLabel =
-        InertLabel("Names", list->get_transform(), {0.0f, 0.0f, width - 24.0f, height - 84.0f - line});
+    window->namesLabel = InertLabel("Names", list->get_transform(), {0.0f, 0.0f, width - 24.0f, height - 84.0f - line});
     const float buttonWidth = (width - 36.0f) / 2.0f;
     CaptionedButton("Done", Keys::kPeacePickDoneKey, panel, {12.0f, 12.0f, buttonWidth, Theme::kNoticeButtonHeight},
                     window, "OnDoneClicked", sprite);
@@ -160,25 +158,28 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     // Both nations at the edges, the balance and the cost between them.
     const float nationY = height - 24.0f - 3.0f * line;
     const float side = (width - Theme::kPeaceBarWidth) / 2.0f - 24.0f;
-    window->ownerFlagImage = Panel("OwnerFlag", panel, {16.0f, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
-                                   Theme::kTextColour, sprite);
+    window->ownerFlagImage =
+        Panel("OwnerFlag", panel, {16.0f, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+              Theme::kTextColour, sprite);
     window->ownerNameLabel = InertLabel("OwnerName", panel, {24.0f + Theme::kWarFlagWidth, nationY, side, line});
-    window->ownerValueLabel = InertLabel("OwnerValue", panel, {24.0f + Theme::kWarFlagWidth, nationY - line, side, line});
+    window->ownerValueLabel =
+        InertLabel("OwnerValue", panel, {24.0f + Theme::kWarFlagWidth, nationY - line, side, line});
     const float right = width - 16.0f - Theme::kWarFlagWidth;
-    window->opponentFlagImage = Panel("OpponentFlag", panel,
-                                      {right, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
-                                      Theme::kTextColour, sprite);
+    window->opponentFlagImage =
+        Panel("OpponentFlag", panel, {right, nationY + 2.0f, Theme::kWarFlagWidth, Theme::kWarFlagHeight},
+              Theme::kTextColour, sprite);
     window->opponentNameLabel = InertLabel("OpponentName", panel, {right - 8.0f - side, nationY, side, line});
-    window->opponentValueLabel =
-        InertLabel("OpponentValue", panel, {right - 8.0f - side, nationY - line, side, line});
+    window->opponentValueLabel = InertLabel("OpponentValue", panel, {right - 8.0f - side, nationY - line, side, line});
     const float middle = (width - Theme::kPeaceBarWidth) / 2.0f;
     VantoEngine::UI::Image* fill = nullptr;
     const float barWidth = Theme::kPeaceBarWidth - Theme::kWarBalanceLabelWidth;
-    window->balanceBar = Bar(panel, {middle, nationY + 6.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
+    window->balanceBar =
+        Bar(panel, {middle, nationY + 6.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
     window->balanceGraphic = fill;
     window->balanceLowColour = Theme::kPeaceBalanceLowColour;
     window->balanceHighColour = Theme::kPeaceBalanceHighColour;
-    window->balanceLabel = InertLabel("Balance", panel, {middle + barWidth, nationY, Theme::kWarBalanceLabelWidth, line});
+    window->balanceLabel =
+        InertLabel("Balance", panel, {middle + barWidth, nationY, Theme::kWarBalanceLabelWidth, line});
     KeyedCaption(panel, {middle, nationY - line, barWidth / 2.0f, line}, Keys::kPeaceCostKey);
     window->costLabel = InertLabel("Cost", panel, {middle + barWidth / 2.0f, nationY - line, barWidth / 2.0f, line});
 
@@ -189,19 +190,18 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     const VantoEngine::Rect content{16.0f, 64.0f, width - 32.0f, tabsY - 72.0f};
     const float step = Theme::kPeaceTabWidth + 8.0f;
     VantoEngine::Transform* row = tabRow->get_transform();
-    window->firstTab = MakeTab<WhitePeaceTab>("WhitePeace", Keys::kPeaceWhiteTabKey, WarSideRecord::kNoTerms,
-                                              row, 0.0f, panel, content, sprite);
+    window->firstTab = MakeTab<WhitePeaceTab>("WhitePeace", Keys::kPeaceWhiteTabKey, WarSideRecord::kNoTerms, row, 0.0f,
+                                              panel, content, sprite);
     const float rowsWidth = content.get_width() - Theme::kPeaceTotalsWidth - 8.0f;
     const float rowStep = Theme::kPeaceTermRowHeight + 4.0f;
     int32_t index = 0;
     for (auto [name, key, page] : {std::tuple{"Demands", Keys::kPeaceDemandsTabKey, WarSideRecord::kOpponentGives},
                                    std::tuple{"Offers", Keys::kPeaceOffersTabKey, WarSideRecord::kSideGives}})
     {
-        auto* tab = MakeTab<PeaceTermSection>(name, key, page, row, step * static_cast<float>(++index), panel, content,
-                                              sprite);
+        auto* tab =
+            MakeTab<PeaceTermSection>(name, key, page, row, step * static_cast<float>(++index), panel, content, sprite);
         VantoEngine::Transform* area = tab->selectedLook->get_transform();
-        tab->termRowParent =
-            Column("Terms", area, {0.0f, 0.0f, rowsWidth, content.get_height()}, {rowsWidth, rowStep});
+        tab->termRowParent = Column("Terms", area, {0.0f, 0.0f, rowsWidth, content.get_height()}, {rowsWidth, rowStep});
         tab->termRowTemplate = TermRowTemplate(area, rowsWidth, sprite);
         (page == WarSideRecord::kOpponentGives ? window->secondTab : window->thirdTab) = tab;
     }
@@ -209,16 +209,15 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     // Confirm on the left, reject on the right, the waiting marker between them.
     const float buttonWidth = Theme::kNoticeButtonWidth;
     const float buttonHeight = Theme::kNoticeButtonHeight;
-    window->confirmButton = CaptionedButton("Confirm", Keys::kPeaceConfirmKey, panel,
-                                            {16.0f, 16.0f, buttonWidth, buttonHeight}, window, "OnConfirmClicked",
-                                            sprite);
+    window->confirmButton =
+        CaptionedButton("Confirm", Keys::kPeaceConfirmKey, panel, {16.0f, 16.0f, buttonWidth, buttonHeight}, window,
+                        "OnConfirmClicked", sprite);
     window->confirmTooltip = window->confirmButton->get_gameObject()->AddComponent<TooltipText>();
     window->rejectButton = CaptionedButton("Reject", Keys::kPeaceRejectKey, panel,
                                            {width - 16.0f - buttonWidth, 16.0f, buttonWidth, buttonHeight}, window,
                                            "OnRejectClicked", sprite);
-    VantoEngine::UI::Text* waiting =
-        KeyedCaption(panel, {32.0f + buttonWidth, 16.0f, width - 64.0f - 2.0f * buttonWidth, buttonHeight},
-                     Keys::kPeaceWaitingKey);
+    VantoEngine::UI::Text* waiting = KeyedCaption(
+        panel, {32.0f + buttonWidth, 16.0f, width - 64.0f - 2.0f * buttonWidth, buttonHeight}, Keys::kPeaceWaitingKey);
     waiting->set_color(Theme::kPeaceWaitingColour);
     window->waitingObject = waiting->get_gameObject();
     root->SetActive(false);

@@ -348,8 +348,9 @@ private:
                      {"descriptionLabel", item->descriptionLabel},
                      {"costLabel", item->costLabel}});
         if (auto* pick = dynamic_cast<ProvincePickWindow*>(component))
-            Require(gameObject, pick,
-                    {{"worthLabel", pick->worthLabel}, {"namesLabel", pick->namesLabel}, {"listObject", pick->listObject}});
+            Require(
+                gameObject, pick,
+                {{"worthLabel", pick->worthLabel}, {"namesLabel", pick->namesLabel}, {"listObject", pick->listObject}});
         if (auto* module = dynamic_cast<WarModuleWindow*>(component))
             Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
         if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))

@@ -144,8 +144,8 @@ void PeaceTermSection::BeginProvincePick(PeaceTerm* term)
     modes->SetWar(negotiation->GetWar());
     pickTerm = term;
     savedMapMode = modes->GetMode();
-    Nation* giver = offerKind == WarSideRecord::kOpponentGives ? negotiation->GetEnemyNation()
-                                                                : negotiation->GetOwnNation();
+    Nation* giver =
+        offerKind == WarSideRecord::kOpponentGives ? negotiation->GetEnemyNation() : negotiation->GetOwnNation();
     if (giver != nullptr && VantoEngine::IsAlive(giver->GetCapitalView()))
         camera->SelectProvinceView(giver->GetCapitalView());
     const bool release = term->type == PeaceTerm::kRelease;
@@ -199,10 +199,10 @@ void PeaceTermSection::OnProvinceClicked(ProvinceView* view, bool release)
     Province* province = VantoEngine::IsAlive(view) ? view->GetProvince() : nullptr;
     if (negotiation != nullptr && province != nullptr && pickTerm != nullptr)
     {
-        Nation* giver = offerKind != WarSideRecord::kSideGives ? negotiation->GetEnemyNation()
-                                                               : negotiation->GetOwnNation();
-        Nation* receiver = giver == negotiation->GetOwnNation() ? negotiation->GetEnemyNation()
-                                                                : negotiation->GetOwnNation();
+        Nation* giver =
+            offerKind != WarSideRecord::kSideGives ? negotiation->GetEnemyNation() : negotiation->GetOwnNation();
+        Nation* receiver =
+            giver == negotiation->GetOwnNation() ? negotiation->GetEnemyNation() : negotiation->GetOwnNation();
         if (negotiation->CanTarget(province, giver, release ? province->GetOwner() : receiver, release) &&
             !negotiation->IsExcluded(province, release))
         {

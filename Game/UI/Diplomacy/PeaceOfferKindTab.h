@@ -35,7 +35,7 @@ class PeaceOfferKindTab : public VantoEngine::NovaBehaviour
     SCRIPTRT_MANAGED_CLASS(PeaceOfferKindTab)
 public:
     // Scene data.
-    int32_t offerKind = 0; // the record's page: 0 white peace, 1 demands, 2 offers
+    int32_t offerKind = 0;                           // the record's page: 0 white peace, 1 demands, 2 offers
     VantoEngine::GameObject* selectedLook = nullptr; // the content, shown only while selected
     VantoEngine::UI::Graphic* highlight = nullptr;
     PeaceTotals* totals = nullptr;

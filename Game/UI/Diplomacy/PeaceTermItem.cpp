@@ -52,10 +52,11 @@ void PeaceTermItem::Setup(PeaceTerm* shownTerm, WarSideRecord* shownNegotiation,
     const int32_t type = term->type;
     TermSetText(nameLabel, offers ? term->alternativeTitle : term->name);
     description = term->FormatDescription(offers ? term->alternativeDescription : term->description,
-                                          TermNationName(negotiation->GetEnemyNation()), TermNationName(negotiation->GetOwnNation()));
+                                          TermNationName(negotiation->GetEnemyNation()),
+                                          TermNationName(negotiation->GetOwnNation()));
     TermSetText(descriptionLabel, description);
     TermSetText(costLabel, ScreenText::Fill(kCaptionFormat, ScreenText::Chars(caption),
-                                        ScreenText::Chars(ScreenText::Number(term->GetValue()))));
+                                            ScreenText::Chars(ScreenText::Number(term->GetValue()))));
     UpdateFigures(offers, type != PeaceTerm::kCession && type != PeaceTerm::kRelease);
     if (IsBlocked(negotiation))
     {
@@ -91,8 +92,8 @@ void PeaceTermItem::UpdateFigures(bool offersPage, bool simpleTerm)
     const int32_t page = offersPage ? WarSideRecord::kSideGives : WarSideRecord::kOpponentGives;
     const GameList<Province*>* provinces = negotiation->GetTermList(page, release);
     SetProvinceFigures(provinces != nullptr ? static_cast<int32_t>(provinces->size()) : 0, offersPage);
-    PeaceTotals::SetValue(ownPointsLabel, release ? negotiation->GetReleasePoints(ownSide)
-                                                  : negotiation->GetCessionPoints(ownSide));
+    PeaceTotals::SetValue(ownPointsLabel,
+                          release ? negotiation->GetReleasePoints(ownSide) : negotiation->GetCessionPoints(ownSide));
     PeaceTotals::SetValue(enemyPointsLabel, release ? negotiation->GetReleasePoints(enemySide)
                                                     : negotiation->GetCessionPoints(enemySide));
 }
@@ -127,7 +128,8 @@ void PeaceTermItem::UpdateProvinceText()
 {
     WarSideRecord* shown = VantoEngine::IsAlive(tab) ? tab->GetNegotiation() : nullptr;
     const int32_t page = VantoEngine::IsAlive(tab) ? tab->GetPage() : 0;
-    if (shown == nullptr || term == nullptr || (page != WarSideRecord::kOpponentGives && page != WarSideRecord::kSideGives))
+    if (shown == nullptr || term == nullptr ||
+        (page != WarSideRecord::kOpponentGives && page != WarSideRecord::kSideGives))
         return;
     if (term->type != PeaceTerm::kCession && term->type != PeaceTerm::kRelease)
         return;
@@ -135,7 +137,7 @@ void PeaceTermItem::UpdateProvinceText()
     const int32_t at = page == WarSideRecord::kOpponentGives ? 0 : 1;
     const float worth = release ? shown->GetReleaseWorth(at) : shown->GetCessionWorth(at);
     TermSetText(costLabel, ScreenText::Fill(kCaptionFormat, ScreenText::Chars(caption),
-                                        ScreenText::Chars(ScreenText::Number(static_cast<int64_t>(worth)))));
+                                            ScreenText::Chars(ScreenText::Number(static_cast<int64_t>(worth)))));
     if (const GameList<Province*>* provinces = shown->GetTermList(page, release))
         AppendProvinceNames(*provinces);
 }

@@ -124,7 +124,7 @@ void PeaceWindow::Open(WarSideRecord* record, bool proposal)
     viewingProposal = proposal;
     PeaceSetText(titleLabel, TextTable::LookUp(proposal ? Keys::kPeaceProposalTitleKey : Keys::kPeaceOwnTitleKey));
     PeaceSetText(subtitleLabel,
-            TextTable::LookUp(proposal ? Keys::kPeaceProposalSubtitleKey : Keys::kPeaceOwnSubtitleKey));
+                 TextTable::LookUp(proposal ? Keys::kPeaceProposalSubtitleKey : Keys::kPeaceOwnSubtitleKey));
     SelectPage(record->GetState(), true);
     Show();
 }

@@ -141,13 +141,19 @@ protected:
     }
 
     PeaceWindow* Peace() const { return dynamic_cast<PeaceWindow*>(m_Hud.panels->GetPeaceWindow()); }
-    ProvincePickWindow* Pick() const { return dynamic_cast<ProvincePickWindow*>(m_Hud.panels->GetProvincePickWindow()); }
+    ProvincePickWindow* Pick() const
+    {
+        return dynamic_cast<ProvincePickWindow*>(m_Hud.panels->GetProvincePickWindow());
+    }
     Game::WarWindow* WarWin() const { return dynamic_cast<Game::WarWindow*>(m_Hud.panels->GetWarWindow()); }
     PeaceTermSection* Demands() const { return dynamic_cast<PeaceTermSection*>(Peace()->secondTab); }
     PeaceTermSection* Offers() const { return dynamic_cast<PeaceTermSection*>(Peace()->thirdTab); }
     int32_t BackdropCount() const { return m_Hud.panels->GetModalBackdrop()->GetOpenCount(); }
     static std::string Text(VantoEngine::UI::Text* label) { return Utf8(label->get_text()); }
-    static bool Shown(VantoEngine::UI::Text* label) { return label->get_transform()->get_parent()->get_gameObject()->get_activeSelf(); }
+    static bool Shown(VantoEngine::UI::Text* label)
+    {
+        return label->get_transform()->get_parent()->get_gameObject()->get_activeSelf();
+    }
     static std::string Name(const Province* province) { return Utf8(province->GetName()); }
 
     static bool Holds(const Game::GameList<Province*>* list, const Province* province)
@@ -205,8 +211,8 @@ TEST_F(PeaceWindowTest, TheBalanceSeenFromTheRecordsSideFillsTheBarAndColoursItF
         float ratio;
         const char* text;
     };
-    for (const Case& c : {Case{-40, 0.3f, "-40%"}, Case{-100, 0.0f, "-100%"}, Case{100, 1.0f, "100%"},
-                          Case{0, 0.5f, "0%"}})
+    for (const Case& c :
+         {Case{-40, 0.3f, "-40%"}, Case{-100, 0.0f, "-100%"}, Case{100, 1.0f, "100%"}, Case{0, 0.5f, "0%"}})
     {
         front->SetBalance(c.balance);
         ASSERT_EQ(c.balance, war->GetBalanceFor(N(1))) << "the player leads the first side";
@@ -266,8 +272,8 @@ TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEv
     own->SetNextAvailableDay(wars->Today() + 5);
     Peace()->RefreshItems();
     EXPECT_FALSE(Peace()->confirmButton->get_interactable()) << "the cooldown holds the proposal back";
-    const std::string days = Utf8(Game::ScreenText::Fill(
-        Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeaceCooldownKey)), u"5"));
+    const std::string days = Utf8(
+        Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeaceCooldownKey)), u"5"));
     EXPECT_EQ(days, Utf8(Peace()->confirmTooltip->text));
 
     own->SetNextAvailableDay(wars->Today());
@@ -470,8 +476,8 @@ TEST_F(PeaceWindowTest, ThePickShowsTheDemandedWorthLessTheOfferedWorth)
     TapRow(Demands(), cede);
     ASSERT_TRUE(Pick()->IsShown());
     const std::string expected = Utf8(Game::ScreenText::Fill(
-        ProvincePickWindow::kWorthFormat, Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeacePickCaptionKey)),
-        u"-15"));
+        ProvincePickWindow::kWorthFormat,
+        Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeacePickCaptionKey)), u"-15"));
     EXPECT_EQ(expected, Text(Pick()->worthLabel));
     EXPECT_EQ(Name(ProvinceOf("p4")), Text(Pick()->namesLabel)) << "the demands page's list";
 }
