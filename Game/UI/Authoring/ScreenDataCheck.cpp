@@ -92,7 +92,7 @@ constexpr const char* kReachedSlots[] = {
     "ModalBackdrop",      "ItemWindow",        "ProvinceChoiceWindow", "ProvincePickerWindow", "WarSettlementWindow",
     "NationDetailWindow", "BlocMapWindow",     "WarDeclarationWindow", "NationEditWindow",     "StoredNationEditWindow",
     "BlocEditWindow",     "PopupWindow",       "TooltipPanel",         "EventReportWindow",    "ItemTreeWindow",
-    "ProjectWindow",      "ItemRequestWindow", "ItemDependentsWindow", "PeaceWindow",          "ProvincePickWindow"};
+    "ProjectWindow",      "ItemRequestWindow", "ItemDependentsWindow"};
 
 std::string PathOf(VantoEngine::GameObject* gameObject)
 {
