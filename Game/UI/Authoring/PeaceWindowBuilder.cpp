@@ -104,7 +104,13 @@ Tab* MakeTab(const char* name, const char* key, int32_t page, VantoEngine::Trans
     ButtonCaption(button, key);
     auto* tab = button->get_gameObject()->AddComponent<Tab>();
     tab->offerKind = page;
-    tab->highlight = button->GetComponent<VantoEngine::UI::Image>();
+    // The selection shows as a strip along the tab's foot (green when selected, white otherwise), so the
+    // caption keeps the button's colour behind it.
+    VantoEngine::UI::Image* strip =
+        Panel("Highlight", button->get_transform(), {0.0f, 0.0f, Theme::kPeaceTabWidth, Theme::kPeaceTabStripHeight},
+              Theme::kTextColour, sprite);
+    strip->set_raycastTarget(false);
+    tab->highlight = strip;
     Bind(button, tab, "OnClicked");
     VantoEngine::GameObject* area = RectObject((std::string(name) + "Content").c_str(), panel);
     Place(area, content);

@@ -412,6 +412,7 @@ constexpr float kPeaceWindowWidth = 800.0f;
 constexpr float kPeaceWindowHeight = 640.0f;
 constexpr float kPeaceLine = 28.0f;
 constexpr float kPeaceTabWidth = 180.0f;
+constexpr float kPeaceTabStripHeight = 4.0f;
 constexpr float kPeaceBarWidth = 300.0f;
 constexpr float kPeaceTotalsWidth = 180.0f;
 constexpr float kPeaceTermRowHeight = 52.0f;

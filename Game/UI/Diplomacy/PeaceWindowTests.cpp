@@ -306,6 +306,12 @@ TEST_F(PeaceWindowTest, SwitchingTabsWhileEditingClearsTheChosenTermsAndProvince
     EXPECT_EQ(WarSideRecord::kSideGives, Peace()->GetPage());
     EXPECT_TRUE(Offers()->IsSelected());
     EXPECT_FALSE(Demands()->IsSelected());
+    EXPECT_TRUE(Offers()->selectedLook->get_activeSelf());
+    EXPECT_FALSE(Demands()->selectedLook->get_activeSelf());
+    const VantoEngine::Color on = Offers()->highlight->get_color();
+    const VantoEngine::Color off = Demands()->highlight->get_color();
+    EXPECT_TRUE(on.r == 0.0f && on.g == 1.0f && on.b == 0.0f) << "the selected tab's highlight is green";
+    EXPECT_TRUE(off.r == 1.0f && off.g == 1.0f && off.b == 1.0f) << "the others' white";
     EXPECT_TRUE(own->GetTerms(WarSideRecord::kOpponentGives).empty());
     EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty());
     EXPECT_FLOAT_EQ(0.0f, own->GetTotalCost());
