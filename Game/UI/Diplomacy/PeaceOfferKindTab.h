@@ -22,7 +22,6 @@ class Graphic;
 
 namespace Game
 {
-class NationComponent;
 class PeaceTerm;
 class PeaceTermItem;
 class PeaceTotals;

@@ -200,13 +200,13 @@ void PeaceWindow::ShowNation(Nation* nation, VantoEngine::UI::Text* nameLabel, V
     PeaceSetText(valueLabel, ScreenText::Number(std::lround(Kind5ValueOf(shown))));
 }
 
-bool PeaceWindow::MustAccept() const
+bool PeaceWindow::MustAccept()
 {
     const War* war = negotiation != nullptr ? negotiation->GetWar() : nullptr;
     const WarFront* front = war != nullptr ? war->GetLink() : nullptr;
     if (front == nullptr)
         return false;
-    const FrontSide* side = front->GetSideOf(const_cast<PeaceWindow*>(this)->GetPlayerNation());
+    const FrontSide* side = front->GetSideOf(GetPlayerNation());
     return side != nullptr && front->GetBalanceFor(side) < kForcedAcceptBelow;
 }
 

@@ -105,7 +105,7 @@ public:
     void ShowBalance(float balance);
     // The player must accept a received proposal: the war's front is in a stalemate or the player's side
     // is below -99. A war without a front never forces.
-    bool MustAccept() const;
+    bool MustAccept();
 
 private:
     void Open(WarSideRecord* record, bool proposal);
