@@ -1029,6 +1029,29 @@ constexpr const char* kRequirementCountSeparator = "/";
 constexpr const char* kBreakdownTotalKey = "war.breakdown.total";
 constexpr const char* kBreakdownWeightKey = "war.breakdown.weight";
 constexpr const char* kBreakdownNationKey = "war.breakdown.nation";
+// The peace talks: titles and subtitles of the own talks and of a received proposal, the cooldown
+// tooltip ({0}: days), the buttons, the waiting marker, the captions, the three tabs, the totals' rows,
+// the term rows' cost caption and blocked text, and the province pick window's caption and buttons.
+constexpr const char* kPeaceOwnTitleKey = "peace.window.own.title";
+constexpr const char* kPeaceOwnSubtitleKey = "peace.window.own.subtitle";
+constexpr const char* kPeaceProposalTitleKey = "peace.window.proposal.title";
+constexpr const char* kPeaceProposalSubtitleKey = "peace.window.proposal.subtitle";
+constexpr const char* kPeaceCooldownKey = "peace.window.cooldown";
+constexpr const char* kPeaceConfirmKey = "peace.window.confirm";
+constexpr const char* kPeaceRejectKey = "peace.window.reject";
+constexpr const char* kPeaceWaitingKey = "peace.window.waiting";
+constexpr const char* kPeaceCostKey = "peace.window.cost";
+constexpr const char* kPeaceBalanceKey = "peace.window.balance";
+constexpr const char* kPeaceWhiteTabKey = "peace.tab.white";
+constexpr const char* kPeaceDemandsTabKey = "peace.tab.demands";
+constexpr const char* kPeaceOffersTabKey = "peace.tab.offers";
+constexpr const char* kPeaceTotalsAmountKey = "peace.totals.amount";
+constexpr const char* kPeaceTotalsPointsKey = "peace.totals.points";
+constexpr const char* kPeaceTermCaptionKey = "peace.term.caption";
+constexpr const char* kPeaceTermBlockedKey = "peace.term.blocked";
+constexpr const char* kPeacePickCaptionKey = "peace.pick.caption";
+constexpr const char* kPeacePickDoneKey = "peace.pick.done";
+constexpr const char* kPeacePickDiscardKey = "peace.pick.discard";
 // The army's window: its title and the texts of its active and inactive panels.
 // The default words for an operation's chance.
 constexpr const char* kChanceLowKey = "war.chance.low";

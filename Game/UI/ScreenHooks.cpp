@@ -24,6 +24,8 @@
 #include "Game/Rules/Notifications/PopupScreens.h"
 #include "Game/Rules/Tutorials/TutorialManager.h"
 #include "Game/UI/Diplomacy/BlocProposalWindow.h"
+#include "Game/UI/Diplomacy/PeaceWindow.h"
+#include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
 #include "Game/UI/Diplomacy/WarDeclarationWindow.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
@@ -177,7 +179,38 @@ void InstallWars()
     hooks.hideWarPanel = []
     {
         if (WarWindow* window = WarWindow::Find(true))
+        {
+            // Peace talks opened from the war window go back to it.
+            if (PeaceWindow* peace = PeaceWindow::Find())
+                peace->SetWarWindowPutAway(true);
             window->Hide();
+        }
+    };
+    hooks.showPeaceTalks = [](WarSideRecord* record)
+    {
+        PeaceWindow* peace = PeaceWindow::Find();
+        if (peace == nullptr)
+            return;
+        peace->ShowOwnNegotiation(record);
+        peace->SetWarWindowPutAway(false);
+    };
+    hooks.showPeaceOffer = [](WarSideRecord* record, bool own)
+    {
+        if (PeaceWindow* peace = PeaceWindow::Find(); peace != nullptr && own)
+            peace->ShowOwnNegotiation(record);
+        else if (peace != nullptr)
+            peace->ShowProposal(record);
+    };
+    // Offers wait while any window but the war window is in front, and while the talks or their pick are up.
+    hooks.isOfferBlocked = []
+    {
+        PanelManager* panels = PanelManager::GetInstance();
+        const WindowQueue* queue = VantoEngine::IsAlive(panels) ? panels->GetWindowQueue() : nullptr;
+        GameWindowBase* current = queue != nullptr ? queue->GetCurrentWindow() : nullptr;
+        PeaceWindow* peace = PeaceWindow::Find();
+        ProvincePickWindow* pick = ProvincePickWindow::Find();
+        return (current != nullptr && current != WarWindow::Find(false)) || (peace != nullptr && peace->IsShown()) ||
+               (pick != nullptr && pick->IsShown());
     };
     hooks.showWarActionResult = [](Nation* actor, Nation* target, int32_t amount, WarAction* action, bool success,
                                    scriptrt::List<scriptrt::String*>* effectTexts, float value)
@@ -343,6 +376,9 @@ void Clear()
     hooks.showInWarWindow = nullptr;
     hooks.showWarPanel = nullptr;
     hooks.hideWarPanel = nullptr;
+    hooks.showPeaceTalks = nullptr;
+    hooks.showPeaceOffer = nullptr;
+    hooks.isOfferBlocked = nullptr;
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;
     hooks.isFrontScreenShown = nullptr;

@@ -280,6 +280,31 @@ TEST_F(NegotiationTest, TheProvinceTermIsListedExactlyWhileItsProvincesAre)
     EXPECT_FLOAT_EQ(0.0f, own->GetTotalCost());
 }
 
+TEST_F(NegotiationTest, OfferedProvincesThePlayersDefinitionDoesNotListAreDroppedWithTheirValues)
+{
+    wars->alwaysAllowWar = true;
+    // n0 is the player's; it offers p1 (its own) and p3 (taken, so its definition does not list it).
+    N(0)->SetIsPlayer(true);
+    N(1)->TakeProvince(N(0), ProvinceOf("p3"), false, false, false, false);
+    Claim(0, "p1");
+    own->SetState(WarSideRecord::kSideGives);
+    own->ToggleCession(ProvinceOf("p1"), cede);
+    const float kept = own->GetCessionWorth(1);
+    own->ToggleCession(ProvinceOf("p3"), cede);
+    own->ToggleRelease(ProvinceOf("p3"), release);
+    ASSERT_EQ(2u, own->GetTermList(WarSideRecord::kSideGives, false)->size());
+
+    own->DropUnavailableProvinces();
+    EXPECT_EQ(Game::GameList<Province*>{ProvinceOf("p1")}, *own->GetTermList(WarSideRecord::kSideGives, false));
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kSideGives, true)->empty());
+    EXPECT_FLOAT_EQ(kept, own->GetCessionWorth(1)) << "the dropped province's worth goes with it";
+    EXPECT_FLOAT_EQ(0.0f, own->GetReleaseWorth(1));
+    EXPECT_FLOAT_EQ(kept, own->GetTotalCost());
+    const auto& terms = own->GetTerms(WarSideRecord::kSideGives);
+    EXPECT_EQ(0, std::count(terms.begin(), terms.end(), release)) << "an empty release list takes its term off";
+    EXPECT_EQ(1, std::count(terms.begin(), terms.end(), cede));
+}
+
 TEST_F(NegotiationTest, AnAcceptedProposalAppliesItsTermsOnceAndEndsTheWarWithATruce)
 {
     Claim(0, "p3");

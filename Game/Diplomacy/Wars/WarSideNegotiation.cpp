@@ -217,7 +217,12 @@ void WarSideRecord::ToggleProvince(Province* province, PeaceTerm* term, bool rel
     const int32_t at = NegotiationPageIndex(state);
     if (proposalState != kEditing || province == nullptr || term == nullptr || at < 0)
         return;
-    const bool demand = state == kOpponentGives;
+    ChangeProvince(province, term, release, at);
+}
+
+void WarSideRecord::ChangeProvince(Province* province, PeaceTerm* term, bool release, int32_t at)
+{
+    const bool demand = at == 0;
     Nation* receiver = demand ? GetOwnNation() : GetEnemyNation();
     const WarManager* manager = GetManager();
     const ProvinceScoreRules* rules = manager != nullptr ? manager->GetProvinceScoreRules() : nullptr;
@@ -255,6 +260,36 @@ void WarSideRecord::ToggleProvince(Province* province, PeaceTerm* term, bool rel
         list.erase(listed);
     else if (!provinces.empty() && listed == list.end())
         list.push_back(term);
+}
+
+void WarSideRecord::DropUnavailableProvinces()
+{
+    const int32_t offered = NegotiationPageIndex(kSideGives);
+    const Nation* player = NegotiationIsPlayer(GetOwnNation())     ? GetOwnNation()
+                           : NegotiationIsPlayer(GetEnemyNation()) ? GetEnemyNation()
+                                                                   : nullptr;
+    const NationDefinition* definition = player != nullptr ? player->GetDefinition() : nullptr;
+    for (const bool release : {true, false})
+    {
+        GameList<Province*>& provinces = release ? releases[offered] : cessions[offered];
+        const int32_t type = release ? PeaceTerm::kRelease : PeaceTerm::kCession;
+        PeaceTerm* term = nullptr;
+        for (PeaceTerm* listed : terms[offered])
+            if (listed != nullptr && listed->type == type)
+                term = listed;
+        for (size_t i = provinces.size(); i-- > 0;)
+        {
+            Province* province = provinces[i];
+            const ProvinceInfo* info = province != nullptr ? province->GetInfo() : nullptr;
+            if (definition != nullptr && info != nullptr && definition->Contains(info->key))
+                continue;
+            // Its worth and points go with it, so the totals keep saying what the proposal holds.
+            if (term != nullptr && province != nullptr)
+                ChangeProvince(province, term, release, offered);
+            else
+                provinces.erase(provinces.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void WarSideRecord::Reset()

@@ -99,6 +99,9 @@ public:
     // The manager's core value when the nation's definition lists the province, else its other value
     // (the session's manager when none is given).
     static int32_t GetCessionValue(const Nation* nation, const Province* province, const WarManager* manager = nullptr);
+    // The offered provinces the player's nation may not give are taken off, with their values: those its
+    // definition does not list.
+    void DropUnavailableProvinces();
     // Everything back to editing a white peace, unless a proposal is out.
     void Reset();
     // The opening of the negotiation (daily or the player's): a side whose proposal day came starts
@@ -176,6 +179,8 @@ private:
     int32_t Today() const;
     void AddTermValues(const PeaceTerm* term, bool demand, int32_t sign);
     void ToggleProvince(Province* province, PeaceTerm* term, bool release);
+    // The province toggled on the page's list (0 the demands, 1 the offers) with its values.
+    void ChangeProvince(Province* province, PeaceTerm* term, bool release, int32_t at);
     // The war is still running and both its sides are in play.
     bool IsWarStillOn() const;
     void NotifyPlayer();

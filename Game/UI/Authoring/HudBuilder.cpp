@@ -375,6 +375,7 @@ HudObjects HudBuilder::Build()
     BuildQueuedWindows(main->get_transform(), made.flatSprite);
     // Below the popups and the tooltip: the war's messages and questions come up over it.
     BuildWarWindow(main->get_transform(), made.flatSprite);
+    BuildPeaceWindow(main->get_transform(), made.flatSprite);
     BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
     BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
     BuildWarModuleWindow(main->get_transform(), made.flatSprite);

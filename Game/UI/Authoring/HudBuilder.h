@@ -91,6 +91,9 @@ public:
     // The war window with its deployment and order panels, and the front action window over it
     // (WarWindowBuilder.cpp).
     static void BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    // The peace window with its tabs and term row template, and the province pick window
+    // (PeaceWindowBuilder.cpp).
+    static void BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The army's window (its panels made at its start from two prefab lists) and the war marker layer
     // under the canvas, where it stays while the window is hidden.
     static void BuildWarModuleWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);

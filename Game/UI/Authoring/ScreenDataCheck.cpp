@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "Game/Data/SceneFlow.h"
+#include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
+#include "Game/UI/Diplomacy/PeaceTermItem.h"
+#include "Game/UI/Diplomacy/PeaceTotals.h"
+#include "Game/UI/Diplomacy/PeaceWindow.h"
+#include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipContent.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Diplomacy/WarActionResultWindow.h"
@@ -335,6 +340,38 @@ private:
                      {"peaceTooltip", war->peaceTooltip},
                      {"moduleStatusObject", war->moduleStatusObject},
                      {"moduleStatusTooltip", war->moduleStatusTooltip}});
+        if (auto* peace = dynamic_cast<PeaceWindow*>(component))
+            Require(gameObject, peace,
+                    {{"firstTab", peace->firstTab},
+                     {"secondTab", peace->secondTab},
+                     {"thirdTab", peace->thirdTab},
+                     {"balanceBar", peace->balanceBar},
+                     {"balanceGraphic", peace->balanceGraphic},
+                     {"confirmButton", peace->confirmButton},
+                     {"rejectButton", peace->rejectButton},
+                     {"confirmTooltip", peace->confirmTooltip},
+                     {"waitingObject", peace->waitingObject}});
+        if (auto* tab = dynamic_cast<PeaceOfferKindTab*>(component))
+            Require(gameObject, tab, {{"totals", tab->totals}, {"highlight", tab->highlight}});
+        if (auto* section = dynamic_cast<PeaceTermSection*>(component))
+            Require(gameObject, section,
+                    {{"termRowParent", section->termRowParent}, {"termRowTemplate", section->termRowTemplate}});
+        if (auto* totals = dynamic_cast<PeaceTotals*>(component))
+            Require(gameObject, totals,
+                    {{"ownAmountLabel", totals->ownAmountLabel},
+                     {"ownPointsLabel", totals->ownPointsLabel},
+                     {"enemyAmountLabel", totals->enemyAmountLabel},
+                     {"enemyPointsLabel", totals->enemyPointsLabel}});
+        if (auto* item = dynamic_cast<PeaceTermItem*>(component))
+            Require(gameObject, item,
+                    {{"toggle", item->toggle},
+                     {"nameLabel", item->nameLabel},
+                     {"descriptionLabel", item->descriptionLabel},
+                     {"costLabel", item->costLabel}});
+        if (auto* pick = dynamic_cast<ProvincePickWindow*>(component))
+            Require(
+                gameObject, pick,
+                {{"worthLabel", pick->worthLabel}, {"namesLabel", pick->namesLabel}, {"listObject", pick->listObject}});
         if (auto* module = dynamic_cast<WarModuleWindow*>(component))
             Require(gameObject, module, {{"firstParent", module->firstParent}, {"secondParent", module->secondParent}});
         if (auto* layer = dynamic_cast<WarMarkerLayer*>(component))

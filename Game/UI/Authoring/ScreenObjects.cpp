@@ -18,6 +18,7 @@
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/ControlFactory.h"
+#include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Controls/Toggle.h"
 #include "UILibrary/EventSystem/GraphicRaycaster.h"
 #include "UILibrary/Graphics/Image.h"
@@ -269,5 +270,25 @@ WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* pare
     check->set_raycastTarget(false);
     toggle->m_Graphic = check;
     return holder->AddComponent<WidgetKit::KitToggle>();
+}
+
+VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
+                             VantoEngine::UI::Image** fillImage, bool untinted)
+{
+    VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
+    VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
+    Stretch(fillArea);
+    VantoEngine::UI::Image* fill =
+        Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kSliderFillColour, sprite);
+    fill->set_raycastTarget(false);
+    auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
+    slider->set_targetGraphic(track);
+    slider->set_fill(RectOf(fill->get_gameObject()));
+    if (untinted)
+        slider->set_transition(VantoEngine::UI::TransitionKind::None);
+    slider->set_interactable(false);
+    if (fillImage != nullptr)
+        *fillImage = fill;
+    return slider;
 }
 } // namespace Game::Authoring

@@ -20,6 +20,7 @@ namespace UI
 {
 class Button;
 class Image;
+class Slider;
 class Text;
 struct ControlFactoryResources;
 } // namespace UI
@@ -102,6 +103,11 @@ void Bind(VantoEngine::UI::Button* button, VantoEngine::Object* target, const ch
 void Bind(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
 // A stored listener that passes the event's own argument (a field's text, a slider's value).
 void BindWithArgument(VantoEngine::CallbackEventBase* event, VantoEngine::Object* target, const char* method);
+// A read-only bar: the track is the first colour graphic, the fill the second (given back through
+// `fillImage` when set). Untinted, it shows its colours as they are rather than dimmed as a disabled
+// control.
+VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
+                             VantoEngine::UI::Image** fillImage, bool untinted = false);
 // A square kit check box: the box in the off colour, its check in the on colour shown while on.
 WidgetKit::KitToggle* KitCheckBox(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                   VantoEngine::Sprite* sprite);

@@ -420,6 +420,34 @@ constexpr VantoEngine::Rect WarModuleWindowRect()
 }
 constexpr float kWarMarkerSize = 16.0f;
 constexpr VantoEngine::Color kWarMarkerColour{0.85f, 0.20f, 0.15f, 1.0f};
+// The peace window: title and subtitle, both nations with their flags and values, the balance bar
+// (coloured from red at -100 to green at +100) with its number and the cost, the three tabs, each
+// tab's content (term rows on the left, the totals on the right) and the confirm and reject buttons
+// with the waiting marker between them. The province pick window stands at the left edge, off the map's
+// middle, with the worth, the chosen names and its two buttons.
+constexpr float kPeaceWindowWidth = 800.0f;
+constexpr float kPeaceWindowHeight = 640.0f;
+constexpr float kPeaceLine = 28.0f;
+constexpr float kPeaceTabWidth = 180.0f;
+constexpr float kPeaceTabStripHeight = 4.0f;
+constexpr float kPeaceBarWidth = 300.0f;
+constexpr float kPeaceTotalsWidth = 180.0f;
+constexpr float kPeaceTermRowHeight = 52.0f;
+constexpr float kPeaceFigureWidth = 40.0f;
+constexpr VantoEngine::Color kPeaceBalanceLowColour{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr VantoEngine::Color kPeaceBalanceHighColour{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr VantoEngine::Color kPeaceWaitingColour{0.95f, 0.80f, 0.30f, 1.0f};
+constexpr VantoEngine::Rect PeaceWindowRect()
+{
+    return {(kReferenceWidth - kPeaceWindowWidth) / 2.0f, (kReferenceHeight - kPeaceWindowHeight) / 2.0f,
+            kPeaceWindowWidth, kPeaceWindowHeight};
+}
+constexpr float kPeacePickWidth = 280.0f;
+constexpr float kPeacePickHeight = 220.0f;
+constexpr VantoEngine::Rect PeacePickRect()
+{
+    return {16.0f, (kReferenceHeight - kPeacePickHeight) / 2.0f, kPeacePickWidth, kPeacePickHeight};
+}
 constexpr float kActionWindowWidth = 760.0f;
 constexpr float kActionWindowHeight = 520.0f;
 constexpr float kActionRowWidth = 420.0f;

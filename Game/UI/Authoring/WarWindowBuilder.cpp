@@ -34,28 +34,6 @@ namespace Game::Authoring
 {
 namespace
 {
-// A read-only bar: the track is the first colour graphic, the fill the second. Untinted, it shows its
-// colours as they are rather than dimmed as a disabled control.
-VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite,
-                             VantoEngine::UI::Image** fillImage, bool untinted = false)
-{
-    VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
-    VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
-    Stretch(fillArea);
-    VantoEngine::UI::Image* fill =
-        Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kSliderFillColour, sprite);
-    fill->set_raycastTarget(false);
-    auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
-    slider->set_targetGraphic(track);
-    slider->set_fill(RectOf(fill->get_gameObject()));
-    if (untinted)
-        slider->set_transition(VantoEngine::UI::TransitionKind::None);
-    slider->set_interactable(false);
-    if (fillImage != nullptr)
-        *fillImage = fill;
-    return slider;
-}
-
 // The template of a requirement row: the item's icon, the amount and the bonus.
 ActionRequirementRow* RequirementRowTemplate(const char* name, VantoEngine::Transform* parent, float width,
                                              VantoEngine::Sprite* sprite)

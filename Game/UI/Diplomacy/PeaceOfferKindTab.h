@@ -1,9 +1,11 @@
 #pragma once
 
-// The tabs of the peace offer window, in their first form: a tab for one offer kind (its kind and
-// looks from the scene, the window given when the window wakes, whether it looks selected) and the
-// section of peace terms that lists the war manager's terms for its kind and runs the map pick of
-// provinces for province terms. Their clicks, rows and picks come with their screen.
+// The tabs of the peace window, one per page of the negotiation record: a tab knows its page (its offer
+// kind), switches the window to it when clicked, shows itself selected (its highlight green, its
+// content shown) and shows the record's four running figures in its totals. The white-peace tab shows
+// the two white-peace amounts instead. The demand and offer tabs (term sections) list one term item per
+// peace term of the war manager, toggle terms through the record and, for the cession and release
+// terms, run a pick of provinces on the map in mode 7 or 9 with the pick window shown meanwhile.
 
 #include <cstdint>
 
@@ -12,43 +14,73 @@
 namespace VantoEngine
 {
 class GameObject;
+namespace UI
+{
+class Graphic;
+} // namespace UI
 } // namespace VantoEngine
 
 namespace Game
 {
-class GameWindowBase;
-class NationComponent;
 class PeaceTerm;
+class PeaceTermItem;
+class PeaceTotals;
+class PeaceWindow;
+class ProvinceView;
+class WarSideRecord;
 
 class PeaceOfferKindTab : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(PeaceOfferKindTab)
 public:
     // Scene data.
-    int32_t offerKind = 0;
-    VantoEngine::GameObject* selectedLook = nullptr;
+    int32_t offerKind = 0;                           // the record's page: 0 white peace, 1 demands, 2 offers
+    VantoEngine::GameObject* selectedLook = nullptr; // the content, shown only while selected
+    VantoEngine::UI::Graphic* highlight = nullptr;
+    PeaceTotals* totals = nullptr;
     // State.
-    GameWindowBase* window = nullptr;
+    PeaceWindow* window = nullptr;
     bool selected = false;
 
     int32_t GetOfferKind() const { return offerKind; }
-    GameWindowBase* GetWindow() const { return window; }
-    void SetWindow(GameWindowBase* value) { window = value; }
+    int32_t GetPage() const { return offerKind; }
+    PeaceWindow* GetWindow() const { return window; }
+    void SetWindow(PeaceWindow* value) { window = value; }
+    WarSideRecord* GetNegotiation() const;
     bool IsSelected() const { return selected; }
+    void SetSelectedFlag(bool value) { selected = value; }
+
+    // The tab's click: the window switches to its page.
+    void OnClicked();
+    void SetSelected(bool on);
+    // The record's four running figures: own and enemy amounts and points.
+    virtual void Refresh(WarSideRecord* negotiation);
+    virtual bool CanConfirm() { return true; }
+};
+
+class WhitePeaceTab : public PeaceOfferKindTab
+{
+    SCRIPTRT_MANAGED_CLASS(WhitePeaceTab)
+public:
+    void Refresh(WarSideRecord* negotiation) override;
 };
 
 class PeaceTermSection : public PeaceOfferKindTab
 {
     SCRIPTRT_MANAGED_CLASS(PeaceTermSection)
 public:
-    // The pick modes: none, provinces for a term of kind 2 (map mode 7), for a term of kind 3 (map mode 9).
+    // The pick modes: none, cession provinces (map mode 7), release provinces (map mode 9).
     static constexpr int32_t kNoPick = 0;
+    static constexpr int32_t kCessionPick = 1;
+    static constexpr int32_t kReleasePick = 2;
+    static constexpr int32_t kCessionMapMode = 7;
+    static constexpr int32_t kReleaseMapMode = 9;
 
     // Scene data.
     VantoEngine::GameObject* termRowParent = nullptr;
-    NationComponent* termRowTemplate = nullptr;
+    PeaceTermItem* termRowTemplate = nullptr;
     // State.
-    scriptrt::List<NationComponent*>* termRows = nullptr;
+    scriptrt::List<PeaceTermItem*>* termRows = nullptr;
     int32_t savedMapMode = 0;
     int32_t pickMode = kNoPick;
     int32_t chosenTermCount = 0;
@@ -62,6 +94,23 @@ public:
     void SetPickTerm(PeaceTerm* value) { pickTerm = value; }
     bool IsPicking() const { return pickMode != kNoPick; }
     bool HasChosenTerms() const { return chosenTermCount > 0; }
-    scriptrt::List<NationComponent*>* GetTermRows() const { return termRows; }
+    scriptrt::List<PeaceTermItem*>* GetTermRows() const { return termRows; }
+
+    // The totals, then one item per term of the war manager (made on the first refresh that needs it).
+    void Refresh(WarSideRecord* negotiation) override;
+    bool CanConfirm() override { return chosenTermCount > 0; }
+    // A term item's click: a plain term toggled on the record, a province term starts a pick. Nothing on
+    // a received proposal or a record that is not being edited.
+    void ToggleTerm(PeaceTerm* term);
+    void BeginProvincePick(PeaceTerm* term);
+    void EndProvincePick();
+    void EndProvincePickAndShowWindow();
+    // The map's clicks during a pick: a province the giver may hand over toggles on the record; the map
+    // repaints in every case.
+    void OnCessionProvinceClicked(ProvinceView* view);
+    void OnReleaseProvinceClicked(ProvinceView* view);
+
+private:
+    void OnProvinceClicked(ProvinceView* view, bool release);
 };
 } // namespace Game

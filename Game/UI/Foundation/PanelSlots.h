@@ -68,4 +68,6 @@
     X(ProvinceToggleList, NationComponent)                                                                             \
     X(WarEffortWindow, GameWindowBase)                                                                                 \
     X(WarActionResultWindow, GameWindowBase)                                                                           \
-    X(WarModuleWindow, GameWindowBase)
+    X(WarModuleWindow, GameWindowBase)                                                                                 \
+    X(PeaceWindow, GameWindowBase)                                                                                     \
+    X(ProvincePickWindow, GameWindowBase)

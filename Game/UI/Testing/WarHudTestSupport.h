@@ -10,6 +10,7 @@
 
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
 #include "Game/Model/Session/GameSession.h"
+#include "Game/Rules/Map/MapCameraController.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Testing/ScreenDriver.h"
@@ -111,6 +112,29 @@ protected:
         m_Hud = Game::Authoring::HudBuilder::Build();
         m_Hud.Activate();
         m_Driver->Frames(2);
+    }
+
+    // A map camera in the session, its selection on the nation's first province: the map's clicks are
+    // its province events.
+    Game::MapCameraController* AddMapCamera(Game::Nation* focus)
+    {
+        auto* camera = static_cast<Game::MapCameraController*>(
+            MakeBehaviour(Game::MapCameraController::StaticClass(), "Camera").GetInstance());
+        camera->selectedView = focus->GetProvinceViews()[0];
+        camera->focusedNation = focus;
+        Game::GameSession::GetCurrent()->SetMapCamera(camera);
+        return camera;
+    }
+
+    // The war's front started and fought past its mobilisation.
+    wartests::WarFront* FightingLink(wartests::War* war)
+    {
+        wartests::WarFront* front = war->CreateLink(0);
+        front->Start();
+        while (front->GetState() == wartests::FrontState::Mobilising)
+            NextDay();
+        EXPECT_EQ(wartests::FrontState::Fighting, front->GetState());
+        return front;
     }
 
     std::unique_ptr<InputManager> m_Input;

@@ -1,0 +1,542 @@
+// The peace talks through the built HUD over the war tests' world: the player (n1) at war with n0, who
+// also holds p4 and p5, opened from the war window's peace button; its tabs, term rows and the province
+// pick tapped through the screen driver, the map's clicks raised as the camera's province events.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Game/Data/Keys.h"
+#include "Game/Data/Text/TextTable.h"
+#include "Game/Diplomacy/Wars/PeaceTerm.h"
+#include "Game/Diplomacy/Wars/ProvinceScoreRules.h"
+#include "Game/Diplomacy/Wars/War.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarSideRecord.h"
+#include "Game/Model/Nations/NationDefinition.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/Time/GameClock.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
+#include "Game/UI/Diplomacy/PeaceTermItem.h"
+#include "Game/UI/Diplomacy/PeaceTotals.h"
+#include "Game/UI/Diplomacy/PeaceWindow.h"
+#include "Game/UI/Diplomacy/ProvincePickWindow.h"
+#include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
+#include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Testing/WarHudTestSupport.h"
+#include "Game/UI/Windows/WarWindow.h"
+#include "Packages/WidgetKit/KitControls.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "UILibrary/Controls/Button.h"
+#include "UILibrary/Controls/Slider.h"
+#include "UILibrary/Graphics/Graphic.h"
+#include "UILibrary/Graphics/Text.h"
+
+namespace peacewindowtests
+{
+namespace Theme = Game::Authoring::Theme;
+using Game::PeaceTerm;
+using Game::PeaceTermItem;
+using Game::PeaceTermSection;
+using Game::PeaceWindow;
+using Game::Province;
+using Game::ProvincePickWindow;
+using Game::WarSideRecord;
+using screentestsupport::Utf8;
+using wartests::War;
+using wartests::WarFront;
+
+constexpr const char* kWarPanel = "MainCanvas(Clone)/WarWindow/Root/Panel/";
+constexpr const char* kPeacePanel = "MainCanvas(Clone)/PeaceWindow/Root/Panel/";
+constexpr const char* kPickPanel = "MainCanvas(Clone)/ProvincePickWindow/Root/Panel/";
+
+class PeaceWindowTest : public warhudtestsupport::WarHudTest
+{
+protected:
+    // Five nations, n1 the player's; n0 also holds p4 and p5 (so its capital p1 is not its only
+    // province) and n1 claims both; the player's war on n0 fights, with a disarm, a cession and a
+    // release term, and both sides may propose.
+    void StartTalks()
+    {
+        MakeWarWorld(5);
+        for (const char* key : {"p4", "p5"})
+        {
+            Province* province = ProvinceOf(key);
+            province->GetOwner()->TakeProvince(N(0), province, false, false, false, false);
+            Claim(1, key);
+        }
+        StartHudOnWorld();
+        Game::GameSession::GetCurrent()->SetWarManager(wars);
+        camera = AddMapCamera(N(0));
+        wars->battleTypes->Add(StillBattle());
+        disarm = Term(PeaceTerm::kDisarm);
+        cede = Term(PeaceTerm::kCession);
+        release = Term(PeaceTerm::kRelease);
+        war = wars->StartWar(N(1), N(0), false, true);
+        front = FightingLink(war);
+        own = war->GetAttackerSideRecord();
+        enemy = war->GetDefenderSideRecord();
+        ASSERT_EQ(N(1), own->GetOwnNation());
+        MayProposeNow(war);
+        m_Driver->Frames(2);
+    }
+
+    PeaceTerm* Term(int32_t type)
+    {
+        PeaceTerm* term = PeaceTerm::New(type, 0);
+        term->receiverPoints = type == PeaceTerm::kDisarm ? 0 : 3;
+        term->giverPoints = type == PeaceTerm::kDisarm ? 0 : -2;
+        wars->peaceTerms->Add(term);
+        return term;
+    }
+
+    void MayProposeNow(War* target)
+    {
+        target->GetAttackerSideRecord()->SetNextAvailableDay(wars->Today());
+        target->GetDefenderSideRecord()->SetNextAvailableDay(wars->Today());
+    }
+
+    void Claim(int32_t nation, const char* key)
+    {
+        N(nation)->GetDefinition()->claimKeys->Add(Game::ProvinceKeyEntry::New(scriptrt::StringNew(key)));
+    }
+
+    Province* ProvinceOf(const char* key) const { return registry->FindProvince(scriptrt::StringNew(key)); }
+
+    // The war window on the front, then its peace button.
+    void OpenFromWarWindow()
+    {
+        WarWin()->ShowLink(front);
+        m_Driver->Frames(2);
+        m_Driver->Tap((std::string(kWarPanel) + "Peace").c_str());
+        ASSERT_TRUE(Peace()->IsShown()) << "the peace button opens the talks";
+    }
+
+    void TapPeace(const char* part) { m_Driver->Tap((std::string(kPeacePanel) + part).c_str()); }
+    void TapPick(const char* part) { m_Driver->Tap((std::string(kPickPanel) + part).c_str()); }
+    void TapRow(PeaceTermSection* tab, const PeaceTerm* term) { m_Driver->Tap(Row(tab, term)->get_gameObject()); }
+
+    // A click on the province on the map.
+    void ClickOnMap(const char* key)
+    {
+        camera->ProvinceButtonClicked.Raise(ProvinceOf(key)->GetView(), false);
+        m_Driver->Frame();
+    }
+
+    static PeaceTermItem* Row(PeaceTermSection* tab, const PeaceTerm* term)
+    {
+        for (int32_t i = 0; i < tab->GetTermRows()->Count(); ++i)
+            if ((*tab->GetTermRows())[i]->GetTerm() == term)
+                return (*tab->GetTermRows())[i];
+        ADD_FAILURE() << "no row for the term";
+        return nullptr;
+    }
+
+    PeaceWindow* Peace() const { return dynamic_cast<PeaceWindow*>(m_Hud.panels->GetPeaceWindow()); }
+    ProvincePickWindow* Pick() const
+    {
+        return dynamic_cast<ProvincePickWindow*>(m_Hud.panels->GetProvincePickWindow());
+    }
+    Game::WarWindow* WarWin() const { return dynamic_cast<Game::WarWindow*>(m_Hud.panels->GetWarWindow()); }
+    PeaceTermSection* Demands() const { return dynamic_cast<PeaceTermSection*>(Peace()->secondTab); }
+    PeaceTermSection* Offers() const { return dynamic_cast<PeaceTermSection*>(Peace()->thirdTab); }
+    int32_t BackdropCount() const { return m_Hud.panels->GetModalBackdrop()->GetOpenCount(); }
+    static std::string Text(VantoEngine::UI::Text* label) { return Utf8(label->get_text()); }
+    static bool Shown(VantoEngine::UI::Text* label)
+    {
+        return label->get_transform()->get_parent()->get_gameObject()->get_activeSelf();
+    }
+    static std::string Name(const Province* province) { return Utf8(province->GetName()); }
+
+    static bool Holds(const Game::GameList<Province*>* list, const Province* province)
+    {
+        return list != nullptr && std::find(list->begin(), list->end(), province) != list->end();
+    }
+    static bool Lists(const WarSideRecord* record, int32_t page, const PeaceTerm* term)
+    {
+        const Game::GameList<PeaceTerm*>& terms = record->GetTerms(page);
+        return std::find(terms.begin(), terms.end(), term) != terms.end();
+    }
+
+    Game::MapCameraController* camera = nullptr;
+    War* war = nullptr;
+    WarFront* front = nullptr;
+    WarSideRecord* own = nullptr;
+    WarSideRecord* enemy = nullptr;
+    PeaceTerm* disarm = nullptr;
+    PeaceTerm* cede = nullptr;
+    PeaceTerm* release = nullptr;
+};
+
+// ---- Window ----
+
+TEST_F(PeaceWindowTest, ThePeaceButtonOpensTheTalksOverTheBackdropAndRejectGoesBackToTheWarWindow)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    EXPECT_FALSE(WarWin()->IsShown()) << "the talks put the war window away";
+    EXPECT_EQ(own, Peace()->GetNegotiation());
+    EXPECT_FALSE(Peace()->IsViewingProposal());
+    EXPECT_EQ(1, BackdropCount());
+    EXPECT_EQ(WarSideRecord::kNoTerms, Peace()->GetPage()) << "a fresh opening starts on white peace";
+    EXPECT_TRUE(Peace()->firstTab->IsSelected());
+    EXPECT_FALSE(Demands()->IsSelected());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceOwnTitleKey)), Text(Peace()->titleLabel));
+    EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Peace()->ownerNameLabel));
+    EXPECT_EQ(Utf8(N(0)->GetDisplayName()), Text(Peace()->opponentNameLabel));
+
+    TapPeace("Reject");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    ASSERT_TRUE(WarWin()->IsShown()) << "walking away from the talks returns to the war window";
+    EXPECT_EQ(front, WarWin()->GetLink());
+    EXPECT_EQ(WarSideRecord::kEditing, own->GetProposalState());
+}
+
+TEST_F(PeaceWindowTest, TheBalanceSeenFromTheRecordsSideFillsTheBarAndColoursItFromRedToGreen)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    struct Case
+    {
+        int32_t balance;
+        float ratio;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{-40, 0.3f, "-40%"}, Case{-100, 0.0f, "-100%"}, Case{100, 1.0f, "100%"}, Case{0, 0.5f, "0%"}})
+    {
+        front->SetBalance(c.balance);
+        ASSERT_EQ(c.balance, war->GetBalanceFor(N(1))) << "the player leads the first side";
+        Peace()->RefreshItems();
+        EXPECT_FLOAT_EQ(c.ratio, Peace()->balanceBar->get_value()) << c.balance;
+        EXPECT_EQ(c.text, Text(Peace()->balanceLabel)) << c.balance;
+        const VantoEngine::Color expected =
+            VantoEngine::Color::Lerp(Theme::kPeaceBalanceLowColour, Theme::kPeaceBalanceHighColour, c.ratio);
+        const VantoEngine::Color shown = Peace()->balanceGraphic->get_color();
+        EXPECT_FLOAT_EQ(expected.r, shown.r) << c.balance;
+        EXPECT_FLOAT_EQ(expected.g, shown.g) << c.balance;
+        EXPECT_FLOAT_EQ(expected.b, shown.b) << c.balance;
+    }
+}
+
+TEST_F(PeaceWindowTest, AReceivedProposalIsReadOnlyAndMustBeAcceptedBelowMinusNinetyNine)
+{
+    StartTalks();
+    enemy->SetState(WarSideRecord::kOpponentGives);
+    enemy->ToggleTerm(disarm, WarSideRecord::kOpponentGives);
+    enemy->Propose();
+    ASSERT_EQ(WarSideRecord::kProposed, enemy->GetProposalState());
+    Peace()->ShowProposal(enemy);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsViewingProposal());
+    EXPECT_EQ(Utf8(Game::TextTable::LookUp(Game::Keys::kPeaceProposalTitleKey)), Text(Peace()->titleLabel));
+    EXPECT_TRUE(Demands()->IsSelected()) << "the proposal's own page";
+
+    // The player's side (the first) at -100 must accept; at -99 it may reject.
+    for (const auto& [balance, rejectable] : {std::pair{-100, false}, std::pair{-99, true}, std::pair{40, true}})
+    {
+        front->SetBalance(balance);
+        Peace()->RefreshItems();
+        EXPECT_EQ(rejectable, Peace()->rejectButton->get_interactable()) << balance;
+    }
+
+    TapPeace("Tabs/Offers");
+    EXPECT_EQ(WarSideRecord::kOpponentGives, Peace()->GetPage()) << "a tab click changes no page of a proposal";
+    EXPECT_TRUE(Demands()->IsSelected());
+    TapRow(Demands(), disarm);
+    EXPECT_TRUE(Lists(enemy, WarSideRecord::kOpponentGives, disarm)) << "nor does a term row";
+    EXPECT_TRUE(Peace()->confirmButton->get_interactable()) << "a proposal with terms can be accepted";
+
+    TapPeace("Confirm");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_TRUE(enemy->WasAccepted());
+    EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
+}
+
+TEST_F(PeaceWindowTest, TheOwnProposalWaitingShowsTheMarkerAndADisabledConfirmEvenPastItsCooldown)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    EXPECT_FALSE(Peace()->waitingObject->get_activeSelf());
+    EXPECT_TRUE(Peace()->confirmButton->get_interactable());
+
+    own->SetNextAvailableDay(wars->Today() + 5);
+    Peace()->RefreshItems();
+    EXPECT_FALSE(Peace()->confirmButton->get_interactable()) << "the cooldown holds the proposal back";
+    const std::string days = Utf8(
+        Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeaceCooldownKey)), u"5"));
+    EXPECT_EQ(days, Utf8(Peace()->confirmTooltip->text));
+
+    own->SetNextAvailableDay(wars->Today());
+    own->Propose();
+    own->SetNextAvailableDay(wars->Today());
+    ASSERT_TRUE(own->CanPropose());
+    Peace()->RefreshItems();
+    EXPECT_TRUE(Peace()->waitingObject->get_activeSelf());
+    EXPECT_FALSE(Peace()->confirmButton->get_interactable());
+    EXPECT_TRUE(Peace()->rejectButton->get_interactable()) << "the own talks can always be closed";
+}
+
+TEST_F(PeaceWindowTest, SwitchingTabsWhileEditingClearsTheChosenTermsAndProvinces)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    ASSERT_EQ(WarSideRecord::kOpponentGives, Peace()->GetPage());
+    ASSERT_TRUE(Demands()->IsSelected());
+    TapRow(Demands(), disarm);
+    ASSERT_TRUE(Lists(own, WarSideRecord::kOpponentGives, disarm));
+    EXPECT_TRUE(Row(Demands(), disarm)->toggle->get_value());
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    TapPick("Done");
+    ASSERT_TRUE(Holds(own->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p4")));
+    EXPECT_TRUE(Demands()->CanConfirm());
+
+    TapPeace("Tabs/Offers");
+    EXPECT_EQ(WarSideRecord::kSideGives, Peace()->GetPage());
+    EXPECT_TRUE(Offers()->IsSelected());
+    EXPECT_FALSE(Demands()->IsSelected());
+    EXPECT_TRUE(Offers()->selectedLook->get_activeSelf());
+    EXPECT_FALSE(Demands()->selectedLook->get_activeSelf());
+    const VantoEngine::Color on = Offers()->highlight->get_color();
+    const VantoEngine::Color off = Demands()->highlight->get_color();
+    EXPECT_TRUE(on.r == 0.0f && on.g == 1.0f && on.b == 0.0f) << "the selected tab's highlight is green";
+    EXPECT_TRUE(off.r == 1.0f && off.g == 1.0f && off.b == 1.0f) << "the others' white";
+    EXPECT_TRUE(own->GetTerms(WarSideRecord::kOpponentGives).empty());
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty());
+    EXPECT_FLOAT_EQ(0.0f, own->GetTotalCost());
+    EXPECT_EQ(0, own->GetCessionPoints(0));
+    EXPECT_FALSE(Offers()->CanConfirm()) << "nothing chosen on the offers";
+}
+
+// ---- Tabs ----
+
+TEST_F(PeaceWindowTest, TotalsHideWhenAllZeroAndShowOnlyTheirNonZeroRows)
+{
+    StartTalks();
+    Game::PeaceTotals* totals = Demands()->totals;
+    totals->SetTotals(0, 0, 0, 0);
+    EXPECT_FALSE(totals->get_gameObject()->get_activeSelf());
+    totals->SetTotals(0, 5, 0, 0);
+    EXPECT_TRUE(totals->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Shown(totals->enemyAmountLabel));
+    EXPECT_EQ("5", Text(totals->enemyAmountLabel));
+    for (VantoEngine::UI::Text* label : {totals->ownAmountLabel, totals->ownPointsLabel, totals->enemyPointsLabel})
+        EXPECT_FALSE(Shown(label));
+}
+
+TEST_F(PeaceWindowTest, AProvinceTermStartsAPickAndIsListedOnlyOnceAProvinceIsChosen)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
+    ASSERT_FALSE(warClock->IsPaused());
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    EXPECT_EQ(PeaceTermSection::kCessionPick, Demands()->GetPickMode());
+    EXPECT_EQ(PeaceTermSection::kCessionMapMode, Game::MapModeController::GetCurrent()->GetMode());
+    EXPECT_TRUE(Pick()->IsShown());
+    EXPECT_FALSE(Peace()->IsShown()) << "the talks step aside for the map";
+    EXPECT_EQ(0, BackdropCount()) << "the map takes clicks";
+    EXPECT_TRUE(warClock->IsPaused());
+    EXPECT_FALSE(Lists(own, WarSideRecord::kOpponentGives, cede)) << "no province, no term";
+
+    ClickOnMap("p3");
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty()) << "a third nation's province";
+    ClickOnMap("p1");
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty()) << "the enemy's capital stays";
+
+    ClickOnMap("p4");
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, cede));
+    EXPECT_EQ(Name(ProvinceOf("p4")), Text(Pick()->namesLabel));
+    EXPECT_TRUE(Pick()->listObject->get_activeSelf());
+    EXPECT_EQ(-2, own->GetCessionPoints(1)) << "the giver's points";
+    ClickOnMap("p4");
+    EXPECT_FALSE(Lists(own, WarSideRecord::kOpponentGives, cede));
+    EXPECT_FLOAT_EQ(0.0f, own->GetTotalCost()) << "toggled twice, every total is back";
+    EXPECT_EQ(0, own->GetCessionPoints(0));
+    EXPECT_EQ(0, own->GetCessionPoints(1));
+    EXPECT_EQ(0, own->GetProvinceAmount(0));
+    EXPECT_FLOAT_EQ(0.0f, own->GetCessionWorth(0));
+
+    TapPick("Done");
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(1, BackdropCount());
+    EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode()) << "the mode found is back";
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+    ClickOnMap("p4");
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty()) << "the map's clicks are let go";
+}
+
+// ---- Term items ----
+
+TEST_F(PeaceWindowTest, ATermRowShowsOnlyItsNonZeroFiguresAndTheChosenProvincesInTheListFormat)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    PeaceTermItem* plain = Row(Demands(), disarm);
+    for (VantoEngine::UI::Text* label :
+         {plain->ownAmountLabel, plain->enemyAmountLabel, plain->ownPointsLabel, plain->enemyPointsLabel})
+        EXPECT_FALSE(Shown(label)) << "a term worth nothing shows no figure";
+    EXPECT_FALSE(Row(Demands(), cede)->IsBlocked(own)) << "a claimant without claim rules is never blocked";
+
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    ClickOnMap("p5");
+    TapPick("Done");
+    PeaceTermItem* cession = Row(Demands(), cede);
+    const std::string names = Name(ProvinceOf("p4")) + ", " + Name(ProvinceOf("p5"));
+    EXPECT_EQ(names, Utf8(PeaceTermItem::JoinProvinceNames(*own->GetTermList(WarSideRecord::kOpponentGives, false))));
+    const std::string description = Text(cession->descriptionLabel);
+    const std::string list = " (" + names + ")";
+    ASSERT_GE(description.size(), list.size());
+    EXPECT_EQ(list, description.substr(description.size() - list.size())) << description;
+    EXPECT_TRUE(cession->toggle->get_value());
+    EXPECT_TRUE(Shown(cession->ownPointsLabel));
+    EXPECT_EQ(std::to_string(own->GetCessionPoints(0)), Text(cession->ownPointsLabel));
+    EXPECT_EQ("-4", Text(cession->enemyPointsLabel)) << "the giver's points, twice";
+}
+
+// ---- Pick ----
+
+TEST_F(PeaceWindowTest, AnEnemyWithOneProvinceHasItChosenAtOnceUnlessOneIsChosenAlready)
+{
+    StartTalks();
+    Claim(1, "p3");
+    War* second = wars->StartWar(N(1), N(2), false, true);
+    MayProposeNow(second);
+    WarSideRecord* talks = second->GetAttackerSideRecord();
+    wars->OpenPeaceTalks(second, N(1));
+    ASSERT_TRUE(Peace()->IsShown());
+    m_Driver->Frames(2);
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    EXPECT_TRUE(Holds(talks->GetTermList(WarSideRecord::kOpponentGives, false), ProvinceOf("p3")))
+        << "the only province, chosen at once";
+    EXPECT_EQ(Name(ProvinceOf("p3")), Text(Pick()->namesLabel));
+    EXPECT_TRUE(Pick()->listObject->get_activeSelf());
+    TapPick("Done");
+
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    const Game::GameList<Province*>* chosen = talks->GetTermList(WarSideRecord::kOpponentGives, false);
+    EXPECT_EQ(1, static_cast<int32_t>(std::count(chosen->begin(), chosen->end(), ProvinceOf("p3"))))
+        << "already chosen: nothing is chosen (or taken back) by itself";
+    TapPick("Done");
+}
+
+TEST_F(PeaceWindowTest, DiscardTakesEveryProvinceOfTheKindOnThePageIncludingEarlierPicks)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), disarm);
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    TapPick("Done");
+    TapRow(Demands(), cede);
+    ClickOnMap("p5");
+    ASSERT_EQ(2u, own->GetTermList(WarSideRecord::kOpponentGives, false)->size());
+    TapPick("Discard");
+    EXPECT_TRUE(own->GetTermList(WarSideRecord::kOpponentGives, false)->empty());
+    EXPECT_FALSE(Lists(own, WarSideRecord::kOpponentGives, cede));
+    EXPECT_TRUE(Lists(own, WarSideRecord::kOpponentGives, disarm)) << "the other terms stay";
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_TRUE(Peace()->IsShown());
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+}
+
+TEST_F(PeaceWindowTest, ThePickShowsTheDemandedWorthLessTheOfferedWorth)
+{
+    StartTalks();
+    // Worth 30 for a province the receiver claims, 45 for one it does not, nothing else counted.
+    Game::ProvinceScoreRules* rules = wars->GetProvinceScoreRules();
+    ASSERT_NE(nullptr, rules);
+    rules->realmShareWeight = rules->firstSizeWeight = rules->secondSizeWeight = 0;
+    rules->foreignEntryWeight = rules->foreignCivilisationWeight = rules->capitalWeight = rules->enclosureWeight = 0;
+    rules->sharedTraitWeight = 30;
+    rules->foreignTraitWeight = 45;
+    wars->alwaysAllowWar = true; // n0 claims nothing of the player's
+    Claim(1, "p2");              // an offered province the player's definition lists stays on showing
+    own->SetState(WarSideRecord::kSideGives);
+    own->ToggleCession(ProvinceOf("p2"), cede);
+    own->SetState(WarSideRecord::kOpponentGives);
+    own->ToggleCession(ProvinceOf("p4"), cede);
+    ASSERT_FLOAT_EQ(30.0f, own->GetCessionWorth(0));
+    ASSERT_FLOAT_EQ(45.0f, own->GetCessionWorth(1));
+    Peace()->ShowOwnNegotiation(own);
+    m_Driver->Frames(2);
+    ASSERT_EQ(WarSideRecord::kOpponentGives, Peace()->GetPage()) << "shown on the record's page";
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    const std::string expected = Utf8(Game::ScreenText::Fill(
+        ProvincePickWindow::kWorthFormat,
+        Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kPeacePickCaptionKey)), u"-15"));
+    EXPECT_EQ(expected, Text(Pick()->worthLabel));
+    EXPECT_EQ(Name(ProvinceOf("p4")), Text(Pick()->namesLabel)) << "the demands page's list";
+}
+
+// ---- End to end ----
+
+TEST_F(PeaceWindowTest, AProposedCessionTheEnemyAcceptsChangesTheOwnerOnceAndEndsTheWarWithATruce)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ClickOnMap("p4");
+    TapPick("Done");
+    TapPeace("Confirm");
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+
+    own->Accept(); // the enemy's answer
+    EXPECT_EQ(N(1), ProvinceOf("p4")->GetOwner());
+    const auto& held = N(1)->GetProvinces();
+    EXPECT_EQ(1, static_cast<int32_t>(std::count(held.begin(), held.end(), ProvinceOf("p4"))));
+    EXPECT_EQ(N(0), ProvinceOf("p5")->GetOwner());
+    EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
+    EXPECT_NE(nullptr, wars->GetAgreements()->Find(N(0), N(1), 0)) << "a truce";
+    m_Driver->Frames(2);
+    EXPECT_FALSE(WarWin()->IsShown()) << "no war window on an ended war";
+}
+
+// The sample playthrough's road: the war window's peace button, white peace proposed, the answer awaited.
+TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    TapPeace("Tabs/WhitePeace");
+    ASSERT_EQ(WarSideRecord::kNoTerms, Peace()->GetPage());
+    TapPeace("Confirm");
+    EXPECT_FALSE(Peace()->IsShown());
+    ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+    EXPECT_TRUE(own->GetTerms(WarSideRecord::kOpponentGives).empty());
+    m_Driver->Frames(2);
+
+    // Opened again while it waits: the marker, no second proposal.
+    WarWin()->ShowLink(front);
+    m_Driver->Frames(2);
+    Peace()->ShowOwnNegotiation(own);
+    EXPECT_TRUE(Peace()->waitingObject->get_activeSelf());
+    EXPECT_FALSE(Peace()->confirmButton->get_interactable());
+    TapPeace("Reject");
+    EXPECT_EQ(WarSideRecord::kProposed, own->GetProposalState()) << "closing takes nothing back";
+
+    own->Accept();
+    EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
+}
+} // namespace peacewindowtests
