@@ -205,6 +205,13 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     { return keys != nullptr ? keys->Count() : 0; };
     prerequisiteIcons = SizeRelationIcons(prerequisiteIcons, count(definition->prerequisiteKeys), false);
     linkedIcons = SizeRelationIcons(linkedIcons, count(definition->exclusiveKeys), true);
+    // Placeholders: an icon kept from an earlier entry shows, names and opens nothing of it.
+    for (scriptrt::List<ItemRelationIcon*>* icons : {prerequisiteIcons, linkedIcons})
+        for (int32_t i = 0; i < icons->Count(); ++i)
+        {
+            (*icons)[i]->Bind(nullptr);
+            (*icons)[i]->SetNotCompleted(false);
+        }
     ShowRelations(SetHaveNeedRow(stagePointsRow, definition->requirement,
                                  player != nullptr ? ValueOf(player->GetKind1Module()) : 0, false));
     RebuildActionRows(definition->actions, false);
