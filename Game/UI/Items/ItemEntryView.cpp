@@ -161,6 +161,7 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     ShowRelations(SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false));
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
+    SetActiveIfChanged(definitionMarker, definition != nullptr && definition->flag);
     if (indentLayout != nullptr && definition != nullptr)
     {
         // A fresh offset: the group lays its rows out again only when its padding is replaced.
@@ -214,6 +215,7 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
         }
     ShowRelations(SetHaveNeedRow(stagePointsRow, definition->requirement,
                                  player != nullptr ? ValueOf(player->GetKind1Module()) : 0, false));
+    SetActiveIfChanged(definitionMarker, definition->flag);
     RebuildActionRows(definition->actions, false);
     RefreshRevokeMarker();
 }
@@ -463,6 +465,7 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("effectGroup", &Self::effectGroup);
     c.AddField("durationGroup", &Self::durationGroup);
     c.AddField("revokeMarker", &Self::revokeMarker);
+    c.AddField("definitionMarker", &Self::definitionMarker);
     c.AddField("indentLayout", &Self::indentLayout);
     c.AddField("background", &Self::background);
     c.AddField("colourOpen", &Self::colourOpen);

@@ -955,4 +955,18 @@ TEST_F(ItemEntryViewTest, AnOfferOnAProvinceKeepsWhatTheOtherNationsActionRowsSa
     EXPECT_EQ(withoutProvince, detail()) << "the province's name is no action's words";
     window->OnClickCancel();
 }
+
+TEST_F(ItemEntryViewTest, TheDesignersMarkerShowsForAMarkedItemAndForItsDefinitionAlone)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->flag = true;
+    card->Bind(m_Roads);
+    EXPECT_TRUE(card->definitionMarker->get_activeSelf());
+    card->Bind(m_Census);
+    EXPECT_FALSE(card->definitionMarker->get_activeSelf());
+    card->BindDefinition(m_Roads->data);
+    EXPECT_TRUE(card->definitionMarker->get_activeSelf());
+    card->BindDefinition(m_Census->data);
+    EXPECT_FALSE(card->definitionMarker->get_activeSelf());
+}
 } // namespace itementryviewtests
