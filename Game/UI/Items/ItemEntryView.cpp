@@ -227,10 +227,13 @@ scriptrt::List<ItemRelationIcon*>* ItemEntryView::SizeRelationIcons(scriptrt::Li
         icons = scriptrt::List<ItemRelationIcon*>::New();
     if (relationIconPrefab == nullptr)
         return icons;
+    // An icon destroyed with its container by someone else is made again.
+    for (int32_t i = icons->Count() - 1; i >= 0; --i)
+        if (!VantoEngine::IsAlive((*icons)[i]))
+            icons->RemoveAt(i);
     for (int32_t i = icons->Count() - 1; i >= count; --i)
     {
-        if (VantoEngine::IsAlive((*icons)[i]))
-            VantoEngine::Object::Destroy((*icons)[i]->get_gameObject());
+        VantoEngine::Object::Destroy((*icons)[i]->get_gameObject());
         icons->RemoveAt(i);
     }
     VantoEngine::Transform* under = relationContainer != nullptr ? relationContainer->get_transform() : get_transform();

@@ -969,4 +969,17 @@ TEST_F(ItemEntryViewTest, TheDesignersMarkerShowsForAMarkedItemAndForItsDefiniti
     card->BindDefinition(m_Census->data);
     EXPECT_FALSE(card->definitionMarker->get_activeSelf());
 }
+
+TEST_F(ItemEntryViewTest, ARelationIconDestroyedElsewhereIsMadeAgainOnTheNextBind)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    VantoEngine::Object::DestroyImmediate((*card->prerequisiteIcons)[0]->get_gameObject());
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    Game::ItemRelationIcon* remade = (*card->prerequisiteIcons)[0];
+    ASSERT_TRUE(VantoEngine::IsAlive(remade));
+    EXPECT_EQ(m_Roads, remade->entry);
+}
 } // namespace itementryviewtests
