@@ -372,7 +372,9 @@ bool NationItemModule::StartEntry(const ItemRegistryEntry* entry)
     if (copy == nullptr)
         return false;
     const bool prerequisiteMet = copy->IsPredecessorDone() || copy->IsLevelChange();
-    if (copy->GetStatus() != NationItemEntry::kStatusIdle || !prerequisiteMet)
+    // An order still preparing leaves the status at 0: it is started all the same, and a second start
+    // would pay again and leave the first order without its item.
+    if (copy->GetStatus() != NationItemEntry::kStatusIdle || copy->GetOperation() != nullptr || !prerequisiteMet)
         return copy->IsCompleted();
     if (!PayCosts(copy->GetItemResourceCost(GetNation()), copy->GetItemPrimaryCost(GetNation())))
         return false;

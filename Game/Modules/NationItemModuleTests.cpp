@@ -174,6 +174,24 @@ TEST_F(NationItemModuleTest, AnItemPreparesCompletesAndCancelsBackToNotStarted)
     EXPECT_TRUE(moduleA->orders.empty());
 }
 
+TEST_F(NationItemModuleTest, AnItemStillPreparingIsNotStartedASecondTime)
+{
+    Game::ItemNode* node = Node("road", 2, 0);
+    node->fixedPrimaryCost = 10;
+    Category({node});
+    Build();
+    Primary(a)->SetValue(30);
+    NationItemEntry* road = Item(moduleA, "road");
+    ASSERT_TRUE(moduleA->StartEntry(road));
+    ASSERT_EQ(NationItemEntry::kStatusIdle, road->GetStatus()) << "preparing: the status moves on its first day";
+    ItemOrder* first = road->GetOperation();
+    EXPECT_FALSE(moduleA->StartEntry(road));
+    EXPECT_EQ(1u, moduleA->orders.size());
+    EXPECT_EQ(first, road->GetOperation());
+    EXPECT_EQ(20, Primary(a)->GetValue()) << "paid once";
+    EXPECT_EQ(1, moduleA->GetUsedSlots());
+}
+
 TEST_F(NationItemModuleTest, CancellingThePreparationOfAPermanentItemTakesNothingItNeverGave)
 {
     Game::ItemNode* node = Node("wall", 3, 2);

@@ -116,17 +116,26 @@ ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->relationIconPrefab = RelationIconTemplate(button->get_transform(), sprite);
     card->actionParent = rows->get_transform();
     card->actionRowPrefab = ActionRowTemplate(button->get_transform(), width, sprite);
-    card->revokeMarker = Panel("RevokeMarker", button->get_transform(), {rect.get_width() - 16.0f, 4.0f, 12.0f, 12.0f},
-                               Theme::kHintMarkerColour, sprite)
-                             ->get_gameObject();
+    const float marker = Theme::kItemCardMarkerSize;
+    const float inset = Theme::kItemCardMarkerInset;
+    card->revokeMarker =
+        Panel("RevokeMarker", button->get_transform(), {rect.get_width() - inset - marker, inset, marker, marker},
+              Theme::kHintMarkerColour, sprite)
+            ->get_gameObject();
     card->revokeMarker->SetActive(false);
+    card->definitionMarker =
+        Panel("DefinitionMarker", button->get_transform(),
+              {rect.get_width() - inset - marker, rect.get_height() - inset - marker, marker, marker},
+              Theme::kItemMarkedColour, sprite)
+            ->get_gameObject();
+    card->definitionMarker->SetActive(false);
     Bind(button, card, "OnClick");
     // The main button runs the same start or revoke; its caption says which.
     const float row = Theme::kItemCardRowHeight;
-    card->mainButton =
-        PushButton("Main", button->get_transform(),
-                   {rect.get_width() - Theme::kItemCardButtonWidth - 4.0f, 4.0f, Theme::kItemCardButtonWidth, row},
-                   {1.0f, 1.0f, 1.0f, 1.0f});
+    card->mainButton = PushButton("Main", button->get_transform(),
+                                  {rect.get_width() - 2.0f * inset - marker - Theme::kItemCardButtonWidth, inset,
+                                   Theme::kItemCardButtonWidth, row},
+                                  {1.0f, 1.0f, 1.0f, 1.0f});
     card->mainButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
     card->mainButton->set_transition(VantoEngine::UI::TransitionKind::None);
     card->mainButtonCaption =

@@ -525,6 +525,10 @@ constexpr float kItemCardWidth = 240.0f;
 constexpr float kItemCardHeight = 120.0f;
 constexpr float kItemCardRowHeight = 20.0f;
 constexpr float kItemCardButtonWidth = 72.0f;
+// The revoke marker (bottom right, the main button left of it) and the designer's marker (top right).
+constexpr float kItemCardMarkerSize = 12.0f;
+constexpr float kItemCardMarkerInset = 4.0f;
+constexpr VantoEngine::Color kItemMarkedColour{0.85f, 0.72f, 0.35f, 1.0f};
 constexpr float kItemRequestWidth = 420.0f;
 constexpr float kItemRequestHeight = 472.0f;
 constexpr float kItemRequestActionRows = 3.0f;

@@ -80,12 +80,18 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
     const VantoEngine::Color buttonColours[] = {usable(module->entries[0]->CanStart(player)), Theme::kUnusableColour,
                                                 usable(module->entries[2]->CanRevoke(player)), Theme::kUnusableColour,
                                                 Theme::kUnusableColour};
-    const int buttonX = static_cast<int>(16.0f + Theme::kItemCardWidth - Theme::kItemCardButtonWidth - 4.0f) + 3;
+    const float markerX = 16.0f + Theme::kItemCardWidth - Theme::kItemCardMarkerInset - Theme::kItemCardMarkerSize;
+    const int buttonX = static_cast<int>(markerX - Theme::kItemCardMarkerInset - Theme::kItemCardButtonWidth) + 3;
     for (int type = 0; type < 5; ++type)
         ExpectPixel(buttonX, static_cast<int>(16.0f + 4.0f + 3.0f + step * static_cast<float>(type)),
                     OpaquePixel(buttonColours[type]), 2, "the main button of display state " + std::to_string(type));
+    // The completed, revocable card's revoke marker shows beside its main button, not under it.
+    const float markerCentre = Theme::kItemCardMarkerInset + Theme::kItemCardMarkerSize / 2.0f;
+    ExpectPixel(static_cast<int>(markerX + Theme::kItemCardMarkerSize / 2.0f),
+                static_cast<int>(16.0f + markerCentre + step * 2.0f), OpaquePixel(Theme::kHintMarkerColour), 2,
+                "the revoke marker");
     for (int type = 0; type < 5; ++type)
-        // Clear of the icon (top left), the rows (right of the icon) and the revoke marker (top right).
+        // Clear of the icon (top left), the rows (right of the icon) and the markers (right).
         ExpectPixel(24, static_cast<int>(24.0f + step * static_cast<float>(type)), OpaquePixel(colours[type]), 2,
                     "the background of display state " + std::to_string(type));
 }

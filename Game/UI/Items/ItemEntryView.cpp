@@ -161,6 +161,7 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     ShowRelations(SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false));
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
+    SetActiveIfChanged(definitionMarker, definition != nullptr && definition->flag);
     if (indentLayout != nullptr && definition != nullptr)
     {
         // A fresh offset: the group lays its rows out again only when its padding is replaced.
@@ -205,8 +206,16 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     { return keys != nullptr ? keys->Count() : 0; };
     prerequisiteIcons = SizeRelationIcons(prerequisiteIcons, count(definition->prerequisiteKeys), false);
     linkedIcons = SizeRelationIcons(linkedIcons, count(definition->exclusiveKeys), true);
+    // Placeholders: an icon kept from an earlier entry shows, names and opens nothing of it.
+    for (scriptrt::List<ItemRelationIcon*>* icons : {prerequisiteIcons, linkedIcons})
+        for (int32_t i = 0; i < icons->Count(); ++i)
+        {
+            (*icons)[i]->Bind(nullptr);
+            (*icons)[i]->SetNotCompleted(false);
+        }
     ShowRelations(SetHaveNeedRow(stagePointsRow, definition->requirement,
                                  player != nullptr ? ValueOf(player->GetKind1Module()) : 0, false));
+    SetActiveIfChanged(definitionMarker, definition->flag);
     RebuildActionRows(definition->actions, false);
     RefreshRevokeMarker();
 }
@@ -218,10 +227,13 @@ scriptrt::List<ItemRelationIcon*>* ItemEntryView::SizeRelationIcons(scriptrt::Li
         icons = scriptrt::List<ItemRelationIcon*>::New();
     if (relationIconPrefab == nullptr)
         return icons;
+    // An icon destroyed with its container by someone else is made again.
+    for (int32_t i = icons->Count() - 1; i >= 0; --i)
+        if (!VantoEngine::IsAlive((*icons)[i]))
+            icons->RemoveAt(i);
     for (int32_t i = icons->Count() - 1; i >= count; --i)
     {
-        if (VantoEngine::IsAlive((*icons)[i]))
-            VantoEngine::Object::Destroy((*icons)[i]->get_gameObject());
+        VantoEngine::Object::Destroy((*icons)[i]->get_gameObject());
         icons->RemoveAt(i);
     }
     VantoEngine::Transform* under = relationContainer != nullptr ? relationContainer->get_transform() : get_transform();
@@ -456,6 +468,7 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("effectGroup", &Self::effectGroup);
     c.AddField("durationGroup", &Self::durationGroup);
     c.AddField("revokeMarker", &Self::revokeMarker);
+    c.AddField("definitionMarker", &Self::definitionMarker);
     c.AddField("indentLayout", &Self::indentLayout);
     c.AddField("background", &Self::background);
     c.AddField("colourOpen", &Self::colourOpen);

@@ -64,6 +64,7 @@ public:
     VantoEngine::GameObject* effectGroup = nullptr;
     VantoEngine::GameObject* durationGroup = nullptr;
     VantoEngine::GameObject* revokeMarker = nullptr;
+    VantoEngine::GameObject* definitionMarker = nullptr; // shown for an item its designer marked
     VantoEngine::UI::LayoutGroup* indentLayout = nullptr;
     VantoEngine::UI::Image* background = nullptr;
     VantoEngine::Color colourOpen{0.22f, 0.25f, 0.30f, 1.0f};

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Definitions/ProvinceInfo.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Model/Provinces/Province.h"
+#include "Game/Model/World/WorldTestSupport.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Game/Modules/NationItemModule.h"
@@ -887,5 +890,96 @@ TEST_F(ItemEntryViewTest, ADefinitionAloneShowsItsKeyCostsAndAPlaceholderPerRela
     // Its change no longer reaches the card.
     m_Railways->SetStatus(NationItemEntry::kStatusCompleted);
     EXPECT_EQ("canals", Utf8(card->nameText->get_text()));
+}
+
+TEST_F(ItemEntryViewTest, ADefinitionsPlaceholderIconsKeepNothingOfTheItemShownBefore)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways); // its prerequisite icon: roads, not completed
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = scriptrt::StringNew("canals");
+    node->prerequisiteKeys = scriptrt::List<scriptrt::String*>::New();
+    for (const char* key : {"roads", "harbours"})
+        node->prerequisiteKeys->Add(scriptrt::StringNew(key));
+    card->BindDefinition(node);
+    ASSERT_EQ(2, card->prerequisiteIcons->Count());
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        Game::ItemRelationIcon* placeholder = (*card->prerequisiteIcons)[i];
+        EXPECT_EQ(nullptr, placeholder->entry) << i << ": a tap must not open the tree on an earlier item";
+        EXPECT_FALSE(placeholder->notCompletedMark->get_activeSelf()) << i;
+        EXPECT_FALSE(placeholder->linkMark->get_activeSelf()) << i;
+        ASSERT_TRUE(placeholder->FillTooltip());
+        EXPECT_EQ((std::vector<std::string>{""}), screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()))
+            << i << ": no item named";
+    }
+}
+
+TEST_F(ItemEntryViewTest, ASecondTapOnTheMainButtonWhileTheStartQuestionIsUpStartsTheItemOnce)
+{
+    Game::ItemEntryCard* card = Card();
+    card->Bind(m_Roads);
+    Driver().Frame();
+    Driver().Tap(card->mainButton->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the start question"));
+    Driver().Tap(card->mainButton->get_gameObject());
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frames(3);
+    if (Popup()->IsShown()) // a second question, if the second tap asked one
+        Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frames(3);
+    EXPECT_EQ(1u, m_Items->orders.size());
+    EXPECT_EQ(60, Money()->GetValue()) << "paid once";
+}
+
+TEST_F(ItemEntryViewTest, AnOfferOnAProvinceKeepsWhatTheOtherNationsActionRowsSay)
+{
+    Game::ItemRegistryEntry* order = Game::ItemRegistryEntry::New();
+    order->name = scriptrt::StringNew("pact");
+    order->effects = scriptrt::List<Game::NationActionDefinition*>::New();
+    Game::NationActionDefinition* onTarget = Action(5, "Taxes");
+    onTarget->actsOnTarget = true;
+    order->effects->Add(onTarget);
+    Game::Nation* other = Nation("Other");
+    Game::Province* province = Game::Province::New();
+    province->SetInfo(worldtestsupport::NewRecord<Game::ProvinceInfo>("harbour"));
+    province->name = scriptrt::StringNew("Harbour Province");
+    ItemRequestWindow* window = RequestWindow();
+    const auto detail = [window] { return Utf8((*window->actionRows)[0]->GetDetailText()->get_text()); };
+
+    window->ShowRequest(ItemRequest::New(m_Player, other, order, nullptr, true, ItemRequest::Action::StartOrder));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the offer"));
+    const std::string withoutProvince = detail();
+    window->OnClickCancel();
+    window->ShowRequest(ItemRequest::New(m_Player, other, order, province, true, ItemRequest::Action::StartOrder));
+    EXPECT_EQ(withoutProvince, detail()) << "the province's name is no action's words";
+    window->OnClickCancel();
+}
+
+TEST_F(ItemEntryViewTest, TheDesignersMarkerShowsForAMarkedItemAndForItsDefinitionAlone)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->flag = true;
+    card->Bind(m_Roads);
+    EXPECT_TRUE(card->definitionMarker->get_activeSelf());
+    card->Bind(m_Census);
+    EXPECT_FALSE(card->definitionMarker->get_activeSelf());
+    card->BindDefinition(m_Roads->data);
+    EXPECT_TRUE(card->definitionMarker->get_activeSelf());
+    card->BindDefinition(m_Census->data);
+    EXPECT_FALSE(card->definitionMarker->get_activeSelf());
+}
+
+TEST_F(ItemEntryViewTest, ARelationIconDestroyedElsewhereIsMadeAgainOnTheNextBind)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    VantoEngine::Object::DestroyImmediate((*card->prerequisiteIcons)[0]->get_gameObject());
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    Game::ItemRelationIcon* remade = (*card->prerequisiteIcons)[0];
+    ASSERT_TRUE(VantoEngine::IsAlive(remade));
+    EXPECT_EQ(m_Roads, remade->entry);
 }
 } // namespace itementryviewtests

@@ -47,7 +47,8 @@ int32_t FreePoolOf(Nation* nation)
     return budget != nullptr ? budget->GetFree() : 0;
 }
 
-// Actions that name the other nation get it (and the selected province); the rest neither.
+// Actions that name the other nation get it; none gets the selected province (a row given one shows
+// the province's name in place of what the action does, and no action parameter names a province).
 bool ActionConcernsTarget(const NationActionDefinition& action)
 {
     return action.actsOnTarget || action.kind == NationActionDefinition::kMirroredKind ||
@@ -210,7 +211,7 @@ ActionMessageItem* ItemRequestWindow::ActionRow(int32_t index)
     return index < actionRows->Count() ? (*actionRows)[index] : nullptr;
 }
 
-void ItemRequestWindow::FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target, Province* province)
+void ItemRequestWindow::FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target)
 {
     scriptrt::List<NationActionDefinition*>* actions = entry->GetEffects();
     const int32_t count = actions != nullptr ? actions->Count() : 0;
@@ -226,8 +227,7 @@ void ItemRequestWindow::FillActions(ItemRegistryEntry* entry, bool reversed, Nat
             continue;
         ++used;
         NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
-        const bool concerns = ActionConcernsTarget(*action);
-        row->Setup(action, reversed ? 1.0f : 0.0f, concerns ? target : nullptr, concerns ? province : nullptr, nullptr,
+        row->Setup(action, reversed ? 1.0f : 0.0f, ActionConcernsTarget(*action) ? target : nullptr, nullptr, nullptr,
                    nullptr);
         // A timed action lasts the item's effect days: the row says how long.
         VantoEngine::UI::Text* label = row->GetDetailText();
@@ -273,7 +273,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
             NationComponent::SetActiveIfChanged(requirementsArea, false);
         else
             FillRequirements(source, own);
-        FillActions(own, refund, nullptr, nullptr);
+        FillActions(own, refund, nullptr);
         SetCaption(refund);
         break;
     }
@@ -285,7 +285,7 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         FillPair(source, shown->GetTarget(), entry, refund);
         NationComponent::SetActiveIfChanged(requirementsArea, false);
         NationComponent::SetActiveIfChanged(gainsArea, false);
-        FillActions(entry, false, shown->GetTarget(), shown->GetProvince());
+        FillActions(entry, false, shown->GetTarget());
         SetCaption(refund);
         break;
     }

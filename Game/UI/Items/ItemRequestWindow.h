@@ -28,7 +28,6 @@ class ActionMessageItem;
 class ItemRegistryEntry;
 class ItemRequest;
 class NationActionDefinition;
-class Province;
 class ItemSlotIcon;
 class Nation;
 class NationItemEntry;
@@ -102,7 +101,7 @@ private:
     // What the item adds each month (signed, negated when it is given up) and its pool amount.
     void FillGains(Nation* nation, NationItemEntry* entry, bool refund);
     // A row per action of the entry (reversed: the amounts of its undoing); the area hidden without one.
-    void FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target, Province* province);
+    void FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target);
     void SetTitle(const char* key);
     void SetCaption(bool refund);
     void SetModeObjects(bool refund);
