@@ -515,3 +515,57 @@ TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameM
     EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the load"));
 }
 } // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The start warning is modal each time it comes: the backdrop lies between the choice and the warning and
+// the clock stops; declined, the backdrop goes and the clock is as it was (stopped or running); accepted
+// the second time, play starts with nothing left dimmed or waiting.
+TEST_F(NationChoiceTest, EachStartWarningDimsTheChoiceAndADeclineGivesTheClockBackAsItWas)
+{
+    for (const bool pausedBefore : {false, true})
+        for (const bool accept : {false, true})
+        {
+            SCOPED_TRACE(std::string(pausedBefore ? "paused" : "running") + (accept ? " First" : " Second"));
+            ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+            Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+            ASSERT_NE(nullptr, window);
+            Game::GameClock* clock = m_Session->GetClock();
+            if (pausedBefore)
+                clock->Pause();
+            else
+                clock->Resume();
+            Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+            Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+            for (int round = 0; round < 2; ++round)
+            {
+                Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+                Driver().Frame();
+                Driver().Tap(Button(window, "Play"));
+                ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+                EXPECT_TRUE(backdrop->IsShown());
+                EXPECT_LT(window->get_transform()->GetSiblingIndex(), backdrop->get_transform()->GetSiblingIndex());
+                EXPECT_LT(backdrop->get_transform()->GetSiblingIndex(), popup->get_transform()->GetSiblingIndex());
+                EXPECT_TRUE(clock->IsPaused());
+                if (accept && round == 1)
+                    break;
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("Second"))->get_gameObject());
+                Driver().Frames(10);
+                EXPECT_FALSE(popup->IsShown());
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_EQ(pausedBefore, clock->IsPaused());
+            }
+            if (accept)
+            {
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+                ASSERT_TRUE(Driver().RunUntil(
+                    [&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10, "play"));
+                Driver().Frames(10);
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+            }
+            m_Hud.Destroy();
+            m_Hud = {};
+        }
+}
+} // namespace nationchoicewindowtests
