@@ -19,6 +19,8 @@
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -567,5 +569,43 @@ TEST_F(NationChoiceTest, EachStartWarningDimsTheChoiceAndADeclineGivesTheClockBa
             m_Hud.Destroy();
             m_Hud = {};
         }
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The map's focus moving to another nation takes the prompt down as a full hide: the queue gets its
+// message back, so the backdrop goes with it and the clock is as it was; nothing is left dimmed.
+TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBackdrop)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera")));
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<Game::MapCameraController>();
+    m_Session->SetMapCamera(camera);
+    const bool pausedBefore = m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    ASSERT_TRUE(m_Hud.panels->GetModalBackdrop()->IsShown());
+
+    Game::Nation* other = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    ASSERT_FALSE(other->GetProvinces().empty());
+    VantoEngine::GameObject* viewObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("View")));
+    viewObject->SetActive(false);
+    auto* view = viewObject->AddComponent<Game::ProvinceView>();
+    view->province = other->GetProvinces()[0];
+    camera->selectedView = view;
+    // The window's frame step, which reads the camera's focus.
+    window->Update();
+    ASSERT_EQ(other, window->focusedNation);
+    Driver().Frames(2);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(m_Hud.panels->GetModalBackdrop()->IsShown());
+    EXPECT_EQ(pausedBefore, m_Session->GetClock()->IsPaused());
+    EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+    m_Session->SetMapCamera(nullptr);
 }
 } // namespace nationchoicewindowtests
