@@ -312,6 +312,15 @@ void ShowPeriodChoice(Nation* nation)
         window->ShowPeriodChoice(nation);
 }
 
+void ClosePeriodChoice()
+{
+    PanelManager* panels = PanelManager::GetInstance();
+    auto* window =
+        dynamic_cast<NationRecordWindow*>(VantoEngine::IsAlive(panels) ? panels->GetNationRecordWindow() : nullptr);
+    if (VantoEngine::IsAlive(window))
+        window->ClosePeriodChoice();
+}
+
 void InstallEvents()
 {
     SaveGameManager::Screens.showSavingNotice = []
@@ -328,6 +337,7 @@ void InstallEvents()
     { ScenarioEventPopupHolder::OpenFor(definition); };
     ScenarioEventManager::Screens.isEventShown = &ScenarioEventPopupHolder::IsShowing;
     Nation::Screens.showPeriodChoice = &ShowPeriodChoice;
+    Nation::Screens.closePeriodChoice = &ClosePeriodChoice;
     EventReport::Screens.refreshPanel = []
     {
         PanelManager* panels = PanelManager::GetInstance();
@@ -395,6 +405,7 @@ void Clear()
     ScenarioEventManager::Screens.showEvent = nullptr;
     ScenarioEventManager::Screens.isEventShown = nullptr;
     Nation::Screens.showPeriodChoice = nullptr;
+    Nation::Screens.closePeriodChoice = nullptr;
     EventReport::Screens.refreshPanel = nullptr;
     SaveGameManager::Screens.showSavingNotice = nullptr;
     SaveGameManager::Screens.hideSavingNotice = nullptr;

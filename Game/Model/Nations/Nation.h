@@ -60,6 +60,8 @@ struct MonthlyScoreBreakdown
 struct NationScreens
 {
     void (*showPeriodChoice)(Nation* nation) = nullptr;
+    // A loaded game whose player has no choice waiting: a choice of the game before it leaves the screen.
+    void (*closePeriodChoice)() = nullptr;
 };
 
 // A named integer counter of a nation.

@@ -907,9 +907,13 @@ void GameSession::StartPlay(bool loaded)
     // period's choice and the event's popup, or nothing would ever ask for them.
     if (loaded)
     {
-        if (Nation::IsAlive(m_PlayerNation) && m_PlayerNation->HasPendingChoice() &&
-            Nation::Screens.showPeriodChoice != nullptr)
-            Nation::Screens.showPeriodChoice(m_PlayerNation);
+        if (Nation::IsAlive(m_PlayerNation) && m_PlayerNation->HasPendingChoice())
+        {
+            if (Nation::Screens.showPeriodChoice != nullptr)
+                Nation::Screens.showPeriodChoice(m_PlayerNation);
+        }
+        else if (Nation::Screens.closePeriodChoice != nullptr)
+            Nation::Screens.closePeriodChoice();
         if (VantoEngine::IsAlive(m_EventManager))
             m_EventManager->ShowCurrentAgain();
     }

@@ -144,8 +144,9 @@ void NationChoiceWindow::Update()
         return;
     if (GameWindowBase* edit = panels->GetNationEditWindow(); VantoEngine::IsAlive(edit) && edit->IsShown())
         edit->RefreshItems();
+    // A full hide, so that the queue takes its message back: the backdrop goes and the clock is given back.
     if (PopupWindow* popup = panels->GetPopupWindow(); VantoEngine::IsAlive(popup) && popup->IsShown())
-        popup->HideRoot();
+        popup->Hide();
 }
 
 void NationChoiceWindow::AddScenarioEntry(ScenarioDefinition* scenario)

@@ -20,6 +20,8 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/World/WorldRegistry.h"
+#include "Game/Rules/Map/MapCameraController.h"
+#include "Game/Rules/Map/ProvinceView.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
@@ -528,5 +530,97 @@ TEST_F(NationChoiceTest, ThePlaythroughFromTheChoiceSavesAndLoadsThroughTheGameM
     if (menu->IsShown())
         menu->Hide();
     EXPECT_TRUE(Driver().RunUntil([&] { return clock->GetDay() >= savedDay + 2; }, 600, "days after the load"));
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The start warning is modal each time it comes: the backdrop lies between the choice and the warning and
+// the clock stops; declined, the backdrop goes and the clock is as it was (stopped or running); accepted
+// the second time, play starts with nothing left dimmed or waiting.
+TEST_F(NationChoiceTest, EachStartWarningDimsTheChoiceAndADeclineGivesTheClockBackAsItWas)
+{
+    for (const bool pausedBefore : {false, true})
+        for (const bool accept : {false, true})
+        {
+            SCOPED_TRACE(std::string(pausedBefore ? "paused" : "running") + (accept ? " First" : " Second"));
+            ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+            Game::NationChoiceWindow* window = OpenChoice(/*withLoadingScreen*/ false);
+            ASSERT_NE(nullptr, window);
+            Game::GameClock* clock = m_Session->GetClock();
+            if (pausedBefore)
+                clock->Pause();
+            else
+                clock->Resume();
+            Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+            Game::ModalBackdrop* backdrop = m_Hud.panels->GetModalBackdrop();
+            for (int round = 0; round < 2; ++round)
+            {
+                Driver().Tap(window->GetNationEntry(1)->get_gameObject());
+                Driver().Frame();
+                Driver().Tap(Button(window, "Play"));
+                ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 10, "the start warning"));
+                EXPECT_TRUE(backdrop->IsShown());
+                EXPECT_LT(window->get_transform()->GetSiblingIndex(), backdrop->get_transform()->GetSiblingIndex());
+                EXPECT_LT(backdrop->get_transform()->GetSiblingIndex(), popup->get_transform()->GetSiblingIndex());
+                EXPECT_TRUE(clock->IsPaused());
+                if (accept && round == 1)
+                    break;
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("Second"))->get_gameObject());
+                Driver().Frames(10);
+                EXPECT_FALSE(popup->IsShown());
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_EQ(pausedBefore, clock->IsPaused());
+            }
+            if (accept)
+            {
+                Driver().Tap(popup->optionGrid->get_transform()->Find(scriptrt::StringNew("First"))->get_gameObject());
+                ASSERT_TRUE(Driver().RunUntil(
+                    [&] { return m_Session->GetGameState() == Game::GameSession::kStatePlaying; }, 10, "play"));
+                Driver().Frames(10);
+                EXPECT_FALSE(backdrop->IsShown());
+                EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+            }
+            m_Hud.Destroy();
+            m_Hud = {};
+        }
+}
+} // namespace nationchoicewindowtests
+
+namespace nationchoicewindowtests
+{
+// The map's focus moving to another nation takes the prompt down as a full hide: the queue gets its
+// message back, so the backdrop goes with it and the clock is as it was; nothing is left dimmed.
+TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBackdrop)
+{
+    ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
+    VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    Game::NationChoiceWindow* window = OpenChoice();
+    ASSERT_NE(nullptr, window);
+    VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera")));
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<Game::MapCameraController>();
+    m_Session->SetMapCamera(camera);
+    const bool pausedBefore = m_Session->GetClock()->IsPaused();
+    Game::PopupWindow* popup = m_Hud.panels->GetPopupWindow();
+    ASSERT_TRUE(Driver().RunUntil([&] { return popup->IsShown(); }, 60, "the tutorial prompt"));
+    ASSERT_TRUE(m_Hud.panels->GetModalBackdrop()->IsShown());
+
+    Game::Nation* other = m_Session->GetWorldRegistry()->FindNationByName(window->GetNationEntry(1)->GetNationName());
+    ASSERT_FALSE(other->GetProvinces().empty());
+    VantoEngine::GameObject* viewObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("View")));
+    viewObject->SetActive(false);
+    auto* view = viewObject->AddComponent<Game::ProvinceView>();
+    view->province = other->GetProvinces()[0];
+    camera->selectedView = view;
+    // The window's frame step, which reads the camera's focus.
+    window->Update();
+    ASSERT_EQ(other, window->focusedNation);
+    Driver().Frames(2);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(m_Hud.panels->GetModalBackdrop()->IsShown());
+    EXPECT_EQ(pausedBefore, m_Session->GetClock()->IsPaused());
+    EXPECT_TRUE(m_Hud.panels->GetWindowQueue()->IsIdle());
+    m_Session->SetMapCamera(nullptr);
 }
 } // namespace nationchoicewindowtests

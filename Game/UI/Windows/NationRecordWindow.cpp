@@ -42,13 +42,33 @@ void NationRecordWindow::ShowPeriodChoice(Nation* nation)
     holdsTimeButtons = true;
 }
 
-void NationRecordWindow::OnHiding()
+void NationRecordWindow::ReleaseTimeButtons()
 {
-    GameWindowBase::OnHiding();
     if (!holdsTimeButtons)
         return;
     holdsTimeButtons = false;
     PickWindowClock::SetTimeButtons(true);
+}
+
+void NationRecordWindow::OnHiding()
+{
+    GameWindowBase::OnHiding();
+    ReleaseTimeButtons();
+}
+
+void NationRecordWindow::OnDestroy()
+{
+    // Gone while its choice holds the clock, it gives the time bar back.
+    ReleaseTimeButtons();
+    GameWindowBase::OnDestroy();
+}
+
+void NationRecordWindow::ClosePeriodChoice()
+{
+    if (!holdsTimeButtons)
+        return;
+    clockKeptStopped = false;
+    Hide();
 }
 
 void NationRecordWindow::ApplyAndClose(int32_t kind)

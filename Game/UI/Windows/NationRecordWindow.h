@@ -27,6 +27,7 @@ public:
 
     void RegisterWithPanelManager() override;
     void OnHiding() override;
+    void OnDestroy() override;
 
     Nation* GetRecordNation() const { return recordNation; }
     // Shows the window over the nation, its panels refreshed for it.
@@ -36,5 +37,11 @@ public:
     // With a live nation whose choice is pending: the clock resumes (unless the period choice found it
     // stopped) and the nation takes the kind. The window hides in every case.
     void ApplyAndClose(int32_t kind);
+    // A period choice on screen goes without a choice and leaves the clock as it is (a loaded game's).
+    void ClosePeriodChoice();
+
+private:
+    // The time bar's buttons on again when the period choice switched them off.
+    void ReleaseTimeButtons();
 };
 } // namespace Game

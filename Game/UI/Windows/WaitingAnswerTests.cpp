@@ -284,3 +284,36 @@ TEST_F(WaitingAnswerTest, ASampleEventReachingThePlayerOpensItsPopupWithItsTitle
     EXPECT_EQ(title, ShownTitle());
 }
 } // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// A game saved before the period began, loaded while its choice waits: the choice of the game left behind
+// goes from the screen without touching the loaded game's clock, and the time bar is the player's again.
+TEST_F(WaitingAnswerTest, AGameLoadedWithoutAWaitingChoiceTakesTheShownChoiceAwayAndGivesTheTimeBarBack)
+{
+    BuildHud();
+    const std::vector<uint8_t> saved = Save();
+    const bool pausedInSave = Clock()->IsPaused();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+
+    Load(saved);
+    Driver().Frame();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_TRUE(TimeButtonsEnabled());
+    EXPECT_EQ(pausedInSave, Clock()->IsPaused()) << "the loaded game's clock as saved";
+}
+
+// The record window destroyed while its choice holds the clock leaves the time bar usable.
+TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedWhileItHoldsTheClockGivesTheTimeBarBack)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ASSERT_FALSE(TimeButtonsEnabled());
+    VantoEngine::Object::Destroy(Window()->get_gameObject());
+    Driver().Frame();
+    EXPECT_TRUE(TimeButtonsEnabled());
+}
+} // namespace waitinganswertests
