@@ -54,6 +54,7 @@ void ProvincesContent(VantoEngine::Transform* content, VantoEngine::Rect area, V
     const float row = area.get_yMax() - kLine;
     LeftCaption(content, {area.get_x(), row, 160.0f, kLine}, kProvinceCountKey);
     VantoEngine::UI::Text* count = InertLabel("Count", content, {area.get_x() + 168.0f, row, 48.0f, kLine});
+    count->set_alignment(VantoEngine::TextAnchor::MiddleLeft);
     const VantoEngine::Rect box{area.get_x() + 232.0f, row + 2.0f, kLine - 4.0f, kLine - 4.0f};
     WidgetKit::KitToggle* toggle = KitCheckBox("List", content, box, sprite);
     LeftCaption(content, {box.get_xMax() + kGap, row, area.get_xMax() - box.get_xMax() - kGap, kLine},

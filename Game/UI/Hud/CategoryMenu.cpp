@@ -103,6 +103,8 @@ void CategoryMenu::Wake()
         CategoryTabButton* button = VantoEngine::Object::Instantiate<CategoryTabButton>(
             &Checked::Ref(tabButtonTemplate, "the category tab template"), tabButtonParent, false);
         button->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        // Named by its key, so a script or a test can tap it.
+        button->get_gameObject()->set_name(entry.nameKey);
         tabButtons->Add(button);
         button->index = i;
         button->menu = this;

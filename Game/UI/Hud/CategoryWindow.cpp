@@ -1,5 +1,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 
+#include <string>
+
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Rules/Tutorials/TutorialEntry.h"
@@ -95,6 +97,8 @@ void CategoryWindow::AddItemButton()
     CategoryItemButton* button = Cloned(itemButtonTemplate, itemButtonParent);
     button->window = this;
     button->index = itemButtonCount;
+    // Named by place, so a script or a test can tap the n-th item.
+    button->get_gameObject()->set_name(scriptrt::StringNew(("Item" + std::to_string(itemButtonCount + 1)).c_str()));
     if (itemHighlightIds != nullptr && static_cast<size_t>(itemButtonCount) < itemHighlightIds->Length())
     {
         auto* highlight = button->get_gameObject()->AddComponent<TutorialHighlight>();
