@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "Game/UI/Authoring/CategoryContentBuilder.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/IconSprites.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
@@ -51,7 +52,7 @@ constexpr Icon kNationItemIcons[] = {Icon::Nation,        Icon::Economy, Icon::W
 constexpr Icon kDiplomacyItemIcons[] = {Icon::Relations, Icon::Diplomacy, Icon::Weight};
 // Fronts.
 constexpr Icon kWarItemIcons[] = {Icon::War};
-// The sample's tabs; the screens of the later subsystems fill their items' content.
+// The sample's tabs; their items show their screens under their headings.
 constexpr TabSpec kTabs[] = {
     {"category.nation", 8, true, "", "tab.nation", Icon::Nation, kNationItemIcons},
     {"category.diplomacy", 3, false, "", "", Icon::Diplomacy, kDiplomacyItemIcons},
@@ -186,7 +187,8 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     return window;
 }
 
-// One item's content: its name as a heading over the window's content area; the pacts item carries a screen link.
+// One item's content: its name as a heading over the window's content area, its screen below; the pacts
+// item carries a screen link.
 VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, const std::string& key,
                                          VantoEngine::Sprite* sprite)
 {
@@ -198,6 +200,7 @@ VantoEngine::GameObject* ContentTemplate(VantoEngine::Transform* templates, cons
     Tinted("Back", content->get_transform(), {0.0f, top, area.get_width() - 56.0f, 48.0f}, Theme::kButtonColour,
            sprite);
     KeyedCaption(content->get_transform(), {8.0f, top + 8.0f, area.get_width() - 72.0f, 32.0f}, key.c_str());
+    BuildCategoryContent(content, key, {8.0f, 8.0f, area.get_width() - 72.0f, top - 16.0f}, sprite);
     if (key == std::string(kTabs[1].key) + ".item3")
         content->AddComponent<ScreenLink>()->key = scriptrt::StringNew(kPactsLink);
     if (key == kItemTreeContent)

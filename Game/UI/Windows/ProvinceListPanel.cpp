@@ -169,6 +169,7 @@ SCRIPTRT_CLASS(ProvinceListPanel, "Game.dll", "Game", "ProvinceListPanel", Natio
     c.AddField("provinceCountText", &Self::provinceCountText);
     c.AddField("expandToggle", &Self::expandToggle);
     c.AddMethod<&Self::Construct>(".ctor");
+    c.AddMethod<&Self::OnEnable>("OnEnable");
     c.AddMethod<&Self::OnToggleChanged>("OnToggleChanged");
 }
 

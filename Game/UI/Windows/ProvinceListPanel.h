@@ -35,6 +35,9 @@ public:
     Nation* shownNation = nullptr;
 
     void Construct();
+    // Engine message: shown, it shows the displayed nation as it is now, not as at the last refresh of its
+    // window.
+    void OnEnable() { Refresh(); }
 
     void SetUp() override;
     void Refresh() override;
