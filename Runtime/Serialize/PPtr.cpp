@@ -8,6 +8,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/RegisteredTypes.h"
+#include "Runtime/Objects/TypeRegistry.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 
@@ -26,6 +27,20 @@ Object* ResolvePPtr(int32_t instanceID)
         object = FindObjectInRegistry(instanceID);
     }
     return object != nullptr ? object : GetObjectFromPersistentManager(instanceID);
+}
+
+Object* ResolvePPtrOfType(int32_t instanceID, const TypeRecord* type)
+{
+    Object* object = ResolvePPtr(instanceID);
+    // Before the class tree is numbered no derivation can be told.
+    if (object == nullptr || type == nullptr || type->descendantCount == 0 || object->GetType()->IsDerivedFrom(type))
+        return object;
+    return nullptr;
+}
+
+const TypeRecord* FindPPtrReferencedType(const char* className)
+{
+    return HasTypeRegistry() ? GetTypeRegistry().FindTypeByName(className) : nullptr;
 }
 
 Object* ResolveReadReference(int32_t instanceID, bool threaded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -21,6 +22,12 @@ class Component;
 // Null for 0; otherwise the registry without its lock (main thread), then loading through the
 // persistence manager. Never checks the object's class.
 Object* ResolvePPtr(int32_t instanceID);
+// ResolvePPtr's object when it is of `type` or a class derived from it (a null `type` takes any object);
+// else null, so that a damaged or crafted file's reference to an object of another class is never used
+// as one of this class.
+Object* ResolvePPtrOfType(int32_t instanceID, const TypeRecord* type);
+// The registered class of that name; null when none is (then any object passes).
+const TypeRecord* FindPPtrReferencedType(const char* className);
 // With `threaded` the loading thread's path of the persistence manager, else ResolvePPtr.
 Object* ResolveReadReference(int32_t instanceID, bool threaded);
 // As ResolveReadReference for a field that keeps a pointer of one class: an object of another class
@@ -77,6 +84,25 @@ template <> const TypeRecord* ReferencedType<GameObject>();
 template <> const TypeRecord* ReferencedType<Vanto::Component>();
 template <> const TypeRecord* ReferencedType<Transform>();
 
+// The class PPtr<T>::Resolve checks, looked up by name at the first resolve after the classes are
+// registered (every thread reads and writes the same value).
+template <typename T> const TypeRecord* ResolvedType()
+{
+    if constexpr (std::is_same_v<T, Object> || std::is_same_v<T, EditorExtension>)
+        return nullptr;
+    else
+    {
+        static std::atomic<const TypeRecord*> s_Type{nullptr};
+        const TypeRecord* type = s_Type.load(std::memory_order_relaxed);
+        if (type == nullptr)
+        {
+            type = FindPPtrReferencedType(T::GetClassStringStatic());
+            s_Type.store(type, std::memory_order_relaxed);
+        }
+        return type;
+    }
+}
+
 template <typename TransferFunction> void TransferInstanceID(int32_t& instanceID, TransferFunction& transfer)
 {
     if constexpr (std::is_same_v<TransferFunction, ReferenceRemapper>)
@@ -98,8 +124,8 @@ public:
     void SetInstanceID(int32_t instanceID) { m_InstanceID = instanceID; }
     bool IsNull() const { return m_InstanceID == 0; }
 
-    // Loads the object when it is stored in a file and not in memory yet.
-    T* Resolve() const { return static_cast<T*>(ResolvePPtr(m_InstanceID)); }
+    // Loads the object when it is stored in a file and not in memory yet; null for an object of another class.
+    T* Resolve() const { return static_cast<T*>(ResolvePPtrOfType(m_InstanceID, PPtrDetail::ResolvedType<T>())); }
     operator T*() const { return Resolve(); }
     T* operator->() const { return Resolve(); }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Objects/AllTypesForTests.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Serialize/Json/JSONRead.h"
@@ -171,6 +172,22 @@ TEST_F(PPtrTest, ResolveGivesNullForNoneAndForDestroyedRuntimeObjects)
     EXPECT_EQ(object, reference.Resolve());
     DestroyAndFreeObject(object);
     EXPECT_EQ(nullptr, reference.Resolve());
+}
+
+// A reference of one class naming an object of another (a damaged or crafted file's) resolves as null,
+// never as the object cast to the wrong class; a reference to any object still takes it.
+TEST_F(PPtrTest, ResolveGivesNullForAnObjectOfAnotherClass)
+{
+    TypeRecord type = TypeOf::TextAsset;
+    type.factory = [](MemLabelIdentifier label, ObjectCreationMode) -> Object*
+    { return VANTO_NEW(EditorExtension, label)(label); };
+    Object* object = Object::Produce(&type, 0, kMemTest, kCreateObjectDefault);
+    ASSERT_NE(nullptr, object);
+    ASSERT_FALSE(object->GetType()->IsDerivedFrom(&TypeOf::GameObject));
+    EXPECT_EQ(nullptr, PPtr<GameObject>(object->GetInstanceID()).Resolve());
+    EXPECT_EQ(object, PPtr<Object>(object->GetInstanceID()).Resolve());
+    EXPECT_EQ(object, ResolvePPtrOfType(object->GetInstanceID(), object->GetType()));
+    DestroyAndFreeObject(object);
 }
 
 struct DirectHolder

@@ -595,6 +595,7 @@ TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBack
 {
     ASSERT_EQ("", Prepare(livegametestsupport::SampleDescription()));
     VantoEngine::PlayerPrefs::DeleteKey(TutorialKey());
+    livegametestsupport::MarkFirstScenarioAsTutorial();
     Game::NationChoiceWindow* window = OpenChoice();
     ASSERT_NE(nullptr, window);
     VantoEngine::GameObject* cameraObject = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("Camera")));
