@@ -731,9 +731,10 @@ void PersistentManager::DropQueuedAndLoaded(int32_t* instanceIDs, size_t count)
 }
 
 // Every object a load reads enters the activation queue: room for all of them at once instead of a rebuild
-// of the queue at every doubling.
+// of the queue at every doubling. A rebuild moves the buckets the main thread looks into.
 void PersistentManager::ReserveActivationEntries(size_t count)
 {
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
 }
 

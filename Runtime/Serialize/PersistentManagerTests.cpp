@@ -775,6 +775,46 @@ TEST_F(PersistentManagerTest, MainThreadResolvesWhileAnotherThreadLoads)
     }
 }
 
+// A load makes room in the activation queue for all its objects at once while the main thread looks into
+// the queue: files of growing size, none integrated in between, so every load grows the queue.
+TEST_F(PersistentManagerTest, MainThreadLooksIntoTheActivationQueueWhileLoadsGrowIt)
+{
+    std::vector<std::string> files;
+    for (int64_t size = 64; size <= 2048; size *= 2)
+    {
+        std::vector<StoredAsset> assets;
+        for (int64_t i = 1; i <= size; ++i)
+            assets.push_back({i, static_cast<int32_t>(i), 0, 0});
+        files.push_back(WriteFile(("grow" + std::to_string(size)).c_str(), assets));
+    }
+    const int32_t watched = Manager().GetInstanceIDFromPathAndFileID(files[0], 1);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::thread loader(
+        [&]
+        {
+            for (const std::string& file : files)
+            {
+                LoadProgress progress;
+                failed += Manager().LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false, progress) != 0;
+            }
+            done = true;
+        });
+    while (!done)
+        static_cast<void>(Manager().FindInActivationQueue(watched, false));
+    loader.join();
+    EXPECT_EQ(0, failed.load());
+    EXPECT_NE(nullptr, Manager().FindInActivationQueue(watched, true));
+    Manager().IntegrateAllThreadedObjects();
+    for (const std::string& file : files)
+    {
+        ASSERT_NE(nullptr, Loaded(file, 64)) << file;
+        EXPECT_EQ(64, Loaded(file, 64)->m_Value) << file;
+        EXPECT_EQ(1, Loaded(file, 64)->m_AwakeCount) << file;
+    }
+}
+
 // A main-thread load (a reference resolved, a file loaded completely) while a loading thread's objects
 // wait in the queue integrates its own objects only: the others stay queued, unregistered and asleep,
 // for the load that read them (a scene awakes its objects together when it activates).
