@@ -1250,6 +1250,14 @@ TEST_F(SerializedFileTest, ObjectsAreFoundWhereverTheirIdentifiersLie)
                                                            {INT64_MAX, nullptr}};
     for (const auto& [pathID, type] : cases)
         EXPECT_EQ(type, opened.file->GetTypeOfObject(pathID)) << pathID;
+
+    // A file without objects has no first entry to measure from.
+    SerializedFileWriter emptyWriter(17, false);
+    ASSERT_TRUE(emptyWriter.WriteToFile(PathOf("no-objects").c_str()));
+    Opened empty = Open(PathOf("no-objects"));
+    ASSERT_EQ(0, empty.result);
+    for (int64_t pathID : {int64_t(0), int64_t(1), INT64_MIN})
+        EXPECT_EQ(nullptr, empty.file->GetTypeOfObject(pathID)) << pathID;
 }
 
 TEST_F(SerializedFileTest, AddedExternalReferencesAreNumberedAfterTheStoredOnes)
