@@ -744,7 +744,8 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
     dynamic_array<int32_t> pending(kMemTempAlloc);
     pending.assign(instanceIDs, instanceIDs + std::max(count, 0));
     DropQueuedAndLoaded(pending.data(), pending.size());
-    ReserveActivationEntries(pending.size());
+    // The list may name an object many times; no more objects can enter the queue than have identifiers.
+    ReserveActivationEntries(std::min(pending.size(), m_Remapper.GetForwardMap().size()));
 
     for (int32_t instanceID : pending)
     {

@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Testing/AllocatorTotals.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -813,6 +814,27 @@ TEST_F(PersistentManagerTest, MainThreadLooksIntoTheActivationQueueWhileLoadsGro
         EXPECT_EQ(64, Loaded(file, 64)->m_Value) << file;
         EXPECT_EQ(1, Loaded(file, 64)->m_AwakeCount) << file;
     }
+}
+
+// A list may name one object over and over (a damaged preload list): the queue makes room for the objects
+// that can enter it, not for every entry of the list.
+TEST_F(PersistentManagerTest, AListRepeatingOneObjectMakesNoRoomForEveryRepeat)
+{
+    const std::string path = WriteFile("repeated", {{1, 7, 0, 0}});
+    dynamic_array<int32_t> list(kMemTest);
+    list.resize_initialized(100000, Manager().GetInstanceIDFromPathAndFileID(path, 1));
+
+    const size_t before = SumOverAllocators(&BaseAllocator::GetAllocatedMemorySize);
+    LoadProgress progress;
+    Manager().LoadObjects(list.data(), static_cast<int>(list.size()), progress);
+    const size_t after = SumOverAllocators(&BaseAllocator::GetAllocatedMemorySize);
+    Manager().IntegrateAllThreadedObjects();
+
+    // Room for every repeat takes about 8 MB of buckets.
+    EXPECT_LE(after, before + (size_t(2) << 20));
+    ASSERT_NE(nullptr, Loaded(path, 1));
+    EXPECT_EQ(7, Loaded(path, 1)->m_Value);
+    EXPECT_EQ(1, Loaded(path, 1)->m_AwakeCount);
 }
 
 // A main-thread load (a reference resolved, a file loaded completely) while a loading thread's objects
