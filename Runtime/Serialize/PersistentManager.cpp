@@ -731,9 +731,10 @@ void PersistentManager::DropQueuedAndLoaded(int32_t* instanceIDs, size_t count)
 }
 
 // Every object a load reads enters the activation queue: room for all of them at once instead of a rebuild
-// of the queue at every doubling.
+// of the queue at every doubling. A rebuild moves the buckets the main thread looks into.
 void PersistentManager::ReserveActivationEntries(size_t count)
 {
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
     static_cast<void>(m_ActivationQueue.ResizeDelta(count));
 }
 
@@ -743,7 +744,8 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
     dynamic_array<int32_t> pending(kMemTempAlloc);
     pending.assign(instanceIDs, instanceIDs + std::max(count, 0));
     DropQueuedAndLoaded(pending.data(), pending.size());
-    ReserveActivationEntries(pending.size());
+    // The list may name an object many times; no more objects can enter the queue than have identifiers.
+    ReserveActivationEntries(std::min(pending.size(), m_Remapper.GetForwardMap().size()));
 
     for (int32_t instanceID : pending)
     {

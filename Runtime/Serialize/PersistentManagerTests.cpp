@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/StreamWriter.h"
 #include "Runtime/Serialize/SwappedStreamReader.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Testing/AllocatorTotals.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -773,6 +774,67 @@ TEST_F(PersistentManagerTest, MainThreadResolvesWhileAnotherThreadLoads)
         EXPECT_EQ(i, asset->m_Value);
         EXPECT_EQ(1, asset->m_AwakeCount);
     }
+}
+
+// A load makes room in the activation queue for all its objects at once while the main thread looks into
+// the queue: files of growing size, none integrated in between, so every load grows the queue.
+TEST_F(PersistentManagerTest, MainThreadLooksIntoTheActivationQueueWhileLoadsGrowIt)
+{
+    std::vector<std::string> files;
+    for (int64_t size = 64; size <= 2048; size *= 2)
+    {
+        std::vector<StoredAsset> assets;
+        for (int64_t i = 1; i <= size; ++i)
+            assets.push_back({i, static_cast<int32_t>(i), 0, 0});
+        files.push_back(WriteFile(("grow" + std::to_string(size)).c_str(), assets));
+    }
+    const int32_t watched = Manager().GetInstanceIDFromPathAndFileID(files[0], 1);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::thread loader(
+        [&]
+        {
+            for (const std::string& file : files)
+            {
+                LoadProgress progress;
+                failed += Manager().LoadFileCompletelyThreaded(file, nullptr, nullptr, -1, false, progress) != 0;
+            }
+            done = true;
+        });
+    while (!done)
+        static_cast<void>(Manager().FindInActivationQueue(watched, false));
+    loader.join();
+    EXPECT_EQ(0, failed.load());
+    EXPECT_NE(nullptr, Manager().FindInActivationQueue(watched, true));
+    Manager().IntegrateAllThreadedObjects();
+    for (const std::string& file : files)
+    {
+        ASSERT_NE(nullptr, Loaded(file, 64)) << file;
+        EXPECT_EQ(64, Loaded(file, 64)->m_Value) << file;
+        EXPECT_EQ(1, Loaded(file, 64)->m_AwakeCount) << file;
+    }
+}
+
+// A list may name one object over and over (a damaged preload list): the queue makes room for the objects
+// that can enter it, not for every entry of the list.
+TEST_F(PersistentManagerTest, AListRepeatingOneObjectMakesNoRoomForEveryRepeat)
+{
+    const std::string path = WriteFile("repeated", {{1, 7, 0, 0}});
+    dynamic_array<int32_t> list(kMemTest);
+    list.resize_initialized(100000, Manager().GetInstanceIDFromPathAndFileID(path, 1));
+
+    const size_t before = SumOverAllocators(&BaseAllocator::GetAllocatedMemorySize);
+    LoadProgress progress;
+    Manager().LoadObjects(list.data(), static_cast<int>(list.size()), progress);
+    const size_t after = SumOverAllocators(&BaseAllocator::GetAllocatedMemorySize);
+    Manager().IntegrateAllThreadedObjects();
+
+    // Room for every repeat takes about 8 MB of buckets.
+    EXPECT_LE(after, before + (size_t(2) << 20));
+    ASSERT_NE(nullptr, Loaded(path, 1));
+    EXPECT_EQ(7, Loaded(path, 1)->m_Value);
+    EXPECT_EQ(1, Loaded(path, 1)->m_AwakeCount);
 }
 
 // A main-thread load (a reference resolved, a file loaded completely) while a loading thread's objects

@@ -9,8 +9,6 @@
 
 #include "Runtime/Core/Containers/EngineString.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Objects/AllTypesForTests.h"
 #include "Runtime/Objects/Object.h"
@@ -24,6 +22,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeSafeReader.h"
+#include "Testing/AllocatorTotals.h"
 #include "Testing/LogCapture.h"
 #include "Testing/TemporaryFolder.h"
 #include "Tools/Serialize/SerializedFileWriter.h"
@@ -1250,6 +1249,14 @@ TEST_F(SerializedFileTest, ObjectsAreFoundWhereverTheirIdentifiersLie)
                                                            {INT64_MAX, nullptr}};
     for (const auto& [pathID, type] : cases)
         EXPECT_EQ(type, opened.file->GetTypeOfObject(pathID)) << pathID;
+
+    // A file without objects has no first entry to measure from.
+    SerializedFileWriter emptyWriter(17, false);
+    ASSERT_TRUE(emptyWriter.WriteToFile(PathOf("no-objects").c_str()));
+    Opened empty = Open(PathOf("no-objects"));
+    ASSERT_EQ(0, empty.result);
+    for (int64_t pathID : {int64_t(0), int64_t(1), INT64_MIN})
+        EXPECT_EQ(nullptr, empty.file->GetTypeOfObject(pathID)) << pathID;
 }
 
 TEST_F(SerializedFileTest, AddedExternalReferencesAreNumberedAfterTheStoredOnes)
@@ -1266,18 +1273,6 @@ TEST_F(SerializedFileTest, AddedExternalReferencesAreNumberedAfterTheStoredOnes)
     EXPECT_EQ("second", opened.file->GetExternalReferences()[1].pathName);
     EXPECT_EQ(2, opened.file->GetExternalReferences()[1].type);
 }
-
-namespace
-{
-size_t SumOverAllocators(size_t (BaseAllocator::*measure)() const)
-{
-    size_t total = 0;
-    MemoryManager& manager = GetMemoryManager();
-    for (int i = 0; i < manager.GetRegisteredAllocatorCount(); ++i)
-        total += (manager.GetRegisteredAllocator(i)->*measure)();
-    return total;
-}
-} // namespace
 
 // Random byte flips and truncations of valid files of several layouts: opening and reading every object
 // never crashes and never needs memory out of proportion to the file.
