@@ -21,7 +21,7 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/ScreenText.h"
-#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Runtime/Graphics/RectTransform.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"

@@ -358,6 +358,7 @@ void HudBuilder::BuildQueuedWindows(VantoEngine::Transform* canvas, VantoEngine:
     // Below the popup (built after these): an item's start question comes up over the window that asked it.
     BuildItemRequestWindow(canvas, sprite);
     BuildItemDependentsWindow(canvas, sprite);
+    BuildResolutionConfirmWindow(canvas, sprite);
 }
 
 HudObjects HudBuilder::Build()

@@ -103,6 +103,7 @@ public:
     // The item request window and the item dependents window (ItemRequestBuilder.cpp).
     static void BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
+    static void BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     static void BuildSavingNoticeWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite);
     // The war-effort window with the war overview, the HUD button that toggles it, and the war action
     // result window (WarEffortBuilder.cpp); the window adds the icons it draws to `icons`.

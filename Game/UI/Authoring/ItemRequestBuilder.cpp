@@ -76,13 +76,30 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
     window->descriptionLabel = RequestText("Description", panel, {margin + 2.0f * row, y, width - 2.0f * row, row});
     y -= row + 8.0f;
 
+    // What it costs on the left, what it yields on the right.
+    const float half = (width - 8.0f) / 2.0f;
     VantoEngine::GameObject* costs = RectObject("Costs", panel);
-    Place(costs, {margin, y - 3.0f * row, width, 3.0f * row});
+    Place(costs, {margin, y - 3.0f * row, half, 3.0f * row});
     window->costsArea = costs;
-    window->moneyLine = RequestLine("Money", costs->get_transform(), 2.0f * row, width);
-    window->actionPointLine = RequestLine("ActionPoints", costs->get_transform(), row, width);
-    window->durationLine = RequestLine("Duration", costs->get_transform(), 0.0f, width);
+    window->moneyLine = RequestLine("Money", costs->get_transform(), 2.0f * row, half);
+    window->actionPointLine = RequestLine("ActionPoints", costs->get_transform(), row, half);
+    window->durationLine = RequestLine("Duration", costs->get_transform(), 0.0f, half);
+    VantoEngine::GameObject* gains = RectObject("Gains", panel);
+    Place(gains, {margin + half + 8.0f, y - 3.0f * row, half, 3.0f * row});
+    window->gainsArea = gains;
+    window->gainLineA = RequestLine("GainA", gains->get_transform(), 2.0f * row, half);
+    window->gainLineB = RequestLine("GainB", gains->get_transform(), row, half);
+    window->poolLine = RequestLine("Pool", gains->get_transform(), 0.0f, half);
     y -= 3.0f * row + 8.0f;
+
+    VantoEngine::GameObject* actions = RectObject("Actions", panel);
+    Place(actions, {margin, y - Theme::kItemRequestActionRows * row, width, Theme::kItemRequestActionRows * row});
+    window->actionsArea = actions;
+    auto* actionLayout = actions->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
+    actionLayout->set_expandChildrenHeight(false);
+    window->actionsContainer = actions->get_transform();
+    window->actionRowPrefab = BuildActionRow("ActionRow", panel, {0.0f, 0.0f, width, row}, sprite);
+    y -= Theme::kItemRequestActionRows * row + 8.0f;
 
     VantoEngine::GameObject* requirements = RectObject("Requirements", panel);
     const float requirementsHeight = y - margin - row - 8.0f;

@@ -3,13 +3,15 @@
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemActionRow.h"
-#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Items/ItemRelationIcon.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
 #include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
@@ -47,14 +49,37 @@ ItemActionRow* ActionRowTemplate(VantoEngine::Transform* parent, float width, Va
     }
     return row;
 }
+// A relation icon template (inactive): the item's picture, a mark while it is not completed and the
+// link mark, its tap opening the tree on the item.
+ItemRelationIcon* RelationIconTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* sprite)
+{
+    const float size = Theme::kItemCardRowHeight;
+    VantoEngine::UI::Button* button =
+        PushButton("RelationIcon", parent, {0.0f, 0.0f, size, size}, {1.0f, 1.0f, 1.0f, 1.0f});
+    button->get_gameObject()->SetActive(false);
+    auto* relation = button->get_gameObject()->AddComponent<ItemRelationIcon>();
+    relation->iconImage = button->GetComponent<VantoEngine::UI::Image>();
+    relation->iconImage->set_sprite(sprite);
+    const float mark = size / 3.0f;
+    relation->notCompletedMark =
+        Panel("NotCompleted", button->get_transform(), {size - mark, 0.0f, mark, mark}, Theme::kCostShortColour, sprite)
+            ->get_gameObject();
+    relation->linkMark =
+        Panel("Link", button->get_transform(), {0.0f, 0.0f, mark, mark}, Theme::kHintMarkerColour, sprite)
+            ->get_gameObject();
+    for (VantoEngine::GameObject* marker : {relation->notCompletedMark, relation->linkMark})
+        marker->GetComponent<VantoEngine::UI::Image>()->set_raycastTarget(false);
+    Bind(button, relation, "OnClick");
+    return relation;
+}
 } // namespace
 
-ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
+ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
 {
     VantoEngine::UI::Button* button = PushButton("ItemEntryCard", parent, rect, Theme::kItemOpenColour);
     // The background shows the display state as it is: no tint over it.
     button->set_transition(VantoEngine::UI::TransitionKind::None);
-    auto* card = button->get_gameObject()->AddComponent<ItemEntryView>();
+    auto* card = button->get_gameObject()->AddComponent<ItemEntryCard>();
     card->background = button->GetComponent<VantoEngine::UI::Image>();
     card->background->set_sprite(sprite);
     card->colourOpen = Theme::kItemOpenColour;
@@ -72,12 +97,23 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
     card->indentLayout = layout;
     // Each row shows and hides itself; the card lays out only those shown.
     card->nameText = CardRow("Name", rows->get_transform(), width);
+    card->descriptionText = CardRow("Description", rows->get_transform(), width);
+    card->descriptionObject = card->descriptionText->get_transform()->get_parent()->get_gameObject();
     card->statusText = CardRow("Status", rows->get_transform(), width);
     card->moneyRow = CardRow("Money", rows->get_transform(), width);
     card->actionPointRow = CardRow("ActionPoints", rows->get_transform(), width);
+    card->effectRowA = CardRow("EffectA", rows->get_transform(), width);
+    card->effectRowB = CardRow("EffectB", rows->get_transform(), width);
     card->poolRow = CardRow("Pool", rows->get_transform(), width);
     card->durationRow = CardRow("Duration", rows->get_transform(), width);
     card->stagePointsRow = CardRow("StagePoints", rows->get_transform(), width);
+    VantoEngine::GameObject* relations = RectObject("Relations", rows->get_transform());
+    Place(relations, {0.0f, 0.0f, width, Theme::kItemCardRowHeight});
+    auto* relationLayout = relations->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    relationLayout->set_expandChildrenWidth(false);
+    relationLayout->set_expandChildrenHeight(false);
+    card->relationContainer = relations;
+    card->relationIconPrefab = RelationIconTemplate(button->get_transform(), sprite);
     card->actionParent = rows->get_transform();
     card->actionRowPrefab = ActionRowTemplate(button->get_transform(), width, sprite);
     card->revokeMarker = Panel("RevokeMarker", button->get_transform(), {rect.get_width() - 16.0f, 4.0f, 12.0f, 12.0f},
@@ -85,6 +121,21 @@ ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::R
                              ->get_gameObject();
     card->revokeMarker->SetActive(false);
     Bind(button, card, "OnClick");
+    // The main button runs the same start or revoke; its caption says which.
+    const float row = Theme::kItemCardRowHeight;
+    card->mainButton =
+        PushButton("Main", button->get_transform(),
+                   {rect.get_width() - Theme::kItemCardButtonWidth - 4.0f, 4.0f, Theme::kItemCardButtonWidth, row},
+                   {1.0f, 1.0f, 1.0f, 1.0f});
+    card->mainButton->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
+    card->mainButton->set_transition(VantoEngine::UI::TransitionKind::None);
+    card->mainButtonCaption =
+        InertLabel("Caption", card->mainButton->get_transform(), {0.0f, 0.0f, Theme::kItemCardButtonWidth, row});
+    card->mainButtonCaption->set_color(Theme::kRunCaptionColour);
+    card->mainButtonCaption->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
+    card->enabledColour = Theme::kUsableColour;
+    card->disabledColour = Theme::kUnusableColour;
+    Bind(card->mainButton, card, "OnClick");
     return card;
 }
 

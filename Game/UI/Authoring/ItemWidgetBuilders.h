@@ -28,12 +28,12 @@ ActionMessageItem* BuildActionRow(const char* name, VantoEngine::Transform* pare
 
 namespace Game
 {
-class ItemEntryView;
+class ItemEntryCard;
 } // namespace Game
 
 namespace Game::Authoring
 {
 // An item entry card in the rectangle: its background by display state from the theme, a tap on it
-// running the card's click; its rows one under another, indented by tree level.
-ItemEntryView* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
+// running the card's click (so does its main button); its rows one under another, indented by tree level.
+ItemEntryCard* BuildItemEntryCard(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite);
 } // namespace Game::Authoring

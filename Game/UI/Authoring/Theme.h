@@ -479,14 +479,23 @@ constexpr VantoEngine::Color kItemRevertedColour{0.46f, 0.22f, 0.18f, 1.0f};
 constexpr float kItemCardWidth = 240.0f;
 constexpr float kItemCardHeight = 120.0f;
 constexpr float kItemCardRowHeight = 20.0f;
+constexpr float kItemCardButtonWidth = 72.0f;
 constexpr float kItemRequestWidth = 420.0f;
-constexpr float kItemRequestHeight = 380.0f;
+constexpr float kItemRequestHeight = 472.0f;
+constexpr float kItemRequestActionRows = 3.0f;
 constexpr float kItemRequestRowHeight = 24.0f;
 constexpr float kItemRequestMargin = 16.0f;
 constexpr VantoEngine::Rect ItemRequestRect()
 {
     return {(kReferenceWidth - kItemRequestWidth) / 2.0f, (kReferenceHeight - kItemRequestHeight) / 2.0f,
             kItemRequestWidth, kItemRequestHeight};
+}
+constexpr float kResolutionConfirmWidth = 360.0f;
+constexpr float kResolutionConfirmHeight = 220.0f;
+constexpr VantoEngine::Rect ResolutionConfirmRect()
+{
+    return {(kReferenceWidth - kResolutionConfirmWidth) / 2.0f, (kReferenceHeight - kResolutionConfirmHeight) / 2.0f,
+            kResolutionConfirmWidth, kResolutionConfirmHeight};
 }
 constexpr float kItemDependentsWidth = 320.0f;
 constexpr float kItemDependentsHeight = 240.0f;

@@ -10,6 +10,14 @@
 
 namespace Game
 {
+CostValueRow* CostValueRow::New(VantoEngine::GameObject* root, VantoEngine::UI::Text* text)
+{
+    auto* row = static_cast<CostValueRow*>(scriptrt::ObjectNew(StaticClass()));
+    row->root = root;
+    row->text = text;
+    return row;
+}
+
 void CostValueRow::Set(int32_t value) const
 {
     NationComponent::SetActiveIfChanged(root, value != 0);
@@ -39,8 +47,10 @@ void ResolutionConfirmWindow::ShowResolution(Resolution* shown, Answer confirm, 
     NationComponent::SetActiveIfChanged(costObject, money != 0 || points != 0);
     if (money != 0 || points != 0)
     {
-        moneyRow.Set(money);
-        actionPointRow.Set(points);
+        if (moneyRow != nullptr)
+            moneyRow->Set(money);
+        if (actionPointRow != nullptr)
+            actionPointRow->Set(points);
     }
     Show();
 }
@@ -59,12 +69,21 @@ void ResolutionConfirmWindow::Cancel()
     Hide();
 }
 
+SCRIPTRT_CLASS(CostValueRow, "Game.dll", "Game", "CostValueRow", scriptrt::ManagedObject)
+{
+    c.Serializable();
+    c.AddField("root", &CostValueRow::root);
+    c.AddField("text", &CostValueRow::text);
+}
+
 SCRIPTRT_CLASS(ResolutionConfirmWindow, "Game.dll", "Game", "ResolutionConfirmWindow", GameWindowBase)
 {
     using Self = ResolutionConfirmWindow;
     c.AddField("nameText", &Self::nameText);
     c.AddField("descriptionText", &Self::descriptionText);
     c.AddField("costObject", &Self::costObject);
+    c.AddField("moneyRow", &Self::moneyRow);
+    c.AddField("actionPointRow", &Self::actionPointRow);
     c.AddMethod<&Self::Confirm>("Confirm");
     c.AddMethod<&Self::Cancel>("Cancel");
 }

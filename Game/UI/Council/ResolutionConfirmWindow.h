@@ -16,9 +16,14 @@ namespace Game
 {
 class Resolution;
 
-// One cost figure: its root shown exactly when the value is not 0, then the value.
-struct CostValueRow
+// One cost figure: its root shown exactly when the value is not 0, then the value. A record of the
+// scene's data (copied with the window).
+class CostValueRow : public scriptrt::ManagedObject
 {
+    SCRIPTRT_MANAGED_CLASS(CostValueRow)
+public:
+    static CostValueRow* New(VantoEngine::GameObject* root, VantoEngine::UI::Text* text);
+
     VantoEngine::GameObject* root = nullptr;
     VantoEngine::UI::Text* text = nullptr;
 
@@ -35,8 +40,8 @@ public:
     VantoEngine::UI::Text* nameText = nullptr;
     VantoEngine::UI::Text* descriptionText = nullptr;
     VantoEngine::GameObject* costObject = nullptr;
-    CostValueRow moneyRow;
-    CostValueRow actionPointRow;
+    CostValueRow* moneyRow = nullptr;
+    CostValueRow* actionPointRow = nullptr;
     // State.
     Resolution* resolution = nullptr;
     Answer onConfirm = nullptr;

@@ -1,6 +1,7 @@
 // Five built item entry cards drawn by the engine on OpenGL ES (Mesa headless), one in each display
 // state (not started, running, completed, reverted, locked): each card's background shows the theme's
-// colour of its state. The test skips without an OpenGL ES context.
+// colour of its state, and its main button white only while it can be started. The test skips without
+// an OpenGL ES context.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
-#include "Game/UI/Items/ItemEntryView.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Testing/HudPixelTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/UILibraryPixelTestSupport.h"
@@ -73,6 +74,16 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
     }
     m_Driver->Frames(1);
     Draw();
+    // The main button's corner, clear of its centred caption: white only while the player can start the
+    // item (or revoke the completed one); a running, reverted or locked item's always grey.
+    const auto usable = [](bool can) { return can ? Theme::kUsableColour : Theme::kUnusableColour; };
+    const VantoEngine::Color buttonColours[] = {usable(module->entries[0]->CanStart(player)), Theme::kUnusableColour,
+                                                usable(module->entries[2]->CanRevoke(player)), Theme::kUnusableColour,
+                                                Theme::kUnusableColour};
+    const int buttonX = static_cast<int>(16.0f + Theme::kItemCardWidth - Theme::kItemCardButtonWidth - 4.0f) + 3;
+    for (int type = 0; type < 5; ++type)
+        ExpectPixel(buttonX, static_cast<int>(16.0f + 4.0f + 3.0f + step * static_cast<float>(type)),
+                    OpaquePixel(buttonColours[type]), 2, "the main button of display state " + std::to_string(type));
     for (int type = 0; type < 5; ++type)
         // Clear of the icon (top left), the rows (right of the icon) and the revoke marker (top right).
         ExpectPixel(24, static_cast<int>(24.0f + step * static_cast<float>(type)), OpaquePixel(colours[type]), 2,

@@ -19,8 +19,11 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
+#include "Game/UI/Items/ItemRelationIcon.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/IMGUI/RectOffset.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
@@ -136,9 +139,26 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     const bool points =
         SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player), ValueOf(player->GetPrimaryModule()), false);
     SetActiveIfChanged(costGroup, money || points);
-    SetActiveIfChanged(effectGroup,
-                       SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false));
-    SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false);
+    // What the item adds each month once completed, and the share of the pool it holds.
+    const bool effectA = SetPlainRow(effectRowA, entry->GetItemResourceUpkeep(player), false);
+    const bool effectB = SetPlainRow(effectRowB, entry->GetItemPrimaryUpkeep(player), false);
+    const bool pool = SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), EntryFreePoolOf(player), false);
+    SetActiveIfChanged(effectGroup, effectA || effectB || pool);
+    prerequisiteIcons = SizeRelationIcons(prerequisiteIcons, static_cast<int32_t>(entry->prerequisites.size()), false);
+    linkedIcons = SizeRelationIcons(linkedIcons, static_cast<int32_t>(entry->exclusives.size()), true);
+    for (size_t i = 0; i < entry->prerequisites.size() && relationIconPrefab != nullptr; ++i)
+    {
+        ItemRelationIcon* relation = (*prerequisiteIcons)[static_cast<int32_t>(i)];
+        relation->Bind(entry->prerequisites[i]);
+        relation->SetNotCompleted(!entry->prerequisites[i]->IsCompleted());
+    }
+    for (size_t i = 0; i < entry->exclusives.size() && relationIconPrefab != nullptr; ++i)
+    {
+        ItemRelationIcon* relation = (*linkedIcons)[static_cast<int32_t>(i)];
+        relation->Bind(entry->exclusives[i]);
+        relation->SetNotCompleted(false);
+    }
+    ShowRelations(SetHaveNeedRow(stagePointsRow, entry->GetRequirement(), ValueOf(player->GetKind1Module()), false));
     SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, entry->GetDuration(), 0, true));
     const ItemNode* definition = entry->GetDefinition();
     if (indentLayout != nullptr && definition != nullptr)
@@ -159,6 +179,70 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     RebuildActionRows(entry->GetEffects(), true);
     displayType = -1;
     Refresh();
+}
+
+void ItemEntryView::BindDefinition(ItemNode* definition)
+{
+    if (definition == nullptr)
+        return;
+    Unbind();
+    Nation* player = GetSessionPlayerNation();
+    if (nameText != nullptr)
+        nameText->set_text(definition->key);
+    if (icon != nullptr)
+        icon->set_sprite(VantoEngine::TryCast<VantoEngine::Sprite>(definition->iconObject));
+    const bool money = SetHaveNeedRow(moneyRow, definition->fixedResourceCost, MoneyOf(player), false);
+    const bool points = SetHaveNeedRow(actionPointRow, definition->fixedPrimaryCost,
+                                       player != nullptr ? ValueOf(player->GetPrimaryModule()) : 0, false);
+    SetActiveIfChanged(costGroup, money || points);
+    const bool effectA = SetPlainRow(effectRowA, definition->resourceUpkeep, false);
+    const bool effectB = SetPlainRow(effectRowB, definition->primaryUpkeep, false);
+    const bool pool = SetHaveNeedRow(poolRow, static_cast<int32_t>(definition->budgetCost),
+                                     player != nullptr ? EntryFreePoolOf(player) : 0, false);
+    SetActiveIfChanged(effectGroup, effectA || effectB || pool);
+    SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, definition->duration, 0, true));
+    const auto count = [](const scriptrt::List<scriptrt::String*>* keys)
+    { return keys != nullptr ? keys->Count() : 0; };
+    prerequisiteIcons = SizeRelationIcons(prerequisiteIcons, count(definition->prerequisiteKeys), false);
+    linkedIcons = SizeRelationIcons(linkedIcons, count(definition->exclusiveKeys), true);
+    ShowRelations(SetHaveNeedRow(stagePointsRow, definition->requirement,
+                                 player != nullptr ? ValueOf(player->GetKind1Module()) : 0, false));
+    RebuildActionRows(definition->actions, false);
+    RefreshRevokeMarker();
+}
+
+scriptrt::List<ItemRelationIcon*>* ItemEntryView::SizeRelationIcons(scriptrt::List<ItemRelationIcon*>* icons,
+                                                                    int32_t count, bool linked)
+{
+    if (icons == nullptr)
+        icons = scriptrt::List<ItemRelationIcon*>::New();
+    if (relationIconPrefab == nullptr)
+        return icons;
+    for (int32_t i = icons->Count() - 1; i >= count; --i)
+    {
+        if (VantoEngine::IsAlive((*icons)[i]))
+            VantoEngine::Object::Destroy((*icons)[i]->get_gameObject());
+        icons->RemoveAt(i);
+    }
+    VantoEngine::Transform* under = relationContainer != nullptr ? relationContainer->get_transform() : get_transform();
+    while (icons->Count() < count)
+    {
+        auto* relation = VantoEngine::Object::Instantiate<ItemRelationIcon>(relationIconPrefab);
+        relation->get_transform()->SetParent(under);
+        relation->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        SetActiveIfChanged(relation->get_gameObject(), true);
+        icons->Add(relation);
+    }
+    for (int32_t i = 0; i < icons->Count(); ++i)
+        (*icons)[i]->SetLinkMark(linked);
+    return icons;
+}
+
+void ItemEntryView::ShowRelations(bool stagePoints)
+{
+    const bool icons = (prerequisiteIcons != nullptr && prerequisiteIcons->Count() > 0) ||
+                       (linkedIcons != nullptr && linkedIcons->Count() > 0);
+    SetActiveIfChanged(relationContainer, stagePoints || icons);
 }
 
 void ItemEntryView::RebuildActionRows(scriptrt::List<NationActionDefinition*>* actions, bool initialise)
@@ -266,6 +350,7 @@ void ItemEntryView::ApplyDisplayType(int32_t type)
             SetActiveIfChanged(costGroup, false);
             SetActiveIfChanged(effectGroup, false);
             SetRowShown(stagePointsRow, false);
+            ShowRelations(false);
             SetActiveIfChanged(durationGroup, true);
             SetPlainRow(durationRow, job != nullptr ? job->GetDaysLeft() : 0, true);
         }
@@ -273,6 +358,11 @@ void ItemEntryView::ApplyDisplayType(int32_t type)
         {
             SetActiveIfChanged(costGroup, false);
             SetActiveIfChanged(durationGroup, false);
+            // A completed item shows what it added when it completed, not what it would add now.
+            const bool effectA = SetPlainRow(effectRowA, entry->GetAppliedResourceUpkeep(), false);
+            const bool effectB = SetPlainRow(effectRowB, entry->GetAppliedPrimaryUpkeep(), false);
+            const bool pool = player != nullptr && SetHaveNeedRow(poolRow, entry->GetBudgetCost(player), 0, true);
+            SetActiveIfChanged(effectGroup, effectA || effectB || pool);
         }
         else if (items != nullptr)
             SetActiveIfChanged(durationGroup, SetHaveNeedRow(durationRow, items->GetPreparationDays(entry), 0, true));
@@ -357,6 +447,8 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("moneyRow", &Self::moneyRow);
     c.AddField("actionPointRow", &Self::actionPointRow);
     c.AddField("poolRow", &Self::poolRow);
+    c.AddField("effectRowA", &Self::effectRowA);
+    c.AddField("effectRowB", &Self::effectRowB);
     c.AddField("durationRow", &Self::durationRow);
     c.AddField("stagePointsRow", &Self::stagePointsRow);
     c.AddField("statusText", &Self::statusText);
@@ -372,6 +464,8 @@ SCRIPTRT_CLASS(ItemEntryView, "Game.dll", "Game", "ItemEntryView", NationCompone
     c.AddField("indentStep", &Self::indentStep);
     c.AddField("actionParent", &Self::actionParent);
     c.AddField("actionRowPrefab", &Self::actionRowPrefab);
+    c.AddField("relationContainer", &Self::relationContainer);
+    c.AddField("relationIconPrefab", &Self::relationIconPrefab);
     c.AddMethod<&ItemEntryView::OnClick>("OnClick");
     c.AddMethod<&ItemEntryView::OnDestroy>("OnDestroy");
 }

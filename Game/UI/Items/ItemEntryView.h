@@ -25,6 +25,8 @@ class Text;
 namespace Game
 {
 class ItemActionRow;
+class ItemNode;
+class ItemRelationIcon;
 class Nation;
 class NationModule;
 class NationActionDefinition;
@@ -53,6 +55,8 @@ public:
     VantoEngine::UI::Text* moneyRow = nullptr;
     VantoEngine::UI::Text* actionPointRow = nullptr;
     VantoEngine::UI::Text* poolRow = nullptr;
+    VantoEngine::UI::Text* effectRowA = nullptr;
+    VantoEngine::UI::Text* effectRowB = nullptr;
     VantoEngine::UI::Text* durationRow = nullptr;
     VantoEngine::UI::Text* stagePointsRow = nullptr;
     VantoEngine::UI::Text* statusText = nullptr;
@@ -68,15 +72,22 @@ public:
     int32_t indentStep = kIndentStep;
     VantoEngine::Transform* actionParent = nullptr;
     ItemActionRow* actionRowPrefab = nullptr;
+    VantoEngine::GameObject* relationContainer = nullptr;
+    ItemRelationIcon* relationIconPrefab = nullptr;
     // State.
     NationItemEntry* entry = nullptr;
     int32_t displayType = -1;
     scriptrt::List<ItemActionRow*>* actionRows = nullptr;
+    scriptrt::List<ItemRelationIcon*>* prerequisiteIcons = nullptr;
+    scriptrt::List<ItemRelationIcon*>* linkedIcons = nullptr;
 
     // Nothing for a null entry or without a player nation; else the rows filled and the entry followed
     // (its earlier entry no longer).
-    void Bind(NationItemEntry* shown);
+    virtual void Bind(NationItemEntry* shown);
     void Unbind();
+    // The same rows from an item's definition alone, before any nation's entry: no entry is followed, a
+    // tap starts nothing; its relation icons are placeholders, one per related key.
+    virtual void BindDefinition(ItemNode* definition);
     NationItemEntry* GetEntry() const { return entry; }
     // The shown state recomputed from the entry and applied.
     void Refresh() override;
@@ -111,6 +122,12 @@ protected:
     void RefreshRevokeMarker();
 
 private:
+    // The list holds exactly `count` icons under the relation container (surplus ones destroyed),
+    // each with the link mark of its list.
+    scriptrt::List<ItemRelationIcon*>* SizeRelationIcons(scriptrt::List<ItemRelationIcon*>* icons, int32_t count,
+                                                         bool linked);
+    // The relation container shown when the stage-points row is or any icon exists.
+    void ShowRelations(bool stagePoints);
     static void OnEntryChanged(NationItemEntry* changed, void* context);
 
     struct ClickListener

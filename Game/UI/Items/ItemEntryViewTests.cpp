@@ -28,10 +28,13 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Items/ItemActionRow.h"
 #include "Game/UI/Items/ItemDependentsWindow.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemFocusButton.h"
+#include "Game/UI/Items/ItemRelationIcon.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "Game/UI/ScreenHooks.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -74,7 +77,10 @@ protected:
              {std::pair{"item.entry.noSlots", "No free slot"},
               std::pair{"item.entry.noSlotsFormat", "{0} of {1} slots free"},
               std::pair{"item.entry.running", "In progress"}, std::pair{"item.entry.runningFormat", "{0} days left"},
-              std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"}})
+              std::pair{"item.entry.revoke", "Revoke this item?"}, std::pair{"item.action.count", "{0}x"},
+              std::pair{"item.request.actionCount", "{0} days"}, std::pair{"item.card.start", "Start"},
+              std::pair{"item.card.revoke", "Revoke"}, std::pair{"item.relation.linked", "Excludes {0}"},
+              std::pair{"item.entry.start", "Start this item?"}})
             table->texts->Add(scriptrt::StringNew(key), scriptrt::StringNew(text));
         m_PreviousTexts = Game::TextTable::GetInstance();
         Game::TextTable::SetInstance(table);
@@ -125,7 +131,7 @@ protected:
         return entry;
     }
 
-    ItemEntryView* Card(float y = 200.0f)
+    Game::ItemEntryCard* Card(float y = 200.0f)
     {
         return Game::Authoring::BuildItemEntryCard(
             m_Canvas->get_transform(),
@@ -708,5 +714,178 @@ TEST_F(ItemEntryViewTest, ReusedActionRowsShowWhatFreshRowsShow)
                 << c.name;
         VantoEngine::Object::DestroyImmediate(fresh->get_gameObject());
     }
+}
+TEST_F(ItemEntryViewTest, TheOwnRequestShowsWhatTheItemYieldsAndARowPerActionAndGivingItUpNegatesThem)
+{
+    m_Roads->data->resourceUpkeep = 3;
+    m_Roads->data->budgetCost = 2.0f;
+    m_Roads->effectDays = 30;
+    m_Roads->data->actions = scriptrt::List<Game::NationActionDefinition*>::New();
+    Game::NationActionDefinition* timed = Action(5, "Taxes");
+    timed->tracking = Game::NationActionDefinition::kTrackingTimed;
+    m_Roads->data->actions->Add(timed);
+    ItemRequestWindow* window = RequestWindow();
+    const auto shownActionRows = [window]
+    {
+        int32_t shown = 0;
+        for (int32_t i = 0; window->actionRows != nullptr && i < window->actionRows->Count(); ++i)
+            shown += (*window->actionRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
+        return shown;
+    };
+
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::StartItem));
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the request window"));
+    ASSERT_TRUE(window->gainsArea->get_activeSelf());
+    EXPECT_EQ("3", Utf8(window->gainLineA->get_text()));
+    EXPECT_FALSE(Shown(window->gainLineB)) << "no second amount";
+    ASSERT_TRUE(Shown(window->poolLine));
+    EXPECT_EQ("0/2", Utf8(window->poolLine->get_text())) << "nothing of the pool free";
+    EXPECT_EQ(kRed, window->poolLine->get_color());
+    ASSERT_TRUE(window->actionsArea->get_activeSelf());
+    ASSERT_EQ(1, shownActionRows());
+    const std::string detail = Utf8((*window->actionRows)[0]->GetDetailText()->get_text());
+    EXPECT_TRUE(detail.ends_with(" (30 days)")) << detail << ": a timed action says how long";
+    window->OnClickCancel();
+
+    // Given up: what it added is taken away, the pool comes back.
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Roads, nullptr, true, ItemRequest::Action::RevokeItem));
+    EXPECT_EQ("-3", Utf8(window->gainLineA->get_text()));
+    EXPECT_EQ("+2", Utf8(window->poolLine->get_text()));
+    EXPECT_EQ(kWhite, window->poolLine->get_color());
+    EXPECT_EQ(1, shownActionRows());
+    window->OnClickCancel();
+
+    // Nothing yielded, no action: both areas hidden, the pooled row too.
+    window->ShowRequest(ItemRequest::New(m_Player, nullptr, m_Census, nullptr, true, ItemRequest::Action::StartItem));
+    EXPECT_FALSE(window->gainsArea->get_activeSelf());
+    EXPECT_FALSE(window->actionsArea->get_activeSelf());
+    EXPECT_EQ(0, shownActionRows());
+    window->OnClickCancel();
+}
+
+TEST_F(ItemEntryViewTest, TheCardsMainButtonFollowsTheStateAndWhetherThePlayerCanDoItNow)
+{
+    Game::ItemEntryCard* card = Card();
+    const auto grey = Game::Authoring::Theme::kUnusableColour;
+    const auto colour = [card] { return card->mainButton->get_targetGraphic()->get_color(); };
+    const auto caption = [card] { return Utf8(card->mainButtonCaption->get_text()); };
+
+    card->Bind(m_Roads);
+    EXPECT_TRUE(card->mainButton->get_interactable()) << "not started";
+    EXPECT_EQ(kWhite, colour()) << "affordable, a slot free";
+    EXPECT_EQ("Start", caption());
+    card->Bind(m_Railways);
+    EXPECT_TRUE(card->mainButton->get_interactable());
+    EXPECT_EQ(grey, colour()) << "its prerequisite is not done";
+
+    ASSERT_TRUE(m_Items->StartEntry(m_Roads));
+    card->Bind(m_Roads);
+    EXPECT_EQ(1, card->GetDisplayType());
+    EXPECT_FALSE(card->mainButton->get_interactable()) << "running";
+    EXPECT_EQ(grey, colour());
+
+    m_Harbours->SetStatus(NationItemEntry::kStatusCompleted);
+    card->Bind(m_Harbours);
+    EXPECT_TRUE(card->mainButton->get_interactable()) << "completed and revocable";
+    EXPECT_EQ("Revoke", caption());
+    EXPECT_EQ(m_Harbours->CanRevoke(m_Player) ? kWhite : grey, colour());
+    m_Harbours->data->permanent = true;
+    card->Refresh();
+    EXPECT_FALSE(card->mainButton->get_interactable()) << "a permanent item is never revoked";
+    EXPECT_EQ(grey, colour());
+}
+
+TEST_F(ItemEntryViewTest, TheCardsDescriptionLineHidesWhenEmptyAndItsMainButtonStartsTheItem)
+{
+    Game::ItemEntryCard* card = Card();
+    m_Roads->data->description = scriptrt::StringNew("Paved roads between the towns");
+    card->Bind(m_Census);
+    EXPECT_FALSE(card->descriptionObject->get_activeSelf()) << "no description";
+    card->Bind(m_Roads);
+    ASSERT_TRUE(card->descriptionObject->get_activeSelf());
+    EXPECT_EQ("Paved roads between the towns", Utf8(card->descriptionText->get_text()));
+
+    Driver().Frame(); // the new card laid out
+    Driver().Tap(card->mainButton->get_gameObject());
+    ASSERT_TRUE(Driver().RunUntil([&] { return Popup()->IsShown(); }, 3, "the start question"));
+    EXPECT_EQ("roads", PopupTitle());
+    Driver().Tap("MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First");
+    Driver().Frame();
+    EXPECT_EQ(1u, m_Items->orders.size()) << "started once";
+    EXPECT_EQ(1, card->GetDisplayType());
+    EXPECT_FALSE(card->mainButton->get_interactable());
+}
+
+TEST_F(ItemEntryViewTest, TheEffectRowsShowWhatTheItemWouldAddAndACompletedOneWhatItAdded)
+{
+    ItemEntryView* card = Card();
+    m_Roads->data->resourceUpkeep = 3;
+    card->Bind(m_Roads);
+    ASSERT_TRUE(Shown(card->effectRowA));
+    EXPECT_EQ("3", Utf8(card->effectRowA->get_text()));
+    EXPECT_FALSE(Shown(card->effectRowB)) << "no second amount";
+    m_Roads->appliedResourceUpkeep = 3;
+    m_Roads->data->resourceUpkeep = 5;
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    EXPECT_EQ(2, card->GetDisplayType());
+    EXPECT_EQ("3", Utf8(card->effectRowA->get_text())) << "what it added when it completed";
+}
+
+TEST_F(ItemEntryViewTest, RelationIconsMarkAnUnfinishedPrerequisiteAndLinkAnExcludedItem)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    ASSERT_EQ(1, card->prerequisiteIcons->Count());
+    ASSERT_EQ(1, card->linkedIcons->Count());
+    Game::ItemRelationIcon* prerequisite = (*card->prerequisiteIcons)[0];
+    Game::ItemRelationIcon* linked = (*card->linkedIcons)[0];
+    EXPECT_TRUE(card->relationContainer->get_activeSelf());
+    EXPECT_TRUE(prerequisite->notCompletedMark->get_activeSelf()) << "roads not completed";
+    EXPECT_FALSE(prerequisite->linkMark->get_activeSelf());
+    EXPECT_TRUE(linked->linkMark->get_activeSelf());
+    EXPECT_FALSE(linked->notCompletedMark->get_activeSelf());
+    ASSERT_TRUE(linked->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"Excludes harbours"}),
+              screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+    ASSERT_TRUE(prerequisite->FillTooltip());
+    EXPECT_EQ((std::vector<std::string>{"roads"}), screentestsupport::ShownTooltipLines(Panels()->GetTooltipPanel()));
+
+    m_Roads->SetStatus(NationItemEntry::kStatusCompleted);
+    card->Bind(m_Railways);
+    EXPECT_FALSE(prerequisite->notCompletedMark->get_activeSelf()) << "done now, the same icon rebound";
+    // An item relating to nothing: no icon, the container hidden.
+    card->Bind(m_Census);
+    EXPECT_EQ(0, card->prerequisiteIcons->Count());
+    EXPECT_EQ(0, card->linkedIcons->Count());
+    EXPECT_FALSE(card->relationContainer->get_activeSelf());
+}
+
+TEST_F(ItemEntryViewTest, ADefinitionAloneShowsItsKeyCostsAndAPlaceholderPerRelatedKey)
+{
+    ItemEntryView* card = Card();
+    card->Bind(m_Railways);
+    Game::ItemNode* node = Game::ItemNode::New();
+    node->key = scriptrt::StringNew("canals");
+    node->fixedResourceCost = 200;
+    node->budgetCost = 2.9f;
+    node->duration = 12;
+    node->prerequisiteKeys = scriptrt::List<scriptrt::String*>::New();
+    for (const char* key : {"roads", "harbours"})
+        node->prerequisiteKeys->Add(scriptrt::StringNew(key));
+    card->BindDefinition(node);
+    EXPECT_EQ(nullptr, card->GetEntry()) << "no entry followed";
+    EXPECT_EQ("canals", Utf8(card->nameText->get_text()));
+    EXPECT_EQ("100/200", Utf8(card->moneyRow->get_text()));
+    EXPECT_EQ(kRed, card->moneyRow->get_color());
+    EXPECT_FALSE(Shown(card->actionPointRow));
+    EXPECT_EQ("0/2", Utf8(card->poolRow->get_text())) << "2.9 truncated";
+    EXPECT_EQ("12", Utf8(card->durationRow->get_text()));
+    EXPECT_EQ(2, card->prerequisiteIcons->Count());
+    EXPECT_EQ(0, card->linkedIcons->Count()) << "the earlier entry's linked icon gone";
+    EXPECT_TRUE(card->relationContainer->get_activeSelf());
+    // Its change no longer reaches the card.
+    m_Railways->SetStatus(NationItemEntry::kStatusCompleted);
+    EXPECT_EQ("canals", Utf8(card->nameText->get_text()));
 }
 } // namespace itementryviewtests

@@ -1,18 +1,23 @@
 #include "Game/UI/Items/ItemRequestWindow.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
+#include "Game/Modules/BudgetModule.h"
 #include "Game/Modules/NationItemModule.h"
+#include "Game/Rules/Actions/NationActionDefinition.h"
 #include "Game/Rules/Items/ItemRequest.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Items/ItemEntryView.h"
 #include "Game/UI/Items/ItemSlotIcon.h"
+#include "Game/UI/Nation/ActionMessageItem.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "UILibrary/Controls/Button.h"
@@ -21,6 +26,35 @@
 
 namespace Game
 {
+namespace
+{
+// The value, or the signed value of its negation (what giving the amount up changes).
+void ShowSignedValue(VantoEngine::UI::Text* line, int32_t value, bool negate)
+{
+    ItemEntryView::SetRowShown(line, value != 0);
+    if (line == nullptr || value == 0)
+        return;
+    const int64_t shown = negate ? -static_cast<int64_t>(value) : value;
+    line->set_text(negate && shown > 0 ? ScreenText::Fill(ItemRequestWindow::kRefundFormat,
+                                                          ScreenText::Chars(ScreenText::Number(shown)))
+                                       : ScreenText::Number(shown));
+}
+
+int32_t FreePoolOf(Nation* nation)
+{
+    BudgetModule* budget =
+        nation->GetStateSet() != nullptr ? BudgetModule::Of(nation->GetStateSet()->GetBudget()) : nullptr;
+    return budget != nullptr ? budget->GetFree() : 0;
+}
+
+// Actions that name the other nation get it (and the selected province); the rest neither.
+bool ActionConcernsTarget(const NationActionDefinition& action)
+{
+    return action.actsOnTarget || action.kind == NationActionDefinition::kMirroredKind ||
+           ActionMessageItem::ContainsName(action.key, {Keys::kActionNamesNationParameter});
+}
+} // namespace
+
 void ItemRequestWindow::RegisterWithPanelManager()
 {
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetItemRequestWindow(this);
@@ -148,6 +182,69 @@ void ItemRequestWindow::FillRequirements(Nation* nation, NationItemEntry* entry)
         NationComponent::SetActiveIfChanged((*requirementRows)[i]->get_gameObject(), false);
 }
 
+void ItemRequestWindow::FillGains(Nation* nation, NationItemEntry* entry, bool refund)
+{
+    const int32_t a = entry->GetItemResourceUpkeep(nation);
+    const int32_t b = entry->GetItemPrimaryUpkeep(nation);
+    const int32_t pool = entry->GetBudgetCost(nation);
+    const bool any = a != 0 || b != 0 || pool != 0;
+    NationComponent::SetActiveIfChanged(gainsArea, any);
+    if (!any)
+        return;
+    ShowSignedValue(gainLineA, a, refund);
+    ShowSignedValue(gainLineB, b, refund);
+    ShowCostLine(poolLine, pool, FreePoolOf(nation), refund);
+}
+
+ActionMessageItem* ItemRequestWindow::ActionRow(int32_t index)
+{
+    if (actionRows == nullptr)
+        actionRows = scriptrt::List<ActionMessageItem*>::New();
+    while (actionRows->Count() <= index && actionRowPrefab != nullptr)
+    {
+        auto* row = VantoEngine::Object::Instantiate<ActionMessageItem>(actionRowPrefab);
+        row->get_transform()->SetParent(actionsContainer != nullptr ? actionsContainer : get_transform());
+        row->get_transform()->set_localScale({1.0f, 1.0f, 1.0f});
+        actionRows->Add(row);
+    }
+    return index < actionRows->Count() ? (*actionRows)[index] : nullptr;
+}
+
+void ItemRequestWindow::FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target, Province* province)
+{
+    scriptrt::List<NationActionDefinition*>* actions = entry->GetEffects();
+    const int32_t count = actions != nullptr ? actions->Count() : 0;
+    NationComponent::SetActiveIfChanged(actionsArea, count > 0);
+    int32_t used = 0;
+    if (count > 0 && actionCountText == nullptr)
+        actionCountText = TextTable::LookUp(kActionCountKey);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        NationActionDefinition* action = (*actions)[i];
+        ActionMessageItem* row = action != nullptr ? ActionRow(used) : nullptr;
+        if (row == nullptr)
+            continue;
+        ++used;
+        NationComponent::SetActiveIfChanged(row->get_gameObject(), true);
+        const bool concerns = ActionConcernsTarget(*action);
+        row->Setup(action, reversed ? 1.0f : 0.0f, concerns ? target : nullptr, concerns ? province : nullptr, nullptr,
+                   nullptr);
+        // A timed action lasts the item's effect days: the row says how long.
+        VantoEngine::UI::Text* label = row->GetDetailText();
+        if (action->tracking == NationActionDefinition::kTrackingTimed && entry->GetEffectDays() > 0 &&
+            label != nullptr && row->get_gameObject()->get_activeSelf())
+        {
+            scriptrt::String* days = ScreenText::Fill(ScreenText::Chars(actionCountText),
+                                                      ScreenText::Chars(ScreenText::Number(entry->GetEffectDays())));
+            std::u16string text(ScreenText::Chars(label->get_text()));
+            text += ScreenText::Chars(ScreenText::Fill(kActionCountSuffix, ScreenText::Chars(days)));
+            label->set_text(scriptrt::StringNewUTF16(text.data(), text.size()));
+        }
+    }
+    for (int32_t i = used; actionRows != nullptr && i < actionRows->Count(); ++i)
+        NationComponent::SetActiveIfChanged((*actionRows)[i]->get_gameObject(), false);
+}
+
 void ItemRequestWindow::ShowRequest(ItemRequest* shown)
 {
     if (shown == nullptr || shown->GetSource() == nullptr || shown->GetEntry() == nullptr)
@@ -171,10 +268,12 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         shownEntry = own;
         SetTitle(kOwnTitleKey);
         FillOwn(source, own, refund);
+        FillGains(source, own, refund);
         if (refund)
             NationComponent::SetActiveIfChanged(requirementsArea, false);
         else
             FillRequirements(source, own);
+        FillActions(own, refund, nullptr, nullptr);
         SetCaption(refund);
         break;
     }
@@ -185,6 +284,8 @@ void ItemRequestWindow::ShowRequest(ItemRequest* shown)
         SetTitle(refund ? kPairCancelTitleKey : kPairOfferTitleKey);
         FillPair(source, shown->GetTarget(), entry, refund);
         NationComponent::SetActiveIfChanged(requirementsArea, false);
+        NationComponent::SetActiveIfChanged(gainsArea, false);
+        FillActions(entry, false, shown->GetTarget(), shown->GetProvince());
         SetCaption(refund);
         break;
     }
@@ -248,6 +349,13 @@ SCRIPTRT_CLASS(ItemRequestWindow, "Game.dll", "Game", "ItemRequestWindow", GameW
     c.AddField("actionPointLine", &Self::actionPointLine);
     c.AddField("durationLine", &Self::durationLine);
     c.AddField("requirementCostLine", &Self::requirementCostLine);
+    c.AddField("gainsArea", &Self::gainsArea);
+    c.AddField("gainLineA", &Self::gainLineA);
+    c.AddField("gainLineB", &Self::gainLineB);
+    c.AddField("poolLine", &Self::poolLine);
+    c.AddField("actionsArea", &Self::actionsArea);
+    c.AddField("actionsContainer", &Self::actionsContainer);
+    c.AddField("actionRowPrefab", &Self::actionRowPrefab);
     c.AddField("costModeObject", &Self::costModeObject);
     c.AddField("refundModeObject", &Self::refundModeObject);
     c.AddField("confirmButton", &Self::confirmButton);

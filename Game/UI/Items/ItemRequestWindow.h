@@ -24,8 +24,11 @@ class Text;
 
 namespace Game
 {
+class ActionMessageItem;
 class ItemRegistryEntry;
 class ItemRequest;
+class NationActionDefinition;
+class Province;
 class ItemSlotIcon;
 class Nation;
 class NationItemEntry;
@@ -41,6 +44,8 @@ public:
     static constexpr const char* kCostCaptionKey = "item.request.confirm";
     static constexpr const char* kRefundCaptionKey = "item.request.confirmRefund";
     static constexpr const char* kRefundFormat = "+{0}";
+    static constexpr const char* kActionCountKey = "item.request.actionCount";
+    static constexpr const char* kActionCountSuffix = " ({0})";
 
     // Scene data (every object optional).
     VantoEngine::UI::Text* titleLabel = nullptr;
@@ -53,6 +58,13 @@ public:
     VantoEngine::UI::Text* actionPointLine = nullptr;
     VantoEngine::UI::Text* durationLine = nullptr;
     VantoEngine::UI::Text* requirementCostLine = nullptr;
+    VantoEngine::GameObject* gainsArea = nullptr;
+    VantoEngine::UI::Text* gainLineA = nullptr;
+    VantoEngine::UI::Text* gainLineB = nullptr;
+    VantoEngine::UI::Text* poolLine = nullptr;
+    VantoEngine::GameObject* actionsArea = nullptr;
+    VantoEngine::Transform* actionsContainer = nullptr;
+    ActionMessageItem* actionRowPrefab = nullptr;
     VantoEngine::GameObject* costModeObject = nullptr;
     VantoEngine::GameObject* refundModeObject = nullptr;
     VantoEngine::UI::Button* confirmButton = nullptr;
@@ -67,6 +79,8 @@ public:
     bool justFilled = false;
     bool refundMode = false;
     scriptrt::List<ItemSlotIcon*>* requirementRows = nullptr;
+    scriptrt::List<ActionMessageItem*>* actionRows = nullptr;
+    scriptrt::String* actionCountText = nullptr;
 
     void RegisterWithPanelManager() override;
     // Filled by the request's action (own item to start or revoke, order to start or cancel), then
@@ -85,6 +99,10 @@ private:
     void FillOwn(Nation* nation, NationItemEntry* entry, bool refund);
     void FillPair(Nation* source, Nation* target, ItemRegistryEntry* entry, bool refund);
     void FillRequirements(Nation* nation, NationItemEntry* entry);
+    // What the item adds each month (signed, negated when it is given up) and its pool amount.
+    void FillGains(Nation* nation, NationItemEntry* entry, bool refund);
+    // A row per action of the entry (reversed: the amounts of its undoing); the area hidden without one.
+    void FillActions(ItemRegistryEntry* entry, bool reversed, Nation* target, Province* province);
     void SetTitle(const char* key);
     void SetCaption(bool refund);
     void SetModeObjects(bool refund);
@@ -93,5 +111,6 @@ private:
     // The mode objects, and the costs area with its lines (hidden when every amount is 0).
     void ShowAmounts(Nation* payer, const NationItemModule::Refunds& amounts, int32_t days, bool refund);
     ItemSlotIcon* RequirementRow(int32_t index);
+    ActionMessageItem* ActionRow(int32_t index);
 };
 } // namespace Game

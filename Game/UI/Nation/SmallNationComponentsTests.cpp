@@ -99,16 +99,12 @@ TEST_F(SmallNationComponentsTest, AFlagButtonOfANationOutOfPlayHidesOnItsTooltip
     EXPECT_FALSE(holder->get_activeSelf());
 }
 
-TEST_F(SmallNationComponentsTest, AResolutionCostingNothingHidesTheCostBlock)
+TEST_F(SmallNationComponentsTest, TheHudsResolutionConfirmationHidesWhatCostsNothingAndConfirmsOnce)
 {
-    GameObject* holder = Keep(Game::Authoring::RectObject("Confirm", ScreenCanvas()->get_transform()));
-    auto* window = holder->AddComponent<Game::ResolutionConfirmWindow>();
-    window->costObject = Game::Authoring::RectObject("Costs", holder->get_transform());
-    GameObject* moneyRoot = Game::Authoring::RectObject("Money", window->costObject->get_transform());
-    window->moneyRow = {moneyRoot, Game::Authoring::Label("Text", moneyRoot->get_transform(), {0, 0, 40, 20}, "")};
-    GameObject* pointsRoot = Game::Authoring::RectObject("Points", window->costObject->get_transform());
-    window->actionPointRow = {pointsRoot,
-                              Game::Authoring::Label("Text", pointsRoot->get_transform(), {0, 0, 40, 20}, "")};
+    auto* window = dynamic_cast<Game::ResolutionConfirmWindow*>(Panels()->GetResolutionConfirmWindow());
+    ASSERT_NE(nullptr, window) << "the HUD registers its confirmation";
+    ASSERT_NE(nullptr, window->moneyRow) << "its rows are the scene's data";
+    ASSERT_NE(nullptr, window->actionPointRow);
     Game::Resolution* resolution = Game::Resolution::New();
     resolution->CostsResolved = true;
     resolution->TreasuryCost = 0;
@@ -116,16 +112,26 @@ TEST_F(SmallNationComponentsTest, AResolutionCostingNothingHidesTheCostBlock)
     int32_t confirmed = 0;
     window->ShowResolution(
         resolution, [](Game::Resolution*, void* context) { ++*static_cast<int32_t*>(context); }, nullptr, &confirmed);
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the confirmation"));
     EXPECT_TRUE(window->costObject->get_activeSelf());
-    EXPECT_FALSE(moneyRoot->get_activeSelf()) << "no treasury cost";
-    EXPECT_EQ("4", screentestsupport::Utf8(window->actionPointRow.text->get_text()));
-    window->Confirm();
+    EXPECT_FALSE(window->moneyRow->root->get_activeSelf()) << "no treasury cost";
+    EXPECT_EQ("4", screentestsupport::Utf8(window->actionPointRow->text->get_text()));
+    Driver().Frame(); // laid out
+    Driver().Tap("MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Confirm");
     EXPECT_EQ(1, confirmed);
+    EXPECT_FALSE(window->IsShown());
+
     resolution->PrimaryCost = 0;
-    window->ShowResolution(resolution, nullptr, nullptr, nullptr);
+    window->ShowResolution(
+        resolution, [](Game::Resolution*, void* context) { ++*static_cast<int32_t*>(context); }, nullptr, &confirmed);
+    ASSERT_TRUE(Driver().RunUntil([&] { return window->IsShown(); }, 3, "the confirmation again"));
     EXPECT_FALSE(window->costObject->get_activeSelf()) << "both costs 0";
-    window->Cancel();
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/ResolutionConfirmWindow/Root/Panel/Cancel");
+    EXPECT_EQ(1, confirmed) << "cancelled, not confirmed";
+    EXPECT_FALSE(window->IsShown());
 }
+
 TEST_F(SmallNationComponentsTest, TheEconomyLabelShowsThePlayersValueOrTheFocusedNations)
 {
     m_Player->get_gameObject()->SetActive(true);
