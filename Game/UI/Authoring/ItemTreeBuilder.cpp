@@ -8,6 +8,7 @@
 #include "Game/UI/Authoring/ItemWidgetBuilders.h"
 #include "Game/UI/Authoring/ScreenObjects.h"
 #include "Game/UI/Authoring/Theme.h"
+#include "Game/UI/Items/ItemEntryCard.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemListRow.h"
 #include "Game/UI/Items/ItemListView.h"
