@@ -81,6 +81,11 @@ ItemTreeNodeButton* NodePrefab(VantoEngine::Transform* holder, VantoEngine::Spri
     node->secondImage = Inert("Top", button->get_transform(), {0.0f, height - 4.0f, width, 4.0f}, kWhite, flat);
     node->thirdImage = Inert("Bottom", button->get_transform(), {0.0f, 0.0f, width, 4.0f}, kWhite, flat);
     node->nameText = InertLabel("Name", button->get_transform(), {6.0f, 4.0f, width - 12.0f, height - 8.0f});
+    // A dot in the running job's colour while the item is being made.
+    node->inProgressMarker = Inert("Running", button->get_transform(), {width - 14.0f, height - 14.0f, 8.0f, 8.0f},
+                                   Theme::kItemTreeSlotFillColour, flat)
+                                 ->get_gameObject();
+    node->inProgressMarker->SetActive(false);
     node->disabledTint = Theme::kItemTreeDisabledTint;
     Bind(button, node, "OnClick");
     return node;
@@ -116,7 +121,7 @@ void FitPage(ItemTreeLayout* layout)
     float height = 0.0f;
     for (int32_t i = 0; i < layout->GetNodeCount(); ++i)
     {
-        ItemTreeNodeButton* widget = (*layout->nodes)[i]->nodeWidget;
+        ItemEntryButton* widget = (*layout->nodes)[i]->nodeWidget;
         const VantoEngine::Vector3 at = widget->get_transform()->get_localPosition();
         width = std::max(width, at.x + Theme::kItemTreeNodeWidth);
         height = std::max(height, -at.y + Theme::kItemTreeNodeHeight);
