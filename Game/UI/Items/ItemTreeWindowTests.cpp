@@ -207,24 +207,34 @@ TEST_F(ItemTreeWindowTest, APressDuringAGlideStopsIt)
     m_Driver->Frame();
 }
 
-TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfter)
+TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfterItClosesOrIsDestroyed)
 {
-    StartSample();
-    // The map's camera rig as the map builder makes it: the controller and its camera.
-    VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
-    rig->SetActive(false);
-    auto* camera = rig->AddComponent<Game::MapCameraController>();
-    camera->camera = rig->AddComponent<VantoEngine::Camera>();
-    Session()->SetMapCamera(camera);
-    ASSERT_TRUE(camera->get_enabled());
-    ShowTree();
-    EXPECT_FALSE(camera->get_enabled());
-    EXPECT_FALSE(camera->GetCamera()->get_enabled());
-    m_Driver->Tap(PathIn("Close").c_str());
-    m_Driver->Frame();
-    EXPECT_FALSE(Tree()->IsShown());
-    EXPECT_TRUE(camera->get_enabled());
-    EXPECT_TRUE(camera->GetCamera()->get_enabled());
+    for (const bool destroyed : {false, true})
+    {
+        StartSample();
+        // The map's camera rig as the map builder makes it: the controller and its camera.
+        VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
+        rig->SetActive(false);
+        auto* camera = rig->AddComponent<Game::MapCameraController>();
+        camera->camera = rig->AddComponent<VantoEngine::Camera>();
+        Session()->SetMapCamera(camera);
+        ASSERT_TRUE(camera->get_enabled());
+        ShowTree();
+        EXPECT_FALSE(camera->get_enabled());
+        EXPECT_FALSE(camera->GetCamera()->get_enabled());
+        if (destroyed)
+            VantoEngine::Object::DestroyImmediate(Tree()->get_gameObject());
+        else
+        {
+            m_Driver->Tap(PathIn("Close").c_str());
+            m_Driver->Frame();
+            EXPECT_FALSE(Tree()->IsShown());
+        }
+        EXPECT_TRUE(camera->get_enabled()) << (destroyed ? "destroyed while shown" : "closed");
+        EXPECT_TRUE(camera->GetCamera()->get_enabled()) << (destroyed ? "destroyed while shown" : "closed");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNodeStartsItsItemOnce)
