@@ -6,6 +6,7 @@
 
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
@@ -155,5 +156,20 @@ TEST_F(ItemJobSlotsTest, AJobFinishingWhileItsRequestWindowIsUpLeavesTheConfirmN
     EXPECT_EQ(money, Money()->GetValue()) << "no refund for a job that ended";
     EXPECT_TRUE(Entry("roads")->IsCompleted()) << "the finished item kept";
     EXPECT_EQ(nullptr, slot->GetJob());
+}
+
+TEST_F(ItemJobSlotsTest, AnotherPlayerNationsJobsReplaceTheFormerOnesAtTheNextRefresh)
+{
+    Start("roads");
+    Bar()->Refresh();
+    ASSERT_NE(nullptr, Bar()->GetSlot(0)->GetJob());
+    Game::Nation* former = Player();
+    Game::Nation* other = Game::FindNationNamed(scriptrt::StringNew("durn"));
+    ASSERT_NE(nullptr, other);
+    ASSERT_NE(former, other);
+    Session()->SetPlayerNation(other);
+    Bar()->Refresh();
+    EXPECT_EQ(nullptr, Bar()->GetSlot(0)->GetJob()) << "the former player's job is not the new one's";
+    Session()->SetPlayerNation(former);
 }
 } // namespace itemjobslotstests
