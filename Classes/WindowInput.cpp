@@ -74,6 +74,12 @@ bool HandleEditingKey(const SDL_Event& event)
     }
 }
 
+// A window point of the mouse in the engine's view (origin at its bottom left).
+Vector2f ViewPoint(const TouchView& view, int32_t x, int32_t y)
+{
+    return Vector2f(static_cast<float>(x) - view.origin.x, view.size.y - (static_cast<float>(y) - view.origin.y));
+}
+
 void OpenController(int deviceIndex)
 {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
@@ -125,10 +131,21 @@ void HandleWindowInputEvent(const SDL_Event& event)
         {
             if (InputManager* input = GetInputManagerPtr())
             {
-                input->mousePosition =
-                    Vector2f(static_cast<float>(event.button.x) - state.view.origin.x,
-                             state.view.size.y - (static_cast<float>(event.button.y) - state.view.origin.y));
+                input->mousePosition = ViewPoint(state.view, event.button.x, event.button.y);
                 input->SetKeyState(kMouseButtonKeyCode + 1, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            return;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        // A mouse moving with no button held hovers: the interface tracks it as its mouse pointer (what
+        // it is over takes the wheel, and the map knows not to), while a held left button is a touch.
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK) == 0)
+        {
+            if (InputManager* input = GetInputManagerPtr())
+            {
+                SetMousePresent(true);
+                input->mousePosition = ViewPoint(state.view, event.motion.x, event.motion.y);
             }
             return;
         }

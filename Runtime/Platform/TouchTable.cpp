@@ -28,6 +28,8 @@ double NonNegative(double value)
 }
 
 TouchFrameHooks s_Hooks;
+// Set by a shell whose pointer hovers (a desktop mouse); a touch screen has none.
+bool s_MousePresent = false;
 
 struct TouchCapabilities
 {
@@ -327,6 +329,7 @@ void OnTouchesCancelled(const std::vector<PlatformTouch>& changed, const std::ve
 void ResetTouchTable()
 {
     GetTouchTable().Reset();
+    s_MousePresent = false;
     ClearAccelerationEvents();
 }
 
@@ -384,7 +387,12 @@ void ShutdownInput()
 
 bool IsMousePresent()
 {
-    return false;
+    return s_MousePresent;
+}
+
+void SetMousePresent(bool present)
+{
+    s_MousePresent = present;
 }
 
 bool IsMultipleTouchEnabled()

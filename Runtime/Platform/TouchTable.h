@@ -158,6 +158,8 @@ void StopOrientationNotifications();
 // Frees every slot, drops the acceleration events and stops the orientation notifications.
 void ShutdownInput();
 bool IsMousePresent();
+// A shell with a hovering pointer says so once it moves; ResetTouchTable forgets it.
+void SetMousePresent(bool present);
 bool IsMultipleTouchEnabled();
 bool IsTouchPressureSupported();
 

@@ -30,6 +30,8 @@
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/GridLayoutGroup.h"
+#include "UILibrary/Layout/HorizontalLayoutGroup.h"
+#include "UILibrary/Layout/LayoutElement.h"
 #include "UILibrary/Masking/RectMask2D.h"
 
 namespace Game::Authoring
@@ -81,6 +83,11 @@ ItemTreeNodeButton* NodePrefab(VantoEngine::Transform* holder, VantoEngine::Spri
     node->secondImage = Inert("Top", button->get_transform(), {0.0f, height - 4.0f, width, 4.0f}, kWhite, flat);
     node->thirdImage = Inert("Bottom", button->get_transform(), {0.0f, 0.0f, width, 4.0f}, kWhite, flat);
     node->nameText = InertLabel("Name", button->get_transform(), {6.0f, 4.0f, width - 12.0f, height - 8.0f});
+    // A dot in the running job's colour while the item is being made.
+    node->inProgressMarker = Inert("Running", button->get_transform(), {width - 14.0f, height - 14.0f, 8.0f, 8.0f},
+                                   Theme::kItemTreeSlotFillColour, flat)
+                                 ->get_gameObject();
+    node->inProgressMarker->SetActive(false);
     node->disabledTint = Theme::kItemTreeDisabledTint;
     Bind(button, node, "OnClick");
     return node;
@@ -116,7 +123,7 @@ void FitPage(ItemTreeLayout* layout)
     float height = 0.0f;
     for (int32_t i = 0; i < layout->GetNodeCount(); ++i)
     {
-        ItemTreeNodeButton* widget = (*layout->nodes)[i]->nodeWidget;
+        ItemEntryButton* widget = (*layout->nodes)[i]->nodeWidget;
         const VantoEngine::Vector3 at = widget->get_transform()->get_localPosition();
         width = std::max(width, at.x + Theme::kItemTreeNodeWidth);
         height = std::max(height, -at.y + Theme::kItemTreeNodeHeight);
@@ -152,28 +159,42 @@ ItemJobSlot* SlotPrefab(VantoEngine::Transform* holder, VantoEngine::Sprite* fla
     const float height = Theme::kItemTreeSlotHeight;
     VantoEngine::GameObject* object = RectObject("Slot", holder);
     Place(object, {0.0f, 0.0f, width, height});
-    Inert("Back", object->get_transform(), {0.0f, 0.0f, width, height}, Theme::kItemTreeSlotColour, flat);
+    // The bar narrows its slots when more than fit its width: everything in a slot follows its width.
+    auto* size = object->AddComponent<VantoEngine::UI::LayoutElement>();
+    size->set_minWidth(Theme::kItemTreeSlotMinWidth);
+    size->set_preferredWidth(width);
+    size->set_minHeight(height);
+    size->set_preferredHeight(height);
+    Stretch(Inert("Back", object->get_transform(), {0.0f, 0.0f, width, height}, Theme::kItemTreeSlotColour, flat)
+                ->get_gameObject());
     auto* slot = object->AddComponent<ItemJobSlot>();
     slot->emptyObject = RectObject("Empty", object->get_transform());
-    Place(slot->emptyObject, {0.0f, 0.0f, width, height});
+    Stretch(slot->emptyObject);
     slot->filledObject = RectObject("Filled", object->get_transform());
-    Place(slot->filledObject, {0.0f, 0.0f, width, height});
+    Stretch(slot->filledObject);
     VantoEngine::Transform* filled = slot->filledObject->get_transform();
     slot->progressFill = Inert("Progress", filled, {0.0f, 0.0f, width, 4.0f}, Theme::kItemTreeSlotFillColour, flat);
+    RectOf(slot->progressFill->get_gameObject())->set_anchorMax({1.0f, 0.0f});
+    RectOf(slot->progressFill->get_gameObject())->set_sizeDelta({0.0f, 4.0f});
     slot->progressFill->set_type(VantoEngine::UI::ImageType::Filled);
     slot->progressFill->set_fillMethod(VantoEngine::UI::FillMethod::Horizontal);
     slot->iconImage = Inert("Icon", filled, {4.0f, 8.0f, height - 12.0f, height - 12.0f}, kWhite, flat);
     const float buttons = 3.0f * (height - 12.0f);
     slot->nameText = InertLabel("Name", filled, {height, 8.0f, width - height - buttons - 8.0f, height - 12.0f});
-    // The slot's three buttons: focus the tree on its item, its request window, cancel.
+    RectOf(slot->nameText->get_gameObject())->set_anchorMax({1.0f, 0.0f});
+    RectOf(slot->nameText->get_gameObject())->set_sizeDelta({-(height + buttons + 8.0f), height - 12.0f});
+    // The slot's three buttons at its right end: focus the tree on its item, its request window, cancel.
     const char* names[] = {"Focus", "Details", "Cancel"};
     const char* methods[] = {"OnClickFocus", "OnClickDetails", "OnClickCancel"};
     for (int i = 0; i < 3; ++i)
     {
-        const float size = height - 12.0f;
-        VantoEngine::UI::Button* button = PushButton(
-            names[i], filled, {width - buttons - 4.0f + static_cast<float>(i) * size, 8.0f, size - 2.0f, size},
-            Theme::kButtonColour);
+        const float side = height - 12.0f;
+        VantoEngine::UI::Button* button =
+            PushButton(names[i], filled, {0.0f, 8.0f, side - 2.0f, side}, Theme::kButtonColour);
+        VantoEngine::RectTransform* at = RectOf(button->get_gameObject());
+        at->set_anchorMin({1.0f, 0.0f});
+        at->set_anchorMax({1.0f, 0.0f});
+        at->set_anchoredPosition({-buttons - 4.0f + static_cast<float>(i) * side, 8.0f});
         button->GetComponent<VantoEngine::UI::Image>()->set_sprite(flat);
         Bind(button, slot, methods[i]);
     }
@@ -313,9 +334,13 @@ void HudBuilder::BuildItemTreeWindow(VantoEngine::Transform* canvas, VantoEngine
 
     VantoEngine::GameObject* slots = RectObject("Slots", panel);
     Place(slots, {margin, margin, width - 2.0f * margin, Theme::kItemTreeSlotHeight});
-    auto* slotRow = slots->AddComponent<VantoEngine::UI::GridLayoutGroup>();
-    slotRow->set_cellSize({Theme::kItemTreeSlotWidth, Theme::kItemTreeSlotHeight});
-    slotRow->set_spacing({8.0f, 0.0f});
+    // One row: slots beyond what fits at their full width narrow rather than wrap out of the window.
+    auto* slotRow = slots->AddComponent<VantoEngine::UI::HorizontalLayoutGroup>();
+    slotRow->set_spacing(8.0f);
+    slotRow->set_controlChildrenWidth(true);
+    slotRow->set_controlChildrenHeight(true);
+    slotRow->set_expandChildrenWidth(false);
+    slotRow->set_expandChildrenHeight(false);
     window->jobSlotBar = slots->AddComponent<ItemJobSlotBar>();
 
     VantoEngine::GameObject* templates = RectObject("Templates", window->get_transform());

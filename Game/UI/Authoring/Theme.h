@@ -568,6 +568,7 @@ constexpr float kItemTreeTabWidth = 160.0f;
 constexpr float kItemTreeTabHeight = 32.0f;
 constexpr float kItemTreeSlotWidth = 200.0f;
 constexpr float kItemTreeSlotHeight = 40.0f;
+constexpr float kItemTreeSlotMinWidth = 140.0f;
 constexpr float kItemTreeScrollbarHeight = 12.0f;
 constexpr float kItemTreeListWidth = 200.0f;
 constexpr float kItemTreeListRowHeight = 26.0f;

@@ -127,10 +127,7 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     Nation* player = GetSessionPlayerNation();
     if (shown == nullptr || player == nullptr)
         return;
-    if (entry != shown)
-        Unbind();
-    entry = shown;
-    entry->AddChangedHandler(&OnEntryChanged, this);
+    Follow(shown);
     if (nameText != nullptr)
         nameText->set_text(entry->GetDisplayName());
     if (icon != nullptr)
@@ -314,6 +311,14 @@ int32_t ItemEntryView::GetShownActionRowCount() const
     for (int32_t i = 0; actionRows != nullptr && i < actionRows->Count(); ++i)
         shown += (*actionRows)[i]->get_gameObject()->get_activeSelf() ? 1 : 0;
     return shown;
+}
+
+void ItemEntryView::Follow(NationItemEntry* shown)
+{
+    if (entry != shown)
+        Unbind();
+    entry = shown;
+    entry->AddChangedHandler(&OnEntryChanged, this);
 }
 
 void ItemEntryView::Unbind()

@@ -121,6 +121,8 @@ public:
 
 protected:
     void RefreshRevokeMarker();
+    // The entry stored and its changes followed (the earlier entry's no longer).
+    void Follow(NationItemEntry* shown);
 
 private:
     // The list holds exactly `count` icons under the relation container (surplus ones destroyed),

@@ -135,7 +135,9 @@ void ItemJobSlotBar::AddSlot()
 
 void ItemJobSlotBar::Refresh()
 {
-    if (!Nation::IsAlive(nation))
+    // The player's nation may have changed since (another nation taken, a game loaded).
+    const GameSession* session = GameSession::GetCurrent();
+    if (!Nation::IsAlive(nation) || (session != nullptr && session->GetPlayerNation() != nation))
         ReadPlayer();
     if (module == nullptr)
         return;

@@ -6,11 +6,13 @@
 
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Modules/IntValueModule.h"
+#include "Game/Modules/ModuleSession.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/UI/Items/ItemJobSlots.h"
 #include "Game/UI/Items/ItemRequestWindow.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 
 namespace itemjobslotstests
@@ -101,5 +103,73 @@ TEST_F(ItemJobSlotsTest, TappingASlotsDetailsOpensItsRequestWindowWhoseConfirmCa
     EXPECT_EQ(nullptr, Entry("roads")->GetOperation()) << "cancelled";
     EXPECT_EQ(money + refund.money, Money()->GetValue()) << "the model's refund";
     EXPECT_EQ(nullptr, slot->GetJob()) << "the slot followed";
+}
+
+TEST_F(ItemJobSlotsTest, MoreSlotsThanFitAtFullWidthStayInOneRowInsideTheBarWithTheirButtonsInside)
+{
+    Items()->baseSlots = 6;
+    Bar()->Refresh();
+    m_Driver->Frames(2);
+    ASSERT_EQ(6, Bar()->GetSlotWidgetCount());
+    const auto bar = static_cast<VantoEngine::RectTransform*>(Bar()->get_transform());
+    const VantoEngine::Vector2 barCentre = Game::Testing::ScreenDriver::ScreenCentre(Bar()->get_gameObject());
+    const float barLeft = barCentre.x - bar->get_rect().get_width() / 2.0f;
+    const float barRight = barCentre.x + bar->get_rect().get_width() / 2.0f;
+    for (int32_t k = 0; k < 6; ++k)
+    {
+        ItemJobSlot* slot = Bar()->GetSlot(k);
+        const float width = static_cast<VantoEngine::RectTransform*>(slot->get_transform())->get_rect().get_width();
+        const VantoEngine::Vector2 at = Game::Testing::ScreenDriver::ScreenCentre(slot->get_gameObject());
+        EXPECT_NEAR(barCentre.y, at.y, 0.5f) << "slot " << k << " in the bar's one row";
+        EXPECT_GE(at.x - width / 2.0f, barLeft - 0.5f) << "slot " << k;
+        EXPECT_LE(at.x + width / 2.0f, barRight + 0.5f) << "slot " << k;
+        VantoEngine::Transform* cancel = slot->get_transform()->Find(scriptrt::StringNew("Filled/Cancel"));
+        EXPECT_LE(Game::Testing::ScreenDriver::ScreenCentre(cancel->get_gameObject()).x, at.x + width / 2.0f)
+            << "slot " << k << "'s last button within it";
+    }
+}
+
+TEST_F(ItemJobSlotsTest, AJobFinishingWhileItsRequestWindowIsUpLeavesTheConfirmNothingToCancelOrPay)
+{
+    Start("roads");
+    m_Driver->Frames(2);
+    ItemJobSlot* slot = Bar()->GetSlot(0);
+    m_Driver->Tap(slot->get_transform()->Find(scriptrt::StringNew("Filled/Details"))->get_gameObject());
+    auto* request = VantoEngine::CheckedCast<Game::ItemRequestWindow>(m_Hud.panels->GetItemRequestWindow());
+    ASSERT_TRUE(m_Driver->RunUntil([&] { return request->IsShown(); }, 3, "the slot's request window"));
+    const auto preparing = [&]
+    {
+        const Game::ItemOrder* job = Entry("roads")->GetOperation();
+        return job != nullptr && job->GetState() == Game::ItemOrderState::Preparing;
+    };
+    for (int32_t day = 0; day < 400 && preparing(); ++day)
+    {
+        Session()->GetClock()->AdvanceDay();
+        Items()->UpdateDay();
+        m_Driver->Frame();
+    }
+    ASSERT_FALSE(preparing()) << "the job's making ran out";
+    const int32_t money = Money()->GetValue();
+    if (request->IsShown())
+        m_Driver->Tap(request->confirmButton->get_gameObject());
+    m_Driver->Frames(2);
+    EXPECT_EQ(money, Money()->GetValue()) << "no refund for a job that ended";
+    EXPECT_TRUE(Entry("roads")->IsCompleted()) << "the finished item kept";
+    EXPECT_EQ(nullptr, slot->GetJob());
+}
+
+TEST_F(ItemJobSlotsTest, AnotherPlayerNationsJobsReplaceTheFormerOnesAtTheNextRefresh)
+{
+    Start("roads");
+    Bar()->Refresh();
+    ASSERT_NE(nullptr, Bar()->GetSlot(0)->GetJob());
+    Game::Nation* former = Player();
+    Game::Nation* other = Game::FindNationNamed(scriptrt::StringNew("durn"));
+    ASSERT_NE(nullptr, other);
+    ASSERT_NE(former, other);
+    Session()->SetPlayerNation(other);
+    Bar()->Refresh();
+    EXPECT_EQ(nullptr, Bar()->GetSlot(0)->GetJob()) << "the former player's job is not the new one's";
+    Session()->SetPlayerNation(former);
 }
 } // namespace itemjobslotstests

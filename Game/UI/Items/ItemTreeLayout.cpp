@@ -10,7 +10,7 @@
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Foundation/ScreenText.h"
-#include "Game/UI/Items/ItemTreeNodeButton.h"
+#include "Game/UI/Items/ItemEntryButton.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -63,7 +63,7 @@ void LayoutNodeClicked(NationItemEntry* entry, void* context)
 }
 } // namespace
 
-ItemTreeNode* ItemTreeNode::New(scriptrt::String* key, ItemTreeNodeButton* widget)
+ItemTreeNode* ItemTreeNode::New(scriptrt::String* key, ItemEntryButton* widget)
 {
     auto* node = static_cast<ItemTreeNode*>(scriptrt::ObjectNew(StaticClass()));
     node->key = key;
@@ -127,7 +127,7 @@ void ItemTreeLayout::BindToPlayer(ItemTreeWindow* window)
             LayoutWarn(LayoutMessage(kNoEntryFormat, node->key));
             continue;
         }
-        ItemTreeNodeButton* widget = node->nodeWidget;
+        ItemEntryButton* widget = node->nodeWidget;
         widget->treeNode = true;
         widget->SetEntry(entry);
         boundWidgets.push_back(widget);
@@ -146,14 +146,14 @@ void ItemTreeLayout::OnModuleEntryChanged(ItemRegistryEntry* entry, void* contex
     if (!VantoEngine::IsAlive(layout) || entry == nullptr || !entry->IsItemLike())
         return;
     auto* changed = static_cast<NationItemEntry*>(entry);
-    for (ItemTreeNodeButton* widget : layout->boundWidgets)
+    for (ItemEntryButton* widget : layout->boundWidgets)
         if (VantoEngine::IsAlive(widget))
             widget->OnEntryChanged(changed);
 }
 
 void ItemTreeLayout::RaiseChanged()
 {
-    for (ItemTreeNodeButton* widget : boundWidgets)
+    for (ItemEntryButton* widget : boundWidgets)
         if (VantoEngine::IsAlive(widget))
             widget->Refresh();
 }
@@ -213,7 +213,7 @@ void ItemTreeLayout::LayoutNodes(scriptrt::List<ItemNode*>* definitions, ItemTre
         ItemTreeNode* node = TryGetNode(definition->key);
         if (node == nullptr && nodePrefab != nullptr)
         {
-            auto* widget = VantoEngine::Object::Instantiate<ItemTreeNodeButton>(nodePrefab, get_transform());
+            auto* widget = VantoEngine::Object::Instantiate<ItemEntryButton>(nodePrefab, get_transform());
             VantoEngine::RectTransform* rect = LayoutRectOf(widget);
             rect->set_anchorMin({0.0f, 1.0f});
             rect->set_anchorMax({0.0f, 1.0f});

@@ -17,7 +17,7 @@ class ItemCategory;
 class ItemNode;
 class ItemRegistryEntry;
 class ItemTreeCategoryTab;
-class ItemTreeNodeButton;
+class ItemEntryButton;
 class ItemTreeWindow;
 class NationItemModule;
 class ScenarioDefinition;
@@ -29,10 +29,10 @@ class ItemTreeNode : public scriptrt::ManagedObject
 {
     SCRIPTRT_MANAGED_CLASS(ItemTreeNode)
 public:
-    static ItemTreeNode* New(scriptrt::String* key, ItemTreeNodeButton* widget);
+    static ItemTreeNode* New(scriptrt::String* key, ItemEntryButton* widget);
 
     scriptrt::String* key = nullptr;
-    ItemTreeNodeButton* nodeWidget = nullptr;
+    ItemEntryButton* nodeWidget = nullptr;
 };
 
 class ItemTreeLayout : public VantoEngine::NovaBehaviour
@@ -46,7 +46,7 @@ public:
 
     // Scene data.
     ScenarioDefinition* scenario = nullptr;
-    ItemTreeNodeButton* nodePrefab = nullptr;
+    ItemEntryButton* nodePrefab = nullptr;
     TreeConnector* connectorPrefab = nullptr;
     scriptrt::String* treeId = nullptr;
     scriptrt::List<TreeConnector*>* connectors = nullptr;
@@ -96,6 +96,6 @@ private:
     OrderedMap<scriptrt::String*, ItemTreeNode*, ManagedStringHash, ManagedStringEqual> nodeMap;
     bool mapBuilt = false;
     NationItemModule* boundModule = nullptr;
-    std::vector<ItemTreeNodeButton*> boundWidgets;
+    std::vector<ItemEntryButton*> boundWidgets;
 };
 } // namespace Game

@@ -9,6 +9,7 @@
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 #include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "ScriptingAPI/Core/ManagedCasts.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Image.h"
@@ -28,6 +29,10 @@ protected:
     ItemTreeLayout* Page(int32_t index) const
     {
         return (*Catalog()->layoutPrefabs)[index]->GetComponent<ItemTreeLayout>();
+    }
+    static Game::ItemTreeNodeButton* Node(ItemTreeLayout* page, const char* key)
+    {
+        return VantoEngine::TryCast<Game::ItemTreeNodeButton>(page->TryGetNode(scriptrt::StringNew(key))->nodeWidget);
     }
     static Vector3 At(ItemTreeLayout* page, const char* key)
     {
@@ -72,7 +77,7 @@ TEST_F(ItemTreeLayoutTest, TwoNodesOfOneKeyMapTheFirstAndOnlyItIsBound)
     ShowTree();
     ItemTreeLayout* page = (*Tree()->layouts)[0];
     Game::ItemTreeNode* first = page->TryGetNode(scriptrt::StringNew("roads"));
-    auto* copy = VantoEngine::Object::Instantiate<Game::ItemTreeNodeButton>(first->nodeWidget, page->get_transform());
+    auto* copy = VantoEngine::Object::Instantiate<Game::ItemEntryButton>(first->nodeWidget, page->get_transform());
     page->nodes->Add(Game::ItemTreeNode::New(scriptrt::StringNew("roads"), copy));
     page->BindToPlayer(Tree());
     EXPECT_EQ(first, page->TryGetNode(scriptrt::StringNew("roads")));
@@ -135,8 +140,8 @@ TEST_F(ItemTreeLayoutTest, ANodeTakesItsStatesSpritesAndIsGreyWhileItCannotStart
     StartSample();
     ShowTree();
     ItemTreeLayout* page = (*Tree()->layouts)[0];
-    auto* roads = page->TryGetNode(scriptrt::StringNew("roads"))->nodeWidget;
-    auto* railways = page->TryGetNode(scriptrt::StringNew("railways"))->nodeWidget;
+    auto* roads = Node(page, "roads");
+    auto* railways = Node(page, "railways");
     EXPECT_EQ(roads->openSprites->first, roads->firstImage->get_sprite());
     EXPECT_EQ(railways->otherSprites->first, railways->firstImage->get_sprite()) << "locked under its parent";
     // Nothing to pay with: roads cannot start, so it is tinted.
@@ -149,5 +154,23 @@ TEST_F(ItemTreeLayoutTest, ANodeTakesItsStatesSpritesAndIsGreyWhileItCannotStart
     entry->SetStatus(Game::NationItemEntry::kStatusCompleted);
     EXPECT_EQ(roads->doneSprites->first, roads->firstImage->get_sprite()) << "turned on the entry's change";
     EXPECT_EQ(1.0f, roads->firstImage->get_color().r) << "white again";
+}
+TEST_F(ItemTreeLayoutTest, ANodeMarksItsRunningJobAndOpensWhenTheItemItDependsOnCompletes)
+{
+    StartSample();
+    ShowTree();
+    ItemTreeLayout* page = (*Tree()->layouts)[0];
+    auto* roads = Node(page, "roads");
+    auto* railways = Node(page, "railways");
+    ASSERT_NE(nullptr, roads->inProgressMarker);
+    EXPECT_FALSE(roads->inProgressMarker->get_activeSelf());
+    ASSERT_TRUE(Items()->StartEntry(Entry("roads")));
+    Items()->UpdateDay();
+    EXPECT_TRUE(roads->inProgressMarker->get_activeSelf()) << "shown once the job runs";
+    EXPECT_EQ(railways->otherSprites->first, railways->firstImage->get_sprite());
+    Items()->AddEntry(scriptrt::StringNew("roads"));
+    EXPECT_FALSE(roads->inProgressMarker->get_activeSelf()) << "gone once the item is done";
+    // Only the module's change of the item it depends on tells the child: its own entry did not change.
+    EXPECT_EQ(railways->openSprites->first, railways->firstImage->get_sprite()) << "opened by its parent";
 }
 } // namespace itemtreelayouttests

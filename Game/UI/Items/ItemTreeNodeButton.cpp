@@ -1,7 +1,5 @@
 #include "Game/UI/Items/ItemTreeNodeButton.h"
 
-#include <algorithm>
-
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/ModuleSession.h"
 #include "Game/Modules/NationItemModule.h"
@@ -9,7 +7,6 @@
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
-#include "UILibrary/Graphics/Text.h"
 
 namespace Game
 {
@@ -21,11 +18,6 @@ void NodeSetSprite(VantoEngine::UI::Image* image, VantoEngine::Sprite* sprite)
 {
     if (image != nullptr && sprite != nullptr)
         image->set_sprite(sprite);
-}
-
-bool NodeListHolds(const GameList<NationItemEntry*>& list, const NationItemEntry* entry)
-{
-    return std::find(list.begin(), list.end(), entry) != list.end();
 }
 } // namespace
 
@@ -39,29 +31,6 @@ void ItemStateSprites::ApplyTo(VantoEngine::UI::Image* a, VantoEngine::UI::Image
     NodeSetSprite(a, first);
     NodeSetSprite(b, second);
     NodeSetSprite(c, third);
-}
-
-void ItemTreeNodeButton::SetEntry(NationItemEntry* shown)
-{
-    // The view's bind follows the entry (letting go of the earlier one) and refreshes through the
-    // node's own display operation; a node has no cost rows, so only its name and icon are written.
-    Bind(shown);
-}
-
-void ItemTreeNodeButton::BindDefinition(ItemNode* definition)
-{
-    if (definition == nullptr)
-        return;
-    if (nameText != nullptr)
-        nameText->set_text(definition->key);
-}
-
-void ItemTreeNodeButton::OnEntryChanged(NationItemEntry* other)
-{
-    if (other == nullptr || entry == nullptr)
-        return;
-    if (other == entry || NodeListHolds(other->dependents, entry) || NodeListHolds(entry->dependents, other))
-        Refresh();
 }
 
 void ItemTreeNodeButton::ApplyDisplayType(int32_t type)
@@ -113,27 +82,6 @@ void ItemTreeNodeButton::Tint(VantoEngine::Color colour)
             image->set_color(colour);
 }
 
-void ItemTreeNodeButton::OnClick()
-{
-    if (entry == nullptr)
-        return;
-    const std::vector<SelectedListener> listeners = selectedListeners;
-    for (const SelectedListener& listener : listeners)
-        listener.handler(entry, listener.context);
-}
-
-void ItemTreeNodeButton::AddSelectedHandler(SelectedHandler handler, void* context)
-{
-    RemoveSelectedHandler(handler, context);
-    selectedListeners.push_back({handler, context});
-}
-
-void ItemTreeNodeButton::RemoveSelectedHandler(SelectedHandler handler, void* context)
-{
-    std::erase_if(selectedListeners, [&](const SelectedListener& listener)
-                  { return listener.handler == handler && listener.context == context; });
-}
-
 SCRIPTRT_CLASS(ItemStateSprites, "Game.dll", "Game", "ItemStateSprites", scriptrt::ManagedObject)
 {
     c.Serializable();
@@ -142,7 +90,7 @@ SCRIPTRT_CLASS(ItemStateSprites, "Game.dll", "Game", "ItemStateSprites", scriptr
     c.AddField("third", &ItemStateSprites::third);
 }
 
-SCRIPTRT_CLASS(ItemTreeNodeButton, "Game.dll", "Game", "ItemTreeNodeButton", ItemEntryView)
+SCRIPTRT_CLASS(ItemTreeNodeButton, "Game.dll", "Game", "ItemTreeNodeButton", ItemEntryButton)
 {
     using Self = ItemTreeNodeButton;
     c.AddField("openSprites", &Self::openSprites);
@@ -152,7 +100,5 @@ SCRIPTRT_CLASS(ItemTreeNodeButton, "Game.dll", "Game", "ItemTreeNodeButton", Ite
     c.AddField("secondImage", &Self::secondImage);
     c.AddField("thirdImage", &Self::thirdImage);
     c.AddField("disabledTint", &Self::disabledTint);
-    c.AddField("treeNode", &Self::treeNode);
-    c.AddMethod<&ItemTreeNodeButton::OnClick>("OnClick");
 }
 } // namespace Game

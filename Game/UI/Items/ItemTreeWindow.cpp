@@ -251,6 +251,7 @@ void ItemTreeWindow::SetMapViewEnabled(bool enabled)
 {
     // The map stays still under the window: its camera draws nothing and its controller reads no input.
     MapCameraController* camera = session != nullptr ? session->GetMapCamera() : GameSession::GetLiveMapCamera();
+    mapViewOff = !enabled;
     if (!VantoEngine::IsAlive(camera))
         return;
     camera->set_enabled(enabled);
@@ -289,6 +290,9 @@ void ItemTreeWindow::OnItemsChanged(ItemRegistryEntry*, void* context)
 
 void ItemTreeWindow::OnDestroy()
 {
+    // Destroyed while shown (a scene change, the HUD torn down): the map must not stay dark.
+    if (mapViewOff)
+        RestoreMapView();
     if (listenedItems != nullptr)
         listenedItems->RemoveEntryChangedHandler(&OnItemsChanged, this);
     listenedItems = nullptr;

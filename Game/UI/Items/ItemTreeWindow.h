@@ -63,6 +63,7 @@ public:
     VantoEngine::Vector3 targetScale{1.0f, 1.0f, 1.0f};
     float focusPosition = 0.0f;
     bool gliding = false;
+    bool mapViewOff = false; // the map's camera turned off by this window, until it gives it back
     bool horizontalBarShown = false;
     ItemTreeLayout* currentLayout = nullptr;
     scriptrt::List<ItemTreeLayout*>* layouts = nullptr;

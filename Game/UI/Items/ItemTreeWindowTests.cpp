@@ -132,6 +132,29 @@ TEST_F(ItemTreeWindowTest, TheWheelZoomsBetweenTheFloorAndOneOnlyWhileThePointer
     EXPECT_FLOAT_EQ(0.5f, Tree()->GetContentScale()) << "zooming out stops at the floor";
 }
 
+TEST_F(ItemTreeWindowTest, TheMouseHoveringOverTheViewTakesTheWheelAndScrollsTheViewOffItNothing)
+{
+    StartSample();
+    ShowTree();
+    // Taller than the view: the wheel scrolls it (zooming in at 1 leaves the scale alone).
+    Tree()->content->set_sizeDelta({Tree()->content->get_sizeDelta().x, 4000.0f});
+    m_Driver->HoverAt(ViewCentre());
+    m_Driver->Frame();
+    EXPECT_TRUE(Tree()->pointerFlag->Get()) << "the hovering mouse is over the view";
+    const float top = Tree()->content->get_anchoredPosition().y;
+    m_Driver->Wheel(-1.0f);
+    m_Driver->Frame();
+    EXPECT_NE(top, Tree()->content->get_anchoredPosition().y) << "the view's scroll rect took the wheel";
+    EXPECT_LT(Tree()->GetContentScale(), 1.0f) << "and the tree zooms out";
+    const float scale = Tree()->GetContentScale();
+    m_Driver->HoverAt(Game::Testing::ScreenDriver::ScreenCentre(Tree()->titleText->get_gameObject()));
+    m_Driver->Frame();
+    EXPECT_FALSE(Tree()->pointerFlag->Get()) << "left the view";
+    m_Driver->Wheel(-3.0f);
+    m_Driver->Frames(5);
+    EXPECT_FLOAT_EQ(scale, Tree()->GetContentScale()) << "no zoom with the pointer off the view";
+}
+
 TEST_F(ItemTreeWindowTest, TwoFingersZoomByHalfTheirDistancesChangeAndStopTheViewScrolling)
 {
     StartSample();
@@ -184,24 +207,34 @@ TEST_F(ItemTreeWindowTest, APressDuringAGlideStopsIt)
     m_Driver->Frame();
 }
 
-TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfter)
+TEST_F(ItemTreeWindowTest, TheMapCameraIsOffWhileTheTreeIsShownAndOnAfterItClosesOrIsDestroyed)
 {
-    StartSample();
-    // The map's camera rig as the map builder makes it: the controller and its camera.
-    VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
-    rig->SetActive(false);
-    auto* camera = rig->AddComponent<Game::MapCameraController>();
-    camera->camera = rig->AddComponent<VantoEngine::Camera>();
-    Session()->SetMapCamera(camera);
-    ASSERT_TRUE(camera->get_enabled());
-    ShowTree();
-    EXPECT_FALSE(camera->get_enabled());
-    EXPECT_FALSE(camera->GetCamera()->get_enabled());
-    m_Driver->Tap(PathIn("Close").c_str());
-    m_Driver->Frame();
-    EXPECT_FALSE(Tree()->IsShown());
-    EXPECT_TRUE(camera->get_enabled());
-    EXPECT_TRUE(camera->GetCamera()->get_enabled());
+    for (const bool destroyed : {false, true})
+    {
+        StartSample();
+        // The map's camera rig as the map builder makes it: the controller and its camera.
+        VantoEngine::GameObject* rig = Keep(VantoEngine::GameObject::New(scriptrt::StringNew("MapCamera")));
+        rig->SetActive(false);
+        auto* camera = rig->AddComponent<Game::MapCameraController>();
+        camera->camera = rig->AddComponent<VantoEngine::Camera>();
+        Session()->SetMapCamera(camera);
+        ASSERT_TRUE(camera->get_enabled());
+        ShowTree();
+        EXPECT_FALSE(camera->get_enabled());
+        EXPECT_FALSE(camera->GetCamera()->get_enabled());
+        if (destroyed)
+            VantoEngine::Object::DestroyImmediate(Tree()->get_gameObject());
+        else
+        {
+            m_Driver->Tap(PathIn("Close").c_str());
+            m_Driver->Frame();
+            EXPECT_FALSE(Tree()->IsShown());
+        }
+        EXPECT_TRUE(camera->get_enabled()) << (destroyed ? "destroyed while shown" : "closed");
+        EXPECT_TRUE(camera->GetCamera()->get_enabled()) << (destroyed ? "destroyed while shown" : "closed");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ItemTreeWindowTest, TheCategoryMenusItemsPageOpensTheTreeWhereATappedNodeStartsItsItemOnce)

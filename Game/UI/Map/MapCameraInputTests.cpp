@@ -116,8 +116,26 @@ TEST_F(MapCameraInputTest, AGlideFromTheWestEdgeToTheEastEdgeCrossesTheSeamInMou
     }
 }
 
-// (This platform has no mouse, so its event system never tracks a mouse pointer over the UI: the
-// wheel's over-UI rule is not reachable here.)
+TEST_F(MapCameraInputTest, TheWheelZoomsTheMapOnlyWhileTheHoveringMouseIsNotOverTheUi)
+{
+    BuildMap(true, false, true);
+    MapCameraController* camera = Camera();
+    const Vector2 pause =
+        Game::Testing::ScreenDriver::ScreenCentre(Game::Testing::ScreenDriver::Find("HudCanvas/TimeBar/Pause"));
+    for (const bool overUi : {false, true})
+    {
+        m_Driver->HoverAt(overUi ? pause : kCentre);
+        m_Driver->Frame();
+        camera->SetDesiredDistance(3.0f);
+        m_Driver->Wheel(1.0f);
+        m_Driver->Frame();
+        if (overUi)
+            EXPECT_EQ(3.0f, camera->GetDesiredDistance()) << "the wheel over the time bar leaves the map";
+        else
+            EXPECT_LT(camera->GetDesiredDistance(), 3.0f) << "the wheel over the map zooms in";
+    }
+}
+
 TEST_F(MapCameraInputTest, TheWheelOutranksTheZoomKeys)
 {
     BuildMap(true);

@@ -190,6 +190,17 @@ void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 po
     HandleWindowInputEvent(event);
 }
 
+void ScreenDriver::HoverAt(VantoEngine::Vector2 point)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = 0;
+    event.motion.state = 0;
+    event.motion.x = static_cast<int>(point.x);
+    event.motion.y = WindowY(point.y);
+    HandleWindowInputEvent(event);
+}
+
 void ScreenDriver::Wheel(float delta)
 {
     SDL_Event event{};

@@ -65,6 +65,8 @@ public:
     void FingerDown(int finger, VantoEngine::Vector2 point);
     void FingerMove(int finger, VantoEngine::Vector2 point);
     void FingerUp(int finger, VantoEngine::Vector2 point);
+    // One mouse motion with no button held, no frame: the pointer hovers at a screen point.
+    void HoverAt(VantoEngine::Vector2 point);
     // One wheel event, no frame: the scroll delta of the next frame (positive away from the user).
     void Wheel(float delta);
     // False with a test failure naming `what` when the condition does not hold within `frames` frames.
