@@ -1109,6 +1109,11 @@ constexpr const char* kDeclareMoneyKey = "war.declare.money";
 constexpr const char* kDeclarePointsKey = "war.declare.points";
 constexpr const char* kDeclareDurationKey = "war.declare.duration";
 constexpr const char* kDeclareVersusKey = "war.declare.versus";
+// The captions of a side's strength and allowance and of the pair's relation limit and figure.
+constexpr const char* kDeclareStrengthKey = "war.declare.strength";
+constexpr const char* kDeclareAllowanceKey = "war.declare.allowance";
+constexpr const char* kDeclareRelationLimitKey = "war.declare.relationLimit";
+constexpr const char* kDeclarePairFigureKey = "war.declare.pairFigure";
 constexpr const char* kHaveNeedFormat = "{0}/{1}";
 // The bloc proposal dialog: titles, descriptions ({0}: the target or the bloc, {1}: the other name),
 // captions, and the sign of a leaving step's changes.

@@ -720,16 +720,15 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
     }
     if (GetNation() == nullptr || GetNation() != GetSessionPlayerNation() || data == nullptr)
         return;
-    // The scenario's texts, else the game's own.
+    // The scenario's texts where it names them (a loaded scenario gives an unnamed key back empty), else
+    // the game's own.
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
     const ScenarioItemData* texts = scenario != nullptr ? scenario->itemData : nullptr;
-    scriptrt::String* titleKey = texts != nullptr && texts->popupTitleKey != nullptr
-                                     ? texts->popupTitleKey
-                                     : scriptrt::StringNew(Keys::kItemTakenTitleKey);
-    scriptrt::String* formatKey = texts != nullptr && texts->popupMessageKey != nullptr
-                                      ? texts->popupMessageKey
-                                      : scriptrt::StringNew(Keys::kItemTakenFormatKey);
+    const auto keyOr = [](scriptrt::String* key, const char* fallback)
+    { return key != nullptr && key->Length() > 0 ? key : scriptrt::StringNew(fallback); };
+    scriptrt::String* titleKey = keyOr(texts != nullptr ? texts->popupTitleKey : nullptr, Keys::kItemTakenTitleKey);
+    scriptrt::String* formatKey = keyOr(texts != nullptr ? texts->popupMessageKey : nullptr, Keys::kItemTakenFormatKey);
     const NationDefinition* takerDefinition = Nation::IsAlive(taker) ? taker->GetDefinition() : nullptr;
     scriptrt::String* takerName = takerDefinition != nullptr && takerDefinition->nameKey != nullptr
                                       ? LookUpItemText(takerDefinition->nameKey)

@@ -852,6 +852,71 @@ TEST_F(GameSessionTest, ANewGameNumbersTheScenariosItemsAndEveryNationCopiesThem
     EXPECT_EQ(4, module->GetTotalSlots());
 }
 
+// A unique item another nation takes from the player's preparation: the popup carries the scenario's
+// texts where it names them, else the game's own.
+class ItemTakenPopupTest : public GameSessionTest
+{
+protected:
+    // The title of the popup the player sees when another nation takes "ports" from its preparation, with
+    // the scenario's popup keys set to `scenarioKey`.
+    std::string TitleOfTakenPopup(const char* scenarioKey)
+    {
+        m_ClockGroupIds = {0, Game::Nation::TimeGroupId};
+        MakeSceneFlow();
+        GameSession* session = SessionTestNewGameSession(MakeSession());
+        session->nationPrefab = Instance<Game::Nation>(MakePrefab(Game::Nation::StaticClass(), "Nation Prefab"));
+        session->itemRegistryPrefab =
+            Instance<Game::ItemRegistry>(MakePrefab(Game::ItemRegistry::StaticClass(), "Items Prefab"))
+                ->get_gameObject();
+        ScenarioDefinition* first = (*session->scenarioPrefabs)[0]->GetComponent<ScenarioDefinition>();
+        first->itemData = Game::ScenarioItemData::New();
+        first->itemData->popupTitleKey = StringNew(scenarioKey);
+        first->itemData->popupMessageKey = StringNew(scenarioKey);
+        Game::ItemCategory* category = Game::ItemCategory::New();
+        Game::ItemNode* node = Game::ItemNode::New();
+        node->key = StringNew("ports");
+        node->unique = true;
+        node->duration = 5;
+        category->rootNodes->Add(node);
+        first->itemData->categories->Add(category);
+        Frame();
+        {
+            LogCapture quiet;
+            session->PrepareForScene(1, nullptr, nullptr);
+            session->StartPlay(false);
+        }
+        Game::Nation* player = session->GetPlayerNation();
+        Game::Nation* other = session->GetWorldRegistry()->GetNationByIndex(0);
+        if (other == player)
+            other = session->GetWorldRegistry()->GetNationByIndex(1);
+        Game::NationItemModule* mine = Game::NationItemModule::Of(player->GetItemModule());
+        Game::NationItemModule* theirs = Game::NationItemModule::Of(other->GetItemModule());
+        EXPECT_NE(nullptr, mine->StartOrder(mine->FindState(StringNew("ports")), nullptr, nullptr, false, -1));
+        s_Titles.clear();
+        const auto saved = Game::ItemRegistry::Screens.showMessage;
+        Game::ItemRegistry::Screens.showMessage = [](scriptrt::String* title, scriptrt::String*, scriptrt::String*,
+                                                     scriptrt::List<Game::NationActionDefinition*>*, Game::ItemOrder*)
+        { s_Titles.push_back(scriptrt::StringToUTF8(title)); };
+        theirs->AddEntry(StringNew("ports"));
+        Game::ItemRegistry::Screens.showMessage = saved;
+        EXPECT_EQ(1u, s_Titles.size());
+        return s_Titles.empty() ? std::string() : s_Titles[0];
+    }
+
+    static inline std::vector<std::string> s_Titles;
+};
+
+// A saved scenario gives an unnamed key back empty, which names no text (the popup came up blank).
+TEST_F(ItemTakenPopupTest, AScenarioWithoutItsOwnTextsShowsTheGamesOwn)
+{
+    EXPECT_EQ("items.popup.taken", TitleOfTakenPopup(""));
+}
+
+TEST_F(ItemTakenPopupTest, AScenarioNamingItsTextsShowsThem)
+{
+    EXPECT_EQ("scenario.taken", TitleOfTakenPopup("scenario.taken"));
+}
+
 // The player's completed items are checked against the item achievements on the day they complete; the
 // item-set list only when one of the completed items is unique.
 TEST_F(GameSessionTest, ThePlayersCompletedItemsAreCheckedAgainstTheItemAchievements)

@@ -20,7 +20,6 @@
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Graphics/Image.h"
 #include "UILibrary/Graphics/Text.h"
-#include "UILibrary/Layout/VerticalLayoutGroup.h"
 
 namespace Game::Authoring
 {
@@ -60,21 +59,39 @@ VantoEngine::UI::Text* Value(const char* name, VantoEngine::Transform* parent, V
     return text;
 }
 
-// A line holding its value, so that hiding the line hides the value with it.
-VantoEngine::UI::Text* ValueLine(const char* name, const char* key, VantoEngine::Transform* parent, float y)
+// A captioned value on a line of its own, so that hiding the line hides both.
+VantoEngine::UI::Text* CaptionedValue(const char* name, const char* key, VantoEngine::Transform* parent,
+                                      VantoEngine::Rect rect, float captionWidth)
 {
     VantoEngine::GameObject* line = RectObject(name, parent);
-    const float half = Theme::kDeclareWidth / 2.0f - 24.0f;
-    Place(line, {Theme::kDeclareWidth / 4.0f, y, half, Theme::kDeclareRowHeight});
-    KeyedCaption(line->get_transform(), {0.0f, 0.0f, half / 2.0f, Theme::kDeclareRowHeight}, key);
-    return Value("Value", line->get_transform(), {half / 2.0f, 0.0f, half / 2.0f, Theme::kDeclareRowHeight});
+    Place(line, rect);
+    KeyedCaption(line->get_transform(), {0.0f, 0.0f, captionWidth, rect.get_height()}, key);
+    return Value("Value", line->get_transform(),
+                 {captionWidth, 0.0f, rect.get_width() - captionWidth, rect.get_height()});
 }
 
+// A line of the window's middle column.
+VantoEngine::UI::Text* ValueLine(const char* name, const char* key, VantoEngine::Transform* parent, float y)
+{
+    const float half = Theme::kDeclareWidth / 2.0f - 24.0f;
+    return CaptionedValue(name, key, parent, {Theme::kDeclareWidth / 4.0f, y, half, Theme::kDeclareRowHeight},
+                          half / 2.0f);
+}
+
+// A line of a side's column: its strength at the top, its allowance at the bottom.
+VantoEngine::UI::Text* SideLine(const char* name, const char* key, VantoEngine::Transform* parent, float x, float y)
+{
+    return CaptionedValue(name, key, parent, {x, y, Theme::kDeclareSideWidth, Theme::kDeclareRowHeight},
+                          Theme::kDeclareSideCaptionWidth);
+}
+
+// The side's bloc members, one a row under its strength.
 VantoEngine::GameObject* SideColumn(const char* name, VantoEngine::Transform* panel, float x)
 {
-    VantoEngine::GameObject* column = RectObject(name, panel);
-    Place(column, {x, Theme::kDeclareHeight - 200.0f, Theme::kDeclareWidth / 4.0f - 16.0f, 140.0f});
-    return column;
+    const float top = Theme::kDeclareHeight - 72.0f;
+    const float bottom = 64.0f + Theme::kDeclareRowHeight;
+    return Column(name, panel, {x, bottom, Theme::kDeclareSideWidth, top - bottom},
+                  {Theme::kDeclareSideWidth, Theme::kDeclareRowHeight});
 }
 } // namespace
 
@@ -128,34 +145,26 @@ void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, Vanto
     const float row = Theme::kDeclareRowHeight;
     window->titleText = Value("Title", panel, {16.0f, height - 40.0f, width - 32.0f, 32.0f});
 
+    const float right = width - 16.0f - Theme::kDeclareSideWidth;
     VantoEngine::GameObject* attackers = SideColumn("Attackers", panel, 16.0f);
-    VantoEngine::GameObject* defenders = SideColumn("Defenders", panel, width * 0.75f);
+    VantoEngine::GameObject* defenders = SideColumn("Defenders", panel, right);
     window->attackerRowParent = attackers;
     window->defenderRowParent = defenders;
-    for (VantoEngine::GameObject* column : {attackers, defenders})
-    {
-        auto* layout = column->AddComponent<VantoEngine::UI::VerticalLayoutGroup>();
-        layout->set_expandChildrenHeight(false);
-    }
     VantoEngine::GameObject* prototype = RectObject("MemberRow", panel);
-    Place(prototype, {0.0f, 0.0f, width / 4.0f - 16.0f, row});
-    Value("Name", prototype->get_transform(), {0.0f, 0.0f, width / 4.0f - 16.0f, row});
+    Place(prototype, {0.0f, 0.0f, Theme::kDeclareSideWidth, row});
+    Value("Name", prototype->get_transform(), {0.0f, 0.0f, Theme::kDeclareSideWidth, row});
     prototype->SetActive(false);
     window->memberRowPrefab = prototype;
-    const float sideTop = height - 64.0f;
-    window->attackerStrengthText = Value("AttackerStrength", panel, {16.0f, sideTop, width / 4.0f, row});
-    window->defenderStrengthText = Value("DefenderStrength", panel, {width * 0.75f, sideTop, width / 4.0f, row});
-    window->attackerAllowanceObject = RectObject("AttackerAllowance", panel);
-    Place(window->attackerAllowanceObject, {16.0f, 64.0f, width / 4.0f, row});
-    window->attackerAllowanceText =
-        Value("Value", window->attackerAllowanceObject->get_transform(), {0.0f, 0.0f, width / 4.0f, row});
-    window->defenderAllowanceObject = RectObject("DefenderAllowance", panel);
-    Place(window->defenderAllowanceObject, {width * 0.75f, 64.0f, width / 4.0f, row});
-    window->defenderAllowanceText =
-        Value("Value", window->defenderAllowanceObject->get_transform(), {0.0f, 0.0f, width / 4.0f, row});
+    const float sideTop = height - 72.0f;
+    window->attackerStrengthText = SideLine("AttackerStrength", Keys::kDeclareStrengthKey, panel, 16.0f, sideTop);
+    window->defenderStrengthText = SideLine("DefenderStrength", Keys::kDeclareStrengthKey, panel, right, sideTop);
+    window->attackerAllowanceText = SideLine("AttackerAllowance", Keys::kDeclareAllowanceKey, panel, 16.0f, 64.0f);
+    window->attackerAllowanceObject = window->attackerAllowanceText->get_transform()->get_parent()->get_gameObject();
+    window->defenderAllowanceText = SideLine("DefenderAllowance", Keys::kDeclareAllowanceKey, panel, right, 64.0f);
+    window->defenderAllowanceObject = window->defenderAllowanceText->get_transform()->get_parent()->get_gameObject();
 
-    window->relationLimitText = Value("RelationLimit", panel, {width / 4.0f, sideTop, width / 4.0f, row});
-    window->pairFigureText = Value("PairFigure", panel, {width / 2.0f, sideTop, width / 4.0f, row});
+    window->relationLimitText = ValueLine("RelationLimit", Keys::kDeclareRelationLimitKey, panel, sideTop);
+    window->pairFigureText = ValueLine("PairFigure", Keys::kDeclarePairFigureKey, panel, sideTop - row);
     window->moneyCostText = ValueLine("Money", Keys::kDeclareMoneyKey, panel, sideTop - 2.0f * row);
     window->actionPointCostText = ValueLine("Points", Keys::kDeclarePointsKey, panel, sideTop - 3.0f * row);
     window->durationText = ValueLine("Duration", Keys::kDeclareDurationKey, panel, sideTop - 4.0f * row);

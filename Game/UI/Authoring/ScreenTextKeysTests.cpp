@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/MenuBuilder.h"
 #include "Game/UI/Diplomacy/LocalizedText.h"
@@ -69,6 +70,25 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
         const std::set<std::string> keys = TableKeys(table);
         std::vector<std::string> missing;
         for (const std::string& key : used)
+            if (keys.count(key) == 0)
+                missing.push_back(key);
+        EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
+    }
+}
+
+// The item popups and notices the model posts for the player: without a text their popup comes up
+// empty, only its OK button, and holds the clock.
+TEST(ModelMessageTextKeysTest, TheItemPopupsAndNoticesHaveATextInBothSampleTables)
+{
+    const char* const used[] = {
+        Game::Keys::kItemLevelPopupTitleKey, Game::Keys::kItemSuccessTitleKey,  Game::Keys::kItemFailureTitleKey,
+        Game::Keys::kItemSuccessFormatKey,   Game::Keys::kItemFailureFormatKey, Game::Keys::kItemTakenTitleKey,
+        Game::Keys::kItemTakenFormatKey,     Game::Keys::kItemDoneNoticeKey,    Game::Keys::kItemFailedNoticeKey};
+    for (const char* table : {"English.tsv", "German.tsv"})
+    {
+        const std::set<std::string> keys = TableKeys(table);
+        std::vector<std::string> missing;
+        for (const char* key : used)
             if (keys.count(key) == 0)
                 missing.push_back(key);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);

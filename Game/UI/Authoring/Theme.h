@@ -510,6 +510,9 @@ constexpr float kRingSmallScreenScale = 0.8f;
 constexpr float kDeclareWidth = 520.0f;
 constexpr float kDeclareHeight = 360.0f;
 constexpr float kDeclareRowHeight = 24.0f;
+// A side's column (its strength, its members one a row, its allowance) and the captions on its lines.
+constexpr float kDeclareSideWidth = 110.0f;
+constexpr float kDeclareSideCaptionWidth = 80.0f;
 constexpr VantoEngine::Rect DeclareWindowRect()
 {
     return {(kReferenceWidth - kDeclareWidth) / 2.0f, (kReferenceHeight - kDeclareHeight) / 2.0f, kDeclareWidth,

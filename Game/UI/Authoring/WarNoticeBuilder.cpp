@@ -177,6 +177,8 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     auto* window = WindowRoot<WarNoticeWindow>("WarNoticeWindow", canvas);
     // It waits behind a popup that is up, as the declaration's message is when its answer opens the front.
     window->queueMode = 1;
+    // The scene carries the title key: a saved scene gives an unset one back empty, not missing.
+    window->titleKey = scriptrt::StringNew(Keys::kWarNoticeTitleKey);
     window->presets = scriptrt::List<AllocationPreset*>::New();
     for (size_t i = 0; i < std::size(Theme::kNoticePresetFractions); ++i)
         window->presets->Add(AllocationPreset::New(Keys::kWarNoticePresetKeys[i], Theme::kNoticePresetFractions[i]));

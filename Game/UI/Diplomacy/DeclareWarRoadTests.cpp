@@ -15,6 +15,7 @@
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Rules/Map/MapCameraController.h"
 #include "Game/Rules/Map/MapModeController.h"
+#include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/ActionSoundSet.h"
 #include "Game/UI/Diplomacy/BlocProposalAction.h"
 #include "Game/UI/Diplomacy/BlocProposalWindow.h"
@@ -201,6 +202,11 @@ TEST_F(DeclareWarRoadTest, TheWindowWeighsThePointsAgainstTheNeedAndPoolsTheSide
     wars->ShowDeclarationPreview(N(1), N(0));
     ASSERT_EQ(2, window->defenderRows->Count());
     EXPECT_TRUE((*window->defenderRows)[1]->get_activeSelf());
+    // Laid out one under the other, a row apart, not drawn over each other.
+    m_Driver->Frames(1);
+    const float first = Game::Testing::ScreenDriver::ScreenCentre((*window->defenderRows)[0]).y;
+    const float second = Game::Testing::ScreenDriver::ScreenCentre((*window->defenderRows)[1]).y;
+    EXPECT_GE(first - second, Game::Authoring::Theme::kDeclareRowHeight - 0.5f);
     window->Hide();
     theirs->Dissolve();
     wars->ShowDeclarationPreview(N(1), N(0));
