@@ -2,6 +2,7 @@
 // scenario choice and rebuild, the player's nation, the autosave option and the preference flags, the
 // start of play; the scene flow that starts the session; the scene singleton.
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
@@ -386,6 +387,31 @@ TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheT
             EXPECT_EQ(c.made, controller->GetClass()->name);
             EXPECT_EQ(session->get_transform(), ParentOf(controller));
         }
+    }
+}
+
+TEST_F(GameSessionTest, TheMusicSettingsComeFromTheirPrefabAndWithoutItTheStartWarnsAndGoesOn)
+{
+    MakeSceneFlow();
+    auto* settings = Instance<Game::FloatSettings>(MakePrefab(Game::FloatSettings::StaticClass(), "Music"));
+    for (const bool set : {true, false})
+    {
+        LogCapture log;
+        GameSession* session = MakeSession();
+        session->floatSettingsPrefab = set ? settings->get_gameObject() : nullptr;
+        Frame();
+        ASSERT_TRUE(session->IsStartUpComplete()) << set;
+        const std::vector<std::string> lines = SessionTestLogLines(log);
+        const std::string warning = "GameSession \"Session\": floatSettingsPrefab is not set, no music plays";
+        EXPECT_EQ(set ? 0 : 1, std::count(lines.begin(), lines.end(), warning)) << set;
+        if (!set)
+        {
+            EXPECT_EQ(nullptr, session->GetFloatSettings());
+            continue;
+        }
+        ASSERT_TRUE(VantoEngine::IsAlive(session->GetFloatSettings()));
+        EXPECT_NE(settings, session->GetFloatSettings()) << "an instance, not the prefab";
+        EXPECT_EQ(session->get_transform(), ParentOf(session->GetFloatSettings()));
     }
 }
 

@@ -349,7 +349,8 @@ TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceIt
     MakeWarWorld(3);
     StartHudOnWorld();
     wars->battleTypes->Add(StillBattle());
-    Game::FloatSettings* settings = Game::FloatSettings::GetInstance();
+    auto* settings = VantoEngine::GameObject::New(scriptrt::StringNew("Music"))->AddComponent<Game::FloatSettings>();
+    Game::GameSession::GetCurrent()->SetFloatSettings(settings);
     const auto clip = []
     { return static_cast<VantoEngine::AudioClip*>(scriptrt::ObjectNew(VantoEngine::AudioClip::StaticClass())); };
     settings->warMusic = clip();
@@ -372,6 +373,14 @@ TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceIt
     settings->currentMusic = nullptr;
     Window()->Hide();
     EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "hiding a hidden window switches nothing";
+
+    // The settings outlive the scene: a window destroyed while shown gives the normal music back.
+    Window()->ShowLink(front);
+    ASSERT_EQ(settings->warMusic, settings->GetCurrentMusic());
+    VantoEngine::Object::DestroyImmediate(Window()->get_gameObject());
+    EXPECT_EQ(settings->normalMusic, settings->GetCurrentMusic());
+    EXPECT_TRUE(settings->IsNormalMusicAllowed());
+    VantoEngine::Object::DestroyImmediate(settings->get_gameObject());
 }
 
 TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFreeUnitsClampedToZero)
