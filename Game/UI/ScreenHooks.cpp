@@ -110,6 +110,12 @@ void ShowInWarWindow(WarFront* front)
         window->ShowLink(front);
 }
 
+void HideWarWindow()
+{
+    if (WarWindow* window = WarWindow::Find(true))
+        window->Hide();
+}
+
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
 {
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
@@ -174,11 +180,7 @@ void InstallWars()
     hooks.showInWarWindow = &ShowInWarWindow;
     // A war alert's click on a fighting front; peace talks put the war window away.
     hooks.showWarPanel = &ShowInWarWindow;
-    hooks.hideWarPanel = []
-    {
-        if (WarWindow* window = WarWindow::Find(true))
-            window->Hide();
-    };
+    hooks.hideWarPanel = &HideWarWindow;
     hooks.showWarActionResult = [](Nation* actor, Nation* target, int32_t amount, WarAction* action, bool success,
                                    scriptrt::List<scriptrt::String*>* effectTexts, float value)
     {
@@ -207,11 +209,7 @@ void InstallWars()
     hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
     // A front of the player's war that starts fighting opens it; an outcome's popup puts it away.
     hooks.openFrontScreen = &ShowInWarWindow;
-    hooks.closeFrontScreen = []
-    {
-        if (WarWindow* window = WarWindow::Find(true))
-            window->Hide();
-    };
+    hooks.closeFrontScreen = &HideWarWindow;
     hooks.refreshFrontScreen = [](WarFront* front)
     {
         WarWindow* window = WarWindow::Find(true);
