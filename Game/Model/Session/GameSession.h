@@ -105,8 +105,8 @@ public:
     VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
     VantoEngine::GameObject* notificationPrefab = nullptr;
     VantoEngine::GameObject* floatSettingsPrefab = nullptr; // optional: without it nothing plays music
-    VantoEngine::GameObject* interfaceRoot = nullptr;    // a prefab, replaced by its instance at start-up
-    VantoEngine::GameObject* extraScenePrefab = nullptr; // optional
+    VantoEngine::GameObject* interfaceRoot = nullptr;       // a prefab, replaced by its instance at start-up
+    VantoEngine::GameObject* extraScenePrefab = nullptr;    // optional
     scriptrt::String* saveFolderName = nullptr;
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;

@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Text.h"
 #include "UILibrary/Layout/CanvasScaler.h"
 
@@ -166,6 +167,15 @@ TEST_F(OperationRequirementsPanelTest, HoveringARowFadesTheTooltipInAndAShowWhil
     EXPECT_EQ(shown, Text(panel->tooltipLabel)) << "a request while it fades in is dropped";
     FinishTween();
     ASSERT_EQ(OperationRequirementsPanel::kShown, panel->tooltipState);
+    // Its background, sized to the text with its padding, starts right of the pointer.
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    VantoEngine::TryCast<VantoEngine::RectTransform>(panel->tooltipBackground->get_transform())
+        ->GetWorldCorners(corners);
+    const float left = (*corners)[0].x;
+    const float width = (*corners)[2].x - left;
+    EXPECT_GE(width, panel->tooltipLabel->get_preferredWidth() + 16.0f - 0.5f);
+    EXPECT_GT((*corners)[2].y - (*corners)[0].y, 0.0f);
+    EXPECT_GE(left, centre.x);
 
     panel->ShowTooltip(scriptrt::StringNew("other"));
     EXPECT_EQ(OperationRequirementsPanel::kHiding, panel->tooltipState) << "shown: a show request hides it";
