@@ -322,6 +322,9 @@ std::vector<std::string> GameSession::CheckStart()
         problems.push_back(self + "notificationPrefab: the prefab with a NotificationManager is not set");
     if (!VantoEngine::IsAlive(auxiliaryPrefab))
         problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
+    if (VantoEngine::IsAlive(floatSettingsPrefab) &&
+        !VantoEngine::IsAlive(floatSettingsPrefab->GetComponent<FloatSettings>()))
+        problems.push_back(self + "floatSettingsPrefab: the prefab has no FloatSettings");
     if (VantoEngine::IsAlive(stageTablePrefab))
     {
         NationStageTable* table = stageTablePrefab->GetComponent<NationStageTable>();

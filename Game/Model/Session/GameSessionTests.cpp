@@ -390,7 +390,8 @@ TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheT
     }
 }
 
-TEST_F(GameSessionTest, TheMusicSettingsComeFromTheirPrefabAndWithoutItTheStartWarnsAndGoesOn)
+TEST_F(GameSessionTest,
+       TheMusicSettingsComeFromTheirPrefabWithoutWhichTheStartWarnsAndGoesOnAndAPrefabWithoutThemIsRefused)
 {
     MakeSceneFlow();
     auto* settings = Instance<Game::FloatSettings>(MakePrefab(Game::FloatSettings::StaticClass(), "Music"));
@@ -413,6 +414,16 @@ TEST_F(GameSessionTest, TheMusicSettingsComeFromTheirPrefabAndWithoutItTheStartW
         EXPECT_NE(settings, session->GetFloatSettings()) << "an instance, not the prefab";
         EXPECT_EQ(session->get_transform(), ParentOf(session->GetFloatSettings()));
     }
+
+    LogCapture log;
+    GameSession* session = MakeSession();
+    session->floatSettingsPrefab = VantoEngine::GameObject::New(StringNew("No Music"));
+    Frame();
+    EXPECT_FALSE(session->IsStartUpComplete());
+    const std::vector<std::string> lines = SessionTestLogLines(log);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("GameSession \"Session\": floatSettingsPrefab: the prefab has no FloatSettings", lines[lines.size() - 2]);
+    VantoEngine::Object::DestroyImmediate(session->floatSettingsPrefab);
 }
 
 TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)
