@@ -1,11 +1,10 @@
 #pragma once
 
 // The game's music as the screens switch it: the war music while the war window shows, the normal music
-// otherwise, and whether the normal music may play. One per scene (the HUD's or the session's); playing
-// a piece stops the one that plays first. Without a source nothing sounds, but the piece chosen is kept,
-// so that a screen test hears what a window asked for. Main thread only.
+// otherwise, and whether the normal music may play. The session makes one per run from its prefab;
+// playing a piece stops the one that plays first. Without a source nothing sounds, but the piece chosen
+// is kept, so that a screen test hears what a window asked for. Main thread only.
 
-#include "Game/Model/Session/SceneSingleton.h"
 #include "ScriptingAPI/Core/NovaBehaviour.h"
 
 namespace VantoEngine
@@ -16,7 +15,7 @@ class AudioSource;
 
 namespace Game
 {
-class FloatSettings : public VantoEngine::NovaBehaviour, public SceneSingleton<FloatSettings>
+class FloatSettings : public VantoEngine::NovaBehaviour
 {
     SCRIPTRT_MANAGED_CLASS(FloatSettings)
 public:

@@ -112,6 +112,12 @@ void ShowInWarWindow(WarFront* front)
         window->ShowLink(front);
 }
 
+void HideWarWindow()
+{
+    if (WarWindow* window = WarWindow::Find(true))
+        window->Hide();
+}
+
 PopupMessage* Message(PopupAction* confirm, scriptrt::String* title, scriptrt::String* text, int32_t icon)
 {
     return PopupWindow::ShowMessage(confirm, title, text, icon, kModelMessagesPause, nullptr, nullptr);
@@ -178,13 +184,10 @@ void InstallWars()
     hooks.showWarPanel = &ShowInWarWindow;
     hooks.hideWarPanel = []
     {
-        if (WarWindow* window = WarWindow::Find(true))
-        {
-            // Peace talks opened from the war window go back to it.
-            if (PeaceWindow* peace = PeaceWindow::Find())
-                peace->SetWarWindowPutAway(true);
-            window->Hide();
-        }
+        // Peace talks opened from the war window go back to it.
+        if (PeaceWindow* peace = PeaceWindow::Find(); peace != nullptr && WarWindow::Find(true) != nullptr)
+            peace->SetWarWindowPutAway(true);
+        HideWarWindow();
     };
     hooks.showPeaceTalks = [](WarSideRecord* record)
     {
@@ -240,11 +243,7 @@ void InstallWars()
     hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
     // A front of the player's war that starts fighting opens it; an outcome's popup puts it away.
     hooks.openFrontScreen = &ShowInWarWindow;
-    hooks.closeFrontScreen = []
-    {
-        if (WarWindow* window = WarWindow::Find(true))
-            window->Hide();
-    };
+    hooks.closeFrontScreen = &HideWarWindow;
     hooks.refreshFrontScreen = [](WarFront* front)
     {
         WarWindow* window = WarWindow::Find(true);

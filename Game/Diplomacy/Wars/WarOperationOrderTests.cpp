@@ -75,6 +75,43 @@ TEST_F(WarOperationOrderTest, EachSideListsTheNationsLendingWhatItCommittedAndAS
     EXPECT_TRUE(std::equal(first.Bytes().begin(), first.Bytes().end(), second.Bytes().begin(), second.Bytes().end()));
 }
 
+TEST_F(WarOperationOrderTest, ASavedParticipantListLongerThanItsBytesIsRefusedAndAnUnknownNationIsLeftOut)
+{
+    MakeBloc({0, 1});
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(20);
+    WarOperation* operation = Launch();
+    ASSERT_NE(nullptr, operation);
+    ASSERT_EQ(2u, operation->GetParticipants(true).size());
+    ASSERT_EQ(1u, operation->GetParticipants(false).size());
+    Game::BinaryWriter record;
+    wars->WriteSave(record);
+    Game::BinaryWriter alone;
+    operation->WriteTo(alone);
+    const std::vector<uint8_t> bytes(record.Bytes().begin(), record.Bytes().end());
+    const auto at = std::search(bytes.begin(), bytes.end(), alone.Bytes().begin(), alone.Bytes().end());
+    ASSERT_NE(bytes.end(), at);
+    // The lists end the operation: a count, then an index and a rebel flag per nation, for each side.
+    const size_t lists = static_cast<size_t>(at - bytes.begin()) + alone.Bytes().size() - (4 + 2 * 5) - (4 + 5);
+    const auto read = [&](const std::vector<uint8_t>& file)
+    {
+        Game::BinaryReader reader(file);
+        return Game::WarManager::ReadSaveData(reader, wars);
+    };
+    std::vector<uint8_t> overlong = bytes;
+    overlong[lists + 3] = 0x7f; // a count of more nations than bytes are left
+    EXPECT_EQ(nullptr, read(overlong));
+
+    std::vector<uint8_t> unknown = bytes;
+    unknown[lists + 4 + 1] = 0x7f; // the first side's first nation: an index no nation has
+    Game::WarManagerSaveData* data = read(unknown);
+    ASSERT_NE(nullptr, data);
+    wars->RestoreFromSave(*data);
+    const WarOperation* loaded = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(std::vector<Game::Nation*>{N(1)},
+              std::vector<Game::Nation*>(loaded->GetParticipants(true).begin(), loaded->GetParticipants(true).end()));
+}
+
 TEST_F(WarOperationOrderTest, TheSideThatGivesUpLosesTheOperationOnce)
 {
     struct Case

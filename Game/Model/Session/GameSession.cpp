@@ -1,5 +1,6 @@
 #include "Game/Model/Session/GameSession.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/GameAnalytics.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/NationObjects/NationObjectManager.h"
@@ -85,9 +86,8 @@
 // Steps of the session that wait for their managers' classes, in one place, with the open issue that
 // builds each class. Each joins where its number falls once its class exists (and its prefab joins
 // CheckStart):
-//   StartUp 13 FloatSettings or its
-//     warning (and with it the notification manager's report sound; no open issue), 19 DebugOptions
-//     (206). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
+//   StartUp 19 DebugOptions (206); the notification manager's report sound (FloatSettings; no open
+//     issue). Step 11's rule lists are the council (ResolutionManager, GLOSSARY), which SetUp makes
 //     from the session's councilPrefab.
 //   SetUp 12 PanelEntryBuilder, 17 NationDisplayManager, 18 ThresholdLadder (nothing specifies them
 //     beyond one line and no open issue names them).
@@ -322,6 +322,9 @@ std::vector<std::string> GameSession::CheckStart()
         problems.push_back(self + "notificationPrefab: the prefab with a NotificationManager is not set");
     if (!VantoEngine::IsAlive(auxiliaryPrefab))
         problems.push_back(self + "auxiliaryPrefab: the prefab is not set");
+    if (VantoEngine::IsAlive(floatSettingsPrefab) &&
+        !VantoEngine::IsAlive(floatSettingsPrefab->GetComponent<FloatSettings>()))
+        problems.push_back(self + "floatSettingsPrefab: the prefab has no FloatSettings");
     if (VantoEngine::IsAlive(stageTablePrefab))
     {
         NationStageTable* table = stageTablePrefab->GetComponent<NationStageTable>();
@@ -543,6 +546,16 @@ scriptrt::Enumerator GameSession::StartUp()
     // 12.
     m_Notifications = InstantiateAdopted(notificationPrefab)->GetComponent<NotificationManager>();
     m_Notifications->SetTimeGroupJoin(&JoinNotificationsToTheirTimeGroup);
+    // 13.
+    if (VantoEngine::IsAlive(floatSettingsPrefab))
+        m_FloatSettings = InstantiateAdopted(floatSettingsPrefab)->GetComponent<FloatSettings>();
+    else
+    {
+        VantoEngine::ObjectArray* arguments = scriptrt::NewArray<scriptrt::ManagedObject*>(1);
+        (*arguments)[0] = scriptrt::StringNew(SessionObjectName(this).c_str());
+        VantoEngine::Debug::LogWarningFormat(
+            scriptrt::StringNew("GameSession \"{0}\": floatSettingsPrefab is not set, no music plays"), arguments);
+    }
     // 14. Without the pointer prefab no controller is made, whatever the touch prefab.
     if (VantoEngine::IsAlive(inputPrefab))
     {
@@ -1315,6 +1328,7 @@ SCRIPTRT_CLASS(GameSession, "Game.dll", "Game", "GameSession", VantoEngine::Nova
     c.AddField("touchInputPrefab", &GameSession::touchInputPrefab);
     c.AddField("interfaceRoot", &GameSession::interfaceRoot);
     c.AddField("notificationPrefab", &GameSession::notificationPrefab);
+    c.AddField("floatSettingsPrefab", &GameSession::floatSettingsPrefab);
     c.AddField("extraScenePrefab", &GameSession::extraScenePrefab);
     c.AddField("saveFolderName", &GameSession::saveFolderName);
     c.AddField("autosaveEnabled", &GameSession::autosaveEnabled);

@@ -42,6 +42,7 @@ class WarManager;
 class DefinitionDatabase;
 class DeveloperKeys;
 class GameClock;
+class FloatSettings;
 class MapCameraController;
 class ShownNationInfo;
 class NotificationManager;
@@ -103,8 +104,9 @@ public:
     VantoEngine::GameObject* inputPrefab = nullptr;      // optional
     VantoEngine::GameObject* touchInputPrefab = nullptr; // optional
     VantoEngine::GameObject* notificationPrefab = nullptr;
-    VantoEngine::GameObject* interfaceRoot = nullptr;    // a prefab, replaced by its instance at start-up
-    VantoEngine::GameObject* extraScenePrefab = nullptr; // optional
+    VantoEngine::GameObject* floatSettingsPrefab = nullptr; // optional: without it nothing plays music
+    VantoEngine::GameObject* interfaceRoot = nullptr;       // a prefab, replaced by its instance at start-up
+    VantoEngine::GameObject* extraScenePrefab = nullptr;    // optional
     scriptrt::String* saveFolderName = nullptr;
     bool autosaveEnabled = true;
     int32_t autosaveIntervalMonths = 60;
@@ -170,6 +172,9 @@ public:
     // The session's own state set, made again with each scenario.
     NationStateSet* GetSessionStateSet() const { return m_SessionStateSet; }
     NotificationManager* GetNotifications() const { return m_Notifications; }
+    // The music and sound settings, made once per run from their prefab; null without it.
+    FloatSettings* GetFloatSettings() const { return m_FloatSettings; }
+    void SetFloatSettings(FloatSettings* settings) { m_FloatSettings = settings; }
     // The scenario's copy of the stage table (null when the scene has no stage table prefab).
     NationStageTable* GetStageTable() const { return m_StageTable; }
     // The scenario's world cycle manager (null when the scene has no world cycle prefab).
@@ -335,6 +340,7 @@ private:
     WorldRegistry* m_WorldRegistry = nullptr;
     NationStateSet* m_SessionStateSet = nullptr;
     NotificationManager* m_Notifications = nullptr;
+    FloatSettings* m_FloatSettings = nullptr;
     NationStageTable* m_StageTable = nullptr;
     WorldCycleManager* m_WorldCycle = nullptr;
     NationRelations* m_Relations = nullptr;

@@ -2,6 +2,7 @@
 // scenario choice and rebuild, the player's nation, the autosave option and the preference flags, the
 // start of play; the scene flow that starts the session; the scene singleton.
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Session/GameSessionTestSupport.h"
 #include "Game/Rules/Notifications/NotificationTicker.h"
 #include "Game/Rules/Ranking/RankingTestInputs.h"
@@ -387,6 +388,42 @@ TEST_F(GameSessionTest, TheInputControllerNeedsThePointerPrefabAndTouchPicksTheT
             EXPECT_EQ(session->get_transform(), ParentOf(controller));
         }
     }
+}
+
+TEST_F(GameSessionTest,
+       TheMusicSettingsComeFromTheirPrefabWithoutWhichTheStartWarnsAndGoesOnAndAPrefabWithoutThemIsRefused)
+{
+    MakeSceneFlow();
+    auto* settings = Instance<Game::FloatSettings>(MakePrefab(Game::FloatSettings::StaticClass(), "Music"));
+    for (const bool set : {true, false})
+    {
+        LogCapture log;
+        GameSession* session = MakeSession();
+        session->floatSettingsPrefab = set ? settings->get_gameObject() : nullptr;
+        Frame();
+        ASSERT_TRUE(session->IsStartUpComplete()) << set;
+        const std::vector<std::string> lines = SessionTestLogLines(log);
+        const std::string warning = "GameSession \"Session\": floatSettingsPrefab is not set, no music plays";
+        EXPECT_EQ(set ? 0 : 1, std::count(lines.begin(), lines.end(), warning)) << set;
+        if (!set)
+        {
+            EXPECT_EQ(nullptr, session->GetFloatSettings());
+            continue;
+        }
+        ASSERT_TRUE(VantoEngine::IsAlive(session->GetFloatSettings()));
+        EXPECT_NE(settings, session->GetFloatSettings()) << "an instance, not the prefab";
+        EXPECT_EQ(session->get_transform(), ParentOf(session->GetFloatSettings()));
+    }
+
+    LogCapture log;
+    GameSession* session = MakeSession();
+    session->floatSettingsPrefab = VantoEngine::GameObject::New(StringNew("No Music"));
+    Frame();
+    EXPECT_FALSE(session->IsStartUpComplete());
+    const std::vector<std::string> lines = SessionTestLogLines(log);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ("GameSession \"Session\": floatSettingsPrefab: the prefab has no FloatSettings", lines[lines.size() - 2]);
+    VantoEngine::Object::DestroyImmediate(session->floatSettingsPrefab);
 }
 
 TEST_F(GameSessionTest, StartUpWaitsForTheSceneFlow)

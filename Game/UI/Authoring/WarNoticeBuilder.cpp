@@ -156,9 +156,12 @@ UnitDeploymentPanel* HudBuilder::BuildDeploymentPanel(const char* name, VantoEng
     VantoEngine::GameObject* deployment = RectObject(name, parent);
     Place(deployment, rect);
     auto* deploymentPanel = deployment->AddComponent<UnitDeploymentPanel>();
-    VantoEngine::GameObject* items = RectObject("Items", deployment->get_transform());
-    Stretch(items);
-    deploymentPanel->itemParent = items;
+    // The unit rows one under the other from below the requirement panel down to the buttons.
+    const float itemsBottom = buttonHeight + 8.0f;
+    deploymentPanel->itemParent = Column(
+        "Items", deployment->get_transform(),
+        {0.0f, itemsBottom, Theme::kUnitRowWidth, rect.get_height() - Theme::kRequirementHeight - 4.0f - itemsBottom},
+        {Theme::kUnitRowWidth, Theme::kNoticeRowHeight});
     deploymentPanel->itemPrototype = UnitRowPrototype(deployment->get_transform(), sprite);
     deploymentPanel->placementAnchor = RectOf(deployment);
     VantoEngine::GameObject* playerOnly = RectObject("PlayerOnly", deployment->get_transform());

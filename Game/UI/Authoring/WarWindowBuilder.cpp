@@ -59,23 +59,35 @@ BonusLineTooltip* BreakdownIcon(const char* name, VantoEngine::Transform* parent
     return tooltip;
 }
 
-// The tooltip of a requirements panel: centred on the canvas (its position is counted from the centre),
-// faded in and out, a background behind its text.
+// Hangs the widget from its parent's top-left corner, `inset` right of and below it: the corner the
+// requirements tooltip measures its text's padding from.
+void HangFromTopLeft(VantoEngine::Component* widget, float inset, VantoEngine::Vector2 size)
+{
+    VantoEngine::RectTransform* rect = RectOf(widget->get_gameObject());
+    rect->set_anchorMin({0.0f, 1.0f});
+    rect->set_anchorMax({0.0f, 1.0f});
+    rect->set_pivot({0.0f, 1.0f});
+    rect->set_anchoredPosition({inset, -inset});
+    rect->set_sizeDelta(size);
+}
+
+// The tooltip of a requirements panel: placed from the canvas's centre by its top-left corner, where
+// its background starts (sized to the text when shown) and its text sits a padding in; faded in and out.
 void RequirementTooltip(OperationRequirementsPanel* panel, VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
+    const VantoEngine::Vector2 size{Theme::kRequirementTooltipWidth, Theme::kRequirementTooltipHeight};
     VantoEngine::GameObject* tooltip = RectObject("RequirementTooltip", canvas);
     VantoEngine::RectTransform* rect = RectOf(tooltip);
     rect->set_anchorMin({0.5f, 0.5f});
     rect->set_anchorMax({0.5f, 0.5f});
-    rect->set_pivot({0.5f, 0.5f});
-    rect->set_sizeDelta({Theme::kRequirementTooltipWidth, Theme::kRequirementTooltipHeight});
-    panel->tooltipBackground = Panel("Background", tooltip->get_transform(),
-                                     {0.0f, 0.0f, Theme::kRequirementTooltipWidth, Theme::kRequirementTooltipHeight},
-                                     Theme::kWindowColour, sprite);
+    rect->set_pivot({0.0f, 1.0f});
+    rect->set_sizeDelta(size);
+    panel->tooltipBackground =
+        Panel("Background", tooltip->get_transform(), {0.0f, 0.0f, size.x, size.y}, Theme::kWindowColour, sprite);
     panel->tooltipBackground->set_raycastTarget(false);
-    panel->tooltipLabel =
-        InertLabel("Text", tooltip->get_transform(),
-                   {4.0f, 4.0f, Theme::kRequirementTooltipWidth - 8.0f, Theme::kRequirementTooltipHeight - 8.0f});
+    HangFromTopLeft(panel->tooltipBackground, 0.0f, size);
+    panel->tooltipLabel = InertLabel("Text", tooltip->get_transform(), {0.0f, 0.0f, size.x - 8.0f, size.y - 8.0f});
+    HangFromTopLeft(panel->tooltipLabel, 4.0f, {size.x - 8.0f, size.y - 8.0f});
     panel->tooltipTween = FadedPanel(tooltip, panel, Theme::kHoverFadeSeconds, "OnTooltipTweenFinished");
     tooltip->SetActive(false);
 }

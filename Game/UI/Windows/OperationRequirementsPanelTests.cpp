@@ -26,7 +26,9 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Input/Input.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Graphics/Text.h"
+#include "UILibrary/Layout/CanvasScaler.h"
 
 namespace operationrequirementspaneltests
 {
@@ -165,6 +167,15 @@ TEST_F(OperationRequirementsPanelTest, HoveringARowFadesTheTooltipInAndAShowWhil
     EXPECT_EQ(shown, Text(panel->tooltipLabel)) << "a request while it fades in is dropped";
     FinishTween();
     ASSERT_EQ(OperationRequirementsPanel::kShown, panel->tooltipState);
+    // Its background, sized to the text with its padding, starts right of the pointer.
+    auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+    VantoEngine::TryCast<VantoEngine::RectTransform>(panel->tooltipBackground->get_transform())
+        ->GetWorldCorners(corners);
+    const float left = (*corners)[0].x;
+    const float width = (*corners)[2].x - left;
+    EXPECT_GE(width, panel->tooltipLabel->get_preferredWidth() + 16.0f - 0.5f);
+    EXPECT_GT((*corners)[2].y - (*corners)[0].y, 0.0f);
+    EXPECT_GE(left, centre.x);
 
     panel->ShowTooltip(scriptrt::StringNew("other"));
     EXPECT_EQ(OperationRequirementsPanel::kHiding, panel->tooltipState) << "shown: a show request hides it";
@@ -176,27 +187,41 @@ TEST_F(OperationRequirementsPanelTest, HoveringARowFadesTheTooltipInAndAShowWhil
     m_Driver->Frame();
 }
 
-TEST_F(OperationRequirementsPanelTest, TheShownTooltipStaysAtAPointerExactlyOneHundredAwayAndHidesBeyond)
+TEST_F(OperationRequirementsPanelTest, TheShownTooltipStaysAtAPointerExactlyOneHundredCanvasUnitsAwayAndHidesBeyond)
 {
     StartPreparing(Raid(1));
     OperationRequirementsPanel* panel = Panel();
-    panel->ShowTooltip(scriptrt::StringNew("breakdown"));
-    FinishTween();
-    ASSERT_EQ(OperationRequirementsPanel::kShown, panel->tooltipState);
-    ASSERT_FLOAT_EQ(1.0f, panel->GetComponentInParent<VantoEngine::Canvas>()->get_scaleFactor())
+    VantoEngine::Canvas* canvas = panel->GetComponentInParent<VantoEngine::Canvas>();
+    ASSERT_FLOAT_EQ(1.0f, canvas->get_scaleFactor())
         << "the test screen is the reference size: pixels are canvas units";
-    // The tooltip's centre, counted from the screen's centre, 100 and 100.5 units left of the pointer.
     m_Driver->MoveTo({600.0f, 384.0f});
     m_Driver->Frame();
     const VantoEngine::Vector3 pointer = VantoEngine::Input::get_mousePosition();
-    for (const float away : {100.0f, 100.5f})
+    // On a screen twice the reference size a canvas unit is two pixels: 100 units are 200 pixels.
+    for (const float scale : {1.0f, 2.0f})
     {
-        panel->tooltipTween->get_transform()->set_localPosition(
-            {pointer.x - 512.0f - away, pointer.y - 384.0f, pointer.z});
-        m_Driver->Frame();
-        EXPECT_EQ(away > 100.0f ? OperationRequirementsPanel::kHiding : OperationRequirementsPanel::kShown,
-                  panel->tooltipState)
-            << away;
+        if (scale != 1.0f)
+        {
+            canvas->GetComponent<VantoEngine::UI::CanvasScaler>()->set_enabled(false);
+            canvas->set_scaleFactor(scale);
+        }
+        // The tooltip's centre, counted from the screen's centre, 100 and 100.5 units left of the pointer.
+        for (const float away : {100.0f, 100.5f})
+        {
+            if (panel->tooltipState != OperationRequirementsPanel::kShown)
+            {
+                FinishTween();
+                panel->ShowTooltip(scriptrt::StringNew("breakdown"));
+                FinishTween();
+            }
+            ASSERT_EQ(OperationRequirementsPanel::kShown, panel->tooltipState) << scale;
+            panel->tooltipTween->get_transform()->set_localPosition(
+                {pointer.x / scale - 512.0f / scale - away, pointer.y / scale - 384.0f / scale, pointer.z});
+            m_Driver->Frame();
+            EXPECT_EQ(away > 100.0f ? OperationRequirementsPanel::kHiding : OperationRequirementsPanel::kShown,
+                      panel->tooltipState)
+                << scale << " " << away;
+        }
     }
 }
 } // namespace operationrequirementspaneltests

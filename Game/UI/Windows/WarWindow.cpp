@@ -328,11 +328,7 @@ void WarWindow::CloseIfAllowed()
 void WarWindow::OnShowing()
 {
     busy = false;
-    if (IsShown())
-        return; // another front in the shown window: the war music plays on
-    FloatSettings* settings = FloatSettings::GetInstance();
-    settings->SetNormalMusicAllowed(false);
-    settings->PlayMusic(settings->GetWarMusic());
+    SwitchMusic(true);
 }
 
 void WarWindow::OnHiding()
@@ -340,11 +336,27 @@ void WarWindow::OnHiding()
     busy = false;
     setUpPending = false;
     HideAmountWindows();
-    if (!IsShown())
+    SwitchMusic(false);
+}
+
+void WarWindow::OnDestroy()
+{
+    // The settings outlive the scene: a window gone while shown must not leave the war music on.
+    SwitchMusic(false);
+    GameWindowBase::OnDestroy();
+}
+
+void WarWindow::SwitchMusic(bool war)
+{
+    if (warMusicPlays == war)
+        return; // another front in the shown window, or a hidden window's hide
+    warMusicPlays = war;
+    GameSession* session = GameSession::GetCurrent();
+    FloatSettings* settings = session != nullptr ? session->GetFloatSettings() : nullptr;
+    if (!VantoEngine::IsAlive(settings))
         return;
-    FloatSettings* settings = FloatSettings::GetInstance();
-    settings->SetNormalMusicAllowed(true);
-    settings->PlayMusic(settings->GetNormalMusic());
+    settings->SetNormalMusicAllowed(!war);
+    settings->PlayMusic(war ? settings->GetWarMusic() : settings->GetNormalMusic());
 }
 
 void WarWindow::OpenActions()

@@ -98,6 +98,7 @@ public:
     // The war music while it shows, the normal music again once it hides.
     void OnShowing() override;
     void OnHiding() override;
+    void OnDestroy() override;
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
     void ShowLink(WarFront* front);
@@ -144,5 +145,9 @@ public:
 
 private:
     static void FocusCapital(const FrontSide* side);
+    // The war music (or the normal music again) through the session's settings, once per switch.
+    void SwitchMusic(bool war);
+
+    bool warMusicPlays = false;
 };
 } // namespace Game

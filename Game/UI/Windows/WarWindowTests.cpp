@@ -35,6 +35,7 @@
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/UI/RectTransform.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
 #include "UILibrary/Graphics/Graphic.h"
@@ -349,7 +350,8 @@ TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceIt
     MakeWarWorld(3);
     StartHudOnWorld();
     wars->battleTypes->Add(StillBattle());
-    Game::FloatSettings* settings = Game::FloatSettings::GetInstance();
+    auto* settings = VantoEngine::GameObject::New(scriptrt::StringNew("Music"))->AddComponent<Game::FloatSettings>();
+    Game::GameSession::GetCurrent()->SetFloatSettings(settings);
     const auto clip = []
     { return static_cast<VantoEngine::AudioClip*>(scriptrt::ObjectNew(VantoEngine::AudioClip::StaticClass())); };
     settings->warMusic = clip();
@@ -372,6 +374,14 @@ TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceIt
     settings->currentMusic = nullptr;
     Window()->Hide();
     EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "hiding a hidden window switches nothing";
+
+    // The settings outlive the scene: a window destroyed while shown gives the normal music back.
+    Window()->ShowLink(front);
+    ASSERT_EQ(settings->warMusic, settings->GetCurrentMusic());
+    VantoEngine::Object::DestroyImmediate(Window()->get_gameObject());
+    EXPECT_EQ(settings->normalMusic, settings->GetCurrentMusic());
+    EXPECT_TRUE(settings->IsNormalMusicAllowed());
+    VantoEngine::Object::DestroyImmediate(settings->get_gameObject());
 }
 
 TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFreeUnitsClampedToZero)
@@ -430,6 +440,33 @@ TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFr
     Window()->RefreshContent();
     EXPECT_TRUE(rows(Window()->firstDeploymentPanel).empty()) << "no operation, no nation rows";
     ASSERT_EQ(1, Window()->firstDeploymentPanel->nationRows->Count()) << "the surplus row is hidden, not destroyed";
+}
+
+TEST_F(WarWindowTest, EachSidesUnitRowsStandClearOfItsButtonsAndItsNationRows)
+{
+    StartFront();
+    const auto area = [](VantoEngine::GameObject* object)
+    {
+        auto* corners = scriptrt::NewArray<VantoEngine::Vector3>(4);
+        VantoEngine::TryCast<VantoEngine::RectTransform>(object->get_transform())->GetWorldCorners(corners);
+        return VantoEngine::Rect::New((*corners)[0].x, (*corners)[0].y, (*corners)[2].x - (*corners)[0].x,
+                                      (*corners)[2].y - (*corners)[0].y);
+    };
+    const auto overlap = [](VantoEngine::Rect a, VantoEngine::Rect b)
+    {
+        return a.get_x() < b.get_x() + b.get_width() && b.get_x() < a.get_x() + a.get_width() &&
+               a.get_y() < b.get_y() + b.get_height() && b.get_y() < a.get_y() + a.get_height();
+    };
+    for (Game::UnitDeploymentPanel* panel : {Window()->firstDeploymentPanel, Window()->secondDeploymentPanel})
+    {
+        ASSERT_GT(panel->items->Count(), 0);
+        for (int32_t i = 0; i < panel->items->Count(); ++i)
+        {
+            const VantoEngine::Rect row = area((*panel->items)[i]->get_gameObject());
+            EXPECT_FALSE(overlap(row, area(panel->playerOnlyObject))) << i;
+            EXPECT_FALSE(overlap(row, area(panel->nationRowParent))) << i;
+        }
+    }
 }
 
 TEST_F(WarWindowTest, APairTooltipShowsPeaceOrTheWarWithTheFirstNationsBalance)
