@@ -158,10 +158,14 @@ public:
     ProvinceView* GetSelectedView() const { return selectedView; }
     // Whether the mouse pointer is over a UI element (the current event system's test; false without one).
     static bool IsPointerOverUi();
-    // In touch mode whether a touch is over the UI (the event system's raycast at touches 0 and 1),
-    // else the pointer test.
+    // Whether a touch is over the UI (the event system's raycast at touches 0 and 1) in touch mode and
+    // whenever touches reach the engine (the desktop shell's left button is one), else the pointer test.
     bool IsInputOverUi();
     bool AreTouchesOverUi();
+    // Whether the input is over the UI where it is now: the touches' test, else the event system's
+    // raycast at the pointer. A press and release can fall in one frame, before the event system has
+    // seen the pointer there, so a release and the context menu it opens decide by this.
+    bool IsInputOverUiNow();
     // The input test as of this frame's click step.
     bool WasInputOverUi() const { return pointerOverUi; }
     // The selection a click makes: owned provinces only; a new view refreshes the map mode; the click
@@ -250,6 +254,6 @@ private:
     VantoEngine::Vector3 GetWrappedDestination() const;
     // The sphere cast along the pointer's ray on the layers of the mask.
     bool CastAtPointer(int32_t layerMask, VantoEngine::RaycastHit* hit) const;
-    bool IsTouchOverUi(VantoEngine::Vector2 position);
+    bool IsScreenPointOverUi(VantoEngine::Vector2 position);
 };
 } // namespace Game

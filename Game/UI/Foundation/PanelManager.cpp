@@ -163,7 +163,8 @@ void PanelManager::ShowNationContextMenu(bool closeOthers)
     if (facts.gameState == GameSession::kStatePlaying && facts.focused != nullptr)
         facts.queueHasCurrentWindow = Checked::Ref(GetWindowQueue(), "the window queue").HasCurrentWindow();
     facts.backdropShown = VantoEngine::IsAlive(ModalBackdropSlot) && ModalBackdropSlot->IsShown();
-    facts.pointerOverUi = MapCameraController::IsPointerOverUi();
+    // Where the pointer is now: the release that asks for the menu may have pressed in this same frame.
+    facts.pointerOverUi = facts.hasMapCamera && camera->IsInputOverUiNow();
     ShowNationContextMenu(facts, closeOthers);
 }
 

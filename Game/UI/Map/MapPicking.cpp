@@ -84,8 +84,10 @@ void MapCameraController::UpdateClick()
         const bool right = Input::GetMouseButtonUp(1);
         const GameSession* session = GameSession::GetCurrent();
         const bool playing = session != nullptr && session->GetGameState() == GameSession::kStatePlaying;
+        // Over the UI as of the last frame or where the button came up: either keeps the release from the
+        // map, so a tap on a control is never also a map click that closes the menus under it.
         if ((playing || IsScenarioSelectionOpen()) && (nearDragStart || !gliding) && !pointerTravelled &&
-            !pointerOverUi)
+            !pointerOverUi && !IsInputOverUiNow())
         {
             PanelManager* panels = PanelManager::GetInstance();
             if (TooltipPanel* tooltip = panels != nullptr ? panels->GetTooltipPanel() : nullptr;
@@ -155,7 +157,15 @@ bool MapCameraController::IsPointerOverUi()
 
 bool MapCameraController::IsInputOverUi()
 {
-    return touchMode ? AreTouchesOverUi() : IsPointerOverUi();
+    return touchMode || Input::get_touchCount() > 0 ? AreTouchesOverUi() : IsPointerOverUi();
+}
+
+bool MapCameraController::IsInputOverUiNow()
+{
+    if (touchMode || Input::get_touchCount() > 0)
+        return AreTouchesOverUi();
+    return VantoEngine::IsAlive(VantoEngine::UI::EventSystem::get_current()) &&
+           IsScreenPointOverUi(Input::get_mousePosition().ToVector2());
 }
 
 bool MapCameraController::AreTouchesOverUi()
@@ -166,17 +176,17 @@ bool MapCameraController::AreTouchesOverUi()
     const int32_t touches = Input::get_touchCount();
     if (!VantoEngine::IsAlive(events) || touches == 0)
         return false;
-    if (pointerEvent == nullptr)
-        pointerEvent = VantoEngine::UI::PointerEventData::New(events);
-    touch0OverUi = IsTouchOverUi(Input::GetTouch(0).get_position());
+    touch0OverUi = IsScreenPointOverUi(Input::GetTouch(0).get_position());
     if (touches == 1)
         return touch0OverUi;
-    touch1OverUi = IsTouchOverUi(Input::GetTouch(1).get_position());
+    touch1OverUi = IsScreenPointOverUi(Input::GetTouch(1).get_position());
     return touch0OverUi || touch1OverUi;
 }
 
-bool MapCameraController::IsTouchOverUi(VantoEngine::Vector2 position)
+bool MapCameraController::IsScreenPointOverUi(VantoEngine::Vector2 position)
 {
+    if (pointerEvent == nullptr)
+        pointerEvent = VantoEngine::UI::PointerEventData::New(VantoEngine::UI::EventSystem::get_current());
     if (uiRaycastResults == nullptr)
         uiRaycastResults = scriptrt::List<VantoEngine::UI::RaycastResult>::New();
     pointerEvent->set_position(position);

@@ -38,6 +38,8 @@ protected:
 
     void TearDown() override
     {
+        // A test may list HUD behaviours for its frames; the base's last frame must not step them gone.
+        m_Updated.clear();
         m_Hud.Destroy();
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             if (VantoEngine::IsAlive(*it))

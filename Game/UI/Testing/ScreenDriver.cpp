@@ -132,28 +132,28 @@ void ScreenDriver::KeysTogether(std::initializer_list<int> sdlKeys)
     Frame();
 }
 
-void ScreenDriver::SendButton(VantoEngine::Vector2 point, bool down)
+void ScreenDriver::SendButton(VantoEngine::Vector2 point, Button button, bool down)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button == Button::Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
     event.button.which = 0;
     event.button.x = static_cast<int>(point.x);
     event.button.y = WindowY(point.y);
     HandleWindowInputEvent(event);
 }
 
-void ScreenDriver::TapAt(VantoEngine::Vector2 point)
+void ScreenDriver::TapAt(VantoEngine::Vector2 point, Button button)
 {
-    SendButton(point, true);
+    SendButton(point, button, true);
     Frame();
-    SendButton(point, false);
+    SendButton(point, button, false);
     Frame();
 }
 
-void ScreenDriver::PressAt(VantoEngine::Vector2 point)
+void ScreenDriver::PressAt(VantoEngine::Vector2 point, Button button)
 {
-    SendButton(point, true);
+    SendButton(point, button, true);
 }
 
 void ScreenDriver::MoveTo(VantoEngine::Vector2 point)
@@ -167,9 +167,9 @@ void ScreenDriver::MoveTo(VantoEngine::Vector2 point)
     HandleWindowInputEvent(event);
 }
 
-void ScreenDriver::ReleaseAt(VantoEngine::Vector2 point)
+void ScreenDriver::ReleaseAt(VantoEngine::Vector2 point, Button button)
 {
-    SendButton(point, false);
+    SendButton(point, button, false);
 }
 
 void ScreenDriver::SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point)

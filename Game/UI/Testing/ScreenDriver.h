@@ -26,6 +26,14 @@ namespace Game::Testing
 class ScreenDriver
 {
 public:
+    // The window's mouse buttons: the shell hands the left one to the engine as a touch, the right one
+    // as the mouse's second button.
+    enum class Button
+    {
+        Left,
+        Right,
+    };
+
     // `engineFrame` runs one engine frame of the driver's fixed length; the window is width × height
     // points, as the screen is.
     ScreenDriver(std::function<void()> engineFrame, InputManager& input, int width, int height);
@@ -44,13 +52,14 @@ public:
     // The left button down and up over the centre of the object's rectangle, a frame each.
     void Tap(VantoEngine::GameObject* target);
     void Tap(const char* path);
-    // The left button down and up at a screen point (origin at the bottom left), a frame each.
-    void TapAt(VantoEngine::Vector2 point);
-    // One pointer event each, no frame: the left button goes down, the pointer moves with it held,
+    // The button (the left one unless told) down and up at a screen point (origin at the bottom left),
+    // a frame each.
+    void TapAt(VantoEngine::Vector2 point, Button button = Button::Left);
+    // One pointer event each, no frame: the button goes down, the pointer moves with the left one held,
     // the button goes up.
-    void PressAt(VantoEngine::Vector2 point);
+    void PressAt(VantoEngine::Vector2 point, Button button = Button::Left);
     void MoveTo(VantoEngine::Vector2 point);
-    void ReleaseAt(VantoEngine::Vector2 point);
+    void ReleaseAt(VantoEngine::Vector2 point, Button button = Button::Left);
     // One touch event each, no frame, for finger `finger` (fingers are told apart by it): down, moved,
     // up at a screen point. Two fingers down make a pinch.
     void FingerDown(int finger, VantoEngine::Vector2 point);
@@ -66,7 +75,7 @@ public:
 
 private:
     void SendKey(int sdlKey, bool down);
-    void SendButton(VantoEngine::Vector2 point, bool down);
+    void SendButton(VantoEngine::Vector2 point, Button button, bool down);
     void SendFinger(uint32_t type, int finger, VantoEngine::Vector2 point);
     // SDL counts window points from the top left.
     int WindowY(float y) const { return static_cast<int>(static_cast<float>(m_Height) - y); }
