@@ -1018,6 +1018,17 @@ constexpr const char* kWarModuleReadyKey = "war.window.module.ready";
 constexpr const char* kWarModuleCooldownKey = "war.window.module.cooldown";
 constexpr const char* kWarModuleBusyKey = "war.window.module.busy";
 constexpr const char* kCountLineFormat = "{0}: {1}";
+// A pair of nations' tooltip: at peace, at war, and the balance of their front ({0}: signed, the first's).
+constexpr const char* kWarPairPeaceKey = "war.pair.peace";
+constexpr const char* kWarPairWarKey = "war.pair.war";
+constexpr const char* kWarPairBalanceKey = "war.pair.balance";
+// An operation's requirements panel: the balance points' suffix, a row's committed/asked separator, and
+// the breakdown's lines ({0}: the total, the operation's weight, the nation's own part).
+constexpr const char* kRequirementBalanceSuffix = "%";
+constexpr const char* kRequirementCountSeparator = "/";
+constexpr const char* kBreakdownTotalKey = "war.breakdown.total";
+constexpr const char* kBreakdownWeightKey = "war.breakdown.weight";
+constexpr const char* kBreakdownNationKey = "war.breakdown.nation";
 // The peace talks: titles and subtitles of the own talks and of a received proposal, the cooldown
 // tooltip ({0}: days), the buttons, the waiting marker, the captions, the three tabs, the totals' rows,
 // the term rows' cost caption and blocked text, and the province pick window's caption and buttons.

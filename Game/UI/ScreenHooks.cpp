@@ -238,6 +238,13 @@ void InstallWars()
     };
     // The war window is the front screen: a side's action switched on shows in it at once.
     hooks.isFrontScreenShown = [] { return WarWindow::Find(true) != nullptr; };
+    // A front of the player's war that starts fighting opens it; an outcome's popup puts it away.
+    hooks.openFrontScreen = &ShowInWarWindow;
+    hooks.closeFrontScreen = []
+    {
+        if (WarWindow* window = WarWindow::Find(true))
+            window->Hide();
+    };
     hooks.refreshFrontScreen = [](WarFront* front)
     {
         WarWindow* window = WarWindow::Find(true);
@@ -375,6 +382,8 @@ void Clear()
     hooks.showWarActionResult = nullptr;
     hooks.showDeclareWarPanel = nullptr;
     hooks.isFrontScreenShown = nullptr;
+    hooks.openFrontScreen = nullptr;
+    hooks.closeFrontScreen = nullptr;
     WarModuleHost::Screens.setMarker = nullptr;
     hooks.refreshFrontScreen = nullptr;
     BlocManager::Screens.showMessage = nullptr;

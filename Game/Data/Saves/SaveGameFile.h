@@ -210,8 +210,9 @@ namespace SaveGameFile
 // "VSV9", before each army saved its war-effort capacity, a nation definition carried its cultures' whole
 // records, the national projects' progress followed the relations and the body ended with the engine's
 // generator, or with "VSVA", before each secession chain saved whether its offer waits for an answer and
-// the programs' states and the task cycle followed the generator.
-constexpr int32_t kFormatMark = 0x42565356; // "VSVB"
+// the programs' states and the task cycle followed the generator, or with "VSVB", before each war operation
+// saved the nations taking part on either side.
+constexpr int32_t kFormatMark = 0x43565356; // "VSVC"
 // The message of a file of an earlier format.
 constexpr const char* kOlderFormatMessage =
     "it was written by an earlier version of the game, whose saves this version cannot read, and cannot be loaded";

@@ -815,6 +815,14 @@ void SideForces::ReadFrom(BinaryReader& reader, scriptrt::List<UnitType*>* unitT
     }
 }
 
+int32_t SideForces::GetFreeLentBy(const Nation* nation) const
+{
+    int64_t free = 0;
+    for (const auto& pair : entries)
+        free += std::min(pair.second->GetContribution(nation), pair.second->GetAvailable());
+    return FrontSaturate(free);
+}
+
 void SideForces::RelinkLenders(const WorldRegistry* registry)
 {
     for (const auto& pair : entries)

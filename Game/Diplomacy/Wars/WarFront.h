@@ -165,6 +165,9 @@ public:
     // Stock access of the side's controller: summed over its bloc's members when it has a bloc.
     int32_t GetAvailableStock(UnitType* type) const;
     int32_t GetOwnedStock(UnitType* type) const;
+    // The free units (not reserved by an operation) the nation lent to the side: per entry, its
+    // contribution up to the entry's free units.
+    int32_t GetFreeLentBy(const Nation* nation) const;
 
     void WriteTo(BinaryWriter& writer) const;
     // Entries are matched by the unit type's key; unknown keys are read and dropped.

@@ -235,6 +235,7 @@ int32_t WarOperation::GetCommittedTotal(const FrontSide* side) const
 void WarOperation::CommitRequirements(FrontSide* side)
 {
     scriptrt::List<OperationRequirement*>* requirements = RequirementsOf(side);
+    const bool first = front != nullptr && side == front->GetFirstSide();
     for (int32_t i = 0; side != nullptr && requirements != nullptr && i < requirements->Count(); ++i)
     {
         const OperationRequirement* requirement = (*requirements)[i];
@@ -243,8 +244,21 @@ void WarOperation::CommitRequirements(FrontSide* side)
             OperationAssignment* assignment = entry->FindAssignment(this, true);
             assignment->Commit(requirement->amount - assignment->committed);
             entry->operationRequirement = requirement->amount;
+            if (assignment->committed > 0)
+                for (const ForceContribution* contribution : entry->contributions)
+                    if (contribution->amount > 0)
+                        AddParticipant(first, contribution->nation);
         }
     }
+    if (side != nullptr && GetParticipants(first).empty())
+        AddParticipant(first, side->GetEffectiveController());
+}
+
+void WarOperation::AddParticipant(bool firstSide, Nation* nation)
+{
+    GameList<Nation*>& participants = firstSide ? firstParticipants : secondParticipants;
+    if (nation != nullptr && std::find(participants.begin(), participants.end(), nation) == participants.end())
+        participants.push_back(nation);
 }
 
 void WarOperation::Retarget()
@@ -514,6 +528,24 @@ void WarOperation::WriteTo(BinaryWriter& writer) const
     writer.WriteInt32(retargetInterval);
     writer.WriteInt32(daysSinceRetarget);
     writer.WriteInt32(endDay);
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const GameList<Nation*>& participants = GetParticipants(side == 0);
+        const bool unresolved = participants.empty() && !savedParticipants[side].empty();
+        writer.WriteInt32(static_cast<int32_t>(unresolved ? savedParticipants[side].size() : participants.size()));
+        if (unresolved)
+            for (const SavedNation& saved : savedParticipants[side])
+            {
+                writer.WriteInt32(saved.index);
+                writer.WriteBool(saved.rebel);
+            }
+        else
+            for (const Nation* nation : participants)
+            {
+                writer.WriteInt32(nation->GetIndex());
+                writer.WriteBool(nation->IsRebel());
+            }
+    }
 }
 
 void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager)
@@ -539,12 +571,29 @@ void WarOperation::ReadFrom(BinaryReader& reader, const WorldRegistry* registry,
     retargetInterval = reader.ReadInt32();
     daysSinceRetarget = reader.ReadInt32();
     endDay = reader.ReadInt32();
+    // A participant: its index and whether it is a rebel nation's.
+    for (std::vector<SavedNation>& saved : savedParticipants)
+    {
+        const int32_t count = reader.ReadCount(5);
+        for (int32_t i = 0; i < count && !reader.Failed(); ++i)
+        {
+            const int32_t index = reader.ReadInt32();
+            saved.push_back({index, reader.ReadBool()});
+        }
+    }
 }
 
 void WarOperation::Relink(const WorldRegistry* registry)
 {
     if (targetProvince == nullptr && registry != nullptr && savedTargetKey != nullptr && savedTargetKey->Length() > 0)
         targetProvince = registry->FindProvince(savedTargetKey);
+    for (int32_t side = 0; side < 2 && registry != nullptr; ++side)
+    {
+        for (const SavedNation& saved : savedParticipants[side])
+            AddParticipant(side == 0, saved.rebel ? registry->FindRebelNationByIndex(saved.index)
+                                                  : registry->GetNationByIndex(saved.index));
+        savedParticipants[side].clear();
+    }
 }
 
 // Designer data of the war manager: a load's fresh manager copies them from the scenario's, so a saved

@@ -6,6 +6,7 @@
 // winner's completed list (or leaves the loser's) and the front's balance follows. Main thread only.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Math/Random.h"
 
@@ -25,6 +26,7 @@ class BattleType;
 class BinaryReader;
 class BinaryWriter;
 class FrontSide;
+class Nation;
 class Province;
 class UnitType;
 class WarFront;
@@ -127,8 +129,15 @@ public:
     bool IsLauncherFirst() const;
     float GetPreparationFraction() const;
     int32_t GetCommittedTotal(const FrontSide* side) const;
-    // Commits up to the requirement's amount of each required type from the side's forces.
+    // Commits up to the requirement's amount of each required type from the side's forces; the nations
+    // lending those units join the side's participants.
     void CommitRequirements(FrontSide* side);
+    // The nations of the front's first (or second) side taking part, in the order they joined: those
+    // lending the units committed from that side, its controller when none lends.
+    const GameList<Nation*>& GetParticipants(bool firstSide) const
+    {
+        return firstSide ? firstParticipants : secondParticipants;
+    }
     void Resolve(FrontSide* winner);
     // `defeatedByWin`: the other side's operation won on a level front, which the popup adds.
     void Lose(FrontSide* loser, bool defeatedByWin = false);
@@ -163,10 +172,18 @@ public:
 
     void WriteTo(BinaryWriter& writer) const;
     void ReadFrom(BinaryReader& reader, const WorldRegistry* registry, const WarManager* manager);
-    // The target province read from a save found again in the loaded world.
+    // The target province and the participants read from a save found again in the loaded world.
     void Relink(const WorldRegistry* registry);
 
 private:
+    // A participant as a save names it, until the loaded world finds it.
+    struct SavedNation
+    {
+        int32_t index = -1;
+        bool rebel = false;
+    };
+
+    void AddParticipant(bool firstSide, Nation* nation);
     void Start();
     void Retarget();
     int32_t Today() const;
@@ -188,6 +205,9 @@ private:
     int32_t retargetInterval = 0;
     int32_t daysSinceRetarget = 0;
     scriptrt::String* savedTargetKey = nullptr;
+    GameList<Nation*> firstParticipants;
+    GameList<Nation*> secondParticipants;
+    std::vector<SavedNation> savedParticipants[2];
     CallbackList<> changed; // not saved
 };
 } // namespace Game

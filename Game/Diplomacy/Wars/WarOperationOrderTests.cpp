@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Game/Diplomacy/Wars/WarTestSupport.h"
+#include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/StateHash.h"
 #include "Game/Model/Definitions/ProvinceAttributes.h"
 #include "Game/Model/Provinces/Province.h"
@@ -39,6 +43,36 @@ TEST_F(WarOperationOrderTest, WithdrawingGivesBothSidesUnitsBackWithoutAnOutcome
     EXPECT_EQ(0, front->GetBalance());
     operation->Withdraw();
     EXPECT_EQ(1, s_Changes) << "a withdrawn operation is not withdrawn twice";
+}
+
+TEST_F(WarOperationOrderTest, EachSideListsTheNationsLendingWhatItCommittedAndASaveKeepsThem)
+{
+    MakeBloc({0, 1});
+    // The leader lends all it has left, the member the rest.
+    front->GetFirstSide()->GetForces()->FindEntry(infantry)->Commit(20);
+    WarOperation* operation = Launch();
+    ASSERT_NE(nullptr, operation);
+    using Nations = std::vector<Game::Nation*>;
+    const auto list = [](const WarOperation* op, bool first)
+    { return Nations(op->GetParticipants(first).begin(), op->GetParticipants(first).end()); };
+    EXPECT_EQ((Nations{N(0), N(1)}), list(operation, true));
+    EXPECT_EQ((Nations{N(2)}), list(operation, false));
+    operation->DailyStep();
+    EXPECT_EQ((Nations{N(0), N(1)}), list(operation, true)) << "a nation takes part once";
+
+    Game::BinaryWriter first;
+    wars->WriteSave(first);
+    Game::BinaryReader reader(first.Bytes());
+    Game::WarManagerSaveData* data = Game::WarManager::ReadSaveData(reader, wars);
+    ASSERT_NE(nullptr, data);
+    wars->RestoreFromSave(*data);
+    const WarOperation* loaded = wars->GetWars()[0]->GetLink()->GetFirstSide()->GetActiveOperation();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ((Nations{N(0), N(1)}), list(loaded, true));
+    EXPECT_EQ((Nations{N(2)}), list(loaded, false));
+    Game::BinaryWriter second;
+    wars->WriteSave(second);
+    EXPECT_TRUE(std::equal(first.Bytes().begin(), first.Bytes().end(), second.Bytes().begin(), second.Bytes().end()));
 }
 
 TEST_F(WarOperationOrderTest, TheSideThatGivesUpLosesTheOperationOnce)

@@ -47,15 +47,6 @@ WidgetKit::KitLabel* KitText(const char* name, VantoEngine::Transform* parent, V
     return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
 }
 
-// A faded panel: its canvas group and the kit tween whose finished notification goes to the window.
-WidgetKit::KitTween* FadedPanel(VantoEngine::GameObject* panel, VantoEngine::Object* window, float seconds)
-{
-    panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
-    auto* tween = panel->AddComponent<WidgetKit::KitTween>();
-    tween->duration = seconds;
-    Bind(tween->onFinished, window, "OnTweenFinished");
-    return tween;
-}
 } // namespace
 
 void HudBuilder::BuildHoverTooltipWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)

@@ -30,6 +30,7 @@
 #include "Game/UI/Hud/CategoryWindow.h"
 #include "Game/UI/Hud/DateAndDisplayOptions.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Items/ItemFocusButton.h"
 #include "Game/UI/Menus/OptionsWindow.h"
 #include "Game/UI/Nation/ActionMessageItem.h"
@@ -45,12 +46,15 @@
 #include "Game/UI/Windows/ModuleEntryPanel.h"
 #include "Game/UI/Windows/ModuleEntryRow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
+#include "Game/UI/Windows/OperationNationRow.h"
+#include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ProjectCostRow.h"
 #include "Game/UI/Windows/ProjectRows.h"
 #include "Game/UI/Windows/ProjectWindow.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Game/UI/Windows/ProvincePickerWindow.h"
 #include "Game/UI/Windows/ProvinceReleaseWindow.h"
+#include "Game/UI/Windows/RequirementCountRow.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Game/UI/Windows/TutorialOptionToggle.h"
@@ -303,6 +307,18 @@ private:
         if (auto* row = dynamic_cast<ModuleEntryRow*>(component))
             Require(gameObject, row,
                     {{"iconImage", row->iconImage}, {"nameText", row->nameText}, {"valueText", row->valueText}});
+        if (auto* requirements = dynamic_cast<OperationRequirementsPanel*>(component))
+            Require(gameObject, requirements,
+                    {{"preparationLabel", requirements->preparationLabel},
+                     {"balanceLabel", requirements->balanceLabel},
+                     {"tooltipTween", requirements->tooltipTween},
+                     {"tooltipLabel", requirements->tooltipLabel},
+                     {"tooltipBackground", requirements->tooltipBackground}});
+        if (auto* row = dynamic_cast<RequirementCountRow*>(component))
+            Require(gameObject, row, {{"icon", row->icon}, {"valueLabel", row->valueLabel}});
+        if (auto* row = dynamic_cast<OperationNationRow*>(component))
+            Require(gameObject, row,
+                    {{"flagImage", row->flagImage}, {"nameText", row->nameText}, {"freeText", row->freeText}});
         if (auto* war = dynamic_cast<WarWindow*>(component))
             Require(gameObject, war,
                     {{"firstDeploymentPanel", war->firstDeploymentPanel},
@@ -315,6 +331,9 @@ private:
                      {"secondNameLabel", war->secondNameLabel},
                      {"balanceBar", war->balanceBar},
                      {"balanceLabel", war->balanceLabel},
+                     {"pairTooltip", war->pairTooltip},
+                     {"firstFlagImage2", war->firstFlagImage2},
+                     {"secondFlagImage2", war->secondFlagImage2},
                      {"peaceButton", war->peaceButton},
                      {"peaceTooltip", war->peaceTooltip},
                      {"moduleStatusObject", war->moduleStatusObject},

@@ -5,6 +5,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Nation/WindowCatalog.h"
 #include "Packages/WidgetKit/KitControls.h"
+#include "Packages/WidgetKit/KitTween.h"
 
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/ManagedCasts.h"
@@ -12,6 +13,7 @@
 #include "ScriptingAPI/Events/CallbackEvent.h"
 #include "ScriptingAPI/Events/SerializedListener.h"
 #include "ScriptingAPI/UI/Canvas.h"
+#include "ScriptingAPI/UI/CanvasGroup.h"
 #include "ScriptingAPI/UI/RectTransform.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
 #include "UILibrary/Controls/Button.h"
@@ -126,6 +128,16 @@ VantoEngine::GameObject* Canvas(const char* name)
     gameObject->AddComponent<VantoEngine::UI::CanvasScaler>();
     gameObject->AddComponent<VantoEngine::UI::GraphicRaycaster>();
     return gameObject;
+}
+
+WidgetKit::KitTween* FadedPanel(VantoEngine::GameObject* panel, VantoEngine::Object* target, float seconds,
+                                const char* method)
+{
+    panel->AddComponent<VantoEngine::CanvasGroup>()->set_alpha(0.0f);
+    auto* tween = panel->AddComponent<WidgetKit::KitTween>();
+    tween->duration = seconds;
+    Bind(tween->onFinished, target, method);
+    return tween;
 }
 
 VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* text)

@@ -29,6 +29,7 @@ struct ControlFactoryResources;
 namespace WidgetKit
 {
 class KitToggle;
+class KitTween;
 } // namespace WidgetKit
 
 namespace Game
@@ -70,6 +71,10 @@ template <class Window> Window* WindowRoot(const char* name, VantoEngine::Transf
     Stretch(gameObject);
     return gameObject->AddComponent<Window>();
 }
+// A faded panel: its canvas group (transparent until the tween plays) and the kit tween whose finished
+// notification calls the target's method.
+WidgetKit::KitTween* FadedPanel(VantoEngine::GameObject* panel, VantoEngine::Object* target, float seconds,
+                                const char* method = "OnTweenFinished");
 VantoEngine::UI::Text* Label(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                              const char* text);
 // An empty label in the text colour that lets pointer events through to what lies under it.

@@ -324,6 +324,7 @@ constexpr float kNoticeRowHeight = 28.0f;
 constexpr float kNoticeButtonWidth = 150.0f;
 constexpr float kNoticeButtonHeight = 36.0f;
 constexpr float kUnitRowWidth = 240.0f;
+constexpr float kUnitFreeWidth = 36.0f;
 constexpr VantoEngine::Rect NoticeRect()
 {
     return {(kReferenceWidth - kNoticeWidth) / 2.0f, (kReferenceHeight - kNoticeHeight) / 2.0f, kNoticeWidth,
@@ -384,10 +385,15 @@ constexpr VantoEngine::Color kWarModuleReadyColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr VantoEngine::Color kWarModuleWaitingColour{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr VantoEngine::Color kWarPeaceCooldownColour{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr float kWarSideWidth = 260.0f;
+// The side panel's rows of the nations taking part in the selected operation.
+constexpr int32_t kWarParticipantRows = 3;
 constexpr float kOrderPanelWidth = 316.0f;
 constexpr float kOrderPanelHeight = 230.0f;
 constexpr float kOrderRowHeight = 24.0f;
 constexpr float kOrderIconSize = 24.0f;
+// The requirements panel's breakdown tooltip, before it sizes itself to its text.
+constexpr float kRequirementTooltipWidth = 160.0f;
+constexpr float kRequirementTooltipHeight = 72.0f;
 constexpr VantoEngine::Rect WarWindowRect()
 {
     return {(kReferenceWidth - kWarWindowWidth) / 2.0f, (kReferenceHeight - kWarWindowHeight) / 2.0f, kWarWindowWidth,

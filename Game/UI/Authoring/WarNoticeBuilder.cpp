@@ -65,7 +65,10 @@ UnitItem* UnitRowPrototype(VantoEngine::Transform* parent, VantoEngine::Sprite* 
     item->tooltipSuffixKey = scriptrt::StringNew(Keys::kUnitTooltipSuffixKey);
     item->alertLineKey = scriptrt::StringNew(Keys::kUnitAlertLineKey);
     const float half = Theme::kUnitRowWidth / 2.0f;
-    item->nameText = NoticeLabel("Name", row->get_transform(), {4.0f, 0.0f, half, Theme::kNoticeRowHeight});
+    item->nameText = NoticeLabel("Name", row->get_transform(),
+                                 {4.0f, 0.0f, half - Theme::kUnitFreeWidth - 4.0f, Theme::kNoticeRowHeight});
+    item->freeText = NoticeLabel("Free", row->get_transform(),
+                                 {half - Theme::kUnitFreeWidth, 0.0f, Theme::kUnitFreeWidth, Theme::kNoticeRowHeight});
     item->countText = NoticeLabel("Count", row->get_transform(), {half, 0.0f, half / 2.0f, Theme::kNoticeRowHeight});
     item->pendingText =
         NoticeLabel("Pending", row->get_transform(), {half * 1.5f, 0.0f, half / 2.0f, Theme::kNoticeRowHeight});

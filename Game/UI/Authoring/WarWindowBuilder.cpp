@@ -9,11 +9,15 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Diplomacy/SideStockPanel.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
 #include "Game/UI/Windows/FrontActionRow.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
+#include "Game/UI/Windows/OperationNationRow.h"
 #include "Game/UI/Windows/OperationPictureImage.h"
+#include "Game/UI/Windows/OperationRequirementsPanel.h"
+#include "Game/UI/Windows/RequirementCountRow.h"
 #include "Game/UI/Windows/UnitDeploymentPanel.h"
 #include "Game/UI/Windows/WarMarkerLayer.h"
 #include "Game/UI/Windows/WarModuleWindow.h"
@@ -55,8 +59,64 @@ BonusLineTooltip* BreakdownIcon(const char* name, VantoEngine::Transform* parent
     return tooltip;
 }
 
+// The tooltip of a requirements panel: centred on the canvas (its position is counted from the centre),
+// faded in and out, a background behind its text.
+void RequirementTooltip(OperationRequirementsPanel* panel, VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* tooltip = RectObject("RequirementTooltip", canvas);
+    VantoEngine::RectTransform* rect = RectOf(tooltip);
+    rect->set_anchorMin({0.5f, 0.5f});
+    rect->set_anchorMax({0.5f, 0.5f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_sizeDelta({Theme::kRequirementTooltipWidth, Theme::kRequirementTooltipHeight});
+    panel->tooltipBackground = Panel("Background", tooltip->get_transform(),
+                                     {0.0f, 0.0f, Theme::kRequirementTooltipWidth, Theme::kRequirementTooltipHeight},
+                                     Theme::kWindowColour, sprite);
+    panel->tooltipBackground->set_raycastTarget(false);
+    panel->tooltipLabel =
+        InertLabel("Text", tooltip->get_transform(),
+                   {4.0f, 4.0f, Theme::kRequirementTooltipWidth - 8.0f, Theme::kRequirementTooltipHeight - 8.0f});
+    panel->tooltipTween = FadedPanel(tooltip, panel, Theme::kHoverFadeSeconds, "OnTooltipTweenFinished");
+    tooltip->SetActive(false);
+}
+
+// While an operation prepares: its days and balance points on top, under them the rows of what it asks of
+// the launcher (left) and of the opponent (right).
+OperationRequirementsPanel* RequirementsPanel(VantoEngine::Transform* parent, VantoEngine::Rect rect,
+                                              VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::GameObject* object = RectObject("Requirements", parent);
+    Place(object, rect);
+    auto* panel = object->AddComponent<OperationRequirementsPanel>();
+    const float width = rect.get_width();
+    const float row = Theme::kOrderRowHeight;
+    VantoEngine::GameObject* content = RectObject("Content", object->get_transform());
+    Place(content, {0.0f, rect.get_height() - row, width, row});
+    panel->preparationLabel = InertLabel("Preparation", content->get_transform(), {0.0f, 0.0f, width / 2.0f, row});
+    panel->balanceLabel = InertLabel("Balance", content->get_transform(), {width / 2.0f, 0.0f, width / 2.0f, row});
+    const float column = width / 2.0f;
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        scriptrt::List<RequirementCountRow*>* rows = side == 0 ? panel->launcherRows : panel->opponentRows;
+        for (int32_t i = 0; i < FrontOrderPanel::kRowsPerSide; ++i)
+        {
+            const float y = rect.get_height() - static_cast<float>(i + 2) * row;
+            VantoEngine::UI::Image* icon =
+                Panel(side == 0 ? "LauncherRow" : "OpponentRow", object->get_transform(),
+                      {column * static_cast<float>(side), y, column - 4.0f, row}, Theme::kButtonColour, sprite);
+            auto* countRow = icon->get_gameObject()->AddComponent<RequirementCountRow>();
+            countRow->icon = icon;
+            countRow->valueLabel = InertLabel("Value", icon->get_transform(), {4.0f, 0.0f, column - 8.0f, row});
+            icon->get_gameObject()->SetActive(false);
+            rows->Add(countRow);
+        }
+    }
+    RequirementTooltip(panel, canvas, sprite);
+    return panel;
+}
+
 FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, float x, float y,
-                            VantoEngine::Sprite* sprite)
+                            VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const float width = Theme::kOrderPanelWidth;
     const float height = Theme::kOrderPanelHeight;
@@ -76,6 +136,9 @@ FrontOrderPanel* OrderPanel(const char* name, VantoEngine::Transform* parent, fl
     VantoEngine::GameObject* preparation = RectObject("Preparation", inside);
     Place(preparation, {8.0f, textY - row, width - 16.0f, row});
     panel->preparationObject = preparation;
+    // Reaching down from the preparation row over the area the running operation's rows take.
+    panel->requirementsPanel = RequirementsPanel(
+        preparation->get_transform(), {0.0f, 56.0f - (textY - row), width - 16.0f, textY - 56.0f}, canvas, sprite);
 
     VantoEngine::GameObject* running = RectObject("Running", inside);
     Place(running, {8.0f, 56.0f, width - 16.0f, textY - 64.0f});
@@ -205,6 +268,34 @@ FrontActionWindow* BuildActionWindow(VantoEngine::Transform* canvas, VantoEngine
     return window;
 }
 
+// Under the side's unit rows, above its buttons: one row per nation taking part in the selected
+// operation, cloned from an asleep template (flag, name, free units).
+void BuildParticipantRows(UnitDeploymentPanel* deployment, VantoEngine::Sprite* sprite)
+{
+    VantoEngine::Transform* parent = deployment->get_transform();
+    const float width = Theme::kWarSideWidth;
+    const float row = Theme::kNoticeRowHeight;
+    deployment->nationRowParent =
+        Column("Participants", parent,
+               {0.0f, Theme::kNoticeButtonHeight + 8.0f, width, row * static_cast<float>(Theme::kWarParticipantRows)},
+               {width, row});
+    VantoEngine::GameObject* object = RectObject("ParticipantRow", parent);
+    Place(object, {0.0f, 0.0f, width, row});
+    auto* template_ = object->AddComponent<OperationNationRow>();
+    template_->flagImage = Panel(
+        "Flag", object->get_transform(),
+        {4.0f, (row - Theme::kWarFlagHeight / 2.0f) / 2.0f, Theme::kWarFlagWidth / 2.0f, Theme::kWarFlagHeight / 2.0f},
+        Theme::kTextColour, sprite);
+    template_->flagImage->set_raycastTarget(false);
+    const float nameX = 8.0f + Theme::kWarFlagWidth / 2.0f;
+    template_->nameText =
+        InertLabel("Name", object->get_transform(), {nameX, 0.0f, width - nameX - Theme::kUnitFreeWidth, row});
+    template_->freeText =
+        InertLabel("Free", object->get_transform(), {width - Theme::kUnitFreeWidth, 0.0f, Theme::kUnitFreeWidth, row});
+    deployment->nationRowPrefab = template_;
+    Asleep(object);
+}
+
 // The header above `top`: each side's flag and name at its edge, the title and the balance bar with its
 // signed number between them.
 void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top, VantoEngine::Sprite* sprite)
@@ -223,12 +314,25 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
         Theme::kTextColour, sprite);
     window->secondNameLabel =
         InertLabel("SecondName", panel, {width - 16.0f - side, nameY, side - Theme::kWarFlagWidth - 8.0f, line});
+    // Each side's smaller flag under its name.
+    const float smallY = top + 8.0f;
+    window->firstFlagImage2 =
+        Panel("FirstFlagSmall", panel,
+              {24.0f + Theme::kWarFlagWidth, smallY, Theme::kWarFlagWidth / 2.0f, Theme::kWarFlagHeight / 2.0f},
+              Theme::kTextColour, sprite);
+    window->secondFlagImage2 = Panel("SecondFlagSmall", panel,
+                                     {width - 24.0f - Theme::kWarFlagWidth * 1.5f, smallY, Theme::kWarFlagWidth / 2.0f,
+                                      Theme::kWarFlagHeight / 2.0f},
+                                     Theme::kTextColour, sprite);
+    for (VantoEngine::UI::Image* flag : {window->firstFlagImage2, window->secondFlagImage2})
+        flag->set_raycastTarget(false);
     const float middle = (width - Theme::kOrderPanelWidth) / 2.0f;
     window->titleLabel = InertLabel("Title", panel, {middle, nameY, Theme::kOrderPanelWidth, line});
     const float barWidth = Theme::kOrderPanelWidth - Theme::kWarBalanceLabelWidth;
     VantoEngine::UI::Image* fill = nullptr;
     window->balanceBar = Bar(panel, {middle, top + 16.0f, barWidth, Theme::kWarBalanceBarHeight}, sprite, &fill, true);
     window->balanceBar->GetComponent<VantoEngine::UI::Image>()->set_color(Theme::kWarBalanceTrackColour);
+    window->pairTooltip = window->balanceBar->get_gameObject()->AddComponent<WarPairTooltip>();
     fill->set_color(Theme::kWarBalanceFillColour);
     window->balanceLabel = InertLabel("Balance", panel,
                                       {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
@@ -253,9 +357,11 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
     window->secondDeploymentPanel = BuildDeploymentPanel(
         "SecondDeployment", panel, {width - 16.0f - side, 64.0f, side, height - 80.0f}, canvas, sprite);
     window->secondDeploymentPanel->showFirstSide = false;
+    for (UnitDeploymentPanel* deployment : {window->firstDeploymentPanel, window->secondDeploymentPanel})
+        BuildParticipantRows(deployment, sprite);
     window->firstOrderPanel =
-        OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, sprite);
-    window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, sprite);
+        OrderPanel("FirstOrder", panel, middle, height - 16.0f - Theme::kOrderPanelHeight, canvas, sprite);
+    window->secondOrderPanel = OrderPanel("SecondOrder", panel, middle, 72.0f, canvas, sprite);
 
     const float buttonWidth = Theme::kNoticeButtonWidth;
     const float buttonHeight = Theme::kNoticeButtonHeight;

@@ -10,6 +10,7 @@
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitHoverSource.h"
@@ -91,6 +92,7 @@ void ScreenDriver::Frame()
     UpdateAll<WidgetKit::KitGrid>();
     UpdateAll<HoverTooltipWindow>();
     UpdateAll<ScenarioEventPopup>();
+    UpdateAll<OperationRequirementsPanel>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }

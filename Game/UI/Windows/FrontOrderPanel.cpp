@@ -18,6 +18,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Windows/ActionRequirementRow.h"
+#include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/WarWindow.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -237,9 +238,38 @@ void FrontOrderPanel::ShowRunning()
     FillRequirementRows(order->GetOpponent(), false, otherRequirementRows);
 }
 
+void FrontOrderPanel::ShowRequirements()
+{
+    if (!VantoEngine::IsAlive(requirementsPanel))
+        return;
+    FrontSide* launcher = order->GetLauncher();
+    FrontSide* opponent = order->GetOpponent();
+    requirementsPanel->SetContext(launcher->GetEffectiveController(), opponent->GetEffectiveController(),
+                                  order->GetTargetProvince(), false);
+    if (requirementsPanel->definition != order->GetDefinition())
+        requirementsPanel->SetDefinition(order->GetDefinition());
+    requirementsPanel->ShowContent();
+    const GameSession* session = GameSession::GetCurrent();
+    const WorldIndex* index = session != nullptr ? session->GetWorldIndex() : nullptr;
+    for (const bool forLauncher : {true, false})
+    {
+        const FrontSide* side = forLauncher ? launcher : opponent;
+        scriptrt::List<OperationRequirement*>* requirements = order->GetDefinition()->RequirementsFor(forLauncher);
+        for (int32_t i = 0; index != nullptr && requirements != nullptr && i < requirements->Count(); ++i)
+        {
+            const OperationRequirement* requirement = (*requirements)[i];
+            ForceEntry* entry = side->GetForces()->FindEntryByKey(requirement->itemKey);
+            const OperationAssignment* assignment = entry != nullptr ? entry->FindAssignment(order, false) : nullptr;
+            requirementsPanel->SetCount(forLauncher, index->Find(requirement->itemKey),
+                                        assignment != nullptr ? assignment->committed : 0, requirement->amount);
+        }
+    }
+}
+
 void FrontOrderPanel::ShowPreparation()
 {
     SetActiveIfChanged(preparationObject, true);
+    ShowRequirements();
     OrderPanelSetText(actionTitle, order->GetDefinition()->displayName);
     const float x = order->GetPreparationFraction();
     if (VantoEngine::IsAlive(progressBar))
@@ -386,6 +416,7 @@ SCRIPTRT_CLASS(FrontOrderPanel, "Game.dll", "Game", "FrontOrderPanel", NationCom
     c.AddField("secondCommittedTooltip", &Self::secondCommittedTooltip);
     c.AddField("confirmTextKey", &Self::confirmTextKey);
     c.AddField("requirementRowPrefab", &Self::requirementRowPrefab);
+    c.AddField("requirementsPanel", &Self::requirementsPanel);
     c.AddField("actingIsOwn", &Self::actingIsOwn);
     c.AddMethod<&Self::Construct>(".ctor");
     c.AddMethod<&Self::OnCancel>("OnCancel");

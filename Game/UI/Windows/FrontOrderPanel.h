@@ -25,6 +25,7 @@ namespace Game
 class ActionRequirementRow;
 class FrontSide;
 class OperationRequirement;
+class OperationRequirementsPanel;
 class WarOperation;
 
 // An icon whose tooltip lists a header line and one line per entry, each a text with an icon.
@@ -81,6 +82,8 @@ public:
     BonusLineTooltip* secondCommittedTooltip = nullptr;
     scriptrt::String* confirmTextKey = nullptr;
     ActionRequirementRow* requirementRowPrefab = nullptr;
+    // What the operation asks of both sides while it prepares, with the units committed so far.
+    OperationRequirementsPanel* requirementsPanel = nullptr;
     bool actingIsOwn = true;
     // State.
     scriptrt::String* confirmText = nullptr;
@@ -115,6 +118,7 @@ private:
     void ShowRunning();
     void ShowPreparation();
     void FillBreakdown(BonusLineTooltip* tooltip, Breakdown breakdown, const FrontSide* side, bool attacker);
+    void ShowRequirements();
     void FillRequirementRows(const FrontSide* side, bool acting, scriptrt::List<ActionRequirementRow*>* rows);
 };
 } // namespace Game

@@ -5,11 +5,13 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Definitions/UnitType.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/DisplaySettings.h"
+#include "Game/UI/Windows/OperationNationRow.h"
 #include "Game/UI/Windows/RequirementPanel.h"
 #include "Game/UI/Windows/UnitAmountWindow.h"
 #include "Game/UI/Windows/UnitItem.h"
@@ -175,6 +177,38 @@ void UnitDeploymentPanel::HideAmountWindow()
         amountWindow->Hide();
 }
 
+void UnitDeploymentPanel::OnOperationSelected(WarOperation* operation)
+{
+    if (!VantoEngine::IsAlive(nationRowPrefab) || !VantoEngine::IsAlive(nationRowParent))
+        return;
+    if (nationRows == nullptr)
+        nationRows = scriptrt::List<OperationNationRow*>::New();
+    static const GameList<Nation*> none;
+    const GameList<Nation*>& participants = operation != nullptr ? operation->GetParticipants(showFirstSide) : none;
+    while (nationRows->Count() < static_cast<int32_t>(participants.size()))
+    {
+        auto* row = static_cast<OperationNationRow*>(VantoEngine::Object::Instantiate(nationRowPrefab));
+        VantoEngine::Transform* transform = row->get_transform();
+        transform->SetParent(nationRowParent->get_transform(), false);
+        transform->set_localScale({1.0f, 1.0f, 1.0f});
+        nationRows->Add(row);
+    }
+    const SideForces* side = GetSide();
+    for (int32_t i = 0; i < nationRows->Count(); ++i)
+    {
+        OperationNationRow* row = (*nationRows)[i];
+        if (!VantoEngine::IsAlive(row))
+            continue;
+        const bool shown = i < static_cast<int32_t>(participants.size());
+        SetActiveIfChanged(row->get_gameObject(), shown);
+        if (shown)
+        {
+            Nation* nation = participants[static_cast<size_t>(i)];
+            row->Bind(nation, operation, side != nullptr ? side->GetFreeLentBy(nation) : 0);
+        }
+    }
+}
+
 void UnitDeploymentPanel::RefreshRequirementPanel()
 {
     const FrontSide* record = GetSideRecord();
@@ -205,6 +239,8 @@ SCRIPTRT_CLASS(UnitDeploymentPanel, "Game.dll", "Game", "UnitDeploymentPanel", N
     c.AddField("windowOffset", &Self::windowOffset);
     c.AddField("playerOnlyObject", &Self::playerOnlyObject);
     c.AddField("showFirstSide", &Self::showFirstSide);
+    c.AddField("nationRowPrefab", &Self::nationRowPrefab);
+    c.AddField("nationRowParent", &Self::nationRowParent);
     c.AddMethod<&Self::CommitAll>("CommitAll");
     c.AddMethod<&Self::ShowRequirementResult>("ShowRequirementResult");
 }

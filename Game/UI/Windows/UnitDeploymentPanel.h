@@ -18,12 +18,14 @@ namespace Game
 {
 class ForceEntry;
 class FrontSide;
+class OperationNationRow;
 class RequirementPanel;
 class SideForces;
 class UnitAmountWindow;
 class UnitItem;
 class UnitType;
 class WarFront;
+class WarOperation;
 
 // What the amount window may set for one unit type on the shown side.
 struct UnitRange
@@ -48,8 +50,13 @@ public:
     VantoEngine::Vector3 windowOffset;
     VantoEngine::GameObject* playerOnlyObject = nullptr;
     bool showFirstSide = true;
+    // The rows of the nations taking part in the war window's selected operation (none without the
+    // prefab).
+    OperationNationRow* nationRowPrefab = nullptr;
+    VantoEngine::GameObject* nationRowParent = nullptr;
     // State.
     scriptrt::List<UnitItem*>* items = nullptr;
+    scriptrt::List<OperationNationRow*>* nationRows = nullptr;
     WarFront* link = nullptr;
     bool readOnly = false;
 
@@ -76,6 +83,9 @@ public:
     void SetAllToFraction(float fraction);
     void CommitAll();
     void HideAmountWindow();
+    // One row per nation of the shown side taking part in the operation, with its free units; the rows
+    // past them are hidden, none without an operation.
+    void OnOperationSelected(WarOperation* operation);
     // The shown side's special action, when it has one, in the requirement panel.
     void RefreshRequirementPanel();
     // The player takes the shown side's special action; the outcome comes as a popup.

@@ -54,6 +54,8 @@ void UnitItem::Refresh()
         return;
     if (VantoEngine::IsAlive(countText))
         countText->set_text(ItemDecimal(entry->count));
+    if (VantoEngine::IsAlive(freeText))
+        freeText->set_text(ItemDecimal(entry->count - entry->GetReserved()));
     ShowEntry(*entry);
     if (flashArmed && entry->count > 0 && entry->newUnits)
     {
@@ -207,6 +209,7 @@ SCRIPTRT_CLASS(UnitItem, "Game.dll", "Game", "UnitItem", NationComponent)
     c.AddField("linesKey", &Self::linesKey);
     c.AddField("nameText", &Self::nameText);
     c.AddField("countText", &Self::countText);
+    c.AddField("freeText", &Self::freeText);
     c.AddField("button", &Self::button);
     c.AddField("markerObject", &Self::markerObject);
     c.AddField("flashImage", &Self::flashImage);

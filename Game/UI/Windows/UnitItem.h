@@ -34,6 +34,9 @@ public:
     scriptrt::String* linesKey = nullptr;
     VantoEngine::UI::Text* nameText = nullptr;
     VantoEngine::UI::Text* countText = nullptr;
+    // The side's free units of the type: committed less what operations reserve, negative when they
+    // reserve more.
+    VantoEngine::UI::Text* freeText = nullptr;
     VantoEngine::UI::Button* button = nullptr;
     VantoEngine::GameObject* markerObject = nullptr;
     VantoEngine::UI::Image* flashImage = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
@@ -23,6 +24,8 @@
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Map/MapTooltipTrigger.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/FrontOrderPanel.h"
@@ -123,7 +126,8 @@ void WarWindow::SetLink(WarFront* front)
     Show();
 }
 
-bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage)
+bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
+                         VantoEngine::UI::Image* flagImage2)
 {
     if (!Nation::IsAlive(nation))
     {
@@ -147,7 +151,8 @@ bool WarWindow::ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, Vanto
     }
     else
         SetText(nameLabel, shown->GetDisplayName());
-    SetSprite(flagImage, definition != nullptr ? definition->flagSprite : nullptr);
+    for (VantoEngine::UI::Image* image : {flagImage, flagImage2})
+        SetSprite(image, definition != nullptr ? definition->flagSprite : nullptr);
     return true;
 }
 
@@ -163,15 +168,23 @@ void WarWindow::RefreshContent()
         Hide();
         return;
     }
-    if (!ShowSide(first->GetEffectiveController(), firstNameLabel, firstFlagImage) ||
-        !ShowSide(second->GetEffectiveController(), secondNameLabel, secondFlagImage))
+    if (!ShowSide(first->GetEffectiveController(), firstNameLabel, firstFlagImage, firstFlagImage2) ||
+        !ShowSide(second->GetEffectiveController(), secondNameLabel, secondFlagImage, secondFlagImage2))
         return;
+    if (VantoEngine::IsAlive(pairTooltip))
+        pairTooltip->SetNations(first->GetEffectiveController(), second->GetEffectiveController());
     const float ratio = BalanceRatio(link->GetBalance());
     if (VantoEngine::IsAlive(balanceBar))
         balanceBar->set_value(ratio);
     SetText(balanceLabel, MapTooltipTrigger::FormatSigned(static_cast<int32_t>(std::lround(ratio * 200.0f - 100.0f))));
     SetPanelOrder(firstOrderPanel, first->GetActiveOperation(), true);
     SetPanelOrder(secondOrderPanel, second->GetActiveOperation(), true);
+    // The side panels list who takes part in the first side's operation, else in the second's.
+    WarOperation* selected =
+        first->GetActiveOperation() != nullptr ? first->GetActiveOperation() : second->GetActiveOperation();
+    for (UnitDeploymentPanel* panel : {firstDeploymentPanel, secondDeploymentPanel})
+        if (VantoEngine::IsAlive(panel))
+            panel->OnOperationSelected(selected);
     if (link->IsEnded())
     {
         Hide();
@@ -248,6 +261,25 @@ void WarWindow::UpdateWarModuleStatus()
         moduleStatusTooltip->text = TextTable::LookUp(Keys::kWarModuleBusyKey);
 }
 
+void WarWindow::DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first, const Nation* second) const
+{
+    if (!VantoEngine::IsAlive(panel))
+        return;
+    const War* war = VantoEngine::IsAlive(wars) ? wars->FindWar(first, second) : nullptr;
+    if (war == nullptr)
+    {
+        panel->AddLine(TextTable::LookUp(Keys::kWarPairPeaceKey), nullptr, false);
+        return;
+    }
+    panel->AddLine(TextTable::LookUp(Keys::kWarPairWarKey), nullptr, false);
+    const WarFront* front = war->GetLink();
+    const FrontSide* side = front != nullptr ? front->GetSideOf(first) : nullptr;
+    if (side != nullptr)
+        panel->AddLine(ScreenText::Fill(ScreenText::Chars(TextTable::LookUp(Keys::kWarPairBalanceKey)),
+                                        ScreenText::Chars(MapTooltipTrigger::FormatSigned(front->GetBalanceFor(side)))),
+                       nullptr, false);
+}
+
 void WarWindow::SetPanelOrder(FrontOrderPanel* panel, WarOperation* order, bool show)
 {
     if (!VantoEngine::IsAlive(panel))
@@ -293,11 +325,26 @@ void WarWindow::CloseIfAllowed()
         Hide();
 }
 
+void WarWindow::OnShowing()
+{
+    busy = false;
+    if (IsShown())
+        return; // another front in the shown window: the war music plays on
+    FloatSettings* settings = FloatSettings::GetInstance();
+    settings->SetNormalMusicAllowed(false);
+    settings->PlayMusic(settings->GetWarMusic());
+}
+
 void WarWindow::OnHiding()
 {
     busy = false;
     setUpPending = false;
     HideAmountWindows();
+    if (!IsShown())
+        return;
+    FloatSettings* settings = FloatSettings::GetInstance();
+    settings->SetNormalMusicAllowed(true);
+    settings->PlayMusic(settings->GetNormalMusic());
 }
 
 void WarWindow::OpenActions()
@@ -376,6 +423,9 @@ SCRIPTRT_CLASS(WarWindow, "Game.dll", "Game", "WarWindow", GameWindowBase)
     c.AddField("secondFlagImage", &Self::secondFlagImage);
     c.AddField("balanceBar", &Self::balanceBar);
     c.AddField("balanceLabel", &Self::balanceLabel);
+    c.AddField("pairTooltip", &Self::pairTooltip);
+    c.AddField("firstFlagImage2", &Self::firstFlagImage2);
+    c.AddField("secondFlagImage2", &Self::secondFlagImage2);
     c.AddField("moduleStatusObject", &Self::moduleStatusObject);
     c.AddField("moduleStatusGraphic", &Self::moduleStatusGraphic);
     c.AddField("moduleStatusTooltip", &Self::moduleStatusTooltip);

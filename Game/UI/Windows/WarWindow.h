@@ -6,8 +6,8 @@
 // button with the days until both sides may negotiate, and the player's war-module status when the
 // player leads the first side. Locked while a window in front of it decides (the deployment panels are
 // then read-only and their amount windows closed); busy while an operation's outcome popup is up. While
-// locked, busy or with the front action window open its buttons do nothing. It holds its panel registry
-// slot.
+// locked, busy or with the front action window open its buttons do nothing. While it shows, the war
+// music plays instead of the normal music. It holds its panel registry slot.
 
 #include <cstdint>
 
@@ -33,10 +33,13 @@ class FrontOrderPanel;
 class FrontSide;
 class LineTooltip;
 class Nation;
+class TooltipPanel;
 class TooltipText;
 class UnitDeploymentPanel;
 class War;
 class WarFront;
+class WarManager;
+class WarPairTooltip;
 class WarOperation;
 
 // A key and a count, one line of a count tooltip.
@@ -58,6 +61,10 @@ public:
     VantoEngine::UI::Image* secondFlagImage = nullptr;
     VantoEngine::UI::Slider* balanceBar = nullptr;
     VantoEngine::UI::Text* balanceLabel = nullptr;
+    // The balance bar's tooltip: what stands between the two sides' controllers.
+    WarPairTooltip* pairTooltip = nullptr;
+    VantoEngine::UI::Image* firstFlagImage2 = nullptr;
+    VantoEngine::UI::Image* secondFlagImage2 = nullptr;
     VantoEngine::GameObject* moduleStatusObject = nullptr;
     VantoEngine::UI::Graphic* moduleStatusGraphic = nullptr;
     TooltipText* moduleStatusTooltip = nullptr;
@@ -88,6 +95,8 @@ public:
 
     void RegisterWithPanelManager() override;
     void RefreshContent() override;
+    // The war music while it shows, the normal music again once it hides.
+    void OnShowing() override;
     void OnHiding() override;
 
     // Shows the window over the front, setting it up again only for another front or a hidden window.
@@ -116,9 +125,13 @@ public:
 
     // The name and flags of the side's controller, or its bloc's leader in its place (a campaign's rebels
     // by the campaign's name and first province); hides the window and is false for a nation gone.
-    bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage);
+    bool ShowSide(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
+                  VantoEngine::UI::Image* flagImage2);
     void UpdatePeaceButton();
     void UpdateWarModuleStatus();
+    // The tooltip lines of a pair of nations: at peace, or at war with the balance of their front seen
+    // from the first.
+    void DescribePair(TooltipPanel* panel, WarManager* wars, const Nation* first, const Nation* second) const;
     // The front's balance (−100..100) as the bar's 0..1.
     static float BalanceRatio(int32_t balance);
     // Whether the war is a secession's or a rebellion's: no peace button, no module status, no actions.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
@@ -15,16 +16,24 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
+#include "Game/Diplomacy/Wars/WarOperation.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
+#include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/ArmyModule.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/LineTooltip.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
+#include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
+#include "Game/UI/Hud/WarPairTooltip.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
+#include "Game/UI/Windows/OperationNationRow.h"
+#include "Game/UI/Windows/UnitDeploymentPanel.h"
+#include "Game/UI/Windows/UnitItem.h"
 #include "Game/UI/Windows/WarWindow.h"
+#include "ScriptingAPI/Audio/AudioClip.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Controls/Button.h"
 #include "UILibrary/Controls/Slider.h"
@@ -43,6 +52,7 @@ using wartests::War;
 using wartests::WarFront;
 
 constexpr const char* kWarPanel = "MainCanvas(Clone)/WarWindow/Root/Panel/";
+std::vector<std::string> ShownTooltip(Game::TooltipPanel* panel);
 
 class WarWindowTest : public warhudtestsupport::WarHudTest
 {
@@ -222,7 +232,11 @@ TEST_F(WarWindowTest, TheArmyStatusIsTheFirstSidesBlocLeadersReadyRestingOrBusy)
     ArmyModule* army = PlayerArmy();
     army->SetActive(true);
     army->cooldown = 0;
+    // The front opened the window when it began to fight, before the army was switched on.
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(front, Window()->GetLink());
     Window()->ShowLink(front);
+    Window()->RefreshContent();
     const FrontSide* first = front->GetFirstSide();
     ASSERT_TRUE(first->GetEffectiveController() == N(3) || first->GetEffectiveController() == N(1));
     EXPECT_EQ(Utf8(N(1)->GetDisplayName()), Text(Window()->firstNameLabel)) << "the member's side shows its leader";
@@ -308,6 +322,157 @@ TEST_F(WarWindowTest, TheFrontScreenHooksReachTheShownWindowOnItsOwnFrontOnly)
     Window()->Hide();
     EXPECT_FALSE(hooks.isFrontScreenShown());
     EXPECT_EQ(nullptr, hooks.warWindowLink());
+}
+
+TEST_F(WarWindowTest, AFrontOfThePlayersWarOpensTheWindowWhenItFightsAndTheCloseHookPutsItAway)
+{
+    MakeWarWorld(3);
+    StartHudOnWorld();
+    wars->battleTypes->Add(StillBattle());
+    War* others = wars->StartWar(N(2), N(0), false, true);
+    Fighting(others);
+    EXPECT_FALSE(Window()->IsShown()) << "a war without the player opens nothing";
+    war = wars->StartWar(N(1), N(0), false, true);
+    front = war->CreateLink(0);
+    front->Start();
+    EXPECT_FALSE(Window()->IsShown()) << "not while the armies gather";
+    while (front->GetState() == FrontState::Mobilising)
+        NextDay();
+    ASSERT_TRUE(Window()->IsShown());
+    EXPECT_EQ(front, Window()->GetLink());
+    Game::WarManager::Screens.closeFrontScreen();
+    EXPECT_FALSE(Window()->IsShown());
+}
+
+TEST_F(WarWindowTest, TheWarMusicPlaysWhileTheWindowShowsAndTheNormalMusicOnceItHides)
+{
+    MakeWarWorld(3);
+    StartHudOnWorld();
+    wars->battleTypes->Add(StillBattle());
+    Game::FloatSettings* settings = Game::FloatSettings::GetInstance();
+    const auto clip = []
+    { return static_cast<VantoEngine::AudioClip*>(scriptrt::ObjectNew(VantoEngine::AudioClip::StaticClass())); };
+    settings->warMusic = clip();
+    settings->normalMusic = clip();
+    war = wars->StartWar(N(1), N(0), false, true);
+    front = Fighting(war);
+    ASSERT_TRUE(Window()->IsShown());
+    EXPECT_EQ(settings->warMusic, settings->GetCurrentMusic());
+    EXPECT_FALSE(settings->IsNormalMusicAllowed());
+
+    settings->currentMusic = nullptr;
+    Window()->ShowLink(Fighting(wars->StartWar(N(1), N(2), false, true)));
+    EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "another front in the shown window keeps the music playing";
+
+    m_Driver->Frames(2);
+    TapWar("Close");
+    ASSERT_FALSE(Window()->IsShown());
+    EXPECT_EQ(settings->normalMusic, settings->GetCurrentMusic());
+    EXPECT_TRUE(settings->IsNormalMusicAllowed());
+    settings->currentMusic = nullptr;
+    Window()->Hide();
+    EXPECT_EQ(nullptr, settings->GetCurrentMusic()) << "hiding a hidden window switches nothing";
+}
+
+TEST_F(WarWindowTest, SidePanelsShowFreeUnitsSignedAndTheOperationsNationsWithFreeUnitsClampedToZero)
+{
+    StartFront();
+    Game::WarOperationDefinition* raid = Game::WarOperationDefinition::New("raid", 10);
+    raid->launcherRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+    raid->opponentRequirements->Add(Game::OperationRequirement::New("infantry", 4, 1));
+    wars->operations->Add(raid);
+    Game::ForceEntry* own = front->GetFirstSide()->GetForces()->FindEntry(infantry);
+    own->Commit(6);
+    Game::ForceEntry* other = front->GetSecondSide()->GetForces()->FindEntry(infantry);
+    other->Commit(6);
+    Game::WarOperation* operation = front->GetFirstSide()->LaunchOperation(raid);
+    ASSERT_NE(nullptr, operation);
+    while (!operation->IsStarted())
+        operation->DailyStep();
+    const auto item = [&](Game::UnitDeploymentPanel* panel)
+    {
+        for (int32_t i = 0; i < panel->items->Count(); ++i)
+            if ((*panel->items)[i]->unitType == infantry)
+                return (*panel->items)[i];
+        return static_cast<Game::UnitItem*>(nullptr);
+    };
+    const auto rows = [](Game::UnitDeploymentPanel* panel)
+    {
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (int32_t i = 0; panel->nationRows != nullptr && i < panel->nationRows->Count(); ++i)
+            if (Game::OperationNationRow* row = (*panel->nationRows)[i]; row->get_gameObject()->get_activeSelf())
+                shown.emplace_back(Utf8(row->nameText->get_text()), Utf8(row->freeText->get_text()));
+        return shown;
+    };
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    const std::string player = Utf8(N(1)->GetDisplayName());
+    const std::string enemy = Utf8(N(0)->GetDisplayName());
+    struct Case
+    {
+        int32_t count; // of the first side's infantry, 4 of them reserved
+        const char* freeText;
+        const char* nationFree;
+    };
+    for (const Case& c : {Case{6, "2", "2"}, Case{3, "-1", "0"}})
+    {
+        own->count = c.count;
+        Window()->RefreshContent();
+        Window()->firstDeploymentPanel->Refresh();
+        ASSERT_NE(nullptr, item(Window()->firstDeploymentPanel));
+        EXPECT_EQ(c.freeText, Text(item(Window()->firstDeploymentPanel)->freeText)) << c.count;
+        EXPECT_EQ((Rows{{player, c.nationFree}}), rows(Window()->firstDeploymentPanel)) << c.count;
+        // The enemy lends all its side holds: its row has the side's free units.
+        EXPECT_EQ((Rows{{enemy, std::to_string(other->GetAvailable())}}), rows(Window()->secondDeploymentPanel))
+            << c.count;
+    }
+
+    operation->Withdraw();
+    Window()->RefreshContent();
+    EXPECT_TRUE(rows(Window()->firstDeploymentPanel).empty()) << "no operation, no nation rows";
+    ASSERT_EQ(1, Window()->firstDeploymentPanel->nationRows->Count()) << "the surplus row is hidden, not destroyed";
+}
+
+TEST_F(WarWindowTest, APairTooltipShowsPeaceOrTheWarWithTheFirstNationsBalance)
+{
+    StartFront();
+    Game::GameSession::GetCurrent()->SetWarManager(wars);
+    front->SetBalance(40);
+    Game::TooltipPanel* panel = m_Hud.panels->GetTooltipPanel();
+    ASSERT_NE(nullptr, panel);
+    Game::WarPairTooltip* tooltip = Window()->pairTooltip;
+    ASSERT_NE(nullptr, tooltip);
+    Window()->RefreshContent();
+    EXPECT_EQ(N(1), tooltip->firstNation) << "the balance bar's tooltip is over the two sides";
+    EXPECT_EQ(N(0), tooltip->secondNation);
+    const auto text = [](const char* key) { return Utf8(Game::TextTable::LookUp(key)); };
+    const auto balance = [&](const char* value)
+    {
+        return Utf8(
+            Game::ScreenText::Fill(Game::ScreenText::Chars(Game::TextTable::LookUp(Game::Keys::kWarPairBalanceKey)),
+                                   Game::ScreenText::Utf16(value)));
+    };
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        int32_t first;
+        int32_t second;
+        Lines shown;
+    };
+    for (const Case& c : {Case{1, 0, {text(Game::Keys::kWarPairWarKey), balance("+40")}},
+                          Case{0, 1, {text(Game::Keys::kWarPairWarKey), balance("-40")}},
+                          Case{1, 2, {text(Game::Keys::kWarPairPeaceKey)}}})
+    {
+        tooltip->SetNations(N(c.first), N(c.second));
+        EXPECT_TRUE(tooltip->FillTooltip());
+        EXPECT_EQ(c.shown, ShownTooltip(panel)) << c.first << " and " << c.second;
+    }
+    panel->Clear();
+    tooltip->SetNations(N(1), nullptr);
+    EXPECT_TRUE(tooltip->FillTooltip()) << "a missing nation answers with nothing shown";
+    EXPECT_TRUE(ShownTooltip(panel).empty());
+    tooltip->SetNations(N(1), N(0));
+    tooltip->SetEnabled(false);
+    EXPECT_FALSE(tooltip->FillTooltip());
 }
 
 TEST_F(WarWindowTest, CountLinesGiveTheKeysTextAndTheCountSignedWhenPositive)
