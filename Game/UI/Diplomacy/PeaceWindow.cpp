@@ -7,6 +7,7 @@
 #include "Game/Diplomacy/Wars/Actions/WarActionFacts.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
@@ -52,6 +53,11 @@ ModalBackdrop* PeaceBackdrop()
     PanelManager* panels = PanelManager::GetInstance();
     ModalBackdrop* backdrop = VantoEngine::IsAlive(panels) ? panels->GetModalBackdrop() : nullptr;
     return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
+}
+
+void PeaceWarEnded(scriptrt::ManagedObject* listener, War* war)
+{
+    static_cast<PeaceWindow*>(listener)->OnWarEnded(war);
 }
 
 // "-40%": the integer text of the value in the percent format.
@@ -274,6 +280,7 @@ void PeaceWindow::OnShowing()
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
+    FollowWarEnds(true);
 }
 
 void PeaceWindow::OnHiding()
@@ -281,6 +288,33 @@ void PeaceWindow::OnHiding()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Close();
     warWindowWasShown = false;
+    FollowWarEnds(false);
+}
+
+void PeaceWindow::OnDestroy()
+{
+    FollowWarEnds(false);
+    GameWindowBase::OnDestroy();
+}
+
+void PeaceWindow::FollowWarEnds(bool on)
+{
+    if (boundWars != nullptr)
+        boundWars->WarEnded.Remove(this, &PeaceWarEnded);
+    boundWars = nullptr;
+    const War* war = on && negotiation != nullptr ? negotiation->GetWar() : nullptr;
+    if (WarManager* manager = war != nullptr ? war->GetManager() : nullptr)
+    {
+        boundWars = manager;
+        manager->WarEnded.Add(this, &PeaceWarEnded);
+    }
+}
+
+void PeaceWindow::OnWarEnded(War* war)
+{
+    // Only the open talks close: during a province pick the pick window serves the talks.
+    if (negotiation != nullptr && war == negotiation->GetWar() && IsShown())
+        Hide();
 }
 
 SCRIPTRT_CLASS(PeaceWindow, "Game.dll", "Game", "PeaceWindow", GameWindowBase)
