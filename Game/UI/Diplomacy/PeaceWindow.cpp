@@ -13,6 +13,7 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
+#include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -312,8 +313,13 @@ void PeaceWindow::FollowWarEnds(bool on)
 
 void PeaceWindow::OnWarEnded(War* war)
 {
-    // Only the open talks close: during a province pick the pick window serves the talks.
-    if (negotiation != nullptr && war == negotiation->GetWar() && IsShown())
+    if (negotiation == nullptr || war != negotiation->GetWar())
+        return;
+    // A load in place ends every war, a running province pick's too: the pick gives back the map and
+    // the clock first.
+    if (ProvincePickWindow* pick = ProvincePickWindow::Find(); pick != nullptr && pick->IsShown())
+        pick->OnDoneClicked();
+    if (IsShown())
         Hide();
 }
 

@@ -564,4 +564,24 @@ TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
     EXPECT_FALSE(Peace()->IsShown());
     EXPECT_EQ(0, BackdropCount());
 }
+// A game loaded in place ends every war first, the one whose provinces the player is picking too.
+TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    ASSERT_TRUE(warClock->IsPaused());
+
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+}
 } // namespace peacewindowtests
