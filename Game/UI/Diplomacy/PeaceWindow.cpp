@@ -7,11 +7,13 @@
 #include "Game/Diplomacy/Wars/Actions/WarActionFacts.h"
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
+#include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Diplomacy/Wars/WarSideRecord.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/UI/Diplomacy/PeaceOfferKindTab.h"
+#include "Game/UI/Diplomacy/ProvincePickWindow.h"
 #include "Game/UI/Diplomacy/TooltipText.h"
 #include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -52,6 +54,11 @@ ModalBackdrop* PeaceBackdrop()
     PanelManager* panels = PanelManager::GetInstance();
     ModalBackdrop* backdrop = VantoEngine::IsAlive(panels) ? panels->GetModalBackdrop() : nullptr;
     return VantoEngine::IsAlive(backdrop) ? backdrop : nullptr;
+}
+
+void PeaceWarEnded(scriptrt::ManagedObject* listener, War* war)
+{
+    static_cast<PeaceWindow*>(listener)->OnWarEnded(war);
 }
 
 // "-40%": the integer text of the value in the percent format.
@@ -274,6 +281,7 @@ void PeaceWindow::OnShowing()
     warWindowPutAway = false;
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Open();
+    FollowWarEnds(true);
 }
 
 void PeaceWindow::OnHiding()
@@ -281,6 +289,38 @@ void PeaceWindow::OnHiding()
     if (ModalBackdrop* backdrop = PeaceBackdrop())
         backdrop->Close();
     warWindowWasShown = false;
+    FollowWarEnds(false);
+}
+
+void PeaceWindow::OnDestroy()
+{
+    FollowWarEnds(false);
+    GameWindowBase::OnDestroy();
+}
+
+void PeaceWindow::FollowWarEnds(bool on)
+{
+    if (boundWars != nullptr)
+        boundWars->WarEnded.Remove(this, &PeaceWarEnded);
+    boundWars = nullptr;
+    const War* war = on && negotiation != nullptr ? negotiation->GetWar() : nullptr;
+    if (WarManager* manager = war != nullptr ? war->GetManager() : nullptr)
+    {
+        boundWars = manager;
+        manager->WarEnded.Add(this, &PeaceWarEnded);
+    }
+}
+
+void PeaceWindow::OnWarEnded(War* war)
+{
+    if (negotiation == nullptr || war != negotiation->GetWar())
+        return;
+    // A load in place ends every war, a running province pick's too: the pick gives back the map and
+    // the clock first.
+    if (ProvincePickWindow* pick = ProvincePickWindow::Find(); pick != nullptr && pick->IsShown())
+        pick->OnDoneClicked();
+    if (IsShown())
+        Hide();
 }
 
 SCRIPTRT_CLASS(PeaceWindow, "Game.dll", "Game", "PeaceWindow", GameWindowBase)

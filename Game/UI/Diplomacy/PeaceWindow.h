@@ -6,7 +6,8 @@
 // player edits and proposes the record of the player's side, or reads the other side's proposal and
 // accepts or rejects it; a received proposal cannot be edited. Every change is one call on the record.
 // While shown it keeps the shared modal backdrop open; opened from the war window it returns there when
-// the player walks away from the talks. It holds its panel registry slot. Main thread only.
+// the player walks away from the talks, and it closes when its war ends. It holds its panel registry slot. Main thread
+// only.
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ namespace Game
 {
 class PeaceOfferKindTab;
 class TooltipText;
+class War;
+class WarManager;
 class WarSideRecord;
 
 class PeaceWindow : public GameWindowBase
@@ -73,12 +76,15 @@ public:
     bool warWindowWasShown = false;
     // The war window was put away for these talks just before they open (it hides at once).
     bool warWindowPutAway = false;
+    // Whose war ends is followed while shown: talks over a war that is over close.
+    WarManager* boundWars = nullptr;
 
     void Construct();
     void RegisterWithPanelManager() override;
     void OnStart() override;
     void OnShowing() override;
     void OnHiding() override;
+    void OnDestroy() override;
     void RefreshContent() override;
 
     // The registry's peace window, or null.
@@ -106,11 +112,13 @@ public:
     // The player must accept a received proposal: the war's front is in a stalemate or the player's side
     // is below -99. A war without a front never forces.
     bool MustAccept();
+    void OnWarEnded(War* war);
 
 private:
     void Open(WarSideRecord* record, bool proposal);
     void RefreshDisplay();
     void RefreshBalance();
+    void FollowWarEnds(bool on);
     void ShowNation(Nation* nation, VantoEngine::UI::Text* nameLabel, VantoEngine::UI::Image* flagImage,
                     VantoEngine::UI::Text* valueLabel);
 };

@@ -539,4 +539,49 @@ TEST_F(PeaceWindowTest, WhitePeaceProposedFromTheWarWindowWaitsForTheAnswer)
     own->Accept();
     EXPECT_EQ(0, static_cast<int32_t>(std::count(wars->GetWars().begin(), wars->GetWars().end(), war)));
 }
+
+// The computer answers on its day step while the player looks at the waiting talks: the war is over, and
+// talks over it would offer a Reject that goes nowhere.
+TEST_F(PeaceWindowTest, TalksOpenWhenTheirWarEndsCloseAndLowerTheBackdrop)
+{
+    StartTalks();
+    War* other = wars->StartWar(N(1), N(2), false, true);
+    ASSERT_NE(nullptr, other);
+    OpenFromWarWindow();
+    TapPeace("Confirm");
+    ASSERT_EQ(WarSideRecord::kProposed, own->GetProposalState());
+    Peace()->ShowOwnNegotiation(own);
+    m_Driver->Frames(2);
+    ASSERT_TRUE(Peace()->IsShown());
+    ASSERT_EQ(1, BackdropCount());
+
+    other->Finish(false, false);
+    wars->EndWar(other);
+    EXPECT_TRUE(Peace()->IsShown()) << "another war's end leaves the talks alone";
+
+    own->Accept();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+}
+// A game loaded in place ends every war first, the one whose provinces the player is picking too.
+TEST_F(PeaceWindowTest, ALoadDuringAProvincePickEndsThePickAndTheTalks)
+{
+    StartTalks();
+    OpenFromWarWindow();
+    const int32_t mode = Game::MapModeController::GetCurrent()->GetMode();
+    TapPeace("Tabs/Demands");
+    TapRow(Demands(), cede);
+    ASSERT_TRUE(Pick()->IsShown());
+    ASSERT_TRUE(warClock->IsPaused());
+
+    wars->ClearWars();
+    m_Driver->Frames(2);
+    EXPECT_FALSE(Pick()->IsShown());
+    EXPECT_FALSE(Peace()->IsShown());
+    EXPECT_EQ(0, BackdropCount());
+    EXPECT_EQ(mode, Game::MapModeController::GetCurrent()->GetMode());
+    EXPECT_EQ(PeaceTermSection::kNoPick, Demands()->GetPickMode());
+    EXPECT_FALSE(warClock->IsPaused()) << "the clock ran before the pick";
+}
 } // namespace peacewindowtests
