@@ -30,14 +30,13 @@ WidgetKit::KitLabel* TutorialText(const char* name, VantoEngine::Transform* pare
     return text->get_gameObject()->AddComponent<WidgetKit::KitLabel>();
 }
 
-VantoEngine::GameObject* PageButton(const char* name, VantoEngine::Transform* panel, float x, TutorialWindow* window,
-                                    const char* method, VantoEngine::Sprite* sprite)
+VantoEngine::GameObject* PageButton(const char* name, const char* captionKey, VantoEngine::Transform* panel, float x,
+                                    TutorialWindow* window, const char* method, VantoEngine::Sprite* sprite)
 {
-    VantoEngine::UI::Button* button = PushButton(
-        name, panel, {x, 12.0f, Theme::kTutorialButtonWidth, Theme::kTutorialButtonHeight}, Theme::kButtonColour);
-    button->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    Bind(button, window, method);
-    return button->get_gameObject();
+    return CaptionedButton(name, captionKey, panel,
+                           {x, 12.0f, Theme::kTutorialButtonWidth, Theme::kTutorialButtonHeight}, window, method,
+                           sprite)
+        ->get_gameObject();
 }
 } // namespace
 
@@ -77,9 +76,10 @@ void HudBuilder::BuildTutorialWindow(VantoEngine::Transform* canvas, VantoEngine
     bar->AddComponent<VantoEngine::UI::Scrollbar>();
     window->scrollBar = bar->AddComponent<WidgetKit::KitScrollBar>();
 
-    window->previousButton = PageButton("Previous", panel, 16.0f, window, "ShowPreviousPage", sprite);
-    window->nextButton =
-        PageButton("Next", panel, width - 16.0f - Theme::kTutorialButtonWidth, window, "ShowNextPage", sprite);
+    window->previousButton =
+        PageButton("Previous", "tutorial.previous", panel, 16.0f, window, "ShowPreviousPage", sprite);
+    window->nextButton = PageButton("Next", "tutorial.next", panel, width - 16.0f - Theme::kTutorialButtonWidth, window,
+                                    "ShowNextPage", sprite);
     window->pageLabel = TutorialText("Page", panel,
                                      {(width - Theme::kTutorialButtonWidth) / 2.0f, 12.0f, Theme::kTutorialButtonWidth,
                                       Theme::kTutorialButtonHeight});

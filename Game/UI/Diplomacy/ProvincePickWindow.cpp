@@ -130,7 +130,7 @@ void ProvincePickWindow::OnShowing()
 {
     if (ModalBackdrop* backdrop = PickBackdrop())
         backdrop->Close();
-    wasPaused = PickWindowClock::Hold();
+    wasPaused = PickWindowClock::Hold(*this);
     if (VantoEngine::IsAlive(listObject))
         listObject->SetActive(false);
 }
@@ -139,7 +139,7 @@ void ProvincePickWindow::OnHiding()
 {
     if (ModalBackdrop* backdrop = PickBackdrop())
         backdrop->Open();
-    PickWindowClock::Release(wasPaused);
+    PickWindowClock::Release(*this, wasPaused);
 }
 
 void ProvincePickWindow::OnDoneClicked()

@@ -16,6 +16,7 @@
 #include "Game/UI/Foundation/ScreenText.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Foundation/WindowQueue.h"
+#include "Game/UI/Hud/TimeControlBar.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
@@ -117,8 +118,20 @@ scriptrt::Enumerator GameWindowBase::StartRoutine()
     }
 }
 
+void GameWindowBase::HoldTimeButtons()
+{
+    TimeControlBar::TakeButtonsHold(holdsTimeButtons);
+}
+
+void GameWindowBase::ReleaseTimeButtons()
+{
+    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
+}
+
 void GameWindowBase::OnDestroy()
 {
+    // Gone while it stops the game, it gives the time bar back.
+    ReleaseTimeButtons();
     GameSession* session = GameSession::GetCurrent();
     if (session != nullptr && VantoEngine::IsAlive(session->GetClock()))
         session->GetClock()->RemoveFromTimeGroup(this, kTimeGroupId);

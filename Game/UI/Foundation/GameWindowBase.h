@@ -67,6 +67,8 @@ public:
     bool wasPausedAtShow = false;
     scriptrt::TypedArray<VantoEngine::UI::ScrollRect*>* scrollViews = nullptr;
     bool registered = false;
+    // The window holds the time bar's buttons off (while it stops the game); given back on destroy.
+    bool holdsTimeButtons = false;
 
     // Engine messages.
     void Awake() { Wake(); }
@@ -107,6 +109,9 @@ public:
     Nation* GetDisplayedNation();
     Nation* GetPlayerNation();
     bool ResumesOnClose() const { return pausesGame && !wasPausedAtShow; }
+    // The window's one hold on the time bar's buttons, taken and given back at most once each.
+    void HoldTimeButtons();
+    void ReleaseTimeButtons();
 
     int32_t GetQueueMode() const { return queueMode; }
     int32_t GetCanvasLayer() const { return canvasLayer; }

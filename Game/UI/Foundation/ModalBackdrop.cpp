@@ -3,7 +3,6 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
-#include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Nation/HudCounterButton.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -31,6 +30,7 @@ void ModalBackdrop::OnHiding()
 {
     if (HudCounterButton* button = HudCounterButton::GetInstance())
         button->SetInteractable(true);
+    ReleaseTimeButtons();
 }
 
 void ModalBackdrop::BeforeOpen()
@@ -70,8 +70,8 @@ bool ModalBackdrop::OpenForWindow(GameWindowBase* window)
     ++openCount;
     if (!IsShown())
         ShowWithCallback(nullptr);
-    if (TimeControlBar* bar = TimeControlBar::GetInstance())
-        bar->SetButtonsEnabled(false);
+    // Held until the backdrop hides, beside the window's own hold.
+    HoldTimeButtons();
     return true;
 }
 

@@ -153,19 +153,24 @@ void WindowQueue::NotifyWindowHidden(GameWindowBase* window)
         OnWindowClosed();
 }
 
-void WindowQueue::PauseFor()
+void WindowQueue::OnDestroy()
 {
-    QueueClock().Pause();
-    if (TimeControlBar* bar = TimeControlBar::GetInstance())
-        bar->SetButtonsEnabled(false);
+    // Gone with a pausing window or message up, the queue gives the time bar back.
+    TimeControlBar::GiveButtonsHold(windowHoldsTimeButtons);
+    TimeControlBar::GiveButtonsHold(messageHoldsTimeButtons);
 }
 
-void WindowQueue::ResumeAfter(bool resume)
+void WindowQueue::PauseFor(bool& holdsTimeButtons)
+{
+    QueueClock().Pause();
+    TimeControlBar::TakeButtonsHold(holdsTimeButtons);
+}
+
+void WindowQueue::ResumeAfter(bool resume, bool& holdsTimeButtons)
 {
     if (resume)
         QueueClock().Resume();
-    if (TimeControlBar* bar = TimeControlBar::GetInstance())
-        bar->SetButtonsEnabled(true);
+    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
 void WindowQueue::ShowNextWindow()
@@ -182,7 +187,7 @@ void WindowQueue::ShowNextWindow()
         currentOpenedBackdrop = false;
         if (window->GetQueueMode() != 0 && window->GetPausesGame())
         {
-            PauseFor();
+            PauseFor(windowHoldsTimeButtons);
             if (ModalBackdrop* backdrop = QueueBackdrop())
                 currentOpenedBackdrop = backdrop->OpenForWindow(window);
         }
@@ -196,7 +201,7 @@ void WindowQueue::OnWindowClosed()
         return;
     GameWindowBase* closed = current;
     const bool alive = VantoEngine::IsAlive(closed);
-    ResumeAfter(alive && closed->ResumesOnClose());
+    ResumeAfter(alive && closed->ResumesOnClose(), windowHoldsTimeButtons);
     if (alive && closed->GetPausesGame() && currentOpenedBackdrop)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();
@@ -223,7 +228,7 @@ void WindowQueue::ShowNextMessage()
     currentMessage = message;
     if (message->pausesGame != 0)
     {
-        PauseFor();
+        PauseFor(messageHoldsTimeButtons);
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Open();
     }
@@ -234,7 +239,7 @@ void WindowQueue::OnMessageClosed()
     PopupMessage* message = currentMessage;
     if (message == nullptr)
         return;
-    ResumeAfter(message->ShouldResumeClock());
+    ResumeAfter(message->ShouldResumeClock(), messageHoldsTimeButtons);
     if (message->pausesGame != 0)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();
@@ -399,5 +404,6 @@ SCRIPTRT_CLASS(WindowQueue, "Game.dll", "Game", "WindowQueue", VantoEngine::Nova
     c.AddMethod<&WindowQueue::Awake>("Awake");
     c.AddMethod<&WindowQueue::Start>("Start");
     c.AddMethod<&WindowQueue::Update>("Update");
+    c.AddMethod<&WindowQueue::OnDestroy>("OnDestroy");
 }
 } // namespace Game

@@ -35,11 +35,15 @@ public:
     // Whether showing the current window opened the backdrop (only three windows do), so that its
     // close closes exactly what it opened.
     bool currentOpenedBackdrop = false;
+    // The current window's and the current message's holds on the time bar's buttons (when they pause).
+    bool windowHoldsTimeButtons = false;
+    bool messageHoldsTimeButtons = false;
 
     // Engine messages.
     void Awake();
     void Start();
     void Update();
+    void OnDestroy();
 
     void AddWindow(GameWindowBase* window);
     void AddMessage(PopupMessage* message);
@@ -78,8 +82,8 @@ public:
 
 private:
     void EnsureLines();
-    void PauseFor();
-    void ResumeAfter(bool resume);
+    void PauseFor(bool& holdsTimeButtons);
+    void ResumeAfter(bool resume, bool& holdsTimeButtons);
     WindowCloseCallback* WindowClosedCallback();
     WindowCloseCallback* MessageClosedCallback();
     static void WindowClosed(WindowQueue* queue) { queue->OnWindowClosed(); }

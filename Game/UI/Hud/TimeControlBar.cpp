@@ -145,6 +145,31 @@ void TimeControlBar::SetButtonsEnabled(bool enabled)
                 button->set_enabled(enabled);
 }
 
+void TimeControlBar::TakeButtonsHold(bool& held)
+{
+    if (held)
+        return;
+    held = true;
+    if (TimeControlBar* bar = GetInstance())
+    {
+        ++bar->m_ButtonHolds;
+        bar->SetButtonsEnabled(false);
+    }
+}
+
+void TimeControlBar::GiveButtonsHold(bool& held)
+{
+    if (!held)
+        return;
+    held = false;
+    // A hold taken on a bar since gone is given back to nobody.
+    TimeControlBar* bar = GetInstance();
+    if (bar == nullptr || bar->m_ButtonHolds == 0)
+        return;
+    if (--bar->m_ButtonHolds == 0)
+        bar->SetButtonsEnabled(true);
+}
+
 void TimeControlBar::RefreshSpeedButtons()
 {
     GameClock* clock = GetClock();

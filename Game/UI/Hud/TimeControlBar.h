@@ -2,8 +2,9 @@
 
 // The HUD's game-speed bar: three toggles (pause, normal, fast) whose clicks and the digit keys 1, 2
 // and 3 select a speed index on the session's clock, the selected one shown on. The toggles follow
-// every speed change, through the clock's speed listener. Windows that stop the game switch the
-// buttons off while they are open. The first bar to wake is the instance.
+// every speed change, through the clock's speed listener. Windows that stop the game hold the buttons
+// off while they are open: the buttons are on only with no hold left. The first bar to wake is the
+// instance.
 
 #include <array>
 #include <cstdint>
@@ -45,6 +46,11 @@ public:
     void OnSpeedButtonC() { SelectSpeed(2); }
     // The buttons' enabled flags only: the toggles' shown state and the keys stay as they are.
     void SetButtonsEnabled(bool enabled);
+    // One holder's hold on the instance's buttons, kept in the holder's flag so that it gives back only
+    // the hold it took: taking switches the buttons off, giving back the last hold switches them on.
+    // Without a bar only the flag changes.
+    static void TakeButtonsHold(bool& held);
+    static void GiveButtonsHold(bool& held);
     void RefreshSpeedButtons();
     void OnRefreshMessage() { RefreshSpeedButtons(); }
 
@@ -60,6 +66,7 @@ private:
     GameClock* m_ListenedClock = nullptr;
     VantoEngine::EventAction<int32_t>* m_Listener = nullptr;
     bool m_RefreshPending = true;
+    int32_t m_ButtonHolds = 0;
     static inline TimeControlBar* s_Instance = nullptr;
 };
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Items/ItemTreeWindow.h"
 #include "Game/UI/Items/TreeConnector.h"
+#include "Game/UI/Windows/NationChoiceWindow.h"
 #include "Game/UI/Windows/OperationRequirementsPanel.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
 #include "Packages/WidgetKit/KitGrid.h"
@@ -97,6 +98,7 @@ void ScreenDriver::Frame()
     UpdateAll<ItemTreeWindow>();
     UpdateAll<TreeConnector>();
     UpdateAll<OperationRequirementsPanel>();
+    UpdateAll<NationChoiceWindow>();
     DrawCanvases();
     m_Input.ClearFrameState();
 }

@@ -614,8 +614,8 @@ TEST_F(NationChoiceTest, AFocusMovedUnderTheTutorialPromptTakesItDownWithItsBack
     auto* view = viewObject->AddComponent<Game::ProvinceView>();
     view->province = other->GetProvinces()[0];
     camera->selectedView = view;
-    // The window's frame step, which reads the camera's focus.
-    window->Update();
+    // The window's own frame step reads the camera's focus.
+    Driver().Frame();
     ASSERT_EQ(other, window->focusedNation);
     Driver().Frames(2);
     EXPECT_FALSE(popup->IsShown());

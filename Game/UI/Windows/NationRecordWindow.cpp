@@ -5,7 +5,6 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
-#include "Game/UI/Windows/PickWindowClock.h"
 
 namespace Game
 {
@@ -38,29 +37,14 @@ void NationRecordWindow::ShowPeriodChoice(Nation* nation)
     ShowNation(nation);
     clockKeptStopped = keptStopped;
     clock.Pause();
-    PickWindowClock::SetTimeButtons(false);
-    holdsTimeButtons = true;
-}
-
-void NationRecordWindow::ReleaseTimeButtons()
-{
-    if (!holdsTimeButtons)
-        return;
-    holdsTimeButtons = false;
-    PickWindowClock::SetTimeButtons(true);
+    // The period choice holds the time bar off until the window hides.
+    HoldTimeButtons();
 }
 
 void NationRecordWindow::OnHiding()
 {
     GameWindowBase::OnHiding();
     ReleaseTimeButtons();
-}
-
-void NationRecordWindow::OnDestroy()
-{
-    // Gone while its choice holds the clock, it gives the time bar back.
-    ReleaseTimeButtons();
-    GameWindowBase::OnDestroy();
 }
 
 void NationRecordWindow::ClosePeriodChoice()

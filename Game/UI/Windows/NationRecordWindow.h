@@ -22,12 +22,9 @@ public:
     // The period choice found the clock already stopped (by the player or another window): its confirm
     // leaves it stopped.
     bool clockKeptStopped = false;
-    // The period choice switched the time bar's buttons off; the hide switches them on again.
-    bool holdsTimeButtons = false;
 
     void RegisterWithPanelManager() override;
     void OnHiding() override;
-    void OnDestroy() override;
 
     Nation* GetRecordNation() const { return recordNation; }
     // Shows the window over the nation, its panels refreshed for it.
@@ -39,9 +36,5 @@ public:
     void ApplyAndClose(int32_t kind);
     // A period choice on screen goes without a choice and leaves the clock as it is (a loaded game's).
     void ClosePeriodChoice();
-
-private:
-    // The time bar's buttons on again when the period choice switched them off.
-    void ReleaseTimeButtons();
 };
 } // namespace Game

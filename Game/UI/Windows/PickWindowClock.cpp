@@ -3,7 +3,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
-#include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Foundation/GameWindowBase.h"
 
 namespace Game::PickWindowClock
 {
@@ -16,25 +16,19 @@ GameClock& Clock()
 }
 } // namespace
 
-void SetTimeButtons(bool enabled)
-{
-    if (TimeControlBar* bar = TimeControlBar::GetInstance())
-        bar->SetButtonsEnabled(enabled);
-}
-
-bool Hold()
+bool Hold(GameWindowBase& window)
 {
     GameClock& clock = Clock();
     const bool wasPaused = clock.IsPaused();
     clock.Pause();
-    SetTimeButtons(false);
+    window.HoldTimeButtons();
     return wasPaused;
 }
 
-void Release(bool wasPaused)
+void Release(GameWindowBase& window, bool wasPaused)
 {
     if (!wasPaused)
         Clock().Resume();
-    SetTimeButtons(true);
+    window.ReleaseTimeButtons();
 }
 } // namespace Game::PickWindowClock

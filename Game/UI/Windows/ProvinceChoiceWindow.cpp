@@ -77,7 +77,7 @@ void ProvinceChoiceWindow::Open(int32_t openedKind, Nation* first, Nation* secon
     UpdateConfirmButton();
     Show();
     if (!open)
-        wasPaused = PickWindowClock::Hold();
+        wasPaused = PickWindowClock::Hold(*this);
     open = true;
     SetText(provinceText, nullptr);
     scriptrt::String* keys[] = {kind0TitleKey, kind1TitleKey, kind2TitleKey};
@@ -160,7 +160,7 @@ void ProvinceChoiceWindow::Close()
     chosenProvince = nullptr;
     if (MapCameraController* camera = GetCamera())
         camera->ProvinceButtonClicked.Remove(this, &ChoiceClicked);
-    PickWindowClock::Release(wasPaused);
+    PickWindowClock::Release(*this, wasPaused);
 }
 
 SCRIPTRT_CLASS(ProvinceChoiceWindow, "Game.dll", "Game", "ProvinceChoiceWindow", GameWindowBase)

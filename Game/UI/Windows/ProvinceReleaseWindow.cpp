@@ -9,8 +9,8 @@
 #include "Game/Rules/Map/MapModeController.h"
 #include "Game/Rules/Map/ProvinceSelection.h"
 #include "Game/UI/Foundation/ScreenText.h"
+#include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Panels/ScreenRegistry.h"
-#include "Game/UI/Windows/PickWindowClock.h"
 #include "Game/UI/Windows/ProvinceChoiceWindow.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -41,7 +41,7 @@ void ProvinceReleaseWindow::Open()
     GameClock& gameClock = Checked::Ref(clock, "the game clock");
     clockWasRunning = !gameClock.IsPaused();
     gameClock.Pause();
-    PickWindowClock::SetTimeButtons(false);
+    TimeControlBar::TakeButtonsHold(holdsTimeButtons);
     formatText = VantoEngine::IsAlive(textTable) ? textTable->Get(textKey) : TextTable::LookUp(textKey);
     shownCost = kNoCostShown;
     // The map may have woken after the registry: the selection takes the map's objects of now and
@@ -81,8 +81,13 @@ void ProvinceReleaseWindow::Finish()
     picking = false;
     if (clockWasRunning && VantoEngine::IsAlive(clock))
         clock->Resume();
-    PickWindowClock::SetTimeButtons(true);
+    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
     Close();
+}
+
+void ProvinceReleaseWindow::OnDestroy()
+{
+    TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
 void ProvinceReleaseWindow::Update()
@@ -106,5 +111,6 @@ SCRIPTRT_CLASS(ProvinceReleaseWindow, "Game.dll", "Game", "ProvinceReleaseWindow
     c.AddMethod<&Self::Confirm>("Confirm");
     c.AddMethod<&Self::Cancel>("Cancel");
     c.AddMethod<&Self::Update>("Update");
+    c.AddMethod<&Self::OnDestroy>("OnDestroy");
 }
 } // namespace Game

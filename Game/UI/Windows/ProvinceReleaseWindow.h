@@ -29,6 +29,8 @@ public:
     // From opening to the first confirm or cancel: a later tap (the window fading out) or call finds the
     // clock and the map in other hands.
     bool picking = false;
+    // The opening holds the time bar's buttons off until its confirm or cancel (or the window's end).
+    bool holdsTimeButtons = false;
     // The cost the label shows; none before the first write of an opening, so that 0 is written too.
     int32_t shownCost = kNoCostShown;
     ProvinceSelection* mode = nullptr;
@@ -50,6 +52,7 @@ public:
     void Cancel();
     // Every frame while the content shows: the label rewritten when the total cost changed.
     void Update();
+    void OnDestroy();
 
     ProvinceSelection* GetMode() const { return mode; }
     void SetMode(ProvinceSelection* value) { mode = value; }

@@ -4,6 +4,7 @@
 // screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
 // and its waiting event before the player again, the event held behind it still after it.
 
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,9 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/StateToggle.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
@@ -136,6 +139,21 @@ protected:
             if (!toggle->GetButton()->get_enabled())
                 return false;
         return true;
+    }
+    // A pausing message through the window queue, shown over whatever is up.
+    void ShowPausingMessage()
+    {
+        Game::PopupWindow::ShowMessage(nullptr, scriptrt::StringNew("Title"), scriptrt::StringNew("Text"), 0, true,
+                                       nullptr, nullptr);
+        ASSERT_TRUE(
+            Driver().RunUntil([] { return Game::WindowQueue::GetPopupWindow()->IsShown(); }, 3, "the message shown"));
+    }
+    // Escape answers a plain message (the record window lies over the popup, out of a tap's reach).
+    void AnswerMessage()
+    {
+        Driver().Key(SDLK_ESCAPE);
+        Driver().Frame();
+        ASSERT_FALSE(Game::WindowQueue::GetPopupWindow()->IsShown());
     }
     static Game::ScenarioEventPopup* Popup() { return Game::ScenarioEventPopupHolder::GetCurrent()->popup; }
     bool PopupOpen()
@@ -315,5 +333,37 @@ TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedWhileItHoldsTheClockGivesTheTi
     VantoEngine::Object::Destroy(Window()->get_gameObject());
     Driver().Frame();
     EXPECT_TRUE(TimeButtonsEnabled());
+}
+
+// Every window that stops the game holds the time bar off on its own: a pausing message answered while
+// the choice waits leaves the bar off, and so does the choice's window gone while the message is up.
+TEST_F(WaitingAnswerTest, ThePausingMessageAnsweredWhileTheChoiceWaitsLeavesTheTimeBarOffUntilTheChoice)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ShowPausingMessage();
+    AnswerMessage();
+    EXPECT_FALSE(TimeButtonsEnabled()) << "the choice still holds the bar";
+    Driver().Tap("HudCanvas/TimeBar/Fast");
+    Driver().Frame();
+    EXPECT_TRUE(Clock()->IsPaused()) << "fast was not taken";
+
+    TapChoice();
+    EXPECT_TRUE(TimeButtonsEnabled()) << "no hold left";
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+
+TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedUnderAPausingMessageLeavesTheTimeBarToTheMessage)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ShowPausingMessage();
+    VantoEngine::Object::Destroy(Window()->get_gameObject());
+    Driver().Frame();
+    EXPECT_FALSE(TimeButtonsEnabled()) << "the message still holds the bar";
+    AnswerMessage();
+    EXPECT_TRUE(TimeButtonsEnabled()) << "the destroyed window gave its hold back";
 }
 } // namespace waitinganswertests
