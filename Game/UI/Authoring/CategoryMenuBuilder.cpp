@@ -83,13 +83,6 @@ float ContentHeight()
     return Theme::CategoryWindowRect().get_height() - 72.0f - Theme::kCategoryItemSize;
 }
 
-VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
-{
-    VantoEngine::GameObject* holder = RectObject(name, parent);
-    holder->SetActive(false);
-    return holder;
-}
-
 VantoEngine::UI::Image* Tinted(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                VantoEngine::Color colour, VantoEngine::Sprite* sprite)
 {
@@ -179,7 +172,8 @@ CategoryWindow* WindowTemplate(VantoEngine::Transform* templates, VantoEngine::S
     (*window->itemHighlightIds)[0] = scriptrt::StringNew("category.item1");
     close = PushButton("Close", panel, {width - 40.0f, height - 40.0f, 32.0f, 32.0f}, Theme::kButtonColour);
     close->GetComponent<VantoEngine::UI::Image>()->set_sprite(sprite);
-    window->itemButtonTemplate = ItemTemplate(Sleeping("Templates", window->get_transform())->get_transform(), sprite);
+    window->itemButtonTemplate =
+        ItemTemplate(Asleep(RectObject("Templates", window->get_transform()))->get_transform(), sprite);
     // Under the item row: shown while a marking page is up and the marked tab is open.
     Marker("ItemMarker", panel,
            {16.0f, height - 56.0f - Theme::kCategoryItemSize, Theme::kCategoryItemSize, Theme::kHintMarkerThickness}, 0,
@@ -228,7 +222,7 @@ CategoryMenu* HudBuilder::BuildCategoryMenu(VantoEngine::Transform* hudCanvas, V
     menu->root = menu->get_gameObject();
     menu->followsGameTime = false;
     menu->closesOnEscape = false;
-    VantoEngine::Transform* templates = Sleeping("Templates", menu->get_transform())->get_transform();
+    VantoEngine::Transform* templates = Asleep(RectObject("Templates", menu->get_transform()))->get_transform();
     VantoEngine::GameObject* row = RectObject("Tabs", menu->get_transform());
     constexpr int kTabCount = static_cast<int>(std::size(kTabs));
     const VantoEngine::Rect last = Theme::CategoryTabRect(kTabCount - 1);

@@ -42,29 +42,6 @@ VantoEngine::UI::Image* Picture(const char* name, VantoEngine::Transform* parent
     return image;
 }
 
-VantoEngine::GameObject* Sleeping(const char* name, VantoEngine::Transform* parent)
-{
-    VantoEngine::GameObject* holder = RectObject(name, parent);
-    holder->SetActive(false);
-    return holder;
-}
-
-// A read-only bar: the track is the first colour graphic, the fill the second.
-VantoEngine::UI::Slider* Bar(VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Sprite* sprite)
-{
-    VantoEngine::UI::Image* track = Panel("Bar", parent, rect, Theme::kSliderTrackColour, sprite);
-    VantoEngine::GameObject* fillArea = RectObject("FillArea", track->get_transform());
-    Stretch(fillArea);
-    VantoEngine::UI::Image* fill =
-        Panel("Fill", fillArea->get_transform(), {0.0f, 0.0f, 0.0f, 0.0f}, Theme::kSliderFillColour, sprite);
-    fill->set_raycastTarget(false);
-    auto* slider = track->get_gameObject()->AddComponent<VantoEngine::UI::Slider>();
-    slider->set_targetGraphic(track);
-    slider->set_fill(RectOf(fill->get_gameObject()));
-    slider->set_interactable(false);
-    return slider;
-}
-
 TooltipContent* Tip(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect, VantoEngine::Color colour,
                     VantoEngine::Sprite* sprite)
 {
@@ -182,7 +159,7 @@ WarSideCard* CardTemplate(VantoEngine::Transform* parent, VantoEngine::Sprite* s
     card->conditionArea = conditions;
     card->actionsArea = Column("Actions", inside, {10.0f, 8.0f, Theme::kWarRowWidth, height - 24.0f - 3.0f * line},
                                {Theme::kWarRowWidth, Theme::kWarRowHeight});
-    VantoEngine::Transform* templates = Sleeping("Templates", inside)->get_transform();
+    VantoEngine::Transform* templates = Asleep(RectObject("Templates", inside))->get_transform();
     card->rowPrefab = RowTemplate(templates, sprite);
     card->groupPrefab = GroupTemplate(templates, sprites);
     card->leafPrefab = LeafTemplate(templates, sprites);
@@ -200,7 +177,7 @@ VantoEngine::GameObject* Indicator(const char* name, VantoEngine::Transform* par
     VantoEngine::GameObject* object = RectObject(name, parent);
     Place(object, {20.0f, Theme::kWarEffortHeight - 160.0f, Theme::kWarCardWidth, 80.0f});
     *label = InertLabel("Text", object->get_transform(), {0.0f, 40.0f, Theme::kWarCardWidth, Theme::kWarCardLine});
-    *bar = Bar(object->get_transform(), {0.0f, 8.0f, Theme::kWarCardWidth, 16.0f}, sprite);
+    *bar = Bar(object->get_transform(), {0.0f, 8.0f, Theme::kWarCardWidth, 16.0f}, sprite, nullptr);
     object->SetActive(false);
     return object;
 }
@@ -225,7 +202,7 @@ WarOverviewPanel* BuildOverview(VantoEngine::Transform* parent, VantoEngine::Spr
                                    IconSprite(Icon::Weight)};
     icons.insert(icons.end(), {sprites.holds, sprites.fails, sprites.both, sprites.either});
     overview->cardPrefab =
-        CardTemplate(Sleeping("Templates", object->get_transform())->get_transform(), sprite, sprites);
+        CardTemplate(Asleep(RectObject("Templates", object->get_transform()))->get_transform(), sprite, sprites);
     return overview;
 }
 

@@ -9,7 +9,6 @@
 
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Modules/NationItemModule.h"
-#include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/ItemOrder.h"
 #include "Game/Rules/Items/NationItemEntry.h"
@@ -34,12 +33,7 @@ class ItemEntryCardPixelTest : public Game::Testing::HudPixelTest
 TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
 {
     VANTO_START_UI_PIXEL_DEVICE();
-    Game::GameSession* session = StartSession();
-    VantoEngine::GameObject* nationObject = Keep("Player");
-    auto* player = nationObject->AddComponent<Game::Nation>();
-    nationObject->SetActive(true);
-    session->SetPlayerNation(player);
-    session->selectedNation = Keep("Shown")->AddComponent<Game::ShownNationInfo>();
+    Game::Nation* player = StartSessionWithPlayer();
     Game::NationItemModule* module = Game::NationItemModule::Of(player->GetItemModule());
     module->entries.clear();
     BuildHud();

@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/Model/Time/TimeGroup.h"
+#include "Game/Modules/ShownNationInfo.h"
 #include "Game/UI/Authoring/HudBuilder.h"
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/GameWindowBase.h"
@@ -83,6 +85,18 @@ protected:
         session->SetGameState(GameSession::kStatePlaying);
         m_Clock = clock;
         return session;
+    }
+
+    // StartSession's session with a player nation, shown as the selected nation.
+    Nation* StartSessionWithPlayer()
+    {
+        GameSession* session = StartSession();
+        VantoEngine::GameObject* nationObject = Keep("Player");
+        auto* player = nationObject->AddComponent<Nation>();
+        nationObject->SetActive(true);
+        session->SetPlayerNation(player);
+        session->selectedNation = Keep("Shown")->AddComponent<ShownNationInfo>();
+        return player;
     }
 
     // The HUD built and started over the current session, two frames in.

@@ -10,7 +10,6 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Modules/NationItemModule.h"
-#include "Game/Modules/ShownNationInfo.h"
 #include "Game/Rules/Items/ItemNode.h"
 #include "Game/Rules/Items/NationItemEntry.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -36,12 +35,7 @@ protected:
     // A session in play whose player holds the entries, then the HUD built and started.
     void StartHud()
     {
-        Game::GameSession* session = StartSession();
-        VantoEngine::GameObject* nationObject = Keep("Player");
-        auto* player = nationObject->AddComponent<Game::Nation>();
-        nationObject->SetActive(true);
-        session->SetPlayerNation(player);
-        session->selectedNation = Keep("Shown")->AddComponent<Game::ShownNationInfo>();
+        Game::Nation* player = StartSessionWithPlayer();
         auto* module = Game::NationItemModule::Of(player->GetItemModule());
         module->entries.clear();
         for (int i = 0; i < kEntries; ++i)
