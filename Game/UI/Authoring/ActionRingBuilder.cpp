@@ -173,8 +173,7 @@ void HudBuilder::BuildWarDeclarationWindow(VantoEngine::Transform* canvas, Vanto
         CaptionedButton("Confirm", Keys::kDeclareConfirmKey, panel, {width / 2.0f - 80.0f, 16.0f, 160.0f, 40.0f},
                         window, "OnConfirm", sprite);
     window->confirmButton = confirm;
-    // The window tints the button white or grey by its state, as the war card's Run: a dark caption.
-    confirm->GetComponentInChildren<VantoEngine::UI::Text>()->set_color(Theme::kRunCaptionColour);
+    DarkCaption(confirm);
     window->confirmTooltip = confirm->get_gameObject()->AddComponent<WarDeclarationTooltip>();
     VantoEngine::UI::Button* close = CaptionedButton("Close", Keys::kWarWindowCloseKey, panel,
                                                      {width - 104.0f, 16.0f, 88.0f, 40.0f}, nullptr, nullptr, sprite);

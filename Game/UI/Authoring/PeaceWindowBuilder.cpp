@@ -222,9 +222,8 @@ void HudBuilder::BuildPeaceWindow(VantoEngine::Transform* canvas, VantoEngine::S
     window->rejectButton = CaptionedButton("Reject", Keys::kPeaceRejectKey, panel,
                                            {width - 16.0f - buttonWidth, 16.0f, buttonWidth, buttonHeight}, window,
                                            "OnRejectClicked", sprite);
-    // The window tints both buttons white or grey by their state, as the war card's Run: dark captions.
-    for (VantoEngine::UI::Button* button : {window->confirmButton, window->rejectButton})
-        button->GetComponentInChildren<VantoEngine::UI::Text>()->set_color(Theme::kRunCaptionColour);
+    DarkCaption(window->confirmButton);
+    DarkCaption(window->rejectButton);
     VantoEngine::UI::Text* waiting = KeyedCaption(
         panel, {32.0f + buttonWidth, 16.0f, width - 64.0f - 2.0f * buttonWidth, buttonHeight}, Keys::kPeaceWaitingKey);
     waiting->set_color(Theme::kPeaceWaitingColour);

@@ -170,6 +170,11 @@ VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine:
     return caption;
 }
 
+void DarkCaption(VantoEngine::UI::Selectable* control)
+{
+    control->GetComponentInChildren<VantoEngine::UI::Text>()->set_color(Theme::kRunCaptionColour);
+}
+
 VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key)
 {
     VantoEngine::UI::Text* caption = KeyedCaption(button->get_transform(), {}, key);

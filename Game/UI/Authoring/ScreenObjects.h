@@ -19,6 +19,7 @@ class Sprite;
 namespace UI
 {
 class Button;
+class Selectable;
 class Image;
 class Slider;
 class Text;
@@ -84,6 +85,8 @@ VantoEngine::UI::Text* InertLabel(const char* name, VantoEngine::Transform* pare
 VantoEngine::UI::Text* KeyedCaption(VantoEngine::Transform* parent, VantoEngine::Rect rect, const char* key);
 // The same stretched over a button, so that it stays centred when a layout resizes the button.
 VantoEngine::UI::Text* ButtonCaption(VantoEngine::UI::Button* button, const char* key);
+// The button's caption in the dark caption colour: for a button its window tints white (or grey) by its state.
+void DarkCaption(VantoEngine::UI::Selectable* control);
 // A button in the theme's colour with the sprite, captioned with the key's text, its click bound to the
 // target's method (none without a target).
 VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKey, VantoEngine::Transform* parent,

@@ -217,8 +217,7 @@ void HudBuilder::BuildWarNoticeWindow(VantoEngine::Transform* canvas, VantoEngin
     window->acceptButton =
         CaptionedButton("Accept", Keys::kWarNoticeAcceptKey, panel,
                         {width - 32.0f - 2.0f * button, 16.0f, button, buttonHeight}, window, "Accept", sprite);
-    // The window tints the button white or its blocked colour, as the war card's Run: a dark caption.
-    window->acceptButton->GetComponentInChildren<VantoEngine::UI::Text>()->set_color(Theme::kRunCaptionColour);
+    DarkCaption(window->acceptButton);
     CaptionedButton("Decline", Keys::kWarNoticeDeclineKey, panel, {width - 16.0f - button, 16.0f, button, buttonHeight},
                     window, "Decline", sprite);
     VantoEngine::UI::Text* hint =

@@ -392,6 +392,8 @@ void HudBuilder::BuildWarWindow(VantoEngine::Transform* canvas, VantoEngine::Spr
         CaptionedButton("WarModule", Keys::kWarWindowModuleKey, panel,
                         {24.0f + buttonWidth, 16.0f, Theme::kWarModuleButtonWidth, buttonHeight}, window,
                         "OpenWarModuleWindow", sprite);
+    // Tinted by the module's state (white when ready).
+    DarkCaption(module);
     window->moduleStatusObject = module->get_gameObject();
     window->moduleStatusGraphic = module->GetComponent<VantoEngine::UI::Image>();
     window->moduleStatusTooltip = module->get_gameObject()->AddComponent<TooltipText>();
