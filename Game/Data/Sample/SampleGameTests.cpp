@@ -51,6 +51,7 @@
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace samplegametests
@@ -733,5 +734,32 @@ TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSave
     ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
     EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
     EXPECT_EQ(nextDay, playDay());
+}
+
+// Every nation of a loaded sample game shows its painted flag: the saved flag settings are painted
+// again on the load, so windows showing the nation's flag get a sprite over a texture, not nothing.
+TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameHasItsPaintedFlag)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Frame();
+    PlayDays(2);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+        nation->GetDefinition()->flagSprite = nullptr;
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    int32_t painted = 0;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+    {
+        const Game::NationDefinition* definition = nation->GetDefinition();
+        if (!definition->hasGeneratedFlag)
+            continue;
+        auto* sprite = static_cast<VantoEngine::Sprite*>(definition->flagSprite);
+        ASSERT_TRUE(VantoEngine::IsAlive(sprite)) << scriptrt::StringToUTF8(definition->key);
+        EXPECT_TRUE(VantoEngine::IsAlive(sprite->get_texture())) << scriptrt::StringToUTF8(definition->key);
+        ++painted;
+    }
+    EXPECT_GT(painted, 0) << "the sample's nations have generated flags";
 }
 } // namespace samplegametests
