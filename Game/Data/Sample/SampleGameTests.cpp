@@ -51,6 +51,7 @@
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Random.h"
 
@@ -736,9 +737,10 @@ TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSave
     EXPECT_EQ(nextDay, playDay());
 }
 
-// Every nation of a loaded sample game shows its painted flag: the saved flag settings are painted
-// again on the load, so windows showing the nation's flag get a sprite over a texture, not nothing.
-TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameHasItsPaintedFlag)
+// Every nation of a loaded sample game keeps its painted flag through the collection of unused assets
+// that the game scene's load runs after it: a flag sprite only the definition held was collected, and
+// every window showed the nation's flag as a white rectangle.
+TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameKeepsItsPaintedFlagThroughTheUnusedAssetCollection)
 {
     LogCapture quiet;
     ASSERT_EQ("",
@@ -746,9 +748,8 @@ TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameHasItsPaintedFlag)
     Frame();
     PlayDays(2);
     const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
-    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
-        nation->GetDefinition()->flagSprite = nullptr;
     ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    UnloadUnusedAssets(true);
     int32_t painted = 0;
     for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
     {
