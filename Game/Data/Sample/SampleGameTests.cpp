@@ -51,6 +51,8 @@
 #include "Game/Rules/Ranking/RankingManager.h"
 #include "Game/Rules/Separatism/SeparatismManager.h"
 #include "Game/Rules/WorldMeter/WorldMeter.h"
+#include "Runtime/Resources/UnusedAssetCollection.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace samplegametests
@@ -733,5 +735,32 @@ TEST_F(SampleSavedGameTest, AGameLoadedAsTheTitleLoadsItPlaysTheNextDayAsTheSave
     ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
     EXPECT_EQ(savedDay, gamesessiontests::SessionTestSavedStateHash(*m_Session));
     EXPECT_EQ(nextDay, playDay());
+}
+
+// Every nation of a loaded sample game keeps its painted flag through the collection of unused assets
+// that the game scene's load runs after it: a flag sprite only the definition held was collected, and
+// every window showed the nation's flag as a white rectangle.
+TEST_F(SampleSavedGameTest, EveryNationOfALoadedGameKeepsItsPaintedFlagThroughTheUnusedAssetCollection)
+{
+    LogCapture quiet;
+    ASSERT_EQ("",
+              StartGame(describedgametestsupport::SampleDescription(), describedgametestsupport::SampleFolder(), 7));
+    Frame();
+    PlayDays(2);
+    const std::vector<uint8_t> saved = gamesessiontests::SessionTestSave(*m_Session);
+    ASSERT_EQ("", gamesessiontests::SessionTestLoad(*m_Session, saved));
+    UnloadUnusedAssets(true);
+    int32_t painted = 0;
+    for (Game::Nation* nation : m_Session->GetWorldRegistry()->GetNations())
+    {
+        const Game::NationDefinition* definition = nation->GetDefinition();
+        if (!definition->hasGeneratedFlag)
+            continue;
+        auto* sprite = static_cast<VantoEngine::Sprite*>(definition->flagSprite);
+        ASSERT_TRUE(VantoEngine::IsAlive(sprite)) << scriptrt::StringToUTF8(definition->key);
+        EXPECT_TRUE(VantoEngine::IsAlive(sprite->get_texture())) << scriptrt::StringToUTF8(definition->key);
+        ++painted;
+    }
+    EXPECT_GT(painted, 0) << "the sample's nations have generated flags";
 }
 } // namespace samplegametests

@@ -826,6 +826,9 @@ SCRIPTRT_CLASS(NationDefinition, "Game.dll", "Game", "NationDefinition", Definit
     c.Serializable();
     c.AddField("customName", &NationDefinition::customName);
     c.AddField("flagTexture", &NationDefinition::flagTexture);
+    // Registered so that the painted sprite, held by nothing else, outlives the collection of unused
+    // assets a scene load runs.
+    c.AddField("flagSprite", &NationDefinition::flagSprite);
     c.AddField("colour", &NationDefinition::colour);
     c.AddField("hasGeneratedFlag", &NationDefinition::hasGeneratedFlag);
     c.AddField("flagTemplateIndex", &NationDefinition::flagTemplateIndex);

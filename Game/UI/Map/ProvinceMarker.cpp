@@ -62,9 +62,10 @@ void ProvinceMarker::Start()
             badge->SetOwner(this);
             badge->Initialize(badgeSetting);
         }
-    if (nameText != nullptr)
+    // A marker shown its province before it started keeps that province's texts.
+    if (province == nullptr && nameText != nullptr)
         nameText->set_text(defaultNameText);
-    if (secondText != nullptr)
+    if (province == nullptr && secondText != nullptr)
         secondText->set_text(defaultSecondText);
     touchInput = session != nullptr && session->UsesTouchInput();
 }
