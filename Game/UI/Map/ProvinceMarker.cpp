@@ -62,10 +62,9 @@ void ProvinceMarker::Start()
             badge->SetOwner(this);
             badge->Initialize(badgeSetting);
         }
-    // A marker shown its province before it started keeps that province's texts.
-    if (province == nullptr && nameText != nullptr)
+    if (nameText != nullptr)
         nameText->set_text(defaultNameText);
-    if (province == nullptr && secondText != nullptr)
+    if (secondText != nullptr)
         secondText->set_text(defaultSecondText);
     touchInput = session != nullptr && session->UsesTouchInput();
 }

@@ -204,26 +204,6 @@ TEST_F(ProvinceMarkerTest, TheViewShowsAndHidesItsMarkerAndEachShowingRefreshesT
     EXPECT_EQ(Game::MapModeController::Relations, marker->GetMapMode()) << "hidden, then shown: refreshed";
 }
 
-// A map that outlived its scene (a loaded game) lost its markers with that scene; the marker made again
-// for a view already on screen gets no owner pass nor became-visible call, yet shows the province's
-// name over its owner's once started.
-TEST_F(ProvinceMarkerTest, AMarkerMadeAgainForAViewOnScreenShowsItsProvinceAndOwner)
-{
-    BuildMarkedMap();
-    m_World->GetMapModeController()->Refresh();
-    Game::ProvinceView* view = View(2, 3);
-    view->OnBecameVisible();
-    VantoEngine::Object::DestroyImmediate(view->GetMarker()->get_gameObject());
-    view->MakeMarker();
-    ProvinceMarker* marker = view->GetMarker();
-    ASSERT_NE(nullptr, marker);
-    m_Driver->Frame();
-    EXPECT_TRUE(marker->IsVisible());
-    EXPECT_TRUE(MainRendererEnabled(marker));
-    EXPECT_EQ(scriptrt::StringToUTF8(view->GetProvince()->GetName()), TextOf(marker->nameText));
-    EXPECT_EQ(scriptrt::StringToUTF8(m_Owner->GetDisplayName()), TextOf(marker->secondText));
-}
-
 TEST_F(ProvinceMarkerTest, AMarkerShownBeforeItHadAProvinceSwitchesItsRenderersButAppliesNoMode)
 {
     BuildMarkedMap();

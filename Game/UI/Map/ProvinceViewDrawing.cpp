@@ -186,15 +186,6 @@ void ProvinceView::MakeMarker()
                            ? scriptrt::StringConcat(province->GetName(), scriptrt::StringNew(MapNames::kCopySuffix))
                            : province->GetName());
     made->SetActive(true);
-    // A marker made again for a map that outlived its scene (a loaded game) gets no owner update nor
-    // became-visible call of its own: it takes both from the province and the view now.
-    if (province != nullptr)
-    {
-        ProvinceMarker::UpdateOwner(marker, province->IsCapital(), province->GetOwner(), province->GetInfo());
-        marker->ShowProvince(province, province->GetOwner(), nullptr);
-    }
-    if (onScreen)
-        marker->SetVisible(true);
 }
 
 void ProvinceView::CreateTwin(int32_t side)
