@@ -130,6 +130,13 @@ ScriptingInvocation ScriptingInvocation::ScriptingInvocationInAssembly(const cha
     return ScriptingInvocation(FindScriptingMethodInAssembly(assembly, nameSpace, className, methodName));
 }
 
+void ScriptingInvocation::ClearMissingArguments()
+{
+    const size_t parameters = method.method->parameters.size();
+    for (size_t i = static_cast<size_t>(arguments.count); i < parameters && i < ScriptingArguments::kMaxArguments; ++i)
+        arguments.arguments[i] = nullptr;
+}
+
 void ScriptingInvocation::HandOnException(ScriptingObject* exception) const
 {
     if (logExceptions)

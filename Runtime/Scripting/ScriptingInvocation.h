@@ -102,10 +102,8 @@ public:
         VANTO_ASSERT(!method.IsNull());
         void* receiver = target != nullptr ? static_cast<void*>(target) : valueReceiver;
         // The runtime refuses a call whose value argument is missing: it reads a null pointer for it.
-        const size_t parameters = method.method->parameters.size();
-        for (size_t i = static_cast<size_t>(arguments.count); i < parameters && i < ScriptingArguments::kMaxArguments;
-             ++i)
-            arguments.arguments[i] = nullptr;
+        if (static_cast<size_t>(arguments.count) < method.method->parameters.size()) [[unlikely]]
+            ClearMissingArguments();
         ScriptingObject* result = scriptrt::RuntimeInvoke(method.method, receiver, arguments.arguments, exception);
         if (*exception == nullptr)
             return result;
@@ -128,6 +126,8 @@ public:
     ScriptingArguments arguments;
 
 private:
+    // Nulls the argument slots from the count up to the method's parameter count.
+    void ClearMissingArguments();
     // Logs the exception when logExceptions is set.
     void HandOnException(ScriptingObject* exception) const;
 };

@@ -663,9 +663,31 @@ void CheckInvocable(const Method* method, void* self, void** args)
             RaiseCoreException("ArgumentException", "Argument %zu of %s is missing", i, method->name.c_str());
     }
 }
-} // namespace
 
-ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, ManagedObject** exception)
+// A parameterless method with its own invoker called on a receiver passes every check and needs no
+// lookup: the common case (a behaviour's messages) is decided by three loads.
+bool IsReadyToCall(const Method* method, const void* self) noexcept
+{
+    return method->invoker != nullptr && self != nullptr && method->parameters.empty();
+}
+
+// Every other call: the checks, then the receiver's override when the method has no invoker itself.
+const Method* CheckedMethodToCall(const Method* method, void* self, void** args)
+{
+    CheckInvocable(method, self, args);
+    if (method->invoker == nullptr && self != nullptr && !method->klass->IsValueType())
+        method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
+    if (method->invoker == nullptr)
+        RaiseMissingMethod(method->name.c_str());
+    return method;
+}
+
+// The call on the thread's record with the boundary that catches; with `checked` the checks and the
+// lookup first. Inlined into both entries so that the common one keeps nothing but the record's link
+// and the exception's address across the call.
+template <bool checked>
+[[gnu::always_inline]] inline ManagedObject* CallCaught(const Method* method, void* self, void** args,
+                                                        ManagedObject** exception)
 {
     if (exception != nullptr)
         *exception = nullptr;
@@ -675,11 +697,8 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
     const CallFrame* const outer = t_InnermostCallFrame;
     try
     {
-        CheckInvocable(method, self, args);
-        if (method->invoker == nullptr && self != nullptr && !method->klass->IsValueType())
-            method = ObjectGetVirtualMethod(static_cast<ManagedObject*>(self), method);
-        if (method->invoker == nullptr)
-            RaiseMissingMethod(method->name.c_str());
+        if constexpr (checked)
+            method = CheckedMethodToCall(method, self, args);
         const CallFrame frame{method, outer};
         t_InnermostCallFrame = &frame;
         ManagedObject* result = method->invoker(method, self, args);
@@ -694,5 +713,19 @@ ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, Mana
     if (exception != nullptr)
         *exception = caught;
     return nullptr;
+}
+
+[[gnu::noinline]] ManagedObject* CheckedRuntimeInvoke(const Method* method, void* self, void** args,
+                                                      ManagedObject** exception)
+{
+    return CallCaught<true>(method, self, args, exception);
+}
+} // namespace
+
+ManagedObject* RuntimeInvoke(const Method* method, void* self, void** args, ManagedObject** exception)
+{
+    if (!IsReadyToCall(method, self)) [[unlikely]]
+        return CheckedRuntimeInvoke(method, self, args, exception);
+    return CallCaught<false>(method, self, args, exception);
 }
 } // namespace scriptrt

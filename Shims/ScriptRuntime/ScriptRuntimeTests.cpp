@@ -500,6 +500,12 @@ TEST_F(ScriptRuntime, InvokeWithoutReceiverOrArgumentsRaises)
     void* args[] = {&amount};
     EXPECT_EQ(RuntimeInvoke(takeDamage, nullptr, args, &exception), nullptr);
     EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "NullReferenceException"));
+    // A method without parameters is checked for its receiver too.
+    exception = nullptr;
+    EXPECT_EQ(
+        RuntimeInvoke(ClassGetMethodFromName(Player::StaticClass(), "GetHealth", 0), nullptr, nullptr, &exception),
+        nullptr);
+    EXPECT_EQ(ObjectGetClass(exception), CoreClass("System", "NullReferenceException"));
 
     void* missing[] = {nullptr};
     for (void** given : {static_cast<void**>(nullptr), missing})
