@@ -254,7 +254,9 @@ void RemapRef(RefNode& node, const RefMap& map)
 
 // ---- Instantiation ---------------------------------------------------------------------------------------------
 // The argument is a count of other live game objects: none, or 30,000 (a game's scene). The registry
-// keeps its starting bucket count either way, so its rebuilds only drop deleted buckets, and rarely.
+// keeps its starting bucket count either way, so its rebuilds only drop deleted buckets. Beside 30,000
+// game objects (60,000 registered objects, near half its buckets) they come often: every 18 or so
+// instantiations, each moving all 60,000 entries.
 void InstantiatePrefabThroughBinding(benchmark::State& state)
 {
     Engine engine;
