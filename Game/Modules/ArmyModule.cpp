@@ -177,9 +177,7 @@ ArmyModule* ArmyModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 ArmyModule* ArmyModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<ArmyModule*>(module);
+    return NationModule::As<ArmyModule>(module);
 }
 
 void ArmyModule::SetUp()

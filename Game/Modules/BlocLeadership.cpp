@@ -85,9 +85,7 @@ BlocLeadership* BlocLeadership::New(int32_t moduleKind, Nation* moduleOwner)
 
 BlocLeadership* BlocLeadership::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<BlocLeadership*>(module);
+    return NationModule::As<BlocLeadership>(module);
 }
 
 BlocLeadership* BlocLeadership::OfNation(const Nation* nation)

@@ -73,9 +73,7 @@ BudgetModule* BudgetModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 BudgetModule* BudgetModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<BudgetModule*>(module);
+    return NationModule::As<BudgetModule>(module);
 }
 
 int32_t BudgetModule::GetTotal() const

@@ -48,9 +48,7 @@ CapabilityModule* CapabilityModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 CapabilityModule* CapabilityModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<CapabilityModule*>(module);
+    return NationModule::As<CapabilityModule>(module);
 }
 
 int32_t CapabilityModule::GetTotal() const

@@ -61,9 +61,7 @@ ConstructionModule* ConstructionModule::New(int32_t moduleKind, Nation* moduleOw
 
 ConstructionModule* ConstructionModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<ConstructionModule*>(module);
+    return NationModule::As<ConstructionModule>(module);
 }
 
 Construction* ConstructionModule::StartConstruction(const BuildingDefinition* definition, Province* province)

@@ -41,9 +41,7 @@ DebtModule* DebtModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 DebtModule* DebtModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DebtModule*>(module);
+    return NationModule::As<DebtModule>(module);
 }
 
 DebtModule& DebtModule::OfNation(const Nation& nation)

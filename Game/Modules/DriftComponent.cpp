@@ -41,9 +41,7 @@ const ModuleMemberTable kDriftComponentMemberTable{kDriftComponentMembers, &IntV
 
 DriftComponent* DriftComponent::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DriftComponent*>(module);
+    return NationModule::As<DriftComponent>(module);
 }
 
 NationStageTable* DriftComponent::GetSettings()

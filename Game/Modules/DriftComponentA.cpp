@@ -34,9 +34,7 @@ DriftComponentA* DriftComponentA::New(int32_t moduleKind, Nation* moduleOwner)
 
 DriftComponentA* DriftComponentA::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DriftComponentA*>(module);
+    return NationModule::As<DriftComponentA>(module);
 }
 
 float DriftComponentA::GetLowerPolicyBound() const

@@ -29,9 +29,7 @@ DriftComponentB* DriftComponentB::New(int32_t moduleKind, Nation* moduleOwner)
 
 DriftComponentB* DriftComponentB::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DriftComponentB*>(module);
+    return NationModule::As<DriftComponentB>(module);
 }
 
 int32_t DriftComponentB::ComputeTarget(const NationStageTable* settings)

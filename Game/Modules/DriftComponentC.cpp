@@ -136,9 +136,7 @@ DriftComponentC* DriftComponentC::New(int32_t moduleKind, Nation* moduleOwner)
 
 DriftComponentC* DriftComponentC::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DriftComponentC*>(module);
+    return NationModule::As<DriftComponentC>(module);
 }
 
 int32_t DriftComponentC::ComputeTarget(const NationStageTable* settings)

@@ -45,9 +45,7 @@ DriftTotalModule* DriftTotalModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 DriftTotalModule* DriftTotalModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<DriftTotalModule*>(module);
+    return NationModule::As<DriftTotalModule>(module);
 }
 
 void DriftTotalModule::SetValue(int32_t x)

@@ -36,9 +36,7 @@ EconomicTierModule* EconomicTierModule::New(int32_t moduleKind, Nation* moduleOw
 
 EconomicTierModule* EconomicTierModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<EconomicTierModule*>(module);
+    return NationModule::As<EconomicTierModule>(module);
 }
 
 EconomicTierRecord* EconomicTierModule::GetTierRecord() const

@@ -83,9 +83,7 @@ EconomyModule* EconomyModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 EconomyModule* EconomyModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<EconomyModule*>(module);
+    return NationModule::As<EconomyModule>(module);
 }
 
 void EconomyModule::SetValue(int32_t x)

@@ -34,9 +34,7 @@ FloatValueModule* FloatValueModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 FloatValueModule* FloatValueModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<FloatValueModule*>(module);
+    return NationModule::As<FloatValueModule>(module);
 }
 
 void FloatValueModule::ConstructFloat(int32_t moduleKind, Nation* moduleOwner)

@@ -52,9 +52,7 @@ IntValueModule* IntValueModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 IntValueModule* IntValueModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<IntValueModule*>(module);
+    return NationModule::As<IntValueModule>(module);
 }
 
 void IntValueModule::Pay(NationModule* module, int64_t cost)

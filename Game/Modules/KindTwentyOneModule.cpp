@@ -16,9 +16,7 @@ KindTwentyOneModule* KindTwentyOneModule::New(int32_t moduleKind, Nation* module
 
 KindTwentyOneModule* KindTwentyOneModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<KindTwentyOneModule*>(module);
+    return NationModule::As<KindTwentyOneModule>(module);
 }
 
 bool KindTwentyOneModule::HasFlagFor(const Nation* nation) const

@@ -110,9 +110,7 @@ MainStateModule* MainStateModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 MainStateModule* MainStateModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<MainStateModule*>(module);
+    return NationModule::As<MainStateModule>(module);
 }
 
 int32_t MainStateModule::StrengthOf(const Nation& nation)

@@ -128,9 +128,7 @@ NationItemModule* NationItemModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 NationItemModule* NationItemModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<NationItemModule*>(module);
+    return NationModule::As<NationItemModule>(module);
 }
 
 void NationItemModule::BuildEntries(ItemRegistry* registry)

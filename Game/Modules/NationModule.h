@@ -13,6 +13,7 @@
 #include "Game/Modules/ModuleMembers.h"
 #include "Game/Modules/ModuleRecords.h"
 #include "Shims/ScriptRuntime/CoreLibrary.h"
+#include "Shims/ScriptRuntime/ScriptRuntime.h"
 
 namespace VantoEngine
 {
@@ -37,6 +38,15 @@ public:
     // A module of the kind for the owner, registered at the owner unless it is null or destroyed. Its
     // lists are empty and its texts the empty text; Initialize has not run.
     static NationModule* New(int32_t kind, Nation* owner);
+    // `module` as one of class T (or derived); null for null and for a module of another class. The
+    // module classes' Of: the rules ask it many times a day, so T's class record is looked up once.
+    template <class T> static T* As(NationModule* module)
+    {
+        static scriptrt::Class* const klass = T::StaticClass();
+        if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), klass, false))
+            return nullptr;
+        return static_cast<T*>(module);
+    }
     // The default form: for templates and for records ReadBinary fills.
     static NationModule* NewDefault();
 

@@ -556,8 +556,7 @@ int32_t NationModuleHost::GetBuildDays(const UnitType& type) const
 
 StockOrder* NationModuleHost::PlaceOrder(UnitType* type, int32_t count)
 {
-    if (FindItem(type) == nullptr)
-        return nullptr;
+    // A type without a record can order none (GetMaxOrderable is 0), so n is 0 below.
     const int32_t n = static_cast<int32_t>(StockClampLowFirst(count, 0, GetMaxOrderable(type)));
     if (n <= 0)
         return nullptr;

@@ -24,9 +24,7 @@ NationRateModule* NationRateModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 NationRateModule* NationRateModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<NationRateModule*>(module);
+    return NationModule::As<NationRateModule>(module);
 }
 
 float NationRateModule::ComputeComponent1() const

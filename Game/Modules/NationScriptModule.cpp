@@ -16,9 +16,7 @@ NationScriptModule* NationScriptModule::New(int32_t moduleKind, Nation* moduleOw
 
 NationScriptModule* NationScriptModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<NationScriptModule*>(module);
+    return NationModule::As<NationScriptModule>(module);
 }
 
 scriptrt::TypedArray<scriptrt::String*>* NationScriptModule::GetListSeparators()

@@ -145,9 +145,20 @@ void NationTiesModule::RecomputeTies(const WorldRegistry* registry, const WarMan
                 record->blocPart = record->GetShare() * settings.blocFactor;
     const bool ownerHasCapital = Nation::IsAlive(owner) && owner->GetCapitalView() != nullptr;
     const float span = settings.farDistance - settings.nearDistance;
+    // The wars the owner fights in, found once: only those can make a tied nation its opponent.
+    GameList<const War*> ownerWars;
+    if (wars != nullptr)
+        for (const War* war : wars->GetWars())
+            if (war != nullptr && war->Involves(owner))
+                ownerWars.push_back(war);
+    const auto atWarWith = [&](const Nation* nation)
+    {
+        return nation != owner && std::any_of(ownerWars.begin(), ownerWars.end(),
+                                              [&](const War* war) { return War::AreOpponents(war, owner, nation); });
+    };
     for (const auto& [nation, record] : ties)
     {
-        if (!Nation::IsAlive(nation) || (wars != nullptr && wars->FindWar(owner, nation) != nullptr))
+        if (!Nation::IsAlive(nation) || atWarWith(nation))
             continue;
         record->peacePart = record->GetShare() * settings.peaceFactor;
         if (!ownerHasCapital || nation->GetCapitalView() == nullptr)

@@ -113,6 +113,19 @@ TEST_F(NationTiesModuleTest, AtWarThePeaceAndDistancePartsAreZeroAndABlocPartSta
     EXPECT_EQ(0.0f, ties->GetTie(N(4))->blocPart);
 }
 
+// The owner fights in its bloc leader's war without being one of its two nations: the leader's enemy
+// loses the owner's peace part too, a nation outside the war keeps it.
+TEST_F(NationTiesModuleTest, AWarOfTheOwnersBlocLeaderCountsAsTheOwnersWar)
+{
+    MakeBloc({1, 0});
+    ASSERT_NE(nullptr, wars->StartWar(N(1), N(5), true, false));
+    ASSERT_NE(nullptr, wars->FindWar(N(0), N(5))) << "the bloc member is in the leader's group";
+    NationTiesModule* ties = SetUpTies(0);
+    EXPECT_EQ(0.0f, ties->GetTie(N(5))->peacePart);
+    EXPECT_EQ(0.0f, ties->GetTie(N(5))->distancePart);
+    EXPECT_FLOAT_EQ(0.1f, ties->GetTie(N(4))->peacePart);
+}
+
 TEST_F(NationTiesModuleTest, EventsFlagAndAddToATieAndARecomputationKeepsWhatTheyGave)
 {
     NationTiesModule* ties = SetUpTies(0);

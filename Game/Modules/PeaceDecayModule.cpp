@@ -19,9 +19,7 @@ PeaceDecayModule* PeaceDecayModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 PeaceDecayModule* PeaceDecayModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<PeaceDecayModule*>(module);
+    return NationModule::As<PeaceDecayModule>(module);
 }
 
 float PeaceDecayModule::GetDecrement() const

@@ -52,9 +52,7 @@ PolicyRateModule* PolicyRateModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 PolicyRateModule* PolicyRateModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<PolicyRateModule*>(module);
+    return NationModule::As<PolicyRateModule>(module);
 }
 
 void PolicyRateModule::SetLevel(float x)

@@ -52,9 +52,7 @@ PriceModule* PriceModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 PriceModule* PriceModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<PriceModule*>(module);
+    return NationModule::As<PriceModule>(module);
 }
 
 void PriceModule::SetUpkeepRate(float rate)

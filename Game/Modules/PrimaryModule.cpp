@@ -54,9 +54,7 @@ PrimaryModule* PrimaryModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 PrimaryModule* PrimaryModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<PrimaryModule*>(module);
+    return NationModule::As<PrimaryModule>(module);
 }
 
 int32_t PrimaryModule::ComputeIncome(ValueBreakdown* breakdown)

@@ -48,9 +48,7 @@ ProvinceAggregateModule* ProvinceAggregateModule::New(int32_t moduleKind, Nation
 
 ProvinceAggregateModule* ProvinceAggregateModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<ProvinceAggregateModule*>(module);
+    return NationModule::As<ProvinceAggregateModule>(module);
 }
 
 void ProvinceAggregateModule::RecomputeActionSum()

@@ -54,9 +54,7 @@ ProvinceGrowthModule* ProvinceGrowthModule::New(int32_t moduleKind, Nation* modu
 
 ProvinceGrowthModule* ProvinceGrowthModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<ProvinceGrowthModule*>(module);
+    return NationModule::As<ProvinceGrowthModule>(module);
 }
 
 void ProvinceGrowthModule::SetBlocFactor(float x)

@@ -161,9 +161,7 @@ RelationStandingModule* RelationStandingModule::New(int32_t moduleKind, Nation* 
 
 RelationStandingModule* RelationStandingModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<RelationStandingModule*>(module);
+    return NationModule::As<RelationStandingModule>(module);
 }
 
 float RelationStandingModule::GetValue()

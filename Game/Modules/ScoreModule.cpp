@@ -20,9 +20,7 @@ ScoreModule* ScoreModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 ScoreModule* ScoreModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<ScoreModule*>(module);
+    return NationModule::As<ScoreModule>(module);
 }
 
 void ScoreModule::SetValue(int32_t x)

@@ -57,9 +57,7 @@ TreasuryModule* TreasuryModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 TreasuryModule* TreasuryModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<TreasuryModule*>(module);
+    return NationModule::As<TreasuryModule>(module);
 }
 
 NationStateSet* TreasuryModule::GetStateSet() const

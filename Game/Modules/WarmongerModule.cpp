@@ -41,9 +41,7 @@ WarmongerModule* WarmongerModule::New(int32_t moduleKind, Nation* moduleOwner)
 
 WarmongerModule* WarmongerModule::Of(NationModule* module)
 {
-    if (module == nullptr || !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(module), StaticClass(), false))
-        return nullptr;
-    return static_cast<WarmongerModule*>(module);
+    return NationModule::As<WarmongerModule>(module);
 }
 
 int32_t WarmongerModule::GetDecay() const

@@ -128,17 +128,6 @@ void Object::set_hideFlags(HideFlags value)
     s_ObjectSetHideFlags(this, value);
 }
 
-bool Object::CompareBaseObjects(Object* lhs, Object* rhs)
-{
-    if (lhs == nullptr && rhs == nullptr)
-        return true;
-    if (rhs == nullptr)
-        return !HasLiveNative(lhs);
-    if (lhs == nullptr)
-        return !HasLiveNative(rhs);
-    return lhs == rhs;
-}
-
 void Object::CheckNullArgument(ManagedObject* value, const char* message)
 {
     // A plain reference test: a dead handle passes.

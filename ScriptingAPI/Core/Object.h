@@ -38,7 +38,15 @@ public:
 
     // The one equality rule of engine objects: null references and dead handles are equal; two
     // different handles never are.
-    static bool CompareBaseObjects(Object* lhs, Object* rhs);
+    // Inline: the game tests liveness millions of times a day.
+    static bool CompareBaseObjects(Object* lhs, Object* rhs)
+    {
+        if (lhs == nullptr)
+            return rhs == nullptr || !HasLiveNative(rhs);
+        if (rhs == nullptr)
+            return !HasLiveNative(lhs);
+        return lhs == rhs;
+    }
     static bool op_Equality(Object* lhs, Object* rhs) { return CompareBaseObjects(lhs, rhs); }
     static bool op_Inequality(Object* lhs, Object* rhs) { return !CompareBaseObjects(lhs, rhs); }
     // The truth value: the handle is alive.

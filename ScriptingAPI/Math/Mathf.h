@@ -175,15 +175,16 @@ public:
 
 private:
     // Ties to even, the steps in double: floor(d + 0.5) or ceil(d - 0.5) except on an exact half.
+    // Adding 2^52 to a magnitude below it leaves no fraction bits, so the sum is rounded to the nearest
+    // whole number, ties to even, by the default rounding mode; taking 2^52 away again is exact. The sign
+    // is put back by hand: -0.0 rounds to +0.0, a negative value above -0.5 to -0.0.
     static double RoundTiesToEven(float f)
     {
+        constexpr double kWholeFromHere = 4503599627370496.0; // 2^52
         const double d = f;
-        double whole = 0.0;
-        const double fraction = std::modf(d, &whole);
-        const bool even = std::fmod(whole, 2.0) == 0.0;
-        if (f >= 0.0f)
-            return fraction != 0.5 ? std::floor(d + 0.5) : (even ? whole : whole + 1.0);
-        return fraction != -0.5 ? std::ceil(d - 0.5) : (even ? whole : whole - 1.0);
+        if (!(std::fabs(d) < kWholeFromHere))
+            return d; // already whole, infinite or not a number
+        return f >= 0.0f ? (d + kWholeFromHere) - kWholeFromHere : -((kWholeFromHere - d) - kWholeFromHere);
     }
 };
 } // namespace VantoEngine

@@ -37,7 +37,9 @@ TEST(MathfTest, RoundTiesToEvenTable)
                         {-2.5f, -2.0f, -2},       {2.4f, 2.0f, 2},
                         {2.6f, 3.0f, 3},          {-2.6f, -3.0f, -3},
                         {0.49999997f, 0.0f, 0},   {8388609.0f, 8388609.0f, 8388609},
-                        {3e9f, 3e9f, 2147483647}, {-3e9f, -3e9f, -2147483647 - 1}};
+                        {3e9f, 3e9f, 2147483647}, {-3e9f, -3e9f, -2147483647 - 1},
+                        {-0.0f, 0.0f, 0},         {-0.3f, -0.0f, 0},
+                        {-0.49999997f, -0.0f, 0}, {-8388609.0f, -8388609.0f, -8388609}};
     for (const Row& row : rows)
     {
         EXPECT_EQ(MathfBits(Mathf::Round(row.in)), MathfBits(row.round)) << row.in;
@@ -45,6 +47,20 @@ TEST(MathfTest, RoundTiesToEvenTable)
     }
     EXPECT_TRUE(std::isnan(Mathf::Round(kMathfNaN)));
     EXPECT_EQ(Mathf::RoundToInt(kMathfNaN), 0);
+}
+
+// Every 4099th bit pattern (both signs, all exponents) against the library's rounding in the default
+// mode: the nearest whole number, ties to even, with the one sign rule of its own (-0 gives +0).
+TEST(MathfTest, RoundMatchesNearestEvenAcrossTheFloats)
+{
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 4099)
+    {
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        if (std::isnan(f))
+            continue;
+        const float expected = f == 0.0f ? 0.0f : static_cast<float>(std::nearbyint(static_cast<double>(f)));
+        ASSERT_EQ(MathfBits(Mathf::Round(f)), MathfBits(expected)) << f;
+    }
 }
 
 TEST(MathfTest, ConversionsToIntSaturateAndNaNGivesZero)

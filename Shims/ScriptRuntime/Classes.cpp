@@ -495,14 +495,8 @@ bool ClassHasParent(const Class* klass, const Class* base)
     return false;
 }
 
-bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfaces)
+bool ClassImplementsInterface(const Class* klass, const Class* base)
 {
-    if (klass == nullptr || base == nullptr)
-        return false;
-    if (ClassHasParent(klass, base))
-        return true;
-    if (!checkInterfaces || base->kind != ClassKind::Interface)
-        return false;
     for (const Class* current = klass; current != nullptr; current = current->parent)
         for (const Class* implemented : current->interfaces)
             if (implemented == base || ClassIsSubclassOf(implemented, base, true))

@@ -544,6 +544,12 @@ Class* CreateClass(const ClassDescription& description);
 // record is created, so that a base class's members may name classes derived from it: creating a
 // derived record never waits on its base's record being filled.
 void FillClass(Class* klass, void (*body)(ClassBuilder&), Class* (*parent)() = nullptr);
+// FillClass without the call once the record is complete: StaticClass runs on every class test.
+inline void EnsureClassFilled(Class* klass, void (*body)(ClassBuilder&), Class* (*parent)())
+{
+    if (klass->fillState.load(std::memory_order_acquire) != 2)
+        FillClass(klass, body, parent);
+}
 inline Class* RegisterClass(const ClassDescription& description, void (*body)(ClassBuilder&))
 {
     Class* klass = CreateClass(description);
@@ -584,7 +590,7 @@ public:                                                                         
     {                                                                                                                  \
         static ::scriptrt::Class* const klass = ::scriptrt::CreateClass(                                               \
             {Assembly, Namespace, Name, nullptr, Kind, Size, Construct, References, Declaring});                       \
-        ::scriptrt::FillClass(klass, &Type##_ScriptBody, &::scriptrt::ParentClassOf<Base>);                            \
+        ::scriptrt::EnsureClassFilled(klass, &Type##_ScriptBody, &::scriptrt::ParentClassOf<Base>);                    \
         return klass;                                                                                                  \
     }                                                                                                                  \
     static const ::scriptrt::ClassRegistrar Type##_ScriptRegistrar(&Type::StaticClass);                                \

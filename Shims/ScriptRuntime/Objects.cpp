@@ -121,11 +121,6 @@ Class* ClassOfObject(const ManagedObject* object)
     return object != nullptr ? const_cast<Class*>(object->GetClass()) : nullptr;
 }
 
-Class* ObjectGetClass(const ManagedObject* object)
-{
-    return ClassOfObject(object);
-}
-
 ManagedObject* ObjectNew(Class* klass)
 {
     if (klass == nullptr || klass->construct == nullptr || (klass->flags & kTypeAbstract) != 0 ||

@@ -67,7 +67,18 @@ Class* ClassFromName(const Image* image, const char* nameSpace, const char* name
 Class* ClassFromSystemType(const ManagedObject* systemType); // null for null
 ManagedObject* TypeGetSystemType(const Type* type);          // made once per class, never collected
 Type* ClassGetType(Class* klass);
-bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfaces); // true for klass == base
+// The interface half of ClassIsSubclassOf: `klass` or a base of it implements the interface `base`.
+bool ClassImplementsInterface(const Class* klass, const Class* base);
+// True for klass == base. Inline: game code tests module classes on every day of play.
+inline bool ClassIsSubclassOf(const Class* klass, const Class* base, bool checkInterfaces)
+{
+    if (klass == nullptr || base == nullptr)
+        return false;
+    for (const Class* current = klass; current != nullptr; current = current->parent)
+        if (current == base)
+            return true;
+    return checkInterfaces && base->kind == ClassKind::Interface && ClassImplementsInterface(klass, base);
+}
 bool ClassHasAttribute(const Class* klass, const Class* attribute);
 // The attribute instances that `klass` declares of `attribute` or a class derived from it (null: all),
 // in declaration order; with `inherit`, followed by those of its base classes, nearest first. An
@@ -98,7 +109,10 @@ char* TypeGetName(const Type* type);
 void FreeText(char* text);
 
 // ---- Objects -------------------------------------------------------------------------------------
-Class* ObjectGetClass(const ManagedObject* object);
+inline Class* ObjectGetClass(const ManagedObject* object)
+{
+    return object != nullptr ? const_cast<Class*>(object->GetClass()) : nullptr;
+}
 // Allocates and builds the C++ object without the managed constructor; null when the allocation
 // raised (out of memory, abstract class, interface).
 ManagedObject* ObjectNew(Class* klass);

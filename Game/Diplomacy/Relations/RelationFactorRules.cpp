@@ -29,8 +29,8 @@ bool RelationRulesBothPresent(const Nation* a, const Nation* b)
     return Nation::IsAlive(a) && Nation::IsAlive(b);
 }
 
-// Provinces of `holder` whose definition key `claimant`'s definition claims.
-int32_t CountClaimedProvinces(const Nation& claimant, const Nation& holder)
+// Provinces of `holder` whose definition key `claimant`'s definition claims, counted up to `limit`.
+int32_t CountClaimedProvinces(const Nation& claimant, const Nation& holder, int32_t limit = INT32_MAX)
 {
     const NationDefinition* definition = claimant.GetDefinition();
     if (definition == nullptr)
@@ -38,6 +38,8 @@ int32_t CountClaimedProvinces(const Nation& claimant, const Nation& holder)
     int32_t count = 0;
     for (const Province* province : holder.GetProvinces())
     {
+        if (count == limit)
+            break;
         if (province != nullptr && province->GetInfo() != nullptr && definition->Contains(province->GetInfo()->key))
             ++count;
     }
@@ -226,7 +228,8 @@ void NationRelations::ApplyScenarioRelations(const ScenarioDefinition* scenario)
 
 bool NationRelations::ClaimsProvinceOf(const Nation* a, const Nation* b)
 {
-    return RelationRulesBothPresent(a, b) && CountClaimedProvinces(*a, *b) > 0;
+    // The first claimed province answers: the planners ask this of every pair of nations.
+    return RelationRulesBothPresent(a, b) && CountClaimedProvinces(*a, *b, 1) > 0;
 }
 
 void NationRelations::CollectClaimedProvinceHolders(const Nation* nation, GameList<Nation*>& holders) const

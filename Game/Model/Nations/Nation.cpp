@@ -229,11 +229,6 @@ void Nation::OnDestroy()
     module15 = module22 = module13 = module14 = module5 = module20 = module4 = nullptr;
 }
 
-bool Nation::IsAlive(const Nation* nation)
-{
-    return nation != nullptr && VantoEngine::Object::op_Implicit(const_cast<Nation*>(nation));
-}
-
 // ---- Modules ----
 
 void Nation::RegisterModule(NationModule* module)

@@ -103,7 +103,10 @@ public:
     void Tick() override { ProcessDay(); }
 
     // True for a live nation; false for null and for a destroyed one (the engine's null test).
-    static bool IsAlive(const Nation* nation);
+    static bool IsAlive(const Nation* nation)
+    {
+        return nation != nullptr && VantoEngine::Object::op_Implicit(const_cast<Nation*>(nation));
+    }
 
     // ---- Modules ----
     // Files the module under its kind, replacing a module registered there before. Null or a kind

@@ -160,7 +160,16 @@ GameList<UnitDemand>& UnitPlanner::ComputeDemand()
         const int32_t* ordered = pending.Find(record->definition);
         AddDemand(*record, ordered != nullptr ? *ordered : 0, FindShare(record->definition->key));
     }
-    std::stable_sort(demand.begin(), demand.end(), &CompareDemand);
+    // An insertion sort, stable as the library's: the list holds a few unit types, and the library's
+    // stable sort allocates a buffer on every call (each computer nation, every day).
+    for (size_t i = 1; i < demand.size(); ++i)
+    {
+        const UnitDemand entry = demand[i];
+        size_t at = i;
+        for (; at > 0 && CompareDemand(entry, demand[at - 1]); --at)
+            demand[at] = demand[at - 1];
+        demand[at] = entry;
+    }
     return demand;
 }
 

@@ -313,7 +313,8 @@ GameList<Nation*>& WarDeclarationPlanner::BuildCandidates(int32_t category)
 bool WarDeclarationPlanner::ScoreCandidates(int32_t category, const GameList<Nation*>& list, WarCandidate& best)
 {
     Nation* nation = GetNation();
-    if (const NationRelations* relations = wars->GetRelations())
+    // Category 0's candidates were just built from the holders, which nothing has changed since.
+    if (const NationRelations* relations = wars->GetRelations(); relations != nullptr && category != 0)
         relations->CollectClaimedProvinceHolders(nation, claimHolders);
     const int32_t own = nation->GetStrength();
     const Civilisation* civilisation = category != 0 ? nation->GetPrimaryCivilisation() : nullptr;
