@@ -251,9 +251,16 @@ public:
             return rebuilt;
         if (SmallestBucketCountHolding(needed) <= m_BucketCount)
             return rebuilt;
-        // Deleted buckets are dropped by the rebuild, so they need no room.
-        const size_t holding = SmallestBucketCountHolding(needed - m_DeletedCount);
-        Rebuild(holding > m_FloorBucketCount ? holding : m_FloorBucketCount);
+        // Deleted buckets are dropped by the rebuild, so they need no room. A rebuild that would
+        // leave the table nearly half full again doubles it instead: with steady insertions and
+        // erasures it would otherwise move every entry again a few insertions later.
+        const size_t live = needed - m_DeletedCount;
+        size_t holding = SmallestBucketCountHolding(live);
+        if (holding < m_FloorBucketCount)
+            holding = m_FloorBucketCount;
+        if (holding < SmallestBucketCountHolding(needed) && live >= holding * 2 / 5)
+            holding *= 2;
+        Rebuild(holding);
         return true;
     }
 

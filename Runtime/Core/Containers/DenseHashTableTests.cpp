@@ -178,6 +178,47 @@ TEST(DenseHashTable, DeletedBucketsCountTowardsGrowthUntilARebuildDropsThem)
     EXPECT_EQ(table.GetElementCount(), 7u);
 }
 
+TEST(DenseHashTable, ARebuildThatWouldLeaveItNearlyHalfFullDoublesIt)
+{
+    IntTable table(kMemSTL);
+    SetUpKeys(table);
+    for (int32_t key = 0; key < 16; ++key)
+        table.Insert(key, key);
+    for (int32_t key = 0; key < 3; ++key)
+        table.Erase(key);
+
+    // 14 live pairs would fill 32 buckets to 44 %: the rebuild doubles the table.
+    table.Insert(100, 100);
+    EXPECT_EQ(table.GetBucketCount(), 64u);
+    EXPECT_EQ(table.GetDeletedCount(), 0u);
+    EXPECT_EQ(table.GetElementCount(), 14u);
+    ExpectBalanced(table);
+}
+
+TEST(DenseHashTable, SteadyInsertionsAndErasuresNearTheLimitRebuildRarely)
+{
+    IntTable table(kMemSTL);
+    SetUpKeys(table);
+    constexpr int32_t kLive = 15;
+    for (int32_t key = 0; key < kLive; ++key)
+        table.Insert(key, key);
+
+    int rebuilds = 0;
+    constexpr int32_t kCycles = 1000;
+    for (int32_t key = kLive; key < kLive + kCycles; ++key)
+    {
+        table.Erase(key - kLive);
+        const size_t deletedBefore = table.GetDeletedCount();
+        table.Insert(key, key);
+        if (deletedBefore > 0 && table.GetDeletedCount() == 0)
+            ++rebuilds;
+    }
+    EXPECT_EQ(table.Size(), static_cast<size_t>(kLive));
+    // Kept at 32 buckets, every rebuild would be followed by another one two insertions later.
+    EXPECT_LE(rebuilds, kCycles / 10);
+    ExpectBalanced(table);
+}
+
 TEST(DenseHashTable, InsertKeepsTheFirstValueOfAKey)
 {
     IntTable table(kMemSTL);
