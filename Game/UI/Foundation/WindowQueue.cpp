@@ -147,6 +147,14 @@ void WindowQueue::CloseWaitingWindows()
     }
 }
 
+void WindowQueue::RemoveWaitingWindow(const GameWindowBase* window)
+{
+    EnsureLines();
+    for (int32_t i = waiting->Count(); i-- > 0;)
+        if ((*waiting)[i] == window)
+            waiting->RemoveAt(i);
+}
+
 void WindowQueue::NotifyWindowHidden(GameWindowBase* window)
 {
     if (window == current)
@@ -202,7 +210,7 @@ void WindowQueue::OnWindowClosed()
     GameWindowBase* closed = current;
     const bool alive = VantoEngine::IsAlive(closed);
     ResumeAfter(alive && closed->ResumesOnClose(), windowHoldsTimeButtons);
-    if (alive && closed->GetPausesGame() && currentOpenedBackdrop)
+    if (currentOpenedBackdrop)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();
     current = nullptr;
@@ -273,6 +281,18 @@ bool WindowQueue::HasCurrentWindow() const
     return VantoEngine::IsAlive(current);
 }
 
+bool WindowQueue::HasWindow(const GameWindowBase* window) const
+{
+    if (window == nullptr)
+        return false;
+    if (current == window)
+        return true;
+    for (int32_t i = 0; i < WaitingWindowCount(); ++i)
+        if ((*waiting)[i] == window)
+            return true;
+    return false;
+}
+
 bool WindowQueue::IsInterruptShown() const
 {
     return HasCurrentWindow() && current->GetQueueMode() == 3;
@@ -306,6 +326,10 @@ PopupWindow* WindowQueue::GetPopupWindow()
 void WindowQueue::Update()
 {
     EnsureLines();
+    // A current window destroyed without its hide: what its show took (clock, time bar, backdrop) is
+    // given back as at a close.
+    if (current != nullptr && !VantoEngine::IsAlive(current))
+        OnWindowClosed();
     PanelManager* panels = PanelManager::GetInstance();
     bool gaveWay = false;
     if (panels != nullptr && waiting->Count() > 0 && HasCurrentWindow() && current == panels->GetWarWindow())

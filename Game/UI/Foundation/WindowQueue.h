@@ -48,6 +48,8 @@ public:
     void AddWindow(GameWindowBase* window);
     void AddMessage(PopupMessage* message);
     void CloseWaitingWindows();
+    // Takes the window's waiting places out of the line unshown (a request that no longer stands).
+    void RemoveWaitingWindow(const GameWindowBase* window);
     // The current window leaves the line when it is the one hidden.
     void NotifyWindowHidden(GameWindowBase* window);
     void OnWindowClosed();
@@ -58,6 +60,8 @@ public:
     bool IsIdle() const;
     bool IsNextWindow(GameWindowBase* window) const;
     bool HasCurrentWindow() const;
+    // Whether the window is current or waits its turn.
+    bool HasWindow(const GameWindowBase* window) const;
     bool HasCurrentMessage() const { return currentMessage != nullptr; }
     // Whether the message is shown or still waits its turn.
     bool HasMessage(const PopupMessage* message) const;
