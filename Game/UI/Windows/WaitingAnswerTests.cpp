@@ -468,13 +468,17 @@ TEST_F(WaitingAnswerTest, APopupRaisedOverTheRecordWindowTakesTheTapOnItsAnswer)
     EXPECT_FALSE(Clock()->IsPaused());
 }
 
-// Asked for again while it is up (a loaded game whose choice waits, over the same choice), the window
-// stands in the queue once: after the choice it does not come back.
+// Asked for again while it waits in the queue or is up (a loaded game whose choice waits, over the same
+// choice), the window stands in the queue once, and the stop is still its own: after the choice it does
+// not come back, and the clock runs.
 TEST_F(WaitingAnswerTest, ThePeriodChoiceAskedForAgainWhileItIsUpIsShownOnce)
 {
     BuildHud();
-    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_FALSE(Clock()->IsPaused());
+    m_Player->SetTierPeriodStarted(true);
     Game::Nation::Screens.showPeriodChoice(m_Player);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    EXPECT_EQ(1, Queue()->WaitingWindowCount());
     ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
     Game::Nation::Screens.showPeriodChoice(m_Player);
     EXPECT_EQ(0, Queue()->WaitingWindowCount());
