@@ -447,6 +447,20 @@ TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheRecordWindowUntilTheChoice)
     EXPECT_FALSE(Queue()->HasCurrentWindow());
 }
 
+// The period's choice wants an answer: Escape, which closes other queued windows, leaves it up.
+TEST_F(WaitingAnswerTest, EscapeLeavesTheWaitingChoiceUp)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Driver().Key(SDLK_ESCAPE);
+    Driver().Frames(2);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
+    EXPECT_TRUE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(TimeButtonsEnabled());
+}
+
 // A pausing message raised while the choice waits is drawn over the record window and takes the tap on its
 // answer: the choice still waits, and a tap on a panel after it makes it.
 TEST_F(WaitingAnswerTest, APopupRaisedOverTheRecordWindowTakesTheTapOnItsAnswer)
