@@ -38,6 +38,9 @@ public:
     // The current window's and the current message's holds on the time bar's buttons (when they pause).
     bool windowHoldsTimeButtons = false;
     bool messageHoldsTimeButtons = false;
+    // A closed window's stop kept for the pausing window next in line, so that no frame of play runs
+    // between the two: that window's close gives it back.
+    bool stopHandedOver = false;
 
     // Engine messages.
     void Awake();
@@ -88,6 +91,7 @@ private:
     void EnsureLines();
     void PauseFor(bool& holdsTimeButtons);
     void ResumeAfter(bool resume, bool& holdsTimeButtons);
+    bool NextWindowPauses() const;
     WindowCloseCallback* WindowClosedCallback();
     WindowCloseCallback* MessageClosedCallback();
     static void WindowClosed(WindowQueue* queue) { queue->OnWindowClosed(); }

@@ -28,6 +28,7 @@
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/ItemWindow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
@@ -505,25 +506,93 @@ TEST_F(WaitingAnswerTest, ThePeriodChoiceAskedForAgainWhileItIsUpIsShownOnce)
 }
 
 // Still waiting behind another queued window when a game without a waiting choice is loaded: the request
-// leaves the queue, and the window never comes up over the loaded game.
+// leaves the queue, and the window never comes up over the loaded game. So too when the window ahead has
+// just closed and left its stop to the choice.
 TEST_F(WaitingAnswerTest, AGameLoadedWhileTheChoiceWaitsInTheQueueTakesItOutOfTheLine)
 {
     BuildHud();
     const std::vector<uint8_t> saved = Save();
     const bool pausedInSave = Clock()->IsPaused();
     Game::GameWindowBase* item = Panels()->GetItemWindow();
+    for (const bool closedFirst : {false, true})
+    {
+        const char* what = closedFirst ? "the item window closed before the load" : "closed after the load";
+        item->Show();
+        ASSERT_TRUE(Driver().RunUntil([item] { return item->IsShown(); }, 3, "the item window shown")) << what;
+        m_Player->SetTierPeriodStarted(true);
+        Game::Nation::Screens.showPeriodChoice(m_Player);
+        ASSERT_TRUE(Queue()->IsNextWindow(Window())) << what;
+        if (closedFirst)
+            item->Hide();
+
+        Load(saved);
+        EXPECT_FALSE(Queue()->HasWindow(Window())) << what;
+        if (!closedFirst)
+            item->Hide();
+        Driver().Frames(3);
+        EXPECT_FALSE(Window()->IsShown()) << what;
+        EXPECT_TRUE(TimeButtonsEnabled()) << what;
+        EXPECT_EQ(pausedInSave, Clock()->IsPaused()) << what << ": the loaded game's clock as saved";
+    }
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// A game loaded with its choice waiting while the item window is up: the choice waits behind the item
+// window, and the item window's stop passes to it, so that no day runs between the two.
+TEST_F(WaitingAnswerTest, AChoiceWaitingBehindAPausingWindowTakesItsStopWithoutADayBetween)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    const std::vector<uint8_t> saved = Save();
+    TapChoice();
+    ASSERT_FALSE(Clock()->IsPaused());
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
     item->Show();
     ASSERT_TRUE(Driver().RunUntil([item] { return item->IsShown(); }, 3, "the item window shown"));
-    m_Player->SetTierPeriodStarted(true);
-    Game::Nation::Screens.showPeriodChoice(m_Player);
-    ASSERT_TRUE(Queue()->IsNextWindow(Window()));
 
     Load(saved);
-    EXPECT_FALSE(Queue()->HasWindow(Window()));
-    item->Hide();
-    Driver().Frames(3);
-    EXPECT_FALSE(Window()->IsShown());
+    ASSERT_TRUE(Queue()->IsNextWindow(Window()));
+    const int32_t day = Clock()->GetDay();
+    Driver().Key(SDLK_ESCAPE);
+    ASSERT_FALSE(item->IsShown());
+    ASSERT_TRUE(PlayedFramesUntil([this] { return Window()->IsShown(); }, 3));
+    EXPECT_EQ(day, Clock()->GetDay()) << "no day between the item window and the choice";
+    EXPECT_FALSE(TimeButtonsEnabled());
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the stop the item window took from a running game is given back";
     EXPECT_TRUE(TimeButtonsEnabled());
-    EXPECT_EQ(pausedInSave, Clock()->IsPaused()) << "the loaded game's clock as saved";
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// The game menu opens over the waiting choice, and its load window comes up over the record window: a
+// tap on the load window does not reach the choice panel under it.
+TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTaps)
+{
+    BuildHud();
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/GameMenuWindow(Clone)/Root/Panel/Load");
+    Game::GameWindowBase* load = Panels()->GetSaveLoadWindow();
+    ASSERT_TRUE(Driver().RunUntil([load] { return load->IsShown(); }, 3, "the load window shown"));
+
+    TapChoice();
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the load window lies over the choice panel";
+    Driver().Tap("MainCanvas(Clone)/SaveLoadWindow/Root/Panel/Close");
+    Driver().Frame();
+    ASSERT_FALSE(load->IsShown());
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
 }
 } // namespace waitinganswertests
