@@ -4,8 +4,9 @@
 // shown when the screen is free (or replaces or interrupts the current one, by its queue mode), a
 // message is shown when none is up, and while a pausing window or message is up the clock stands
 // still, the time bar's buttons are off and (for messages and the three windows that ask for it) the
-// backdrop dims the screen. Its frame step also answers Space (pause), Escape and F1 (game menu).
-// Main thread only.
+// backdrop dims the screen. A pausing window that closes with another pausing window next in line
+// leaves the clock stopped for it, so that no frame of play runs between the two. Its frame step also
+// answers Space (pause), Escape and F1 (game menu). Main thread only.
 
 #include <cstdint>
 
