@@ -379,9 +379,12 @@ HudObjects HudBuilder::Build()
     BuildWarEffortWindow(main->get_transform(), made.flatSprite, made.icons);
     BuildWarActionResultWindow(main->get_transform(), made.flatSprite);
     BuildWarModuleWindow(main->get_transform(), made.flatSprite);
-    SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     // Below the popup and the tooltip: the outcome of its side's action and its units' tooltips show over it.
     BuildWarNoticeWindow(main->get_transform(), made.flatSprite);
+    // Below the popup: a message raised while the period's choice waits comes up over it and takes the taps.
+    BuildNationRecordWindow(main->get_transform(), made.flatSprite);
+    // Over the queued windows, as the game menu that opens it is; below the popup, which asks its questions.
+    SaveLoadBuilder::Build(main->get_transform(), made.flatSprite);
     BuildPopupWindow(main->get_transform(), made.flatSprite);
     BuildTooltipPanel(main->get_transform(), made.flatSprite);
     BuildEventReportWindow(main->get_transform(), made.flatSprite);
@@ -391,7 +394,6 @@ HudObjects HudBuilder::Build()
     BuildAmountDialog(main->get_transform(), made.flatSprite);
     BuildItemModuleWindow(main->get_transform(), made.flatSprite);
     BuildSavingNoticeWindow(main->get_transform(), made.flatSprite);
-    BuildNationRecordWindow(main->get_transform(), made.flatSprite);
     made.mainCanvasPrefab = main;
 
     VantoEngine::GameObject* hud = ScaledCanvas("HudCanvas", Theme::kHudCanvasOrder);

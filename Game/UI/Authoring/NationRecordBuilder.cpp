@@ -1,5 +1,5 @@
-// The nation record window in the main canvas: one choice panel per component kind, each a button
-// over its three figure boxes and its entry rows.
+// The nation record window in the main canvas, a queued window under the popup: one choice panel per
+// component kind, each a button over its three figure boxes and its entry rows.
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Authoring/HudBuilder.h"
@@ -94,6 +94,11 @@ void ChoicePanel(NationRecordWindow* window, VantoEngine::Transform* parent, Van
 void HudBuilder::BuildNationRecordWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     auto* window = WindowRoot<NationRecordWindow>("NationRecordWindow", canvas);
+    // Waits its turn in the queue and stops the game; the period's choice wants an answer, so Escape
+    // does not take it away.
+    window->queueMode = 1;
+    window->pausesGame = true;
+    window->closesOnEscape = false;
     VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
     Stretch(root);
     root->SetActive(false);

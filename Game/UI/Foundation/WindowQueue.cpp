@@ -1,6 +1,7 @@
 #include "Game/UI/Foundation/WindowQueue.h"
 
 #include <string>
+#include <utility>
 
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
@@ -147,6 +148,20 @@ void WindowQueue::CloseWaitingWindows()
     }
 }
 
+void WindowQueue::RemoveWaitingWindow(const GameWindowBase* window)
+{
+    EnsureLines();
+    for (int32_t i = waiting->Count(); i-- > 0;)
+        if ((*waiting)[i] == window)
+            waiting->RemoveAt(i);
+    // A stop kept for a request that no longer stands: the clock is left as it is (a loaded game's).
+    if (stopHandedOver && !NextWindowPauses())
+    {
+        stopHandedOver = false;
+        ResumeAfter(false, windowHoldsTimeButtons);
+    }
+}
+
 void WindowQueue::NotifyWindowHidden(GameWindowBase* window)
 {
     if (window == current)
@@ -173,11 +188,21 @@ void WindowQueue::ResumeAfter(bool resume, bool& holdsTimeButtons)
     TimeControlBar::GiveButtonsHold(holdsTimeButtons);
 }
 
+bool WindowQueue::NextWindowPauses() const
+{
+    if (WaitingWindowCount() == 0)
+        return false;
+    GameWindowBase* next = (*waiting)[0];
+    return VantoEngine::IsAlive(next) && next->GetQueueMode() != 0 && next->GetPausesGame();
+}
+
 void WindowQueue::ShowNextWindow()
 {
     EnsureLines();
     if (waiting->Count() == 0)
         return;
+    const bool handedOver = std::exchange(stopHandedOver, false);
+    const bool pauses = NextWindowPauses();
     GameWindowBase* window = (*waiting)[0];
     if (VantoEngine::IsAlive(window))
     {
@@ -185,13 +210,19 @@ void WindowQueue::ShowNextWindow()
         current = window;
         isLocked = window->GetLocksQueue();
         currentOpenedBackdrop = false;
-        if (window->GetQueueMode() != 0 && window->GetPausesGame())
+        if (pauses)
         {
+            // The stop kept for it is its own: the clock ran before the window it follows.
+            if (handedOver)
+                window->wasPausedAtShow = false;
             PauseFor(windowHoldsTimeButtons);
             if (ModalBackdrop* backdrop = QueueBackdrop())
                 currentOpenedBackdrop = backdrop->OpenForWindow(window);
         }
     }
+    // The line changed since: the kept stop goes back as the closed window would have given it.
+    if (handedOver && !pauses)
+        ResumeAfter(true, windowHoldsTimeButtons);
     waiting->RemoveAt(0);
 }
 
@@ -200,9 +231,13 @@ void WindowQueue::OnWindowClosed()
     if (current == nullptr)
         return;
     GameWindowBase* closed = current;
-    const bool alive = VantoEngine::IsAlive(closed);
-    ResumeAfter(alive && closed->ResumesOnClose(), windowHoldsTimeButtons);
-    if (alive && closed->GetPausesGame() && currentOpenedBackdrop)
+    const bool resumes = VantoEngine::IsAlive(closed) && closed->ResumesOnClose();
+    // A pausing window next in line keeps the stop (and the time bar's hold) until its own close.
+    if (resumes && NextWindowPauses())
+        stopHandedOver = true;
+    else
+        ResumeAfter(resumes, windowHoldsTimeButtons);
+    if (currentOpenedBackdrop)
         if (ModalBackdrop* backdrop = QueueBackdrop())
             backdrop->Close();
     current = nullptr;
@@ -273,6 +308,18 @@ bool WindowQueue::HasCurrentWindow() const
     return VantoEngine::IsAlive(current);
 }
 
+bool WindowQueue::HasWindow(const GameWindowBase* window) const
+{
+    if (window == nullptr)
+        return false;
+    if (current == window)
+        return true;
+    for (int32_t i = 0; i < WaitingWindowCount(); ++i)
+        if ((*waiting)[i] == window)
+            return true;
+    return false;
+}
+
 bool WindowQueue::IsInterruptShown() const
 {
     return HasCurrentWindow() && current->GetQueueMode() == 3;
@@ -306,6 +353,10 @@ PopupWindow* WindowQueue::GetPopupWindow()
 void WindowQueue::Update()
 {
     EnsureLines();
+    // A current window destroyed without its hide: what its show took (clock, time bar, backdrop) is
+    // given back as at a close.
+    if (current != nullptr && !VantoEngine::IsAlive(current))
+        OnWindowClosed();
     PanelManager* panels = PanelManager::GetInstance();
     bool gaveWay = false;
     if (panels != nullptr && waiting->Count() > 0 && HasCurrentWindow() && current == panels->GetWarWindow())

@@ -4,8 +4,9 @@
 // shown when the screen is free (or replaces or interrupts the current one, by its queue mode), a
 // message is shown when none is up, and while a pausing window or message is up the clock stands
 // still, the time bar's buttons are off and (for messages and the three windows that ask for it) the
-// backdrop dims the screen. Its frame step also answers Space (pause), Escape and F1 (game menu).
-// Main thread only.
+// backdrop dims the screen. A pausing window that closes with another pausing window next in line
+// leaves the clock stopped for it, so that no frame of play runs between the two. Its frame step also
+// answers Space (pause), Escape and F1 (game menu). Main thread only.
 
 #include <cstdint>
 
@@ -38,6 +39,9 @@ public:
     // The current window's and the current message's holds on the time bar's buttons (when they pause).
     bool windowHoldsTimeButtons = false;
     bool messageHoldsTimeButtons = false;
+    // A closed window's stop kept for the pausing window next in line, so that no frame of play runs
+    // between the two: that window's close gives it back.
+    bool stopHandedOver = false;
 
     // Engine messages.
     void Awake();
@@ -48,6 +52,8 @@ public:
     void AddWindow(GameWindowBase* window);
     void AddMessage(PopupMessage* message);
     void CloseWaitingWindows();
+    // Takes the window's waiting places out of the line unshown (a request that no longer stands).
+    void RemoveWaitingWindow(const GameWindowBase* window);
     // The current window leaves the line when it is the one hidden.
     void NotifyWindowHidden(GameWindowBase* window);
     void OnWindowClosed();
@@ -58,6 +64,8 @@ public:
     bool IsIdle() const;
     bool IsNextWindow(GameWindowBase* window) const;
     bool HasCurrentWindow() const;
+    // Whether the window is current or waits its turn.
+    bool HasWindow(const GameWindowBase* window) const;
     bool HasCurrentMessage() const { return currentMessage != nullptr; }
     // Whether the message is shown or still waits its turn.
     bool HasMessage(const PopupMessage* message) const;
@@ -84,6 +92,7 @@ private:
     void EnsureLines();
     void PauseFor(bool& holdsTimeButtons);
     void ResumeAfter(bool resume, bool& holdsTimeButtons);
+    bool NextWindowPauses() const;
     WindowCloseCallback* WindowClosedCallback();
     WindowCloseCallback* MessageClosedCallback();
     static void WindowClosed(WindowQueue* queue) { queue->OnWindowClosed(); }

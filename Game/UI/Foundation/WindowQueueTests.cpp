@@ -331,4 +331,34 @@ TEST_F(WindowQueueTest, AWindowClosesTheBackdropOnlyWhenItsShowOpenedIt)
     EXPECT_EQ(0, backdrop->GetOpenCount());
     EXPECT_FALSE(backdrop->IsShown());
 }
+
+// A pausing window closed with another pausing window next in line keeps the clock stopped for it (no
+// frame of play between the two), and the second's close gives back the stop of a game that ran. When the
+// next window turns out not to pause, the kept stop goes back as soon as it shows.
+TEST_F(WindowQueueTest, APausingWindowsStopPassesToThePausingWindowNextInLine)
+{
+    StartHud();
+    for (const bool nextPauses : {true, false})
+    {
+        const std::string what = nextPauses ? "next pauses" : "next does not pause";
+        ASSERT_FALSE(Clock()->IsPaused()) << what;
+        GameWindowBase* first = Queued(Panels()->GetItemWindow(), 1, true);
+        GameWindowBase* next = Queued(Panels()->GetProvinceChoiceWindow(), 1, true);
+        first->Show();
+        Driver().Frame();
+        ASSERT_EQ(first, Queue()->GetCurrentWindow()) << what;
+        next->Show();
+        first->Hide();
+        EXPECT_TRUE(Clock()->IsPaused()) << what << ": kept for the next window";
+        EXPECT_FALSE(ButtonsEnabled()) << what;
+        next->pausesGame = nextPauses;
+        Driver().Frame();
+        ASSERT_EQ(next, Queue()->GetCurrentWindow()) << what;
+        EXPECT_EQ(nextPauses, Clock()->IsPaused()) << what;
+        EXPECT_EQ(!nextPauses, ButtonsEnabled()) << what;
+        next->Hide();
+        EXPECT_FALSE(Clock()->IsPaused()) << what << ": the game ran before the first window";
+        EXPECT_TRUE(ButtonsEnabled()) << what;
+    }
+}
 } // namespace windowqueuetests

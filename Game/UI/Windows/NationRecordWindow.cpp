@@ -5,6 +5,7 @@
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Foundation/WindowQueue.h"
 
 namespace Game
 {
@@ -14,6 +15,12 @@ GameClock& RecordClock()
 {
     return Checked::Ref(Checked::Ref(GameSession::GetCurrent(), "the game session").GetClock(), "the clock");
 }
+
+WindowQueue& RecordQueue()
+{
+    PanelManager& panels = Checked::Ref(PanelManager::GetInstance(), "the panel manager");
+    return Checked::Ref(panels.GetWindowQueue(), "the window queue");
+}
 } // namespace
 
 void NationRecordWindow::RegisterWithPanelManager()
@@ -21,21 +28,36 @@ void NationRecordWindow::RegisterWithPanelManager()
     Checked::Ref(PanelManager::GetInstance(), "the panel manager").SetNationRecordWindow(this);
 }
 
+bool NationRecordWindow::IsUp()
+{
+    return IsShown() || RecordQueue().HasWindow(this);
+}
+
+void NationRecordWindow::ShowWithCallback(WindowCloseCallback* callback)
+{
+    GameWindowBase::ShowWithCallback(callback);
+    RefreshItems();
+}
+
 void NationRecordWindow::ShowNation(Nation* nation)
 {
     recordNation = nation;
     clockKeptStopped = false;
-    Show();
-    RefreshItems();
+    if (IsShown())
+        RefreshItems();
+    else if (!RecordQueue().HasWindow(this))
+        Show();
 }
 
 void NationRecordWindow::ShowPeriodChoice(Nation* nation)
 {
     GameClock& clock = RecordClock();
     // Shown again over its own stop (a second call while it is up), the stop is still its own.
-    const bool keptStopped = clock.IsPaused() && (!IsShown() || clockKeptStopped);
+    const bool keptStopped = clock.IsPaused() && (!IsUp() || clockKeptStopped);
     ShowNation(nation);
     clockKeptStopped = keptStopped;
+    // Stopped now, in the period's first day step: the queue brings the window up in its next frame
+    // step, and not one more day may pass before the choice.
     clock.Pause();
     // The period choice holds the time bar off until the window hides.
     HoldTimeButtons();
@@ -52,6 +74,8 @@ void NationRecordWindow::ClosePeriodChoice()
     if (!holdsTimeButtons)
         return;
     clockKeptStopped = false;
+    if (!IsShown())
+        RecordQueue().RemoveWaitingWindow(this);
     Hide();
 }
 

@@ -2,11 +2,13 @@
 // the day it starts, the nation record window opens over the player and the clock stops; a tapped choice
 // panel resolves the period and the clock runs again (a clock already stopped stays stopped). Without the
 // screens the period waits unresolved and the clock runs on. A loaded game puts its waiting period choice
-// and its waiting event before the player again, the event held behind it still after it.
+// and its waiting event before the player again, the event held behind it still after it. The record
+// window is a queued window: the backdrop dims behind it, and a pausing message comes up over it.
 
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,14 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Nations/Nation.h"
+#include "Game/UI/Foundation/ModalBackdrop.h"
 #include "Game/UI/Foundation/PopupWindow.h"
 #include "Game/UI/Foundation/StateToggle.h"
 #include "Game/UI/Foundation/WindowQueue.h"
 #include "Game/UI/Hud/TimeControlBar.h"
+#include "Game/UI/Menus/GameMenuWindow.h"
 #include "Game/UI/Testing/HudTestSupport.h"
+#include "Game/UI/Windows/ItemWindow.h"
 #include "Game/UI/Windows/NationRecordWindow.h"
 #include "Game/UI/Windows/ScenarioEventOptionItem.h"
 #include "Game/UI/Windows/ScenarioEventPopup.h"
@@ -41,6 +46,7 @@ using Game::ScenarioEventDefinition;
 using Game::TweenedWindow;
 
 constexpr const char* kChoicePanelPath = "MainCanvas(Clone)/NationRecordWindow/Root/Panel/Choice3";
+constexpr const char* kPopupAnswerPath = "MainCanvas(Clone)/PopupWindow/Root/Panel/Options/First";
 
 class WaitingAnswerTest : public hudtestsupport::HudTest
 {
@@ -78,12 +84,28 @@ protected:
         Driver().Frames(2);
     }
 
-    // Days one at a time until the player's period has started; false when a month and a half passes.
+    // Days one at a time until the player's period has started; false when a month and a half passes. A
+    // scenario event that came with the days is answered first, as the player would: its popup lies over
+    // every window, the record window's too.
     bool PlayToPeriodStart()
     {
         for (int day = 0; day < 45 && !m_Player->HasPendingChoice(); ++day)
             m_Game.PlayDays(1);
-        return m_Player->HasPendingChoice();
+        return m_Player->HasPendingChoice() && AnswerEvents();
+    }
+    bool AnswerEvents()
+    {
+        Game::ScenarioEventManager& events = Game::Checked::Ref(m_Session->GetEventManager(), "the events");
+        for (int shown = 0; shown < 4 && events.GetCurrentEvent() != nullptr; ++shown)
+        {
+            if (!PopupOpen())
+                return false;
+            TapOption(0);
+            if (!Driver().RunUntil([] { return Popup()->GetState() == TweenedWindow::kHidden; }, 60,
+                                   "the event popup closed"))
+                return false;
+        }
+        return events.GetCurrentEvent() == nullptr;
     }
 
     NationRecordWindow* Window() const
@@ -148,13 +170,30 @@ protected:
         ASSERT_TRUE(
             Driver().RunUntil([] { return Game::WindowQueue::GetPopupWindow()->IsShown(); }, 3, "the message shown"));
     }
-    // Escape answers a plain message (the record window lies over the popup, out of a tap's reach).
+    // A tap on the message's answer (the popup lies over the record window).
     void AnswerMessage()
     {
-        Driver().Key(SDLK_ESCAPE);
+        Driver().Frame();
+        Driver().Tap(kPopupAnswerPath);
         Driver().Frame();
         ASSERT_FALSE(Game::WindowQueue::GetPopupWindow()->IsShown());
     }
+    // Frames as the played game has them: a day passes in each frame the clock runs, then the frame's
+    // steps (the window queue's among them). The condition is asked after each of the two.
+    bool PlayedFramesUntil(const std::function<bool()>& condition, int frames)
+    {
+        for (int frame = 0; frame < frames && !condition(); ++frame)
+        {
+            if (!Clock()->IsPaused())
+                m_Game.PlayDays(1);
+            if (condition())
+                return true;
+            Driver().Frame();
+        }
+        return condition();
+    }
+    Game::ModalBackdrop* Backdrop() const { return Panels()->GetModalBackdrop(); }
+    Game::WindowQueue* Queue() const { return Panels()->GetWindowQueue(); }
     static Game::ScenarioEventPopup* Popup() { return Game::ScenarioEventPopupHolder::GetCurrent()->popup; }
     bool PopupOpen()
     {
@@ -365,5 +404,195 @@ TEST_F(WaitingAnswerTest, TheRecordWindowDestroyedUnderAPausingMessageLeavesTheT
     EXPECT_FALSE(TimeButtonsEnabled()) << "the message still holds the bar";
     AnswerMessage();
     EXPECT_TRUE(TimeButtonsEnabled()) << "the destroyed window gave its hold back";
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// The clock stops in the day step the period begins, though the queue brings the window up a frame later:
+// the played game's frames, a day in each while the clock runs, pass no day before the window shows.
+TEST_F(WaitingAnswerTest, NoDayPassesBetweenThePeriodStartAndTheRecordWindowShowing)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayedFramesUntil([this] { return m_Player->HasPendingChoice(); }, 60));
+    const int32_t day = Clock()->GetDay();
+    EXPECT_FALSE(Window()->IsShown()) << "the queue shows it in a later frame step";
+    ASSERT_TRUE(PlayedFramesUntil([this] { return Window()->IsShown(); }, 3));
+    EXPECT_EQ(day, Clock()->GetDay());
+    PlayedFramesUntil([] { return false; }, 5);
+    EXPECT_EQ(day, Clock()->GetDay()) << "the choice holds the clock";
+}
+
+// The backdrop dims the screen behind the record window (drawn under it) while the choice waits, a pausing
+// message answered meanwhile leaves it up, and the choice takes it down.
+TEST_F(WaitingAnswerTest, TheBackdropDimsBehindTheRecordWindowUntilTheChoice)
+{
+    BuildHud();
+    ASSERT_FALSE(Backdrop()->IsShown());
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
+    EXPECT_TRUE(Backdrop()->IsShown());
+    EXPECT_EQ(1, Backdrop()->GetOpenCount());
+    ASSERT_EQ(Backdrop()->get_transform()->get_parent(), Window()->get_transform()->get_parent());
+    EXPECT_LT(Backdrop()->get_transform()->GetSiblingIndex(), Window()->get_transform()->GetSiblingIndex());
+
+    ShowPausingMessage();
+    AnswerMessage();
+    EXPECT_TRUE(Backdrop()->IsShown()) << "the choice still holds it";
+
+    TapChoice();
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Backdrop()->IsShown());
+    EXPECT_EQ(0, Backdrop()->GetOpenCount());
+    EXPECT_FALSE(Queue()->HasCurrentWindow());
+}
+
+// The period's choice wants an answer: Escape, which closes other queued windows, leaves it up.
+TEST_F(WaitingAnswerTest, EscapeLeavesTheWaitingChoiceUp)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Driver().Key(SDLK_ESCAPE);
+    Driver().Frames(2);
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_EQ(Window(), Queue()->GetCurrentWindow());
+    EXPECT_TRUE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(TimeButtonsEnabled());
+}
+
+// A pausing message raised while the choice waits is drawn over the record window and takes the tap on its
+// answer: the choice still waits, and a tap on a panel after it makes it.
+TEST_F(WaitingAnswerTest, APopupRaisedOverTheRecordWindowTakesTheTapOnItsAnswer)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    ShowPausingMessage();
+    Game::PopupWindow* popup = Game::WindowQueue::GetPopupWindow();
+    EXPECT_LT(Window()->get_transform()->GetSiblingIndex(), popup->get_transform()->GetSiblingIndex());
+
+    AnswerMessage();
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the tap went to the popup, not to a panel under it";
+    EXPECT_TRUE(Window()->IsShown());
+    EXPECT_TRUE(Clock()->IsPaused());
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Clock()->IsPaused());
+}
+
+// Asked for again while it waits in the queue or is up (a loaded game whose choice waits, over the same
+// choice), the window stands in the queue once, and the stop is still its own: after the choice it does
+// not come back, and the clock runs.
+TEST_F(WaitingAnswerTest, ThePeriodChoiceAskedForAgainWhileItIsUpIsShownOnce)
+{
+    BuildHud();
+    ASSERT_FALSE(Clock()->IsPaused());
+    m_Player->SetTierPeriodStarted(true);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    EXPECT_EQ(1, Queue()->WaitingWindowCount());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Game::Nation::Screens.showPeriodChoice(m_Player);
+    EXPECT_EQ(0, Queue()->WaitingWindowCount());
+
+    TapChoice();
+    Driver().Frames(3);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the choice's own stop was given back";
+    EXPECT_TRUE(TimeButtonsEnabled());
+}
+
+// Still waiting behind another queued window when a game without a waiting choice is loaded: the request
+// leaves the queue, and the window never comes up over the loaded game. So too when the window ahead has
+// just closed and left its stop to the choice.
+TEST_F(WaitingAnswerTest, AGameLoadedWhileTheChoiceWaitsInTheQueueTakesItOutOfTheLine)
+{
+    BuildHud();
+    const std::vector<uint8_t> saved = Save();
+    const bool pausedInSave = Clock()->IsPaused();
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
+    for (const bool closedFirst : {false, true})
+    {
+        const char* what = closedFirst ? "the item window closed before the load" : "closed after the load";
+        item->Show();
+        ASSERT_TRUE(Driver().RunUntil([item] { return item->IsShown(); }, 3, "the item window shown")) << what;
+        m_Player->SetTierPeriodStarted(true);
+        Game::Nation::Screens.showPeriodChoice(m_Player);
+        ASSERT_TRUE(Queue()->IsNextWindow(Window())) << what;
+        if (closedFirst)
+            item->Hide();
+
+        Load(saved);
+        EXPECT_FALSE(Queue()->HasWindow(Window())) << what;
+        if (!closedFirst)
+            item->Hide();
+        Driver().Frames(3);
+        EXPECT_FALSE(Window()->IsShown()) << what;
+        EXPECT_TRUE(TimeButtonsEnabled()) << what;
+        EXPECT_EQ(pausedInSave, Clock()->IsPaused()) << what << ": the loaded game's clock as saved";
+    }
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// A game loaded with its choice waiting while the item window is up: the choice waits behind the item
+// window, and the item window's stop passes to it, so that no day runs between the two.
+TEST_F(WaitingAnswerTest, AChoiceWaitingBehindAPausingWindowTakesItsStopWithoutADayBetween)
+{
+    BuildHud();
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    const std::vector<uint8_t> saved = Save();
+    TapChoice();
+    ASSERT_FALSE(Clock()->IsPaused());
+    Game::GameWindowBase* item = Panels()->GetItemWindow();
+    item->Show();
+    ASSERT_TRUE(Driver().RunUntil([item] { return item->IsShown(); }, 3, "the item window shown"));
+
+    Load(saved);
+    ASSERT_TRUE(Queue()->IsNextWindow(Window()));
+    const int32_t day = Clock()->GetDay();
+    Driver().Key(SDLK_ESCAPE);
+    ASSERT_FALSE(item->IsShown());
+    ASSERT_TRUE(PlayedFramesUntil([this] { return Window()->IsShown(); }, 3));
+    EXPECT_EQ(day, Clock()->GetDay()) << "no day between the item window and the choice";
+    EXPECT_FALSE(TimeButtonsEnabled());
+
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
+    EXPECT_FALSE(Clock()->IsPaused()) << "the stop the item window took from a running game is given back";
+    EXPECT_TRUE(TimeButtonsEnabled());
+}
+} // namespace waitinganswertests
+
+namespace waitinganswertests
+{
+// The game menu opens over the waiting choice, and its load window comes up over the record window: a
+// tap on the load window does not reach the choice panel under it.
+TEST_F(WaitingAnswerTest, TheLoadWindowOpenedFromTheMenuOverTheChoiceTakesTheTaps)
+{
+    BuildHud();
+    Panels()->ShowGameWindows();
+    Driver().Frames(2);
+    ASSERT_TRUE(PlayToPeriodStart());
+    ASSERT_TRUE(Driver().RunUntil([this] { return Window()->IsShown(); }, 3, "the record window shown"));
+    Driver().Key(SDLK_F1);
+    ASSERT_TRUE(Panels()->GetGameMenuWindow()->IsShown());
+    Driver().Frame();
+    Driver().Tap("MainCanvas(Clone)/GameMenuWindow(Clone)/Root/Panel/Load");
+    Game::GameWindowBase* load = Panels()->GetSaveLoadWindow();
+    ASSERT_TRUE(Driver().RunUntil([load] { return load->IsShown(); }, 3, "the load window shown"));
+
+    TapChoice();
+    EXPECT_TRUE(m_Player->HasPendingChoice()) << "the load window lies over the choice panel";
+    Driver().Tap("MainCanvas(Clone)/SaveLoadWindow/Root/Panel/Close");
+    Driver().Frame();
+    ASSERT_FALSE(load->IsShown());
+    TapChoice();
+    EXPECT_FALSE(m_Player->HasPendingChoice());
 }
 } // namespace waitinganswertests
