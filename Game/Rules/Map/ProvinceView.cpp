@@ -41,14 +41,12 @@ void ProvinceView::OnDestroy()
 
 void ProvinceView::OnBecameVisible()
 {
-    onScreen = true;
     if (ProvinceMarker* shown = GetMarker())
         shown->SetVisible(true);
 }
 
 void ProvinceView::OnBecameInvisible()
 {
-    onScreen = false;
     if (ProvinceMarker* shown = GetMarker())
         shown->SetVisible(false);
 }
