@@ -180,6 +180,7 @@ private:
     CharacterLookup m_CharacterLookup;
     // The sizes, styles and scales (index 0) whose common characters are placed.
     CharacterLookup m_CommonSetGroups;
+    bool m_OutgrewTexture = false;
     std::vector<PackedRect> m_PlacedRects;
     std::set<PackerPoint> m_Corners;
     std::set<PackerPoint>::iterator m_ScanPosition;

@@ -176,6 +176,7 @@ bool FontImpl::ResetCachedTexture()
                            "single texture (max size %i). Try using less text or a smaller font size.",
                            m_Owner->GetName(), static_cast<int>(limit))
                         .c_str());
+        m_OutgrewTexture = true;
         // The texture keeps its size and glyphs: the recorded size stays that of the real texture, so
         // nothing is placed outside it; the next request grows it again.
         if (texture != nullptr && texture->GetDataWidth() > 0 && texture->GetDataHeight() > 0)
@@ -455,7 +456,10 @@ void FontImpl::AddCommonCharacterKeys(CharacterLookup& needed, double& neededAre
 {
     // Each size and style's first request places the whole common set, in one order, so where a glyph lies
     // does not depend on which texts asked first: two runs drawing the same texts in other orders draw
-    // the same pixels.
+    // the same pixels. A font whose glyphs once outgrew the largest texture keeps its room for the glyphs
+    // texts really ask for.
+    if (m_OutgrewTexture)
+        return;
     CharacterLookup groups;
     for (const CharacterInfo& key : needed)
     {
