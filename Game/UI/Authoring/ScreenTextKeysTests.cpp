@@ -22,7 +22,7 @@
 
 namespace
 {
-// The keys of one sample table: the first field of every line after the header row.
+// The keys of one sample table that have a text: the first field of every line after the header row.
 std::set<std::string> TableKeys(const char* file)
 {
     const std::filesystem::path path =
@@ -33,7 +33,11 @@ std::set<std::string> TableKeys(const char* file)
     std::string line;
     std::getline(input, line);
     while (std::getline(input, line))
-        keys.insert(line.substr(0, line.find('\t')));
+    {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab + 1 < line.size())
+            keys.insert(line.substr(0, tab));
+    }
     return keys;
 }
 
@@ -95,10 +99,7 @@ TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTable
         "kAutosaveIndexKey", "kTutorialsEnabledKey", "kTutorialsProgressKey", "kDepthEffectKey", "kShadowsKey",
         "kTerrainDetailKey", "kDecorationsKey", "kEventDefaultKey", "kActionNoFieldKey", "kActionNationNameKey",
         "kActionTargetNationNameKey", "kActionTargetSuffixKey", "kTakeProvinceByKey", "kOperationWonResourceKey",
-        "kOperationLostResourceKey",
-        // The name words of nations made from a province: their names are part of the game's state, so
-        // their lines come with a new ten-year hash, not with this check.
-        "kNationOfProvinceTextKey", "kNationAfterProvinceTextKey"};
+        "kOperationLostResourceKey"};
     const std::regex constant(R"re(constexpr const char\* (k\w*Key\w*) =\s*"([^"\s\\:]+)";)re");
     std::map<std::string, std::string> used;
     for (auto at = std::sregex_iterator(source.begin(), source.end(), constant); at != std::sregex_iterator(); ++at)
