@@ -95,11 +95,21 @@ TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTable
     const std::string source((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     // Named "...Key" yet no text key: preference keys, an event's fallback identifier, the action fields'
     // and a script member's names, and the popup picture's resource names.
-    const std::set<std::string> notTexts = {
-        "kAutosaveIndexKey", "kTutorialsEnabledKey", "kTutorialsProgressKey", "kDepthEffectKey", "kShadowsKey",
-        "kTerrainDetailKey", "kDecorationsKey", "kEventDefaultKey", "kActionNoFieldKey", "kActionNationNameKey",
-        "kActionTargetNationNameKey", "kActionTargetSuffixKey", "kTakeProvinceByKey", "kOperationWonResourceKey",
-        "kOperationLostResourceKey"};
+    const std::set<std::string> notTexts = {"kAutosaveIndexKey",
+                                            "kTutorialsEnabledKey",
+                                            "kTutorialsProgressKey",
+                                            "kDepthEffectKey",
+                                            "kShadowsKey",
+                                            "kTerrainDetailKey",
+                                            "kDecorationsKey",
+                                            "kEventDefaultKey",
+                                            "kActionNoFieldKey",
+                                            "kActionNationNameKey",
+                                            "kActionTargetNationNameKey",
+                                            "kActionTargetSuffixKey",
+                                            "kTakeProvinceByKey",
+                                            "kOperationWonResourceKey",
+                                            "kOperationLostResourceKey"};
     const std::regex constant(R"re(constexpr const char\* (k\w*Key\w*) =\s*"([^"\s\\:]+)";)re");
     std::map<std::string, std::string> used;
     for (auto at = std::sregex_iterator(source.begin(), source.end(), constant); at != std::sregex_iterator(); ++at)
