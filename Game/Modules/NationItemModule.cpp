@@ -14,6 +14,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Nations/NationStateSet.h"
@@ -723,10 +724,9 @@ void NationItemModule::OnEntryTaken(ItemNode* data, Nation* taker)
     GameSession* session = GameSession::GetCurrent();
     const ScenarioDefinition* scenario = session != nullptr ? session->GetCurrentScenario() : nullptr;
     const ScenarioItemData* texts = scenario != nullptr ? scenario->itemData : nullptr;
-    const auto keyOr = [](scriptrt::String* key, const char* fallback)
-    { return key != nullptr && key->Length() > 0 ? key : scriptrt::StringNew(fallback); };
-    scriptrt::String* titleKey = keyOr(texts != nullptr ? texts->popupTitleKey : nullptr, Keys::kItemTakenTitleKey);
-    scriptrt::String* formatKey = keyOr(texts != nullptr ? texts->popupMessageKey : nullptr, Keys::kItemTakenFormatKey);
+    scriptrt::String* titleKey = TextKeyOr(texts != nullptr ? texts->popupTitleKey : nullptr, Keys::kItemTakenTitleKey);
+    scriptrt::String* formatKey =
+        TextKeyOr(texts != nullptr ? texts->popupMessageKey : nullptr, Keys::kItemTakenFormatKey);
     const NationDefinition* takerDefinition = Nation::IsAlive(taker) ? taker->GetDefinition() : nullptr;
     scriptrt::String* takerName = takerDefinition != nullptr && takerDefinition->nameKey != nullptr
                                       ? LookUpItemText(takerDefinition->nameKey)

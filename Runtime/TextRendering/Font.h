@@ -172,10 +172,15 @@ private:
     // Every glyph the text needs is in the texture (each found one stamped as used this frame).
     bool AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
                                 const dynamic_array<TextFormatChange>* changes, float scale);
+    // Adds to `needed` the common characters of every size and style in it not yet placed since the reset.
+    void AddCommonCharacterKeys(CharacterLookup& needed, double& neededArea, int32_t& maxSize);
     bool WriteGlyph(const uint8_t* bitmap, int32_t x, int32_t y, int32_t width, int32_t rows);
 
     Font* m_Owner;
     CharacterLookup m_CharacterLookup;
+    // The sizes, styles and scales (index 0) whose common characters are placed.
+    CharacterLookup m_CommonSetGroups;
+    bool m_OutgrewTexture = false;
     std::vector<PackedRect> m_PlacedRects;
     std::set<PackerPoint> m_Corners;
     std::set<PackerPoint>::iterator m_ScanPosition;

@@ -27,6 +27,11 @@ namespace
 {
 constexpr int kAlpha8Format = 1;
 constexpr size_t kStackClearLimit = 2000;
+// The printable ASCII and Latin-1 characters: every text table's letters.
+constexpr uint32_t kCommonCharactersFirst = 32;
+constexpr uint32_t kCommonCharactersLast = 126;
+constexpr uint32_t kCommonLatinFirst = 160;
+constexpr uint32_t kCommonLatinLast = 255;
 
 int s_TextureRebuiltNesting = 0;
 
@@ -171,6 +176,7 @@ bool FontImpl::ResetCachedTexture()
                            "single texture (max size %i). Try using less text or a smaller font size.",
                            m_Owner->GetName(), static_cast<int>(limit))
                         .c_str());
+        m_OutgrewTexture = true;
         // The texture keeps its size and glyphs: the recorded size stays that of the real texture, so
         // nothing is placed outside it; the next request grows it again.
         if (texture != nullptr && texture->GetDataWidth() > 0 && texture->GetDataHeight() > 0)
@@ -188,6 +194,7 @@ bool FontImpl::ResetCachedTexture()
 
     m_CharacterRects.clear_dealloc();
     m_CharacterLookup.clear();
+    m_CommonSetGroups.clear();
     if (texture == nullptr)
         return false;
 
@@ -445,6 +452,42 @@ void FontImpl::CollectNeededKeys(const char16_t* text, int32_t count, int32_t si
                        });
 }
 
+void FontImpl::AddCommonCharacterKeys(CharacterLookup& needed, double& neededArea, int32_t& maxSize)
+{
+    // Each size and style's first request places the whole common set, in one order, so where a glyph lies
+    // does not depend on which texts asked first: two runs drawing the same texts in other orders draw
+    // the same pixels. A font whose glyphs once outgrew the largest texture keeps its room for the glyphs
+    // texts really ask for.
+    if (m_OutgrewTexture)
+        return;
+    CharacterLookup groups;
+    for (const CharacterInfo& key : needed)
+    {
+        CharacterInfo group = key;
+        group.index = 0;
+        if (m_CommonSetGroups.insert(group).second)
+            groups.insert(group);
+    }
+    for (const CharacterInfo& group : groups)
+    {
+        const auto add = [&](uint32_t first, uint32_t last)
+        {
+            for (uint32_t character = first; character <= last; ++character)
+            {
+                CharacterInfo key = group;
+                key.index = ConvertCharacter(character);
+                if (needed.insert(key).second)
+                {
+                    neededArea += double(key.size) * key.size;
+                    maxSize = std::max(maxSize, key.size);
+                }
+            }
+        };
+        add(kCommonCharactersFirst, kCommonCharactersLast);
+        add(kCommonLatinFirst, kCommonLatinLast);
+    }
+}
+
 bool FontImpl::AllCharactersInTexture(const char16_t* text, int32_t count, int32_t size, int32_t style,
                                       const dynamic_array<TextFormatChange>* changes, float scale)
 {
@@ -481,6 +524,7 @@ bool FontImpl::CacheFontForText(const char16_t* text, int32_t count, int32_t siz
     bool added = false;
     for (;;)
     {
+        AddCommonCharacterKeys(needed, neededArea, maxSize);
         bool complete = true;
         for (const CharacterInfo& key : needed)
         {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,21 @@ const CharacterInfo* Find(const Font& font, uint32_t character, int32_t size, in
     {
         if (info.index == static_cast<int32_t>(character) && info.size == size && info.style == style)
             return &info;
+    }
+    return nullptr;
+}
+
+// The last upload of the glyph `info` describes (its padded rectangle's corner plus the padding of 1).
+const FontTextureDevice::SubUpload* UploadOf(const FontTextureDevice& device, const Font& font,
+                                             const CharacterInfo& info)
+{
+    const FontImpl& impl = font.GetImpl();
+    const long x = std::lround(info.uv.x * float(impl.GetTextureWidth())) + 1;
+    const long y = std::lround((info.uv.y + info.uv.height) * float(impl.GetTextureHeight())) + 1;
+    for (auto upload = device.subUploads.rbegin(); upload != device.subUploads.rend(); ++upload)
+    {
+        if (upload->x == x && upload->y == y)
+            return &*upload;
     }
     return nullptr;
 }
@@ -82,8 +98,9 @@ TEST_F(FontGlyphCacheTest, WideGlyphsLieTurnedAndKeepTheirPixels)
     const CharacterInfo* info = Find(font, '-', 40, 0);
     ASSERT_NE(nullptr, info);
     EXPECT_TRUE(info->flipped);
-    ASSERT_EQ(1u, m_Device.subUploads.size());
-    const FontTextureDevice::SubUpload& upload = m_Device.subUploads[0];
+    const FontTextureDevice::SubUpload* placed = UploadOf(m_Device, font, *info);
+    ASSERT_NE(nullptr, placed);
+    const FontTextureDevice::SubUpload& upload = *placed;
     EXPECT_EQ(rows, upload.width);
     EXPECT_EQ(width, upload.height);
     const FontTextureDevice::Image& image = TextureImage(font);
@@ -104,12 +121,12 @@ TEST_F(FontGlyphCacheTest, PaddingSurroundsEachGlyphInItsRectangleAndUv)
         RenderedGlyph glyph;
         ASSERT_NE(nullptr, RenderGlyph(font.GetImpl(), glyph, character, 16, 1.0f, 0));
         ASSERT_GE(glyph.rows, glyph.width);
-        m_Device.subUploads.clear();
         ASSERT_TRUE(Cache(font, std::u16string(1, char16_t(character))));
         const CharacterInfo* info = Find(font, character, 16, 0);
         ASSERT_NE(nullptr, info);
-        ASSERT_EQ(1u, m_Device.subUploads.size());
-        const FontTextureDevice::SubUpload& upload = m_Device.subUploads[0];
+        const FontTextureDevice::SubUpload* placed = UploadOf(m_Device, font, *info);
+        ASSERT_NE(nullptr, placed);
+        const FontTextureDevice::SubUpload& upload = *placed;
         EXPECT_EQ(glyph.width, upload.width);
         EXPECT_EQ(glyph.rows, upload.height);
         // The rectangle's corner plus the padding, and uv over the padded rectangle.
@@ -137,7 +154,8 @@ TEST_F(FontGlyphCacheTest, ControlCharactersAreNeverCached)
 {
     Font& font = MakeDynamicFont(16);
     ASSERT_TRUE(Cache(font, u"a\tb\nc\r"));
-    EXPECT_EQ(3u, font.GetImpl().GetCharacterLookup().size());
+    for (const CharacterInfo& info : font.GetImpl().GetCharacterLookup())
+        EXPECT_GE(info.index, 32);
     EXPECT_EQ(nullptr, Find(font, '\t', 16, 0));
     EXPECT_EQ(nullptr, Find(font, '\n', 16, 0));
     EXPECT_FALSE(font.GetImpl().HasCharacter(31, 0, 0));
@@ -147,8 +165,8 @@ TEST_F(FontGlyphCacheTest, ControlCharactersAreNeverCached)
 TEST_F(FontGlyphCacheTest, BoldMarkupCachesItsCharactersBold)
 {
     Font& font = MakeDynamicFont(16);
-    // "x<b>y</b>z": the tags occupy 3 and 4 characters.
-    const std::u16string text = u"x<b>y</b>z";
+    // "x<b>\u0100</b>z": the tags occupy 3 and 4 characters; U+0100 lies outside the common set.
+    const std::u16string text = u"x<b>\u0100</b>z";
     dynamic_array<TextFormatChange> changes(kMemTest);
     TextFormatChange open;
     open.position = 1;
@@ -162,11 +180,39 @@ TEST_F(FontGlyphCacheTest, BoldMarkupCachesItsCharactersBold)
     changes.push_back(close);
     ASSERT_TRUE(Cache(font, text, 0, 0, &changes));
     EXPECT_NE(nullptr, Find(font, 'x', 16, 0));
-    EXPECT_NE(nullptr, Find(font, 'y', 16, 1));
-    EXPECT_EQ(nullptr, Find(font, 'y', 16, 0));
+    EXPECT_NE(nullptr, Find(font, 0x100, 16, 1));
+    EXPECT_EQ(nullptr, Find(font, 0x100, 16, 0));
     EXPECT_NE(nullptr, Find(font, 'z', 16, 0));
-    EXPECT_EQ(nullptr, Find(font, '<', 16, 0));
-    EXPECT_EQ(3u, font.GetImpl().GetCharacterLookup().size());
+    for (const CharacterInfo& info : font.GetImpl().GetCharacterLookup())
+    {
+        EXPECT_EQ(16, info.size);
+        EXPECT_TRUE(info.style == 0 || info.style == 1) << info.style;
+    }
+}
+
+TEST_F(FontGlyphCacheTest, GlyphsLieWhereTheyLieWhicheverTextAskedFirst)
+{
+    // Two fonts asked for the same texts in opposite orders, and German letters after a first English text.
+    const std::vector<std::u16string> texts{u"Aster 12", u"Brena", u"Gr\u00fc\u00dfe \u00c4\u00f6", u"x\u2026"};
+    Font& forward = MakeDynamicFont(16);
+    Font& backward = MakeDynamicFont(16);
+    for (const std::u16string& text : texts)
+        ASSERT_TRUE(Cache(forward, text, 14));
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
+        ASSERT_TRUE(Cache(backward, *text, 14));
+    for (const std::u16string& text : texts)
+        for (const char16_t character : text)
+        {
+            if (character > 0xFF)
+                continue; // outside the common set: placed on demand
+            const CharacterInfo* a = Find(forward, character, 14, 0);
+            const CharacterInfo* b = Find(backward, character, 14, 0);
+            ASSERT_NE(nullptr, a);
+            ASSERT_NE(nullptr, b);
+            EXPECT_EQ(a->uv.x, b->uv.x) << int(character);
+            EXPECT_EQ(a->uv.y, b->uv.y) << int(character);
+        }
+    EXPECT_NE(nullptr, Find(forward, 0x2026, 14, 0));
 }
 
 TEST_F(FontGlyphCacheTest, TheFormatStackKeepsItsFirstEntry)
@@ -281,12 +327,13 @@ TEST_F(FontGlyphCacheTest, ResettingAllDynamicFontsDropsTheirGlyphs)
 {
     Font& font = MakeDynamicFont(16);
     ASSERT_TRUE(Cache(font, u"abc"));
-    ASSERT_EQ(3u, font.GetImpl().GetCharacterLookup().size());
+    const size_t placed = font.GetImpl().GetCharacterLookup().size();
+    ASSERT_NE(nullptr, Find(font, 'a', 16, 0));
     ResetAllDynamicFonts();
     EXPECT_TRUE(font.GetImpl().GetCharacterLookup().empty());
     EXPECT_TRUE(font.GetImpl().m_CharacterRects.empty());
     ASSERT_TRUE(Cache(font, u"abc"));
-    EXPECT_EQ(3u, font.GetImpl().GetCharacterLookup().size());
+    EXPECT_EQ(placed, font.GetImpl().GetCharacterLookup().size());
 }
 
 TEST_F(FontGlyphCacheTest, TheRunningModuleAnswersThroughItsSlotAndResetsFontsWhenTheDeviceReloads)
@@ -298,7 +345,7 @@ TEST_F(FontGlyphCacheTest, TheRunningModuleAnswersThroughItsSlotAndResetsFontsWh
     Font& font = MakeDynamicFont(16);
     const std::u16string text = u"ab";
     EXPECT_EQ(2, module->GetCharacterCountFitting(font, text.data(), 2, 16, 0, 100000));
-    ASSERT_EQ(2u, font.GetImpl().GetCharacterLookup().size());
+    ASSERT_NE(nullptr, Find(font, 'b', 16, 0));
     const auto generate = [&]
     { return module->GetTextMeshGenerator(text.data(), 2, &font.GetImpl(), TextMeshSettings()) != nullptr; };
     ASSERT_TRUE(generate());

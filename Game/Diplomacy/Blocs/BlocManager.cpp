@@ -1,5 +1,6 @@
 #include "Game/Diplomacy/Blocs/BlocManager.h"
 #include "Game/Model/Base/Conversions.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 
 #include <algorithm>
 
@@ -135,26 +136,18 @@ void BlocManagerSaveData::Read(BinaryReader& reader)
 
 void BlocManager::Awake()
 {
-    if (blocNameTextKey == nullptr)
-        blocNameTextKey = scriptrt::StringNew(Keys::kBlocNameTextKey);
+    blocNameTextKey = TextKeyOr(blocNameTextKey, Keys::kBlocNameTextKey);
     if (projectCatalogue == nullptr)
         projectCatalogue = scriptrt::List<BlocProject*>::New();
-    if (integrationCancelledTitleKey == nullptr)
-        integrationCancelledTitleKey = scriptrt::StringNew(Keys::kBlocPopupTitleKey);
-    if (integrationCancelledTextKey == nullptr)
-        integrationCancelledTextKey = scriptrt::StringNew(Keys::kBlocIntegrationCancelledKey);
-    if (proposalQuestionKey == nullptr)
-        proposalQuestionKey = scriptrt::StringNew(Keys::kBlocProposalQuestionKey);
+    integrationCancelledTitleKey = TextKeyOr(integrationCancelledTitleKey, Keys::kBlocPopupTitleKey);
+    integrationCancelledTextKey = TextKeyOr(integrationCancelledTextKey, Keys::kBlocIntegrationCancelledKey);
+    proposalQuestionKey = TextKeyOr(proposalQuestionKey, Keys::kBlocProposalQuestionKey);
     if (details == nullptr)
         details = ProposalDetails::New();
-    if (dissolvedTextKey == nullptr)
-        dissolvedTextKey = scriptrt::StringNew(Keys::kBlocDissolvedKey);
-    if (memberLeftTextKey == nullptr)
-        memberLeftTextKey = scriptrt::StringNew(Keys::kBlocMemberLeftKey);
-    if (warChoiceTextKey == nullptr)
-        warChoiceTextKey = scriptrt::StringNew(Keys::kBlocWarChoiceTextKey);
-    if (warChoiceDetailKey == nullptr)
-        warChoiceDetailKey = scriptrt::StringNew(Keys::kBlocWarChoiceDetailKey);
+    dissolvedTextKey = TextKeyOr(dissolvedTextKey, Keys::kBlocDissolvedKey);
+    memberLeftTextKey = TextKeyOr(memberLeftTextKey, Keys::kBlocMemberLeftKey);
+    warChoiceTextKey = TextKeyOr(warChoiceTextKey, Keys::kBlocWarChoiceTextKey);
+    warChoiceDetailKey = TextKeyOr(warChoiceDetailKey, Keys::kBlocWarChoiceDetailKey);
 }
 
 BlocScreens BlocManager::Screens;

@@ -15,6 +15,7 @@
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/DebugOptions.h"
 #include "Game/Model/Session/GameSession.h"
@@ -79,10 +80,8 @@ void ScenarioEventManager::Awake()
         ownEvents = scriptrt::List<ScenarioEventDefinition*>::New();
     if (additionalEventPrefabs == nullptr)
         additionalEventPrefabs = scriptrt::List<ScenarioEventManager*>::New();
-    if (sharedTextKey1 == nullptr)
-        sharedTextKey1 = scriptrt::StringNew(Keys::kEventSharedTextKey1);
-    if (sharedTextKey2 == nullptr)
-        sharedTextKey2 = scriptrt::StringNew(Keys::kEventSharedTextKey2);
+    sharedTextKey1 = TextKeyOr(sharedTextKey1, Keys::kEventSharedTextKey1);
+    sharedTextKey2 = TextKeyOr(sharedTextKey2, Keys::kEventSharedTextKey2);
     if (markerManager == nullptr)
         markerManager = EventMarkerManager::New();
     // The offers' events are this manager's own unless the scene names another source.

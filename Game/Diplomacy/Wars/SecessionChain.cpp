@@ -51,11 +51,6 @@ std::string SecessionUtf8(const scriptrt::String* text)
     return text != nullptr ? scriptrt::StringToUTF8(text) : std::string();
 }
 
-scriptrt::String* SecessionDefaultKey(scriptrt::String* value, const char* fallback)
-{
-    return value != nullptr ? value : scriptrt::StringNew(fallback);
-}
-
 int32_t SecessionDateValue(int32_t year, int32_t month, int32_t day)
 {
     return year * 10000 + month * 100 + day;
@@ -126,15 +121,15 @@ void SecessionChain::Awake()
         startingItems = scriptrt::List<SecessionStartingItem*>::New();
     if (listedProvinces == nullptr)
         listedProvinces = scriptrt::List<scriptrt::String*>::New();
-    furtherText = SecessionDefaultKey(furtherText, Keys::kSecessionFurtherText);
-    offerDescriptionKey = SecessionDefaultKey(offerDescriptionKey, Keys::kSecessionOfferDescriptionKey);
-    endMessageKey = SecessionDefaultKey(endMessageKey, Keys::kSecessionEndMessageKey);
-    provinceDescriptionKey = SecessionDefaultKey(provinceDescriptionKey, Keys::kSecessionProvinceDescriptionKey);
-    provinceTitleKey = SecessionDefaultKey(provinceTitleKey, Keys::kSecessionProvinceTitleKey);
-    provinceOptionKey = SecessionDefaultKey(provinceOptionKey, Keys::kSecessionProvinceOptionKey);
-    provinceNotificationTextKey = SecessionDefaultKey(provinceNotificationTextKey, Keys::kSecessionProvinceNoticeKey);
-    confirmationKey = SecessionDefaultKey(confirmationKey, Keys::kSecessionConfirmationKey);
-    confirmationVariantKey = SecessionDefaultKey(confirmationVariantKey, Keys::kSecessionConfirmationVariantKey);
+    furtherText = TextKeyOr(furtherText, Keys::kSecessionFurtherText);
+    offerDescriptionKey = TextKeyOr(offerDescriptionKey, Keys::kSecessionOfferDescriptionKey);
+    endMessageKey = TextKeyOr(endMessageKey, Keys::kSecessionEndMessageKey);
+    provinceDescriptionKey = TextKeyOr(provinceDescriptionKey, Keys::kSecessionProvinceDescriptionKey);
+    provinceTitleKey = TextKeyOr(provinceTitleKey, Keys::kSecessionProvinceTitleKey);
+    provinceOptionKey = TextKeyOr(provinceOptionKey, Keys::kSecessionProvinceOptionKey);
+    provinceNotificationTextKey = TextKeyOr(provinceNotificationTextKey, Keys::kSecessionProvinceNoticeKey);
+    confirmationKey = TextKeyOr(confirmationKey, Keys::kSecessionConfirmationKey);
+    confirmationVariantKey = TextKeyOr(confirmationVariantKey, Keys::kSecessionConfirmationVariantKey);
 }
 
 void SecessionChain::OnDestroy()

@@ -13,6 +13,11 @@ bool IsEmptyText(const scriptrt::String* text)
     return text == nullptr || text->Length() == 0;
 }
 
+scriptrt::String* TextKeyOr(scriptrt::String* key, const char* fallback)
+{
+    return IsEmptyText(key) ? scriptrt::StringNew(fallback) : key;
+}
+
 scriptrt::String* LookUpText(TextLookup text, scriptrt::String* key)
 {
     scriptrt::String* found = text != nullptr ? text(key) : key;

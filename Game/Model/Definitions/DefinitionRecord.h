@@ -37,4 +37,6 @@ protected:
 // The text of a key, never null (a missing lookup gives the key itself).
 scriptrt::String* LookUpText(TextLookup text, scriptrt::String* key);
 bool IsEmptyText(const scriptrt::String* text);
+// The key, or the fallback when it is unset: null, or empty as a saved scene gives an unset key back.
+scriptrt::String* TextKeyOr(scriptrt::String* key, const char* fallback);
 } // namespace Game

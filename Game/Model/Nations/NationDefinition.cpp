@@ -558,9 +558,10 @@ const NationModuleTemplates* DefinitionFlagTemplates(const NationModuleTemplates
 }
 
 // The template's green pixels take the second colour, its red ones the third, every other the first.
+// Into `reused` when given (of the size), else into a new texture.
 VantoEngine::Texture2D* DefinitionPaintFlag(VantoEngine::Object* image, int32_t width, int32_t height,
                                             VantoEngine::Color first, VantoEngine::Color second,
-                                            VantoEngine::Color third)
+                                            VantoEngine::Color third, VantoEngine::Texture2D* reused)
 {
     if (image == nullptr || width <= 0 || height <= 0 ||
         !scriptrt::ClassIsSubclassOf(scriptrt::ObjectGetClass(image), VantoEngine::Texture2D::StaticClass(), false))
@@ -568,7 +569,7 @@ VantoEngine::Texture2D* DefinitionPaintFlag(VantoEngine::Object* image, int32_t 
     auto* source = static_cast<VantoEngine::Texture2D*>(image);
     const VantoEngine::Color green(0.0f, 1.0f, 0.0f, 1.0f);
     const VantoEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
-    VantoEngine::Texture2D* flag = VantoEngine::Texture2D::New(width, height);
+    VantoEngine::Texture2D* flag = reused != nullptr ? reused : VantoEngine::Texture2D::New(width, height);
     for (int32_t x = 0; x < width; ++x)
     {
         for (int32_t y = 0; y < height; ++y)
@@ -597,17 +598,44 @@ void NationDefinition::GenerateFlag(int32_t width, int32_t height, const NationM
     flagColour1 = DefinitionPickDifferent(palette, VantoEngine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     flagColour2 = DefinitionPickDifferent(palette, flagColour1);
     flagColour3 = DefinitionPickDifferent(palette, flagColour2);
+    PaintFlag((*images)[flagTemplateIndex], width, height);
+}
+
+void NationDefinition::PaintFlag(VantoEngine::Object* image, int32_t width, int32_t height)
+{
+    VantoEngine::Texture2D* own =
+        VantoEngine::IsAlive(paintedFlag) && paintedFlag->get_width() == width && paintedFlag->get_height() == height
+            ? paintedFlag
+            : nullptr;
     if (VantoEngine::Texture2D* flag =
-            DefinitionPaintFlag((*images)[flagTemplateIndex], width, height, flagColour1, flagColour2, flagColour3))
+            DefinitionPaintFlag(image, width, height, flagColour1, flagColour2, flagColour3, own))
         SetPaintedFlag(flag, width, height);
 }
 
 void NationDefinition::SetPaintedFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height)
 {
+    ShowFlag(flag, width, height, true);
+}
+
+void NationDefinition::ShowFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height, bool painted)
+{
+    // The same texture shown at the same size keeps its sprite.
+    if (flagTexture == flag && flagSprite == paintedSprite && VantoEngine::IsAlive(paintedSprite))
+    {
+        const VantoEngine::Rect rect = static_cast<VantoEngine::Sprite*>(paintedSprite)->get_rect();
+        if (rect.get_width() == static_cast<float>(width) && rect.get_height() == static_cast<float>(height))
+            return;
+    }
+    if (flagSprite == paintedSprite && VantoEngine::IsAlive(paintedSprite))
+        VantoEngine::Object::DestroyImmediate(paintedSprite);
+    if (VantoEngine::IsAlive(paintedFlag) && paintedFlag != flag)
+        VantoEngine::Object::DestroyImmediate(paintedFlag);
+    paintedFlag = painted ? flag : nullptr;
     flagTexture = flag;
     flagSprite = VantoEngine::Sprite::Create(
         flag, VantoEngine::Rect::New(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
         VantoEngine::Vector2{0.5f, 0.5f});
+    paintedSprite = flagSprite;
 }
 
 void NationDefinition::SetFlagTexture(VantoEngine::Texture2D* texture, bool generated)
@@ -618,7 +646,7 @@ void NationDefinition::SetFlagTexture(VantoEngine::Texture2D* texture, bool gene
         return;
     }
     hasGeneratedFlag = generated;
-    SetPaintedFlag(texture, std::min(kFlagWidth, texture->get_width()), std::min(kFlagHeight, texture->get_height()));
+    ShowFlag(texture, std::min(kFlagWidth, texture->get_width()), std::min(kFlagHeight, texture->get_height()), false);
 }
 
 void NationDefinition::RegenerateFlag(const NationModuleTemplates* templates)
@@ -661,9 +689,7 @@ void NationDefinition::RebuildFlag(const NationModuleTemplates* templates)
     scriptrt::List<VantoEngine::Object*>* images = templates != nullptr ? templates->flagImages : nullptr;
     if (images == nullptr || flagTemplateIndex < 0 || flagTemplateIndex >= images->Count())
         return;
-    if (VantoEngine::Texture2D* flag = DefinitionPaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight,
-                                                           flagColour1, flagColour2, flagColour3))
-        SetPaintedFlag(flag, kFlagWidth, kFlagHeight);
+    PaintFlag((*images)[flagTemplateIndex], kFlagWidth, kFlagHeight);
 }
 
 void NationDefinition::CopyFrom(const NationDefinition& source, Nation* owner)

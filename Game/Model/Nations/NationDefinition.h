@@ -176,7 +176,8 @@ public:
     // Paints the flag again (class size) from the stored template index and colours; nothing for an
     // index outside the templates.
     void RebuildFlag(const NationModuleTemplates* templates);
-    // The painted texture becomes the flag, with a sprite over the whole of it around its centre.
+    // The painted texture becomes the flag, with a sprite over the whole of it around its centre. The
+    // definition owns both: the flag and sprite it painted before go unless they are these again.
     void SetPaintedFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height);
     // A chosen flag texture with its sprite (the class flag size, within a smaller texture); a missing
     // texture only warns.
@@ -204,5 +205,16 @@ public:
     void SetNation(Nation* value) { nation = value; }
     scriptrt::String* GetNameTextKey() const { return nameKey; }
     void SetNameTextKey(scriptrt::String* value) { nameKey = value; }
+
+private:
+    // Paints the template into the definition's own flag when that has the size (a repaint makes nothing
+    // new, and whoever shows the sprite, a rebel its owner's, keeps a live one), else into a new texture.
+    void PaintFlag(VantoEngine::Object* image, int32_t width, int32_t height);
+    void ShowFlag(VantoEngine::Texture2D* flag, int32_t width, int32_t height, bool painted);
+
+    // What the definition made itself and so destroys when it replaces them: a chosen texture, or a sprite
+    // given from elsewhere (a rebel shows its owner's), is none of these.
+    VantoEngine::Texture2D* paintedFlag = nullptr;
+    VantoEngine::Object* paintedSprite = nullptr;
 };
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "Game/Rules/Modules/NationModuleTemplates.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
+#include "ScriptingAPI/Scenes/Resources.h"
 #include "Testing/LogCapture.h"
 
 namespace
@@ -310,7 +311,8 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
         templates->colours->Add(colour);
 
     NationDefinition* definition = NationDefinition::New();
-    // Textures and sprites made from code stay until destroyed: each one painted goes at the end.
+    // Textures and sprites made from code stay until destroyed: each one painted and not yet replaced goes
+    // at the end.
     std::vector<VantoEngine::Object*> painted{pattern};
     const auto keep = [&painted](NationDefinition* made)
     {
@@ -379,8 +381,56 @@ TEST_F(NationDefinitionTest, APaintedFlagTakesItsColoursFromTheTemplatesGreenRed
     painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
     for (VantoEngine::Object* object : painted)
     {
-        if (object != nullptr)
+        if (VantoEngine::IsAlive(object))
             VantoEngine::Object::DestroyImmediate(object);
     }
+}
+// Each session start registers the scenario's definitions again and repaints their flags: a repaint paints
+// the definition's own texture again under the same sprite, so nothing is left behind and a rebel showing its
+// owner's sprite keeps a live one; a chosen texture replaces the painted flag, which goes, and is never
+// painted over.
+TEST_F(NationDefinitionTest, RebuildingAFlagRepaintsItsOwnTextureAndARebelSharingTheSpriteKeepsIt)
+{
+    NovaBehaviour& native = MakeBehaviour(Game::NationModuleTemplates::StaticClass(), "Templates");
+    auto* templates = static_cast<Game::NationModuleTemplates*>(native.GetInstance());
+    VantoEngine::Texture2D* pattern = VantoEngine::Texture2D::New(NationDefinition::kFlagWidth, 2);
+    pattern->Apply();
+    templates->flagImages->Add(pattern);
+    for (const VantoEngine::Color& colour :
+         {VantoEngine::Color{1.0f, 1.0f, 0.0f, 1.0f}, VantoEngine::Color{0.0f, 0.0f, 1.0f, 1.0f}})
+        templates->colours->Add(colour);
+    const auto liveTextures = [] {
+        return VantoEngine::Resources::FindObjectsOfTypeAll(VantoEngine::SystemTypeOf<VantoEngine::Texture2D>())
+            ->Length();
+    };
+    const size_t before = liveTextures();
+
+    NationDefinition* definition = NationDefinition::New();
+    definition->GenerateFlag(NationDefinition::kFlagWidth, NationDefinition::kFlagHeight, templates);
+    VantoEngine::Object* flag = definition->flagTexture;
+    VantoEngine::Object* sprite = definition->flagSprite;
+    ASSERT_TRUE(VantoEngine::IsAlive(flag));
+    NationDefinition* rebel = NationDefinition::New();
+    rebel->flagSprite = definition->flagSprite; // as a rebellion gives its rebels the owner's flag
+    definition->flagColour1 = VantoEngine::Color{0.0f, 1.0f, 1.0f, 1.0f};
+    definition->RebuildFlag(templates);
+    definition->RebuildFlag(templates);
+    EXPECT_EQ(before + 1, liveTextures()) << "one painted flag alive";
+    EXPECT_EQ(flag, definition->flagTexture);
+    EXPECT_EQ(sprite, definition->flagSprite);
+    EXPECT_TRUE(VantoEngine::IsAlive(rebel->flagSprite));
+    EXPECT_TRUE(static_cast<VantoEngine::Texture2D*>(flag)->GetPixel(0, 0) == definition->flagColour1)
+        << "painted again in the new colour";
+
+    definition->SetFlagTexture(pattern, false);
+    EXPECT_FALSE(VantoEngine::IsAlive(flag)) << "the painted flag goes with its replacement";
+    EXPECT_FALSE(VantoEngine::IsAlive(sprite));
+    definition->RegenerateFlag(templates);
+    EXPECT_TRUE(VantoEngine::IsAlive(pattern)) << "a chosen texture is not the definition's to destroy";
+    EXPECT_NE(pattern, definition->flagTexture) << "nor to paint over";
+    EXPECT_EQ(before + 1, liveTextures());
+    VantoEngine::Object::DestroyImmediate(definition->flagSprite);
+    VantoEngine::Object::DestroyImmediate(definition->flagTexture);
+    VantoEngine::Object::DestroyImmediate(pattern);
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Game/Diplomacy/Events/ScenarioEventManager.h"
 #include "Game/Model/Base/CurveValue.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Model/Time/GameClock.h"
@@ -66,11 +67,6 @@ scriptrt::String* CouncilFormat(scriptrt::String* format, const scriptrt::String
     return scriptrt::StringNew(text.c_str());
 }
 
-scriptrt::String* CouncilKeyOr(scriptrt::String* key, const char* fallback)
-{
-    return key != nullptr ? key : scriptrt::StringNew(fallback);
-}
-
 ScenarioDefinition* CouncilScenario()
 {
     GameSession* session = GameSession::GetCurrent();
@@ -124,22 +120,20 @@ void ResolutionManager::Awake()
     s_ResolutionManagerLastAwoken = this;
     if (Definitions == nullptr)
         Definitions = scriptrt::List<ResolutionDefinition*>::New();
-    if (JoinedTitleKey == nullptr)
-        JoinedTitleKey = scriptrt::StringNew(kCouncilJoinedTitle);
-    if (LeftTitleKey == nullptr)
-        LeftTitleKey = scriptrt::StringNew(kCouncilLeftTitle);
-    JoinedPopupKey = CouncilKeyOr(JoinedPopupKey, kCouncilJoinedPopup);
-    LeftPopupKey = CouncilKeyOr(LeftPopupKey, kCouncilLeftPopup);
-    PassedTitleKey = CouncilKeyOr(PassedTitleKey, kCouncilPassedTitle);
-    PassedTextKey = CouncilKeyOr(PassedTextKey, kCouncilPassedText);
-    RepealedTextKey = CouncilKeyOr(RepealedTextKey, kCouncilRepealedText);
-    FailedTitleKey = CouncilKeyOr(FailedTitleKey, kCouncilFailedTitle);
-    FailedTextKey = CouncilKeyOr(FailedTextKey, kCouncilFailedText);
-    RepealFailedTextKey = CouncilKeyOr(RepealFailedTextKey, kCouncilRepealFailedText);
-    ProposedTextKey = CouncilKeyOr(ProposedTextKey, kCouncilProposedText);
-    ProposedTitleKey = CouncilKeyOr(ProposedTitleKey, kCouncilProposedTitle);
-    RepealProposedTextKey = CouncilKeyOr(RepealProposedTextKey, kCouncilRepealProposedText);
-    ShowButtonKey = CouncilKeyOr(ShowButtonKey, kCouncilShowButton);
+    JoinedTitleKey = TextKeyOr(JoinedTitleKey, kCouncilJoinedTitle);
+    LeftTitleKey = TextKeyOr(LeftTitleKey, kCouncilLeftTitle);
+    JoinedPopupKey = TextKeyOr(JoinedPopupKey, kCouncilJoinedPopup);
+    LeftPopupKey = TextKeyOr(LeftPopupKey, kCouncilLeftPopup);
+    PassedTitleKey = TextKeyOr(PassedTitleKey, kCouncilPassedTitle);
+    PassedTextKey = TextKeyOr(PassedTextKey, kCouncilPassedText);
+    RepealedTextKey = TextKeyOr(RepealedTextKey, kCouncilRepealedText);
+    FailedTitleKey = TextKeyOr(FailedTitleKey, kCouncilFailedTitle);
+    FailedTextKey = TextKeyOr(FailedTextKey, kCouncilFailedText);
+    RepealFailedTextKey = TextKeyOr(RepealFailedTextKey, kCouncilRepealFailedText);
+    ProposedTextKey = TextKeyOr(ProposedTextKey, kCouncilProposedText);
+    ProposedTitleKey = TextKeyOr(ProposedTitleKey, kCouncilProposedTitle);
+    RepealProposedTextKey = TextKeyOr(RepealProposedTextKey, kCouncilRepealProposedText);
+    ShowButtonKey = TextKeyOr(ShowButtonKey, kCouncilShowButton);
     if (ProposalSupportCurve == nullptr)
         ProposalSupportCurve = VantoEngine::AnimationCurve::New();
     for (int32_t i = 0; i < Definitions->Count(); ++i)

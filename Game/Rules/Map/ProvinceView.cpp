@@ -41,12 +41,14 @@ void ProvinceView::OnDestroy()
 
 void ProvinceView::OnBecameVisible()
 {
+    onScreen = true;
     if (ProvinceMarker* shown = GetMarker())
         shown->SetVisible(true);
 }
 
 void ProvinceView::OnBecameInvisible()
 {
+    onScreen = false;
     if (ProvinceMarker* shown = GetMarker())
         shown->SetVisible(false);
 }

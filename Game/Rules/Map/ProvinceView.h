@@ -83,6 +83,7 @@ public:
     bool shownWithoutOwner = false;
     // The province's floating marker: placed with the view, or made from the session's prefab at start.
     ProvinceMarker* marker = nullptr;
+    bool onScreen = false; // between the renderer's became-visible and became-invisible calls
     // A twin copy drawn beyond the map's east-west seam names the view it copies (its twin source); a
     // main view has none.
     ProvinceView* mainView = nullptr;

@@ -9,6 +9,7 @@
 #include "Game/Model/Base/BinaryStream.h"
 #include "Game/Model/Base/GameLog.h"
 #include "Game/Model/Base/StateHash.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationDefinition.h"
 #include "Game/Model/Session/GameSession.h"
@@ -80,10 +81,6 @@ bool ObjectiveManagerItemExists(const scriptrt::String* key)
     return VantoEngine::IsAlive(const_cast<ItemRegistry*>(items)) && items->AddEntry(key) != nullptr;
 }
 
-scriptrt::String* ObjectiveManagerDefault(scriptrt::String* value, const char* fallback)
-{
-    return value != nullptr ? value : scriptrt::StringNew(fallback);
-}
 } // namespace
 
 ObjectiveManager* ObjectiveManager::GetCurrent()
@@ -101,10 +98,10 @@ void ObjectiveManager::Awake()
     s_ObjectivesLastAwoken = this;
     if (objectives == nullptr)
         objectives = scriptrt::List<ScenarioObjective*>::New();
-    emptyTextKey = ObjectiveManagerDefault(emptyTextKey, Keys::kObjectiveEmptyTextKey);
-    offerTextKeyA = ObjectiveManagerDefault(offerTextKeyA, Keys::kObjectiveOfferTextKeyA);
-    offerTextKeyB = ObjectiveManagerDefault(offerTextKeyB, Keys::kObjectiveOfferTextKeyB);
-    offerTitleKey = ObjectiveManagerDefault(offerTitleKey, Keys::kObjectiveOfferTitleKey);
+    emptyTextKey = TextKeyOr(emptyTextKey, Keys::kObjectiveEmptyTextKey);
+    offerTextKeyA = TextKeyOr(offerTextKeyA, Keys::kObjectiveOfferTextKeyA);
+    offerTextKeyB = TextKeyOr(offerTextKeyB, Keys::kObjectiveOfferTextKeyB);
+    offerTitleKey = TextKeyOr(offerTitleKey, Keys::kObjectiveOfferTitleKey);
 }
 
 void ObjectiveManager::Index()

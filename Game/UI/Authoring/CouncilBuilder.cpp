@@ -35,14 +35,10 @@ CostValueRow* CostRow(const char* name, const char* captionKey, VantoEngine::Tra
 
 void HudBuilder::BuildResolutionConfirmWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
-    auto* window = WindowRoot<ResolutionConfirmWindow>("ResolutionConfirmWindow", canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    root->SetActive(false);
-    window->root = root;
     const VantoEngine::Rect area = Theme::ResolutionConfirmRect();
-    VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    VantoEngine::Transform* panel = nullptr;
+    auto* window = WindowWithRoot<ResolutionConfirmWindow>("ResolutionConfirmWindow", canvas, area,
+                                                           Theme::kWindowColour, sprite, &panel);
     const float margin = Theme::kItemRequestMargin;
     const float width = area.get_width() - 2.0f * margin;
     const float row = Theme::kItemRequestRowHeight;

@@ -58,21 +58,6 @@ namespace
 {
 constexpr int32_t kFlatSpriteSize = 4;
 
-// A window object stretched over the canvas, its shown state on a child root (hidden), so that the
-// window wakes and registers while it is not shown.
-template <class Window>
-Window* WindowWithRoot(const char* name, VantoEngine::Transform* canvas, VantoEngine::Rect panel,
-                       VantoEngine::Color colour, VantoEngine::Sprite* sprite)
-{
-    auto* window = WindowRoot<Window>(name, canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    Panel("Panel", root->get_transform(), panel, colour, sprite);
-    root->SetActive(false);
-    window->root = root;
-    return window;
-}
-
 // A square toggle's on and off objects over the whole button, each with the icon in its contrasting colour.
 void IconStates(StateToggle* toggle, VantoEngine::Transform* button, VantoEngine::Rect whole,
                 VantoEngine::Sprite* sprite, VantoEngine::Sprite* icon)
@@ -295,8 +280,8 @@ void HudBuilder::BuildTooltipPanel(VantoEngine::Transform* canvas, VantoEngine::
 PopupWindow* HudBuilder::BuildPopupWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
     const VantoEngine::Rect area = Theme::PopupRect();
-    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite);
-    VantoEngine::Transform* panel = popup->root->get_transform()->Find(scriptrt::StringNew("Panel"));
+    VantoEngine::Transform* panel = nullptr;
+    auto* popup = WindowWithRoot<PopupWindow>("PopupWindow", canvas, area, Theme::kPopupColour, sprite, &panel);
     const float width = Theme::kPopupWidth;
     const float height = Theme::kPopupHeight;
     popup->titleLabel = Label("Title", panel, {16.0f, height - 48.0f, width - 32.0f, 32.0f}, "");

@@ -54,15 +54,11 @@ ItemSlotIcon* RequirementRowTemplate(VantoEngine::Transform* parent, float width
 
 void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
-    auto* window = WindowRoot<ItemRequestWindow>("ItemRequestWindow", canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    root->SetActive(false);
-    window->root = root;
-    window->pausesGame = true;
     const VantoEngine::Rect area = Theme::ItemRequestRect();
-    VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    VantoEngine::Transform* panel = nullptr;
+    auto* window =
+        WindowWithRoot<ItemRequestWindow>("ItemRequestWindow", canvas, area, Theme::kWindowColour, sprite, &panel);
+    window->pausesGame = true;
     const float margin = Theme::kItemRequestMargin;
     const float width = area.get_width() - 2.0f * margin;
     const float row = Theme::kItemRequestRowHeight;
@@ -127,14 +123,10 @@ void HudBuilder::BuildItemRequestWindow(VantoEngine::Transform* canvas, VantoEng
 
 void HudBuilder::BuildItemDependentsWindow(VantoEngine::Transform* canvas, VantoEngine::Sprite* sprite)
 {
-    auto* window = WindowRoot<ItemDependentsWindow>("ItemDependentsWindow", canvas);
-    VantoEngine::GameObject* root = RectObject("Root", window->get_transform());
-    Stretch(root);
-    root->SetActive(false);
-    window->root = root;
     const VantoEngine::Rect area = Theme::ItemDependentsRect();
-    VantoEngine::Transform* panel =
-        Panel("Panel", root->get_transform(), area, Theme::kWindowColour, sprite)->get_transform();
+    VantoEngine::Transform* panel = nullptr;
+    auto* window = WindowWithRoot<ItemDependentsWindow>("ItemDependentsWindow", canvas, area, Theme::kWindowColour,
+                                                        sprite, &panel);
     const float margin = Theme::kItemRequestMargin;
     const float width = area.get_width() - 2.0f * margin;
     const float row = Theme::kItemRequestRowHeight;

@@ -219,6 +219,18 @@ VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, 
     return image;
 }
 
+VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
+                                   VantoEngine::Sprite* sprite, VantoEngine::Transform** panelTransform)
+{
+    VantoEngine::GameObject* root = RectObject("Root", window);
+    Stretch(root);
+    VantoEngine::UI::Image* made = Panel("Panel", root->get_transform(), panel, colour, sprite);
+    root->SetActive(false);
+    if (panelTransform != nullptr)
+        *panelTransform = made->get_transform();
+    return root;
+}
+
 VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Color colour)
 {

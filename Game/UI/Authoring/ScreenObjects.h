@@ -96,6 +96,20 @@ VantoEngine::UI::Button* CaptionedButton(const char* name, const char* captionKe
 VantoEngine::UI::ControlFactoryResources FactoryResources(VantoEngine::Sprite* sprite);
 VantoEngine::UI::Image* Panel(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                               VantoEngine::Color colour, VantoEngine::Sprite* sprite = nullptr);
+// A window's shown state: a child "Root" stretched over the window (hidden, so that the window wakes and
+// registers while it is not shown) holding the window's "Panel"; `panelTransform` receives the panel.
+VantoEngine::GameObject* ShownRoot(VantoEngine::Transform* window, VantoEngine::Rect panel, VantoEngine::Color colour,
+                                   VantoEngine::Sprite* sprite, VantoEngine::Transform** panelTransform = nullptr);
+// A window root with its shown state (ShownRoot) as the window's root.
+template <class Window>
+Window* WindowWithRoot(const char* name, VantoEngine::Transform* canvas, VantoEngine::Rect panel,
+                       VantoEngine::Color colour, VantoEngine::Sprite* sprite,
+                       VantoEngine::Transform** panelTransform = nullptr)
+{
+    auto* window = WindowRoot<Window>(name, canvas);
+    window->root = ShownRoot(window->get_transform(), panel, colour, sprite, panelTransform);
+    return window;
+}
 // An image with a button over it, the image as the button's target graphic.
 VantoEngine::UI::Button* PushButton(const char* name, VantoEngine::Transform* parent, VantoEngine::Rect rect,
                                     VantoEngine::Color colour);

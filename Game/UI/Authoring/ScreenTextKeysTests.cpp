@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +22,7 @@
 
 namespace
 {
-// The keys of one sample table: the first field of every line after the header row.
+// The keys of one sample table that have a text: the first field of every line after the header row.
 std::set<std::string> TableKeys(const char* file)
 {
     const std::filesystem::path path =
@@ -30,7 +33,11 @@ std::set<std::string> TableKeys(const char* file)
     std::string line;
     std::getline(input, line);
     while (std::getline(input, line))
-        keys.insert(line.substr(0, line.find('\t')));
+    {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && tab + 1 < line.size())
+            keys.insert(line.substr(0, tab));
+    }
     return keys;
 }
 
@@ -76,21 +83,47 @@ TEST_F(ScreenTextKeysTest, EveryKeyedTextOfTheBuiltScreensHasATextInBothSampleTa
     }
 }
 
-// The item popups and notices the model posts for the player: without a text their popup comes up
-// empty, only its OK button, and holds the clock.
-TEST(ModelMessageTextKeysTest, TheItemPopupsAndNoticesHaveATextInBothSampleTables)
+// Every text key the game's code names in its key list (a constant whose name holds "Key" and whose
+// value is one word) against both tables: a key without a line shows empty in play, a popup only its OK
+// button. The list is read from the header itself, so that a key added there is checked too.
+TEST(ModelMessageTextKeysTest, EveryTextKeyOfTheKeyListHasATextInBothSampleTables)
 {
-    const char* const used[] = {
-        Game::Keys::kItemLevelPopupTitleKey, Game::Keys::kItemSuccessTitleKey,  Game::Keys::kItemFailureTitleKey,
-        Game::Keys::kItemSuccessFormatKey,   Game::Keys::kItemFailureFormatKey, Game::Keys::kItemTakenTitleKey,
-        Game::Keys::kItemTakenFormatKey,     Game::Keys::kItemDoneNoticeKey,    Game::Keys::kItemFailedNoticeKey};
+    const std::filesystem::path header =
+        std::filesystem::path(VANTO_SAMPLE_WORLD_DESCRIPTION).parent_path().parent_path() / "Keys.h";
+    std::ifstream input(header);
+    ASSERT_TRUE(input.good()) << header;
+    const std::string source((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    // Named "...Key" yet no text key: preference keys, an event's fallback identifier, the action fields'
+    // and a script member's names, and the popup picture's resource names.
+    const std::set<std::string> notTexts = {"kAutosaveIndexKey",
+                                            "kTutorialsEnabledKey",
+                                            "kTutorialsProgressKey",
+                                            "kDepthEffectKey",
+                                            "kShadowsKey",
+                                            "kTerrainDetailKey",
+                                            "kDecorationsKey",
+                                            "kEventDefaultKey",
+                                            "kActionNoFieldKey",
+                                            "kActionNationNameKey",
+                                            "kActionTargetNationNameKey",
+                                            "kActionTargetSuffixKey",
+                                            "kTakeProvinceByKey",
+                                            "kOperationWonResourceKey",
+                                            "kOperationLostResourceKey"};
+    const std::regex constant(R"re(constexpr const char\* (k\w*Key\w*) =\s*"([^"\s\\:]+)";)re");
+    std::map<std::string, std::string> used;
+    for (auto at = std::sregex_iterator(source.begin(), source.end(), constant); at != std::sregex_iterator(); ++at)
+        if (notTexts.count((*at)[1]) == 0)
+            used[(*at)[1]] = (*at)[2];
+    ASSERT_EQ(Game::Keys::kItemDoneNoticeKey, used["kItemDoneNoticeKey"]) << "the list is read";
+    ASSERT_EQ(Game::Keys::kOperationTitleKey, used["kOperationTitleKey"]);
     for (const char* table : {"English.tsv", "German.tsv"})
     {
         const std::set<std::string> keys = TableKeys(table);
         std::vector<std::string> missing;
-        for (const char* key : used)
+        for (const auto& [name, key] : used)
             if (keys.count(key) == 0)
-                missing.push_back(key);
+                missing.push_back(name + " " + key);
         EXPECT_TRUE(missing.empty()) << table << " lacks " << ::testing::PrintToString(missing);
     }
 }

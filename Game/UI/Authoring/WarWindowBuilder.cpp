@@ -349,6 +349,8 @@ void BuildWarHeader(WarWindow* window, VantoEngine::Transform* panel, float top,
     window->balanceLabel = InertLabel("Balance", panel,
                                       {middle + barWidth, top + 16.0f + (Theme::kWarBalanceBarHeight - line) / 2.0f,
                                        Theme::kWarBalanceLabelWidth, line});
+    // Centred on the bar's height in its own box, clear of the bar's end and of the names.
+    window->balanceLabel->set_alignment(VantoEngine::TextAnchor::MiddleCenter);
 }
 } // namespace
 

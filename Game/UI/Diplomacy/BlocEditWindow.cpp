@@ -2,6 +2,7 @@
 
 #include "Game/Data/Text/TextTable.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "ScriptingAPI/Events/EventCall.h"
 #include "Shims/ScriptRuntime/ScriptRuntime.h"
@@ -20,10 +21,8 @@ void BlocNameChanged(BlocEditWindow* window, scriptrt::String* text)
 
 void BlocEditWindow::Construct()
 {
-    if (titleKey == nullptr)
-        titleKey = scriptrt::StringNew(kDefaultTitleKey);
-    if (promptKey == nullptr)
-        promptKey = scriptrt::StringNew(kDefaultPromptKey);
+    titleKey = scriptrt::StringNew(kDefaultTitleKey);
+    promptKey = scriptrt::StringNew(kDefaultPromptKey);
 }
 
 void BlocEditWindow::RegisterWithPanelManager()
@@ -41,10 +40,11 @@ void BlocEditWindow::OnStart()
     if (VantoEngine::IsAlive(titleLabel) || VantoEngine::IsAlive(promptLabel))
     {
         TextTable& texts = Checked::Ref(TextTable::GetInstance(), "the text table");
+        // A loaded scene gives an unset key back empty, after the constructor gave it its default.
         if (VantoEngine::IsAlive(titleLabel))
-            titleLabel->set_text(texts.Get(titleKey));
+            titleLabel->set_text(texts.Get(TextKeyOr(titleKey, kDefaultTitleKey)));
         if (VantoEngine::IsAlive(promptLabel))
-            promptLabel->set_text(texts.Get(promptKey));
+            promptLabel->set_text(texts.Get(TextKeyOr(promptKey, kDefaultPromptKey)));
     }
     if (VantoEngine::IsAlive(inputField))
         inputField->get_onValueChanged()->AddListener(

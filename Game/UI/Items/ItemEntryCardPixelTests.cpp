@@ -88,5 +88,10 @@ TEST_F(ItemEntryCardPixelTest, EachCardsBackgroundIsTheColourOfItsDisplayState)
         // Clear of the icon (top left), the rows (right of the icon) and the markers (right).
         ExpectPixel(24, static_cast<int>(24.0f + step * static_cast<float>(type)), OpaquePixel(colours[type]), 2,
                     "the background of display state " + std::to_string(type));
+    // None of the items has a picture: the icon's place shows the card, not a white box.
+    const float icon = Theme::kItemCardRowHeight * 2.0f;
+    ExpectPixel(static_cast<int>(16.0f + 4.0f + icon / 2.0f),
+                static_cast<int>(16.0f + Theme::kItemCardHeight - 4.0f - icon / 2.0f), OpaquePixel(colours[0]), 2,
+                "the place of an item's missing icon");
 }
 } // namespace itementrycardpixeltests

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "Game/Data/LiveGameTestSupport.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
-#include "Game/Model/Time/GameClock.h"
 #include "Game/Modules/IntValueModule.h"
 #include "Game/Modules/NationItemModule.h"
 #include "Game/Rules/Items/ItemOrder.h"
@@ -20,9 +17,8 @@
 #include "Game/UI/Authoring/Theme.h"
 #include "Game/UI/Foundation/PanelManager.h"
 #include "Game/UI/Foundation/PopupWindow.h"
-#include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Items/ItemEntryCard.h"
-#include "Game/UI/Testing/ScreenDriver.h"
+#include "Game/UI/Items/ItemTreeTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Image.h"
 
@@ -30,47 +26,18 @@ namespace itementrysampletests
 {
 using Game::NationItemEntry;
 
-class ItemEntrySampleTest : public screentestsupport::ScreenTest
+// The sample in play with the HUD over it, as the item tree's tests have it.
+class ItemEntrySampleTest : public itemtreetestsupport::ItemTreeSampleTest
 {
-protected:
-    static constexpr double kFrameSeconds = 0.02;
-    static constexpr int32_t kWidth = 1024;
-    static constexpr int32_t kHeight = 768;
-
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        m_Screen.SetScreenSize(kWidth, kHeight);
-        m_Driver =
-            std::make_unique<Game::Testing::ScreenDriver>([this] { Frame(kFrameSeconds); }, *m_Input, kWidth, kHeight);
-    }
-
-    void TearDown() override
-    {
-        m_Hud.Destroy();
-        m_Game.Stop();
-        m_Driver.reset();
-        ScreenTest::TearDown();
-    }
-
-    livegametestsupport::LiveGame m_Game;
-    Game::Authoring::HudObjects m_Hud;
-    std::unique_ptr<Game::Testing::ScreenDriver> m_Driver;
 };
 
 TEST_F(ItemEntrySampleTest, TheSamplesRoadsStartOnceFromATappedCardAndItsCardTurnsRunning)
 {
-    ASSERT_EQ("", m_Game.Start(livegametestsupport::SampleDescription(), livegametestsupport::SampleFolder(), 7,
-                               [this] { Frame(kFrameSeconds); }));
-    Game::GameSession* session = m_Game.GetSession();
-    session->GetClock()->SetSpeed(0); // the item's days stand still
-    m_Hud = Game::Authoring::HudBuilder::Build();
-    m_Hud.Activate();
-    m_Driver->Frames(2);
-    Game::Nation* player = session->GetPlayerNation();
-    Game::NationItemModule* items = Game::NationItemModule::Of(player->GetItemModule());
+    StartSample(); // the item's days stand still
+    Game::Nation* player = Player();
+    Game::NationItemModule* items = Items();
     ASSERT_NE(nullptr, items);
-    NationItemEntry* roads = items->FindState(scriptrt::StringNew("roads"));
+    NationItemEntry* roads = Entry("roads");
     ASSERT_NE(nullptr, roads) << "the sample's economy tree";
     ASSERT_EQ(0, roads->GetDisplayType());
     auto* money = Game::IntValueModule::Of(player->GetStateSet()->GetTreasury());

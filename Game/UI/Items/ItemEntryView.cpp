@@ -130,8 +130,7 @@ void ItemEntryView::Bind(NationItemEntry* shown)
     Follow(shown);
     if (nameText != nullptr)
         nameText->set_text(entry->GetDisplayName());
-    if (icon != nullptr)
-        icon->set_sprite(entry->GetIcon());
+    ShowIcon(entry->GetIcon());
     const bool money = SetHaveNeedRow(moneyRow, entry->GetItemResourceCost(player), MoneyOf(player), false);
     const bool points =
         SetHaveNeedRow(actionPointRow, entry->GetItemPrimaryCost(player), ValueOf(player->GetPrimaryModule()), false);
@@ -187,8 +186,7 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     Nation* player = GetSessionPlayerNation();
     if (nameText != nullptr)
         nameText->set_text(definition->key);
-    if (icon != nullptr)
-        icon->set_sprite(VantoEngine::TryCast<VantoEngine::Sprite>(definition->iconObject));
+    ShowIcon(VantoEngine::TryCast<VantoEngine::Sprite>(definition->iconObject));
     const bool money = SetHaveNeedRow(moneyRow, definition->fixedResourceCost, MoneyOf(player), false);
     const bool points = SetHaveNeedRow(actionPointRow, definition->fixedPrimaryCost,
                                        player != nullptr ? ValueOf(player->GetPrimaryModule()) : 0, false);
@@ -215,6 +213,15 @@ void ItemEntryView::BindDefinition(ItemNode* definition)
     SetActiveIfChanged(definitionMarker, definition->flag);
     RebuildActionRows(definition->actions, false);
     RefreshRevokeMarker();
+}
+
+void ItemEntryView::ShowIcon(VantoEngine::Sprite* sprite)
+{
+    if (icon == nullptr)
+        return;
+    // Without a sprite the image would draw a white box over the card.
+    icon->set_sprite(sprite);
+    icon->set_enabled(sprite != nullptr);
 }
 
 scriptrt::List<ItemRelationIcon*>* ItemEntryView::SizeRelationIcons(scriptrt::List<ItemRelationIcon*>* icons,

@@ -127,6 +127,8 @@ protected:
 private:
     // The list holds exactly `count` icons under the relation container (surplus ones destroyed),
     // each with the link mark of its list.
+    // The item's picture; the icon hides for none.
+    void ShowIcon(VantoEngine::Sprite* sprite);
     scriptrt::List<ItemRelationIcon*>* SizeRelationIcons(scriptrt::List<ItemRelationIcon*>* icons, int32_t count,
                                                          bool linked);
     // The relation container shown when the stage-points row is or any icon exists.

@@ -433,6 +433,34 @@ TEST_F(MapViewPixelTest, AtTheStartDistanceANameIsDrawnAtAReadableHeight)
     EXPECT_LE(text.y1 - text.y0, 40.0f) << "larger than a label";
 }
 
+// A map that outlived its scene (a loaded game) lost its markers with that scene. The marker made again for
+// a view on screen hears no became-visible of its own, yet the next draw's visibility pass shows it with its
+// province's name over its owner's, as it shows a new one.
+TEST_F(MapViewPixelTest, AMarkerMadeAgainForAViewOnScreenShowsItsProvinceAndOwnerAtTheNextDraw)
+{
+    VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice() && StartMarkerDrawing());
+    BuildDrawnMap(true);
+    m_World->GetMapModeController()->Refresh();
+    ProvinceView* view = View(2, 3);
+    Draw();
+    ASSERT_TRUE(view->GetMarker()->IsVisible());
+    VantoEngine::Object::DestroyImmediate(view->GetMarker()->get_gameObject());
+    view->MakeMarker();
+    Game::ProvinceMarker* marker = view->GetMarker();
+    ASSERT_NE(nullptr, marker);
+    m_World->GetMapModeController()->Refresh();
+    m_Driver->Frame();
+    EXPECT_FALSE(marker->IsVisible()) << "shown by the visibility pass, not when made";
+
+    Draw();
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_TRUE(marker->mainObject->get_gameObject()->GetComponent<VantoEngine::Renderer>()->get_enabled());
+    EXPECT_EQ(scriptrt::StringToUTF8(view->GetProvince()->GetName()),
+              scriptrt::StringToUTF8(marker->nameText->get_text()));
+    EXPECT_EQ(scriptrt::StringToUTF8(m_Owner->GetDisplayName()),
+              scriptrt::StringToUTF8(marker->secondText->get_text()));
+}
+
 TEST_F(MapViewPixelTest, ThePickerPaintsExcludedChosenAndOtherProvincesInTheirThreeComputedColours)
 {
     VANTO_START_CANVAS_PIXEL_DEVICE(m_Pixels, StartDevice());

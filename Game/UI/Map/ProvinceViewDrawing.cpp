@@ -186,6 +186,15 @@ void ProvinceView::MakeMarker()
                            ? scriptrt::StringConcat(province->GetName(), scriptrt::StringNew(MapNames::kCopySuffix))
                            : province->GetName());
     made->SetActive(true);
+    // A view on screen already (a map that outlived its scene: a loaded game) hears no became-visible
+    // for a marker made again. Its renderer joins the visibility pass anew, which shows the marker at the
+    // next frame as it shows every new one: the names enter the font texture at the same point of the
+    // frame in every run, whatever frame the load ended in.
+    if (onScreen && VantoEngine::IsAlive(mainRenderer))
+    {
+        mainRenderer->set_enabled(false);
+        mainRenderer->set_enabled(true);
+    }
 }
 
 void ProvinceView::CreateTwin(int32_t side)

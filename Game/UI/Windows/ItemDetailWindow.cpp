@@ -1,6 +1,7 @@
 #include "Game/UI/Windows/ItemDetailWindow.h"
 
 #include "Game/Data/Text/TextTable.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Rules/Items/ItemRegistryEntry.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Graphics/Sprite.h"
@@ -9,15 +10,10 @@
 
 namespace Game
 {
-void ItemDetailWindow::Construct()
-{
-    if (defaultTitleKey == nullptr)
-        defaultTitleKey = scriptrt::StringNew(kDefaultTitleKey);
-}
-
 void ItemDetailWindow::ShowItem(ItemRegistryEntry* item)
 {
-    ShowItemWithTitle(defaultTitleKey, item);
+    // Looked at when shown: a loaded scene gives an unset key back empty, after any constructor ran.
+    ShowItemWithTitle(TextKeyOr(defaultTitleKey, kDefaultTitleKey), item);
 }
 
 void ItemDetailWindow::ShowItemWithTitle(scriptrt::String* titleKey, ItemRegistryEntry* item)
@@ -43,6 +39,5 @@ SCRIPTRT_CLASS(ItemDetailWindow, "Game.dll", "Game", "ItemDetailWindow", Tweened
 {
     c.AddField("bodyLabel", &ItemDetailWindow::bodyLabel);
     c.AddField("pictureImage", &ItemDetailWindow::pictureImage);
-    c.AddMethod<&ItemDetailWindow::Construct>(".ctor");
 }
 } // namespace Game

@@ -28,10 +28,7 @@ public:
     // Scene data.
     WidgetKit::KitLabel* bodyLabel = nullptr;
     VantoEngine::UI::Image* pictureImage = nullptr;
-    scriptrt::String* defaultTitleKey = nullptr;
-
-    // The default title key.
-    void Construct();
+    scriptrt::String* defaultTitleKey = nullptr; // kDefaultTitleKey when unset
 
     // Under the window's own title; nothing for no item.
     void ShowItem(ItemRegistryEntry* item);

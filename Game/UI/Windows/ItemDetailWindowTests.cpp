@@ -66,6 +66,10 @@ TEST_F(ItemDetailWindowTest, AnItemOpensWithItsPictureAndDescriptionUnderTheDefa
     EXPECT_EQ(sprite, window->pictureImage->get_sprite());
     window->ShowItemWithTitle(scriptrt::StringNew("title.works"), mill);
     EXPECT_EQ("Works", Utf8(window->titleLabel->GetText()->get_text()));
+    // A loaded scene gives the unset default key back empty: the default title still shows.
+    window->defaultTitleKey = scriptrt::StringNew("");
+    window->ShowItem(mill);
+    EXPECT_EQ("About the item", Utf8(window->titleLabel->GetText()->get_text()));
 
     Game::TextTable::SetInstance(previous);
     VantoEngine::Texture2D* texture = sprite->get_texture();

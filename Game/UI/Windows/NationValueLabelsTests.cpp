@@ -11,6 +11,7 @@
 #include "Game/Modules/ShownNationInfo.h"
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Windows/NationValueLabels.h"
+#include "Game/UI/Windows/ShownPlayerTestSupport.h"
 #include "Game/UI/Windows/StepButton.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -21,18 +22,12 @@ namespace nationvaluelabelstests
 using screentestsupport::Utf8;
 using VantoEngine::GameObject;
 
-class NationValueLabelsTest : public screentestsupport::ScreenTest
+class NationValueLabelsTest : public shownplayertestsupport::ShownPlayerTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        m_Session = Session();
-        m_Player = Nation("Player");
-        m_Player->get_gameObject()->SetActive(true); // wakes with its modules
-        m_Session->SetPlayerNation(m_Player);
-        m_Session->selectedNation =
-            Keep(GameObject::New(scriptrt::StringNew("Shown")))->AddComponent<Game::ShownNationInfo>();
+        ShownPlayerTest::SetUp();
         m_Canvas = ScreenCanvas();
     }
 
@@ -48,8 +43,6 @@ protected:
 
     Game::MainStateModule* MainState() const { return m_Player->GetModuleHost()->GetMainState(); }
 
-    Game::GameSession* m_Session = nullptr;
-    Game::Nation* m_Player = nullptr;
     GameObject* m_Canvas = nullptr;
 };
 

@@ -46,7 +46,10 @@ void ScenarioEventPopup::ShowEvent(ScenarioEventDefinition* event)
     (*arguments)[0] = nationName;
     eventTitleLabel->set_text(scriptrt::FormatComposite(event->title, arguments));
     textLabel->set_text(event->body);
-    picture->set_mainTexture(dynamic_cast<VantoEngine::Texture*>(event->image));
+    // An event without a picture shows none rather than an empty white box.
+    auto* image = dynamic_cast<VantoEngine::Texture*>(event->image);
+    picture->set_mainTexture(image);
+    picture->get_gameObject()->SetActive(VantoEngine::IsAlive(image));
 
     const int32_t count = event->GetStageCount();
     grid->get_transform()->set_localPosition({0.0f, grid->GetCellHeight() * static_cast<float>(count), 0.0f});

@@ -18,9 +18,11 @@
 #include "Packages/WidgetKit/KitBoxCollider.h"
 #include "Packages/WidgetKit/KitGrid.h"
 #include "Packages/WidgetKit/KitLabel.h"
+#include "Packages/WidgetKit/KitTexture.h"
 #include "Packages/WidgetKit/KitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Texture2D.h"
 
 namespace scenarioeventpopuptests
 {
@@ -128,6 +130,21 @@ TEST_F(ScenarioEventPopupTest, TheTitleTakesTheTargetNationsNameOrTheEmptyText)
     targeted->nation->SetDefinition(definition);
     m_Popup->ShowEvent(targeted);
     EXPECT_EQ("News from Aland!", TextOf(m_Popup->eventTitleLabel));
+}
+
+TEST_F(ScenarioEventPopupTest, ThePictureShowsTheEventsImageAndHidesForAnEventWithout)
+{
+    ScenarioEventDefinition* pictured = Event("pictured", "Pictured", 1);
+    VantoEngine::Texture2D* image = VantoEngine::Texture2D::New(4, 4);
+    pictured->image = image;
+    m_Popup->ShowEvent(pictured);
+    EXPECT_TRUE(m_Popup->picture->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(image, m_Popup->picture->get_mainTexture());
+    m_Popup->ShowEvent(Event("plain", "Plain", 1));
+    EXPECT_FALSE(m_Popup->picture->get_gameObject()->get_activeSelf()) << "no white box";
+    m_Popup->ShowEvent(pictured);
+    EXPECT_TRUE(m_Popup->picture->get_gameObject()->get_activeSelf());
+    VantoEngine::Object::DestroyImmediate(image);
 }
 
 TEST_F(ScenarioEventPopupTest, AnOptionShowsItsEffectsOnlyForAnEventOfThePlayersNation)

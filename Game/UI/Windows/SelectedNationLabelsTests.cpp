@@ -15,6 +15,7 @@
 #include "Game/UI/Foundation/ScreenTestSupport.h"
 #include "Game/UI/Testing/HudTestSupport.h"
 #include "Game/UI/Windows/SelectedNationLabels.h"
+#include "Game/UI/Windows/ShownPlayerTestSupport.h"
 #include "Packages/WidgetKit/KitLabel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "UILibrary/Graphics/Text.h"
@@ -24,18 +25,12 @@ namespace selectednationlabelstests
 using screentestsupport::Utf8;
 using VantoEngine::GameObject;
 
-class SelectedNationLabelsTest : public screentestsupport::ScreenTest
+class SelectedNationLabelsTest : public shownplayertestsupport::ShownPlayerTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        m_Session = Session();
-        m_Player = Nation("Player");
-        m_Player->get_gameObject()->SetActive(true); // wakes with its modules
-        m_Session->SetPlayerNation(m_Player);
-        m_Session->selectedNation =
-            Keep(GameObject::New(scriptrt::StringNew("Shown")))->AddComponent<Game::ShownNationInfo>();
+        ShownPlayerTest::SetUp();
         auto* cycle = Keep(GameObject::New(scriptrt::StringNew("Cycle")))->AddComponent<Game::WorldCycleManager>();
         cycle->tierRecords = scriptrt::List<Game::EconomicTierRecord*>::New();
         for (const float threshold : {0.0f, 0.25f, 0.5f})
@@ -58,9 +53,6 @@ protected:
         Game::EconomyModule::Of(set->GetEconomyModule())->SetOutputRatio(outputRatio);
         Game::EconomicTierModule::Of(set->GetEconomicTier())->tier = tier;
     }
-
-    Game::GameSession* m_Session = nullptr;
-    Game::Nation* m_Player = nullptr;
 };
 
 TEST_F(SelectedNationLabelsTest, TheFigureLabelShowsTheOutputRatioAgainstTheTiersThresholdAtItsDecimals)

@@ -8,6 +8,7 @@
 #include "Game/Diplomacy/Wars/War.h"
 #include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Model/Base/Checked.h"
+#include "Game/Model/Definitions/DefinitionRecord.h"
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Nations/NationStateSet.h"
 #include "Game/Model/Session/GameSession.h"
@@ -59,8 +60,7 @@ void SetAcceptable(VantoEngine::UI::Selectable* button, bool acceptable)
 
 void WarNoticeWindow::Wake()
 {
-    if (titleKey == nullptr)
-        titleKey = scriptrt::StringNew(Keys::kWarNoticeTitleKey);
+    titleKey = TextKeyOr(titleKey, Keys::kWarNoticeTitleKey);
     if (presets == nullptr)
         presets = scriptrt::List<AllocationPreset*>::New();
     GameWindowBase::Wake();
