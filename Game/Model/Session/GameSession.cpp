@@ -94,8 +94,8 @@
 //   ApplyScenarioChange: display and ladder registration (as above), debug options (206).
 //   StartPlay 3 and 13 display and ladder (as above), 7
 //     panels (PanelManager, 164), 8 debug (206), 12 the kind-24 module's start step (no operation of
-//     ArmyModule is named for it), 15 panel entries (as above), 20 and 23 music (FloatSettings).
-//   PrepareForScene: the menu's settings routine, the music routines and selection (FloatSettings).
+//     ArmyModule is named for it), 15 panel entries (as above), 23 the sound selection (FloatSettings).
+//   PrepareForScene: the restored music volume and the sound selection (FloatSettings).
 //   OnApplicationPause (autosave on touch devices, which this build never is).
 
 namespace Game
@@ -909,6 +909,9 @@ void GameSession::StartPlay(bool loaded)
     // 19.
     if (camera != nullptr && capital != nullptr)
         camera->MoveTo(capital->GetAnchorPosition());
+    // 20. The game's music.
+    if (VantoEngine::IsAlive(m_FloatSettings))
+        m_FloatSettings->PlaySecondPlaylist();
     // 21. A loaded game keeps the order it was saved with: sorted again on today's values, it would go on
     // from another ranking than the saved game did.
     if (m_WorldRegistry != nullptr && !loaded)
@@ -942,6 +945,7 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     {
     case 0:
         m_GameState = kStateMenu;
+        StartCoroutine(WaitForSettingsRoutine());
         break;
     case 1:
     {
@@ -998,6 +1002,14 @@ void GameSession::PrepareForScene(int32_t mode, SaveSlot* saveSlot, scriptrt::St
     default:
         break;
     }
+}
+
+scriptrt::Enumerator GameSession::WaitForSettingsRoutine()
+{
+    // The menu's music once the settings have made the package's objects (never, without settings).
+    while (!VantoEngine::IsAlive(m_FloatSettings) || !m_FloatSettings->IsReady())
+        co_yield VantoEngine::WaitForEndOfFrame::New();
+    m_FloatSettings->PlayFirstPlaylist();
 }
 
 scriptrt::Enumerator GameSession::RefreshMapModeRoutine()

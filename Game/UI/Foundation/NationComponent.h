@@ -24,6 +24,7 @@ class Text;
 
 namespace Game
 {
+class FloatSettings;
 class GameSession;
 class MapModeFilter;
 class ShownNationInfo;
@@ -99,6 +100,10 @@ public:
     // The session's shown-nation reader.
     static ShownNationInfo* GetSelectedNation();
     static TooltipPanel* GetTooltipPanel();
+    // The session's sound settings; none without a session or settings.
+    static FloatSettings* GetSettings();
+    // With the session's settings, the buttons, sliders and toggles below the object get their sounds.
+    static void EquipSoundControls(VantoEngine::GameObject* root);
     // True without touch input; with it, the touch-tooltip option of the display settings.
     static bool AreTooltipsEnabled();
     // The session's fonts for every text of the subtree (UI texts unless meshTextOnly, then mesh texts);
