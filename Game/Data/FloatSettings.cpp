@@ -2,6 +2,7 @@
 
 #include "Game/Data/Keys.h"
 #include "Game/UI/Foundation/ControlSounds.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Packages/AudioPackage/AudioPackageManager.h"
 #include "Packages/AudioPackage/PlaylistController.h"
 #include "Packages/AudioPackage/SoundMaster.h"
@@ -48,7 +49,8 @@ VantoEngine::GameObject* InstanceOf(VantoEngine::GameObject* prefab)
     return copy;
 }
 
-// Every control of the kind below the root, inactive ones too, carries the sound component.
+// Every control of the kind below the root, inactive ones too, carries the sound component, unless a
+// nation component on its object plays the control's sounds itself (the ring's buttons).
 template <class Control, class Sound> void EquipAll(VantoEngine::GameObject* root)
 {
     if (!VantoEngine::IsAlive(root))
@@ -57,7 +59,8 @@ template <class Control, class Sound> void EquipAll(VantoEngine::GameObject* roo
     for (size_t i = 0; controls != nullptr && i < controls->Length(); ++i)
     {
         VantoEngine::GameObject* holder = (*controls)[i]->get_gameObject();
-        if (!VantoEngine::IsAlive(holder->GetComponent<Sound>()))
+        if (!VantoEngine::IsAlive(holder->GetComponent<Sound>()) &&
+            !VantoEngine::IsAlive(holder->GetComponent<NationComponent>()))
             holder->AddComponent<Sound>();
     }
 }
@@ -284,7 +287,10 @@ SCRIPTRT_CLASS(FloatSettings, "Game.dll", "Game", "FloatSettings", VantoEngine::
     c.AddField("clickSound", &Self::clickSound);
     c.AddField("sliderTickSound", &Self::sliderTickSound);
     c.AddField("tickInterval", &Self::tickInterval);
-    c.AddField("confirmationSound", &Self::confirmationSound);
+    c.AddField("openSound", &Self::openSound);
+    c.AddField("confirmSound", &Self::confirmSound);
+    c.AddField("deniedSound", &Self::deniedSound);
+    c.AddField("declarationSound", &Self::declarationSound);
     c.AddField("paymentSound", &Self::paymentSound);
     c.AddField("collectedGroupNames", &Self::collectedGroupNames);
     c.AddField("stopGroupName", &Self::stopGroupName);

@@ -38,8 +38,11 @@ public:
     scriptrt::String* sliderTickSound = nullptr;
     static constexpr float kDefaultTickInterval = 0.2f;
     float tickInterval = kDefaultTickInterval; // seconds between two slider ticks, at least
-    scriptrt::String* confirmationSound = nullptr; // a war action confirmed
-    scriptrt::String* paymentSound = nullptr;      // the player's debt paid back
+    scriptrt::String* openSound = nullptr;        // a map action ring opens
+    scriptrt::String* confirmSound = nullptr;     // a usable ring action clicked, a war action confirmed
+    scriptrt::String* deniedSound = nullptr;      // an unusable ring action clicked
+    scriptrt::String* declarationSound = nullptr; // the player declared a war
+    scriptrt::String* paymentSound = nullptr;     // the player's debt paid back
     scriptrt::List<scriptrt::String*>* collectedGroupNames = nullptr;
     scriptrt::String* stopGroupName = nullptr;
     scriptrt::String* firstPlaylist = nullptr;  // the menu's, from the session's start
@@ -62,7 +65,10 @@ public:
     scriptrt::String* GetClickSound() const { return clickSound; }
     scriptrt::String* GetSliderTickSound() const { return sliderTickSound; }
     float GetTickInterval() const { return tickInterval; }
-    scriptrt::String* GetConfirmationSound() const { return confirmationSound; }
+    scriptrt::String* GetOpenSound() const { return openSound; }
+    scriptrt::String* GetConfirmSound() const { return confirmSound; }
+    scriptrt::String* GetDeniedSound() const { return deniedSound; }
+    scriptrt::String* GetDeclarationSound() const { return declarationSound; }
     scriptrt::String* GetPaymentSound() const { return paymentSound; }
     scriptrt::List<scriptrt::String*>* GetCollectedGroupNames() const { return collectedGroupNames; }
     scriptrt::List<AudioPackage::SoundGroup*>* GetCollectedGroups() const { return collectedGroups; }
@@ -104,7 +110,7 @@ public:
     float GetMusicVolume() const;
 
     // Every control of one kind below the root (inactive ones too) gets its sound component when it
-    // has none: buttons and toggles a click, sliders a tick.
+    // has none and no nation component plays its sounds: buttons and toggles a click, sliders a tick.
     static void AddClickSoundsA(VantoEngine::GameObject* root);
     static void AddClickSoundsB(VantoEngine::GameObject* root);
     static void AddClickSoundsC(VantoEngine::GameObject* root);

@@ -21,7 +21,7 @@ class KitTween;
 
 namespace Game
 {
-class ActionSoundSet;
+class FloatSettings;
 class MapActionMenu;
 class Nation;
 class ProvinceView;
@@ -36,7 +36,7 @@ public:
     // State.
     MapActionMenu* menu = nullptr;
     bool visible = true;
-    ActionSoundSet* settings = nullptr;
+    FloatSettings* settings = nullptr;
     bool enabled = true;
     WidgetKit::KitTween* tween = nullptr;
     bool hiding = false;

@@ -165,7 +165,7 @@ void WarActionRow::OnConfirmRun()
     if (!HasLiveAction())
         return;
     if (FloatSettings* settings = GetSettings())
-        settings->PlaySound(settings->GetConfirmationSound());
+        settings->PlaySound(settings->GetConfirmSound());
     action->TryExecute();
 }
 

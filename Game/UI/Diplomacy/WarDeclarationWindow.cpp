@@ -9,7 +9,8 @@
 #include "Game/Model/Nations/Nation.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Stages/NationStageTable.h"
-#include "Game/UI/Diplomacy/ActionSoundSet.h"
+#include "Game/Data/FloatSettings.h"
+#include "Game/UI/Foundation/NationComponent.h"
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/NationStock.h"
 #include "Game/UI/Foundation/PanelManager.h"
@@ -166,8 +167,8 @@ void WarDeclarationWindow::OnConfirm()
             attacker = nullptr;
             defender = nullptr;
             war = nullptr;
-            if (ActionSoundSet* sounds = ActionSoundSet::GetCurrent())
-                sounds->Play(ActionSound::Declaration);
+            if (FloatSettings* settings = NationComponent::GetSettings())
+                settings->PlaySound(settings->GetDeclarationSound());
         }
     }
     GameWindowBase::Hide();

@@ -22,6 +22,9 @@ inline constexpr const char* kClick = "Click";
 inline constexpr const char* kTick = "Tick";
 inline constexpr const char* kConfirm = "Confirm";
 inline constexpr const char* kPayment = "Payment";
+inline constexpr const char* kOpen = "Open";
+inline constexpr const char* kDenied = "Denied";
+inline constexpr const char* kDeclare = "Declare";
 inline constexpr const char* kMenuPlaylist = "Menu";
 inline constexpr const char* kGamePlaylist = "Game";
 inline constexpr const char* kWarPlaylist = "War";
@@ -44,7 +47,7 @@ public:
         masterPrefab = masterObject->AddComponent<AudioPackage::SoundMaster>();
         masterPrefab->groups = scriptrt::List<AudioPackage::SoundGroup*>::New();
         masterPrefab->playlists = scriptrt::List<AudioPackage::Playlist*>::New();
-        for (const char* name : {kClick, kTick, kConfirm, kPayment})
+        for (const char* name : kGroups)
             masterPrefab->groups->Add(AudioPackage::SoundGroup::New(name));
         for (const char* name : {kMenuPlaylist, kGamePlaylist, kWarPlaylist})
             masterPrefab->playlists->Add(AudioPackage::Playlist::New(name));
@@ -57,11 +60,14 @@ public:
         settings->playlistControllerPrefab = controllerObject;
         settings->clickSound = scriptrt::StringNew(kClick);
         settings->sliderTickSound = scriptrt::StringNew(kTick);
-        settings->confirmationSound = scriptrt::StringNew(kConfirm);
+        settings->openSound = scriptrt::StringNew(kOpen);
+        settings->confirmSound = scriptrt::StringNew(kConfirm);
+        settings->deniedSound = scriptrt::StringNew(kDenied);
+        settings->declarationSound = scriptrt::StringNew(kDeclare);
         settings->paymentSound = scriptrt::StringNew(kPayment);
         settings->stopGroupName = scriptrt::StringNew(kClick);
         settings->collectedGroupNames = scriptrt::List<scriptrt::String*>::New();
-        for (const char* name : {kClick, kTick, kConfirm, kPayment})
+        for (const char* name : kGroups)
             settings->collectedGroupNames->Add(scriptrt::StringNew(name));
         settings->firstPlaylist = scriptrt::StringNew(kMenuPlaylist);
         settings->secondPlaylist = scriptrt::StringNew(kGamePlaylist);
@@ -95,6 +101,12 @@ public:
         AudioPackage::SoundGroup* group = Group(name);
         return group != nullptr ? group->playCount : -1;
     }
+    // The group the master played last; empty before any.
+    std::string LastPlayed() const
+    {
+        AudioPackage::SoundMaster* master = AudioPackage::SoundMaster::GetCurrent();
+        return master != nullptr ? scriptrt::StringToUTF8(master->GetLastPlayed()) : "(no master)";
+    }
     std::string CurrentPlaylist() const
     {
         AudioPackage::PlaylistController* controller = AudioPackage::PlaylistController::GetFirst();
@@ -105,6 +117,8 @@ public:
     Game::FloatSettings* settings = nullptr;
 
 private:
+    static constexpr const char* kGroups[] = {kClick, kTick, kConfirm, kPayment, kOpen, kDenied, kDeclare};
+
     static VantoEngine::GameObject* Child(VantoEngine::GameObject* parent, const char* name)
     {
         VantoEngine::GameObject* child = VantoEngine::GameObject::New(scriptrt::StringNew(name));
