@@ -181,8 +181,7 @@ void FloatSettings::SetThirdPlaylistSongs(scriptrt::List<AudioPackage::SongSetti
     SetPlaylistSongs(thirdPlaylist, songs);
 }
 
-void FloatSettings::SetPlaylistSongs(scriptrt::String* playlistName,
-                                     scriptrt::List<AudioPackage::SongSetting*>* songs)
+void FloatSettings::SetPlaylistSongs(scriptrt::String* playlistName, scriptrt::List<AudioPackage::SongSetting*>* songs)
 {
     AudioPackage::SoundMaster* sounds = MasterOf(master);
     AudioPackage::Playlist* playlist = sounds != nullptr ? sounds->FindPlaylist(playlistName) : nullptr;

@@ -37,7 +37,7 @@ public:
     scriptrt::String* clickSound = nullptr;
     scriptrt::String* sliderTickSound = nullptr;
     static constexpr float kDefaultTickInterval = 0.2f;
-    float tickInterval = kDefaultTickInterval; // seconds between two slider ticks, at least
+    float tickInterval = kDefaultTickInterval;    // seconds between two slider ticks, at least
     scriptrt::String* openSound = nullptr;        // a map action ring opens
     scriptrt::String* confirmSound = nullptr;     // a usable ring action clicked, a war action confirmed
     scriptrt::String* deniedSound = nullptr;      // an unusable ring action clicked

@@ -73,10 +73,8 @@ TEST_F(FloatSettingsTest, AMasterVolumeIsClampedGivenToThePackageAndStoredUnless
         float applied;
         float stored; // -1: the earlier value stays
     };
-    const Case cases[] = {{1.4f, false, 1.0f, 1.0f},
-                          {-0.5f, false, 0.0f, 0.0f},
-                          {0.3f, false, 0.3f, 0.3f},
-                          {0.8f, true, 0.8f, 0.3f}};
+    const Case cases[] = {
+        {1.4f, false, 1.0f, 1.0f}, {-0.5f, false, 0.0f, 0.0f}, {0.3f, false, 0.3f, 0.3f}, {0.8f, true, 0.8f, 0.3f}};
     for (const Case& c : cases)
     {
         FloatSettings::SetMasterVolume(c.skipSaving, c.given);
@@ -151,7 +149,8 @@ TEST_F(FloatSettingsTest, PlayingAGroupPlaysItOnceAndStopFirstStopsTheStopGroupB
     EXPECT_EQ(2, sounds.Plays(soundtestsupport::kConfirm));
     EXPECT_EQ(1, sounds.Group(soundtestsupport::kClick)->stopCount) << "the stop group";
     EXPECT_EQ(0, sounds.Group(soundtestsupport::kConfirm)->stopCount);
-    EXPECT_EQ(soundtestsupport::kConfirm, scriptrt::StringToUTF8(AudioPackage::SoundMaster::GetCurrent()->GetLastPlayed()));
+    EXPECT_EQ(soundtestsupport::kConfirm,
+              scriptrt::StringToUTF8(AudioPackage::SoundMaster::GetCurrent()->GetLastPlayed()));
 }
 
 TEST_F(FloatSettingsTest, WithoutAMasterPlaySoundIsSilentAndTheFixedSoundsGetThePackagesWarning)

@@ -1,8 +1,8 @@
 #include "Game/UI/Diplomacy/MapActionButton.h"
 
+#include "Game/Data/FloatSettings.h"
 #include "Game/Model/Session/GameSession.h"
 #include "Game/Rules/Map/MapCameraController.h"
-#include "Game/Data/FloatSettings.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Packages/WidgetKit/KitTween.h"

@@ -70,7 +70,8 @@ void SliderTickSound::Update()
     if (!running)
         return;
     elapsed += VantoEngine::Time::get_deltaTime();
-    const float interval = VantoEngine::IsAlive(settings) ? settings->GetTickInterval() : FloatSettings::kDefaultTickInterval;
+    const float interval =
+        VantoEngine::IsAlive(settings) ? settings->GetTickInterval() : FloatSettings::kDefaultTickInterval;
     if (elapsed > interval)
     {
         armed = true;

@@ -5,6 +5,7 @@
 // prefab, and settings that name the groups and the three playlists, woken with both prefabs. The
 // prefabs sit under an inactive holder, as a scene's prefabs do, so only their instances wake.
 
+#include <memory>
 #include <string>
 
 #include "Game/Data/FloatSettings.h"
@@ -128,5 +129,27 @@ private:
 
     VantoEngine::GameObject* m_Prefabs = nullptr;
     VantoEngine::GameObject* m_SettingsObject = nullptr;
+};
+
+// A screen fixture (the HUD's or one built on it) whose session has the sound settings before the HUD
+// wakes, so that its windows' controls carry their sounds.
+template <class Base> class WithSounds : public Base
+{
+protected:
+    void BeforeHudBuilt() override
+    {
+        m_Rig = std::make_unique<SoundRig>();
+        this->m_Session->SetFloatSettings(m_Rig->Wake());
+    }
+    void TearDown() override
+    {
+        if (this->m_Session != nullptr)
+            this->m_Session->SetFloatSettings(nullptr);
+        m_Rig.reset();
+        ForgetVolumes();
+        Base::TearDown();
+    }
+
+    std::unique_ptr<SoundRig> m_Rig;
 };
 } // namespace soundtestsupport

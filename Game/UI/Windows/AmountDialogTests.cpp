@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "Game/Model/Nations/Nation.h"
@@ -182,24 +181,11 @@ TEST_F(AmountDialogTest, TheCloseButtonHidesTheDialogWithoutSpendingAndOutsideAW
     button->OnClick();
     EXPECT_TRUE(Dialog()->IsShown());
 }
+
 // With the session's sounds the dialog's controls carry theirs: the slider ticks as it moves, the
 // buttons click, and the player's repayment plays the payment sound; another nation's plays none.
-class AmountDialogSoundTest : public AmountDialogTest
+class AmountDialogSoundTest : public soundtestsupport::WithSounds<AmountDialogTest>
 {
-protected:
-    void BeforeHudBuilt() override
-    {
-        m_Rig = std::make_unique<soundtestsupport::SoundRig>();
-        m_Session->SetFloatSettings(m_Rig->Wake());
-    }
-    void TearDown() override
-    {
-        m_Session->SetFloatSettings(nullptr);
-        m_Rig.reset();
-        AmountDialogTest::TearDown();
-    }
-
-    std::unique_ptr<soundtestsupport::SoundRig> m_Rig;
 };
 
 TEST_F(AmountDialogSoundTest, TheSliderTicksTheConfirmClicksAndThePlayersRepaymentPlaysThePaymentSound)

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Game/Data/FloatSettings.h"
-#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/Data/Keys.h"
 #include "Game/Data/Text/TextDictionary.h"
 #include "Game/Data/Text/TextTable.h"
@@ -28,6 +27,7 @@
 #include "Game/UI/Foundation/TooltipLine.h"
 #include "Game/UI/Foundation/TooltipPanel.h"
 #include "Game/UI/Hud/WarPairTooltip.h"
+#include "Game/UI/Testing/SoundTestSupport.h"
 #include "Game/UI/Testing/WarHudTestSupport.h"
 #include "Game/UI/Windows/FrontActionWindow.h"
 #include "Game/UI/Windows/OperationNationRow.h"
