@@ -1719,6 +1719,9 @@ struct SceneWriter
         const auto clip = value.IsObject() ? value.FindMember("audioClip") : value.MemberEnd();
         if (clip != value.MemberEnd() && clip->value.IsString())
         {
+            // A live scene plays no sound: it makes no clips, and a field naming one reads as none there.
+            if (!drawing)
+                return true;
             const auto named = audioClips.find(clip->value.GetString());
             if (named == audioClips.end())
             {
