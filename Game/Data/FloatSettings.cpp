@@ -15,6 +15,7 @@
 #include "UILibrary/Controls/Toggle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace Game
@@ -24,6 +25,13 @@ namespace
 scriptrt::String* Key(const char* key)
 {
     return scriptrt::StringNew(key);
+}
+
+// The stored volume; not a number when there is none or what is stored is none (a damaged file): then
+// it counts as absent and is written again from the package.
+float StoredVolume(const char* key)
+{
+    return VantoEngine::PlayerPrefs::HasKey(Key(key)) ? VantoEngine::PlayerPrefs::GetFloat(Key(key)) : std::nanf("");
 }
 
 bool Holds(scriptrt::List<scriptrt::String*>* names, const scriptrt::String* name)
@@ -39,11 +47,15 @@ AudioPackage::SoundMaster* MasterOf(VantoEngine::GameObject* master)
     return VantoEngine::IsAlive(master) ? master->GetComponent<AudioPackage::SoundMaster>() : nullptr;
 }
 
-// A prefab that is not there makes nothing: the settings then stay without that object.
-VantoEngine::GameObject* InstanceOf(VantoEngine::GameObject* prefab)
+// A prefab that is not there makes nothing, said once: the settings then stay without that object.
+VantoEngine::GameObject* InstanceOf(VantoEngine::GameObject* prefab, const char* field)
 {
     if (!VantoEngine::IsAlive(prefab))
+    {
+        const std::string text = std::string("FloatSettings: ") + field + " is not set, its sounds do not play";
+        VantoEngine::Debug::LogWarning(scriptrt::StringNew(text.c_str()));
         return nullptr;
+    }
     auto* copy = VantoEngine::Object::Instantiate<VantoEngine::GameObject>(prefab);
     VantoEngine::Object::DontDestroyOnLoad(copy);
     return copy;
@@ -74,12 +86,17 @@ FloatSettings* FloatSettings::GetInstance()
 void FloatSettings::Awake()
 {
     // 1.
+    // The other's master and controller go at once: until its object goes at the end of the frame they
+    // would still be the package's first controller and take this one's music and volume.
     if (FloatSettings* other = GetInstance(); other != nullptr && other != this)
+    {
+        other->DestroySoundObjects();
         VantoEngine::Object::Destroy(other->get_gameObject());
+    }
     s_Instance = this;
     // 2.
-    master = InstanceOf(masterPrefab);
-    playlistController = InstanceOf(playlistControllerPrefab);
+    master = InstanceOf(masterPrefab, "masterPrefab");
+    playlistController = InstanceOf(playlistControllerPrefab, "playlistControllerPrefab");
     // 3.
     collectedGroups = scriptrt::List<AudioPackage::SoundGroup*>::New();
     stopGroup = nullptr;
@@ -109,14 +126,19 @@ void FloatSettings::Awake()
 
 void FloatSettings::OnDestroy()
 {
+    DestroySoundObjects();
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+void FloatSettings::DestroySoundObjects()
+{
     if (VantoEngine::IsAlive(master))
         VantoEngine::Object::DestroyImmediate(master);
     if (VantoEngine::IsAlive(playlistController))
         VantoEngine::Object::DestroyImmediate(playlistController);
     master = nullptr;
     playlistController = nullptr;
-    if (s_Instance == this)
-        s_Instance = nullptr;
 }
 
 bool FloatSettings::IsReady() const
@@ -219,8 +241,8 @@ void FloatSettings::ApplyMasterVolume()
 {
     if (collectedGroups == nullptr || collectedGroups->Count() == 0)
         return;
-    if (VantoEngine::PlayerPrefs::HasKey(Key(Keys::kMasterVolumePreference)))
-        SetMasterVolume(true, VantoEngine::PlayerPrefs::GetFloat(Key(Keys::kMasterVolumePreference)));
+    if (const float stored = StoredVolume(Keys::kMasterVolumePreference); !std::isnan(stored))
+        SetMasterVolume(true, stored);
     else
         VantoEngine::PlayerPrefs::SetFloat(Key(Keys::kMasterVolumePreference),
                                            AudioPackage::AudioPackageManager::GetMasterVolume());
@@ -230,9 +252,8 @@ void FloatSettings::ApplyMusicVolume()
 {
     if (!VantoEngine::IsAlive(playlistController))
         return;
-    if (VantoEngine::PlayerPrefs::HasKey(Key(Keys::kMusicVolumePreference)))
-        AudioPackage::AudioPackageManager::SetMusicVolume(
-            VantoEngine::PlayerPrefs::GetFloat(Key(Keys::kMusicVolumePreference)));
+    if (const float stored = StoredVolume(Keys::kMusicVolumePreference); !std::isnan(stored))
+        AudioPackage::AudioPackageManager::SetMusicVolume(stored);
     else
         VantoEngine::PlayerPrefs::SetFloat(Key(Keys::kMusicVolumePreference),
                                            AudioPackage::AudioPackageManager::GetMusicVolume());
@@ -240,6 +261,8 @@ void FloatSettings::ApplyMusicVolume()
 
 void FloatSettings::SetMasterVolume(bool skipSaving, float volume)
 {
+    if (std::isnan(volume))
+        return;
     const float clamped = std::clamp(volume, 0.0f, 1.0f);
     AudioPackage::AudioPackageManager::SetMasterVolume(clamped);
     if (!skipSaving)
@@ -253,6 +276,8 @@ float FloatSettings::GetMasterVolume()
 
 void FloatSettings::SetMusicVolume(float volume)
 {
+    if (std::isnan(volume))
+        return;
     const float clamped = std::clamp(volume, 0.0f, 1.0f);
     AudioPackage::AudioPackageManager::SetMusicVolume(clamped);
     VantoEngine::PlayerPrefs::SetFloat(Key(Keys::kMusicVolumePreference), clamped);

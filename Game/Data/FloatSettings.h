@@ -102,10 +102,11 @@ public:
     void SetSecondPlaylistSongs(scriptrt::List<AudioPackage::SongSetting*>* songs);
     void SetThirdPlaylistSongs(scriptrt::List<AudioPackage::SongSetting*>* songs);
 
-    // Clamped to 0..1, given to the package and, unless told to skip it, stored as the preference.
+    // Clamped to 0..1, given to the package and, unless told to skip it, stored as the preference; a
+    // value that is not a number changes nothing.
     static void SetMasterVolume(bool skipSaving, float volume);
     static float GetMasterVolume();
-    // Clamped to 0..1, given to the package and stored as the preference.
+    // Clamped to 0..1, given to the package and stored as the preference; not a number: nothing.
     static void SetMusicVolume(float volume);
     float GetMusicVolume() const;
 
@@ -116,6 +117,7 @@ public:
     static void AddClickSoundsC(VantoEngine::GameObject* root);
 
 private:
+    void DestroySoundObjects();
     void CheckPlaylist(scriptrt::String* name) const;
     void ApplyMasterVolume();
     void ApplyMusicVolume();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,28 @@ TEST_F(FloatSettingsTest, TheFirstStartStoresThePackagesVolumesAndTheNextStartAp
     EXPECT_FLOAT_EQ(0.7f, StoredFloat(Game::Keys::kMasterVolumePreference)) << "applied, not written again";
 }
 
+// A damaged preferences file may hold a volume that is not a number: it counts as absent, and such a
+// value handed to the setters changes neither the package nor the preference.
+TEST_F(FloatSettingsTest, AVolumeThatIsNotANumberIsNeitherAppliedNorStored)
+{
+    Store(Game::Keys::kMasterVolumePreference, std::nanf(""));
+    Store(Game::Keys::kMusicVolumePreference, std::nanf(""));
+    SoundRig sounds;
+    sounds.masterPrefab->masterVolume = 0.7f;
+    sounds.Wake();
+    EXPECT_FLOAT_EQ(0.7f, FloatSettings::GetMasterVolume());
+    EXPECT_FLOAT_EQ(0.7f, StoredFloat(Game::Keys::kMasterVolumePreference)) << "written again from the package";
+    EXPECT_FLOAT_EQ(1.0f, sounds.settings->GetMusicVolume());
+    EXPECT_FLOAT_EQ(1.0f, StoredFloat(Game::Keys::kMusicVolumePreference));
+
+    FloatSettings::SetMasterVolume(false, std::nanf(""));
+    FloatSettings::SetMusicVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(0.7f, FloatSettings::GetMasterVolume());
+    EXPECT_FLOAT_EQ(0.7f, StoredFloat(Game::Keys::kMasterVolumePreference));
+    EXPECT_FLOAT_EQ(1.0f, sounds.settings->GetMusicVolume());
+    EXPECT_FLOAT_EQ(1.0f, StoredFloat(Game::Keys::kMusicVolumePreference));
+}
+
 TEST_F(FloatSettingsTest, WithoutACollectedGroupTheMasterVolumePreferenceIsNeitherAppliedNorWritten)
 {
     {
@@ -157,9 +181,13 @@ TEST_F(FloatSettingsTest, WithoutAMasterPlaySoundIsSilentAndTheFixedSoundsGetThe
 {
     SoundRig sounds;
     sounds.settings->masterPrefab = nullptr;
+    LogCapture log;
     FloatSettings* settings = sounds.Wake();
     EXPECT_FALSE(settings->IsReady());
-    LogCapture log;
+    const std::vector<std::string> woken = Lines(log);
+    EXPECT_EQ(1, std::count(woken.begin(), woken.end(), "FloatSettings: masterPrefab is not set, its sounds do not play"))
+        << "a missing prefab is said";
+    log.Clear();
     settings->PlaySound(Text(soundtestsupport::kConfirm), true);
     EXPECT_EQ(0u, log.Count()) << "tested before it reaches the package";
     settings->PlayClickSound();
@@ -220,6 +248,32 @@ TEST_F(FloatSettingsTest, DestroyingTheSettingsTakesTheMasterAndTheControllerAtO
     EXPECT_FALSE(VantoEngine::IsAlive(controller));
     EXPECT_EQ(nullptr, FloatSettings::GetInstance());
     EXPECT_EQ(nullptr, AudioPackageManager::GetFirstPlaylistController());
+}
+
+// Settings that wake while others live take over at once: the others' master and controller go before
+// the frame ends, so the new controller gets the music volume and the playlist asked for right away.
+TEST_F(FloatSettingsTest, SettingsWokenWhileOthersLiveTakeTheMusicAtOnce)
+{
+    Store(Game::Keys::kMusicVolumePreference, 0.3f);
+    SoundRig first;
+    FloatSettings* old = first.Wake();
+    VantoEngine::GameObject* oldMaster = old->GetMaster();
+    VantoEngine::GameObject* oldController = old->GetPlaylistController();
+    SoundRig next;
+    FloatSettings* settings = next.Wake();
+    EXPECT_FALSE(VantoEngine::IsAlive(oldMaster));
+    EXPECT_FALSE(VantoEngine::IsAlive(oldController));
+    AudioPackage::PlaylistController* music =
+        settings->GetPlaylistController()->GetComponent<AudioPackage::PlaylistController>();
+    EXPECT_EQ(music, AudioPackageManager::GetFirstPlaylistController());
+    EXPECT_FLOAT_EQ(0.3f, music->GetPlaylistVolume());
+    settings->PlayFirstPlaylist();
+    Frame(0.02);
+    EXPECT_FALSE(VantoEngine::IsAlive(old)) << "the other's object goes at the end of the frame";
+    EXPECT_EQ(settings, FloatSettings::GetInstance());
+    EXPECT_EQ(soundtestsupport::kMenuPlaylist, next.CurrentPlaylist());
+    EXPECT_EQ(1u, VantoEngine::Object::FindObjectsOfType<AudioPackage::SoundMaster>()->Length());
+    EXPECT_EQ(1u, VantoEngine::Object::FindObjectsOfType<AudioPackage::PlaylistController>()->Length());
 }
 
 TEST_F(FloatSettingsTest, ASliderMovedEveryFrameTicksAtMostOncePerTickIntervalAndNotWhileItsValueStays)
