@@ -22,6 +22,7 @@
 #include "Game/Diplomacy/Wars/ProvinceCampaign.h"
 #include "Game/Diplomacy/Wars/ProvinceCampaignState.h"
 #include "Game/Diplomacy/Wars/SecessionChain.h"
+#include "Game/Diplomacy/Wars/WarFront.h"
 #include "Game/Diplomacy/Wars/WarManager.h"
 #include "Game/Model/Base/Checked.h"
 #include "Game/Model/Base/StateHash.h"
@@ -909,9 +910,14 @@ void GameSession::StartPlay(bool loaded)
     // 19.
     if (camera != nullptr && capital != nullptr)
         camera->MoveTo(capital->GetAnchorPosition());
-    // 20. The game's music.
+    // 20. The game's music; a loaded game whose player fights keeps the war's its fronts started.
     if (VantoEngine::IsAlive(m_FloatSettings))
-        m_FloatSettings->PlaySecondPlaylist();
+    {
+        if (WarFront::FightsAnOpenFront(m_PlayerNation))
+            m_FloatSettings->PlayThirdPlaylist();
+        else
+            m_FloatSettings->PlaySecondPlaylist();
+    }
     // 21. A loaded game keeps the order it was saved with: sorted again on today's values, it would go on
     // from another ranking than the saved game did.
     if (m_WorldRegistry != nullptr && !loaded)
