@@ -71,8 +71,9 @@ template <class Control, class Sound> void EquipAll(VantoEngine::GameObject* roo
     for (size_t i = 0; controls != nullptr && i < controls->Length(); ++i)
     {
         VantoEngine::GameObject* holder = (*controls)[i]->get_gameObject();
+        NationComponent* component = holder->GetComponent<NationComponent>();
         if (!VantoEngine::IsAlive(holder->GetComponent<Sound>()) &&
-            !VantoEngine::IsAlive(holder->GetComponent<NationComponent>()))
+            !(VantoEngine::IsAlive(component) && component->PlaysItsOwnClickSound()))
             holder->AddComponent<Sound>();
     }
 }

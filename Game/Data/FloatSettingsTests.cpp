@@ -185,7 +185,8 @@ TEST_F(FloatSettingsTest, WithoutAMasterPlaySoundIsSilentAndTheFixedSoundsGetThe
     FloatSettings* settings = sounds.Wake();
     EXPECT_FALSE(settings->IsReady());
     const std::vector<std::string> woken = Lines(log);
-    EXPECT_EQ(1, std::count(woken.begin(), woken.end(), "FloatSettings: masterPrefab is not set, its sounds do not play"))
+    EXPECT_EQ(1,
+              std::count(woken.begin(), woken.end(), "FloatSettings: masterPrefab is not set, its sounds do not play"))
         << "a missing prefab is said";
     log.Clear();
     settings->PlaySound(Text(soundtestsupport::kConfirm), true);

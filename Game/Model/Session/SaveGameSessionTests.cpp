@@ -2277,8 +2277,8 @@ TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePla
     soundtestsupport::SoundRig sounds;
     session->SetFloatSettings(sounds.Wake());
     const std::vector<uint8_t> atPeace = SessionTestSave(*session);
-    Game::War* war = wars->StartWar(session->GetPlayerNation(), session->GetWorldRegistry()->GetNationByIndex(3),
-                                    false, true);
+    Game::War* war =
+        wars->StartWar(session->GetPlayerNation(), session->GetWorldRegistry()->GetNationByIndex(3), false, true);
     ASSERT_NE(nullptr, war);
     war->CreateLink(1)->Start();
     PlayDays(2);
@@ -2291,8 +2291,7 @@ TEST_F(SaveGameSessionTest, ALoadedGameAtWarKeepsTheWarsPlaylistAndOneAtPeacePla
             LogCapture quiet;
             ASSERT_EQ("", SessionTestLoad(*session, fighting ? atWar : atPeace));
         }
-        EXPECT_EQ(fighting ? soundtestsupport::kWarPlaylist : soundtestsupport::kGamePlaylist,
-                  sounds.CurrentPlaylist())
+        EXPECT_EQ(fighting ? soundtestsupport::kWarPlaylist : soundtestsupport::kGamePlaylist, sounds.CurrentPlaylist())
             << fighting;
     }
     session->SetFloatSettings(nullptr);

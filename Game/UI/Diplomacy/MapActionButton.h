@@ -63,6 +63,8 @@ public:
     virtual void AddTooltipLines() {}
     // The title line and the condition lines.
     bool FillTooltip() override;
+    // A click plays the confirm or the denied sound (PlayClickSound).
+    bool PlaysItsOwnClickSound() const override { return true; }
     void PlayClickSound();
     // The shown ring's HideAll (nothing outside a ring).
     void CloseMenu();

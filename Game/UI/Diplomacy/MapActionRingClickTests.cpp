@@ -11,6 +11,7 @@
 #include "Game/UI/Diplomacy/DeclareWarAction.h"
 #include "Game/UI/Diplomacy/MapActionMenu.h"
 #include "Game/UI/Foundation/PanelManager.h"
+#include "Game/UI/Hud/CategoryMenu.h"
 #include "Game/UI/Map/MapViewTestSupport.h"
 #include "Game/UI/Testing/SoundTestSupport.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -145,5 +146,27 @@ TEST_F(MapActionRingClickTest, ATapPressedAndReleasedWithinAFrameOnARingButtonCl
     EXPECT_FALSE(Ring()->IsOpen());
     EXPECT_EQ(1, s_LeftClicks);
     m_Session->SetFloatSettings(nullptr);
+}
+// With the settings there before the HUD wakes, the HUD's buttons carry the settings' click: a category
+// tab clicks once, while a ring button plays only its own confirm sound, never the click as well.
+class MapActionRingSoundTest : public soundtestsupport::WithSounds<MapActionRingClickTest>
+{
+};
+
+TEST_F(MapActionRingSoundTest, ARingButtonPlaysItsConfirmWithoutTheClickAndATabClicksOnce)
+{
+    Build();
+    OpenRingOnProvince();
+    ASSERT_TRUE(Ring()->IsOpen());
+    m_Driver->Tap(WarButton()->get_gameObject());
+    ASSERT_EQ(1u, s_Declarations.size()) << "the tap reached the war button";
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kConfirm));
+    EXPECT_EQ(0, m_Rig->Plays(soundtestsupport::kClick)) << "no click beside the ring's own sound";
+
+    VantoEngine::Transform* tab =
+        m_Hud.categoryMenu->get_transform()->Find(scriptrt::StringNew("Tabs/category.nation"));
+    ASSERT_NE(nullptr, tab);
+    m_Driver->Tap(tab->get_gameObject());
+    EXPECT_EQ(1, m_Rig->Plays(soundtestsupport::kClick)) << "the tab's click";
 }
 } // namespace mapactionringclicktests

@@ -69,6 +69,9 @@ public:
     virtual void Prepare() {}
     // True when the subclass filled the tooltip panel itself (the base text is then skipped).
     virtual bool FillTooltip() { return false; }
+    // Whether the component plays its control's click sound itself: then the settings give the control
+    // no click of theirs (it would sound twice).
+    virtual bool PlaysItsOwnClickSound() const { return false; }
     virtual VantoEngine::Vector3 GetTooltipPosition();
     virtual void HandlePointerEnter();
     virtual void UpdateTooltipTimer();
