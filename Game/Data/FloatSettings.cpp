@@ -27,8 +27,8 @@ scriptrt::String* Key(const char* key)
     return scriptrt::StringNew(key);
 }
 
-// The stored volume; not a number when there is none or what is stored is none (a damaged file): then
-// it counts as absent and is written again from the package.
+// The stored volume, or not a number when none is stored; a stored value that is not a number (a
+// damaged file) counts as absent too, and is written again from the package.
 float StoredVolume(const char* key)
 {
     return VantoEngine::PlayerPrefs::HasKey(Key(key)) ? VantoEngine::PlayerPrefs::GetFloat(Key(key)) : std::nanf("");
